@@ -1,0 +1,119 @@
+#include "app/file_io.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+fs::path user_data_folder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg);
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".local" / "share";
+}
+
+fs::path user_desktop_folder() {
+    const char* home = std::getenv("HOME");
+    fs::path base(home && *home ? home : ".");
+    std::error_code ec;
+    if (fs::is_directory(base / "Desktop", ec)) return base / "Desktop";
+    return base;
+}
+
+folders default_folders() {
+    return folders{user_data_folder() / "Orvane PDF", user_desktop_folder()};
+}
+
+std::optional<std::string> read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0) return std::nullopt;
+    data.resize(static_cast<std::size_t>(size));
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && !in.read(data.data(), size)) return std::nullopt;
+    return data;
+}
+
+namespace {
+
+int write_all(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+io_status write_file_atomic(const fs::path& file, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const fs::path temp = folder / ("." + file.filename().string() + ".tmp" +
+                                    std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return {false, errno};
+    int err = write_all(fd, bytes);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), file.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return {false, err};
+    }
+    return {};
+}
+
+io_status delete_file(const fs::path& file) {
+    if (::unlink(file.c_str()) == 0 || errno == ENOENT) return {};
+    return {false, errno};
+}
+
+io_status make_folder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder, ec)) return {};
+    return {false, ec ? ec.value() : ENOTDIR};
+}
+
+std::vector<std::string> list_files(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        if (it->is_regular_file(sec)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool is_safe_file_name(std::string_view name) {
+    if (name.empty() || name == "." ) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (unsigned char c : name) {
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,26 @@
+#pragma once
+// Every limit that protects the program from hostile or mistaken input lives
+// here, under a name, so that a reader of the code can find them all at once.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orvane::limits {
+
+// Largest size one decoded stream may grow to. A small compressed stream can
+// claim gigabytes; past this the decoder stops and reports failure.
+inline constexpr std::size_t max_decoded_stream = std::size_t{512} << 20;
+
+// Largest number of pages a page-list text may expand to ("1-999999999").
+inline constexpr std::int64_t max_page_list_entries = 1'000'000;
+
+// Largest count a user may type or a script may carry (copies, rows, repeats).
+inline constexpr std::int64_t max_user_count = 100'000;
+
+// Nesting depth of page trees and outlines; deeper trees are treated as cycles.
+inline constexpr int max_tree_depth = 256;
+
+// Longest chain of /Prev cross-reference sections followed.
+inline constexpr int max_xref_sections = 100'000;
+
+}  // namespace orvane::limits

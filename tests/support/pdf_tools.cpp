@@ -1,0 +1,139 @@
+#include "support/pdf_tools.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvane::test {
+
+namespace fs = std::filesystem;
+
+temp_folder::temp_folder() {
+    fs::path base = fs::temp_directory_path();
+    if (const char* t = std::getenv("ORVANE_TEST_TMP"); t && *t) {
+        base = t;
+        fs::create_directories(base);
+    }
+    std::string pattern = (base / "orvane-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+temp_folder::~temp_folder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+run_result run_program(const std::vector<std::string>& argv) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    run_result r;
+    std::array<char, 4096> buf;
+    ssize_t n;
+    while ((n = ::read(fds[0], buf.data(), buf.size())) > 0) r.output.append(buf.data(), n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char* form_name(pdf_form form) {
+    switch (form) {
+        case pdf_form::classic: return "classic";
+        case pdf_form::xref_stream: return "xref_stream";
+        case pdf_form::object_streams: return "object_streams";
+        case pdf_form::linearized: return "linearized";
+        case pdf_form::encrypted: return "encrypted";
+    }
+    return "?";
+}
+
+std::string to_form(const std::string& classic_pdf, pdf_form form) {
+    if (form == pdf_form::classic) return classic_pdf;
+    temp_folder t;
+    const auto in = t / "in.pdf";
+    const auto out = t / "out.pdf";
+    write_bytes(in, classic_pdf);
+    std::vector<std::string> argv{"qpdf"};
+    switch (form) {
+        case pdf_form::xref_stream:
+            // Cross-reference stream with readable (uncompressed) streams.
+            argv.insert(argv.end(), {"--object-streams=generate", "--compress-streams=n"});
+            break;
+        case pdf_form::object_streams:
+            argv.insert(argv.end(), {"--object-streams=generate"});
+            break;
+        case pdf_form::linearized:
+            argv.insert(argv.end(), {"--linearize"});
+            break;
+        case pdf_form::encrypted:
+            argv.insert(argv.end(), {"--encrypt", "user", "owner", "256", "--"});
+            break;
+        default: break;
+    }
+    argv.push_back(in.string());
+    argv.push_back(out.string());
+    const auto r = run_program(argv);
+    // qpdf exits 3 for warnings; the file is still written.
+    if (r.exit_code != 0 && r.exit_code != 3) {
+        throw std::runtime_error("qpdf failed: " + r.output);
+    }
+    return read_bytes(out);
+}
+
+run_result qpdf_check(const fs::path& file) {
+    return run_program({"qpdf", "--check", file.string()});
+}
+
+std::vector<page_size> pdfinfo_page_sizes(const fs::path& file) {
+    const auto r = run_program({"pdfinfo", "-f", "1", "-l", "100000", file.string()});
+    std::vector<page_size> sizes;
+    static const std::regex size_line(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
+    static const std::regex rot_line(R"(Page\s+\d+ rot:\s+(\d+))");
+    std::istringstream in(r.output);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_search(line, m, size_line)) {
+            sizes.push_back({std::stod(m[1]), std::stod(m[2]), 0});
+        } else if (std::regex_search(line, m, rot_line) && !sizes.empty()) {
+            sizes.back().rotate = std::stoi(m[1]);
+        }
+    }
+    return sizes;
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,56 @@
+#pragma once
+// Outside tools as test oracles: qpdf turns fixtures into their other forms
+// and checks every file the system writes; poppler reports sizes and renders.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+// A fresh empty folder for one test, removed when the object goes.
+class temp_folder {
+public:
+    temp_folder();
+    ~temp_folder();
+    temp_folder(const temp_folder&) = delete;
+    temp_folder& operator=(const temp_folder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct run_result {
+    int exit_code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs a program with arguments (no shell), collecting its output.
+run_result run_program(const std::vector<std::string>& argv);
+
+void write_bytes(const std::filesystem::path& file, const std::string& bytes);
+std::string read_bytes(const std::filesystem::path& file);
+
+// The forms a fixture can take, made by qpdf from a classic file.
+enum class pdf_form { classic, xref_stream, object_streams, linearized, encrypted };
+std::string to_form(const std::string& classic_pdf, pdf_form form);
+const char* form_name(pdf_form form);
+
+// `qpdf --check` on a file; the output is returned for the failure message.
+run_result qpdf_check(const std::filesystem::path& file);
+
+// Fails the current test unless `qpdf --check` exits 0 on the file.
+#define EXPECT_QPDF_CHECK_OK(file)                                                      \
+    do {                                                                                \
+        const auto qpdf_result_ = ::orvane::test::qpdf_check(file);                     \
+        EXPECT_EQ(qpdf_result_.exit_code, 0) << "qpdf --check " << (file) << ":\n"      \
+                                             << qpdf_result_.output;                    \
+    } while (0)
+
+// Page sizes in points as pdfinfo reports them ("Page    1 size: 595 x 842 pts").
+struct page_size { double width = 0, height = 0; int rotate = 0; };
+std::vector<page_size> pdfinfo_page_sizes(const std::filesystem::path& file);
+
+}  // namespace orvane::test
