@@ -128,7 +128,7 @@ TEST(draw_circle, moves_to_the_bounding_square_and_keeps_six_lines) {
     EXPECT_EQ(draw_circle(0, 0, 8.5).find('q'), std::string::npos);  // a path only
 }
 
-TEST(register_mark, matches_the_worked_example) {
+TEST(register_mark, matches_its_known_text) {
     std::vector<std::string> expected = {
         "q 1 0 0 1 100.000 200.000 cm  0 -1 1 0 0 0 cm  q 1 1 1 1 K .25 w " + circle_lines[0]};
     expected.insert(expected.end(), circle_lines.begin() + 1, circle_lines.end());
@@ -150,7 +150,7 @@ TEST(register_mark, writes_no_rotation_for_angle_zero_and_signs_negative_places)
     EXPECT_NE(register_mark(0, 0, -90).find("0 1 -1 0 0 0 cm"), std::string::npos);
 }
 
-TEST(register_mcmykd, matches_the_worked_example) {
+TEST(register_mcmykd, matches_its_known_text) {
     std::vector<std::string> expected = {
         "q 1 0 0 1 300.000 500.000 cm q 1 1 1 1 K .25 w " + circle_lines[0]};
     expected.insert(expected.end(), circle_lines.begin() + 1, circle_lines.end());
@@ -203,7 +203,7 @@ TEST(register_mcmykd, a_width_that_is_no_number_cannot_run_without_end) {
     }
 }
 
-TEST(register_colord, matches_the_worked_example) {
+TEST(register_colord, matches_its_known_text) {
     auto expected = concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.530 0.000 cm  " +
                             std::string(first_cyan)},
                            target_middle_lines());
@@ -220,7 +220,7 @@ TEST(register_colord, puts_the_rotation_between_the_translations) {
                   std::string(first_cyan));
 }
 
-TEST(register_cmykd, matches_the_worked_example_and_shares_the_first_half) {
+TEST(register_cmykd, matches_its_known_text_and_shares_the_first_half) {
     auto expected = concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.530 0.000 cm  " +
                             std::string(first_cyan)},
                            target_middle_lines());
@@ -236,7 +236,7 @@ TEST(register_cmykd, matches_the_worked_example_and_shares_the_first_half) {
     EXPECT_EQ(colour.substr(0, shared), letters.substr(0, shared));
 }
 
-TEST(register_ccmykd, matches_the_worked_example) {
+TEST(register_ccmykd, matches_its_known_text) {
     auto expected = concat({"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 -141.730 0.000 cm  "
                             "1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan)},
                            target_middle_lines());
