@@ -4,10 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/setting_flags.h"
 
 namespace orvane {
+
+// Lengths, flags and the colour popup's rows come from the geometry layer.
+using namespace geometry;
 
 namespace {
 
@@ -16,11 +20,7 @@ using geometry::one_zero;
 using geometry::read_number;
 using geometry::true_false;
 
-constexpr std::array<const char*, 12> color_values = {
-    "0 0 0 1", "0 0 0 0", "0 1 1 0",  "1 0 1 0",  "1 1 0 0", "1 0 0 0",
-    "0 1 0 0", "0 0 1 0", "0 0 0 .2", "0 0 0 .5", "",        "0 0 0 0",
-};
-constexpr int custom_row = 10;
+constexpr int gray_20_row = 8;
 
 bool same_key(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -125,10 +125,10 @@ struct rules {
             // Each ticking takes the two page-number bands off the print height.
             s.prt_ht = geometry::fixed_number(std::fabs(read_number(s.prt_ht) - 2 * read_number(g)), 2);
             s.back_color_row = "Gray 20";
-            s.back_color = color_values[8];
+            s.back_color = single_copy_color_value(gray_20_row);
         } else {
             s.back_color_row = "None";
-            s.back_color = color_values[11];
+            s.back_color = single_copy_color_value(none_row);
             s.xg.clear(), s.yg.clear();
         }
     }
@@ -180,8 +180,9 @@ long long row_of(std::string_view v) {
 }  // namespace
 
 std::string single_copy_color_value(int row) {
-    return row >= 0 && row < static_cast<int>(color_values.size()) ? color_values[static_cast<std::size_t>(row)]
-                                                                    : std::string();
+    // During replay the Custom row opens no dialog and hands over nothing.
+    if (row < 0 || row >= static_cast<int>(color_rows.size()) || row == custom_row) return {};
+    return std::string(color_row_cmyk(row));
 }
 
 single_copy_settings single_copy_defaults(geometry::unit u) {
@@ -259,7 +260,7 @@ void apply_single_copy_line(single_copy_settings& s, std::string_view line, geom
             }
         } else if (is("cut_color_picker")) {
             const auto row = row_of(v);
-            if (row >= 0 && row < static_cast<long long>(color_values.size())) r.set_cut_color(static_cast<int>(row));
+            if (row >= 0 && row < static_cast<long long>(color_rows.size())) r.set_cut_color(static_cast<int>(row));
         } else if (is("hor_ver")) {
             const auto parts = split(v, ',');
             for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
