@@ -227,6 +227,30 @@ std::int64_t fitting(double area, double cell, double gutter, double reserved) {
     return n;
 }
 
+// The grid's margin along one axis: from the sheet's left edge to the first
+// column, or from its bottom edge to the bottom row. A typed margin is
+// measured from the left edge, or from the top edge for the vertical axis;
+// otherwise the grid is centred, and the centring options set the gutter.
+// The two axes are settled independently.
+double grid_margin(const std::string& typed, bool from_top, double sheet, std::int64_t count, double cell,
+                   double& gutter, const single_copy_settings& s) {
+    const double n = double(count);
+    if (!typed.empty()) {
+        return from_top ? sheet - n * cell - (n - 1) * gutter - read_number(typed) : read_number(typed);
+    }
+    if (s.centre_page) {
+        const double m = (sheet / n - cell) / 2;
+        gutter = 2 * m;
+        return m;
+    }
+    if (s.equal_margins) {
+        const double m = (sheet - n * cell) / (n + 1);
+        gutter = m;
+        return m;
+    }
+    return (sheet - n * cell - (n - 1) * gutter) / 2;
+}
+
 std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
     l.manual = false;
     const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
@@ -254,29 +278,8 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
 
-    const double cols = double(l.ocol), rows = double(l.orow);
-    if (!s.left_margin.empty()) {
-        l.plm = read_number(s.left_margin);
-    } else if (s.centre_page) {
-        l.plm = (l.osx / cols - l.pw) / 2;
-        l.ogx = 2 * l.plm;
-    } else if (s.equal_margins) {
-        l.plm = (l.osx - cols * l.pw) / (cols + 1);
-        l.ogx = l.plm;
-    } else {
-        l.plm = (l.osx - cols * l.pw - (cols - 1) * l.ogx) / 2;
-    }
-    if (!s.top_margin.empty()) {
-        l.pbm = l.osy - rows * l.ph - (rows - 1) * l.ogy - read_number(s.top_margin);
-    } else if (s.centre_page) {
-        l.pbm = (l.osy / rows - l.ph) / 2;
-        l.ogy = 2 * l.pbm;
-    } else if (s.equal_margins) {
-        l.pbm = (l.osy - rows * l.ph) / (rows + 1);
-        l.ogy = l.pbm;
-    } else {
-        l.pbm = (l.osy - rows * l.ph - (rows - 1) * l.ogy) / 2;
-    }
+    l.plm = grid_margin(s.left_margin, false, l.osx, l.ocol, l.pw, l.ogx, s);
+    l.pbm = grid_margin(s.top_margin, true, l.osy, l.orow, l.ph, l.ogy, s);
     l.twd = l.pw - 2 * l.bl;
     l.tht = l.ph - 2 * l.bl;
     return {};
