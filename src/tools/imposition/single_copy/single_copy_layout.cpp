@@ -56,6 +56,24 @@ std::string check_typed_counts(const single_copy_settings& s) {
     return {};
 }
 
+// Lowers a count of cells until they fit `area` with their gutters and the
+// space reserved beside them. The closed form jumps next to the answer, so a
+// count from a tiny page or a wide gutter costs a step or two, never one step
+// per cell; `touching` lets the cells fill the area exactly.
+std::int64_t reduce_to_fit(std::int64_t n, double cell, double gutter, double reserved, double area, bool touching) {
+    auto too_big = [&](std::int64_t k) {
+        const double need = reserved + double(k) * cell + double(k - 1) * gutter;
+        return touching ? need > area : need >= area;
+    };
+    if (n <= 0 || !too_big(n)) return n;
+    // A gutter as negative as the cell is wide makes fewer cells no smaller.
+    if (!(cell + gutter > 0)) return 0;
+    const double estimate = std::floor((area - reserved + gutter) / (cell + gutter));
+    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, count_of(estimate) + 2);
+    while (n > 0 && too_big(n)) --n;
+    return n;
+}
+
 // Fills in the row and column counts for the fit option: the fewest rows,
 // and as many columns as fit them, whose cells outnumber the pages. Bounded:
 // a print area with no room for a row stops instead of searching forever.
@@ -72,7 +90,7 @@ std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std
         if (!(h > 0) || !(w > 0) || !std::isfinite(w)) return single_copy_no_cell_text;
         c = count_of(prt_wd / w);
         if (c > max_count) return too_many("columns");
-        while (c > 0 && !(prt_wd > double(c) * w + double(c - 1) * xg + 2 * lm + l.msp)) --c;
+        c = reduce_to_fit(c, w, xg, 2 * lm + l.msp, prt_wd, false);
     }
     l.rows = std::to_string(r);
     l.columns = std::to_string(c);
@@ -222,9 +240,7 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
 // Columns and rows of upright (or, with the sides exchanged, turned) cells
 // that fit the print area with the mark spaces kept free.
 std::int64_t fitting(double area, double cell, double gutter, double reserved) {
-    std::int64_t n = count_of(area / cell);
-    while (n > 0 && reserved + double(n) * cell + double(n - 1) * gutter > area) --n;
-    return n;
+    return reduce_to_fit(count_of(area / cell), cell, gutter, reserved, area, true);
 }
 
 // The grid's margin along one axis: from the sheet's left edge to the first

@@ -196,6 +196,29 @@ TEST(single_copy_sheet_layout, orientation_with_typed_counts) {
     EXPECT_EQ(layout_of(c, a6).ocol, 2);
 }
 
+TEST(single_copy_sheet_layout, counts_drop_until_the_gutters_fit) {
+    auto s = custom();
+    s.xg = "60";
+    auto l = layout_of(s, a6);
+    EXPECT_EQ(l.pmode, 'P');
+    EXPECT_EQ(l.ocol, 2);
+    EXPECT_EQ(l.orow, 3);
+
+    // 31 columns of 10 mm cells must drop to 6 before 50 mm gutters fit.
+    s.xg = "50";
+    s.auto_rotate = false;
+    l = layout_of(s, {0, 0, 28.35, 28.35});
+    EXPECT_EQ(l.ocol, 6);
+    EXPECT_EQ(l.orow, 44);
+
+    // Margins wider than the print area: the fit search ends with a message
+    // instead of searching on.
+    s.fit_page = true;
+    s.left_margin = "1000";
+    const auto r = single_copy_sheet_layout(s, a4, 10, unit::mm);
+    EXPECT_EQ(r.message, "Page size exceeds print area size.");
+}
+
 TEST(single_copy_sheet_layout, grid_position_options) {
     const single_copy_page_box card_80{0, 0, 226.77, 226.77};
     auto s = custom();
