@@ -49,6 +49,15 @@ int unit_row(std::string_view unit) {
     return -1;
 }
 
+int change_unit(app_state& state, std::string_view row_text, user_port& user) {
+    if (!same_text(row_text, state.pref_unit) && !state.openwindows.empty()) {
+        user.message("Please close all open windows before changing units.");
+        return unit_row(state.pref_unit);
+    }
+    state.pref_unit = std::string(row_text);
+    return unit_row(row_text);
+}
+
 void load_preferences(app_state& state) {
     std::error_code ec;
     if (std::filesystem::exists(state.pref_folder, ec)) {

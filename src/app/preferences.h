@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/ports.h"
 
 namespace orvane {
 
@@ -21,5 +22,10 @@ int unit_row(std::string_view unit);
 // empty start unit, so that closing offers to save. An unknown unit falls
 // back to "mm".
 void load_preferences(app_state& state);
+
+// The Units popup changed to the row's text. Refused with "Please close all
+// open windows before changing units." while a tool window is open. Returns
+// the row the popup must show afterwards.
+int change_unit(app_state& state, std::string_view row_text, user_port& user);
 
 }  // namespace orvane

@@ -70,3 +70,24 @@ TEST(unit_row, maps_units_to_popup_rows_ignoring_case) {
 }
 
 }  // namespace orvane
+
+#include "support/recording_user_port.h"
+
+namespace orvane {
+
+TEST(change_unit, changes_the_unit_unless_a_window_is_open) {
+    app_state state;
+    test::recording_user_port user;
+    state.pref_unit = "mm";
+    EXPECT_EQ(change_unit(state, "in", user), 1);
+    EXPECT_EQ(state.pref_unit, "in");
+    state.openwindows = {"ups"};
+    EXPECT_EQ(change_unit(state, "cm", user), 1);
+    EXPECT_EQ(state.pref_unit, "in");
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Please close all open windows before changing units."});
+    // The row of the unit in force is taken without a message.
+    EXPECT_EQ(change_unit(state, "in", user), 1);
+    EXPECT_EQ(user.messages.size(), 1u);
+}
+
+}  // namespace orvane
