@@ -1,9 +1,9 @@
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
-#include <cctype>
 #include <cmath>
 #include <vector>
 
+#include "app/app_state.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/setting_flags.h"
@@ -21,15 +21,6 @@ using geometry::read_number;
 using geometry::true_false;
 
 constexpr int gray_20_row = 8;
-
-bool same_key(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 std::vector<std::string_view> split(std::string_view text, char at) {
     std::vector<std::string_view> parts;
@@ -164,9 +155,9 @@ struct rules {
 // A length field turns a text ending in a unit into the preferred unit the
 // moment it is set; plain numbers and empty texts stay as written.
 std::string length_text(std::string v, geometry::unit u) {
-    if (v.size() >= 2 && !same_key(v, "max") && !same_key(v, "min")) {
+    if (v.size() >= 2 && !same_text(v, "max") && !same_text(v, "min")) {
         const std::string_view end = std::string_view(v).substr(v.size() - 2);
-        if (same_key(end, "mm") || same_key(end, "in") || same_key(end, "cm")) return convert_units(v, u);
+        if (same_text(end, "mm") || same_text(end, "in") || same_text(end, "cm")) return convert_units(v, u);
     }
     return v;
 }
@@ -248,7 +239,7 @@ void apply_single_copy_line(single_copy_settings& s, std::string_view line, geom
         }
         const std::string v = decode ? decode(raw) : std::string(raw);
         const bool tick = true_false(v);
-        auto is = [&](const char* k) { return same_key(key, k); };
+        auto is = [&](const char* k) { return same_text(key, k); };
 
         if (is("set_names")) {
             const auto row = row_of(v);

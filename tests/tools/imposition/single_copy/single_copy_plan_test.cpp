@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/recording_user_port.h"
 #include "tools/imposition/single_copy/single_copy_plan.h"
 
 namespace orvane {
@@ -7,26 +8,12 @@ namespace {
 
 using geometry::unit;
 
-// Answers every question with `yes` and keeps what was asked.
-class answering_port final : public user_port {
-public:
-    explicit answering_port(bool yes) : yes_(yes) {}
-    void message(std::string_view t) override { messages.emplace_back(t); }
-    bool question(std::string_view t) override {
-        questions.emplace_back(t);
-        return yes_;
-    }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-    std::vector<std::string> questions, messages;
-
-private:
-    bool yes_;
-};
+// A port that answers every question alike.
+test::recording_user_port answering(bool yes) {
+    test::recording_user_port p;
+    p.answers.assign(8, yes);
+    return p;
+}
 
 constexpr single_copy_page_box a4{0, 0, 595.28, 841.89};
 
@@ -44,7 +31,7 @@ single_copy_settings two_cells() {
 }
 
 TEST(plan_single_copy, five_pages_on_two_duplex_cells_ask_for_three_blanks) {
-    answering_port yes(true);
+    auto yes = answering(true);
     const auto pages = numbers(5);
     const auto p = plan_single_copy(two_cells(), pages, a4, unit::mm, yes);
     ASSERT_TRUE(p.ok) << p.message;
@@ -53,7 +40,7 @@ TEST(plan_single_copy, five_pages_on_two_duplex_cells_ask_for_three_blanks) {
     // Cut and stack over two sheets (four sides) of a 1 x 2 grid.
     EXPECT_EQ(p.sides, (std::vector<std::vector<std::int64_t>>{{10, 22}, {13, 0}, {16, 0}, {19, 0}}));
 
-    answering_port no(false);
+    auto no = answering(false);
     const auto declined = plan_single_copy(two_cells(), pages, a4, unit::mm, no);
     EXPECT_FALSE(declined.ok);
     EXPECT_EQ(declined.message, "Please add 3 blanks.");
@@ -64,7 +51,7 @@ TEST(plan_single_copy, five_pages_on_two_duplex_cells_ask_for_three_blanks) {
 TEST(plan_single_copy, repeat_asks_its_own_question_and_keeps_the_page_list) {
     auto s = two_cells();
     s.repeat = true;
-    answering_port yes(true);
+    auto yes = answering(true);
     const auto pages = numbers(3);
     const auto p = plan_single_copy(s, pages, a4, unit::mm, yes);
     ASSERT_TRUE(p.ok);
@@ -76,7 +63,7 @@ TEST(plan_single_copy, repeat_asks_its_own_question_and_keeps_the_page_list) {
 TEST(plan_single_copy, stops_carry_the_layout_message_and_ask_nothing) {
     auto s = two_cells();
     s.prt_wd = "100";
-    answering_port yes(true);
+    auto yes = answering(true);
     const auto pages = numbers(5);
     const auto p = plan_single_copy(s, pages, a4, unit::mm, yes);
     EXPECT_FALSE(p.ok);
@@ -85,7 +72,7 @@ TEST(plan_single_copy, stops_carry_the_layout_message_and_ask_nothing) {
 }
 
 TEST(plan_single_copy, thousands_of_pages_fill_whole_sheets) {
-    answering_port yes(true);
+    auto yes = answering(true);
     const auto pages = numbers(20'000);
     auto s = single_copy_defaults(unit::mm);
     const single_copy_page_box a6{0, 0, 297.64, 419.53};
