@@ -17,11 +17,17 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view what) {
 
 }  // namespace
 
-std::filesystem::path single_copy_output_path(const std::filesystem::path& input) {
-    const std::string name = input.filename().string();
-    const auto at = find_ignoring_case(name, ".pdf");
-    const std::string stem = at == std::string::npos ? name : name.substr(0, at);
-    return input.parent_path() / (stem + "_single.pdf");
+tool_description single_copy_tool_description() {
+    tool_description t;
+    t.key = "single_copy";
+    t.title = "Impose Single Copy";
+    t.caption = "Impose Single Copy";
+    t.prompt = "Select PDF files to be imposed for Single Copy";
+    t.suffix = "_single.pdf";
+    t.plural_text = " files imposed for single copy.";
+    t.help_key = "help_single";
+    t.drag = drag_test::first_dots;
+    return t;
 }
 
 std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int64_t sides) {
@@ -49,13 +55,5 @@ std::string single_copy_created_text(std::string_view output_name) {
     return "Single Copy " + std::string(output_name) + " file created.";
 }
 
-std::string single_copy_files_text(std::int64_t files) {
-    return std::to_string(files) + " files imposed for single copy.";
-}
-
-std::string single_copy_delete_failed_text(std::string_view output_name, int error_code) {
-    return "Unable to delete existing " + std::string(output_name) + "\rI/O Error Code : " +
-           std::to_string(error_code);
-}
 
 }  // namespace orvane

@@ -4,17 +4,17 @@
 // tree text, and the texts the run shows.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "app/tool_run.h"
+
 namespace orvane {
 
-// The output beside the input: the input's name before its first ".pdf"
-// (letter case ignored; the whole name when it holds none) + "_single.pdf".
-// report.pdf and scan.PDF give report_single.pdf and scan_single.pdf,
-// notes gives notes_single.pdf, a.pdf.pdf gives a_single.pdf.
-std::filesystem::path single_copy_output_path(const std::filesystem::path& input);
+// What the shared run frame needs to know of this tool: its window, its
+// output suffix "_single.pdf" (report.pdf gives report_single.pdf beside it)
+// and the summary after several files.
+tool_description single_copy_tool_description();
 
 // Object numbers of what the writer adds behind the source objects. `base` is
 // the reader's last object number when the object phase starts; it lies above
@@ -38,10 +38,8 @@ std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int6
 // "/Root" (letter case ignored) up to the next "/" or ">" or the end, trimmed.
 std::string single_copy_trailer_root(std::string_view trailer);
 
-// Result and refusal texts of the run.
-std::string single_copy_created_text(std::string_view output_name);    // "Single Copy x file created."
-std::string single_copy_files_text(std::int64_t files);                // "3 files imposed for single copy."
-std::string single_copy_delete_failed_text(std::string_view output_name, int error_code);
+// The result text of one written file: "Single Copy x_single.pdf file created."
+std::string single_copy_created_text(std::string_view output_name);
 inline constexpr std::string_view single_copy_different_sizes_text =
     "Cannot impose file with different page sizes.";
 

@@ -5,7 +5,10 @@
 namespace orvane {
 namespace {
 
-TEST(single_copy_output_path, names_the_output_beside_the_input) {
+TEST(single_copy_tool_description, names_the_output_beside_the_input) {
+    const auto tool = single_copy_tool_description();
+    EXPECT_EQ(tool.key, "single_copy");
+    EXPECT_EQ(tool.plural_text, " files imposed for single copy.");
     const std::filesystem::path folder = "/jobs";
     struct row { const char* in; const char* out; };
     const row rows[] = {
@@ -14,7 +17,7 @@ TEST(single_copy_output_path, names_the_output_beside_the_input) {
         {"x.Pdf.bak", "x_single.pdf"},       {"my job.pdf", "my job_single.pdf"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(single_copy_output_path(folder / r.in), folder / r.out) << r.in;
+        EXPECT_EQ(output_name(folder / r.in, tool.suffix), folder / r.out) << r.in;
     }
 }
 
@@ -45,9 +48,6 @@ TEST(single_copy_trailer_root, takes_the_reference_alone) {
 
 TEST(single_copy_texts, result_and_refusal_texts) {
     EXPECT_EQ(single_copy_created_text("report_single.pdf"), "Single Copy report_single.pdf file created.");
-    EXPECT_EQ(single_copy_files_text(3), "3 files imposed for single copy.");
-    EXPECT_EQ(single_copy_delete_failed_text("a_single.pdf", 13),
-              "Unable to delete existing a_single.pdf\rI/O Error Code : 13");
 }
 
 }  // namespace
