@@ -295,4 +295,14 @@ void apply_single_copy_line(single_copy_settings& s, std::string_view line, geom
     }
 }
 
+void write_single_copy_step(line_writer& script, const single_copy_settings& s) {
+    script.write_line("single_copy");
+    script.write_line(single_copy_settings_line(s));
+}
+
+void read_single_copy_step(line_reader& script, single_copy_settings& s, geometry::unit u,
+                           const std::function<std::string(std::string_view)>& decode) {
+    if (const auto line = script.read_line()) apply_single_copy_line(s, *line, u, decode);
+}
+
 }  // namespace orvane

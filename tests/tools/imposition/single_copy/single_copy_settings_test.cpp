@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/pdf_tools.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
 namespace orvane {
@@ -45,6 +46,31 @@ TEST(single_copy_settings_line, recorded_line_round_trips_with_its_rules) {
 
     const auto d = single_copy_defaults(unit::mm);
     EXPECT_EQ(single_copy_settings_line(d).substr(0, 48), "set_names~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315");
+}
+
+TEST(single_copy_step, records_and_replays_through_the_script) {
+    auto s = single_copy_defaults(unit::mm);
+    apply_single_copy_line(s, recorded_line, unit::mm);
+    test::temp_folder folder;
+    line_writer out;
+    out.open(folder / "recorded.sts", false);
+    write_single_copy_step(out, s);
+    EXPECT_EQ(out.text(), std::string("single_copy\r\n") + recorded_line + "\r\n");
+
+    line_reader in;
+    in.open_text(out.text());
+    ASSERT_EQ(in.read_line(), "single_copy");
+    auto replayed = single_copy_defaults(unit::mm);
+    read_single_copy_step(in, replayed, unit::mm);
+    EXPECT_EQ(replayed, s);
+
+    // A script that ends before the settings line leaves the opening values.
+    line_reader ended;
+    ended.open_text("single_copy\r\n");
+    ended.read_line();
+    auto untouched = single_copy_defaults(unit::mm);
+    read_single_copy_step(ended, untouched, unit::mm);
+    EXPECT_EQ(untouched, single_copy_defaults(unit::mm));
 }
 
 TEST(apply_single_copy_line, items_as_a_replay_applies_them) {
