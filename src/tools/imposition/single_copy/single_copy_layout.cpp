@@ -1,0 +1,366 @@
+#include "tools/imposition/single_copy/single_copy_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "app/limits.h"
+#include "geometry/number_text.h"
+#include "pdf/object_text.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+using geometry::short_number;
+
+constexpr std::int64_t max_count = limits::max_user_count;
+
+// A count from a floating-point quotient or a typed number, truncated toward
+// zero. Values beyond the bound are clamped just past it (so the caller's
+// bound check refuses them) instead of overflowing the conversion.
+std::int64_t count_of(double d) {
+    if (std::isnan(d)) return 0;
+    d = std::trunc(d);
+    if (d > double(max_count + 1)) return max_count + 1;
+    if (d < -double(max_count + 1)) return -(max_count + 1);
+    return static_cast<std::int64_t>(d);
+}
+
+// A length given in millimetres, in the preferred unit the way the tool
+// always takes it: to points rounded to two decimals, then to the unit.
+double mm_in_unit(double millimetres, geometry::unit u) {
+    return geometry::pref_units(read_number(geometry::mm(millimetres)), u);
+}
+
+std::string too_many(std::string_view what) {
+    return "The number of " + std::string(what) + " is too large (at most " + std::to_string(max_count) + ").";
+}
+
+single_copy_layout_result stop(std::string message) {
+    single_copy_layout_result r;
+    r.message = std::move(message);
+    return r;
+}
+
+// Typed counts are refused before anything is laid out with them.
+std::string check_typed_counts(const single_copy_settings& s) {
+    if (read_number(s.rows) > double(max_count)) return too_many("rows");
+    if (read_number(s.columns) > double(max_count)) return too_many("columns");
+    if (read_number(s.fold_h) > double(max_count) || read_number(s.fold_v) > double(max_count))
+        return too_many("folds");
+    // A negative count would otherwise lose to the turned grid and be
+    // replaced silently; it asks for no cell at all.
+    if (read_number(s.rows) < 0 || read_number(s.columns) < 0) return single_copy_no_cell_text;
+    return {};
+}
+
+// Lowers a count of cells until they fit `area` with their gutters and the
+// space reserved beside them. The closed form jumps next to the answer, so a
+// count from a tiny page or a wide gutter costs a step or two, never one step
+// per cell; `touching` lets the cells fill the area exactly.
+std::int64_t reduce_to_fit(std::int64_t n, double cell, double gutter, double reserved, double area, bool touching) {
+    auto too_big = [&](std::int64_t k) {
+        const double need = reserved + double(k) * cell + double(k - 1) * gutter;
+        return touching ? need > area : need >= area;
+    };
+    if (n <= 0 || !too_big(n)) return n;
+    // A gutter as negative as the cell is wide makes fewer cells no smaller.
+    if (!(cell + gutter > 0)) return 0;
+    const double estimate = std::floor((area - reserved + gutter) / (cell + gutter));
+    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, count_of(estimate) + 2);
+    while (n > 0 && too_big(n)) --n;
+    return n;
+}
+
+// Fills in the row and column counts for the fit option: the fewest rows,
+// and as many columns as fit them, whose cells outnumber the pages. Bounded:
+// a print area with no room for a row stops instead of searching forever.
+std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std::int64_t pages) {
+    const double prt_wd = read_number(s.prt_wd), prt_ht = read_number(s.prt_ht);
+    const double xg = read_number(s.xg), yg = read_number(s.yg);
+    const double lm = read_number(s.left_margin), tm = read_number(s.top_margin);
+    std::int64_t r = 1, c = 1;
+    while (pages >= r * c) {
+        ++r;
+        if (r > max_count) return single_copy_no_cell_text;
+        const double h = (prt_ht - double(r - 1) * yg - 2 * tm - l.msp) / double(r);
+        const double w = h / l.card_ht * l.card_wd;
+        if (!(h > 0) || !(w > 0) || !std::isfinite(w)) return single_copy_no_cell_text;
+        c = count_of(prt_wd / w);
+        if (c > max_count) return too_many("columns");
+        c = reduce_to_fit(c, w, xg, 2 * lm + l.msp, prt_wd, false);
+    }
+    l.rows = std::to_string(r);
+    l.columns = std::to_string(c);
+    l.counts_found = true;
+    return {};
+}
+
+std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, const single_copy_page_box& first,
+                          std::int64_t pages, geometry::unit u) {
+    l.card_wd = geometry::pref_units(first.width, u);
+    l.card_ht = geometry::pref_units(first.height, u);
+    // A page without area can be neither scaled nor counted.
+    if (!(l.card_wd > 0) || !(l.card_ht > 0) || !std::isfinite(l.card_wd) || !std::isfinite(l.card_ht))
+        return single_copy_no_cell_text;
+
+    l.bl = read_number(s.bleed);
+    l.bll = read_number(s.bleed_length);
+    l.blo = read_number(s.bleed_offset);
+    l.msp = s.cut_marks ? 2 * (l.blo + l.bll) : 0;
+
+    l.scalex = l.scaley = 1;
+    l.scale_str.clear();
+    if (!s.scale_x.empty() || !s.scale_y.empty()) {
+        const double sx = read_number(s.scale_x), sy = read_number(s.scale_y);
+        if (sx > 0) {
+            l.scalex = s.percent ? sx / 100 : sx / l.card_wd;
+            if (s.scale_y.empty()) l.scaley = l.scalex;
+        }
+        if (sy > 0) {
+            l.scaley = s.percent ? sy / 100 : sy / l.card_ht;
+            if (s.scale_x.empty()) l.scalex = l.scaley;
+        }
+        l.card_wd *= l.scalex;
+        l.card_ht *= l.scaley;
+        l.scale_str = " " + short_number(l.scalex) + " 0 0 " + short_number(l.scaley) + " 0 0 cm ";
+    }
+
+    l.rows = s.rows;
+    l.columns = s.columns;
+    l.counts_found = false;
+    l.fit_scale = 1;
+    if (s.fit_page) {
+        const double prt_wd = read_number(s.prt_wd), prt_ht = read_number(s.prt_ht);
+        const double aw = prt_wd - 2 * read_number(s.left_margin) - l.msp;
+        const double ah = prt_ht - 2 * read_number(s.top_margin) - l.msp;
+        if (l.rows.empty() && l.columns.empty()) {
+            if (auto m = fit_search(l, s, pages); !m.empty()) return m;
+        }
+        const double rows = read_number(l.rows), cols = read_number(l.columns);
+        double f = 1;
+        if (rows > 0) {
+            f = (ah - (rows - 1) * read_number(s.yg)) / rows / l.card_ht;
+            if (l.card_wd * f > aw) f = aw / l.card_wd;
+        }
+        const double row_result = f;
+        if (cols > 0) {
+            f = (aw - (cols - 1) * read_number(s.xg)) / cols / l.card_wd;
+            if (l.card_ht * f > ah) f = ah / l.card_ht;
+        }
+        if (f > row_result) f = row_result;
+        if (!(f > 0) || !std::isfinite(f)) return single_copy_no_cell_text;
+        l.fit_scale = f;
+        l.card_wd *= f;
+        l.card_ht *= f;
+        // The pages are drawn with every factor the card was measured with,
+        // so a scaled and fitted page fills exactly the cell laid out for it.
+        l.scalex *= f;
+        l.scaley *= f;
+        l.scale_str = " " + short_number(l.scalex) + " 0 0 " + short_number(l.scaley) + " 0 0 cm ";
+    }
+
+    l.osx = read_number(s.sh_wd);
+    l.osy = read_number(s.sh_ht);
+    l.opx = read_number(s.prt_wd);
+    l.opy = read_number(s.prt_ht);
+
+    const bool too_wide = l.card_wd > l.card_ht && l.card_wd > l.osx && l.card_wd > l.osy;
+    const bool too_high = l.card_ht > l.card_wd && l.card_ht > l.osx && l.card_ht > l.osy;
+    if (too_wide || too_high) {
+        return "Page size exceeds print size.\rPage size : " + short_number(l.card_wd) + "x" +
+               short_number(l.card_ht) + "\rSheet size : " + short_number(l.osx) + "x" + short_number(l.osy);
+    }
+    return {};
+}
+
+std::string manual_step(single_copy_layout& l, const single_copy_settings& s, const std::string& lay) {
+    l.manual = true;
+    l.pmode = 'P';
+    l.stacks = 0;
+    l.front.clear();
+    l.back.clear();
+    const bool columns = lay[0] == 'C' || lay[0] == 'c';
+    struct token { std::int64_t n; double w, h, a; };
+    std::vector<token> tokens;
+    // The text behind the kind letter is a list of tokens separated by
+    // single blanks: an orientation letter and a cell count each.
+    const std::string rest = pdf::single_space(std::string_view(lay).substr(1));
+    std::string_view remaining = rest;
+    while (!remaining.empty()) {
+        const auto blank = remaining.find(' ');
+        const std::string_view t = remaining.substr(0, blank);
+        remaining = blank == std::string_view::npos ? std::string_view{} : remaining.substr(blank + 1);
+        const bool upright = t[0] == 'P' || t[0] == 'p';
+        const std::int64_t n = count_of(read_number(t.substr(1)));
+        if (n < 0) return single_copy_no_cell_text;
+        if (n > max_count) return too_many("cells");
+        tokens.push_back(upright ? token{n, l.card_wd, l.card_ht, 0} : token{n, l.card_ht, l.card_wd, 90});
+        l.stacks += n;
+        if (l.stacks > max_count) return too_many("cells");
+    }
+    if (l.stacks < 1) return single_copy_no_cell_text;
+
+    // The block of lines is centred across the lines; each line is centred
+    // along itself.
+    double span = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i) span += columns ? l.ogx : l.ogy;
+        span += columns ? tokens[i].w : tokens[i].h;
+    }
+    if (columns) l.plm = (l.osx - span) / 2;
+    else l.pbm = (l.osy - span) / 2;
+    l.front.reserve(static_cast<std::size_t>(l.stacks));
+    for (const auto& t : tokens) {
+        const double n = double(t.n);
+        if (columns) {
+            l.pbm = (l.osy - n * t.h - (n - 1) * l.ogy) / 2;
+            for (std::int64_t k = 0; k < t.n; ++k) {
+                l.front.push_back({l.plm, l.pbm, t.a});
+                l.pbm += l.ogy + t.h;
+            }
+            l.plm += l.ogx + t.w;
+        } else {
+            l.plm = (l.osx - n * t.w - (n - 1) * l.ogx) / 2;
+            for (std::int64_t k = 0; k < t.n; ++k) {
+                l.front.push_back({l.plm, l.pbm, t.a});
+                l.plm += l.ogx + t.w;
+            }
+            l.pbm += l.ogy + t.h;
+        }
+    }
+    if (s.duplex) l.back.assign(l.front.rbegin(), l.front.rend());
+    l.ocol = l.stacks;
+    l.orow = 1;
+    return {};
+}
+
+// Columns and rows of upright (or, with the sides exchanged, turned) cells
+// that fit the print area with the mark spaces kept free.
+std::int64_t fitting(double area, double cell, double gutter, double reserved) {
+    return reduce_to_fit(count_of(area / cell), cell, gutter, reserved, area, true);
+}
+
+// The grid's margin along one axis: from the sheet's left edge to the first
+// column, or from its bottom edge to the bottom row. A typed margin is
+// measured from the left edge, or from the top edge for the vertical axis;
+// otherwise the grid is centred, and the centring options set the gutter.
+// The two axes are settled independently.
+double grid_margin(const std::string& typed, bool from_top, double sheet, std::int64_t count, double cell,
+                   double& gutter, const single_copy_settings& s) {
+    const double n = double(count);
+    if (!typed.empty()) {
+        return from_top ? sheet - n * cell - (n - 1) * gutter - read_number(typed) : read_number(typed);
+    }
+    if (s.centre_page) {
+        const double m = (sheet / n - cell) / 2;
+        gutter = 2 * m;
+        return m;
+    }
+    if (s.equal_margins) {
+        const double m = (sheet - n * cell) / (n + 1);
+        gutter = m;
+        return m;
+    }
+    return (sheet - n * cell - (n - 1) * gutter) / 2;
+}
+
+std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
+    l.manual = false;
+    const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
+    l.ocol = typed_cols != 0 ? count_of(typed_cols) : fitting(l.opx, l.card_wd, l.ogx, 2 * l.ssp);
+    l.orow = typed_rows != 0 ? count_of(typed_rows) : fitting(l.opy, l.card_ht, l.ogy, l.msp + l.tsp);
+    l.pmode = 'P';
+    const bool auto_rotate = s.auto_rotate && !l.counts_found;
+    if (typed_cols > 0 || typed_rows > 0) {
+        if (auto_rotate) l.pmode = 'L';
+    } else if (auto_rotate) {
+        const std::int64_t c = fitting(l.opx, l.card_ht, l.ogx, 2 * l.ssp);
+        const std::int64_t r = fitting(l.opy, l.card_wd, l.ogy, l.msp + l.tsp);
+        if (l.ocol * l.orow < c * r) {
+            l.pmode = 'L';
+            l.ocol = c;
+            l.orow = r;
+        }
+    }
+    if (l.ocol > max_count || l.orow > max_count) return too_many(l.ocol > max_count ? "columns" : "rows");
+    // A page that fits neither way, or a typed count of 0 or less, leaves no
+    // cell to place a page in.
+    if (l.ocol < 1 || l.orow < 1) return single_copy_no_cell_text;
+    l.stacks = l.ocol * l.orow;
+    if (l.stacks > max_count) return too_many("cells");
+    l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
+    l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
+
+    l.plm = grid_margin(s.left_margin, false, l.osx, l.ocol, l.pw, l.ogx, s);
+    l.pbm = grid_margin(s.top_margin, true, l.osy, l.orow, l.ph, l.ogy, s);
+    l.twd = l.pw - 2 * l.bl;
+    l.tht = l.ph - 2 * l.bl;
+    return {};
+}
+
+}  // namespace
+
+single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s, const single_copy_page_box& first,
+                                                   std::int64_t page_count, geometry::unit u) {
+    if (auto m = check_typed_counts(s); !m.empty()) return stop(std::move(m));
+    single_copy_layout_result r;
+    auto& l = r.layout;
+    if (auto m = geometry_step(l, s, first, page_count, u); !m.empty()) return stop(std::move(m));
+
+    // Mark spaces: the cut marks need their offset and length beside the
+    // grid; OPA marks need their dot clear of the top edge.
+    l.msp = s.cut_marks ? l.blo + l.bll : 0;
+    l.ssp = l.msp;
+    l.tsp = l.msp;
+    if (s.opa) {
+        const double opa_space = mm_in_unit(12.5 - read_number(s.w_margin), u);
+        if (opa_space > l.tsp) l.tsp = opa_space;
+    }
+    l.ogx = read_number(s.xg);
+    l.ogy = read_number(s.yg);
+
+    const std::string lay = pdf::single_space(s.layout);
+    auto m = lay.empty() ? grid_step(l, s) : manual_step(l, s, lay);
+    if (!m.empty()) return stop(std::move(m));
+    r.ok = true;
+    return r;
+}
+
+std::vector<single_copy_cell> single_copy_cells(const single_copy_layout& l, bool back_side) {
+    if (l.manual) return back_side && !l.back.empty() ? l.back : l.front;
+    std::vector<single_copy_cell> cells;
+    if (l.ocol < 1 || l.orow < 1 || l.ocol * l.orow > max_count) return cells;
+    cells.reserve(static_cast<std::size_t>(l.ocol * l.orow));
+    const double angle = l.pmode == 'P' ? 0 : 90;
+    double y = l.osy - l.ph - l.pbm;
+    for (std::int64_t r = 0; r < l.orow; ++r) {
+        double x = l.plm;
+        for (std::int64_t c = 0; c < l.ocol; ++c) {
+            cells.push_back({x, y, angle});
+            x += l.pw + l.ogx;
+        }
+        y -= l.ph + l.ogy;
+    }
+    return cells;
+}
+
+single_copy_blank_plan single_copy_blanks(const single_copy_layout& l, bool duplex, bool repeat,
+                                          std::int64_t page_count) {
+    single_copy_blank_plan p;
+    const std::int64_t d = duplex ? 2 * l.stacks : l.stacks;
+    if (d <= 0) return p;
+    const std::int64_t rest = page_count % d;
+    if (rest > 0) {
+        p.blank_no = d - rest;
+        const std::string n = std::to_string(p.blank_no);
+        p.question = repeat ? "Repeat pages to fill " + n + " blanks ?" : "Add " + n + " blanks at end and proceed ?";
+        p.declined = "Please add " + n + " blanks.";
+    }
+    p.append = repeat ? 0 : p.blank_no;
+    return p;
+}
+
+}  // namespace orvane

@@ -1,0 +1,96 @@
+#pragma once
+// The sheet layout of a single-copy file: the placed page's size after scale
+// and fit, the size check against the sheet, the cells of one sheet side with
+// their orientation and position (or a manual layout), and the blank cells
+// the last sheet needs. Pure functions of the settings and the first page's
+// size, so tables of cases test them; the writer and the sheet page writer
+// read the result.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/units.h"
+#include "tools/imposition/single_copy/single_copy_settings.h"
+
+namespace orvane {
+
+// The first page's box in points, as the reader gives it (turned pages
+// already have width and height exchanged).
+struct single_copy_page_box {
+    double left = 0;
+    double bottom = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// One cell: the lower-left corner on the sheet (preferred unit) and the angle
+// of the page in it (0 upright, 90 turned).
+struct single_copy_cell {
+    double x = 0;
+    double y = 0;
+    double angle = 0;
+    bool operator==(const single_copy_cell&) const = default;
+};
+
+// The layout record. Lengths in the preferred unit, factors plain numbers.
+struct single_copy_layout {
+    // Sheet geometry.
+    double card_wd = 0, card_ht = 0;  // one placed page, scaled and fitted
+    double bl = 0, bll = 0, blo = 0;  // bleed, cut-mark length and offset
+    double msp = 0;                   // mark space below the grid
+    double ssp = 0, tsp = 0;          // mark space beside and above the grid
+    // The factors the placed pages are drawn with, the same factors the card
+    // was measured with; `scale_str` is empty when no scaling was asked for.
+    double scalex = 1, scaley = 1;
+    std::string scale_str;
+    double fit_scale = 1;
+    double osx = 0, osy = 0;  // sheet
+    double opx = 0, opy = 0;  // print area
+    // The counts the fit search found; the window writes them back into its
+    // row and column fields (and the next file of the run uses them).
+    // Counts in those fields switch automatic rotation off, as they do when
+    // typed, so `counts_found` also means the grid is not turned.
+    std::string rows, columns;
+    bool counts_found = false;
+
+    // Cells of one sheet side.
+    bool manual = false;  // a manual layout text was given
+    char pmode = 'P';     // 'P' upright, 'L' turned a quarter turn
+    std::int64_t ocol = 0, orow = 0, stacks = 0;
+    double pw = 0, ph = 0;    // cell size
+    double plm = 0, pbm = 0;  // grid margins: sheet's left edge to column 1, bottom edge to the bottom row
+    double ogx = 0, ogy = 0;  // gutters
+    double twd = 0, tht = 0;  // trimmed size of a cell's page
+    std::vector<single_copy_cell> front, back;  // manual layout cells; back only with duplex
+};
+
+struct single_copy_layout_result {
+    bool ok = false;
+    std::string message;  // the message that stops the file
+    single_copy_layout layout;
+};
+
+// Sheet geometry, size check, cells and orientation for a file of
+// `page_count` pages whose first page has the box `first`.
+single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s, const single_copy_page_box& first,
+                                                   std::int64_t page_count, geometry::unit u);
+
+// The lower-left corners of the cells of one side in reading order from the
+// top left, the order of a side's page list. A manual layout gives its own
+// cells (its back cells for a back side).
+std::vector<single_copy_cell> single_copy_cells(const single_copy_layout& l, bool back_side);
+
+// The empty cells the last sheet needs, and what the user is asked.
+struct single_copy_blank_plan {
+    std::int64_t blank_no = 0;
+    std::string question;  // empty when nothing needs asking
+    std::string declined;  // the message shown (and kept) when the answer is No
+    std::int64_t append = 0;  // "0 0 R" entries to append after a Yes (none under repeat)
+};
+single_copy_blank_plan single_copy_blanks(const single_copy_layout& l, bool duplex, bool repeat,
+                                          std::int64_t page_count);
+
+inline constexpr const char* single_copy_no_cell_text = "Page size exceeds print area size.";
+
+}  // namespace orvane

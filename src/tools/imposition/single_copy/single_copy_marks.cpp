@@ -1,0 +1,69 @@
+#include "tools/imposition/single_copy/single_copy_marks.h"
+
+#include "geometry/marks.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+
+// A length field's number in points, rounded to two decimals; `points`
+// gives the magnitude, so a negative entry counts by its size.
+double field_points(const std::string& text, geometry::unit u) {
+    return read_number(geometry::points(read_number(text), u));
+}
+
+// Coordinates are sums of rounded lengths and the page size; the text keeps
+// the digits a length can carry and drops the binary noise of the sum.
+std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
+
+}  // namespace
+
+std::string single_copy_cut_marks(const single_copy_settings& s, double w, double h, geometry::unit u) {
+    if (!s.cut_marks) return {};
+    const double b = field_points(s.bleed, u);
+    const double len = field_points(s.bleed_length, u);
+    const double o = read_number(geometry::spoints(read_number(s.bleed_offset), u)) * -1.0;
+    const double strokes[8][4] = {
+        {b, o, b, o - len},                 {o, b, o - len, b},
+        {w - b, o, w - b, o - len},         {w - o, b, w - o + len, b},
+        {o, h - b, o - len, h - b},         {b, h - o, b, h - o + len},
+        {w - o, h - b, w - o + len, h - b}, {w - b, h - o, w - b, h - o + len},
+    };
+    std::string t;
+    for (const auto& k : strokes) {
+        t += num(k[0]) + " " + num(k[1]) + " m " + num(k[2]) + " " + num(k[3]) + " l S ";
+    }
+    return t;
+}
+
+std::string single_copy_opa_marks(const single_copy_settings& s, geometry::unit u) {
+    const double fw = field_points(s.sh_wd, u);
+    const double fh = field_points(s.sh_ht, u);
+    const double side = field_points(s.s_margin, u);
+    const double top = field_points(s.t_margin, u);
+    const double white = field_points(s.w_margin, u);
+    const double d = read_number(geometry::mm(4));
+    // The top margin is always measured from the two shorter edges.
+    const double hx = fh > fw ? side : top;
+    const double vy = fh > fw ? top : side;
+    const double lx = hx + d / 2, rx = fw - (hx + d / 2);
+    const double by = vy + d / 2, ty = fh - (vy + d / 2);
+
+    auto four = [&](double diameter) {
+        std::string t;
+        for (auto [x, y] : {std::pair{lx, by}, {rx, by}, {lx, ty}, {rx, ty}}) {
+            t += "q " + geometry::move(x, y) + " " + geometry::draw_circle(0, 0, diameter) + " f Q\r";
+        }
+        return t;
+    };
+    std::string t;
+    if (white > 0) t += "0 0 0 0 k\r" + four(d + white + white);
+    t += "0 0 0 1 k\r" + four(d);
+    return t;
+}
+
+}  // namespace orvane

@@ -1,0 +1,59 @@
+#include "tools/imposition/single_copy/single_copy_output.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orvane {
+
+namespace {
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+std::size_t find_ignoring_case(std::string_view text, std::string_view what) {
+    const auto it = std::search(text.begin(), text.end(), what.begin(), what.end(),
+                                [](char a, char b) { return lower(a) == lower(b); });
+    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+}
+
+}  // namespace
+
+tool_description single_copy_tool_description() {
+    tool_description t;
+    t.key = "single_copy";
+    t.title = "Impose Single Copy";
+    t.caption = "Impose Single Copy";
+    t.prompt = "Select PDF files to be imposed for Single Copy";
+    t.suffix = "_single.pdf";
+    t.plural_text = " files imposed for single copy.";
+    t.help_key = "help_single";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int64_t sides) {
+    std::string kids;
+    for (std::int64_t k = 0; k < sides; ++k) {
+        if (k) kids += ' ';
+        kids += std::to_string(n.sheet_page(k)) + " 0 R";
+    }
+    return std::to_string(n.page_tree()) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) +
+           " /Kids [\r" + kids + "]>>\rendobj\r";
+}
+
+std::string single_copy_trailer_root(std::string_view trailer) {
+    const auto at = find_ignoring_case(trailer, "/Root");
+    if (at == std::string_view::npos) return {};
+    std::string_view rest = trailer.substr(at + 5);
+    rest = rest.substr(0, std::min(rest.find_first_of("/>"), rest.size()));
+    const auto first = rest.find_first_not_of(" \t\r\n\f");
+    if (first == std::string_view::npos) return {};
+    const auto last = rest.find_last_not_of(" \t\r\n\f");
+    return std::string(rest.substr(first, last - first + 1));
+}
+
+std::string single_copy_created_text(std::string_view output_name) {
+    return "Single Copy " + std::string(output_name) + " file created.";
+}
+
+
+}  // namespace orvane

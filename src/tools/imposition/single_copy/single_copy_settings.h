@@ -1,0 +1,101 @@
+#pragma once
+// What the single-copy writers read, as one plain value. Texts stay texts
+// where the tool reads "the number a field holds" (an empty margin centres,
+// an empty count maximises), so the value keeps the difference between an
+// empty field and a typed 0. Lengths are in the preferred unit.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/text_streams.h"
+#include "geometry/units.h"
+
+namespace orvane {
+
+struct single_copy_settings {
+    // Recorded in the settings line, in the line's order.
+    int set_names = 0;  // 0 is "Custom", then the named sheet sets
+    std::string sh_wd = "320.00";
+    std::string sh_ht = "475.00";
+    std::string prt_wd = "315.00";
+    std::string prt_ht = "450.00";
+    std::string bleed = "0.00";
+    std::string fold_h = "0";
+    std::string fold_v = "0";
+    std::string bleed_length = "1.00";
+    std::string bleed_offset = "1.00";
+    int cut_color_picker = 0;  // row of the colour popup, 0 is Black
+    std::string cut_mark_color = "0 0 0 1";
+    std::string rows;
+    std::string columns;
+    bool centre_page = false;
+    bool equal_margins = false;
+    std::string scale_x;
+    std::string scale_y;
+    bool percent = false;
+    std::string xg;
+    std::string yg;
+    std::string left_margin;
+    std::string top_margin;
+    std::string job_desc;
+    std::string job_desc_size = "10";
+    bool duplex = true;
+    std::array<bool, 2> hor_ver{true, false};  // "Horizontal", "Vertical"
+    bool auto_rotate = true;
+    bool cut_marks = true;
+    bool inner = false;
+    bool repeat = false;
+    bool page_wise = false;
+    bool cut_stack = true;
+
+    // Read by the writers but not recorded: the window's starting values.
+    bool fit_page = false;  // replayed when a line carries it
+    std::string no_pg;      // page count that "Fit to" sets
+    bool page_number = false;
+    bool sheet_centre = false;
+    bool opa = false;
+    std::string s_margin = "3";
+    std::string t_margin = "13.5";
+    std::string w_margin = "2";
+    std::string layout;  // manual layout text; empty for the grid
+    std::string job_color_row = "None";
+    std::string job_color = "0 0 0 0";
+    std::string back_color_row = "None";
+    std::string back_color = "0 0 0 0";
+
+    bool operator==(const single_copy_settings&) const = default;
+};
+
+// The window's values after opening with no named sheet set ("Custom"),
+// lengths shown in the preferred unit.
+single_copy_settings single_copy_defaults(geometry::unit u);
+
+// The settings line of a recorded step: 33 items "key~value" joined by "|".
+std::string single_copy_settings_line(const single_copy_settings& s);
+
+// The CMYK text of a colour popup row (0 Black ... 10 Custom, 11 None); empty
+// for Custom, which during replay opens no dialog, and for a row out of range.
+std::string single_copy_color_value(int row);
+
+// Applies a settings line over `s`, item by item in the line's order, as a
+// replayed step does: keys compare ignoring case, unknown keys and empty
+// items are skipped, a popup value is truncated to a whole row (an index out
+// of range is ignored), a check box is ticked only by a value reading 1.
+// `decode` replaces script variables in each value before it is applied.
+// The options that change settings outside the line do so here too: the
+// centring boxes drive the sheet centre mark, the cut colour row drives the
+// colour text, and "Fit to" ticks page numbers and their gutters.
+void apply_single_copy_line(single_copy_settings& s, std::string_view line, geometry::unit u,
+                            const std::function<std::string(std::string_view)>& decode = {});
+
+// A recorded script step: the line "single_copy", then the settings line.
+void write_single_copy_step(line_writer& script, const single_copy_settings& s);
+
+// A replayed step: the replay has read the step's name; this reads its
+// settings line and applies it. A script that ends here applies nothing.
+void read_single_copy_step(line_reader& script, single_copy_settings& s, geometry::unit u,
+                           const std::function<std::string(std::string_view)>& decode = {});
+
+}  // namespace orvane

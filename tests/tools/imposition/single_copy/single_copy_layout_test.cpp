@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include "geometry/number_text.h"
+#include "tools/imposition/single_copy/single_copy_layout.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+constexpr single_copy_page_box a4{0, 0, 595.28, 841.89};
+constexpr single_copy_page_box a5{0, 0, 419.53, 595.28};
+constexpr single_copy_page_box a6{0, 0, 297.64, 419.53};
+constexpr single_copy_page_box card_90x50{0, 0, 255.12, 141.73};
+
+single_copy_settings custom() { return single_copy_defaults(unit::mm); }
+
+std::string pt(double length) { return geometry::points(length, unit::mm); }
+
+single_copy_layout layout_of(const single_copy_settings& s, single_copy_page_box box, std::int64_t pages = 1) {
+    const auto r = single_copy_sheet_layout(s, box, pages, unit::mm);
+    EXPECT_TRUE(r.ok) << r.message;
+    return r.layout;
+}
+
+TEST(single_copy_sheet_layout, a4_on_sra3_turns_to_two_rows) {
+    auto s = custom();
+    s.sh_wd = "320.00", s.sh_ht = "450.00", s.prt_wd = "320.00", s.prt_ht = "450.00";
+    s.xg = "5", s.yg = "5";
+    const auto l = layout_of(s, a4);
+    EXPECT_EQ(l.pmode, 'L');
+    EXPECT_EQ(l.ocol, 1);
+    EXPECT_EQ(l.orow, 2);
+    EXPECT_EQ(pt(l.osx) + " x " + pt(l.osy), "907.09 x 1275.59");
+    const auto cells = single_copy_cells(l, false);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(pt(cells[0].x) + " " + pt(cells[0].y), "32.6 644.88");
+    EXPECT_EQ(pt(cells[1].x) + " " + pt(cells[1].y), "32.6 35.43");
+    EXPECT_EQ(cells[0].angle, 90);
+
+    s.auto_rotate = false;
+    const auto p = layout_of(s, a4);
+    EXPECT_EQ(p.pmode, 'P');
+    EXPECT_EQ(p.stacks, 1);
+    const auto c = single_copy_cells(p, false);
+    EXPECT_EQ(pt(c[0].x) + " " + pt(c[0].y), "155.91 216.85");
+}
+
+TEST(single_copy_sheet_layout, counts_on_the_custom_set) {
+    struct row { const char* name; single_copy_page_box box; char pmode; std::int64_t cols, rows; };
+    const row rows[] = {
+        {"A5", a5, 'P', 2, 2},
+        {"A6", a6, 'L', 2, 4},
+        {"cards 90x50 (equal products stay upright)", card_90x50, 'P', 3, 8},
+        {"A4", a4, 'L', 1, 2},
+    };
+    for (const auto& r : rows) {
+        const auto l = layout_of(custom(), r.box);
+        EXPECT_EQ(l.pmode, r.pmode) << r.name;
+        EXPECT_EQ(l.ocol, r.cols) << r.name;
+        EXPECT_EQ(l.orow, r.rows) << r.name;
+        EXPECT_EQ(l.stacks, r.cols * r.rows) << r.name;
+    }
+}
+
+TEST(single_copy_sheet_layout, card_size_scale_and_units) {
+    EXPECT_DOUBLE_EQ(layout_of(custom(), a4).card_wd, 210.0);
+    const auto in = single_copy_sheet_layout(single_copy_defaults(unit::in), a4, 1, unit::in);
+    ASSERT_TRUE(in.ok) << in.message;
+    EXPECT_DOUBLE_EQ(in.layout.card_wd, 8.27);
+    EXPECT_DOUBLE_EQ(in.layout.card_ht, 11.69);
+
+    struct row { const char* x; const char* y; bool percent; double fx, fy; const char* str; };
+    const row rows[] = {
+        {"50", "", true, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
+        {"105", "", false, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
+        {"", "148.5", false, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
+        {"50", "25", true, 0.5, 0.25, " 0.5 0 0 0.25 0 0 cm "},
+        {"abc", "", false, 1, 1, " 1 0 0 1 0 0 cm "},
+        {"", "", false, 1, 1, ""},
+    };
+    for (const auto& r : rows) {
+        auto s = custom();
+        s.scale_x = r.x, s.scale_y = r.y, s.percent = r.percent;
+        const auto l = layout_of(s, a4);
+        EXPECT_DOUBLE_EQ(l.scalex, r.fx) << r.x << "/" << r.y;
+        EXPECT_DOUBLE_EQ(l.scaley, r.fy) << r.x << "/" << r.y;
+        EXPECT_EQ(l.scale_str, r.str) << r.x << "/" << r.y;
+        EXPECT_DOUBLE_EQ(l.card_wd, 210 * r.fx);
+    }
+}
+
+TEST(single_copy_sheet_layout, fit_search_and_fit_factor) {
+    struct row { std::int64_t pages; const char* rows; const char* cols; const char* out_rows; const char* out_cols; double fit; };
+    const row table[] = {
+        {1, "", "", "2", "1", 0.7576}, {2, "", "", "3", "2", 0.5051}, {4, "", "", "3", "2", 0.5051},
+        {6, "", "", "4", "3", 0.3788}, {1, "2", "2", "2", "2", 0.75},  {1, "1", "", "1", "", 1.5},
+        {1, "", "1", "", "1", 1.0},
+    };
+    for (const auto& r : table) {
+        auto s = custom();
+        s.cut_marks = false;
+        s.fit_page = true;
+        s.rows = r.rows, s.columns = r.cols;
+        const auto l = layout_of(s, a4, r.pages);
+        EXPECT_EQ(l.rows, r.out_rows) << r.pages << " pages";
+        EXPECT_EQ(l.columns, r.out_cols) << r.pages << " pages";
+        EXPECT_NEAR(l.fit_scale, r.fit, 0.00005) << r.pages << " pages";
+        EXPECT_NEAR(l.card_wd, 210 * r.fit, 0.02);
+        // Counts the search writes into the fields switch rotation off, as
+        // any text in them does.
+        if (!*r.rows && !*r.cols) {
+            EXPECT_EQ(l.pmode, 'P');
+        }
+    }
+}
+
+TEST(single_copy_sheet_layout, scale_and_fit_draw_with_the_factors_they_measure) {
+    auto s = custom();
+    s.cut_marks = false;
+    s.fit_page = true;
+    s.rows = "1";
+    s.scale_x = "50", s.percent = true;
+    const auto l = layout_of(s, a4);
+    EXPECT_DOUBLE_EQ(l.fit_scale, 3.0);
+    EXPECT_DOUBLE_EQ(l.card_wd, 315.0);
+    EXPECT_DOUBLE_EQ(l.scalex, 1.5);
+    EXPECT_EQ(l.scale_str, " 1.5 0 0 1.5 0 0 cm ");
+    // The placed page drawn with the factor measures the card.
+    EXPECT_NEAR(geometry::pref_units(a4.width * l.scalex, unit::mm), l.card_wd, 0.01);
+}
+
+TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
+    auto s = custom();
+    s.sh_wd = "200", s.sh_ht = "280";
+    const auto r = single_copy_sheet_layout(s, a4, 1, unit::mm);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Page size exceeds print size.\rPage size : 210x297\rSheet size : 200x280");
+
+    // Exactly as large as the sheet passes; a square card never fails here.
+    s.sh_wd = "210", s.sh_ht = "297", s.prt_wd = "210", s.prt_ht = "297", s.cut_marks = false;
+    EXPECT_TRUE(single_copy_sheet_layout(s, a4, 1, unit::mm).ok);
+    auto sq = custom();
+    sq.sh_wd = "200", sq.sh_ht = "200", sq.cut_marks = false;
+    const auto square = single_copy_sheet_layout(sq, {0, 0, 850.39, 850.39}, 1, unit::mm);
+    EXPECT_NE(square.message.rfind("Page size exceeds print size.", 0), 0u) << square.message;
+}
+
+TEST(single_copy_sheet_layout, layouts_without_cells_or_beyond_the_bound_stop) {
+    struct row { const char* name; single_copy_settings s; single_copy_page_box box; const char* message; };
+    auto with = [](auto f) { auto s = custom(); f(s); return s; };
+    const row rows[] = {
+        {"page fits the sheet but neither way of the print area",
+         with([](auto& s) { s.prt_wd = "200", s.prt_ht = "200"; }), a4, "Page size exceeds print area size."},
+        {"typed negative rows", with([](auto& s) { s.rows = "-1"; }), a4, "Page size exceeds print area size."},
+        {"typed rows beyond the bound", with([](auto& s) { s.rows = "200000"; }), a4,
+         "The number of rows is too large (at most 100000)."},
+        {"typed folds beyond the bound", with([](auto& s) { s.fold_v = "999999999"; }), a4,
+         "The number of folds is too large (at most 100000)."},
+        {"tiny page makes too many cells", custom(), {0, 0, 1, 1}, "The number of cells is too large (at most 100000)."},
+        {"fit search with no room for a row",
+         with([](auto& s) { s.fit_page = true, s.top_margin = "300"; }), a4, "Page size exceeds print area size."},
+        {"fit search with row gutters", with([](auto& s) { s.fit_page = true, s.yg = "200"; }), a4,
+         "Page size exceeds print area size."},
+        {"page without area", custom(), {0, 0, 0, 841.89}, "Page size exceeds print area size."},
+        {"manual layout without tokens", with([](auto& s) { s.layout = "R"; }), a4, "Page size exceeds print area size."},
+        {"manual layout with counts of 0", with([](auto& s) { s.layout = "R P0 L"; }), a4,
+         "Page size exceeds print area size."},
+        {"manual layout with a negative count", with([](auto& s) { s.layout = "R P3 L-2"; }), a4,
+         "Page size exceeds print area size."},
+        {"manual layout beyond the bound", with([](auto& s) { s.layout = "R P99999 P99999"; }), a4,
+         "The number of cells is too large (at most 100000)."},
+    };
+    for (const auto& r : rows) {
+        const auto res = single_copy_sheet_layout(r.s, r.box, 100, unit::mm);
+        EXPECT_FALSE(res.ok) << r.name;
+        EXPECT_EQ(res.message, r.message) << r.name;
+    }
+}
+
+TEST(single_copy_sheet_layout, orientation_with_typed_counts) {
+    auto s = custom();
+    s.rows = "1", s.columns = "1";
+    EXPECT_EQ(layout_of(s, a6).pmode, 'L');  // the box alone decides
+    s.auto_rotate = false;
+    EXPECT_EQ(layout_of(s, a6).pmode, 'P');
+
+    auto c = custom();
+    c.columns = "3";
+    const auto l = layout_of(c, a6);
+    EXPECT_EQ(l.ocol, 3);
+    EXPECT_EQ(l.orow, 3);  // upright rows of 148 in 450 with 4 mm of marks
+    EXPECT_EQ(l.pmode, 'L');
+
+    c.columns = "2.9";
+    EXPECT_EQ(layout_of(c, a6).ocol, 2);
+}
+
+TEST(single_copy_sheet_layout, counts_drop_until_the_gutters_fit) {
+    auto s = custom();
+    s.xg = "60";
+    auto l = layout_of(s, a6);
+    EXPECT_EQ(l.pmode, 'P');
+    EXPECT_EQ(l.ocol, 2);
+    EXPECT_EQ(l.orow, 3);
+
+    // 31 columns of 10 mm cells must drop to 6 before 50 mm gutters fit.
+    s.xg = "50";
+    s.auto_rotate = false;
+    l = layout_of(s, {0, 0, 28.35, 28.35});
+    EXPECT_EQ(l.ocol, 6);
+    EXPECT_EQ(l.orow, 44);
+
+    // Margins wider than the print area: the fit search ends with a message
+    // instead of searching on.
+    s.fit_page = true;
+    s.left_margin = "1000";
+    const auto r = single_copy_sheet_layout(s, a4, 10, unit::mm);
+    EXPECT_EQ(r.message, "Page size exceeds print area size.");
+}
+
+TEST(single_copy_sheet_layout, grid_position_options) {
+    const single_copy_page_box card_80{0, 0, 226.77, 226.77};
+    auto s = custom();
+    s.sh_wd = "300", s.sh_ht = "300", s.prt_wd = "300", s.prt_ht = "300", s.cut_marks = false;
+    s.columns = "3", s.rows = "1", s.auto_rotate = false;
+    s.centre_page = true;
+    auto l = layout_of(s, card_80);
+    EXPECT_NEAR(l.plm, 10, 1e-9);
+    EXPECT_NEAR(l.ogx, 20, 1e-9);
+    EXPECT_NEAR(l.pbm, 110, 1e-9);
+    s.centre_page = false, s.equal_margins = true;
+    l = layout_of(s, card_80);
+    EXPECT_NEAR(l.plm, 15, 1e-9);
+    EXPECT_NEAR(l.ogx, 15, 1e-9);
+    // A typed left margin holds the horizontal axis; the vertical still centres.
+    s.left_margin = "7", s.xg = "4";
+    l = layout_of(s, card_80);
+    EXPECT_NEAR(l.plm, 7, 1e-9);
+    EXPECT_NEAR(l.ogx, 4, 1e-9);
+    EXPECT_NEAR(l.pbm, 110, 1e-9);
+    // A typed top margin is measured from the sheet's top edge.
+    s.top_margin = "20";
+    l = layout_of(s, card_80);
+    EXPECT_NEAR(l.pbm, 200, 1e-9);
+    EXPECT_NEAR(single_copy_cells(l, false)[0].y, 20, 1e-9);
+    EXPECT_NEAR(l.twd, 80, 1e-9);
+    s.bleed = "3";
+    EXPECT_NEAR(layout_of(s, card_80).twd, 74, 1e-9);
+}
+
+TEST(single_copy_sheet_layout, opa_keeps_room_above_the_grid) {
+    auto s = custom();
+    s.bleed_offset = "2", s.bleed_length = "2";
+    EXPECT_NEAR(layout_of(s, a6).tsp, 4, 1e-9);
+    s.opa = true;
+    EXPECT_NEAR(layout_of(s, a6).tsp, 10.5, 1e-9);
+    const auto in = single_copy_sheet_layout([] { auto d = single_copy_defaults(unit::in); d.opa = true; return d; }(),
+                                             a6, 1, unit::in);
+    EXPECT_NEAR(in.layout.tsp, 0.41, 1e-9);
+}
+
+TEST(single_copy_sheet_layout, manual_layouts) {
+    const single_copy_page_box card_100x50{0, 0, 283.46, 141.73};
+    auto s = custom();
+    s.sh_wd = "400", s.sh_ht = "300", s.xg = "10", s.yg = "10";
+    using C = single_copy_cell;
+    struct row { const char* text; bool duplex; std::vector<C> front; };
+    const row rows[] = {
+        {"R P3 L2", false, {{40, 70, 0}, {150, 70, 0}, {260, 70, 0}, {145, 130, 90}, {205, 130, 90}}},
+        {"  r   p3\tl2 ", false, {{40, 70, 0}, {150, 70, 0}, {260, 70, 0}, {145, 130, 90}, {205, 130, 90}}},
+        {"C P2 P2", true, {{95, 95, 0}, {95, 155, 0}, {205, 95, 0}, {205, 155, 0}}},
+        {"c p1 l1", false, {{120, 125, 0}, {230, 100, 90}}},
+        // A lone P adds no cell but its height and gutter still count.
+        {"R P1 P", false, {{150, 95, 0}}},
+    };
+    for (const auto& r : rows) {
+        s.layout = r.text;
+        s.duplex = r.duplex;
+        const auto l = layout_of(s, card_100x50);
+        EXPECT_TRUE(l.manual) << r.text;
+        EXPECT_EQ(l.stacks, static_cast<std::int64_t>(r.front.size())) << r.text;
+        EXPECT_EQ(l.ocol, l.stacks);
+        EXPECT_EQ(l.orow, 1);
+        EXPECT_EQ(l.front, r.front) << r.text;
+        EXPECT_EQ(single_copy_cells(l, false), r.front) << r.text;
+        if (r.duplex) {
+            EXPECT_EQ(l.back, std::vector<C>(r.front.rbegin(), r.front.rend())) << r.text;
+            EXPECT_EQ(single_copy_cells(l, true), l.back);
+        } else {
+            EXPECT_TRUE(l.back.empty()) << r.text;
+        }
+    }
+    s.layout = "   ";
+    EXPECT_FALSE(layout_of(s, card_100x50).manual);
+}
+
+TEST(single_copy_blanks, fills_the_last_sheet) {
+    single_copy_layout l;
+    l.stacks = 2;
+    struct row { std::int64_t pages; bool duplex, repeat; std::int64_t blanks, append; const char* question; };
+    const row rows[] = {
+        {5, true, false, 3, 3, "Add 3 blanks at end and proceed ?"},
+        {5, false, false, 1, 1, "Add 1 blanks at end and proceed ?"},
+        {5, true, true, 3, 0, "Repeat pages to fill 3 blanks ?"},
+        {8, true, false, 0, 0, ""},
+        {4, false, true, 0, 0, ""},
+    };
+    for (const auto& r : rows) {
+        const auto p = single_copy_blanks(l, r.duplex, r.repeat, r.pages);
+        EXPECT_EQ(p.blank_no, r.blanks);
+        EXPECT_EQ(p.append, r.append);
+        EXPECT_EQ(p.question, r.question);
+    }
+    EXPECT_EQ(single_copy_blanks(l, true, false, 5).declined, "Please add 3 blanks.");
+    l.stacks = 0;
+    EXPECT_EQ(single_copy_blanks(l, true, false, 5).blank_no, 0);
+}
+
+}  // namespace
+}  // namespace orvane

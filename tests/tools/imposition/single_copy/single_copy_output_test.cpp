@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "tools/imposition/single_copy/single_copy_output.h"
+
+namespace orvane {
+namespace {
+
+TEST(single_copy_tool_description, names_the_output_beside_the_input) {
+    const auto tool = single_copy_tool_description();
+    EXPECT_EQ(tool.key, "single_copy");
+    EXPECT_EQ(tool.plural_text, " files imposed for single copy.");
+    const std::filesystem::path folder = "/jobs";
+    struct row { const char* in; const char* out; };
+    const row rows[] = {
+        {"report.pdf", "report_single.pdf"}, {"scan.PDF", "scan_single.pdf"},
+        {"notes", "notes_single.pdf"},       {"a.pdf.pdf", "a_single.pdf"},
+        {"x.Pdf.bak", "x_single.pdf"},       {"my job.pdf", "my job_single.pdf"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(output_name(folder / r.in, tool.suffix), folder / r.out) << r.in;
+    }
+}
+
+TEST(single_copy_numbering, places_font_tree_and_sheets_behind_the_source) {
+    const single_copy_numbering n{23};
+    EXPECT_EQ(n.font_dictionary(), 23);
+    EXPECT_EQ(n.unused(), 26);
+    EXPECT_EQ(n.page_tree(), 27);
+    EXPECT_EQ(n.sheet_page(0), 28);
+    EXPECT_EQ(n.sheet_content(0), 29);
+    EXPECT_EQ(n.sheet_page(1), 30);
+    EXPECT_EQ(n.sheet_content(1), 31);
+    EXPECT_EQ(n.size(2), 32);
+    EXPECT_EQ(single_copy_page_tree_text(n, 2),
+              "27 0 obj\r<</Type /Pages /Count 2 /Kids [\r28 0 R 30 0 R]>>\rendobj\r");
+}
+
+TEST(single_copy_trailer_root, takes_the_reference_alone) {
+    struct row { const char* trailer; const char* root; };
+    const row rows[] = {
+        {"<</Size 20 /Root 1 0 R /Info 2 0 R>>", "1 0 R"},
+        {"<</Size 20/Root 12 0 R>>", "12 0 R"},
+        {"<< /Type /XRef /ROOT  5 0 R\r/Size 9 >>", "5 0 R"},
+        {"<</Size 3>>", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(single_copy_trailer_root(r.trailer), r.root) << r.trailer;
+}
+
+TEST(single_copy_texts, result_and_refusal_texts) {
+    EXPECT_EQ(single_copy_created_text("report_single.pdf"), "Single Copy report_single.pdf file created.");
+}
+
+}  // namespace
+}  // namespace orvane
