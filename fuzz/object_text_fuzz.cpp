@@ -1,0 +1,38 @@
+// Feeds arbitrary bytes to every object-text helper. The first byte picks a
+// key length and the next bytes the key, so keys with delimiters, brackets
+// and control bytes are tried as well as the buffer itself.
+#include "pdf/object_text.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvane::pdf;
+    std::string_view all(reinterpret_cast<const char*>(data), size);
+    const std::size_t key_length = size == 0 ? 0 : std::min<std::size_t>(data[0] % 12, size - 1);
+    const std::string_view key = size == 0 ? std::string_view{} : all.substr(1, key_length);
+    const std::string_view text = size == 0 ? all : all.substr(1 + key_length);
+    const auto n = static_cast<std::int64_t>(text.size());
+
+    for (std::int64_t start : {std::int64_t{-1}, std::int64_t{0}, n / 2, n - 1, n, n + 5}) {
+        string_search(text, key, start);
+        string_search_nodelimit(text, key, start);
+        string_search_rev(text, key, start);
+    }
+    string_search_rev(text, "startxref", 0);
+    single_space(text);
+    get_property(text, key);
+    get_property(text, "obj");
+    get_property(text, "Length");
+    replace_property(text, key, " 1 0 R");
+    remove_property(text, key);
+    add_property(text, key, "[0 0 1 1]");
+    get_stream(text);
+    get_object_content(text);
+    replicate(key, static_cast<std::int64_t>(key_length) - 3);
+    linefeed(text);
+    split_line(text);
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Object text: one PDF object held as its bytes, from "N G obj" to "endobj".
+// These helpers search it, read and edit its dictionary entries by textual
+// key, and split it into dictionary and stream, without parsing it into a
+// tree. They are pure functions over byte views: nothing is read outside the
+// view, whatever its bytes, and every edit returns a new buffer.
+//
+// The reader and writers that must be exact on real files (a key that is a
+// whole name, a "stream" keyword after the dictionary, one end-of-line after
+// "stream") use the strict forms in pdf/lexer.h instead.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::pdf {
+
+// "<", "/", ">", blank, LF and CR: the bytes the searches take as token bounds.
+bool is_search_delimiter(unsigned char byte);
+
+// First hit of `text` at or after `start` that stands between delimiters
+// (accepted at once when its own first byte is a delimiter), or -1.
+std::int64_t string_search(std::string_view buffer, std::string_view text, std::int64_t start);
+
+// Nearest delimited hit whose last byte is at or before `end` (0 means the
+// buffer's last byte), scanning backwards; -1 when there is none.
+std::int64_t string_search_rev(std::string_view buffer, std::string_view text, std::int64_t end);
+
+// First plain hit of `text` at or after `start`, or -1.
+std::int64_t string_search_nodelimit(std::string_view buffer, std::string_view text,
+                                     std::int64_t start);
+
+// Trims blanks, TABs, CRs and LFs, turns TAB/CR/LF into blanks and folds runs of blanks.
+std::string single_space(std::string_view text);
+
+// The value of the first "/key" (or "obj") in the dictionary part, normalised.
+std::string get_property(std::string_view object_text, std::string_view key);
+std::string replace_property(std::string_view object_text, std::string_view key,
+                             std::string_view new_value);
+std::string remove_property(std::string_view object_text, std::string_view key);
+std::string add_property(std::string_view object_text, std::string_view key,
+                         std::string_view value);
+
+// An object text split at its "stream" keyword. `found` is false (and the
+// parts empty) when the text has no delimited "stream".
+struct split_stream {
+    bool found = false;
+    std::string prefix, stream, suffix;
+};
+split_stream get_stream(std::string_view object_text);
+
+// The bytes between the "0 obj" header and the last "endobj", trimmed.
+std::string get_object_content(std::string_view object_text);
+
+std::string replicate(std::string_view text, std::int64_t count);
+std::string linefeed(std::string_view text);
+std::vector<std::string> split_line(std::string_view text);
+
+}  // namespace orvane::pdf
