@@ -263,7 +263,9 @@ int width_of_code(const font_plan& p, const program_metrics& m, int code) {
         // the bullet, so they get the bullet's width.
         unicode = 0x2022;
     }
-    auto it = m.cmap.find(unicode);
+    // WinAnsiEncoding names no character below 32: readers draw those codes
+    // with the missing-character glyph, whatever the program maps there.
+    auto it = code < 32 ? m.cmap.end() : m.cmap.find(unicode);
     if (p.serif && it == m.cmap.end()) return 0;
     // A character the program lacks is drawn with its missing-character glyph.
     const int glyph = it == m.cmap.end() ? 0 : it->second;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <map>
 #include <regex>
+#include <sstream>
 
 #include "font_texts.h"
 #include "support/pdf_builder.h"
@@ -290,11 +292,30 @@ TEST(font_file, body_inflates_to_exactly_the_installed_program) {
     }
 }
 
-TEST(font_file, readers_show_text_in_all_eight_fonts) {
+std::string unescape_xml(std::string s) {
+    const std::pair<std::string, std::string> entities[] = {
+        {"&quot;", "\""}, {"&apos;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+    for (const auto& [from, to] : entities)
+        for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+            s.replace(at, from.size(), to);
+    return s;
+}
+
+TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
+    // One line per font, in UTF-8; words are unique so each is found again.
+    const std::string lines[] = {
+        "Sheet Alpha 0123 \xC3\xA9\xC3\xBC \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC",
+        "Bold Bravo 'q' \xC2\xA9",
+        "Italic Charlie AMa",
+        "Both Delta AMb",
+        "Times Echo \xC2\xAE \xC2\xA7",
+        "Serif Foxtrot \"straight\"",
+        "Slant Golf AMc",
+        "Heavy Hotel AMd",
+    };
     test::pdf_builder b;
     std::string resources, content = "BT\n";
-    const char* words[] = {"Sheet Alpha", "Bold Bravo", "Italic Charlie", "Both Delta",
-                           "Times Echo", "Serif Foxtrot", "Slant Golf", "Heavy Hotel"};
+    std::map<std::string, double> expected_width;
     for (int i = 0; i < font_face_count; ++i) {
         const ff face = all_faces[i];
         // Written as the system's writers do: consecutive numbers for the
@@ -308,7 +329,9 @@ TEST(font_file, readers_show_text_in_all_eight_fonts) {
         b.set_raw_object(file, "\r" + *hex_decode(font_text(face, 3)) + "\r");
         resources += "/F" + std::to_string(i) + " " + std::to_string(dict) + " 0 R ";
         content += "/F" + std::to_string(i) + " 20 Tf 1 0 0 1 40 " + std::to_string(740 - 40 * i) +
-                   " Tm (" + words[i] + ") Tj\n";
+                   " Tm (" + to_windows_1252(lines[i]) + ") Tj\n";
+        std::istringstream words(lines[i]);
+        for (std::string w; words >> w;) expected_width[w] = text_width(face, w, 20);
     }
     content += "ET";
     test::page_spec page;
@@ -328,11 +351,25 @@ TEST(font_file, readers_show_text_in_all_eight_fonts) {
                               R"( +TrueType +WinAnsi +yes +no +(yes|no) +\d+ +0\b)");
         EXPECT_TRUE(std::regex_search(fonts.output, line)) << r.base_font << "\n" << fonts.output;
     }
-    EXPECT_EQ(fonts.output.find("Syntax Error"), std::string::npos) << fonts.output;
+    EXPECT_EQ(fonts.output.find("rror"), std::string::npos) << fonts.output;
 
-    const auto text = test::run_program({"pdftotext", "-layout", file.string(), "-"});
+    const auto text = test::run_program({"pdftotext", "-enc", "UTF-8", file.string(), "-"});
     ASSERT_EQ(text.exit_code, 0) << text.output;
-    for (const char* w : words) EXPECT_NE(text.output.find(w), std::string::npos) << w << "\n" << text.output;
+    for (const auto& l : lines) EXPECT_NE(text.output.find(l), std::string::npos) << l << "\n" << text.output;
+
+    // The reader places each word by the widths in the font dictionary; they
+    // must give the width the system measured for it.
+    const auto boxes = test::run_program({"pdftotext", "-bbox", "-enc", "UTF-8", file.string(), "-"});
+    ASSERT_EQ(boxes.exit_code, 0) << boxes.output;
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    std::size_t seen = 0;
+    for (std::sregex_iterator it(boxes.output.begin(), boxes.output.end(), word), end; it != end; ++it) {
+        const std::string w = unescape_xml((*it)[3]);
+        ASSERT_TRUE(expected_width.count(w)) << w;
+        EXPECT_NEAR(std::stod((*it)[2]) - std::stod((*it)[1]), expected_width[w], 0.01) << w;
+        ++seen;
+    }
+    EXPECT_EQ(seen, expected_width.size());
 }
 
 }  // namespace
