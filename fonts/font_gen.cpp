@@ -9,8 +9,9 @@
 // Usage: font_gen OUT_CPP OUT_H REGULAR BOLD ITALIC BOLDITALIC SERIF SERIF_BOLD
 //        SERIF_ITALIC SERIF_BOLDITALIC
 //
-// Only the tables it needs are parsed: head, hhea, hmtx, maxp, cmap (format
-// 4), OS/2, post, name and, for a missing OS/2 cap height, glyf/loca.
+// The Open Sans programs are embedded whole; the serif programs are trimmed
+// to the glyphs their codes reach (truetype.h), and their names carry a
+// subset tag.
 
 #include <zlib.h>
 
@@ -26,11 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "truetype.h"
+
 namespace {
 
-struct failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using namespace font_gen;
 
 // What each of the eight fonts takes from outside its program. StemV and the
 // font flags are not recorded in a TrueType program, so they are fixed here.
@@ -40,7 +41,7 @@ struct font_plan {
     const char* font_name;  // empty: same as BaseFont
     int first_char, last_char;
     int flags, stem_v;
-    bool serif;  // unassigned codes and codes the program lacks get 0
+    bool serif;  // subset; unassigned codes and codes the program lacks get 0
 };
 
 const font_plan plans[8] = {
@@ -60,177 +61,8 @@ const std::uint16_t cp1252_high[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw failure("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class ttf {
-public:
-    explicit ttf(std::string bytes, std::string path) : b_(std::move(bytes)), path_(std::move(path)) {
-        const int count = u16(4);
-        for (int i = 0; i < count; ++i) {
-            const std::size_t rec = 12 + 16 * static_cast<std::size_t>(i);
-            const std::string tag = b_.substr(at(rec, 16), 4);
-            const std::uint32_t off = u32(rec + 8), len = u32(rec + 12);
-            at(off, len);
-            tables_[tag] = {off, len};
-        }
-    }
-
-    bool has(const std::string& tag) const { return tables_.count(tag) != 0; }
-    std::size_t table(const std::string& tag) const {
-        auto it = tables_.find(tag);
-        if (it == tables_.end()) throw failure(path_ + ": no " + tag + " table");
-        return it->second.first;
-    }
-    std::size_t table_length(const std::string& tag) const {
-        table(tag);
-        return tables_.at(tag).second;
-    }
-
-    // Offsets are checked against the file so a damaged program stops the
-    // build with a message instead of reading past the buffer.
-    std::size_t at(std::size_t off, std::size_t len) const {
-        if (off > b_.size() || len > b_.size() - off) throw failure(path_ + ": table data out of range");
-        return off;
-    }
-    unsigned u8(std::size_t off) const { return static_cast<unsigned char>(b_[at(off, 1)]); }
-    unsigned u16(std::size_t off) const { return u8(off) << 8 | u8(off + 1); }
-    int s16(std::size_t off) const { return static_cast<std::int16_t>(u16(off)); }
-    std::uint32_t u32(std::size_t off) const {
-        return static_cast<std::uint32_t>(u16(off)) << 16 | u16(off + 2);
-    }
-    const std::string& bytes() const { return b_; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string b_;
-    std::string path_;
-    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> tables_;
-};
-
-struct program_metrics {
-    int units_per_em = 0;
-    int x_min = 0, y_min = 0, x_max = 0, y_max = 0;
-    std::vector<int> advances;  // per glyph
-    std::map<std::uint32_t, int> cmap;
-    int weight = 400;
-    std::optional<int> cap_height, x_height;
-    double italic_angle = 0;
-    std::string family, postscript_name;
-};
-
-void read_cmap(const ttf& f, program_metrics& m) {
-    const std::size_t cmap = f.table("cmap");
-    const int n = f.u16(cmap + 2);
-    std::size_t sub = 0;
-    for (int i = 0; i < n; ++i) {
-        const std::size_t rec = cmap + 4 + 8 * static_cast<std::size_t>(i);
-        const unsigned platform = f.u16(rec), encoding = f.u16(rec + 2);
-        const std::size_t off = cmap + f.u32(rec + 4);
-        if (f.u16(off) != 4) continue;
-        if ((platform == 3 && encoding == 1) || (platform == 0 && sub == 0)) sub = off;
-    }
-    if (sub == 0) throw failure(f.path() + ": no Unicode cmap of format 4");
-    const int seg_x2 = f.u16(sub + 6);
-    const std::size_t ends = sub + 14, starts = ends + seg_x2 + 2, deltas = starts + seg_x2,
-                      ranges = deltas + seg_x2;
-    for (int s = 0; s < seg_x2 / 2; ++s) {
-        const std::size_t k = 2 * static_cast<std::size_t>(s);
-        const unsigned end = f.u16(ends + k), start = f.u16(starts + k);
-        const unsigned delta = f.u16(deltas + k), range = f.u16(ranges + k);
-        for (unsigned c = start; c <= end && c != 0xFFFF; ++c) {
-            unsigned glyph;
-            if (range == 0) {
-                glyph = (c + delta) & 0xFFFF;
-            } else {
-                glyph = f.u16(ranges + k + range + 2 * (c - start));
-                if (glyph != 0) glyph = (glyph + delta) & 0xFFFF;
-            }
-            if (glyph != 0) m.cmap[c] = static_cast<int>(glyph);
-        }
-    }
-}
-
-// The name record of the given id, preferring Windows Unicode English.
-std::string read_name(const ttf& f, unsigned id) {
-    const std::size_t name = f.table("name");
-    const int count = f.u16(name + 2);
-    const std::size_t strings = name + f.u16(name + 4);
-    std::string mac;
-    for (int i = 0; i < count; ++i) {
-        const std::size_t rec = name + 6 + 12 * static_cast<std::size_t>(i);
-        const unsigned platform = f.u16(rec), encoding = f.u16(rec + 2), lang = f.u16(rec + 4);
-        if (f.u16(rec + 6) != id) continue;
-        const std::size_t len = f.u16(rec + 8), off = strings + f.u16(rec + 10);
-        f.at(off, len);
-        if (platform == 3 && encoding == 1 && lang == 0x409) {
-            std::string out;
-            for (std::size_t k = 0; k + 1 < len; k += 2) {
-                const unsigned c = f.u16(off + k);
-                out += c < 128 ? static_cast<char>(c) : '?';
-            }
-            return out;
-        }
-        if (platform == 1 && encoding == 0 && mac.empty()) mac = f.bytes().substr(off, len);
-    }
-    if (mac.empty()) throw failure(f.path() + ": no name record " + std::to_string(id));
-    return mac;
-}
-
-// Top of a glyph's outline, for programs whose OS/2 table predates the cap
-// and x heights.
-std::optional<int> glyph_top(const ttf& f, int glyph) {
-    if (!f.has("glyf") || !f.has("loca")) return std::nullopt;
-    const bool long_loca = f.s16(f.table("head") + 50) != 0;
-    const std::size_t loca = f.table("loca");
-    const std::size_t g = static_cast<std::size_t>(glyph);
-    const std::size_t from = long_loca ? f.u32(loca + 4 * g) : 2 * f.u16(loca + 2 * g);
-    const std::size_t to = long_loca ? f.u32(loca + 4 * g + 4) : 2 * f.u16(loca + 2 * g + 2);
-    if (to <= from) return std::nullopt;
-    return f.s16(f.table("glyf") + from + 8);
-}
-
-program_metrics read_program(const ttf& f) {
-    program_metrics m;
-    const std::size_t head = f.table("head");
-    m.units_per_em = static_cast<int>(f.u16(head + 18));
-    if (m.units_per_em <= 0) throw failure(f.path() + ": zero units per em");
-    m.x_min = f.s16(head + 36);
-    m.y_min = f.s16(head + 38);
-    m.x_max = f.s16(head + 40);
-    m.y_max = f.s16(head + 42);
-
-    const int glyphs = static_cast<int>(f.u16(f.table("maxp") + 4));
-    const int long_metrics = static_cast<int>(f.u16(f.table("hhea") + 34));
-    if (long_metrics == 0 || long_metrics > glyphs) throw failure(f.path() + ": bad hhea");
-    const std::size_t hmtx = f.table("hmtx");
-    for (int g = 0; g < glyphs; ++g) {
-        const int from = g < long_metrics ? g : long_metrics - 1;
-        m.advances.push_back(static_cast<int>(f.u16(hmtx + 4 * static_cast<std::size_t>(from))));
-    }
-    read_cmap(f, m);
-
-    const std::size_t os2 = f.table("OS/2");
-    m.weight = static_cast<int>(f.u16(os2 + 4));
-    if (f.u16(os2) >= 2 && f.table_length("OS/2") >= 90) {
-        m.x_height = f.s16(os2 + 86);
-        m.cap_height = f.s16(os2 + 88);
-    } else {
-        if (m.cmap.count('H')) m.cap_height = glyph_top(f, m.cmap['H']);
-        if (m.cmap.count('x')) m.x_height = glyph_top(f, m.cmap['x']);
-    }
-    const std::int32_t angle = static_cast<std::int32_t>(f.u32(f.table("post") + 4));
-    m.italic_angle = angle / 65536.0;
-    m.family = read_name(f, 1);
-    m.postscript_name = read_name(f, 6);
-    return m;
-}
 
 int thousandths(const program_metrics& m, int units) {
     return static_cast<int>(std::lround(units * 1000.0 / m.units_per_em));
@@ -250,7 +82,9 @@ std::string number_text(double v) {
     return s;
 }
 
-int width_of_code(const font_plan& p, const program_metrics& m, int code) {
+// The glyph a reader draws for a code under WinAnsiEncoding; nothing for a
+// code that has none in the font (its width is 0).
+std::optional<int> glyph_of_code(const font_plan& p, const program_metrics& m, int code) {
     std::uint32_t unicode = static_cast<std::uint32_t>(code);
     bool unassigned = code == 127;
     if (code >= 128 && code < 160) {
@@ -258,7 +92,7 @@ int width_of_code(const font_plan& p, const program_metrics& m, int code) {
         unassigned = unicode == 0;
     }
     if (unassigned) {
-        if (p.serif) return 0;
+        if (p.serif) return std::nullopt;
         // Readers draw WinAnsiEncoding's unused codes above 40 (octal) as
         // the bullet, so they get the bullet's width.
         unicode = 0x2022;
@@ -266,11 +100,26 @@ int width_of_code(const font_plan& p, const program_metrics& m, int code) {
     // WinAnsiEncoding names no character below 32: readers draw those codes
     // with the missing-character glyph, whatever the program maps there.
     auto it = code < 32 ? m.cmap.end() : m.cmap.find(unicode);
-    if (p.serif && it == m.cmap.end()) return 0;
+    if (p.serif && it == m.cmap.end()) return std::nullopt;
     // A character the program lacks is drawn with its missing-character glyph.
     const int glyph = it == m.cmap.end() ? 0 : it->second;
     if (static_cast<std::size_t>(glyph) >= m.advances.size()) throw failure("cmap glyph out of range");
-    return thousandths(m, m.advances[static_cast<std::size_t>(glyph)]);
+    return glyph;
+}
+
+int width_of_code(const font_plan& p, const program_metrics& m, int code) {
+    const auto glyph = glyph_of_code(p, m, code);
+    return glyph ? thousandths(m, m.advances[static_cast<std::size_t>(*glyph)]) : 0;
+}
+
+// Six capital letters that name a subset, taken from its bytes so that the
+// same subset always gets the same tag.
+std::string subset_tag(const std::string& program) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : program) h = (h ^ c) * 1099511628211ull;
+    std::string tag;
+    for (int i = 0; i < 6; ++i, h /= 26) tag += static_cast<char>('A' + h % 26);
+    return tag;
 }
 
 std::string font_dictionary(const font_plan& p, const program_metrics& m, const std::string& base) {
@@ -389,10 +238,19 @@ int main(int argc, char** argv) {
             const font_plan& p = plans[i];
             const ttf f(read_file(argv[3 + i]), argv[3 + i]);
             const program_metrics m = read_program(f);
-            const std::string base = *p.base_font ? p.base_font : m.postscript_name;
+            std::string program = f.bytes();
+            std::string base = *p.base_font ? p.base_font : m.postscript_name;
+            if (p.serif) {
+                std::set<int> wanted;
+                for (int c = p.first_char; c <= p.last_char; ++c)
+                    if (const auto g = glyph_of_code(p, m, c)) wanted.insert(*g);
+                program = subset_program(f, wanted);
+                check_subset(f, ttf(program, f.path()), wanted);
+                base = subset_tag(program) + "+" + base;
+            }
             const std::string name = *p.font_name ? p.font_name : base;
             const std::string texts[3] = {font_dictionary(p, m, base), font_descriptor(p, m, name),
-                                          font_file_body(p, f.bytes())};
+                                          font_file_body(p, program)};
             check_texts(p, texts[0], texts[1]);
             for (int k = 0; k < 3; ++k) {
                 cpp << "const char " << p.name << "_" << k + 1 << "[] =\n";

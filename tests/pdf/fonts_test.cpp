@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -63,8 +65,8 @@ struct face_row {
     int flags, weight, stem_v;
 };
 
-// BaseFont and FontName of the serif fonts are the Liberation programs' own
-// PostScript names: they are embedded whole, so they carry no subset tag.
+// BaseFont and FontName (as patterns) of the serif fonts are the Liberation
+// programs' own PostScript names behind a subset tag.
 const face_row face_rows[] = {
     {ff::open_sans, "OpenSans", "OpenSans-Regular", 0, 255, "OpenSans", "OpenSans", 32, 400, 84},
     {ff::open_sans_bold, "OpenSans_Bold", "OpenSans-Bold", 0, 255, "OpenSans-Bold",
@@ -73,14 +75,15 @@ const face_row face_rows[] = {
      "OpenSans,Italic", 96, 400, 84},
     {ff::open_sans_bold_italic, "OpenSans_BoldItalic", "OpenSans-Bold Italic", 0, 255,
      "OpenSans-BoldItalic", "OpenSans,BoldItalic", 96, 700, 144},
-    {ff::times_roman, "TimesRoman", "TimesRoman-Regular", 32, 174, "LiberationSerif",
-     "LiberationSerif", 34, 400, 80},
-    {ff::times_roman_bold, "TimesRoman_Bold", "TimesRoman-Bold", 32, 169, "LiberationSerif-Bold",
-     "LiberationSerif-Bold", 34, 700, 136},
+    {ff::times_roman, "TimesRoman", "TimesRoman-Regular", 32, 174, "[A-Z]{6}\\+LiberationSerif",
+     "[A-Z]{6}\\+LiberationSerif", 34, 400, 80},
+    {ff::times_roman_bold, "TimesRoman_Bold", "TimesRoman-Bold", 32, 169,
+     "[A-Z]{6}\\+LiberationSerif-Bold", "[A-Z]{6}\\+LiberationSerif-Bold", 34, 700, 136},
     {ff::times_roman_italic, "TimesRoman_Italic", "TimesRoman-Italic", 32, 169,
-     "LiberationSerif-Italic", "LiberationSerif-Italic", 98, 400, 72},
+     "[A-Z]{6}\\+LiberationSerif-Italic", "[A-Z]{6}\\+LiberationSerif-Italic", 98, 400, 72},
     {ff::times_roman_bold_italic, "TimesRoman_BoldItalic", "TimesRoman-Bold Italic", 32, 169,
-     "LiberationSerif-BoldItalic", "LiberationSerif-BoldItalic", 98, 700, 124},
+     "[A-Z]{6}\\+LiberationSerif-BoldItalic", "[A-Z]{6}\\+LiberationSerif-BoldItalic", 98, 700,
+     124},
 };
 
 TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) {
@@ -98,12 +101,13 @@ TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) 
         ASSERT_TRUE(std::regex_match(d1, m1, dict)) << d1.substr(0, 200);
         ASSERT_TRUE(std::regex_match(d2, m2, desc)) << d2;
         EXPECT_EQ(std::stoi(m1[1]), r.last);
-        EXPECT_EQ(m1[3], r.base_font);
+        EXPECT_TRUE(std::regex_match(m1[3].str(), std::regex(r.base_font))) << m1[3];
         EXPECT_EQ(std::stoi(m1[4]), r.first);
         const std::string widths = m1[2];
         EXPECT_EQ(std::count(widths.begin(), widths.end(), ' ') + 1, r.last - r.first + 1);
         EXPECT_EQ(std::stoi(m2[1]), r.stem_v);
-        EXPECT_EQ(m2[2], r.font_name);
+        EXPECT_TRUE(std::regex_match(m2[2].str(), std::regex(r.font_name))) << m2[2];
+        if (is_times(r.face)) EXPECT_EQ(m2[2], m1[3]);
         EXPECT_EQ(std::stoi(m2[3]), r.weight);
         EXPECT_EQ(std::stoi(m2[4]), r.flags);
         // Ascent and Descent are the top and bottom of the box.
@@ -170,6 +174,7 @@ TEST(font_widths, match_the_programs_samples) {
         {143, {376, 376, 378, 361, 0, 0, 0, 0}},
         {144, {376, 376, 378, 361, 0, 0, 0, 0}},
         {157, {376, 376, 378, 361, 0, 0, 0, 0}},
+        {159, {560, 624, 503, 564, 722, 722, 556, 611}},  // Y with diaeresis, as wide as Y
         {169, {832, 832, 832, 832, 760, 747, 760, 747}},
         {170, {354, 383, 335, 377, 276, 0, 0, 0}},  // past the serif LastChar but regular
         {233, {561, 591, 493, 557, 0, 0, 0, 0}},
@@ -220,13 +225,26 @@ TEST(font_measure, windows_1252_conversion) {
         {"Page 1", "Page 1"},
         {"\xC3\xA9\xC3\xBF\xC2\xA0", "\xE9\xFF\xA0"},
         {"\xE2\x80\x9C" "x\xE2\x80\x9D", "\x93x\x94"},
-        {"\xC5\xBE\xE2\x84\xA2", "\x9E\x99"},
+        {"\xC5\xBE\xE2\x84\xA2\xC5\xB8", "\x9E\x99\x9F"},
         {"\xF0\x9F\x98\x80", "?"},            // emoji
         {"\xC0\xAF", "??"},                    // overlong
         {"\xED\xA0\x80", "???"},               // surrogate
         {"a\x80z", "a?z"},                     // stray continuation byte
     };
     for (const auto& r : rows) EXPECT_EQ(to_windows_1252(r.utf8), r.cp1252) << r.utf8;
+}
+
+// Every character of Windows-1252, as iconv writes it in UTF-8, converts
+// back to its own code.
+TEST(font_measure, windows_1252_round_trip_against_iconv) {
+    std::string codes;
+    for (int c = 1; c < 256; ++c)
+        if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) codes += static_cast<char>(c);
+    test::temp_folder t;
+    test::write_bytes(t / "cp1252.txt", codes);
+    const auto utf8 = test::run_program({"iconv", "-f", "CP1252", "-t", "UTF-8", (t / "cp1252.txt").string()});
+    ASSERT_EQ(utf8.exit_code, 0) << utf8.output;
+    EXPECT_EQ(to_windows_1252(utf8.output), codes);
 }
 
 TEST(font_metrics_reading, refuses_malformed_texts) {
@@ -274,7 +292,7 @@ std::optional<font_file_parts> split_font_file(const std::string& body) {
     return p;
 }
 
-TEST(font_file, body_inflates_to_exactly_the_installed_program) {
+TEST(font_file, body_has_its_form_and_inflates_to_the_program) {
     for (int i = 0; i < font_face_count; ++i) {
         const ff face = all_faces[i];
         SCOPED_TRACE(std::string(font_name(face)));
@@ -283,12 +301,15 @@ TEST(font_file, body_inflates_to_exactly_the_installed_program) {
         const auto parts = split_font_file(*body);
         ASSERT_TRUE(parts.has_value());
         EXPECT_EQ(parts->tail, is_times(face) ? "\rendstream\rendobj\r" : "\rendstream\rendobj");
-        const std::string program = test::read_bytes(fonts_generated::program_files[i]);
-        EXPECT_EQ(parts->length1, program.size());
-        EXPECT_TRUE(inflate_all(parts->compressed, parts->length1) == program);
-        // TrueType outlines with 2048 units per em.
-        ASSERT_GT(program.size(), 54u);
-        EXPECT_EQ(program.substr(0, 4), std::string("\0\1\0\0", 4));
+        const std::string program = inflate_all(parts->compressed, parts->length1);
+        EXPECT_EQ(program.size(), parts->length1);
+        ASSERT_GT(program.size(), 12u);
+        EXPECT_EQ(program.substr(0, 4), std::string("\0\1\0\0", 4));  // TrueType outlines
+        const std::string installed = test::read_bytes(fonts_generated::program_files[i]);
+        if (is_times(face))
+            EXPECT_LT(program.size(), installed.size() / 3);  // a subset
+        else
+            EXPECT_TRUE(program == installed);
     }
 }
 
@@ -347,8 +368,8 @@ TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
     const auto fonts = test::run_program({"pdffonts", file.string()});
     ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
     for (const auto& r : face_rows) {
-        const std::regex line(std::string("\n") + r.base_font +
-                              R"( +TrueType +WinAnsi +yes +no +(yes|no) +\d+ +0\b)");
+        const std::regex line(std::string("\n") + r.base_font + R"( +TrueType +WinAnsi +yes +)" +
+                              (is_times(r.face) ? "yes" : "no") + R"( +(yes|no) +\d+ +0\b)");
         EXPECT_TRUE(std::regex_search(fonts.output, line)) << r.base_font << "\n" << fonts.output;
     }
     EXPECT_EQ(fonts.output.find("rror"), std::string::npos) << fonts.output;
@@ -370,6 +391,91 @@ TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
         ++seen;
     }
     EXPECT_EQ(seen, expected_width.size());
+}
+
+std::string deflate_all(const std::string& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// A page showing every code of each serif font, its programs given by
+// `program_of`, and the page rendered by the given command line.
+std::string render_serif_codes(const std::function<std::string(int)>& program_of,
+                               const std::vector<std::string>& renderer_args,
+                               const std::string& out_name) {
+    test::pdf_builder b;
+    std::string resources, content = "BT\n";
+    for (int i = 4; i < font_face_count; ++i) {
+        const ff face = all_faces[i];
+        const int dict = b.reserve(), desc = b.reserve(), file = b.reserve();
+        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) +
+                                   "\rendobj\r");
+        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) +
+                                   "\rendobj\r");
+        const std::string program = program_of(i);
+        b.set_object(file, "<</Length " + std::to_string(deflate_all(program).size()) +
+                               "/Filter/FlateDecode/Length1 " + std::to_string(program.size()) +
+                               ">>stream\r\n" + deflate_all(program) + "\rendstream");
+        resources += "/F" + std::to_string(i) + " " + std::to_string(dict) + " 0 R ";
+        const auto& m = metrics_of(face);
+        static const char digits[] = "0123456789ABCDEF";
+        for (int row = 0; row * 48 < static_cast<int>(m.widths.size()); ++row) {
+            content += "/F" + std::to_string(i) + " 14 Tf 1 0 0 1 20 " +
+                       std::to_string(760 - 100 * (i - 4) - 18 * row) + " Tm <";
+            for (int k = row * 48; k < std::min<int>(row * 48 + 48, m.widths.size()); ++k) {
+                const int code = m.first_char + k;
+                content += digits[code >> 4];
+                content += digits[code & 15];
+            }
+            content += "> Tj\n";
+        }
+    }
+    content += "ET";
+    test::page_spec page;
+    page.content = content;
+    page.extra = "/Resources << /Font << " + resources + ">> >>";
+    b.add_page(page);
+    test::temp_folder t;
+    const auto file = t / (out_name + ".pdf");
+    test::write_bytes(file, b.build());
+    EXPECT_QPDF_CHECK_OK(file);
+    std::vector<std::string> argv = renderer_args;
+    for (auto& a : argv) {
+        if (a == "IN") a = file.string();
+        if (a == "OUT") a = (t / out_name).string();
+        if (a == "OUT.pgm") a = (t / (out_name + ".pgm")).string();
+    }
+    const auto r = test::run_program(argv);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    for (const char* suffix : {".pgm", "-1.pgm", "1.pgm"})
+        if (std::filesystem::exists(t / (out_name + suffix)))
+            return test::read_bytes(t / (out_name + suffix));
+    ADD_FAILURE() << "no rendering of " << out_name << ": " << r.output;
+    return {};
+}
+
+// The serif programs are subsets: every code a serif font covers must draw
+// exactly as with the whole program, in two independent renderers.
+TEST(font_file, serif_subsets_draw_every_code_as_the_whole_programs) {
+    auto subset = [](int i) {
+        const auto parts = split_font_file(*hex_decode(font_text(all_faces[i], 3)));
+        return inflate_all(parts->compressed, parts->length1);
+    };
+    auto whole = [](int i) { return test::read_bytes(fonts_generated::program_files[i]); };
+    const std::vector<std::vector<std::string>> renderers = {
+        {"pdftoppm", "-r", "100", "-gray", "-singlefile", "IN", "OUT"},
+        {"mutool", "draw", "-q", "-r", "100", "-c", "gray", "-o", "OUT.pgm", "IN"},
+    };
+    for (const auto& renderer : renderers) {
+        const std::string a = render_serif_codes(subset, renderer, "subset");
+        const std::string b = render_serif_codes(whole, renderer, "whole");
+        EXPECT_GT(a.size(), 100000u) << renderer[0];
+        EXPECT_TRUE(a == b) << renderer[0] << " draws the subsets differently";
+    }
 }
 
 }  // namespace
