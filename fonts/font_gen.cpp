@@ -41,7 +41,7 @@ struct font_plan {
     const char* font_name;  // empty: same as BaseFont
     int first_char, last_char;
     int flags, stem_v;
-    bool serif;  // subset; unassigned codes and codes the program lacks get 0
+    bool serif;  // subset; codes the program lacks get 0
 };
 
 const font_plan plans[8] = {
@@ -91,12 +91,9 @@ std::optional<int> glyph_of_code(const font_plan& p, const program_metrics& m, i
         unicode = cp1252_high[code - 128];
         unassigned = unicode == 0;
     }
-    if (unassigned) {
-        if (p.serif) return std::nullopt;
-        // Readers draw WinAnsiEncoding's unused codes above 40 (octal) as
-        // the bullet, so they get the bullet's width.
-        unicode = 0x2022;
-    }
+    // Readers draw WinAnsiEncoding's unused codes above 40 (octal) as the
+    // bullet, so they get the bullet's width.
+    if (unassigned) unicode = 0x2022;
     // WinAnsiEncoding names no character below 32: readers draw those codes
     // with the missing-character glyph, whatever the program maps there.
     auto it = code < 32 ? m.cmap.end() : m.cmap.find(unicode);

@@ -154,9 +154,11 @@ TEST(font_texts, placeholders_take_the_object_numbers) {
 }
 
 // Sample widths: (code, the eight fonts in face order). The Open Sans values
-// and the serif values of codes the old subsets covered are those Times New
-// Roman had; the serif fonts now also give the real width of the straight
-// quotation mark in bold and italic, which the whole programs carry.
+// and the serif values of the codes the Times New Roman subsets covered are
+// those of Times New Roman. The serif fonts also give the width of every
+// glyph their programs now carry: the straight quotation mark in bold and
+// italic, and the bullet that readers draw for code 127 and the codes
+// Windows-1252 leaves unassigned.
 TEST(font_widths, match_the_programs_samples) {
     struct row { int code; int w[8]; };
     const row rows[] = {
@@ -168,12 +170,12 @@ TEST(font_widths, match_the_programs_samples) {
         {65, {633, 690, 555, 628, 722, 722, 611, 667}},
         {77, {903, 943, 837, 880, 889, 944, 833, 889}},
         {97, {556, 604, 565, 594, 444, 500, 500, 500}},
-        {127, {376, 376, 378, 361, 0, 0, 0, 0}},
-        {129, {376, 376, 378, 361, 0, 0, 0, 0}},
-        {141, {376, 376, 378, 361, 0, 0, 0, 0}},
-        {143, {376, 376, 378, 361, 0, 0, 0, 0}},
-        {144, {376, 376, 378, 361, 0, 0, 0, 0}},
-        {157, {376, 376, 378, 361, 0, 0, 0, 0}},
+        {127, {376, 376, 378, 361, 350, 350, 350, 350}},
+        {129, {376, 376, 378, 361, 350, 350, 350, 350}},
+        {141, {376, 376, 378, 361, 350, 350, 350, 350}},
+        {143, {376, 376, 378, 361, 350, 350, 350, 350}},
+        {144, {376, 376, 378, 361, 350, 350, 350, 350}},
+        {157, {376, 376, 378, 361, 350, 350, 350, 350}},
         {159, {560, 624, 503, 564, 722, 722, 556, 611}},  // Y with diaeresis, as wide as Y
         {169, {832, 832, 832, 832, 760, 747, 760, 747}},
         {170, {354, 383, 335, 377, 276, 0, 0, 0}},  // past the serif LastChar but regular
