@@ -23,4 +23,8 @@ inline constexpr int max_tree_depth = 256;
 // Longest chain of /Prev cross-reference sections followed.
 inline constexpr int max_xref_sections = 100'000;
 
+// Scripts that chain into one another through "continue" steps run nested;
+// past this depth the chain stops.
+inline constexpr int max_script_chain_depth = 64;
+
 }  // namespace orvane::limits

@@ -1,0 +1,137 @@
+#include "scripts/script_text.h"
+
+#include "app/text_compare.h"
+#include "scripts/step_words.h"
+
+namespace orvane::scripts {
+
+std::vector<std::string> split_script_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string line_cursor::next() {
+    if (at_end()) return {};
+    return lines_[pos_++];
+}
+
+bool is_description_line(std::string_view line) {
+    return equals_ignoring_case(line.substr(0, line.find('~')), "Description");
+}
+
+namespace {
+
+// The text between a line's first and second "~" (to its end without a second).
+std::string second_field(std::string_view line) {
+    const std::size_t t1 = line.find('~');
+    if (t1 == std::string_view::npos) return {};
+    const std::string_view rest = line.substr(t1 + 1);
+    return std::string(rest.substr(0, rest.find('~')));
+}
+
+bool first_step_runs_without_files(std::string_view word) {
+    return equals_ignoring_case(word, "wait") || equals_ignoring_case(word, "blank_pdf");
+}
+
+void append_steps(std::string& out, const script_doc& doc) {
+    for (const auto& step : doc.steps) {
+        out += step.word;
+        out += script_line_end;
+        if (takes_parameter_line(step.word)) {
+            out += step.params;
+            out += script_line_end;
+        }
+    }
+}
+
+}  // namespace
+
+script_doc load_script_text(std::string_view text) {
+    script_doc doc;
+    line_cursor cursor(text);
+    while (!cursor.at_end()) {
+        std::string line = cursor.next();
+        if (is_description_line(line)) {
+            doc.description = replace_all(second_field(line), "|", "\r\n");
+            continue;
+        }
+        script_step step;
+        step.word = std::move(line);
+        if (doc.steps.empty()) doc.runs_without_files = first_step_runs_without_files(step.word);
+        if (takes_parameter_line(step.word)) {
+            step.params = cursor.next();
+            collect_variables(step.params, doc.variables);
+        }
+        doc.steps.push_back(std::move(step));
+    }
+    return doc;
+}
+
+void collect_variables(std::string_view line, std::vector<std::string>& names) {
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t open = line.find('{', pos);
+        if (open == std::string_view::npos) return;
+        const std::size_t close = line.find('}', open + 1);
+        if (close == std::string_view::npos) return;
+        const std::string_view name = line.substr(open + 1, close - open - 1);
+        bool known = false;
+        for (const auto& n : names) {
+            if (equals_ignoring_case(n, name)) {
+                known = true;
+                break;
+            }
+        }
+        if (!known) names.emplace_back(name);
+        pos = close;
+    }
+}
+
+std::string description_for_recording(std::string_view description) {
+    return replace_all(replace_all(description, "\n", ""), "\r", "|");
+}
+
+std::string description_for_export(std::string_view description) {
+    return replace_all(description, "\r\n", "|");
+}
+
+std::string description_for_rewrite(std::string_view description) {
+    return replace_all(replace_all(replace_all(description, "\n", "|"), "\r", "|"), "||", "|");
+}
+
+std::string export_script_text(const script_doc& doc) {
+    std::string out = "Description~" + description_for_export(doc.description);
+    out += script_line_end;
+    append_steps(out, doc);
+    return out;
+}
+
+std::string rewrite_script_text(const script_doc& doc) {
+    std::string out;
+    if (doc.description != no_description) {
+        out = "description~" + description_for_rewrite(doc.description);
+        out += script_line_end;
+    }
+    append_steps(out, doc);
+    return out;
+}
+
+std::string message_line(std::string_view typed) {
+    return replace_all(replace_all(replace_all(typed, "\n", "|"), "\r", "|"), "||", "|");
+}
+
+std::string message_display_text(std::string_view line) { return replace_all(line, "|", "\n\r"); }
+
+}  // namespace orvane::scripts
