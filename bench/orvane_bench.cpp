@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "scripts/headless_host.h"
-#include "scripts/script_state.h"
+#include "app/app_state.h"
+#include "scripts/run_modes.h"
 #include "scripts/step_words.h"
 
 namespace {
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) {
         // Each file runs alone, as the replay's file list would hold it, with
         // the run mode "r" so the output takes the input's place.
-        script_state state;
+        orvane::app_state state;
         state.run_mode = run_mode_replaying;
         state.files = {argv[i]};
         const auto settings = step_settings(argv[3], state);

@@ -56,7 +56,7 @@ settings_line& settings_line::add_index(std::string_view key, long long index) {
 
 const std::string* settings_line::find(std::string_view key) const {
     for (const auto& item : items_) {
-        if (equals_ignoring_case(item.key, key)) return &item.value;
+        if (same_text(item.key, key)) return &item.value;
     }
     return nullptr;
 }

@@ -1,15 +1,14 @@
 #pragma once
-// Text helpers that every settings file and script reader shares: keys, step
-// words and variable names compare without regard to ASCII letter case, and a
-// typed or stored count is the number that its text begins with.
+// Text helpers that settings files and scripts share: prefixes that match
+// without regard to ASCII letter case (equality is same_text of app_state.h),
+// and a typed or stored count, the number that its text begins with.
 
 #include <string>
 #include <string_view>
 
-namespace orvane {
+#include "app/app_state.h"
 
-// ASCII case-insensitive equality; bytes above 127 compare exactly.
-bool equals_ignoring_case(std::string_view a, std::string_view b);
+namespace orvane {
 
 // True when `text` begins with `prefix`, ignoring ASCII letter case.
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);

@@ -16,7 +16,7 @@ std::string no_engine_message(std::string_view word) {
 }
 
 step_end headless_host::show_tool_step(std::string_view word, std::string_view settings_line,
-                                       script_state& state) {
+                                       app_state& state) {
     const tool_engine* engine = engines_.find(word);
     if (!engine) {
         user_.message(no_engine_message(word));

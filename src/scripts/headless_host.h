@@ -54,7 +54,7 @@ public:
     // A step without an engine says so and stops the replay, so that no later
     // step works on files this step should have changed.
     step_end show_tool_step(std::string_view word, std::string_view settings_line,
-                            script_state& state) override;
+                            app_state& state) override;
 
 private:
     const tool_engine_registry& engines_;

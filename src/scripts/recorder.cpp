@@ -1,87 +1,58 @@
 #include "scripts/recorder.h"
 
-#include <cerrno>
-
-#include "app/text_compare.h"
+#include "scripts/run_modes.h"
 #include "scripts/script_text.h"
 
 namespace orvane::scripts {
 
-io_status script_recorder::start_new(const std::filesystem::path& file, std::string_view description) {
-    file_ = file;
-    text_ = "Description~" + description_for_recording(description);
-    text_ += script_line_end;
-    open_ = true;
-    const io_status s = flush();
-    if (!s.ok) open_ = false;
-    return s;
-}
-
-io_status script_recorder::start_append(const std::filesystem::path& file) {
-    file_ = file;
-    if (std::filesystem::exists(file)) {
-        auto existing = read_file(file);
-        if (!existing) return {false, EIO};
-        text_ = std::move(*existing);
+void start_recording(app_state& state, bool replace, std::string_view description) {
+    line_writer& out = state.script_file_out;
+    if (replace) {
+        out.open(state.script_name, false);
+        out.write_line("Description~" + description_for_recording(description));
     } else {
-        text_.clear();
+        out.open(state.script_name, true);
+        const std::string& text = out.text();
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r') out.write_line("");
     }
-    if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r') text_ += script_line_end;
-    open_ = true;
-    const io_status s = flush();
-    if (!s.ok) open_ = false;
-    return s;
+    state.run_mode = run_mode_recording;
 }
 
-io_status script_recorder::write_line(std::string_view line) {
-    if (!open_) return {false, EBADF};
-    text_.append(line);
-    text_ += script_line_end;
-    return flush();
+void record_tool_step(app_state& state, std::string_view word, std::string_view settings_line) {
+    if (!same_text(state.run_mode, run_mode_recording)) return;
+    state.script_file_out.write_line(word);
+    state.script_file_out.write_line(settings_line);
 }
-
-io_status script_recorder::write_step(std::string_view word, std::string_view settings_line) {
-    if (const io_status s = write_line(word); !s.ok) return s;
-    return write_line(settings_line);
-}
-
-void script_recorder::stop() { open_ = false; }
-
-io_status script_recorder::flush() { return write_file_atomic(file_, text_); }
 
 namespace {
 
-io_status record_message_step(std::string_view word, script_recorder& recorder, record_prompts& prompts) {
-    const std::string typed = prompts.user_message ? prompts.user_message() : std::string();
-    if (const io_status s = recorder.write_line(word); !s.ok) return s;
-    return recorder.write_line(message_line(typed));
+void record_message_step(std::string_view word, app_state& state, record_prompts& prompts) {
+    state.user_input = prompts.user_message ? prompts.user_message() : std::string();
+    state.script_file_out.write_line(word);
+    state.user_input = message_line(state.user_input);
+    state.script_file_out.write_line(state.user_input);
 }
 
-io_status record_file_step(std::string_view word, script_state& state, script_recorder& recorder,
-                           record_prompts& prompts) {
-    if (const io_status s = recorder.write_line(word); !s.ok) return s;
-    if (prompts.user.question(wait_question)) {
-        return press_record_button(record_button::wait, state, recorder, prompts);
-    }
-    return {};
+void record_file_step(std::string_view word, app_state& state, record_prompts& prompts) {
+    state.script_file_out.write_line(word);
+    if (prompts.user.question(wait_question)) press_record_button(record_button::wait, state, prompts);
 }
 
 }  // namespace
 
-io_status press_record_button(record_button button, script_state& state, script_recorder& recorder,
-                              record_prompts& prompts) {
-    if (equals_ignoring_case(state.run_mode, run_mode_recording)) {
+void press_record_button(record_button button, app_state& state, record_prompts& prompts) {
+    if (same_text(state.run_mode, run_mode_recording)) {
         switch (button) {
-            case record_button::wait: return record_message_step("wait", recorder, prompts);
-            case record_button::info: return record_message_step("info", recorder, prompts);
-            case record_button::save: return record_file_step("save", state, recorder, prompts);
-            case record_button::recall: return record_file_step("recall", state, recorder, prompts);
-            case record_button::base: return record_file_step("base", state, recorder, prompts);
-            case record_button::new_file: return recorder.write_line("new");
+            case record_button::wait: record_message_step("wait", state, prompts); break;
+            case record_button::info: record_message_step("info", state, prompts); break;
+            case record_button::save: record_file_step("save", state, prompts); break;
+            case record_button::recall: record_file_step("recall", state, prompts); break;
+            case record_button::base: record_file_step("base", state, prompts); break;
+            case record_button::new_file: state.script_file_out.write_line("new"); break;
         }
-        return {};
+        return;
     }
-    if (!equals_ignoring_case(state.run_mode, run_mode_replaying)) return {};
+    if (!same_text(state.run_mode, run_mode_replaying)) return;
     switch (button) {
         case record_button::wait:
             state.wait = true;
@@ -108,7 +79,6 @@ io_status press_record_button(record_button button, script_state& state, script_
             state.wait = false;
             break;
     }
-    return {};
 }
 
 }  // namespace orvane::scripts

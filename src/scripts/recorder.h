@@ -1,44 +1,29 @@
 #pragma once
-// Recording a script: the stream that tools and the main menu's record
-// buttons append to while the run mode is "n", and the record buttons
-// themselves (WAIT, INFO, SAVE, RECALL, BASE, NEW) in both run modes.
+// Recording a script into the shared stream `script_file_out` while the run
+// mode is "n": starting a recording, a tool's step after each run, and the
+// main menu's record buttons (WAIT, INFO, SAVE, RECALL, BASE, NEW), which in
+// the run mode "r" move files and the wait flag instead. Stopping a recording
+// is the main menu's SCRIPT button (press_menu_button).
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "app/file_io.h"
+#include "app/app_state.h"
 #include "app/ports.h"
-#include "scripts/script_state.h"
 
 namespace orvane::scripts {
 
-// The script being recorded. Every line is written through to the file at
-// once (atomically), so a recording cut short keeps the steps made so far.
-class script_recorder {
-public:
-    // Recreates the file holding only its description line.
-    io_status start_new(const std::filesystem::path& file, std::string_view description);
-    // Opens the file for appending; a last line without a line end is ended
-    // first, so the next step starts on a line of its own.
-    io_status start_append(const std::filesystem::path& file);
-    // One line, ended by CR LF. Fails when no recording is open.
-    io_status write_line(std::string_view line);
-    // A tool's step: its word on one line, its settings line on the next.
-    io_status write_step(std::string_view word, std::string_view settings_line);
-    void stop();
+// Starts recording into the script file `state.script_name`: replacing it by
+// a file holding only the description line, or appending to it (a last line
+// without a line end is ended first, so the next step starts a line of its
+// own). Sets the run mode "n".
+void start_recording(app_state& state, bool replace, std::string_view description);
 
-    bool is_open() const { return open_; }
-    const std::filesystem::path& file() const { return file_; }
-
-private:
-    io_status flush();
-
-    std::filesystem::path file_;
-    std::string text_;
-    bool open_ = false;
-};
+// A tool's step, at the end of its run: its word on one line and its settings
+// line on the next; nothing unless a script is being recorded.
+void record_tool_step(app_state& state, std::string_view word, std::string_view settings_line);
 
 enum class record_button { wait, info, save, recall, base, new_file };
 
@@ -55,7 +40,6 @@ inline constexpr std::string_view wait_question = "Wait for user input ?";
 // "n" it writes its step; with "r" it moves files and the wait flag; with the
 // empty run mode it does nothing. "new" with no files and "base" with no base
 // file do nothing, so no empty file reference reaches a tool.
-io_status press_record_button(record_button button, script_state& state, script_recorder& recorder,
-                              record_prompts& prompts);
+void press_record_button(record_button button, app_state& state, record_prompts& prompts);
 
 }  // namespace orvane::scripts

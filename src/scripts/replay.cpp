@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/file_io.h"
+#include "app/launcher.h"
 #include "app/limits.h"
 #include "app/text_compare.h"
 #include "scripts/recorder.h"
@@ -36,7 +37,7 @@ namespace {
 // Puts back what a replay changed for its duration, however it ends.
 class replay_mode_guard {
 public:
-    replay_mode_guard(script_state& state, bool restore_ignore_bookmarks)
+    replay_mode_guard(app_state& state, bool restore_ignore_bookmarks)
         : state_(state),
           view_imposed_(state.view_imposed),
           ignore_bookmarks_(state.ignore_bookmarks),
@@ -57,37 +58,23 @@ public:
     }
 
 private:
-    script_state& state_;
+    app_state& state_;
     bool view_imposed_;
     bool ignore_bookmarks_;
     bool restore_ignore_bookmarks_;
     bool restored_ = false;
 };
 
-bool window_is_open(const script_state& state, std::string_view name) {
-    for (const auto& w : state.openwindows) {
-        if (w == name) return true;
-    }
-    return false;
-}
-
-void close_window_entry(script_state& state, std::string_view name) {
-    for (auto it = state.openwindows.begin(); it != state.openwindows.end(); ++it) {
-        if (*it == name) {
-            state.openwindows.erase(it);
-            return;
-        }
-    }
-}
-
 // One tool step: skipped, with its settings line left for the loop, when
 // its window is already open; else the window is shown with that line.
-step_end run_tool_step(std::string_view word, line_cursor& cursor, script_state& state, tool_step_host& host) {
-    if (window_is_open(state, word)) return step_end::closed;
-    const std::string settings = cursor.next();
-    state.openwindows.emplace_back(word);
+step_end run_tool_step(std::string_view word, line_reader& reader, app_state& state, tool_step_host& host) {
+    if (find_text(state.openwindows, word) >= 0) return step_end::closed;
+    const std::string settings = next_line(reader);
+    claim_window(state, word);
     const step_end end = host.show_tool_step(word, settings, state);
-    close_window_entry(state, word);
+    // The window releases its name as it closes; a host that did not is not
+    // allowed to block the same tool for the rest of the session.
+    release_window(state, word);
     return end;
 }
 
@@ -176,39 +163,39 @@ void script_runner::replay_script(const std::string& name) {
 
 void script_runner::replay_text(const std::string& name, std::string_view text, std::string& next_script) {
     replay_mode_guard guard(state_, true);
-    script_recorder no_recording;
     record_prompts prompts{user_, {}};
-    line_cursor cursor(text);
-    while (!cursor.at_end() && !stopped_) {
-        const auto step = classify_step(cursor.next());
+    line_reader reader;
+    reader.open_text(text);
+    while (!reader.at_end() && !stopped_) {
+        const auto step = classify_step(next_line(reader));
         if (!step) continue;
         switch (step->kind) {
             case step_kind::info:
             case step_kind::wait: {
-                const std::string message = cursor.next();
+                const std::string message = next_line(reader);
                 if (!message.empty()) user_.message(message_display_text(message));
                 press_record_button(step->kind == step_kind::info ? record_button::info : record_button::wait,
-                                    state_, no_recording, prompts);
+                                    state_, prompts);
                 break;
             }
             case step_kind::save:
-                press_record_button(record_button::save, state_, no_recording, prompts);
+                press_record_button(record_button::save, state_, prompts);
                 break;
             case step_kind::recall:
-                press_record_button(record_button::recall, state_, no_recording, prompts);
+                press_record_button(record_button::recall, state_, prompts);
                 break;
             case step_kind::base:
-                press_record_button(record_button::base, state_, no_recording, prompts);
+                press_record_button(record_button::base, state_, prompts);
                 break;
             case step_kind::new_file:
-                press_record_button(record_button::new_file, state_, no_recording, prompts);
+                press_record_button(record_button::new_file, state_, prompts);
                 break;
             case step_kind::continue_script:
-                next_script = cursor.next();
+                next_script = next_line(reader);
                 window_.file_list = state_.files;
                 break;
             case step_kind::tool:
-                if (run_tool_step(step->word, cursor, state_, host_) == step_end::stop_replay) stopped_ = true;
+                if (run_tool_step(step->word, reader, state_, host_) == step_end::stop_replay) stopped_ = true;
                 break;
         }
     }
@@ -229,7 +216,7 @@ void script_runner::start_next_script(const std::string& next_script) {
         return;
     }
     for (const auto& running : running_) {
-        if (equals_ignoring_case(running, name)) {
+        if (same_text(running, name)) {
             user_.message(chain_loop_message(name));
             stopped_ = true;
             return;
@@ -254,18 +241,19 @@ void script_runner::start_next_script(const std::string& next_script) {
     run_window();
 }
 
-void execute_script_text(std::string_view text, script_state& state, tool_step_host& host) {
+void execute_script_text(std::string_view text, app_state& state, tool_step_host& host) {
     replay_mode_guard guard(state, false);
-    line_cursor cursor(text);
-    while (!cursor.at_end()) {
-        const auto word = classify_gang_step(cursor.next());
+    line_reader reader;
+    reader.open_text(text);
+    while (!reader.at_end()) {
+        const auto word = classify_gang_step(next_line(reader));
         if (!word) continue;
-        if (run_tool_step(*word, cursor, state, host) == step_end::stop_replay) break;
+        if (run_tool_step(*word, reader, state, host) == step_end::stop_replay) break;
     }
     guard.restore();
 }
 
-void execute_script(std::string_view name, script_state& state, tool_step_host& host, user_port& user) {
+void execute_script(std::string_view name, app_state& state, tool_step_host& host, user_port& user) {
     const auto file = script_file_path(state.scripts_folder, name);
     if (!file) {
         user.message(unable_to_execute_message(name));

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "app/ports.h"
-#include "scripts/script_state.h"
+#include "app/app_state.h"
+#include "scripts/run_modes.h"
 #include "scripts/tool_step_host.h"
 
 namespace orvane::scripts {
@@ -42,7 +43,7 @@ std::optional<std::filesystem::path> script_file_path(const std::filesystem::pat
 
 class script_runner {
 public:
-    script_runner(script_state& state, tool_step_host& host, user_port& user)
+    script_runner(app_state& state, tool_step_host& host, user_port& user)
         : state_(state), host_(host), user_(user) {}
 
     // The run of "Execute Script": variables, base file, then one replay over
@@ -67,7 +68,7 @@ private:
     void replay_text(const std::string& name, std::string_view text, std::string& next_script);
     void start_next_script(const std::string& next_script);
 
-    script_state& state_;
+    app_state& state_;
     tool_step_host& host_;
     user_port& user_;
     script_window_state window_;
@@ -78,10 +79,10 @@ private:
 // The gang tool's replay: reads `text` (a whole script) from memory and opens
 // the window of each tool step it knows; all other lines are passed over.
 // No file is written or read.
-void execute_script_text(std::string_view text, script_state& state, tool_step_host& host);
+void execute_script_text(std::string_view text, app_state& state, tool_step_host& host);
 
 // The same replay of a saved script by its name; "Unable to execute NAME"
 // when it has no readable file, with nothing changed but the script's name.
-void execute_script(std::string_view name, script_state& state, tool_step_host& host, user_port& user);
+void execute_script(std::string_view name, app_state& state, tool_step_host& host, user_port& user);
 
 }  // namespace orvane::scripts

@@ -5,30 +5,10 @@
 
 namespace orvane::scripts {
 
-std::vector<std::string> split_script_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-        ++i;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
-
-std::string line_cursor::next() {
-    if (at_end()) return {};
-    return lines_[pos_++];
-}
+std::string next_line(line_reader& reader) { return reader.read_line().value_or(std::string()); }
 
 bool is_description_line(std::string_view line) {
-    return equals_ignoring_case(line.substr(0, line.find('~')), "Description");
+    return same_text(line.substr(0, line.find('~')), "Description");
 }
 
 namespace {
@@ -42,7 +22,7 @@ std::string second_field(std::string_view line) {
 }
 
 bool first_step_runs_without_files(std::string_view word) {
-    return equals_ignoring_case(word, "wait") || equals_ignoring_case(word, "blank_pdf");
+    return same_text(word, "wait") || same_text(word, "blank_pdf");
 }
 
 void append_steps(std::string& out, const script_doc& doc) {
@@ -60,9 +40,10 @@ void append_steps(std::string& out, const script_doc& doc) {
 
 script_doc load_script_text(std::string_view text) {
     script_doc doc;
-    line_cursor cursor(text);
-    while (!cursor.at_end()) {
-        std::string line = cursor.next();
+    line_reader reader;
+    reader.open_text(text);
+    while (!reader.at_end()) {
+        std::string line = next_line(reader);
         if (is_description_line(line)) {
             doc.description = replace_all(second_field(line), "|", "\r\n");
             continue;
@@ -71,7 +52,7 @@ script_doc load_script_text(std::string_view text) {
         step.word = std::move(line);
         if (doc.steps.empty()) doc.runs_without_files = first_step_runs_without_files(step.word);
         if (takes_parameter_line(step.word)) {
-            step.params = cursor.next();
+            step.params = next_line(reader);
             collect_variables(step.params, doc.variables);
         }
         doc.steps.push_back(std::move(step));
@@ -89,7 +70,7 @@ void collect_variables(std::string_view line, std::vector<std::string>& names) {
         const std::string_view name = line.substr(open + 1, close - open - 1);
         bool known = false;
         for (const auto& n : names) {
-            if (equals_ignoring_case(n, name)) {
+            if (same_text(n, name)) {
                 known = true;
                 break;
             }

@@ -10,30 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "app/text_streams.h"
+
 namespace orvane::scripts {
 
 inline constexpr std::string_view script_line_end = "\r\n";
 inline constexpr std::string_view script_extension = ".sts";
 inline constexpr std::string_view no_description = "No description available";
 
-// The lines of a text; a last line without a line end is read like any other,
-// and a line end at the very end adds no empty line.
-std::vector<std::string> split_script_lines(std::string_view text);
-
-// A read position in a script's lines. Reading past the end gives the empty
-// line, as a settings line missing at the end of a file reads empty.
-class line_cursor {
-public:
-    line_cursor() = default;
-    explicit line_cursor(std::string_view text) : lines_(split_script_lines(text)) {}
-    bool at_end() const { return pos_ >= lines_.size(); }
-    std::string next();
-    std::size_t position() const { return pos_; }
-
-private:
-    std::vector<std::string> lines_;
-    std::size_t pos_ = 0;
-};
+// The next line of a script, or the empty line at its end: a parameter line
+// missing at the end of a file reads empty.
+std::string next_line(line_reader& reader);
 
 // True for a line whose text before its first "~" (all of it without one) is
 // "Description", ignoring letter case.

@@ -42,25 +42,25 @@ std::span<const std::string_view> tool_words() { return all_tools; }
 
 std::optional<step_word> classify_step(std::string_view line) {
     for (const auto& f : fixed_words) {
-        if (equals_ignoring_case(line, f.word)) return step_word{f.kind, f.word};
+        if (same_text(line, f.word)) return step_word{f.kind, f.word};
     }
     for (std::string_view t : all_tools) {
-        if (equals_ignoring_case(line, t)) return step_word{step_kind::tool, t};
+        if (same_text(line, t)) return step_word{step_kind::tool, t};
     }
     return std::nullopt;
 }
 
 std::optional<std::string_view> classify_gang_step(std::string_view line) {
-    if (equals_ignoring_case(line, "impose")) return std::string_view("centre_pin");
+    if (same_text(line, "impose")) return std::string_view("centre_pin");
     for (std::string_view t : gang_tools) {
-        if (equals_ignoring_case(line, t)) return t;
+        if (same_text(line, t)) return t;
     }
     return std::nullopt;
 }
 
 bool takes_parameter_line(std::string_view word) {
-    return !(equals_ignoring_case(word, "save") || equals_ignoring_case(word, "recall") ||
-             equals_ignoring_case(word, "base") || equals_ignoring_case(word, "new"));
+    return !(same_text(word, "save") || same_text(word, "recall") ||
+             same_text(word, "base") || same_text(word, "new"));
 }
 
 }  // namespace orvane::scripts

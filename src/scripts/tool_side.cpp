@@ -5,18 +5,18 @@
 
 namespace orvane::scripts {
 
-step_decision decide_scripted_step(std::string_view word, const script_state& state) {
+step_decision decide_scripted_step(std::string_view word, const app_state& state) {
     // The blank PDF tool makes a new file and needs no input.
-    if (state.files.empty() && !equals_ignoring_case(word, "blank_pdf")) return step_decision::stay_open;
+    if (state.files.empty() && !same_text(word, "blank_pdf")) return step_decision::stay_open;
     if (state.wait) return step_decision::await_resume;
     return step_decision::run_and_close;
 }
 
 file_rule file_rule_for(std::string_view word) {
-    if (equals_ignoring_case(word, "opa_marks")) return file_rule::keep_inputs;
-    if (equals_ignoring_case(word, "combine")) return file_rule::one_output;
-    if (equals_ignoring_case(word, "gang")) return file_rule::all_outputs;
-    if (equals_ignoring_case(word, "blank_pdf")) return file_rule::new_file;
+    if (same_text(word, "opa_marks")) return file_rule::keep_inputs;
+    if (same_text(word, "combine")) return file_rule::one_output;
+    if (same_text(word, "gang")) return file_rule::all_outputs;
+    if (same_text(word, "blank_pdf")) return file_rule::new_file;
     return file_rule::replace_each;
 }
 
@@ -50,7 +50,7 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
     return next;
 }
 
-bool finish_tool_run(std::string_view word, script_state& state, const tool_run_result& run) {
+bool finish_tool_run(std::string_view word, app_state& state, const tool_run_result& run) {
     if (state.run_mode == run_mode_recording || state.run_mode == run_mode_replaying) {
         const file_rule rule = run.rule.value_or(file_rule_for(word));
         state.files = files_after_run(rule, state.files, run);
@@ -62,7 +62,7 @@ bool finish_tool_run(std::string_view word, script_state& state, const tool_run_
     return false;
 }
 
-settings_line step_settings(std::string_view line, const script_state& state) {
+settings_line step_settings(std::string_view line, const app_state& state) {
     settings_line s = settings_line::parse(line);
     s.transform_values([&](std::string_view v) { return decode_desc(v, state.script_key, state.script_var); });
     return s;

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/settings_line.h"
-#include "scripts/script_state.h"
+#include "app/app_state.h"
+#include "scripts/run_modes.h"
 
 namespace orvane::scripts {
 
@@ -21,7 +22,7 @@ enum class step_decision {
     run_and_close,  // the tool runs on the current files and the window closes
 };
 
-step_decision decide_scripted_step(std::string_view word, const script_state& state);
+step_decision decide_scripted_step(std::string_view word, const app_state& state);
 
 // How a tool's run leaves the shared file list while a script is recorded or replayed.
 enum class file_rule {
@@ -65,10 +66,10 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
 // The end of a tool's run in a window: while a script is recorded or replayed
 // the file list takes the outputs. Returns true when the window is to close
 // itself because the run was started by "RESUME" (the wait is then cleared).
-bool finish_tool_run(std::string_view word, script_state& state, const tool_run_result& run);
+bool finish_tool_run(std::string_view word, app_state& state, const tool_run_result& run);
 
 // The settings line of a replayed tool step as the window applies it: split
 // into items, each value with the script variables substituted.
-settings_line step_settings(std::string_view line, const script_state& state);
+settings_line step_settings(std::string_view line, const app_state& state);
 
 }  // namespace orvane::scripts

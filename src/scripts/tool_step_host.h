@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-#include "scripts/script_state.h"
+#include "app/app_state.h"
+#include "scripts/run_modes.h"
 
 namespace orvane::scripts {
 
@@ -24,7 +25,7 @@ public:
     // has entered `word` in the open windows before the call and removes it
     // afterwards if the window has not.
     virtual step_end show_tool_step(std::string_view word, std::string_view settings_line,
-                                    script_state& state) = 0;
+                                    app_state& state) = 0;
 };
 
 }  // namespace orvane::scripts

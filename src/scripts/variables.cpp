@@ -19,7 +19,7 @@ std::string decode_desc(std::string_view text, const std::vector<std::string>& k
         result.append(rest.substr(0, open));
         const std::string_view name = rest.substr(open + 1, close - open - 1);
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            if (equals_ignoring_case(keys[k], name)) {
+            if (same_text(keys[k], name)) {
                 if (k < values.size()) result.append(values[k]);
                 break;
             }

@@ -78,8 +78,8 @@ TEST(text_compare, leading_number_table) {
 }
 
 TEST(text_compare, case_and_replacement) {
-    EXPECT_TRUE(equals_ignoring_case("Resize", "resize"));
-    EXPECT_FALSE(equals_ignoring_case(" resize", "resize"));
+    EXPECT_TRUE(same_text("Resize", "resize"));
+    EXPECT_FALSE(same_text(" resize", "resize"));
     EXPECT_TRUE(starts_with_ignoring_case("REPEAT(0,3)", "repeat("));
     EXPECT_EQ(replace_all("||||", "||", "|"), "||");
     EXPECT_EQ(replace_all("|||", "||", "|"), "||");

@@ -1,36 +1,15 @@
 #pragma once
-// Fakes for the script tests: a user who answers from a script of answers and
-// keeps every message, and tool engines that "write" one output per input
-// named after the input and the step word, logging what they saw.
+// Fake tool engines for the script tests: each "writes" one output per input
+// named after the input and the step word, and logs what it saw.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/ports.h"
 #include "scripts/headless_host.h"
 #include "scripts/step_words.h"
 
 namespace orvane::scripts::test {
-
-class fake_user final : public user_port {
-public:
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    bool answer = false;
-
-    void message(std::string_view text) override { messages.emplace_back(text); }
-    bool question(std::string_view text) override {
-        questions.emplace_back(text);
-        return answer;
-    }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-};
 
 // One tool run as a fake engine saw it.
 struct engine_call {

@@ -5,23 +5,13 @@
 
 namespace orvane::scripts {
 
-TEST(script_lines, every_line_end_is_read) {
-    struct row { const char* text; std::vector<std::string> lines; };
-    const row rows[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\rb\nc", {"a", "b", "c"}},
-        {"a\n\nb", {"a", "", "b"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"\r\n", {""}},
-    };
-    for (const auto& r : rows) EXPECT_EQ(split_script_lines(r.text), r.lines) << r.text;
-
-    line_cursor c("one");
-    EXPECT_EQ(c.next(), "one");
-    EXPECT_TRUE(c.at_end());
-    EXPECT_EQ(c.next(), "");  // a settings line missing at the end reads empty
+TEST(next_line, reads_past_the_end_as_empty) {
+    line_reader r;
+    r.open_text("one\rtwo");
+    EXPECT_EQ(next_line(r), "one");
+    EXPECT_EQ(next_line(r), "two");
+    EXPECT_TRUE(r.at_end());
+    EXPECT_EQ(next_line(r), "");  // a settings line missing at the end reads empty
 }
 
 TEST(load_script_text, steps_parameters_and_description) {

@@ -27,7 +27,7 @@ TEST(decide_scripted_step, no_files_wait_or_run) {
         {{}, true, "blank_pdf", step_decision::await_resume},
     };
     for (const auto& r : rows) {
-        script_state st;
+        app_state st;
         st.files = r.files;
         st.wait = r.wait;
         EXPECT_EQ(decide_scripted_step(r.word, st), r.d) << r.word << " " << r.files.size() << r.wait;
@@ -56,7 +56,7 @@ TEST(files_after_run, rule_per_tool_word) {
     }
     tool_run_result album = run_of({{"a", "album.pdf"}});
     album.rule = file_rule::one_output;
-    script_state st;
+    app_state st;
     st.run_mode = "r";
     st.files = inputs;
     finish_tool_run("jpeg_pdf", st, album);
@@ -65,18 +65,18 @@ TEST(files_after_run, rule_per_tool_word) {
 
 TEST(finish_tool_run, outputs_replace_inputs_only_in_script_modes_and_resume_closes) {
     const auto run = run_of({{"a", "a1"}});
-    script_state normal;
+    app_state normal;
     normal.files = {"a"};
     EXPECT_FALSE(finish_tool_run("resize", normal, run));
     EXPECT_EQ(test::names(normal.files), std::vector<std::string>{"a"});
 
-    script_state recording;
+    app_state recording;
     recording.run_mode = "n";
     recording.files = {"a"};
     EXPECT_FALSE(finish_tool_run("resize", recording, run));
     EXPECT_EQ(test::names(recording.files), std::vector<std::string>{"a1"});
 
-    script_state resumed;
+    app_state resumed;
     resumed.run_mode = "r";
     resumed.wait = true;
     resumed.files = {"a"};
@@ -85,7 +85,7 @@ TEST(finish_tool_run, outputs_replace_inputs_only_in_script_modes_and_resume_clo
 }
 
 TEST(step_settings, values_take_the_script_variables) {
-    script_state st;
+    app_state st;
     st.script_key = {"job", "sep"};
     st.script_var = {"12|34", "~"};
     const auto s = step_settings("name~Job {JOB}|mark~{sep}|x~{none}", st);
