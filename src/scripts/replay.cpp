@@ -32,6 +32,17 @@ std::optional<std::filesystem::path> script_file_path(const std::filesystem::pat
     return scripts_folder / (std::string(name) + std::string(script_extension));
 }
 
+std::optional<std::string> find_script(const std::filesystem::path& scripts_folder, std::string_view name) {
+    if (!is_safe_file_name(name)) return std::nullopt;
+    const std::string wanted = std::string(name) + std::string(script_extension);
+    std::optional<std::string> found;
+    for (const auto& entry : list_files(scripts_folder)) {
+        if (entry == wanted) return std::string(name);
+        if (!found && same_text(entry, wanted)) found = entry.substr(0, entry.size() - script_extension.size());
+    }
+    return found;
+}
+
 namespace {
 
 // Puts back what a replay changed for its duration, however it ends.
@@ -203,18 +214,22 @@ void script_runner::replay_text(const std::string& name, std::string_view text, 
 }
 
 void script_runner::start_next_script(const std::string& next_script) {
-    const std::string name = first_bar_field(next_script);
+    const std::string named = first_bar_field(next_script);
+    if (!script_file_path(state_.scripts_folder, named)) {
+        user_.message(refused_name_message(named));
+        stopped_ = true;
+        return;
+    }
+    // The script is chosen from the list of scripts, where names match
+    // whatever their letter case.
+    const auto found = find_script(state_.scripts_folder, named);
+    if (!found) {
+        user_.message(missing_script_message(named));
+        stopped_ = true;
+        return;
+    }
+    const std::string& name = *found;
     const auto file = script_file_path(state_.scripts_folder, name);
-    if (!file) {
-        user_.message(refused_name_message(name));
-        stopped_ = true;
-        return;
-    }
-    if (!std::filesystem::is_regular_file(*file)) {
-        user_.message(missing_script_message(name));
-        stopped_ = true;
-        return;
-    }
     for (const auto& running : running_) {
         if (same_text(running, name)) {
             user_.message(chain_loop_message(name));

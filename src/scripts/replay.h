@@ -41,6 +41,10 @@ std::string unable_to_execute_message(std::string_view name); // "Unable to exec
 std::optional<std::filesystem::path> script_file_path(const std::filesystem::path& scripts_folder,
                                                       std::string_view name);
 
+// The name under which a script is stored, found in the scripts folder
+// whatever its letter case; nullopt when there is none or the name is unsafe.
+std::optional<std::string> find_script(const std::filesystem::path& scripts_folder, std::string_view name);
+
 class script_runner {
 public:
     script_runner(app_state& state, tool_step_host& host, user_port& user)
