@@ -17,11 +17,13 @@
 
 namespace orvane::scripts {
 
-// A tool's engine: runs on `files` with `settings` and reports each file.
-// It tells the user what its window would (through `user`).
+// A tool's engine: runs on `files` with `settings` and reports each file. It
+// reads what else it needs of the shared state (unit, presets, options) and
+// tells the user what its window would (through `user`); the file list is
+// changed by the caller from the result (finish_tool_run), not by the engine.
 using tool_engine = std::function<tool_run_result(const settings_line& settings,
                                                   const std::vector<std::filesystem::path>& files,
-                                                  user_port& user)>;
+                                                  app_state& state, user_port& user)>;
 
 class tool_engine_registry {
 public:
@@ -61,5 +63,25 @@ private:
     user_port& user_;
     resume_policy policy_;
 };
+
+// One line of the benchmark driver's report.
+struct step_report {
+    std::filesystem::path input;
+    std::filesystem::path output;  // empty when the file failed
+    double milliseconds = 0;
+    std::string text;  // the file's result text or failure message
+    bool ok = false;
+};
+
+// Runs one tool step, as a replay would (run mode "r"), on each file alone
+// and reports each. A word without an engine gives no_engine_message and no
+// reports.
+struct step_run {
+    std::vector<step_report> reports;
+    std::string error;
+};
+step_run run_step_on_each(const tool_engine_registry& engines, std::string_view word,
+                          std::string_view settings_line, const std::vector<std::filesystem::path>& files,
+                          user_port& user);
 
 }  // namespace orvane::scripts

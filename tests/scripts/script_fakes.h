@@ -31,7 +31,7 @@ inline tool_engine_registry fake_engines(std::vector<engine_call>& log) {
     for (std::string_view w : tool_words()) {
         const std::string word(w);
         r.add(word, [word, &log](const settings_line& s, const std::vector<std::filesystem::path>& files,
-                                 user_port&) {
+                                 app_state&, user_port&) {
             log.push_back({word, s.text(), names(files)});
             tool_run_result run;
             if (word == "combine") {

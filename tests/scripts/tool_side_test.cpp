@@ -2,6 +2,7 @@
 
 #include "scripts/tool_side.h"
 #include "script_fakes.h"
+#include "support/recording_user_port.h"
 
 namespace orvane::scripts {
 
@@ -92,6 +93,30 @@ TEST(step_settings, values_take_the_script_variables) {
     EXPECT_EQ(s.value_or("name", ""), "Job 12|34");  // a value may hold "|" after splitting
     EXPECT_EQ(s.value_or("mark", ""), "~");
     EXPECT_EQ(s.value_or("x", "?"), "");
+}
+
+}  // namespace orvane::scripts
+
+namespace orvane::scripts {
+
+TEST(run_step_on_each, reports_each_file_and_refuses_words_without_engine) {
+    std::vector<test::engine_call> log;
+    const auto engines = test::fake_engines(log);
+    orvane::test::recording_user_port user;
+    const auto run = run_step_on_each(engines, "Resize", "a~1", {"one", "bad", "two"}, user);
+    EXPECT_TRUE(run.error.empty());
+    ASSERT_EQ(run.reports.size(), 3u);
+    EXPECT_EQ(run.reports[0].output, "one.resize");
+    EXPECT_TRUE(run.reports[0].ok);
+    EXPECT_FALSE(run.reports[1].ok);
+    EXPECT_TRUE(run.reports[1].output.empty());
+    EXPECT_EQ(log.size(), 3u);  // each file alone
+    EXPECT_EQ(log[0].files, std::vector<std::string>{"one"});
+    EXPECT_EQ(log[0].settings, "a~1");
+
+    tool_engine_registry none;
+    EXPECT_EQ(run_step_on_each(none, "scale", "", {"x"}, user).error, no_engine_message("scale"));
+    EXPECT_EQ(run_step_on_each(engines, "wait", "", {"x"}, user).error, "wait is not a tool step word.");
 }
 
 }  // namespace orvane::scripts
