@@ -167,9 +167,12 @@ void script_runner::replay_script(const std::string& name) {
     }
     std::string next_script;
     running_.push_back(name);
+    struct pop_on_exit {
+        std::vector<std::string>& running;
+        ~pop_on_exit() { running.pop_back(); }
+    } pop{running_};
     replay_text(name, *text, next_script);
     if (!next_script.empty() && !stopped_) start_next_script(next_script);
-    running_.pop_back();
 }
 
 void script_runner::replay_text(const std::string& name, std::string_view text, std::string& next_script) {

@@ -1,5 +1,6 @@
 #include "scripts/script_text.h"
 
+#include "app/file_io.h"
 #include "app/text_compare.h"
 #include "scripts/step_words.h"
 
@@ -58,6 +59,36 @@ script_doc load_script_text(std::string_view text) {
         doc.steps.push_back(std::move(step));
     }
     return doc;
+}
+
+std::optional<script_doc> load_script(app_state& state, std::string_view name, user_port& user) {
+    if (!is_safe_file_name(name)) {
+        user.message("Not a valid script name: " + std::string(name));
+        return std::nullopt;
+    }
+    state.script_name = state.scripts_folder / (std::string(name) + std::string(script_extension));
+    std::error_code ec;
+    if (!std::filesystem::exists(state.script_name, ec)) {
+        user.message("This script does not exist.");
+        return std::nullopt;
+    }
+    const auto text = read_file(state.script_name);
+    if (!text) {
+        user.message("Unable to read script " + std::string(name));
+        return std::nullopt;
+    }
+    return load_script_text(*text);
+}
+
+std::vector<std::string> list_scripts(const std::filesystem::path& scripts_folder) {
+    std::vector<std::string> names;
+    for (const auto& f : list_files(scripts_folder)) {
+        if (f.size() > script_extension.size() &&
+            same_text(std::string_view(f).substr(f.size() - script_extension.size()), script_extension)) {
+            names.push_back(f.substr(0, f.size() - script_extension.size()));
+        }
+    }
+    return names;
 }
 
 void collect_variables(std::string_view line, std::vector<std::string>& names) {

@@ -6,10 +6,14 @@
 // with CR LF.
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/app_state.h"
+#include "app/ports.h"
 #include "app/text_streams.h"
 
 namespace orvane::scripts {
@@ -45,6 +49,17 @@ struct script_doc {
 // line in any step-word place sets the description (the last one wins); any
 // other line is a step, and all but the four take the next line as parameters.
 script_doc load_script_text(std::string_view text);
+
+// The script window's loading of a chosen script: sets the shared
+// `script_name` to NAME.sts in the scripts folder (also when it is missing,
+// so a recording started then creates it), then reads it. A missing file
+// says "This script does not exist."; an unsafe name or an unreadable file
+// says so too, and nothing else changes.
+std::optional<script_doc> load_script(app_state& state, std::string_view name, user_port& user);
+
+// The scripts in the scripts folder: every file ending ".sts", by name
+// without the extension, in the folder's (sorted) order.
+std::vector<std::string> list_scripts(const std::filesystem::path& scripts_folder);
 
 // The names written in braces in a parameter line, appended to `names` when
 // not yet there (ignoring case). A "{" with no "}" after it ends the search.

@@ -2,6 +2,8 @@
 
 #include "scripts/script_text.h"
 #include "scripts/step_words.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
 
 namespace orvane::scripts {
 
@@ -168,6 +170,32 @@ TEST(step_words, vocabulary_of_both_replays) {
     }
     for (const char* w : {"save", "RECALL", "base", "new"}) EXPECT_FALSE(takes_parameter_line(w));
     for (const char* w : {"wait", "info", "continue", "ups", "junk"}) EXPECT_TRUE(takes_parameter_line(w));
+}
+
+}  // namespace orvane::scripts
+
+namespace orvane::scripts {
+
+TEST(load_script, names_the_file_even_when_missing_and_lists_scripts) {
+    orvane::test::temp_folder t;
+    orvane::test::recording_user_port user;
+    app_state st;
+    st.scripts_folder = t.path();
+    orvane::test::write_bytes(t / "Job A.sts", "ups\r\nrows~2\r\n");
+    orvane::test::write_bytes(t / "notes.txt", "x");
+
+    const auto doc = load_script(st, "Job A", user);
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->steps.size(), 1u);
+    EXPECT_EQ(st.script_name, t / "Job A.sts");
+
+    EXPECT_FALSE(load_script(st, "Missing", user).has_value());
+    EXPECT_EQ(st.script_name, t / "Missing.sts");
+    EXPECT_FALSE(load_script(st, "../Job A", user).has_value());
+    EXPECT_EQ(st.script_name, t / "Missing.sts");
+    EXPECT_EQ(user.messages, (std::vector<std::string>{"This script does not exist.",
+                                                       "Not a valid script name: ../Job A"}));
+    EXPECT_EQ(list_scripts(t.path()), std::vector<std::string>{"Job A"});
 }
 
 }  // namespace orvane::scripts
