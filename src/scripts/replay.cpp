@@ -171,11 +171,11 @@ void script_runner::replay_script(const std::string& name) {
         std::vector<std::string>& running;
         ~pop_on_exit() { running.pop_back(); }
     } pop{running_};
-    replay_text(name, *text, next_script);
+    replay_text(*text, next_script);
     if (!next_script.empty() && !stopped_) start_next_script(next_script);
 }
 
-void script_runner::replay_text(const std::string& name, std::string_view text, std::string& next_script) {
+void script_runner::replay_text(std::string_view text, std::string& next_script) {
     replay_mode_guard guard(state_, true);
     record_prompts prompts{user_, {}};
     line_reader reader;

@@ -69,7 +69,7 @@ public:
 private:
     void run_window();
     void replay_script(const std::string& name);
-    void replay_text(const std::string& name, std::string_view text, std::string& next_script);
+    void replay_text(std::string_view text, std::string& next_script);
     void start_next_script(const std::string& next_script);
 
     app_state& state_;

@@ -51,11 +51,11 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
 }
 
 bool finish_tool_run(std::string_view word, app_state& state, const tool_run_result& run) {
-    if (state.run_mode == run_mode_recording || state.run_mode == run_mode_replaying) {
+    if (same_text(state.run_mode, run_mode_recording) || same_text(state.run_mode, run_mode_replaying)) {
         const file_rule rule = run.rule.value_or(file_rule_for(word));
         state.files = files_after_run(rule, state.files, run);
     }
-    if (state.run_mode == run_mode_replaying && state.wait) {
+    if (same_text(state.run_mode, run_mode_replaying) && state.wait) {
         state.wait = false;
         return true;
     }
