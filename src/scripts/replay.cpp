@@ -89,6 +89,18 @@ step_end run_tool_step(std::string_view word, line_reader& reader, app_state& st
     return end;
 }
 
+// The main menu's button that a replay presses for a step.
+record_button button_of(step_kind kind) {
+    switch (kind) {
+        case step_kind::info: return record_button::info;
+        case step_kind::wait: return record_button::wait;
+        case step_kind::save: return record_button::save;
+        case step_kind::recall: return record_button::recall;
+        case step_kind::base: return record_button::base;
+        default: return record_button::new_file;
+    }
+}
+
 std::string first_bar_field(std::string_view line) { return std::string(line.substr(0, line.find('|'))); }
 
 std::string second_bar_field(std::string_view line) {
@@ -188,21 +200,14 @@ void script_runner::replay_text(std::string_view text, std::string& next_script)
             case step_kind::wait: {
                 const std::string message = next_line(reader);
                 if (!message.empty()) user_.message(message_display_text(message));
-                press_record_button(step->kind == step_kind::info ? record_button::info : record_button::wait,
-                                    state_, prompts);
+                press_record_button(button_of(step->kind), state_, prompts);
                 break;
             }
             case step_kind::save:
-                press_record_button(record_button::save, state_, prompts);
-                break;
             case step_kind::recall:
-                press_record_button(record_button::recall, state_, prompts);
-                break;
             case step_kind::base:
-                press_record_button(record_button::base, state_, prompts);
-                break;
             case step_kind::new_file:
-                press_record_button(record_button::new_file, state_, prompts);
+                press_record_button(button_of(step->kind), state_, prompts);
                 break;
             case step_kind::continue_script:
                 next_script = next_line(reader);
