@@ -15,6 +15,17 @@ void release_window(app_state& state, std::string_view key) {
     if (at >= 0) state.openwindows.erase(state.openwindows.begin() + at);
 }
 
+void end_recording(app_state& state, user_port& user) {
+    state.run_mode.clear();
+    if (!state.script_file_out.is_open()) return;
+    const std::string file = state.script_file_out.file().filename().string();
+    const io_status written = state.script_file_out.close();
+    if (!written.ok) {
+        user.message("Unable to save script " + file + "\rI/O Error Code : " +
+                     std::to_string(written.error_code));
+    }
+}
+
 menu_press_result press_menu_button(app_state& state, int index, std::string_view script_caption,
                                     user_port& user) {
     // Every press lets the filter notice appear again in the next tool.
@@ -27,13 +38,7 @@ menu_press_result press_menu_button(app_state& state, int index, std::string_vie
         return {};
     }
     if (index == script_button_index && !same_text(script_caption, "SCRIPT")) {
-        state.run_mode.clear();
-        const std::string file = state.script_file_out.file().string();
-        const io_status written = state.script_file_out.close();
-        if (!written.ok) {
-            user.message("Unable to save script " + file + "\rI/O Error Code : " +
-                         std::to_string(written.error_code));
-        }
+        end_recording(state, user);
         return {menu_press::recording_stopped, entry};
     }
     if (!claim_window(state, entry->key)) return {};

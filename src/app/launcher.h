@@ -19,6 +19,10 @@ bool claim_window(app_state& state, std::string_view key);
 // by which it closes.
 void release_window(app_state& state, std::string_view key);
 
+// Ends a script recording: no run mode, and the recorded script written to
+// its file (a script that cannot be written is reported).
+void end_recording(app_state& state, user_port& user);
+
 enum class menu_press { nothing, open_window, recording_stopped };
 
 struct menu_press_result {

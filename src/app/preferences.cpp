@@ -49,6 +49,40 @@ int unit_row(std::string_view unit) {
     return -1;
 }
 
+std::string preferences_line(const app_state& state) {
+    return std::string("ignore_bookmarks~") + (state.ignore_bookmarks ? "1" : "0") +
+           "|pref_unit~" + state.pref_unit + "|view_imposed~" + (state.view_imposed ? "1" : "0");
+}
+
+bool preferences_changed(const app_state& state) {
+    return !same_text(state.pref_unit, state.start_units) ||
+           state.view_imposed != state.start_view_imposed;
+}
+
+io_status save_preferences(const app_state& state) {
+    return write_file_atomic(state.pref_folder, preferences_line(state) + "\r\n");
+}
+
+void close_preferences(app_state& state, user_port& user) {
+    if (!state.settings_ready) return;
+    state.pref_change = false;
+    if (preferences_changed(state) && user.question("Save Preferences ?")) state.pref_change = true;
+    if (!state.pref_change) return;
+    const io_status saved = save_preferences(state);
+    if (!saved.ok) {
+        user.message("Unable to save Preferences.\rI/O Error Code : " + std::to_string(saved.error_code));
+    }
+}
+
+int change_unit(app_state& state, std::string_view row_text, user_port& user) {
+    if (!same_text(row_text, state.pref_unit) && !state.openwindows.empty()) {
+        user.message("Please close all open windows before changing units.");
+        return unit_row(state.pref_unit);
+    }
+    state.pref_unit = std::string(row_text);
+    return unit_row(row_text);
+}
+
 void load_preferences(app_state& state) {
     std::error_code ec;
     if (std::filesystem::exists(state.pref_folder, ec)) {
