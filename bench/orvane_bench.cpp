@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::filesystem::path> files(argv + 4, argv + argc);
     console_user user;
-    const step_run run = run_step_on_each(builtin_tool_engines(), argv[2], argv[3], files, user);
+    const step_run run = run_step_on_each(builtin_tools(), argv[2], argv[3], files, user);
     if (!run.error.empty()) {
         std::cerr << run.error << '\n';
         return 3;

@@ -7,27 +7,84 @@
 
 namespace orvane::scripts {
 
-void tool_engine_registry::add(std::string_view word, tool_engine engine) {
-    engines_[std::string(word)] = std::move(engine);
+namespace {
+
+// No output is opened without a desktop.
+class no_opener final : public opener_port {
+public:
+    bool open(const std::filesystem::path&) override { return false; }
+};
+
+// Passes everything on and keeps the last message, the run's result text.
+class last_message_port final : public user_port {
+public:
+    explicit last_message_port(user_port& inner) : inner_(inner) {}
+    std::string last;
+    void message(std::string_view text) override {
+        last = text;
+        inner_.message(text);
+    }
+    bool question(std::string_view text) override { return inner_.question(text); }
+    void set_caption(std::string_view text) override { inner_.set_caption(text); }
+    void set_file_name(std::string_view text) override { inner_.set_file_name(text); }
+    void set_progress_maximum(int m) override { inner_.set_progress_maximum(m); }
+    void set_progress_value(int v) override { inner_.set_progress_value(v); }
+    void set_progress_visible(bool v) override { inner_.set_progress_visible(v); }
+    void repaint() override { inner_.repaint(); }
+
+private:
+    user_port& inner_;
+};
+
+// The step's run: the frame tool's engine loads its settings line as its
+// window would on opening, then the frame runs it over the files.
+void run_step(const tool_registry& tools, std::string_view word, std::string_view settings_line,
+              app_state& state, user_port& user) {
+    if (const frame_tool_factory* factory = tools.frame(word)) {
+        frame_tool tool = (*factory)(state);
+        line_reader reader;
+        reader.open_text(settings_line);
+        tool.engine->load_script(reader);
+        no_opener opener;
+        run_tool(tool.description, *tool.engine, state, user, opener);
+        return;
+    }
+    const whole_run_tool& run = *tools.whole_run(word);
+    const tool_run_result result = run(step_settings(settings_line, state), state.files, state, user);
+    finish_tool_run(word, state, result);
 }
 
-const tool_engine* tool_engine_registry::find(std::string_view word) const {
-    const auto it = engines_.find(std::string(word));
-    return it == engines_.end() ? nullptr : &it->second;
+}  // namespace
+
+void tool_registry::add_frame_tool(std::string_view word, frame_tool_factory factory) {
+    frame_[std::string(word)] = std::move(factory);
+}
+
+void tool_registry::add_whole_run_tool(std::string_view word, whole_run_tool run) {
+    whole_run_[std::string(word)] = std::move(run);
+}
+
+bool tool_registry::has(std::string_view word) const { return frame(word) || whole_run(word); }
+
+const frame_tool_factory* tool_registry::frame(std::string_view word) const {
+    const auto it = frame_.find(std::string(word));
+    return it == frame_.end() ? nullptr : &it->second;
+}
+
+const whole_run_tool* tool_registry::whole_run(std::string_view word) const {
+    const auto it = whole_run_.find(std::string(word));
+    return it == whole_run_.end() ? nullptr : &it->second;
 }
 
 std::string no_engine_message(std::string_view word) {
     return "No tool engine for the step " + std::string(word) + " yet.";
 }
 
-step_end headless_host::show_tool_step(std::string_view word, std::string_view settings_line,
-                                       app_state& state) {
-    const tool_engine* engine = engines_.find(word);
-    if (!engine) {
+step_end headless_host::show_tool_step(std::string_view word, std::string_view settings_line, app_state& state) {
+    if (!tools_.has(word)) {
         user_.message(no_engine_message(word));
         return step_end::stop_replay;
     }
-    const auto settings = step_settings(settings_line, state);
     switch (decide_scripted_step(word, state)) {
         case step_decision::stay_open:
             // Nobody is there to do anything; the window is closed unused.
@@ -38,22 +95,19 @@ step_end headless_host::show_tool_step(std::string_view word, std::string_view s
         case step_decision::run_and_close:
             break;
     }
-    const tool_run_result run = (*engine)(settings, state.files, state, user_);
-    finish_tool_run(word, state, run);
+    run_step(tools_, word, settings_line, state, user_);
     return step_end::closed;
 }
 
-step_run run_step_on_each(const tool_engine_registry& engines, std::string_view word,
-                          std::string_view settings_line, const std::vector<std::filesystem::path>& files,
-                          user_port& user) {
+step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
+                          const std::vector<std::filesystem::path>& files, user_port& user) {
     step_run out;
     const auto step = classify_step(word);
     if (!step || step->kind != step_kind::tool) {
         out.error = std::string(word) + " is not a tool step word.";
         return out;
     }
-    const tool_engine* engine = engines.find(step->word);
-    if (!engine) {
+    if (!tools.has(step->word)) {
         out.error = no_engine_message(step->word);
         return out;
     }
@@ -61,22 +115,20 @@ step_run run_step_on_each(const tool_engine_registry& engines, std::string_view 
         app_state state;
         state.run_mode = run_mode_replaying;
         state.files = {file};
-        const auto settings = step_settings(settings_line, state);
+        last_message_port said(user);
         const auto start = std::chrono::steady_clock::now();
-        const tool_run_result run = (*engine)(settings, state.files, state, user);
+        run_step(tools, step->word, settings_line, state, said);
         step_report r;
         r.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         r.input = file;
-        r.text = run.summary;
-        for (const auto& f : run.files) {
-            if (!f.text.empty()) r.text = f.text;
-            if (f.ok) {
-                r.ok = true;
-                if (r.output.empty()) r.output = f.output;
-            }
+        r.text = said.last;
+        // The run leaves its output in the input's place; a failed file is
+        // dropped, and a tool that keeps its inputs wrote nothing in their place.
+        if (!state.files.empty() && state.files.front() != file) {
+            r.output = state.files.front();
+            r.ok = true;
         }
-        if (r.output.empty() && !run.outputs.empty()) r.output = run.outputs.front();
         out.reports.push_back(std::move(r));
     }
     return out;

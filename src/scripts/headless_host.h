@@ -1,10 +1,19 @@
 #pragma once
-// Running tool steps without a display: each step word maps to its tool's
-// engine, which runs on the current files with the step's settings. Serves
-// the tests and the benchmark driver; the desktop opens windows instead.
+// Running tool steps without a display: each step word maps to its tool, and
+// a replayed step runs the tool on the current files with the step's
+// settings. Serves the tests and the benchmark driver; the desktop opens the
+// tool windows instead.
+//
+// Two kinds of tools can be registered:
+// - a frame tool, which works file by file through the tool-window frame
+//   (run_tool): its description and a new engine for each step;
+// - a whole-run tool, whose run is not one output per input (combine,
+//   gang-up, blank PDF, photo album): a function that runs on all files and
+//   reports what it wrote; the file list then follows the tool's rule.
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,31 +21,42 @@
 
 #include "app/ports.h"
 #include "app/settings_line.h"
+#include "app/tool_run.h"
 #include "scripts/tool_side.h"
 #include "scripts/tool_step_host.h"
 
 namespace orvane::scripts {
 
-// A tool's engine: runs on `files` with `settings` and reports each file. It
-// reads what else it needs of the shared state (unit, presets, options) and
-// tells the user what its window would (through `user`); the file list is
-// changed by the caller from the result (finish_tool_run), not by the engine.
-using tool_engine = std::function<tool_run_result(const settings_line& settings,
-                                                  const std::vector<std::filesystem::path>& files,
-                                                  app_state& state, user_port& user)>;
+// A tool of the frame, made afresh for each step as its window would be.
+struct frame_tool {
+    tool_description description;
+    std::unique_ptr<tool_engine> engine;
+};
+using frame_tool_factory = std::function<frame_tool(app_state& state)>;
 
-class tool_engine_registry {
+// A whole-run tool: runs on `files` with `settings` and reports each file. It
+// reads what else it needs of the shared state and tells the user what its
+// window would; the caller changes the file list from the result.
+using whole_run_tool = std::function<tool_run_result(const settings_line& settings,
+                                                     const std::vector<std::filesystem::path>& files,
+                                                     app_state& state, user_port& user)>;
+
+class tool_registry {
 public:
-    // Registers the engine under its step word (as the tool table writes it).
-    void add(std::string_view word, tool_engine engine);
-    const tool_engine* find(std::string_view word) const;
+    // Registers a tool under its step word (as the tool table writes it).
+    void add_frame_tool(std::string_view word, frame_tool_factory factory);
+    void add_whole_run_tool(std::string_view word, whole_run_tool run);
+    bool has(std::string_view word) const;
+    const frame_tool_factory* frame(std::string_view word) const;
+    const whole_run_tool* whole_run(std::string_view word) const;
 
 private:
-    std::unordered_map<std::string, tool_engine> engines_;
+    std::unordered_map<std::string, frame_tool_factory> frame_;
+    std::unordered_map<std::string, whole_run_tool> whole_run_;
 };
 
-// The engines of the tools built so far. Each tool adds its line here.
-tool_engine_registry builtin_tool_engines();
+// The tools whose engines exist so far. Each tool adds its line here.
+tool_registry builtin_tools();
 
 // "No tool engine for the step WORD yet."
 std::string no_engine_message(std::string_view word);
@@ -49,17 +69,15 @@ enum class resume_policy {
 
 class headless_host final : public tool_step_host {
 public:
-    headless_host(const tool_engine_registry& engines, user_port& user,
-                  resume_policy policy = resume_policy::resume)
-        : engines_(engines), user_(user), policy_(policy) {}
+    headless_host(const tool_registry& tools, user_port& user, resume_policy policy = resume_policy::resume)
+        : tools_(tools), user_(user), policy_(policy) {}
 
     // A step without an engine says so and stops the replay, so that no later
     // step works on files this step should have changed.
-    step_end show_tool_step(std::string_view word, std::string_view settings_line,
-                            app_state& state) override;
+    step_end show_tool_step(std::string_view word, std::string_view settings_line, app_state& state) override;
 
 private:
-    const tool_engine_registry& engines_;
+    const tool_registry& tools_;
     user_port& user_;
     resume_policy policy_;
 };
@@ -67,21 +85,20 @@ private:
 // One line of the benchmark driver's report.
 struct step_report {
     std::filesystem::path input;
-    std::filesystem::path output;  // empty when the file failed
+    std::filesystem::path output;  // empty when nothing was written
     double milliseconds = 0;
-    std::string text;  // the file's result text or failure message
+    std::string text;  // the last thing the run said: its result text or failure message
     bool ok = false;
 };
 
-// Runs one tool step, as a replay would (run mode "r"), on each file alone
-// and reports each. A word without an engine gives no_engine_message and no
-// reports.
 struct step_run {
     std::vector<step_report> reports;
-    std::string error;
+    std::string error;  // a word that is no tool word, or has no engine yet
 };
-step_run run_step_on_each(const tool_engine_registry& engines, std::string_view word,
-                          std::string_view settings_line, const std::vector<std::filesystem::path>& files,
-                          user_port& user);
+
+// Runs one tool step, as a replay would (run mode "r"), on each file alone
+// and reports each. Messages of the run also reach `user`.
+step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
+                          const std::vector<std::filesystem::path>& files, user_port& user);
 
 }  // namespace orvane::scripts

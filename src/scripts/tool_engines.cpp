@@ -2,11 +2,11 @@
 
 namespace orvane::scripts {
 
-// One line per tool whose engine exists, under its step word:
-//   engines.add("single_copy", run_single_copy_step);
-tool_engine_registry builtin_tool_engines() {
-    tool_engine_registry engines;
-    return engines;
+// One line per tool whose engine exists, under its step word, for example
+//   tools.add_frame_tool("single_copy", make_single_copy_tool);
+tool_registry builtin_tools() {
+    tool_registry tools;
+    return tools;
 }
 
 }  // namespace orvane::scripts

@@ -26,7 +26,7 @@ struct shown {
 // the fake engines.
 class spy_host final : public tool_step_host {
 public:
-    spy_host(const tool_engine_registry& engines, user_port& user, resume_policy policy)
+    spy_host(const tool_registry& engines, user_port& user, resume_policy policy)
         : inner_(engines, user, policy) {}
     step_end show_tool_step(std::string_view word, std::string_view settings_line, app_state& state) override {
         seen.push_back({std::string(word), std::string(settings_line), state.run_mode, state.view_imposed,
@@ -72,7 +72,7 @@ protected:
     orvane::test::temp_folder folder;
     app_state state;
     std::vector<test::engine_call> log;
-    tool_engine_registry engines = test::fake_engines(log);
+    tool_registry engines = test::fake_engines(log);
     recording_user_port user;
     spy_host host{engines, user, resume_policy::resume};
     script_runner runner{state, host, user};
@@ -162,8 +162,8 @@ TEST_F(replay_test, empty_and_description_only_scripts_open_nothing) {
 }
 
 TEST_F(replay_test, a_step_without_engine_stops_the_replay_and_restores) {
-    tool_engine_registry only_ups;
-    only_ups.add("ups", *engines.find("ups"));
+    tool_registry only_ups;
+    only_ups.add_whole_run_tool("ups", *engines.whole_run("ups"));
     headless_host partial(only_ups, user);
     script_runner r(state, partial, user);
     script("p", "ups\r\n\r\nresize\r\n\r\nups\r\n\r\n");

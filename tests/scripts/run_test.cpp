@@ -36,7 +36,7 @@ protected:
     orvane::test::temp_folder folder;
     app_state state;
     std::vector<test::engine_call> log;
-    tool_engine_registry engines = test::fake_engines(log);
+    tool_registry engines = test::fake_engines(log);
     orvane::test::recording_user_port user;
     headless_host host{engines, user};
     script_runner runner{state, host, user};

@@ -26,11 +26,11 @@ inline std::vector<std::string> names(const std::vector<std::filesystem::path>& 
 
 // Registers a fake engine for each word: input "A" gives output "A.word";
 // an input named with "bad" fails. The combine engine writes one file.
-inline tool_engine_registry fake_engines(std::vector<engine_call>& log) {
-    tool_engine_registry r;
+inline tool_registry fake_engines(std::vector<engine_call>& log) {
+    tool_registry r;
     for (std::string_view w : tool_words()) {
         const std::string word(w);
-        r.add(word, [word, &log](const settings_line& s, const std::vector<std::filesystem::path>& files,
+        r.add_whole_run_tool(word, [word, &log](const settings_line& s, const std::vector<std::filesystem::path>& files,
                                  app_state&, user_port&) {
             log.push_back({word, s.text(), names(files)});
             tool_run_result run;

@@ -114,7 +114,7 @@ TEST(run_step_on_each, reports_each_file_and_refuses_words_without_engine) {
     EXPECT_EQ(log[0].files, std::vector<std::string>{"one"});
     EXPECT_EQ(log[0].settings, "a~1");
 
-    tool_engine_registry none;
+    tool_registry none;
     EXPECT_EQ(run_step_on_each(none, "scale", "", {"x"}, user).error, no_engine_message("scale"));
     EXPECT_EQ(run_step_on_each(engines, "wait", "", {"x"}, user).error, "wait is not a tool step word.");
 }
