@@ -1,6 +1,7 @@
 #include "app/settings_line.h"
 
-#include "app/text_compare.h"
+#include "app/app_state.h"
+#include "geometry/setting_flags.h"
 
 namespace orvane {
 
@@ -43,7 +44,7 @@ settings_line& settings_line::add(std::string_view key, std::string_view value) 
 }
 
 settings_line& settings_line::add_flag(std::string_view key, bool ticked) {
-    return add(key, one_zero(ticked));
+    return add(key, geometry::one_zero(ticked));
 }
 
 settings_line& settings_line::add_radio(std::string_view key, int chosen, int members) {
@@ -68,7 +69,7 @@ std::string settings_line::value_or(std::string_view key, std::string_view fallb
 
 bool settings_line::flag_or(std::string_view key, bool fallback) const {
     const std::string* v = find(key);
-    return v ? true_false(*v) : fallback;
+    return v ? geometry::true_false(*v) : fallback;
 }
 
 int settings_line::radio_or(std::string_view key, int fallback) const {
@@ -101,22 +102,6 @@ void settings_line::transform_values(const std::function<std::string(std::string
     for (auto& item : items_) item.value = transform(item.value);
 }
 
-std::string one_zero(bool flag) { return flag ? "1" : "0"; }
-
-bool true_false(std::string_view value) {
-    if (value == "1") return true;
-    std::size_t i = 0;
-    if (i < value.size() && value[i] == '+') ++i;
-    if (i == value.size()) return false;
-    long long n = 0;
-    for (; i < value.size(); ++i) {
-        if (value[i] < '0' || value[i] > '9') return false;
-        n = n * 10 + (value[i] - '0');
-        if (n > 1) return false;
-    }
-    return n == 1;
-}
-
 std::string radio_value(int chosen, int members) {
     std::string out;
     for (int i = 0; i < members; ++i) {
@@ -133,7 +118,7 @@ std::optional<int> radio_index(std::string_view value) {
         const std::size_t comma = value.find(',', start);
         const std::string_view part =
             value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        if (true_false(part)) return member;
+        if (geometry::true_false(part)) return member;
         if (comma == std::string_view::npos) return std::nullopt;
         start = comma + 1;
         ++member;

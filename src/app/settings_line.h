@@ -61,10 +61,7 @@ private:
     std::vector<setting_item> items_;
 };
 
-// "1" for true, "0" for false.
-std::string one_zero(bool flag);
-// True when the text is "1" or reads as the integer 1 ("01", "+1").
-bool true_false(std::string_view value);
+// Check boxes are written and read by geometry::one_zero and true_false.
 
 // A radio group's value ("0,1,0") and the index of its first "1"; nullopt
 // when no member is ticked.

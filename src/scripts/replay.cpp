@@ -6,6 +6,7 @@
 #include "app/launcher.h"
 #include "app/limits.h"
 #include "app/text_compare.h"
+#include "geometry/number_text.h"
 #include "scripts/recorder.h"
 #include "scripts/script_text.h"
 #include "scripts/step_words.h"
@@ -131,7 +132,7 @@ void script_runner::run_window() {
         return;
     }
 
-    const double size = leading_number(window_.no_files);
+    const double size = geometry::read_number(window_.no_files);
     const double quotient = static_cast<double>(window_.file_list.size()) / size;
     if (!std::isfinite(quotient) || quotient < 1) return;
     const auto batches = static_cast<std::int64_t>(
@@ -144,7 +145,7 @@ void script_runner::run_window() {
         // A chained script may have changed the list and the batch size; rows
         // are taken by position and never past the list's end.
         bool out_of_rows = false;
-        for (double n = 1; n <= leading_number(window_.no_files); ++n) {
+        for (double n = 1; n <= geometry::read_number(window_.no_files); ++n) {
             if (cursor >= window_.file_list.size()) {
                 out_of_rows = true;
                 break;

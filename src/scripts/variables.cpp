@@ -4,6 +4,7 @@
 
 #include "app/limits.h"
 #include "app/text_compare.h"
+#include "geometry/number_text.h"
 
 namespace orvane::scripts {
 
@@ -41,7 +42,7 @@ std::string expand_repeat(std::string_view value) {
     if (comma != std::string_view::npos) {
         std::string_view second = argument.substr(comma + 1);
         second = second.substr(0, second.find(','));
-        count = leading_number(second);
+        count = geometry::read_number(second);
     }
     if (!(count >= 1)) return {};
     const auto n = static_cast<std::int64_t>(

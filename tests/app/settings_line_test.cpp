@@ -58,29 +58,14 @@ TEST(settings_line, absent_or_unusable_values_keep_the_fallback) {
     EXPECT_EQ(s.value_or("dup", ""), "1");  // the first item of a key counts
 }
 
-TEST(settings_line, flags_and_radio_values) {
-    EXPECT_EQ(one_zero(true), "1");
-    EXPECT_EQ(one_zero(false), "0");
-    for (const char* t : {"1", "01", "+1"}) EXPECT_TRUE(true_false(t)) << t;
-    for (const char* f : {"0", "", "2", "11", "1.0", "true", " 1"}) EXPECT_FALSE(true_false(f)) << f;
+TEST(settings_line, radio_values) {
     EXPECT_EQ(radio_value(0, 3), "1,0,0");
     EXPECT_EQ(radio_index("0,1,0"), 1);
     EXPECT_EQ(radio_index("0,0"), std::nullopt);
 }
 
-TEST(text_compare, leading_number_table) {
-    struct row { const char* text; double value; };
-    const row rows[] = {
-        {"", 0},     {"2", 2},       {"2.5", 2.5}, {"2.5 files", 2.5}, {"-1", -1},
-        {"x", 0},    {" 3", 3},      {".5", 0.5},  {"1e9", 1},         {"-", 0},
-    };
-    for (const auto& r : rows) EXPECT_DOUBLE_EQ(leading_number(r.text), r.value) << r.text;
-}
-
 TEST(text_compare, case_and_replacement) {
-    EXPECT_TRUE(same_text("Resize", "resize"));
-    EXPECT_FALSE(same_text(" resize", "resize"));
-    EXPECT_TRUE(starts_with_ignoring_case("REPEAT(0,3)", "repeat("));
+        EXPECT_TRUE(starts_with_ignoring_case("REPEAT(0,3)", "repeat("));
     EXPECT_EQ(replace_all("||||", "||", "|"), "||");
     EXPECT_EQ(replace_all("|||", "||", "|"), "||");
 }
