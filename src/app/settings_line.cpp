@@ -1,5 +1,8 @@
 #include "app/settings_line.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "app/app_state.h"
 #include "geometry/setting_flags.h"
 
@@ -80,22 +83,12 @@ int settings_line::radio_or(std::string_view key, int fallback) const {
 
 long long settings_line::index_or(std::string_view key, long long fallback) const {
     const std::string* v = find(key);
-    if (!v || v->empty()) return fallback;
-    std::size_t i = 0;
-    bool negative = false;
-    if ((*v)[0] == '-' || (*v)[0] == '+') {
-        negative = (*v)[0] == '-';
-        i = 1;
-    }
+    if (!v) return fallback;
     long long value = 0;
-    bool any = false;
-    // A popup has few rows; a longer number is no index of ours.
-    for (; i < v->size() && (*v)[i] >= '0' && (*v)[i] <= '9' && i < 10; ++i) {
-        value = value * 10 + ((*v)[i] - '0');
-        any = true;
-    }
-    if (!any) return fallback;
-    return negative ? -value : value;
+    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), value);
+    // A value that does not begin with a whole number (or overflows) is no row.
+    if (ec != std::errc() || end == v->data()) return fallback;
+    return value;
 }
 
 void settings_line::transform_values(const std::function<std::string(std::string_view)>& transform) {

@@ -83,11 +83,14 @@ step_end run_tool_step(std::string_view word, line_reader& reader, app_state& st
     if (find_text(state.openwindows, word) >= 0) return step_end::closed;
     const std::string settings = next_line(reader);
     claim_window(state, word);
-    const step_end end = host.show_tool_step(word, settings, state);
-    // The window releases its name as it closes; a host that did not is not
-    // allowed to block the same tool for the rest of the session.
-    release_window(state, word);
-    return end;
+    // The window releases its name as it closes; a window that did not (or
+    // failed) must not block its tool for the rest of the session.
+    struct release_on_exit {
+        app_state& state;
+        std::string_view word;
+        ~release_on_exit() { release_window(state, word); }
+    } release{state, word};
+    return host.show_tool_step(word, settings, state);
 }
 
 // The main menu's button that a replay presses for a step.

@@ -68,4 +68,8 @@ settings_line step_settings(std::string_view line, const app_state& state) {
     return s;
 }
 
+settings_line read_step_settings(line_reader& script, const app_state& state) {
+    return step_settings(script.read_line().value_or(std::string()), state);
+}
+
 }  // namespace orvane::scripts

@@ -49,10 +49,11 @@ TEST(settings_line, written_line_reads_back_identically) {
 }
 
 TEST(settings_line, absent_or_unusable_values_keep_the_fallback) {
-    const auto s = settings_line::parse("sides~0,0,0|unit~x|box~yes|dup~1|dup~0");
+    const auto s = settings_line::parse("sides~0,0,0|unit~x|big~99999999999999999999|box~yes|dup~1|dup~0");
     EXPECT_EQ(s.radio_or("sides", 3), 3);
     EXPECT_EQ(s.radio_or("missing", 1), 1);
     EXPECT_EQ(s.index_or("unit", 7), 7);
+    EXPECT_EQ(s.index_or("big", 7), 7);
     EXPECT_FALSE(s.flag_or("box", true));  // any value but "1" unticks
     EXPECT_TRUE(s.flag_or("missing", true));
     EXPECT_EQ(s.value_or("dup", ""), "1");  // the first item of a key counts

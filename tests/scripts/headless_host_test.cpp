@@ -32,7 +32,7 @@ public:
         return w;
     }
     void load_script(line_reader& script) override {
-        seen_ = step_settings(script.read_line().value_or(""), state_).text();
+        seen_ = read_step_settings(script, state_).text();
     }
 
 private:

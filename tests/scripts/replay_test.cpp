@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "scripts/replay.h"
 #include "scripts/tool_side.h"
 #include "script_fakes.h"
@@ -173,6 +175,36 @@ TEST_F(replay_test, a_step_without_engine_stops_the_replay_and_restores) {
     EXPECT_EQ(runs_of("ups").size(), 1u);  // nothing after the failed step ran
     EXPECT_EQ(test::names(state.files), strings{"A.ups"});
     expect_restored();
+}
+
+// A window that changes the options and the run mode, or fails outright.
+class meddling_host final : public tool_step_host {
+public:
+    bool throw_instead = false;
+    step_end show_tool_step(std::string_view, std::string_view, app_state& state) override {
+        state.view_imposed = false;
+        state.ignore_bookmarks = true;
+        state.run_mode = "n";
+        if (throw_instead) throw std::runtime_error("window failed");
+        return step_end::stop_replay;
+    }
+};
+
+TEST_F(replay_test, options_and_run_mode_come_back_on_every_way_out) {
+    script("x", "resize\r\n\r\nscale\r\n\r\n");
+    meddling_host meddler;
+    script_runner r(state, meddler, user);
+    r.do_script({"x", {"A"}, "", {}});
+    expect_restored();
+    meddler.throw_instead = true;
+    EXPECT_THROW(r.do_script({"x", {"A"}, "", {}}), std::runtime_error);
+    expect_restored();
+    // The gang tool's replay changes no ignore-bookmarks box, so it gives back
+    // what it changed: the run mode and the view option.
+    EXPECT_THROW(execute_script_text("scale\n\n", state, meddler), std::runtime_error);
+    EXPECT_EQ(state.run_mode, "");
+    EXPECT_TRUE(state.view_imposed);
+    EXPECT_TRUE(state.openwindows.empty());
 }
 
 TEST_F(replay_test, a_failed_file_is_dropped_from_the_list) {
