@@ -17,9 +17,6 @@ namespace orvane::scripts {
 std::string missing_script_message(std::string_view name) {
     return "This script does not exist: " + std::string(name);
 }
-std::string refused_name_message(std::string_view name) {
-    return "Not a valid script name: " + std::string(name);
-}
 std::string chain_loop_message(std::string_view name) {
     return "The script " + std::string(name) + " is already running; the chain of scripts stops.";
 }

@@ -16,6 +16,7 @@
 #include "app/ports.h"
 #include "app/app_state.h"
 #include "scripts/run_modes.h"
+#include "scripts/script_text.h"
 #include "scripts/tool_step_host.h"
 
 namespace orvane::scripts {
@@ -30,9 +31,8 @@ struct script_window_state {
     std::vector<std::pair<std::string, std::string>> variables;
 };
 
-// Messages of the replay itself.
+// Messages of the replay itself (and refused_name_message of script_text.h).
 std::string missing_script_message(std::string_view name);    // "This script does not exist: NAME"
-std::string refused_name_message(std::string_view name);      // unsafe script name
 std::string chain_loop_message(std::string_view name);        // chain back to a running script
 std::string unable_to_execute_message(std::string_view name); // "Unable to execute NAME"
 

@@ -61,9 +61,13 @@ script_doc load_script_text(std::string_view text) {
     return doc;
 }
 
+std::string refused_name_message(std::string_view name) {
+    return "Not a valid script name: " + std::string(name);
+}
+
 std::optional<script_doc> load_script(app_state& state, std::string_view name, user_port& user) {
     if (!is_safe_file_name(name)) {
-        user.message("Not a valid script name: " + std::string(name));
+        user.message(refused_name_message(name));
         return std::nullopt;
     }
     state.script_name = state.scripts_folder / (std::string(name) + std::string(script_extension));

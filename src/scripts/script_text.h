@@ -50,6 +50,10 @@ struct script_doc {
 // other line is a step, and all but the four take the next line as parameters.
 script_doc load_script_text(std::string_view text);
 
+// "Not a valid script name: NAME", for a name with a path separator, "..",
+// or a control character, which could reach outside the scripts folder.
+std::string refused_name_message(std::string_view name);
+
 // The script window's loading of a chosen script: sets the shared
 // `script_name` to NAME.sts in the scripts folder (also when it is missing,
 // so a recording started then creates it), then reads it. A missing file
