@@ -1,7 +1,12 @@
 #pragma once
 // The tool side of a script: what every scriptable tool window does when a
-// replay shows it, and how a tool's run changes the shared file list. The
-// windows call these, so the rules live here once.
+// replay shows it (its timer's decision, its settings line with the script
+// variables substituted), and how a run changes the shared file list. Tools
+// that work file by file get the replace-or-drop rule from the frame's
+// run_tool (keeping the inputs when their description says so, as the OPA
+// marks tool does); the tools whose runs are not one output per input
+// (combine, gang-up, blank PDF, photo album) report a tool_run_result and
+// end their run with finish_tool_run, which applies the rule of their word.
 
 #include <filesystem>
 #include <optional>
@@ -45,7 +50,7 @@ struct file_outcome {
     std::string text;
 };
 
-// A tool's run over the current files.
+// A whole run over the current files.
 struct tool_run_result {
     std::vector<file_outcome> files;
     // Every file written, in the order written.
