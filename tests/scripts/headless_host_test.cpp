@@ -14,9 +14,9 @@ using strings = std::vector<std::string>;
 
 // A tool of the frame that copies any file beginning "%PDF" and refuses
 // others, noting the settings its step gave it.
-class copy_engine final : public tool_engine {
+class settings_noting_engine final : public tool_engine {
 public:
-    copy_engine(app_state& state, std::string& seen) : state_(state), seen_(seen) {}
+    settings_noting_engine(app_state& state, std::string& seen) : state_(state), seen_(seen) {}
     bool analyze(std::string mb, user_port& user) override {
         if (mb.rfind("%PDF", 0) == 0) {
             data_ = std::move(mb);
@@ -50,7 +50,7 @@ protected:
             t.description.key = "rotate";
             t.description.suffix = "_rotated.pdf";
             t.description.plural_text = " files rotated.";
-            t.engine = std::make_unique<copy_engine>(s, seen);
+            t.engine = std::make_unique<settings_noting_engine>(s, seen);
             return t;
         });
         orvane::test::write_bytes(folder / "a.pdf", "%PDF-1.4 a");
