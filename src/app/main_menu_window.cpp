@@ -337,6 +337,34 @@ void main_menu_window::menu_action(int index) {
     }
 }
 
+bool main_menu_window::close_app() {
+    if (app_.state.openwindows.empty()) return false;
+    if (!user_.question("There are Open Windows. Do you wish to close them and logout?")) return true;
+    close_listed_windows(app_.state);
+    return false;
+}
+
+void main_menu_window::closeEvent(QCloseEvent* event) {
+    if (!started_ || closed_) {
+        event->accept();
+        return;
+    }
+    if (close_app()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    // A recording still running is ended as STOP SCRIPT ends it, so the
+    // script recorded so far is kept.
+    if (same_text(app_.state.run_mode, "n") || app_.state.script_file_out.is_open()) {
+        end_recording(app_.state, user_);
+        set_script_button_recording(false);
+    }
+    close_preferences(app_.state, user_);
+    QApplication::setQuitOnLastWindowClosed(true);
+    event->accept();
+}
+
 void main_menu_window::show_recording_started() {
     set_script_button_recording(true);
     info_button_->hide();

@@ -66,6 +66,10 @@ public:
     // The handler of every tool button.
     void menu_action(int index);
 
+    // Quitting's check: false when the main window may close. With tool
+    // windows open, asks whether to close them; Yes closes them newest first.
+    bool close_app();
+
     // A recording has started: SCRIPT reads "STOP SCRIPT" in red and WAIT is
     // the only record button shown.
     void show_recording_started();
@@ -73,6 +77,9 @@ public:
 signals:
     // FLATE TEST was pressed: the stream test window is to be shown.
     void flate_test_requested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void build_controls();
@@ -84,7 +91,8 @@ private:
     application& app_;
     folders where_;
     qt_user_port user_;
-    bool started_ = false;
+    bool started_ = false;  // the start-up got past the settings folder
+    bool closed_ = false;   // the closing ran once
 
     QTabWidget* menu_panel_ = nullptr;
     QLabel* canvas1_ = nullptr;

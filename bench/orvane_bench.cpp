@@ -1,0 +1,53 @@
+// orvane_bench run WORD SETTINGS_LINE FILE...
+//
+// Runs one tool step, as a replayed script would, on each file in turn and
+// prints per file: the output path, the milliseconds taken and the result text.
+
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "scripts/headless_host.h"
+
+namespace {
+
+// Tool messages go to the standard error, so standard output holds the table.
+class console_user final : public orvane::user_port {
+public:
+    void message(std::string_view text) override { std::cerr << text << '\n'; }
+    bool question(std::string_view text) override {
+        std::cerr << text << " (answered No)\n";
+        return false;
+    }
+    void set_caption(std::string_view) override {}
+    void set_file_name(std::string_view) override {}
+    void set_progress_maximum(int) override {}
+    void set_progress_value(int) override {}
+    void set_progress_visible(bool) override {}
+    void repaint() override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace orvane::scripts;
+    if (argc < 5 || std::string_view(argv[1]) != "run") {
+        std::cerr << "usage: orvane_bench run WORD SETTINGS_LINE FILE...\n";
+        return 2;
+    }
+    std::vector<std::filesystem::path> files(argv + 4, argv + argc);
+    console_user user;
+    const step_run run = run_step_on_each(builtin_tools(), argv[2], argv[3], files, user);
+    if (!run.error.empty()) {
+        std::cerr << run.error << '\n';
+        return 3;
+    }
+    int failures = 0;
+    for (const auto& r : run.reports) {
+        if (!r.ok) ++failures;
+        const std::string output = r.output.empty() ? std::string("-") : r.output.string();
+        std::printf("%s\t%.1f ms\t%s\n", output.c_str(), r.milliseconds, r.text.c_str());
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/help_texts.h"
+
+namespace orvane {
+
+TEST(help_texts, table_holds_33_windows_with_their_own_titles) {
+    EXPECT_EQ(help_entries().size(), 33u);
+    std::set<std::string_view> keys;
+    for (const auto& e : help_entries()) keys.insert(e.key);
+    EXPECT_EQ(keys.size(), 33u);
+    struct row { const char* key; const char* title; int top; };
+    const row rows[] = {
+        {"help_single", "SINGLE COPY - Help", 14},
+        {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14},
+        {"help_signature", "SiGNATURE - Help", 14},
+        {"help_ss_perfect", "EXTRACT - Help", 14},
+        {"help_pagebox", "SPLIT - Help", 14},
+        {"help_script", "DEFAULTS - Help", 14},
+        {"help_pdf_info", "HELP PDF INFO - Help", 14},
+        {"help_ups", "MULTIPLE COPIES - Help", 20},
+        {"help_join", "JOIN - Help", 20},
+    };
+    for (const auto& r : rows) {
+        const help_entry* e = find_help(r.key);
+        ASSERT_NE(e, nullptr) << r.key;
+        EXPECT_EQ(e->title, r.title);
+        EXPECT_EQ(e->text_top, r.top) << r.key;
+    }
+    EXPECT_EQ(find_help("help_nothing"), nullptr);
+}
+
+TEST(help_texts, texts_are_kept_exactly) {
+    auto lines = [](std::string_view text) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    };
+    const help_entry* single = find_help("help_single");
+    EXPECT_EQ(lines(single->text), 51u);
+    EXPECT_EQ(single->text.size(), 2203u);
+    EXPECT_EQ(single->text.substr(0, 8), "USES :\r\n");
+    EXPECT_NE(single->text.find("necessary \r\n"), std::string_view::npos);
+    EXPECT_NE(single->text.back(), '\n');
+    const help_entry* shapes = find_help("help_shapes");
+    EXPECT_EQ(lines(shapes->text), 35u);
+    EXPECT_EQ(shapes->text.size(), 1503u);
+    EXPECT_EQ(shapes->text.back(), ' ');
+}
+
+}  // namespace orvane
