@@ -36,8 +36,10 @@ bool header_is(std::string_view mb, std::int64_t at, std::int64_t number, std::s
 bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std::size_t& start) {
     if (header_is(mb, loc, number, start)) return true;
     const auto size = static_cast<std::int64_t>(mb.size());
-    const std::int64_t from = std::clamp<std::int64_t>(loc - header_search_window, 0, size);
-    const std::int64_t to = std::clamp<std::int64_t>(loc + header_search_window, 0, size);
+    // Offsets come from the file and may be anything: no arithmetic on them overflows.
+    const std::int64_t near = std::clamp<std::int64_t>(loc, 0, size);
+    const std::int64_t from = std::max<std::int64_t>(near - header_search_window, 0);
+    const std::int64_t to = std::min<std::int64_t>(near + header_search_window, size);
     const std::string_view window = mb.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     const std::string digits = std::to_string(number);
     std::int64_t best = -1;

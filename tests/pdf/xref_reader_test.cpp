@@ -406,6 +406,27 @@ TEST(get_object, offsets_that_miss_the_header) {
         EXPECT_EQ(get_object(r.state, 3, r.port), "3 0 obj\n<< /Three 3 >>\nendobj") << shift;
         EXPECT_TRUE(r.port.messages.empty()) << shift;
     }
+    // Offsets at the ends of the 64-bit range are looked for without overflow.
+    {
+        hand_pdf h;
+        const auto one = h.add(1, "<< /Type /Catalog >>");
+        const auto at = static_cast<std::int64_t>(h.bytes.size());
+        h.add_xref_stream(2, {{1, one, 0}, {1, at, 0}, {1, -1, 0}, {1, INT64_MAX, 0}}, "/Index [1 4] /Size 5",
+                          {1, 8, 2});
+        h.startxref(at);
+        read_result r;
+        read_index(r, h.bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(get_object(r.state, 3, r.port), "");
+        EXPECT_EQ(get_object(r.state, 4, r.port), "");
+        EXPECT_EQ(r.port.messages, (std::vector<std::string>{"3 Object not found", "4 Object not found"}));
+        read_result c;
+        read_index(c, classic_only("0 3\r\n" + entry(0, 65535, 'f') + "9223372036854775807 00000 n\r\n" +
+                                       "99999999999999999999 00000 n\r\n",
+                                   "<</Size 3>>"));
+        EXPECT_TRUE(c.ok);
+        EXPECT_EQ(get_object(c.state, 1, c.port), "");
+    }
     // An offset far from any header of the object: treated as missing.
     hand_pdf h;
     const auto one = h.add(1, "<< /Type /Catalog >>");
