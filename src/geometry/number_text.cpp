@@ -1,0 +1,86 @@
+#include "geometry/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace orvane::geometry {
+
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string short_number(double value) {
+    if (!std::isfinite(value) || value == 0) return "0";
+    // Fixed notation of a double needs at most 309 digits before the point and
+    // 17 significant digits after it; 400 leaves room for the sign.
+    std::array<char, 400> buf;
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                 std::chars_format::fixed);
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string fixed_number(double value, int decimals) {
+    decimals = std::clamp(decimals, 0, 17);
+    if (!std::isfinite(value)) value = 0;
+    std::array<char, 400> buf;
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                 std::chars_format::fixed, decimals);
+    std::string text(buf.data(), r.ptr);
+    // -0.001 at two decimals is written "0.00": a minus before nothing but
+    // zeros would only confuse the reader of a settings line.
+    if (!text.empty() && text[0] == '-' &&
+        std::all_of(text.begin() + 1, text.end(), [](char c) { return c == '0' || c == '.'; })) {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+double read_number(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    bool point = false;
+    bool digits = false;
+    bool nonzero = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (is_digit(c)) {
+            digits = true;
+            nonzero = nonzero || c != '0';
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    double value = 0;
+    const auto r = std::from_chars(text.data() + start, text.data() + i, value,
+                                   std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Tell overflow from underflow by the integer digits.
+        const auto int_end = text.substr(start, i - start).find('.');
+        const auto int_part = text.substr(start, std::min(int_end, i - start));
+        const bool big = int_part.find_first_not_of('0') != std::string_view::npos;
+        value = big && nonzero ? std::numeric_limits<double>::max() : 0;
+    } else if (r.ec != std::errc()) {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace orvane::geometry

@@ -1,0 +1,31 @@
+#pragma once
+// Number texts as they go into content streams, page boxes and text fields.
+// Always a point as the decimal separator and no digit grouping, whatever the
+// user's locale, and never an exponent: PDF readers accept neither.
+
+#include <string>
+#include <string_view>
+
+namespace orvane::geometry {
+
+// The short decimal form: no trailing zeros after the point and no point for a
+// whole number (595.28, 612, -0.5). The shortest text that reads back as the
+// same double. A negative zero is written "0"; a value that is not finite
+// (NaN, infinity) is written "0", so a content stream never holds "nan".
+std::string short_number(double value);
+
+// The fixed decimal form after the pattern "-0.00…0": a minus sign when the
+// value is negative, at least one digit before the point and exactly
+// `decimals` digits after it, rounded to the nearest (12.00, -3.50, 0.000).
+// A value that rounds to zero is written without a minus sign. With 0
+// decimals no point is written. `decimals` is clamped to 0..17.
+std::string fixed_number(double value, int decimals);
+
+// The leading decimal number of a text: leading white space skipped, an
+// optional sign ("-" or "+"), digits with at most one decimal point; reading
+// stops at the first character that cannot continue the number. No exponent.
+// 0 when the text does not begin with a number ("12.5mm" 12.5, "1,5" 1,
+// "abc" 0, "" 0). A number too large for a double reads as the largest one.
+double read_number(std::string_view text);
+
+}  // namespace orvane::geometry

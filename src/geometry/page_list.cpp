@@ -1,0 +1,132 @@
+#include "geometry/page_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/limits.h"
+#include "geometry/number_text.h"
+
+namespace orvane::geometry {
+
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool is_word(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (lower(text[i]) != lower(word[i])) return false;
+    return true;
+}
+
+// A range end as a whole number, kept inside what 64-bit arithmetic can step
+// through without overflow.
+std::int64_t range_end(std::string_view part) {
+    const double v = std::trunc(read_number(part));
+    constexpr double bound = 1e15;
+    return static_cast<std::int64_t>(std::clamp(v, -bound, bound));
+}
+
+enum class form { list, fenced };
+
+// Appends items to the text in the chosen form until the bound is reached.
+class item_sink {
+public:
+    explicit item_sink(form f) : form_(f) {}
+    bool full() const { return items_ >= limits::max_page_list_entries; }
+    void add(std::string_view item) {
+        if (full()) {
+            truncated_ = true;
+            return;
+        }
+        if (form_ == form::fenced) {
+            if (items_ == 0) text_ += ',';
+            text_.append(item);
+            text_ += ',';
+        } else {
+            if (items_ > 0) text_ += ',';
+            text_.append(item);
+        }
+        ++items_;
+    }
+    void add(std::int64_t n) { add(std::string_view(std::to_string(n))); }
+    void add_run(std::int64_t first, std::int64_t last, std::int64_t step) {
+        for (std::int64_t n = first; n <= last; n += step) {
+            if (full()) {
+                truncated_ = true;
+                return;
+            }
+            add(n);
+        }
+    }
+    page_list_result finish(bool fenced_empty_mark) && {
+        if (items_ == 0 && fenced_empty_mark) text_ = ",";
+        return {std::move(text_), truncated_};
+    }
+
+private:
+    form form_;
+    std::string text_;
+    std::int64_t items_ = 0;
+    bool truncated_ = false;
+};
+
+page_list_result expand(std::string_view list, std::int64_t count, form f, others_word others) {
+    std::string text;
+    text.reserve(list.size());
+    for (const char c : list)
+        if (c != ' ') text += c;
+    if (text.empty()) return {};
+
+    item_sink sink(f);
+    if (is_word(text, "Odd")) {
+        sink.add_run(1, count, 2);
+    } else if (is_word(text, "Even")) {
+        sink.add_run(2, count, 2);
+    } else if (is_word(text, "All") || is_word(text, "Right,Left") ||
+               is_word(text, "Bottom,Top") ||
+               (others == others_word::all_pages && is_word(text, "Others"))) {
+        sink.add_run(1, count, 1);
+    } else {
+        std::string_view rest = text;
+        while (true) {
+            const auto comma = rest.find(',');
+            const auto piece = rest.substr(0, comma);
+            const auto dash = piece.find('-');
+            if (dash == std::string_view::npos) {
+                sink.add(piece);
+            } else {
+                const auto after = piece.substr(dash + 1);
+                const std::int64_t start = range_end(piece.substr(0, dash));
+                std::int64_t end = range_end(after.substr(0, after.find('-')));
+                // Windows test only the pages 1 to the count in the fenced form.
+                if (f == form::fenced) end = std::min(end, std::max<std::int64_t>(count, start - 1));
+                sink.add_run(start, end, 1);
+            }
+            if (comma == std::string_view::npos || sink.full()) break;
+            rest.remove_prefix(comma + 1);
+        }
+    }
+    return std::move(sink).finish(f == form::fenced);
+}
+
+}  // namespace
+
+page_list_result expand_page_list(std::string_view list, std::int64_t count) {
+    return expand(list, count, form::list, others_word::all_pages);
+}
+
+std::string get_page_list(std::string_view list, std::int64_t count) {
+    return expand_page_list(list, count).text;
+}
+
+std::string fenced_page_list(std::string_view list, std::int64_t count, others_word others) {
+    return expand(list, count, form::fenced, others).text;
+}
+
+bool fenced_selects(std::string_view fenced, std::int64_t page) {
+    const std::string needle = "," + std::to_string(page) + ",";
+    return fenced.find(needle) != std::string_view::npos;
+}
+
+}  // namespace orvane::geometry

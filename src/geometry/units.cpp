@@ -1,0 +1,131 @@
+#include "geometry/units.h"
+
+#include <cmath>
+
+#include "geometry/number_text.h"
+
+namespace orvane::geometry {
+
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+std::string_view trim(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The unit a typed text ends with, if its last two characters name one.
+bool unit_of_ending(std::string_view text, unit& out) {
+    if (text.size() < 2) return false;
+    const auto end = text.substr(text.size() - 2);
+    if (equal_ignoring_case(end, "mm")) out = unit::mm;
+    else if (equal_ignoring_case(end, "in")) out = unit::in;
+    else if (equal_ignoring_case(end, "cm")) out = unit::cm;
+    else return false;
+    return true;
+}
+
+// Between the user's units, by the factors the length fields have always used.
+double between_units(double v, unit from, unit to) {
+    switch (to) {
+        case unit::mm:
+            return from == unit::in ? v * 25.4 : from == unit::cm ? v * 10 : v;
+        case unit::in:
+            return from == unit::mm ? v / 25.4 : from == unit::cm ? v / 2.54 : v;
+        case unit::cm:
+            return from == unit::mm ? v / 10 : from == unit::in ? v * 2.54 : v;
+    }
+    return v;
+}
+
+std::string convert_with(std::string_view text, int decimals, unit u) {
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9')
+        return fixed_number(read_number(text), decimals);
+    const auto bare = trim(text);
+    if (equal_ignoring_case(bare, "mm") || equal_ignoring_case(bare, "in") ||
+        equal_ignoring_case(bare, "cm"))
+        return "";
+    unit from{};
+    if (!unit_of_ending(text, from)) return "0";
+    const double v = read_number(trim(text.substr(0, text.size() - 2)));
+    return fixed_number(between_units(v, from, u), decimals);
+}
+
+}  // namespace
+
+unit unit_from_text(std::string_view text) {
+    const auto t = trim(text);
+    if (equal_ignoring_case(t, "in")) return unit::in;
+    if (equal_ignoring_case(t, "cm")) return unit::cm;
+    return unit::mm;
+}
+
+const char* unit_text(unit u) {
+    switch (u) {
+        case unit::in: return "in";
+        case unit::cm: return "cm";
+        case unit::mm: break;
+    }
+    return "mm";
+}
+
+double round_decimal(double x, int n) {
+    const double p = std::pow(10.0, n);
+    return std::round(x * p) / p;
+}
+
+std::string mm(double millimetres) {
+    return short_number(round_decimal(millimetres / 25.4 * 72, 2));
+}
+
+std::string cms(double centimetres) {
+    return short_number(round_decimal(centimetres / 2.54 * 72, 2));
+}
+
+std::string inch(double inches) { return short_number(round_decimal(inches * 72, 2)); }
+
+std::string smm(double millimetres) { return fixed_number(millimetres / 25.4 * 72, 2); }
+
+double to_points(double length, unit u) {
+    switch (u) {
+        case unit::in: return length * 72;
+        case unit::cm: return length / 2.54 * 72;
+        case unit::mm: break;
+    }
+    return length / 25.4 * 72;
+}
+
+std::string points(double length, unit u) {
+    return short_number(std::fabs(round_decimal(to_points(length, u), 2)));
+}
+
+std::string spoints(double length, unit u) {
+    return short_number(round_decimal(to_points(length, u), 2));
+}
+
+double pref_units(double pts, unit u) {
+    switch (u) {
+        case unit::in: return round_decimal(pts / 72, 2);
+        case unit::cm: return round_decimal(pts / 72 * 2.54, 2);
+        case unit::mm: break;
+    }
+    return round_decimal(pts / 72 * 25.4, 2);
+}
+
+std::string convert_units(std::string_view text, unit u) { return convert_with(text, 2, u); }
+
+std::string convert_unitsd(std::string_view text, int decimals, unit u) {
+    return convert_with(text, decimals, u);
+}
+
+}  // namespace orvane::geometry

@@ -1,0 +1,53 @@
+#pragma once
+// Lengths between the user's units (millimetres, inches, centimetres) and PDF
+// points: 1 in = 72 pt = 25.4 mm = 2.54 cm. The arithmetic runs in the order
+// shown by each function (divide first, then multiply), so results agree to
+// the last bit wherever they are computed.
+//
+// The preferred unit is always passed in; nothing here reads shared state.
+
+#include <string>
+#include <string_view>
+
+namespace orvane::geometry {
+
+enum class unit { mm, in, cm };
+
+// "mm", "in" or "cm" compared ignoring letter case and surrounding blanks;
+// anything else (a hand-edited settings file) falls back to millimetres.
+unit unit_from_text(std::string_view text);
+// "mm", "in" or "cm".
+const char* unit_text(unit u);
+
+// The nearest integer to x × 10^n (halves away from zero), divided by 10^n.
+// (1.005, 2) gives 1 because 1.005 × 100 is 100.49999999999999.
+double round_decimal(double x, int n);
+
+// Fixed-unit lengths to points, as short number texts rounded to two decimals:
+// mm(210) "595.28", cms(21) "595.28", inch(8.5) "612".
+std::string mm(double millimetres);
+std::string cms(double centimetres);
+std::string inch(double inches);
+// Millimetres to points in the fixed form "-0.00", unrounded before the
+// pattern rounds: smm(-8) "-22.68", smm(25.4) "72.00".
+std::string smm(double millimetres);
+
+// A length in the given unit to points as a number (no rounding).
+double to_points(double length, unit u);
+
+// A length in the preferred unit to points, rounded to two decimals, as a
+// short number text; `points` gives the magnitude, `spoints` keeps the sign.
+std::string points(double length, unit u);
+std::string spoints(double length, unit u);
+// Points to the preferred unit, rounded to two decimals.
+double pref_units(double pts, unit u);
+
+// Normalises a typed length ("8.5in", "2.5 cm", "12") into the preferred unit
+// in the fixed form "-0.00": a text ending in a digit is a plain number in the
+// preferred unit; a bare unit name gives the empty text; an ending that is no
+// unit name gives "0".
+std::string convert_units(std::string_view text, unit u);
+// The same with `decimals` digits after the point (pattern "-0.000" for 3).
+std::string convert_unitsd(std::string_view text, int decimals, unit u);
+
+}  // namespace orvane::geometry
