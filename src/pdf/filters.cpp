@@ -1,0 +1,391 @@
+#include "pdf/filters.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace orvane::pdf {
+namespace {
+
+constexpr std::size_t chunk_size = 64 * 1024;
+
+decode_result failed(std::string bytes, std::string why) {
+    return decode_result{std::move(bytes), false, std::move(why)};
+}
+
+std::string too_large_message(std::size_t max_size) {
+    return "The decoded stream is larger than " + std::to_string(max_size) + " bytes.";
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// The six white-space bytes of PDF.
+bool is_pdf_space(unsigned char c) {
+    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Flate
+
+decode_result inflate(std::string_view data, std::size_t max_size) {
+    decode_result result;
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return failed({}, "The decompressor could not start.");
+
+    // zlib counts in 32 bits; larger inputs are fed in pieces.
+    std::size_t fed = 0;
+    auto feed = [&] {
+        const std::size_t piece = std::min<std::size_t>(data.size() - fed, UINT_MAX);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
+        zs.avail_in = static_cast<uInt>(piece);
+        fed += piece;
+    };
+    feed();
+
+    std::array<char, chunk_size> out{};
+    for (;;) {
+        // One byte past the cap is asked for, so that reaching it is noticed.
+        const std::size_t room = std::min(max_size - result.bytes.size(), out.size() - 1) + 1;
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = static_cast<uInt>(room);
+        const int ret = ::inflate(&zs, Z_NO_FLUSH);
+        const std::size_t produced = room - zs.avail_out;
+        result.bytes.append(out.data(), produced);
+        if (result.bytes.size() > max_size) {
+            result.bytes.resize(max_size);
+            inflateEnd(&zs);
+            return failed(std::move(result.bytes), too_large_message(max_size));
+        }
+        if (ret == Z_STREAM_END) break;
+        if (ret == Z_OK) {
+            if (zs.avail_in == 0 && fed < data.size()) feed();
+            continue;
+        }
+        if (ret == Z_BUF_ERROR && zs.avail_in == 0 && fed < data.size()) {
+            feed();
+            continue;
+        }
+        inflateEnd(&zs);
+        if (ret == Z_BUF_ERROR) {
+            return failed(std::move(result.bytes), "The compressed stream ends early.");
+        }
+        return failed(std::move(result.bytes), "The compressed stream is damaged.");
+    }
+    inflateEnd(&zs);
+    return result;
+}
+
+std::string deflate(std::string_view data) {
+    z_stream zs{};
+    if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK) return {};
+    std::string result;
+    std::size_t fed = 0;
+    std::array<char, chunk_size> out{};
+    int ret = Z_OK;
+    do {
+        if (zs.avail_in == 0 && fed < data.size()) {
+            const std::size_t piece = std::min<std::size_t>(data.size() - fed, UINT_MAX);
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
+            zs.avail_in = static_cast<uInt>(piece);
+            fed += piece;
+        }
+        const int flush = (fed == data.size()) ? Z_FINISH : Z_NO_FLUSH;
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = static_cast<uInt>(out.size());
+        ret = ::deflate(&zs, flush);
+        result.append(out.data(), out.size() - zs.avail_out);
+    } while (ret == Z_OK || ret == Z_BUF_ERROR);
+    deflateEnd(&zs);
+    return result;
+}
+
+// ---------------------------------------------------------------- ASCIIHex
+
+decode_result ascii_hex_decode(std::string_view data, std::size_t max_size) {
+    decode_result result;
+    result.bytes.reserve(std::min(data.size() / 2 + 1, max_size));
+    int high = -1;  // the first digit of a pair, while waiting for the second
+    for (unsigned char c : data) {
+        if (is_pdf_space(c)) continue;
+        if (c == '>') break;
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return failed(std::move(result.bytes), "The hexadecimal stream holds a character that is not a digit.");
+        if (high < 0) {
+            high = digit;
+            continue;
+        }
+        if (result.bytes.size() >= max_size) return failed(std::move(result.bytes), too_large_message(max_size));
+        result.bytes.push_back(static_cast<char>(high * 16 + digit));
+        high = -1;
+    }
+    // A last odd digit stands for the high half of a byte whose low half is 0.
+    if (high >= 0) {
+        if (result.bytes.size() >= max_size) return failed(std::move(result.bytes), too_large_message(max_size));
+        result.bytes.push_back(static_cast<char>(high * 16));
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- ASCII85
+
+namespace {
+
+void put_group(std::string& out, std::uint32_t v, std::size_t count) {
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(bytes, count);
+}
+
+std::string encode85(std::string_view data, bool write_z) {
+    std::string out;
+    out.reserve(data.size() / 4 * 5 + 5);
+    for (std::size_t i = 0; i < data.size(); i += 4) {
+        const std::size_t n = std::min<std::size_t>(4, data.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            v = (v << 8) | (k < n ? static_cast<unsigned char>(data[i + k]) : 0u);
+        }
+        if (write_z && n == 4 && v == 0) {
+            out.push_back('z');
+            continue;
+        }
+        char digits[5];
+        for (int k = 4; k >= 0; --k) {
+            digits[k] = static_cast<char>(v % 85 + 33);
+            v /= 85;
+        }
+        out.append(digits, n + 1);
+    }
+    return out;
+}
+
+// Both decoders: "z" outside a group, groups of five digits, a short last
+// group completed with "u". The newer one also skips white space and stops
+// at "~>"; the older one takes bare digits only.
+decode_result decode85(std::string_view text, bool lenient, std::size_t max_size) {
+    decode_result result;
+    result.bytes.reserve(std::min(text.size() / 5 * 4 + 4, max_size));
+    std::uint64_t value = 0;
+    int count = 0;
+    auto emit = [&](std::uint64_t v, std::size_t n) -> bool {
+        if (result.bytes.size() + n > max_size) return false;
+        put_group(result.bytes, static_cast<std::uint32_t>(v), n);
+        return true;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (lenient && is_pdf_space(c)) continue;
+        if (lenient && c == '~' && i + 1 < text.size() && text[i + 1] == '>') break;
+        if (c == 'z' && count == 0) {
+            if (!emit(0, 4)) return failed(std::move(result.bytes), too_large_message(max_size));
+            continue;
+        }
+        if (c < '!' || c > 'u') {
+            return failed(std::move(result.bytes), "The ASCII85 text holds a character outside its alphabet.");
+        }
+        value = value * 85 + (c - 33);
+        if (++count < 5) continue;
+        if (value > 0xFFFFFFFFu) {
+            return failed(std::move(result.bytes), "An ASCII85 group is larger than 32 bits.");
+        }
+        if (!emit(value, 4)) return failed(std::move(result.bytes), too_large_message(max_size));
+        value = 0;
+        count = 0;
+    }
+    if (count > 0) {
+        const int missing = 5 - count;
+        for (int k = 0; k < missing; ++k) value = value * 85 + 84;
+        if (value > 0xFFFFFFFFu) {
+            return failed(std::move(result.bytes), "An ASCII85 group is larger than 32 bits.");
+        }
+        if (!emit(value, static_cast<std::size_t>(count - 1))) {
+            return failed(std::move(result.bytes), too_large_message(max_size));
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string ascii85_encode(std::string_view data) { return encode85(data, false); }
+
+std::string ascii85_encode_old(std::string_view data) { return encode85(data, true); }
+
+decode_result ascii85_decode(std::string_view text, std::size_t max_size) {
+    if (text.substr(0, 2) == "<~") text.remove_prefix(2);
+    if (text.size() >= 2 && text.substr(text.size() - 2) == "~>") text.remove_suffix(2);
+    return decode85(text, true, max_size);
+}
+
+decode_result ascii85_decode_old(std::string_view text, std::size_t max_size) {
+    return decode85(text, false, max_size);
+}
+
+// ---------------------------------------------------------------- LZW
+
+namespace {
+
+constexpr unsigned clear_table = 256;
+constexpr unsigned end_of_data = 257;
+constexpr unsigned last_entry = 4094;  // no entry is added past this index
+
+class bit_reader {
+public:
+    explicit bit_reader(std::string_view data) : data_(data) {}
+    // The next code of the given width, most significant bit first; false
+    // when fewer bits than that remain.
+    bool read(int width, unsigned& code) {
+        if (position_ + static_cast<std::uint64_t>(width) > std::uint64_t{data_.size()} * 8) return false;
+        code = 0;
+        for (int k = 0; k < width; ++k, ++position_) {
+            const auto byte = static_cast<unsigned char>(data_[position_ / 8]);
+            code = (code << 1) | ((byte >> (7 - position_ % 8)) & 1u);
+        }
+        return true;
+    }
+
+private:
+    std::string_view data_;
+    std::uint64_t position_ = 0;
+};
+
+// Entries are kept as (prefix code, last byte), so a table of 4095 entries
+// of up to 4095 bytes each costs a few kilobytes, not megabytes.
+class lzw_table {
+public:
+    lzw_table() { reset(); }
+    void reset() {
+        for (unsigned k = 0; k < 256; ++k) {
+            prefix_[k] = 0;
+            last_byte_[k] = first_byte_[k] = static_cast<unsigned char>(k);
+            length_[k] = 1;
+        }
+        last_ = end_of_data;
+    }
+    unsigned last() const { return last_; }
+    bool full() const { return last_ >= last_entry; }
+    unsigned char first_byte(unsigned code) const { return first_byte_[code]; }
+    std::size_t length(unsigned code) const { return length_[code]; }
+    void add(unsigned prefix, unsigned char byte) {
+        ++last_;
+        prefix_[last_] = static_cast<std::uint16_t>(prefix);
+        last_byte_[last_] = byte;
+        first_byte_[last_] = first_byte_[prefix];
+        length_[last_] = static_cast<std::uint16_t>(length_[prefix] + 1);
+    }
+    // Appends the entry's bytes, filled from its end back along the prefixes.
+    void write(unsigned code, std::string& out) const {
+        const std::size_t n = length_[code];
+        out.resize(out.size() + n);
+        std::size_t at = out.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            out[--at] = static_cast<char>(last_byte_[code]);
+            code = prefix_[code];
+        }
+    }
+    // Early change: the width grows one code before the table needs it.
+    int width() const {
+        if (last_ >= 2046) return 12;
+        if (last_ >= 1022) return 11;
+        if (last_ >= 510) return 10;
+        return 9;
+    }
+
+private:
+    std::array<std::uint16_t, 4096> prefix_{};
+    std::array<unsigned char, 4096> last_byte_{};
+    std::array<unsigned char, 4096> first_byte_{};
+    std::array<std::uint16_t, 4096> length_{};
+    unsigned last_ = end_of_data;
+};
+
+}  // namespace
+
+decode_result lzw_decode(std::string_view data, std::size_t max_size) {
+    decode_result result;
+    lzw_table table;
+    bit_reader bits(data);
+    constexpr unsigned none = 0xFFFF;
+    unsigned previous = none;  // none at the start and after a clear-table code
+    unsigned code = 0;
+    while (bits.read(table.width(), code)) {
+        if (code == end_of_data) break;
+        if (code == clear_table) {
+            table.reset();
+            previous = none;
+            continue;
+        }
+        if (previous == none) {
+            // A stream may start without a clear-table code; either way the
+            // first code must be a single byte.
+            if (code > 255) {
+                return failed(std::move(result.bytes),
+                              "The LZW stream starts with code " + std::to_string(code) + ", which has no entry.");
+            }
+        } else if (code > table.last() + 1) {
+            return failed(std::move(result.bytes),
+                          "The LZW stream holds code " + std::to_string(code) + " beyond its table.");
+        }
+        const bool ahead = code > table.last();  // the entry this very code creates
+        const std::size_t length = ahead ? table.length(previous) + 1 : table.length(code);
+        if (result.bytes.size() + length > max_size) {
+            return failed(std::move(result.bytes), too_large_message(max_size));
+        }
+        if (previous != none && !table.full()) {
+            table.add(previous, ahead ? table.first_byte(previous) : table.first_byte(code));
+        }
+        if (ahead && code > table.last()) {
+            // The table is full, so the entry was not made: write it out by hand.
+            table.write(previous, result.bytes);
+            result.bytes.push_back(static_cast<char>(table.first_byte(previous)));
+        } else {
+            table.write(code, result.bytes);
+        }
+        previous = code;
+    }
+    return result;
+}
+
+std::string binx(std::uint64_t value, int width) {
+    std::string digits;
+    do {
+        digits.push_back(static_cast<char>('0' + (value & 1u)));
+        value >>= 1;
+    } while (value != 0);
+    if (width > 0 && digits.size() < static_cast<std::size_t>(width)) {
+        digits.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+// ---------------------------------------------------------------- dispatch
+
+std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
+                                           user_port& user, bool& filter_warning,
+                                           std::size_t max_size) {
+    if (same_name(filter_name, "FlateDecode")) return inflate(data, max_size);
+    if (same_name(filter_name, "ASCIIHexDecode")) return ascii_hex_decode(data, max_size);
+    if (same_name(filter_name, "ASCII85Decode")) return ascii85_decode(data, max_size);
+    if (same_name(filter_name, "LZWDecode")) {
+        if (!filter_warning) {
+            user.message(lzw_notice_text);
+            filter_warning = true;
+        }
+        return lzw_decode(data, max_size);
+    }
+    return std::nullopt;
+}
+
+}  // namespace orvane::pdf

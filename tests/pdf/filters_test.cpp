@@ -1,0 +1,515 @@
+// The stream codecs: known vectors, round trips, qpdf as an independent
+// decoder, and damaged or hostile input.
+#include "pdf/filters.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <regex>
+
+#include "pdf/lzw_encoder.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::pdf {
+namespace {
+
+using test::lzw_encode;
+
+class recording_port final : public user_port {
+public:
+    std::vector<std::string> messages;
+    void message(std::string_view text) override { messages.emplace_back(text); }
+    bool question(std::string_view) override { return false; }
+    void set_caption(std::string_view) override {}
+    void set_file_name(std::string_view) override {}
+    void set_progress_maximum(int) override {}
+    void set_progress_value(int) override {}
+    void set_progress_visible(bool) override {}
+    void repaint() override {}
+};
+
+std::string random_bytes(std::size_t n, unsigned seed, int alphabet = 256) {
+    std::mt19937 engine(seed);
+    std::uniform_int_distribution<int> d(0, alphabet - 1);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(alphabet == 256 ? d(engine) : 'a' + d(engine));
+    return s;
+}
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+// A zlib stream of n zero bytes, made in pieces so the test never holds n bytes.
+std::string zeros_bomb(std::size_t n) {
+    z_stream zs{};
+    deflateInit(&zs, 9);
+    std::string in(1 << 20, '\0'), out, buffer(1 << 16, '\0');
+    std::size_t left = n;
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::size_t piece = std::min(left, in.size());
+        left -= piece;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        zs.next_in = reinterpret_cast<Bytef*>(in.data());
+        zs.avail_in = static_cast<uInt>(piece);
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            zs.avail_out = static_cast<uInt>(buffer.size());
+            ::deflate(&zs, flush);
+            out.append(buffer.data(), buffer.size() - zs.avail_out);
+        } while (zs.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&zs);
+    return out;
+}
+
+// ---------------------------------------------------------------- dispatch
+
+TEST(decode_filter, picks_the_decoder_by_name_regardless_of_case) {
+    recording_port user;
+    bool warned = false;
+    const std::string data = "Hello, filters";
+    const struct { std::string name; std::string encoded; } cases[] = {
+        {"FlateDecode", deflate(data)},
+        {"flatedecode", deflate(data)},
+        {"FLATEDECODE", deflate(data)},
+        {"ASCIIHexDecode", "48656c6c6f2c2066696c74657273>"},
+        {"asciihexdecode", "48656C6C6F2C2066696C74657273"},
+        {"ASCII85Decode", "<~" + ascii85_encode(data) + "~>"},
+        {"LZWDecode", lzw_encode(data).bytes},
+    };
+    for (const auto& c : cases) {
+        const auto r = decode_filter(c.encoded, c.name, user, warned);
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_TRUE(r->ok) << c.name << ": " << r->error;
+        EXPECT_EQ(r->bytes, data) << c.name;
+    }
+}
+
+TEST(decode_filter, unknown_names_give_nothing_and_show_nothing) {
+    recording_port user;
+    bool warned = false;
+    for (const char* name : {"/FlateDecode", "Fl", "AHx", "A85", "LZW", "RunLengthDecode", "DCTDecode",
+                             "CCITTFaxDecode", "JBIG2Decode", "JPXDecode", "Crypt", "", "/LZWDecode"}) {
+        EXPECT_FALSE(decode_filter(deflate("x"), name, user, warned).has_value()) << name;
+    }
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_FALSE(warned);
+}
+
+TEST(decode_filter, lzw_notice_is_shown_once_until_the_flag_is_cleared) {
+    recording_port user;
+    bool filter_warning = false;
+    const std::string stream = lzw_encode("LZW data").bytes;
+    for (int k = 0; k < 2; ++k) {
+        const auto r = decode_filter(stream, "LZWDecode", user, filter_warning);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->bytes, "LZW data");
+    }
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0],
+              "This PDF uses a filter that is supported but not fully tested.\rPlease check output.");
+    EXPECT_TRUE(filter_warning);
+
+    // Other filters leave the flag alone; a tool button clears it, and the
+    // next LZW stream shows the notice again.
+    decode_filter(deflate("x"), "FlateDecode", user, filter_warning);
+    EXPECT_EQ(user.messages.size(), 1u);
+    filter_warning = false;
+    decode_filter(stream, "LZWDecode", user, filter_warning);
+    EXPECT_EQ(user.messages.size(), 2u);
+}
+
+TEST(decode_filter, lzw_notice_comes_even_when_the_stream_is_damaged) {
+    recording_port user;
+    bool filter_warning = false;
+    const auto r = decode_filter(bytes({0xFF, 0xFF, 0xFF}), "LZWDecode", user, filter_warning);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->ok);
+    EXPECT_EQ(user.messages.size(), 1u);
+}
+
+// ---------------------------------------------------------------- Flate
+
+TEST(flate, deflate_then_inflate_gives_the_input_back) {
+    const std::string cases[] = {
+        "",
+        "a",
+        std::string(1, '\0'),
+        "q 1 0 0 1 0 0 cm /Fm0 Do Q\r",
+        random_bytes(70'000, 1),               // incompressible, over one output chunk
+        std::string(3'000'000, 'x'),           // highly compressible, many chunks
+        random_bytes(200'000, 2, 4),
+    };
+    for (const auto& input : cases) {
+        const std::string packed = deflate(input);
+        ASSERT_GE(packed.size(), 2u);
+        // A zlib header that announces the best compression.
+        EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x78);
+        EXPECT_EQ(static_cast<unsigned char>(packed[1]), 0xDA);
+        const auto r = inflate(packed);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.bytes.size(), input.size());
+        EXPECT_TRUE(r.bytes == input);
+    }
+}
+
+TEST(flate, deflate_compresses_like_zlib_level_9) {
+    const std::string input = random_bytes(50'000, 3, 8);
+    uLongf size = compressBound(static_cast<uLong>(input.size()));
+    std::string expected(size, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(expected.data()), &size,
+                        reinterpret_cast<const Bytef*>(input.data()), input.size(), 9),
+              Z_OK);
+    expected.resize(size);
+    EXPECT_TRUE(deflate(input) == expected);
+}
+
+TEST(flate, bytes_after_the_end_of_the_zlib_stream_are_ignored) {
+    // Stream lengths often include the end of line before "endstream".
+    const auto r = inflate(deflate("content") + "\r\n");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.bytes, "content");
+}
+
+TEST(flate, truncated_data_gives_what_was_decoded_and_a_failure) {
+    const std::string input = random_bytes(300'000, 4, 16);
+    const std::string packed = deflate(input);
+    for (std::size_t keep : {std::size_t{0}, std::size_t{1}, std::size_t{2}, packed.size() / 3,
+                             packed.size() / 2, packed.size() - 4, packed.size() - 1}) {
+        const auto r = inflate(std::string_view(packed).substr(0, keep));
+        EXPECT_FALSE(r.ok) << keep;
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_LE(r.bytes.size(), input.size());
+        EXPECT_EQ(r.bytes, input.substr(0, r.bytes.size())) << "decoded bytes are a prefix";
+    }
+    // Only the checksum is missing: every byte decoded, still reported.
+    const auto no_checksum = inflate(std::string_view(packed).substr(0, packed.size() - 4));
+    EXPECT_EQ(no_checksum.bytes.size(), input.size());
+    EXPECT_FALSE(no_checksum.ok);
+}
+
+TEST(flate, damaged_data_is_a_failure_not_garbage_passed_as_success) {
+    const std::string input = random_bytes(100'000, 5, 16);
+    std::string packed = deflate(input);
+    const std::string cases[] = {
+        "not zlib at all",
+        bytes({0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF}),
+        [&] { std::string s = packed; s[s.size() / 2] ^= 0x55; return s; }(),
+        [&] { std::string s = packed; s[s.size() - 1] ^= 0x01; return s; }(),  // Adler-32
+        [&] { std::string s = packed; s[0] = 0x08; return s; }(),  // header check fails
+    };
+    for (const auto& c : cases) {
+        const auto r = inflate(c);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(flate, a_bomb_stops_at_the_given_cap) {
+    const std::string bomb = zeros_bomb(20'000'000);
+    EXPECT_LT(bomb.size(), 30'000u);
+    const auto r = inflate(bomb, 1'000'000);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.bytes.size(), 1'000'000u);
+    // Exactly at the cap is still whole.
+    const auto exact = inflate(deflate(std::string(1000, 'a')), 1000);
+    EXPECT_TRUE(exact.ok);
+    EXPECT_EQ(exact.bytes.size(), 1000u);
+}
+
+TEST(flate, decode_filter_caps_a_bomb_at_the_named_limit) {
+    const std::string bomb = zeros_bomb(limits::max_decoded_stream + (std::size_t{1} << 20));
+    recording_port user;
+    bool warned = false;
+    const auto r = decode_filter(bomb, "FlateDecode", user, warned);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->ok);
+    EXPECT_EQ(r->bytes.size(), limits::max_decoded_stream);
+}
+
+// The streams qpdf writes (cross-reference and object streams) decode to what
+// qpdf itself reports for them.
+TEST(flate, streams_written_by_qpdf_decode_as_qpdf_decodes_them) {
+    test::pdf_builder b;
+    for (int k = 0; k < 5; ++k) b.add_page(test::page_spec{});
+    const std::string file = test::to_form(b.build(), test::pdf_form::object_streams);
+    test::temp_folder t;
+    test::write_bytes(t / "o.pdf", file);
+
+    const std::regex header(R"((\d+) 0 obj\s*<<)");
+    int checked = 0;
+    for (auto it = std::sregex_iterator(file.begin(), file.end(), header); it != std::sregex_iterator(); ++it) {
+        const std::size_t start = static_cast<std::size_t>(it->position(0));
+        const std::size_t stream = file.find("stream", start);
+        const std::size_t dict_end = file.find("endobj", start);
+        if (stream == std::string::npos || stream > dict_end) continue;
+        const std::string dict = file.substr(start, stream - start);
+        if (dict.find("/FlateDecode") == std::string::npos) continue;
+        std::smatch length;
+        ASSERT_TRUE(std::regex_search(dict, length, std::regex(R"(/Length (\d+))")));
+        std::size_t data = stream + 6;
+        if (file[data] == '\r') ++data;
+        if (file[data] == '\n') ++data;
+        const auto r = inflate(std::string_view(file).substr(data, std::stoul(length[1])));
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_FALSE(r.bytes.empty());
+        // qpdf undoes the PNG predictor of a cross-reference stream; inflate does not.
+        if (dict.find("/DecodeParms") != std::string::npos) continue;
+        const auto oracle = test::run_program({"qpdf", "--show-object=" + (*it)[1].str(),
+                                               "--filtered-stream-data", (t / "o.pdf").string()});
+        ASSERT_EQ(oracle.exit_code, 0) << oracle.output;
+        EXPECT_TRUE(r.bytes == oracle.output) << "object " << (*it)[1];
+        ++checked;
+    }
+    EXPECT_GE(checked, 1);  // at least one object stream
+}
+
+// ---------------------------------------------------------------- ASCIIHex
+
+TEST(ascii_hex, follows_the_pdf_rules) {
+    const struct { std::string in, out; bool ok; } cases[] = {
+        {"", "", true},
+        {"48656C6C6F", "Hello", true},
+        {"48656c6c6f>", "Hello", true},
+        {"48 65\r\n6C\t6C\f6F", "Hello", true},
+        {"4865>6C6C", "He", true},       // ">" ends the data
+        {"414", "A@", true},             // a last odd digit is followed by 0
+        {"41 4>", "A@", true},
+        {"7>", "p", true},
+        {"00FF", bytes({0, 255}), true},
+        {"41G2", "A", false},            // not a digit: what came before, and a failure
+        {"4<", "", false},
+    };
+    for (const auto& c : cases) {
+        const auto r = ascii_hex_decode(c.in);
+        EXPECT_EQ(r.bytes, c.out) << c.in;
+        EXPECT_EQ(r.ok, c.ok) << c.in;
+    }
+}
+
+// ---------------------------------------------------------------- ASCII85
+
+TEST(ascii85, encodes_known_vectors) {
+    const struct { std::string in, out, old_out; } cases[] = {
+        {"", "", ""},
+        {bytes({0}), "!!", "!!"},
+        {bytes({0, 0, 0, 0}), "!!!!!", "z"},
+        {bytes({0, 0, 0, 0, 0}), "!!!!!!!", "z!!"},
+        {bytes({255, 255, 255, 255}), "s8W-!", "s8W-!"},
+        {"Man is distinguished", "9jqo^BlbD-BleB1DJ+*+F(f,q", "9jqo^BlbD-BleB1DJ+*+F(f,q"},
+        {"Man", "9jqo", "9jqo"},
+        // A short last group of zeros is written in full form, never as "z".
+        {bytes({1, 2, 3, 4, 0, 0, 0}), "!<N?+!!!!", "!<N?+!!!!"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ascii85_encode(c.in), c.out);
+        EXPECT_EQ(ascii85_encode_old(c.in), c.old_out);
+    }
+}
+
+TEST(ascii85, decodes_with_brackets_line_breaks_and_z) {
+    const std::string man = "Man is distinguished";
+    const struct { std::string in, out; } cases[] = {
+        {"9jqo^BlbD-BleB1DJ+*+F(f,q", man},
+        {"<~9jqo^BlbD-BleB1DJ+*+F(f,q~>", man},
+        {"9jqo^Bl\r\nbD-BleB1\nDJ+*+F(f,q\r", man},
+        {"<~9jqo^ BlbD-\tBleB1DJ+*+F(f,q~>", man},
+        {"z", bytes({0, 0, 0, 0})},
+        {"zz!!", std::string(8, '\0') + bytes({0})},
+        {"s8W-!", bytes({255, 255, 255, 255})},
+        {"9jqo^B", "Man "},  // a last group of one character adds no byte
+        {"9jqo~>trailing", "Man"},   // "~>" ends the data
+        {"", ""},
+        {"<~~>", ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = ascii85_decode(c.in);
+        EXPECT_TRUE(r.ok) << c.in << ": " << r.error;
+        EXPECT_EQ(r.bytes, c.out) << c.in;
+    }
+}
+
+TEST(ascii85, hostile_groups_stop_with_a_failure) {
+    const struct { std::string in, out; } cases[] = {
+        {"s8W-\"", ""},               // one above 2^32-1
+        {"9jqo^uuuuu", "Man "},       // far above 2^32-1, after a good group
+        {"9jqo^uu", "Man "},          // a short last group that overflows
+        {"!!z!!", ""},                // "z" inside a group
+        {"9jqo^v", "Man "},           // outside the alphabet
+        {"9jqo^~", "Man "},           // "~" without ">"
+    };
+    for (const auto& c : cases) {
+        const auto r = ascii85_decode(c.in);
+        EXPECT_FALSE(r.ok) << c.in;
+        EXPECT_EQ(r.bytes, c.out) << c.in;
+    }
+}
+
+TEST(ascii85, older_decoder_takes_bare_characters_only) {
+    EXPECT_EQ(ascii85_decode_old("z!!").bytes, std::string(5, '\0'));
+    EXPECT_EQ(ascii85_decode_old("9jqo^BlbD-BleB1DJ+*+F(f,q").bytes, "Man is distinguished");
+    EXPECT_FALSE(ascii85_decode_old("<~9jqo^~>").ok);
+    EXPECT_FALSE(ascii85_decode_old("9jqo^\nBlbD-").ok);
+}
+
+TEST(ascii85, both_generations_round_trip) {
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        std::string input = random_bytes(seed * 7 % 61, seed);
+        if (seed % 3 == 0) input += std::string(seed % 9, '\0');  // runs of zeros for "z"
+        const auto r = ascii85_decode(ascii85_encode(input));
+        const auto old = ascii85_decode_old(ascii85_encode_old(input));
+        EXPECT_TRUE(r.ok && old.ok);
+        EXPECT_TRUE(r.bytes == input) << seed;
+        EXPECT_TRUE(old.bytes == input) << seed;
+    }
+}
+
+// Our encoders against qpdf's decoders, in a stream qpdf must read.
+TEST(ascii85, qpdf_decodes_our_encodings) {
+    const std::string data = random_bytes(5'000, 6) + std::string(12, '\0');
+    std::string hex;
+    for (unsigned char c : data) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    const struct { const char* filter; std::string encoded; } cases[] = {
+        {"/ASCII85Decode", ascii85_encode(data) + "~>"},
+        {"/ASCII85Decode", ascii85_encode_old(data) + "~>"},
+        {"/ASCIIHexDecode", hex + ">"},
+        {"/FlateDecode", deflate(data)},
+        {"/LZWDecode", lzw_encode(data).bytes},
+    };
+    for (const auto& c : cases) {
+        test::pdf_builder b;
+        b.add_page(test::page_spec{});
+        const int n = b.add_stream(std::string("/Filter ") + c.filter, c.encoded);
+        test::temp_folder t;
+        test::write_bytes(t / "s.pdf", b.build());
+        EXPECT_QPDF_CHECK_OK(t / "s.pdf");
+        const auto oracle = test::run_program({"qpdf", "--show-object=" + std::to_string(n),
+                                               "--filtered-stream-data", (t / "s.pdf").string()});
+        EXPECT_EQ(oracle.exit_code, 0) << c.filter;
+        EXPECT_TRUE(oracle.output == data) << c.filter;
+    }
+}
+
+// ---------------------------------------------------------------- LZW
+
+TEST(lzw, decodes_the_literature_vector) {
+    // Codes 256 45 258 258 65 259 66 257; the first 258 is the one-code-ahead case.
+    const auto r = lzw_decode(bytes({0x80, 0x0B, 0x60, 0x50, 0x22, 0x0C, 0x0C, 0x85, 0x01}));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.bytes, "-----A---B");
+}
+
+TEST(lzw, round_trips_across_every_width_and_a_full_table) {
+    const struct { std::string input; test::lzw_options options; } cases[] = {
+        {"", {}},
+        {"A", {}},
+        {std::string(5000, '-'), {}},
+        {random_bytes(60'000, 7, 3), {}},
+        {random_bytes(120'000, 8, 26), {}},                        // fills the table, clears
+        {random_bytes(120'000, 9, 26), {.clear_when_full = false}},  // keeps going full
+        {random_bytes(30'000, 10), {.leading_clear = false}},
+    };
+    for (const auto& c : cases) {
+        const auto encoded = lzw_encode(c.input, c.options);
+        const auto r = lzw_decode(encoded.bytes);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.bytes == c.input) << c.input.size();
+    }
+    // The big cases really cross the width changes and the full table.
+    const auto full = lzw_encode(random_bytes(120'000, 8, 26));
+    EXPECT_EQ(full.highest_entry, 4094u);
+    EXPECT_GE(full.clears, 1);
+    EXPECT_EQ(lzw_encode(random_bytes(120'000, 9, 26), {.clear_when_full = false}).highest_entry, 4094u);
+}
+
+// A writer clears the table when it is full; qpdf refuses a stream that
+// goes on without clearing, so only the clearing form is compared.
+TEST(lzw, qpdf_reads_the_same_stream_as_we_do) {
+    const std::string data = random_bytes(120'000, 11, 20);
+    const auto encoded = lzw_encode(data);
+    ASSERT_GE(encoded.clears, 1);
+    test::pdf_builder b;
+    b.add_page(test::page_spec{});
+    const int n = b.add_stream("/Filter /LZWDecode", encoded.bytes);
+    test::temp_folder t;
+    test::write_bytes(t / "l.pdf", b.build());
+    const auto oracle = test::run_program({"qpdf", "--show-object=" + std::to_string(n),
+                                           "--filtered-stream-data", (t / "l.pdf").string()});
+    EXPECT_TRUE(oracle.output == data);
+    EXPECT_TRUE(lzw_decode(encoded.bytes).bytes == data);
+}
+
+TEST(lzw, ends_without_end_code_and_ignores_bits_after_it) {
+    const std::string data = random_bytes(2'000, 12, 5);
+    const auto without_end = lzw_encode(data, {.end_code = false});
+    EXPECT_EQ(lzw_decode(without_end.bytes).bytes, data);
+    const auto with_end = lzw_encode(data);
+    const auto r = lzw_decode(with_end.bytes + bytes({0xFF, 0x12, 0x00, 0xAB}));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.bytes, data);
+    // Cut in the middle: what was decoded is a prefix, as far as it goes.
+    const auto cut = lzw_decode(std::string_view(with_end.bytes).substr(0, with_end.bytes.size() / 2));
+    EXPECT_EQ(cut.bytes, data.substr(0, cut.bytes.size()));
+    EXPECT_GT(cut.bytes.size(), 0u);
+}
+
+TEST(lzw, hostile_codes_stop_with_a_failure) {
+    test::lzw_bit_writer first_code_300;
+    first_code_300.put(300, 9);
+    first_code_300.put(65, 9);
+
+    test::lzw_bit_writer beyond_table;  // 256 'A' 'B' then 270 while the table ends at 259
+    for (unsigned c : {256u, 65u, 66u, 270u, 66u, 257u}) beyond_table.put(c, 9);
+
+    test::lzw_bit_writer after_clear;  // a clear followed by a code that is not a byte
+    for (unsigned c : {256u, 65u, 256u, 258u, 257u}) after_clear.put(c, 9);
+
+    test::lzw_bit_writer no_clear;  // starts without a clear-table code
+    for (unsigned c : {65u, 66u, 258u, 257u}) no_clear.put(c, 9);
+
+    const struct { std::string in, out; bool ok; } cases[] = {
+        {first_code_300.finish(), "", false},
+        {beyond_table.finish(), "AB", false},
+        {after_clear.finish(), "A", false},
+        {no_clear.finish(), "ABAB", true},
+        {"", "", true},
+        {bytes({0x80}), "", true},  // fewer bits than one code
+    };
+    for (const auto& c : cases) {
+        const auto r = lzw_decode(c.in);
+        EXPECT_EQ(r.bytes, c.out);
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+    }
+}
+
+TEST(lzw, a_bomb_stops_at_the_cap) {
+    const auto encoded = lzw_encode(std::string(400'000, 'a'));
+    EXPECT_LT(encoded.bytes.size(), 2'000u);
+    const auto r = lzw_decode(encoded.bytes, 100'000);
+    EXPECT_FALSE(r.ok);
+    EXPECT_LE(r.bytes.size(), 100'000u);
+    EXPECT_EQ(r.bytes, std::string(r.bytes.size(), 'a'));
+}
+
+// ---------------------------------------------------------------- binx
+
+TEST(binx, pads_to_the_width_and_keeps_longer_texts_whole) {
+    const struct { std::uint64_t value; int width; std::string out; } cases[] = {
+        {5, 8, "00000101"}, {300, 8, "100101100"}, {0, 8, "00000000"},
+        {255, 8, "11111111"}, {0, 0, "0"},          {1, 1, "1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(binx(c.value, c.width), c.out);
+}
+
+}  // namespace
+}  // namespace orvane::pdf
