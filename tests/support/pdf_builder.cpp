@@ -41,6 +41,10 @@ int pdf_builder::add_stream(const std::string& dict_entries, const std::string& 
                       " >>\nstream\n" + data + "\nendstream");
 }
 
+void pdf_builder::set_raw_object(int number, const std::string& text) {
+    raw_objects_[number] = text;
+}
+
 int pdf_builder::reserve() { return next_++; }
 
 void pdf_builder::set_object(int number, const std::string& body) { objects_[number] = body; }
@@ -112,6 +116,10 @@ std::string pdf_builder::build() const {
     for (const auto& [n, body] : objs) {
         offsets[n] = static_cast<long>(out.size());
         out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    for (const auto& [n, text] : raw_objects_) {
+        offsets[n] = static_cast<long>(out.size());
+        out += std::to_string(n) + " 0 obj" + text;
     }
     const long xref = static_cast<long>(out.size());
     out += "xref\n0 " + std::to_string(size) + "\n";

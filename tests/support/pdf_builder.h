@@ -32,6 +32,10 @@ public:
     // its number. A stream body gets its /Length added.
     int add_object(const std::string& body);
     int add_stream(const std::string& dict_entries, const std::string& data);
+    // Sets an object (numbered by reserve()) written exactly as `text` after
+    // its "N 0 obj": the text holds the line end after that header and the
+    // closing endobj itself, as objects copied byte for byte from templates do.
+    void set_raw_object(int number, const std::string& text);
     // Reserves a number to fill later with set_object.
     int reserve();
     void set_object(int number, const std::string& body);
@@ -61,6 +65,7 @@ public:
 
 private:
     std::map<int, std::string> objects_;
+    std::map<int, std::string> raw_objects_;
     std::vector<int> pages_;  // page object numbers in order
     struct group { int number; std::vector<int> kids; std::string entries; };
     std::vector<group> groups_;

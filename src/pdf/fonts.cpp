@@ -1,0 +1,239 @@
+#include "pdf/fonts.h"
+
+#include <array>
+#include <charconv>
+
+#include "font_texts.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr std::array<std::string_view, font_face_count> labels = {
+    "OpenSans-Regular",   "OpenSans-Bold",   "OpenSans-Italic",   "OpenSans-Bold Italic",
+    "TimesRoman-Regular", "TimesRoman-Bold", "TimesRoman-Italic", "TimesRoman-Bold Italic",
+};
+
+// Order of font_face in the generated tables.
+constexpr std::array<font_face, font_face_count> generated_order = {
+    font_face::open_sans,   font_face::open_sans_bold,   font_face::open_sans_italic,
+    font_face::open_sans_bold_italic, font_face::times_roman, font_face::times_roman_bold,
+    font_face::times_roman_italic, font_face::times_roman_bold_italic,
+};
+
+int index_of(font_face face) {
+    for (int i = 0; i < font_face_count; ++i)
+        if (generated_order[static_cast<std::size_t>(i)] == face) return i;
+    return 0;
+}
+
+// Unicode of Windows-1252 codes 128 to 159; 0 where the code page has none.
+constexpr std::array<char32_t, 32> cp1252_high = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char to_1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (std::size_t i = 0; i < cp1252_high.size(); ++i)
+        if (cp1252_high[i] != 0 && cp1252_high[i] == c) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+// The integer after "/Key" up to the next delimiter, as the dictionary
+// lookup reads a direct value.
+std::optional<int> int_value(std::string_view text, std::string_view key) {
+    std::size_t at = 0;
+    while ((at = text.find(key, at)) != std::string_view::npos) {
+        const std::size_t end = at + key.size();
+        // "/Key" must not be the start of a longer name.
+        if (end < text.size() && (text[end] == ' ' || text[end] == '[' || text[end] == '-' ||
+                                  (text[end] >= '0' && text[end] <= '9'))) {
+            std::size_t from = end;
+            while (from < text.size() && text[from] == ' ') ++from;
+            int value = 0;
+            const auto [ptr, ec] = std::from_chars(text.data() + from, text.data() + text.size(), value);
+            if (ec != std::errc{}) return std::nullopt;
+            return value;
+        }
+        at = end;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<int>> widths_value(std::string_view text) {
+    const auto open = text.find("/Widths[");
+    if (open == std::string_view::npos) return std::nullopt;
+    const auto close = text.find(']', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::vector<int> widths;
+    const char* p = text.data() + open + 8;
+    const char* const end = text.data() + close;
+    while (p < end) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        int w = 0;
+        const auto [next, ec] = std::from_chars(p, end, w);
+        if (ec != std::errc{} || next == p) return std::nullopt;
+        widths.push_back(w);
+        p = next;
+    }
+    return widths;
+}
+
+}  // namespace
+
+std::string_view font_name(font_face face) { return fonts_generated::names[index_of(face)]; }
+
+std::optional<font_face> font_by_name(std::string_view name) {
+    for (int i = 0; i < font_face_count; ++i)
+        if (name == fonts_generated::names[i]) return generated_order[static_cast<std::size_t>(i)];
+    return std::nullopt;
+}
+
+std::string_view font_label(font_face face) {
+    return labels[static_cast<std::size_t>(index_of(face))];
+}
+
+std::optional<font_face> font_by_label(std::string_view label) {
+    for (int i = 0; i < font_face_count; ++i)
+        if (label == labels[static_cast<std::size_t>(i)]) return generated_order[static_cast<std::size_t>(i)];
+    return std::nullopt;
+}
+
+std::string_view font_text(font_face face, int part) {
+    if (part < 1 || part > 3) return {};
+    return fonts_generated::texts[index_of(face) * 3 + part - 1];
+}
+
+std::optional<std::string_view> font_text(std::string_view text_name) {
+    const auto underscore = text_name.rfind('_');
+    if (underscore == std::string_view::npos || underscore + 2 != text_name.size())
+        return std::nullopt;
+    const auto face = font_by_name(text_name.substr(0, underscore));
+    const char part = text_name.back();
+    if (!face || part < '1' || part > '3') return std::nullopt;
+    return font_text(*face, part - '0');
+}
+
+std::string fill_font_placeholders(std::string_view text, int descriptor_number,
+                                   int font_file_number) {
+    const std::string fx1 = std::to_string(descriptor_number);
+    const std::string fx2 = std::to_string(font_file_number);
+    std::string out;
+    out.reserve(text.size() + 8);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto hit = text.find("*FX", at);
+        if (hit == std::string_view::npos || hit + 5 > text.size()) break;
+        const std::string_view mark = text.substr(hit, 5);
+        out.append(text.substr(at, hit - at));
+        if (mark == "*FX1*") {
+            out += fx1;
+        } else if (mark == "*FX2*") {
+            out += fx2;
+        } else {
+            out += "*FX";
+            at = hit + 3;
+            continue;
+        }
+        at = hit + 5;
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
+int font_metrics::width_of(unsigned char code) const {
+    const int i = static_cast<int>(code) - first_char;
+    if (i < 0 || static_cast<std::size_t>(i) >= widths.size()) return 0;
+    return widths[static_cast<std::size_t>(i)];
+}
+
+double font_metrics::width_1252(std::string_view text, double size) const {
+    long long total = 0;
+    for (char c : text) total += width_of(static_cast<unsigned char>(c));
+    return static_cast<double>(total) * size / 1000.0;
+}
+
+std::optional<font_metrics> read_font_metrics(std::string_view dictionary,
+                                              std::string_view descriptor) {
+    const auto first = int_value(dictionary, "/FirstChar");
+    const auto last = int_value(dictionary, "/LastChar");
+    auto widths = widths_value(dictionary);
+    const auto ascent = int_value(descriptor, "/Ascent");
+    const auto descent = int_value(descriptor, "/Descent");
+    if (!first || !last || !widths || !ascent || !descent) return std::nullopt;
+    if (*first < 0 || *last > 255 || *last < *first ||
+        widths->size() != static_cast<std::size_t>(*last - *first + 1))
+        return std::nullopt;
+    return font_metrics{*first, std::move(*widths), *ascent, *descent};
+}
+
+const font_metrics& metrics_of(font_face face) {
+    // The generator checks these texts, so reading them cannot fail.
+    static const std::array<font_metrics, font_face_count> all = [] {
+        std::array<font_metrics, font_face_count> m{};
+        for (int i = 0; i < font_face_count; ++i) {
+            if (auto read = read_font_metrics(fonts_generated::texts[i * 3],
+                                              fonts_generated::texts[i * 3 + 1]))
+                m[static_cast<std::size_t>(i)] = std::move(*read);
+        }
+        return m;
+    }();
+    return all[static_cast<std::size_t>(index_of(face))];
+}
+
+std::string to_windows_1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            c = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            c = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            c = lead & 0x07;
+        } else {
+            out += '?';
+            ++i;
+            continue;
+        }
+        int taken = 0;
+        while (taken < extra && i + 1 + taken < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + 1 + taken]) & 0xC0) == 0x80) {
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + 1 + taken]) & 0x3F);
+            ++taken;
+        }
+        // Overlong forms, surrogates and cut-off sequences are malformed: the
+        // lead byte becomes '?' and the scan resumes after it.
+        const bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
+        const bool bad = taken < extra || overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
+        if (bad) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += to_1252(c);
+        i += 1 + static_cast<std::size_t>(extra);
+    }
+    return out;
+}
+
+double text_width(font_face face, std::string_view utf8, double size) {
+    return metrics_of(face).width_1252(to_windows_1252(utf8), size);
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,83 @@
+#pragma once
+// The eight fonts that the system embeds in the files it writes, as the
+// texts of the three PDF objects that embed each one, and the widths that
+// place every text written in them.
+//
+// Each font F has three texts: F_1 the font dictionary (it refers to its
+// descriptor as "*FX1* 0 R"), F_2 the font descriptor (it refers to the font
+// file as "*FX2* 0 R") and F_3 the font file object's body (stream and
+// closing "endobj") in upper-case hexadecimal. A writer replaces the two
+// placeholders with object numbers, writes F_1 and F_2 as object bodies and
+// writes the bytes decoded from F_3 unchanged after the object's header line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::pdf {
+
+enum class font_face {
+    open_sans,
+    open_sans_bold,
+    open_sans_italic,
+    open_sans_bold_italic,
+    times_roman,
+    times_roman_bold,
+    times_roman_italic,
+    times_roman_bold_italic,
+};
+inline constexpr int font_face_count = 8;
+
+// "OpenSans", "OpenSans_Bold", ... "TimesRoman_BoldItalic": F in the names of
+// the texts.
+std::string_view font_name(font_face face);
+std::optional<font_face> font_by_name(std::string_view name);
+
+// "OpenSans-Regular", "OpenSans-Italic", "OpenSans-Bold", "OpenSans-Bold Italic",
+// "TimesRoman-Regular", ...: the labels the text tools show and scripts store.
+std::string_view font_label(font_face face);
+std::optional<font_face> font_by_label(std::string_view label);
+
+// part 1: font dictionary, 2: font descriptor, 3: font file body in hex.
+// Any other part gives an empty text.
+std::string_view font_text(font_face face, int part);
+// By the text's name, "OpenSans_1" to "TimesRoman_BoldItalic_3".
+std::optional<std::string_view> font_text(std::string_view text_name);
+
+// F_1 or F_2 with every "*FX1*" replaced by the descriptor's object number
+// and every "*FX2*" by the font file's.
+std::string fill_font_placeholders(std::string_view text, int descriptor_number,
+                                   int font_file_number);
+
+// What text placement reads from a font's objects, in thousandths of the em.
+struct font_metrics {
+    int first_char = 0;
+    std::vector<int> widths;  // widths[i] is the width of code first_char + i
+    int ascent = 0;
+    int descent = 0;
+
+    // 0 for a code the font does not cover.
+    int width_of(unsigned char code) const;
+    // Width in points of Windows-1252 bytes set at `size` points.
+    double width_1252(std::string_view text, double size) const;
+};
+
+// Reads FirstChar, LastChar and Widths from a font dictionary text and
+// Ascent and Descent from a descriptor text. Nothing when a value is missing
+// or malformed or the width count disagrees with FirstChar and LastChar.
+std::optional<font_metrics> read_font_metrics(std::string_view dictionary,
+                                              std::string_view descriptor);
+
+// The metrics of one of the eight fonts, read from its texts once.
+const font_metrics& metrics_of(font_face face);
+
+// UTF-8 to Windows-1252; a character that Windows-1252 lacks, and each byte
+// of a malformed sequence, becomes '?'.
+std::string to_windows_1252(std::string_view utf8);
+
+// Width in points of a UTF-8 text in the font at `size` points, with each
+// character outside Windows-1252 measured as '?'.
+double text_width(font_face face, std::string_view utf8, double size);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,119 @@
+// The build-time font generator on damaged programs: it must stop with a
+// message and exit status 1, never crash, read out of bounds or emit texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "font_texts.h"
+#include "support/pdf_tools.h"
+
+namespace orvane {
+namespace {
+
+void put_u16(std::string& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<char>(v >> 8);
+    b[at + 1] = static_cast<char>(v & 0xFF);
+}
+void put_u32(std::string& b, std::size_t at, std::uint32_t v) {
+    put_u16(b, at, v >> 16);
+    put_u16(b, at + 2, v & 0xFFFF);
+}
+unsigned get_u16(const std::string& b, std::size_t at) {
+    return static_cast<unsigned char>(b[at]) << 8 | static_cast<unsigned char>(b[at + 1]);
+}
+std::uint32_t get_u32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(get_u16(b, at)) << 16 | get_u16(b, at + 2);
+}
+// Offset of a table's directory record.
+std::size_t record_of(const std::string& b, const std::string& tag) {
+    const unsigned count = get_u16(b, 4);
+    for (unsigned i = 0; i < count; ++i)
+        if (b.compare(12 + 16 * i, 4, tag) == 0) return 12 + 16 * i;
+    ADD_FAILURE() << "no table " << tag;
+    return 0;
+}
+
+test::run_result run_generator(const test::temp_folder& t, const std::string& program) {
+    test::write_bytes(t / "damaged.ttf", program);
+    std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(),
+                                     (t / "out.h").string()};
+    for (int i = 0; i < 8; ++i) argv.push_back((t / "damaged.ttf").string());
+    return test::run_program(argv);
+}
+
+TEST(font_gen, refuses_damaged_programs_with_a_message) {
+    const std::string good = test::read_bytes(fonts_generated::program_files[0]);
+    ASSERT_GT(good.size(), 1000u);
+    struct row { const char* what; std::string bytes; };
+    std::vector<row> rows;
+    rows.push_back({"empty file", ""});
+    rows.push_back({"header only", good.substr(0, 12)});
+    rows.push_back({"cut in the table directory", good.substr(0, 40)});
+    rows.push_back({"cut in the middle", good.substr(0, good.size() / 2)});
+    rows.push_back({"missing last byte", good.substr(0, good.size() - 1)});
+    {
+        std::string b = good;
+        put_u16(b, 4, 0xFFFF);  // more tables than the file holds
+        rows.push_back({"table count too large", b});
+    }
+    {
+        std::string b = good;
+        put_u32(b, record_of(good, "cmap") + 8, 0xFFFFFFF0u);
+        rows.push_back({"cmap offset past the end", b});
+    }
+    {
+        std::string b = good;
+        const std::size_t cmap = get_u32(good, record_of(good, "cmap") + 8);
+        for (unsigned i = 0; i < get_u16(good, cmap + 2); ++i)
+            put_u32(b, cmap + 4 + 8 * i + 4, 0x7FFFFFF0u);
+        rows.push_back({"cmap subtables past the end", b});
+    }
+    {
+        std::string b = good;
+        const std::size_t hhea = get_u32(good, record_of(good, "hhea") + 8);
+        put_u16(b, hhea + 34, 0xFFFF);  // more metrics than glyphs
+        rows.push_back({"too many horizontal metrics", b});
+    }
+    {
+        std::string b = good;
+        const std::size_t head = get_u32(good, record_of(good, "head") + 8);
+        put_u16(b, head + 18, 0);
+        rows.push_back({"zero units per em", b});
+    }
+    {
+        std::string b = good;
+        const std::size_t name = get_u32(good, record_of(good, "name") + 8);
+        put_u16(b, name + 4, 0xFFFF);  // string storage past the end
+        rows.push_back({"name strings past the end", b});
+    }
+    {
+        std::string b = good;
+        b.replace(record_of(good, "OS/2"), 4, "XXXX");
+        rows.push_back({"no OS/2 table", b});
+    }
+    for (const auto& r : rows) {
+        test::temp_folder t;
+        const auto result = run_generator(t, r.bytes);
+        EXPECT_EQ(result.exit_code, 1) << r.what << ":\n" << result.output;
+        EXPECT_NE(result.output.find("font_gen: "), std::string::npos) << r.what << ":\n" << result.output;
+        EXPECT_FALSE(std::filesystem::exists(t / "out.cpp")) << r.what;
+    }
+}
+
+TEST(font_gen, writes_the_same_texts_as_the_build) {
+    test::temp_folder t;
+    std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(),
+                                     (t / "out.h").string()};
+    for (const char* f : fonts_generated::program_files) argv.emplace_back(f);
+    const auto result = test::run_program(argv);
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::string cpp = test::read_bytes(t / "out.cpp");
+    // The built texts appear verbatim: generation is deterministic.
+    for (int i = 0; i < 24; i += 3) {
+        const std::string_view dict = fonts_generated::texts[i];
+        EXPECT_NE(cpp.find(dict), std::string::npos) << fonts_generated::names[i / 3];
+    }
+}
+
+}  // namespace
+}  // namespace orvane
