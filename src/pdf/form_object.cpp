@@ -46,7 +46,7 @@ std::string matrix_number(std::string_view box_number, double value) {
 // them in order. A /Filter that names another object is read from it.
 std::vector<std::string> filter_names(reader_state& state, std::string_view object_text) {
     std::string value = get_property(object_text, "Filter");
-    if (const auto ref = as_reference(value)) value = get_property(find_object(state, ref->number), "obj");
+    if (const auto ref = as_reference(value)) value = get_object_content(find_object(state, ref->number));
     std::string bare;
     for (const char c : value) {
         if (c != '[' && c != ']' && c != ' ') bare += c;
@@ -69,7 +69,7 @@ std::string_view stream_bytes(reader_state& state, std::string_view text) {
         length = as_integer(*value);
         if (!length) {
             if (const auto ref = as_reference(*value)) {
-                length = as_integer(single_space(get_property(find_object(state, ref->number), "obj")));
+                length = as_integer(get_object_content(find_object(state, ref->number)));
             }
         }
     }

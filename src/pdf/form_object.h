@@ -46,8 +46,8 @@ std::optional<form_geometry> read_box(std::string_view box);
 // What the converter takes of one page.
 struct form_input {
     std::int64_t number = 0;        // the page object's number, the form's too
-    std::string_view box;           // page_dim: the displayed box
-    std::string_view content_refs;  // cxstream: "12 0 R,13 0 R", or empty
+    std::string box;                // page_dim: the displayed box
+    std::string content_refs;       // cxstream: "12 0 R,13 0 R", or empty
     std::string resources;          // the resource dictionary ("<<...>>"), or empty
     int rotation = 0;
 };

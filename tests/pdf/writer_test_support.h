@@ -39,7 +39,7 @@ struct read_pages {
 
 inline std::string resolved(orvane::pdf::reader_state& s, std::string_view value) {
     if (const auto ref = orvane::pdf::as_reference(value)) {
-        return orvane::pdf::get_property(orvane::pdf::find_object(s, ref->number), "obj");
+        return orvane::pdf::single_space(orvane::pdf::get_object_content(orvane::pdf::find_object(s, ref->number)));
     }
     return orvane::pdf::single_space(value);
 }
