@@ -28,4 +28,8 @@ inline constexpr int max_xref_sections = 100'000;
 // non-finite width from running the patch loop without end.
 inline constexpr int max_colour_bar_patches = 10'000;
 
+// Most pages a page tree may expand to. A tree that lists one node many
+// times over at every level would otherwise grow without bound.
+inline constexpr std::int64_t max_document_pages = 5'000'000;
+
 }  // namespace orvane::limits
