@@ -33,4 +33,8 @@ inline constexpr int max_colour_bar_patches = 10'000;
 // number cannot make the writer fill the disk with free entries.
 inline constexpr std::int64_t max_output_object_number = 50'000'000;
 
+// Most pages a page tree may expand to. A tree that lists one node many
+// times over at every level would otherwise grow without bound.
+inline constexpr std::int64_t max_document_pages = 5'000'000;
+
 }  // namespace orvane::limits

@@ -237,6 +237,29 @@ std::optional<stream_start> find_stream_data(std::string_view object_text) {
     return stream_start{keyword, data};
 }
 
+std::string_view object_value(std::string_view object_text) {
+    const auto header = read_object_header(object_text, 0);
+    if (!header) return {};
+    const std::size_t b = skip_white_space(object_text, header->body);
+    if (b >= object_text.size()) return {};
+    return object_text.substr(b, value_end(object_text, b) - b);
+}
+
+std::vector<std::string_view> array_items(std::string_view value) {
+    std::vector<std::string_view> items;
+    value = trim(value);
+    if (value.empty() || value.front() != '[') return items;
+    std::size_t j = 1;
+    while (true) {
+        j = skip_white_space(value, j);
+        if (j >= value.size() || value[j] == ']') return items;
+        const std::size_t k = value_end(value, j);
+        if (k <= j) return items;
+        items.push_back(value.substr(j, k - j));
+        j = k;
+    }
+}
+
 bool keyword_at(std::string_view text, std::size_t pos, std::string_view keyword) {
     if (pos > text.size() || text.size() - pos < keyword.size()) return false;
     if (text.substr(pos, keyword.size()) != keyword) return false;

@@ -72,6 +72,14 @@ struct stream_start {
 };
 std::optional<stream_start> find_stream_data(std::string_view object_text);
 
+// The value an object text holds after its "N G obj" header (its
+// dictionary, array, number ...); empty when the text has no header.
+std::string_view object_value(std::string_view object_text);
+
+// The elements of an array value "[a b c]", each as its own value text
+// ("3 0 R" stays one element); empty when the value is not an array.
+std::vector<std::string_view> array_items(std::string_view value);
+
 // True when `text` at exactly `pos` holds `keyword` followed by
 // a delimiter, white space or the end of the view.
 bool keyword_at(std::string_view text, std::size_t pos, std::string_view keyword);

@@ -20,6 +20,21 @@ void blank(reader_state& state) {
     state.obj_no.clear();
     state.obj_start.clear();
     state.pages.clear();
+    if (state.options.blank_resets_document) {
+        state.trailer_object.clear();
+        state.root_object.clear();
+        state.pages_object.clear();
+        state.page_count = 0;
+        state.page_dim.clear();
+        state.diff_size = false;
+        state.page_objects.clear();
+        state.got_objects.clear();
+        state.cxstream.clear();
+        state.cstream.clear();
+        state.cres.clear();
+        state.ccobj.clear();
+        state.last_obj = 0;
+    }
 }
 
 }  // namespace orvane::pdf

@@ -12,12 +12,44 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace orvane::pdf {
 
+// How far `analyze` goes: the page walk alone, or on through every page's
+// resources and contents.
+enum class analysis_depth { page_walk, per_page };
+
+// Which page sizes the walk keeps beside the page list.
+enum class size_range { none, maximum, minimum_and_maximum };
+
 struct reader_options {
+    analysis_depth depth = analysis_depth::per_page;
+    // The action button names each step ("Analyzing PDF", "Reading Page
+    // details", ...) and the progress bar moves.
+    bool captions = true;
+    // One fresh object number per page (ccobj), for the page's form object.
+    bool reserve_page_numbers = true;
+    // Every page's box is read; off, the first page's box stands for all
+    // pages and diff_size stays false.
+    bool check_pages = true;
+    // diff_size: stop measuring at the first page that differs from page 1,
+    // or measure every page (needed when a size range is kept).
+    bool diff_size_every_page = false;
+    size_range sizes = size_range::none;
+    double size_max_start = 0;             // start of the running maximum, points
+    double size_min_start = 9999999999.0;  // start of the running minimum, points
+    // A page turned by a quarter turn reports its box with x and y exchanged.
+    bool rotation_swap = true;
+    // got_objects carries over between closure calls until the writer
+    // empties it (stateful), or is emptied by every call.
+    bool closure_stateful = true;
+    // blank also forgets the document fields (trailer, catalog, page tree,
+    // per-page lists), not only the index and the page list.
+    bool blank_resets_document = false;
+
     // A missing object whose reference "N 0 R" stands in the catalog text is
     // passed over without a message (an /Outlines or /Metadata that the file
     // lacks); false reports every missing object.
@@ -76,6 +108,8 @@ struct reader_state {
     std::vector<std::string> pages;     // "N 0 R" per page, in page order
     std::vector<std::string> page_dim;  // the page's box, four numbers
     bool diff_size = false;
+    // The size range kept when the options ask for it (turned sizes, points).
+    double max_width = 0, max_height = 0, min_width = 0, min_height = 0;
 
     // The last object handed out by get_object: a view into `mb` or into
     // `cob_obj`, valid until the next blank or file.
@@ -83,6 +117,9 @@ struct reader_state {
 
     std::vector<std::int64_t> page_objects;  // reached by the last closure
     std::vector<std::int64_t> got_objects;   // examined since the writer emptied it
+    // Membership mirror of got_objects, rebuilt whenever a writer has
+    // emptied or changed the list, so a closure call costs what it reaches.
+    std::unordered_set<std::int64_t> got_set;
 
     // Per page, built by the analysis.
     std::vector<std::string> cxstream;   // content references joined by ","

@@ -5,6 +5,8 @@
 // compression, broken offsets and cycles.
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,5 +94,28 @@ public:
 
     void startxref(std::int64_t offset) { bytes += "startxref\n" + std::to_string(offset) + "\n%%EOF\n"; }
 };
+
+// A classic file of the given objects (number -> body) with /Root `root`.
+inline std::string classic_pdf(const std::map<int, std::string>& objects, int root) {
+    std::string out = "%PDF-1.4\n";
+    std::map<int, long> offsets;
+    for (const auto& [n, body] : objects) {
+        offsets[n] = static_cast<long>(out.size());
+        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const int size = objects.empty() ? 1 : objects.rbegin()->first + 1;
+    const long xref = static_cast<long>(out.size());
+    out += "xref\n0 " + std::to_string(size) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (int n = 1; n < size; ++n) {
+        const auto found = offsets.find(n);
+        std::snprintf(line, sizeof line, "%010ld 00000 %c \n", found == offsets.end() ? 0L : found->second,
+                      found == offsets.end() ? 'f' : 'n');
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(root) + " 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
 
 }  // namespace orvane::test
