@@ -1,0 +1,104 @@
+#include "pdf/page_rewrite.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "geometry/number_text.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+std::string reference_value(std::int64_t number) {
+    return " " + std::to_string(number) + " 0 R";
+}
+
+bool turned(int r) { return r == 90 || r == -90 || r == 270; }
+
+}  // namespace
+
+catalog_options document_pages_catalog() {
+    return {1, {"Outlines", "StructTreeRoot", "PageLabels", "Names", "Dests"}, false};
+}
+
+catalog_options imposition_catalog(std::int64_t page_tree_offset) {
+    return {page_tree_offset, {"Outlines", "StructTreeRoot"}, false};
+}
+
+catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset) {
+    return {page_tree_offset, {"Outlines", "StructTreeRoot"}, true};
+}
+
+std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
+                     const catalog_options& options, bool ignore_bookmarks) {
+    std::string text =
+        replace_property(catalog_text, "Pages", reference_value(last_obj + options.page_tree_offset));
+    for (const std::string& key : options.removed_keys) {
+        if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
+        text = remove_property(text, key);
+    }
+    return text;
+}
+
+std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
+                     bool ignore_bookmarks, user_port& user) {
+    const std::string_view text = get_object(state, n, user);
+    if (text.empty()) return {};
+    return new_root(text, state.last_obj, options, ignore_bookmarks);
+}
+
+int rotation_of(std::string_view value) {
+    const double v = geometry::read_number(value);
+    if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
+    return static_cast<int>(std::trunc(v));
+}
+
+std::string exchange_box(std::string_view box) {
+    std::vector<std::string_view> f;
+    std::size_t pos = 0;
+    while (pos < box.size()) {
+        const std::size_t blank = box.find(' ', pos);
+        const std::size_t end = blank == std::string_view::npos ? box.size() : blank;
+        if (end > pos) f.push_back(box.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    if (f.size() != 4) return std::string(box);
+    std::string out;
+    for (const int i : {1, 0, 3, 2}) {
+        if (!out.empty()) out += ' ';
+        out.append(f[static_cast<std::size_t>(i)]);
+    }
+    return out;
+}
+
+std::string new_object(std::string_view page_text, const page_rewrite_input& input,
+                       page_object_form form) {
+    std::string text = replace_property(page_text, "Parent", reference_value(input.parent));
+    // The new parent is a flat tree with no inherited entries: what the page
+    // took from its old ancestors must now stand in its own dictionary.
+    if (input.inherited) {
+        for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"}) {
+            if (!get_property(text, key).empty()) continue;
+            if (form == page_object_form::full && std::string_view(key) != "Resources" &&
+                std::string_view(key) != "Rotate") {
+                continue;  // the full form writes the reader's box and drops the others
+            }
+            const std::string value = input.inherited(input.page, key);
+            if (value.empty()) continue;
+            text = add_property(text, key, value);
+        }
+    }
+    if (form == page_object_form::parent_only) return text;
+
+    std::string box(input.box);
+    if (turned(rotation_of(get_property(text, "Rotate")))) box = exchange_box(box);
+    text = replace_property(text, "MediaBox", "[" + box + "]");
+    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) {
+        text = remove_property(text, key);
+    }
+    return single_space(text);
+}
+
+}  // namespace orvane::pdf
