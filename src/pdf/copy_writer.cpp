@@ -243,4 +243,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     return result;
 }
 
+copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
+                       const copy_writer_options& options, const tool_phase& phase, user_port& user,
+                       bool& filter_warning) {
+    return write_copy(pdf_out, state, options, reader_attributes(state, user), phase, user, filter_warning);
+}
+
 }  // namespace orvane::pdf
