@@ -6,6 +6,7 @@
 #include "geometry/number_text.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_reader.h"
 
 namespace orvane::pdf {
 
@@ -17,7 +18,43 @@ std::string reference_value(std::int64_t number) {
 
 bool turned(int r) { return r == 90 || r == -90 || r == 270; }
 
+// Comments removed, their line ends kept. Some producers (pdftocairo) put a
+// comment inside a page dictionary; once the object is joined onto one line
+// such a comment would swallow every entry after it.
+std::string without_comments(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    int depth = 0;  // nesting of a literal string's parentheses
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (depth > 0) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[++i];
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                --depth;
+            }
+            continue;
+        }
+        if (c == '%') {
+            while (i + 1 < text.size() && text[i + 1] != '\r' && text[i + 1] != '\n') ++i;
+            continue;
+        }
+        if (c == '(') depth = 1;
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
+
+page_attribute_lookup reader_attributes(reader_state& state, user_port& user) {
+    return [&state, &user](std::int64_t page, std::string_view key) {
+        return get_page_dimension(state, page, key, user);
+    };
+}
 
 catalog_options document_pages_catalog() {
     return {1, {"Outlines", "StructTreeRoot", "PageLabels", "Names", "Dests"}, false};
@@ -98,7 +135,7 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) {
         text = remove_property(text, key);
     }
-    return single_space(text);
+    return single_space(without_comments(text));
 }
 
 }  // namespace orvane::pdf

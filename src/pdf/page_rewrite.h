@@ -38,6 +38,10 @@ catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Out
 // resource dictionary.
 using page_attribute_lookup = std::function<std::string(std::int64_t page, std::string_view key)>;
 
+// The reader's page-tree walk (get_page_dimension) as that lookup. The state
+// and the port must outlive the lookup.
+page_attribute_lookup reader_attributes(reader_state& state, user_port& user);
+
 // The catalog object n with /Pages pointed at last_obj + offset and the
 // option's keys removed; header, other entries and line ends unchanged.
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj,

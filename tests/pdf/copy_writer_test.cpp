@@ -8,8 +8,10 @@
 #include <string>
 
 #include "pdf/copy_writer.h"
+#include "pdf/hand_pdf.h"
 #include "pdf/writer_test_support.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::pdf {
@@ -153,6 +155,86 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
             }
         }
     }
+}
+
+// A cross-reference stream with PNG row predictors whose pages and catalog
+// sit in an uncompressed object stream.
+std::string hand_made_xref_stream() {
+    test::hand_pdf h;
+    const auto objstm = h.add_object_stream(
+        5, {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 300] >>"},
+            {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
+        false);
+    const auto content = h.add(4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream");
+    const auto xref = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(6, {{0, 0, 65535}, {2, 5, 0}, {2, 5, 1}, {2, 5, 2}, {1, content, 0}, {1, objstm, 0}, {1, xref, 0}},
+                      "/Size 7 /Root 1 0 R", {1, 4, 2}, {2, 4, 1});
+    h.startxref(xref);
+    return h.bytes;
+}
+
+TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    b.set_root_attributes("/MediaBox [0 0 595.276 841.89] /Rotate 90");
+    b.add_page({});
+    b.group_pages("/Rotate 180 /CropBox [10 20 500 800]");
+    test::page_spec own;
+    own.media = test::box{0, 0, 612, 792};
+    own.crop = test::box{30, 40, 580, 700};
+    own.rotate = 270;
+    b.add_page(own);
+    test::write_bytes(dir / "in.pdf", b.build());
+    test::write_bytes(dir / "p1.txt", "%%MediaBox 0 0 300 400\n%%Rotate 90\n0 0 m 10 10 l S\n");
+    struct producer {
+        std::string name;
+        std::vector<std::string> argv;
+        std::filesystem::path made;
+    };
+    const std::vector<producer> producers = {
+        {"mutool clean -z", {"mutool", "clean", "-z", (dir / "in.pdf").string(), (dir / "z.pdf").string()}, dir / "z.pdf"},
+        {"pdftocairo", {"pdftocairo", "-pdf", (dir / "in.pdf").string(), (dir / "cairo.pdf").string()}, dir / "cairo.pdf"},
+        {"mutool create", {"mutool", "create", "-o", (dir / "created.pdf").string(), (dir / "p1.txt").string()},
+         dir / "created.pdf"},
+    };
+    std::vector<std::pair<std::string, std::string>> sources = {{"hand-made xref stream", hand_made_xref_stream()}};
+    for (const auto& p : producers) {
+        const auto r = test::run_program(p.argv);
+        ASSERT_EQ(r.exit_code, 0) << p.name << ": " << r.output;
+        sources.emplace_back(p.name, test::read_bytes(p.made));
+    }
+    for (const auto& [name, source] : sources) {
+        test::write_bytes(dir / "source.pdf", source);
+        const auto expected = test::pdfinfo_page_sizes(dir / "source.pdf");
+        ASSERT_FALSE(expected.empty()) << name;
+        for (page_handling pages : {page_handling::page_full, page_handling::form_object, page_handling::copy}) {
+            const auto out = dir / "out.pdf";
+            const written w = copy_file(source, out, pages);
+            ASSERT_TRUE(w.ok) << name;
+            EXPECT_TRUE(w.messages.empty()) << name << ": " << w.messages.front();
+            EXPECT_QPDF_CHECK_OK(out);
+            EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), expected.size()) << name;
+            EXPECT_EQ(test::mutool_draw(out).exit_code, 0) << name;
+        }
+    }
+}
+
+TEST(CopyWriterFixtures, APageListedTwiceIsPlacedTwice) {
+    const std::string source = test::classic_pdf(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 /MediaBox [0 0 200 100] >>"},
+         {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
+         {4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream"}},
+        1);
+    test::temp_folder dir;
+    const written w = copy_file(source, dir / "twice.pdf", page_handling::form_object);
+    ASSERT_TRUE(w.ok);
+    EXPECT_QPDF_CHECK_OK(dir / "twice.pdf");
+    const auto sizes = test::pdfinfo_page_sizes(dir / "twice.pdf");
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[1].width, 200);
+    EXPECT_EQ(sizes[1].height, 100);
 }
 
 // Object 5 carries generation 2; object 6 cannot be found where the table

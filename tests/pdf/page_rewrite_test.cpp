@@ -118,5 +118,16 @@ TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
               "9 0 obj <</Type /Page /Parent 3 0 R/T (a b) /MediaBox[0 0 1 1]/Contents 4 0 R>> endobj");
 }
 
+// pdftocairo writes "<< /Type /Page % 1" with the comment ending its line:
+// joined onto one line, the comment must not swallow the entries after it.
+TEST(NewObject, CommentsAreDroppedBeforeTheLinesAreJoined) {
+    page_rewrite_input input;
+    input.parent = 14;
+    input.box = "0 0 10 10";
+    EXPECT_EQ(new_object("2 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /T (50% \\) off)\n>>\nendobj", input,
+                         page_object_form::full),
+              "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R/T (50% \\) off) >> endobj");
+}
+
 }  // namespace
 }  // namespace orvane::pdf
