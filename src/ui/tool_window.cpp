@@ -34,7 +34,7 @@ std::vector<std::filesystem::path> dropped_files(const QMimeData* data) {
 
 std::vector<std::filesystem::path> choose_with_dialog(QWidget* parent, const QString& prompt,
                                                       const QString& folder) {
-    const QString filter = QStringLiteral("PDF (*.pdf *.PDF)");
+    const QString filter = dialog_filter(file_types::pdf);
     const QStringList names = QFileDialog::getOpenFileNames(parent, prompt, folder, filter);
     std::vector<std::filesystem::path> files;
     for (const QString& n : names) files.emplace_back(from_qt(n));
