@@ -103,6 +103,9 @@ void tool_window_test::frame_controls_sit_in_their_places() {
     copy_window w(nullptr, state, test::copy_tool());
     auto* form_field = new QLineEdit();
     w.place_on_tab(0, form_field, QRect(100, 120, 80, 22));
+    w.tab_panel()->addTab(new QWidget(), QStringLiteral("Marks"));
+    auto* second_tab_field = new QLineEdit();
+    w.place_on_tab(1, second_tab_field, QRect(300, 200, 60, 22));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Copy Pages"));
@@ -112,6 +115,14 @@ void tool_window_test::frame_controls_sit_in_their_places() {
     QCOMPARE(in_window(w.progress(), &w), QRect(259, 497, 374, 20));
     QCOMPARE(in_window(w.pdf_file(), &w), QRect(345, 417, 299, 22));
     QCOMPARE(in_window(form_field, &w), QRect(100, 120, 80, 22));
+    QVERIFY(!second_tab_field->isVisible());
+    w.tab_panel()->setCurrentIndex(1);
+    QVERIFY(second_tab_field->isVisible());
+    QCOMPARE(in_window(second_tab_field, &w), QRect(300, 200, 60, 22));
+    auto* late = new QLineEdit();
+    w.place_on_tab(1, late, QRect(310, 240, 60, 22));
+    QCOMPARE(in_window(late, &w), QRect(310, 240, 60, 22));
+    w.tab_panel()->setCurrentIndex(0);
     QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
     QCOMPARE(w.copyright_label()->geometry(), QRect(705, 560, 141, 20));
     QCOMPARE(w.script_button()->geometry(), QRect(46, 10, 80, 20));
