@@ -61,6 +61,112 @@ constexpr std::string_view single_text =
     "\r\n"
     "13. The output PDF file will be created with \"_single\" suffixed to the input file name.";
 
+constexpr std::string_view centre_pin_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Create imposition for a Saddle Stitched (Center Pinned) book.\r\n"
+    "\r\n"
+    " 2. Create imposition for a Section Sewed (Perfect Bound) book.\r\n"
+    "\r\n"
+    "NOTE :\r\n"
+    "If pages of the PDF file vary in sizes, then a message will be displayed and the\r\n"
+    "file will not be imposed. In such a case, please use the SCALE or RESIZE module\r\n"
+    "to set the page size to either the maximum or minimum size and then proceed.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Select the orientation of the book. Horizontal or Vertical.\r\n"
+    "     In case of vertical orientation specify if the last page is to be rotated. \r\n"
+    "\r\n"
+    " 2. Sepcify the number of pages per section for a Section Sewed book.\r\n"
+    "     Leave Blank otherwise.\r\n"
+    "\r\n"
+    " 3. Specify the minimum pages per section for the odd section and where the\r\n"
+    "     odd section should be placed.\r\n"
+    "\r\n"
+    " 4. Specify a Description text that will be printed in each imposed page.\r\n"
+    "     You can also leave it blank.\r\n"
+    "\r\n"
+    " 5. Specify the bleed and how much extra space you need all round. In case\r\n"
+    "     the input file has a bleed on the inside of the page, tick the Centre checkbox.\r\n"
+    "\r\n"
+    " 6. Specify Creep value to adjust for paper thickness if desired. Adjustments\r\n"
+    "     are done by shifting the pages towards the spine. If adjustments are to be\r\n"
+    "     done by scaling, tick the Scale box.\r\n"
+    "\r\n"
+    " 7. Specify the colors for the Cut Marks.\r\n"
+    "\r\n"
+    " 8.Drag and Drop one or more PDF files into the Impose Pages button\r\n"
+    "    or Click the button to browse and select PDF files.\r\n"
+    "\r\n"
+    " 9.The output PDF file will be created with \"_imposed\" suffixed to the input file name. ";
+
+constexpr std::string_view script_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1.  To record actions as a Script.\r\n"
+    "\r\n"
+    " 2.  To replay the recorded Script when ever needed.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1.  Enter the name of the script and press the Add Script button\r\n"
+    "     or Select an already recorded script\r\n"
+    "\r\n"
+    " 2.  If recorded script is selected then the actions recorded are\r\n"
+    "      displayed in the Script Sequence box.\r\n"
+    "\r\n"
+    " 3. To view the parameters used during each action, click on the\r\n"
+    "     action in the Script Sequence Box. Clicking on the same action\r\n"
+    "     again will hide the parameters.\r\n"
+    "\r\n"
+    " 4. Pressing the Delete button will delete the selected recorded script\r\n"
+    "\r\n"
+    " 5. In order to record a script, click on the Record Script button.\r\n"
+    "     The script window will be closed and the Main Menu will appear.\r\n"
+    "     Perform the actions in the sequence desired. Press the Stop Script\r\n"
+    "     button to stop recording.\r\n"
+    "\r\n"
+    " 6. You can press the wait button to prompt the user for input. Press\r\n"
+    "     the save button to save the name of the output pdf for reclling later.\r\n"
+    "     Press the Recall button to recall all the pdf files save earlier.\r\n"
+    "\r\n"
+    " 7. To execute a script, simply drag and drop the PDF files into the\r\n"
+    "     Files to Process box or Select the PDF files by clicking on the Files\r\n"
+    "     to Process button above it.\r\n"
+    "     Click the Execute Script Button.";
+
+constexpr std::string_view defaults_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1.  Create different Paper sizes\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1.  Enter a name for the paper size setting\r\n"
+    "\r\n"
+    " 2.  Select the preferred units (mm/cm/in)\r\n"
+    "\r\n"
+    " 3.  Enter the width and height for the paper\r\n"
+    "\r\n"
+    " 4.  Enter the width and height of the print size\r\n"
+    "\r\n"
+    " 5.  Enter the default bleed size\r\n"
+    "\r\n"
+    " 6.  Enter the length of the cut mark\r\n"
+    "\r\n"
+    " 7.  Enter the offset for the cut mark\r\n"
+    "\r\n"
+    " 8.  Select the colour for the cut mark\r\n"
+    "\r\n"
+    " 9.  Press the Add/Update Setting button. The changes will be saved\r\n"
+    "      temporarily till you press the Save Defaults button.\r\n"
+    "\r\n"
+    "10. You can select any default setting from the list box on the left side.\r\n"
+    "      The details of the selection will be update. You can then change them.\r\n"
+    "\r\n"
+    "11. Finally press the Save Defaults button to permanently store all the changes.";
+
 constexpr std::string_view shapes_text =
     "USES :\r\n"
     "\r\n"
@@ -103,7 +209,7 @@ constexpr std::string_view shapes_text =
 constexpr std::array<help_entry, 33> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
     {"help_ups", "MULTIPLE COPIES - Help", 20, ""},
-    {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, ""},
+    {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, centre_pin_text},
     {"help_signature", "SiGNATURE - Help", 14, ""},
     {"help_gang", "GANG - Help", 14, ""},
     {"help_manual", "MANUAL IMPOSITION - Help", 14, ""},
@@ -132,8 +238,8 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_jpeg_pdf", "JPEG TO PDF - Help", 14, ""},
     {"help_pdf_info", "HELP PDF INFO - Help", 14, ""},
     {"help_pdf_view", "PDF VIEW - Help", 14, ""},
-    {"help_script", "DEFAULTS - Help", 14, ""},
-    {"help_defaults", "DEFAULTS - Help", 14, ""},
+    {"help_script", "DEFAULTS - Help", 14, script_text},
+    {"help_defaults", "DEFAULTS - Help", 14, defaults_text},
 }};
 
 }  // namespace
