@@ -35,6 +35,9 @@ folders default_folders() {
 }
 
 std::optional<std::string> read_file(const fs::path& file) {
+    // A folder or a device opens as a stream but reports a nonsense size.
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string data;

@@ -1,10 +1,20 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/main_menu_window.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Orvane PDF");
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvane PDF"));
+    QApplication::setApplicationVersion(
+        QString::fromStdString(orvane::version_text(orvane::application_version())));
+
+    // The application object of the run: its version data and the shared
+    // state, which holds the one random generator.
+    orvane::application app;
+    orvane::ui::main_menu_window window(app, orvane::default_folders());
+    if (!window.start()) return 1;
     window.show();
-    return app.exec();
+    return qt.exec();
 }

@@ -35,3 +35,16 @@ TEST(is_safe_file_name, refuses_paths_and_control_characters) {
 }
 
 }  // namespace orvane
+
+namespace orvane {
+
+TEST(read_file, gives_nothing_for_a_folder_or_a_missing_file) {
+    test::temp_folder t;
+    std::filesystem::create_directories(t / "folder");
+    EXPECT_FALSE(read_file(t / "folder"));
+    EXPECT_FALSE(read_file(t / "missing"));
+    test::write_bytes(t / "f", "x");
+    EXPECT_EQ(read_file(t / "f"), "x");
+}
+
+}  // namespace orvane

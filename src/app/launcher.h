@@ -1,0 +1,41 @@
+#pragma once
+// Opening tool windows from the main menu: every tool window exists at most
+// once, under its key in openwindows, and the main menu waits while it is
+// open.
+
+#include <string_view>
+
+#include "app/app_state.h"
+#include "app/main_menu_catalogue.h"
+#include "app/ports.h"
+
+namespace orvane {
+
+// First half of the open-once rule: false when the key is already listed
+// (nothing is to be opened); otherwise appends the key and returns true.
+bool claim_window(app_state& state, std::string_view key);
+
+// Removes the first entry equal to the key; a window calls it on every path
+// by which it closes.
+void release_window(app_state& state, std::string_view key);
+
+// Ends a script recording: no run mode, and the recorded script written to
+// its file (a script that cannot be written is reported).
+void end_recording(app_state& state, user_port& user);
+
+enum class menu_press { nothing, open_window, recording_stopped };
+
+struct menu_press_result {
+    menu_press what = menu_press::nothing;
+    const menu_entry* entry = nullptr;  // the window to open, for open_window
+};
+
+// The main menu's handler of a tool button press. script_caption is the
+// SCRIPT button's caption ("SCRIPT" or "STOP SCRIPT"). For open_window the
+// key is already listed and the caller shows the window modally; for
+// recording_stopped the recording has ended and the caller hides the record
+// buttons and captions the SCRIPT button "SCRIPT" in blue.
+menu_press_result press_menu_button(app_state& state, int index, std::string_view script_caption,
+                                    user_port& user);
+
+}  // namespace orvane

@@ -1,0 +1,62 @@
+#include "ui/tool_windows.h"
+
+#include <QLabel>
+#include <map>
+
+#include "app/launcher.h"
+#include "app/main_menu_catalogue.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+
+std::map<std::string, tool_window_factory, std::less<>>& registry() {
+    static std::map<std::string, tool_window_factory, std::less<>> factories;
+    return factories;
+}
+
+std::string_view title_of(std::string_view key) {
+    for (const auto& e : menu_entries()) {
+        if (same_text(e.key, key)) return e.title;
+    }
+    return key;
+}
+
+}  // namespace
+
+void register_tool_window(std::string_view key, tool_window_factory make) {
+    registry()[std::string(key)] = std::move(make);
+}
+
+bool open_tool_window(QWidget* parent, app_state& state, std::string_view key) {
+    if (!claim_window(state, key)) return false;
+    show_listed_tool_window(parent, state, key);
+    return true;
+}
+
+void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view key) {
+    const std::string listed(key);
+    std::unique_ptr<QDialog> window;
+    if (const auto it = registry().find(listed); it != registry().end() && it->second) {
+        window = it->second(parent, state);
+    }
+    if (!window) window = make_empty_tool_window(parent, state, title_of(listed));
+    window->setModal(true);
+    window->exec();
+    // Whatever path closed the window, its key leaves the list.
+    release_window(state, listed);
+}
+
+std::unique_ptr<QDialog> make_empty_tool_window(QWidget* parent, const app_state& state,
+                                                std::string_view title) {
+    auto window = std::make_unique<QDialog>(parent);
+    window->setWindowTitle(to_qt(title));
+    window->setFixedSize(600, 400);
+    auto* notice = new QLabel(to_qt(state.copyright), window.get());
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setGeometry(0, 370, 600, 20);
+    return window;
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,37 @@
+#pragma once
+// Opening tool windows by their key in openwindows: each exists at most
+// once, is shown modally, and its key leaves the list however it closes.
+// A tool registers the factory of its window under its key; a key without a
+// registered window opens an empty window under the tool's title.
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+
+namespace orvane::ui {
+
+using tool_window_factory = std::function<std::unique_ptr<QDialog>(QWidget* parent, app_state& state)>;
+
+// Registers (or replaces) the window of a key ("single_copy", "script", ...).
+void register_tool_window(std::string_view key, tool_window_factory make);
+
+// The open-once rule: does nothing and returns false when the key is
+// listed; otherwise lists it, shows the window modally, and returns true
+// once the window has closed and the key has left the list.
+bool open_tool_window(QWidget* parent, app_state& state, std::string_view key);
+
+// The second half of the rule, for a caller that has listed the key already
+// (the main menu's launcher): shows the window modally and removes the key
+// when it has closed.
+void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view key);
+
+// The window shown for a tool that has no registered window yet: its title
+// and the footer notice, nothing else.
+std::unique_ptr<QDialog> make_empty_tool_window(QWidget* parent, const app_state& state,
+                                                std::string_view title);
+
+}  // namespace orvane::ui

@@ -1,0 +1,50 @@
+#pragma once
+// Window tests drive modal windows and message boxes: a watcher waits for
+// the next modal window, hands it to the test and lets the test close it.
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+namespace orvane::test {
+
+// Calls act with the next modal window once it is shown. act must close it
+// (close_modal does).
+inline void when_modal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+    });
+    timer->start();
+}
+
+// Closes a modal window: a message box by its default (or only) button,
+// a dialog by rejecting it.
+inline void close_modal(QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        if (box->defaultButton()) {
+            box->defaultButton()->click();
+        } else {
+            box->done(QMessageBox::Ok);
+        }
+    } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        dialog->reject();
+    } else {
+        w->close();
+    }
+}
+
+// The text of a message box, or the title of another window.
+inline QString modal_text(QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) return box->text();
+    return w->windowTitle();
+}
+
+}  // namespace orvane::test
