@@ -1,0 +1,100 @@
+#include "geometry/colors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvane {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A whole-number view of a percentage, with the double held far enough inside
+// the int range that the conversion cannot overflow; every result past 0 to
+// 100 already gives the same channel and slider position.
+int whole_percent(double percent) {
+    if (!std::isfinite(percent)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(percent, -1000.0, 1000.0)));
+}
+
+int channel(int ink, int black) {
+    const double product = std::round(2.55 * static_cast<double>(ink + black));
+    const double value = std::trunc(255.0 - product);
+    return static_cast<int>(std::clamp(value, 0.0, 255.0));
+}
+
+}  // namespace
+
+int color_row_index(std::string_view name) {
+    for (std::size_t i = 0; i < color_rows.size(); ++i) {
+        if (same_name(color_rows[i].name, name)) return static_cast<int>(i);
+    }
+    return black_row;
+}
+
+std::string_view color_row_cmyk(int index) {
+    if (index < 0 || index >= static_cast<int>(color_rows.size())) {
+        return color_rows[black_row].cmyk;
+    }
+    return color_rows[static_cast<std::size_t>(index)].cmyk;
+}
+
+std::string cmyk_piece(double percent) {
+    if (!std::isfinite(percent)) percent = 0;
+    const double fraction = std::clamp(percent, 0.0, 100.0) / 100.0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", fraction);
+    const std::string_view formatted = text;
+    if (formatted == "1.00" || formatted == "0.00") return std::string(1, formatted[0]);
+    return std::string(formatted.substr(1));
+}
+
+std::string cmyk_text(double cyan, double magenta, double yellow, double black) {
+    return cmyk_piece(cyan) + ' ' + cmyk_piece(magenta) + ' ' + cmyk_piece(yellow) + ' ' +
+           cmyk_piece(black);
+}
+
+std::string percent_text(double fraction) {
+    const double value = fraction * 100.0;
+    if (!std::isfinite(value) || value == 0) return "0";
+    // Seven significant digits first, then written out without an exponent.
+    char scientific[32];
+    std::snprintf(scientific, sizeof scientific, "%.6e", value);
+    const double rounded = std::strtod(scientific, nullptr);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
+    const int decimals = std::clamp(6 - exponent, 0, 12);
+    char fixed[400];
+    std::snprintf(fixed, sizeof fixed, "%.*f", decimals, rounded);
+    std::string text = fixed;
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
+int slider_percent(double percent) {
+    return std::clamp(whole_percent(percent), 0, 100);
+}
+
+rgb cmyk_preview(double cyan, double magenta, double yellow, double black) {
+    const int k = whole_percent(black);
+    return {channel(whole_percent(cyan), k), channel(whole_percent(magenta), k),
+            channel(whole_percent(yellow), k)};
+}
+
+bool black_question_needed(double cyan, double magenta, double yellow, double black) {
+    return (cyan != 0 || magenta != 0 || yellow != 0) && black == 100;
+}
+
+}  // namespace orvane
