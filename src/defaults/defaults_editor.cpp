@@ -139,10 +139,6 @@ bool defaults_editor::is_plate_field(defaults_field f) {
            f == defaults_field::pl_g;
 }
 
-bool defaults_editor::is_length_field(defaults_field f) {
-    return index(f) >= index(defaults_field::sh_wd);
-}
-
 std::vector<std::string>& defaults_editor::names(preset_kind kind) {
     return kind == preset_kind::sheet ? state_.default_group_name : state_.default_plate_name;
 }
@@ -340,13 +336,9 @@ void defaults_editor::closed() {
 // --- What the user does ---
 
 void defaults_editor::edit(defaults_field f, std::string_view text) {
-    std::string& field = fields_[index(f)];
-    if (field == text) return;
-    if (is_length_field(f)) {
-        // The length field has converted a typed unit already.
-        field = text;
-        return;
-    }
+    // Typed text runs the same handling as text set by code; a length field
+    // that has converted a typed unit itself hands over the converted text,
+    // which converts no further.
     assign(f, text);
 }
 

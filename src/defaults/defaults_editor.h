@@ -61,8 +61,8 @@ public:
     void closed();
 
     // --- What the user does ---
-    // Text typed into a field. The length fields convert typed units
-    // themselves; the plate fields' handling converts here.
+    // Text typed into a field: its change handling runs as for text set by
+    // code (a length given with a unit is converted into the preferred unit).
     void edit(defaults_field f, std::string_view text);
     void choose_unit(int row);
     void choose_color(int row);
@@ -97,7 +97,6 @@ public:
 private:
     static int index(defaults_field f) { return static_cast<int>(f); }
     static bool is_plate_field(defaults_field f);
-    static bool is_length_field(defaults_field f);
     std::vector<std::string>& names(preset_kind kind);
     std::vector<std::string>& values(preset_kind kind);
     int& selection(preset_kind kind) { return kind == preset_kind::sheet ? paper_row_ : plate_row_; }
