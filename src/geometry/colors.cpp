@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace orvane {
+#include "geometry/number_text.h"
+
+namespace orvane::geometry {
 
 namespace {
 
@@ -83,6 +85,18 @@ std::string percent_text(double fraction) {
     return text;
 }
 
+std::array<std::string, 4> cmyk_percent_texts(std::string_view cmyk) {
+    std::array<std::string, 4> texts;
+    for (auto& text : texts) {
+        // Items are separated by single blanks; a missing one reads as empty.
+        const std::size_t blank = cmyk.find(' ');
+        const std::string_view item = cmyk.substr(0, blank);
+        cmyk = blank == std::string_view::npos ? std::string_view() : cmyk.substr(blank + 1);
+        text = percent_text(read_number(item));
+    }
+    return texts;
+}
+
 int slider_percent(double percent) {
     return std::clamp(whole_percent(percent), 0, 100);
 }
@@ -97,4 +111,4 @@ bool black_question_needed(double cyan, double magenta, double yellow, double bl
     return (cyan != 0 || magenta != 0 || yellow != 0) && black == 100;
 }
 
-}  // namespace orvane
+}  // namespace orvane::geometry

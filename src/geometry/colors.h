@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::geometry {
 
 struct color_row {
     std::string_view name;
@@ -88,4 +88,4 @@ rgb cmyk_preview(double cyan, double magenta, double yellow, double black);
 // black at exactly 100 with any cyan, magenta or yellow besides.
 bool black_question_needed(double cyan, double magenta, double yellow, double black);
 
-}  // namespace orvane
+}  // namespace orvane::geometry

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::geometry {
 namespace {
 
 TEST(ColorRows, NamesAndValuesInPopupOrder) {
@@ -57,6 +57,17 @@ TEST(CmykText, PercentTextsOnOpening) {
     for (const auto& c : cases) EXPECT_EQ(percent_text(c.fraction), c.text) << c.fraction;
 }
 
+TEST(CmykText, FieldTextsFromStoredColour) {
+    using texts = std::array<std::string, 4>;
+    EXPECT_EQ(cmyk_percent_texts("0 0 0 1"), (texts{"0", "0", "0", "100"}));
+    EXPECT_EQ(cmyk_percent_texts("0 0 0 .2"), (texts{"0", "0", "0", "20"}));
+    EXPECT_EQ(cmyk_percent_texts(".65 0 1 0"), (texts{"65", "0", "100", "0"}));
+    EXPECT_EQ(cmyk_percent_texts(".655 .57"), (texts{"65.5", "57", "0", "0"}));
+    // Items are split at single blanks: a double blank leaves an empty item.
+    EXPECT_EQ(cmyk_percent_texts(".1  .3 .4"), (texts{"10", "0", "30", "40"}));
+    EXPECT_EQ(cmyk_percent_texts("x"), (texts{"0", "0", "0", "0"}));
+}
+
 TEST(CmykPreview, ChannelsFollowInkAndBlack) {
     struct Case {
         double c, m, y, k;
@@ -95,4 +106,4 @@ TEST(CmykSlider, WholeAndHeldToRange) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::geometry
