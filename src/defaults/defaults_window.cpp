@@ -14,8 +14,10 @@
 
 #include "geometry/colors.h"
 #include "geometry/units.h"
+#include "ui/color_picker.h"
 #include "ui/qt_ports.h"
 #include "ui/tool_windows.h"
+#include "ui/yes_no.h"
 
 namespace orvane::ui {
 
@@ -24,6 +26,23 @@ using namespace ::orvane::geometry;
 namespace {
 
 using F = defaults_field;
+
+// Messages in message boxes and questions through the shared Yes/No box.
+class window_user_port final : public user_port {
+public:
+    explicit window_user_port(QWidget* parent) : parent_(parent) {}
+    void message(std::string_view text) override { show_message(parent_, display_text(text)); }
+    bool question(std::string_view text) override { return confirm(display_text(text), parent_); }
+    void set_caption(std::string_view) override {}
+    void set_file_name(std::string_view) override {}
+    void set_progress_maximum(int) override {}
+    void set_progress_value(int) override {}
+    void set_progress_visible(bool) override {}
+    void repaint() override {}
+
+private:
+    QWidget* parent_;
+};
 
 // The layout gives positions in window coordinates; the controls of the tab
 // sit on its page, whose top left corner lies here in the window.
@@ -128,7 +147,7 @@ void fill_list(QTreeWidget* list, const std::vector<std::string>& names, int sel
 defaults_window::defaults_window(app_state& state, QWidget* parent, user_port* user)
     : QDialog(parent), state_(state), user_(user) {
     if (!user_) {
-        own_user_ = std::make_unique<qt_user_port>(this);
+        own_user_ = std::make_unique<window_user_port>(this);
         user_ = own_user_.get();
     }
     setObjectName(QStringLiteral("defaults"));
@@ -137,11 +156,9 @@ defaults_window::defaults_window(app_state& state, QWidget* parent, user_port* u
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     build_form();
-    editor_ = std::make_unique<defaults_editor>(state_, *user_, [this](int row) {
-        // The picker answers "Custom" with the CMYK value dialog once the
-        // shared controls provide it; the fixed rows have their own texts.
-        return std::string(color_row_cmyk(row));
-    });
+    // The picker answers "Custom" with the CMYK value dialog.
+    editor_ = std::make_unique<defaults_editor>(
+        state_, *user_, [this](int row) { return from_qt(cut_color_picker_->color_value(row)); });
     bind();
     act([&] { editor_->open(); });
 }
@@ -202,10 +219,10 @@ void defaults_window::build_form() {
     make_field(F::bleed_offset, "bleed_offset", on_page(652, 363, 60, 22));
     plain_label(page, "offset", on_page(716, 364, 50, 20), Qt::AlignLeft);
     caption(page, "Cut Mark Color", 397);
-    cut_color_picker_ = new QComboBox(page);
+    cut_color_picker_ = new color_picker(page);
     cut_color_picker_->setObjectName(QStringLiteral("cut_color_picker"));
     cut_color_picker_->setGeometry(on_page(550, 397, 97, 24));
-    for (const auto& row : color_rows) cut_color_picker_->addItem(to_qt(row.name));
+    cut_color_picker_->link_custom_color(&state_.cmyk, [this] { return state_.run_mode; });
     cut_mark_color_ = new QLineEdit(QStringLiteral("0 0 0 1"), page);
     cut_mark_color_->setObjectName(QStringLiteral("cut_mark_color"));
     cut_mark_color_->setGeometry(on_page(652, 397, 60, 22));
@@ -278,7 +295,7 @@ void defaults_window::bind() {
     }
     connect(unit_, &QComboBox::currentIndexChanged, this,
             [this](int row) { act([&] { editor_->choose_unit(row); }); });
-    connect(cut_color_picker_, &QComboBox::activated, this,
+    connect(cut_color_picker_, &color_picker::row_changed, this,
             [this](int row) { act([&] { editor_->choose_color(row); }); });
     connect(standard_sizes_, &QComboBox::currentIndexChanged, this,
             [this](int row) { act([&] { editor_->choose_standard_size(row); }); });
@@ -314,7 +331,7 @@ void defaults_window::refresh() {
         field(f)->setEnabled(e.sheet_enabled());
     }
     cut_color_picker_->setEnabled(e.sheet_enabled());
-    cut_color_picker_->setCurrentIndex(e.color_row());
+    cut_color_picker_->select_row(e.color_row(), change_report::silent);
     set_text_quietly(cut_mark_color_, e.cut_mark_color());
     unit_->setCurrentIndex(e.unit_row());
     for (QLabel* label : unit_labels_) label->setText(to_qt(e.unit_caption()));

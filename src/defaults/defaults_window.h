@@ -23,6 +23,8 @@ class QTreeWidget;
 
 namespace orvane::ui {
 
+class color_picker;
+
 class defaults_window : public QDialog {
 public:
     // Reads "defaults.txt" and shows the first preset. Questions and
@@ -65,7 +67,7 @@ private:
     std::array<QLabel*, 6> unit_labels_{};
     QComboBox* standard_sizes_ = nullptr;
     QComboBox* unit_ = nullptr;
-    QComboBox* cut_color_picker_ = nullptr;
+    color_picker* cut_color_picker_ = nullptr;
     QLineEdit* cut_mark_color_ = nullptr;
     QTreeWidget* paper_names_ = nullptr;
     QTreeWidget* plate_names_ = nullptr;

@@ -248,6 +248,20 @@ TEST_F(DefaultsEditor, HiddenPlateFieldsSwitchModesAndConvertUnits) {
     EXPECT_EQ(editor.text(F::bleed_offset), "1.00");
 }
 
+TEST_F(DefaultsEditor, LengthsGivenWithAUnitAreConvertedIntoThePreferredUnit) {
+    editor.open();
+    editor.choose_unit(2);  // cm: nothing already shown is converted
+    EXPECT_EQ(editor.text(F::bleed_length), "1.00");
+    struct row {
+        std::string typed, shown;
+    };
+    for (const row& r : {row{"8in", "20.32"}, row{"25MM", "2.50"}, row{"max", "max"}, row{"12", "12"},
+                         row{"-3cm", "-3.00"}}) {
+        editor.edit(F::bleed_offset, r.typed);
+        EXPECT_EQ(editor.text(F::bleed_offset), r.shown) << r.typed;
+    }
+}
+
 TEST_F(DefaultsEditor, MovingUpSwapsListsAndTheSavedFile) {
     write({sheet("A"), sheet("B"), sheet("C")}, {plate("P"), plate("Q")});
     editor.open();

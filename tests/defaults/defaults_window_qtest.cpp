@@ -13,6 +13,8 @@
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/recording_user_port.h"
+#include "ui/cmyk_values_dialog.h"
+#include "ui/color_picker.h"
 #include "ui/tool_windows.h"
 
 using namespace orvane;
@@ -65,6 +67,7 @@ private slots:
     void stored_lengths_show_their_leading_number();
     void unit_popup_and_typed_units_follow_the_preferred_unit();
     void standard_size_a4_in_inches();
+    void custom_colour_asks_for_its_inks_and_is_stored_by_name();
     void add_then_close_asks_and_save_then_close_does_not();
     void moving_up_reorders_the_list_and_the_saved_file();
     void clear_empties_the_file_at_once();
@@ -197,6 +200,36 @@ void defaults_window_test::standard_size_a4_in_inches() {
     QVERIFY(!w.findChild<QWidget*>(QStringLiteral("UpDownArrows1"))->isEnabled());
 }
 
+void defaults_window_test::custom_colour_asks_for_its_inks_and_is_stored_by_name() {
+    ui::defaults_window w(*state_, nullptr, &user_);
+    w.show();
+    auto* picker = w.findChild<ui::color_picker*>(QStringLiteral("cut_color_picker"));
+    auto* cmyk_text = w.findChild<QLineEdit*>(QStringLiteral("cut_mark_color"));
+    QCOMPARE(cmyk_text->text(), QStringLiteral("0 0 0 1"));
+    picker->setCurrentIndex(2);
+    emit picker->activated(2);
+    QCOMPARE(cmyk_text->text(), QStringLiteral("0 1 1 0"));
+    QString title;
+    test::when_modal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        auto* inks = qobject_cast<ui::cmyk_values*>(dialog);
+        inks->field(ui::cmyk_values::cyan)->setText(QStringLiteral("20"));
+        inks->field(ui::cmyk_values::black)->setText(QStringLiteral("50"));
+        inks->ok_button()->click();
+    });
+    picker->setCurrentIndex(10);
+    emit picker->activated(10);
+    QCOMPARE(title, QStringLiteral("CMYK Color Values"));
+    QCOMPARE(cmyk_text->text(), QStringLiteral(".20 0 0 .50"));
+    w.field(F::set_name)->setText(QStringLiteral("Tinted"));
+    QCOMPARE(picker->currentText(), QStringLiteral("Black"));  // a new name resets the form
+    picker->setCurrentIndex(10);
+    test::when_modal([](QWidget* dialog) { qobject_cast<ui::cmyk_values*>(dialog)->ok_button()->click(); });
+    emit picker->activated(10);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("add_button")), Qt::LeftButton);
+    QVERIFY(state_->default_group_val.back().ends_with("Tinted:cut_mark_color:Custom"));
+}
+
 // Through the real Yes/No box: the question the user sees and what each
 // answer does to the window.
 void defaults_window_test::add_then_close_asks_and_save_then_close_does_not() {
@@ -210,7 +243,9 @@ void defaults_window_test::add_then_close_asks_and_save_then_close_does_not() {
     QString asked;
     test::when_modal([&](QWidget* box) {
         asked = test::modal_text(box);
-        qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+        for (QAbstractButton* b : qobject_cast<QMessageBox*>(box)->buttons()) {
+            if (b->text() == QStringLiteral("No")) b->click();
+        }
     });
     w.close();
     QCOMPARE(asked, QStringLiteral("Quit without saving changes ?"));
