@@ -264,7 +264,10 @@ void main_menu_window::build_controls() {
     connect(unit_menu_, &QComboBox::currentIndexChanged, this, &main_menu_window::on_unit_changed);
     connect(build_date_, &click_label::pressed, this,
             [this] { flate_button_->setVisible(flate_button_->isHidden()); });
-    connect(flate_button_, &QPushButton::clicked, this, &main_menu_window::flate_test_requested);
+    connect(flate_button_, &QPushButton::clicked, this, [this] {
+        emit flate_test_requested();
+        show_unlisted_window(this, app_.state, stream_test_window_key);
+    });
     connect(push_button1_, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -57,6 +57,16 @@ void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view
     release_window(state, listed);
 }
 
+bool show_unlisted_window(QWidget* parent, app_state& state, std::string_view key) {
+    const auto it = registry().find(key);
+    if (it == registry().end() || !it->second) return false;
+    std::unique_ptr<QDialog> window = it->second(parent, state);
+    if (!window) return false;
+    window->setModal(true);
+    window->exec();
+    return true;
+}
+
 void close_listed_windows(app_state& state) {
     // Closing a window removes its key; walking downwards keeps the indices
     // of the entries still to visit.
