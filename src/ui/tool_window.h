@@ -15,6 +15,7 @@
 
 #include "app/app_state.h"
 #include "app/tool_run.h"
+#include "ui/help_window.h"
 #include "ui/qt_ports.h"
 
 class QLabel;
@@ -24,8 +25,6 @@ class QTabWidget;
 class QTimer;
 
 namespace orvane::ui {
-
-class help_window;
 
 // The action button: a drop target for PDF files whose caption turns green
 // or red while a file is dragged over it. A drop is never refused.
