@@ -91,6 +91,8 @@ private:
     void apply_preferences_to_controls();
     void on_unit_changed(int row);
     void set_script_button_recording(bool recording);
+    // WAIT, INFO, SAVE, RECALL, BASE and NEW act on the shared script state.
+    void connect_record_buttons();
 
     application& app_;
     folders where_;

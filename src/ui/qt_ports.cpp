@@ -26,6 +26,14 @@ QString display_text(std::string_view text) {
     return s;
 }
 
+std::string system_text(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return from_qt(s);
+}
+
 QString dialog_filter(const file_type& type) {
     // Name patterns in both cases: file dialogs compare them case-sensitively
     // on some platforms.

@@ -21,6 +21,10 @@ std::string from_qt(const QString& text);
 // become Qt's LF.
 QString display_text(std::string_view text);
 
+// Text typed into a Qt control as the system keeps it: Qt's LF line breaks
+// become CR LF, so that script writers see the breaks they expect.
+std::string system_text(const QString& text);
+
 // The filter of an open or save dialog for a file type:
 // "application/pdf (*.pdf *.PDF)".
 QString dialog_filter(const file_type& type);

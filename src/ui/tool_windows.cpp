@@ -36,6 +36,11 @@ void register_tool_window(std::string_view key, tool_window_factory make) {
     registry()[std::string(key)] = std::move(make);
 }
 
+bool has_tool_window(std::string_view key) {
+    const auto it = registry().find(key);
+    return it != registry().end() && it->second;
+}
+
 bool open_tool_window(QWidget* parent, app_state& state, std::string_view key) {
     if (!claim_window(state, key)) return false;
     show_listed_tool_window(parent, state, key);

@@ -19,6 +19,9 @@ using tool_window_factory = std::function<std::unique_ptr<QDialog>(QWidget* pare
 // Registers (or replaces) the window of a key ("single_copy", "script", ...).
 void register_tool_window(std::string_view key, tool_window_factory make);
 
+// Whether a window is registered under the key.
+bool has_tool_window(std::string_view key);
+
 // The open-once rule: does nothing and returns false when the key is
 // listed; otherwise lists it, shows the window modally, and returns true
 // once the window has closed and the key has left the list.
