@@ -32,4 +32,8 @@ inline constexpr int max_script_chain_depth = 64;
 // non-finite width from running the patch loop without end.
 inline constexpr int max_colour_bar_patches = 10'000;
 
+// Most pages a page tree may expand to. A tree that lists one node many
+// times over at every level would otherwise grow without bound.
+inline constexpr std::int64_t max_document_pages = 5'000'000;
+
 }  // namespace orvane::limits

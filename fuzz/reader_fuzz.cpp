@@ -1,0 +1,24 @@
+// Feeds arbitrary bytes to the reader as a whole file: the cross-reference
+// chain, object streams and every object lookup.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/ports.h"
+#include "pdf/object_lookup.h"
+#include "pdf/reader_state.h"
+#include "pdf/xref_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvane::pdf;
+    orvane::silent_user_port user;
+    reader_state state;
+    state.mb.assign(reinterpret_cast<const char*>(data), size);
+    blank(state);
+    read_xref_index(state, user);
+    const std::int64_t last = std::min<std::int64_t>(state.last_obj + 2, 5000);
+    for (std::int64_t n = 0; n <= last; ++n) get_object(state, n, user);
+    for (const auto& [number, k] : state.index) get_object(state, number, user);
+    return 0;
+}

@@ -1,0 +1,88 @@
+// The reader's driver: one call per input file.
+#include <string>
+
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/page_reader.h"
+#include "pdf/xref_reader.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr std::string_view not_valid = "Not a valid PDF.";
+constexpr int progress_interval = 50;
+
+void caption(reader_state& state, user_port& user, std::string_view text) {
+    if (!state.options.captions) return;
+    user.set_caption(text);
+    user.repaint();
+}
+
+bool refuse(user_port& user) {
+    user.message(not_valid);
+    return false;
+}
+
+}  // namespace
+
+bool analyze(reader_state& state, user_port& user) {
+    if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user);
+    caption(state, user, "Analyzing PDF");
+    if (!read_xref_index(state, user)) return false;
+
+    // A file without catalog, page tree or pages gives nothing a tool could
+    // place; it is refused rather than read as a document of no pages.
+    const auto root = dict_value(state.trailer_object, "Root");
+    const std::int64_t root_number = root ? reference_number(*root) : 0;
+    state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
+    if (state.root_object.empty()) return refuse(user);
+    const auto pages = dict_value(object_value(state.root_object), "Pages");
+    const std::int64_t pages_number = pages ? reference_number(*pages) : 0;
+    state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
+    if (state.pages_object.empty()) return refuse(user);
+    const auto count = dict_value(object_value(state.pages_object), "Count");
+    state.page_count = count ? as_integer(*count).value_or(0) : 0;
+
+    state.pages.clear();
+    caption(state, user, "Reading Page details");
+    get_pages(state, state.pages_object, user);
+    if (state.pages.empty()) return refuse(user);
+    if (state.options.depth == analysis_depth::page_walk) return true;
+
+    state.cxstream.clear();
+    state.cstream.clear();
+    state.cres.clear();
+    state.ccobj.clear();
+    caption(state, user, "Reading Page Resource details");
+    if (state.options.captions) {
+        user.set_progress_value(0);
+        user.set_progress_maximum(static_cast<int>(state.pages.size() - 1));
+    }
+    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+        if (state.options.captions && i % progress_interval == 0) {
+            user.set_progress_value(static_cast<int>(i));
+            user.repaint();
+        }
+        const std::string_view page = get_object(state, reference_number(state.pages[i]), user);
+        const std::string resources = get_resource(state, page, user);
+        const std::string contents = get_contents(state, page, user);
+        std::string joined;
+        std::size_t from = 0;
+        while (from < contents.size()) {
+            std::size_t r = contents.find(" R", from);
+            r = r == std::string::npos ? contents.size() : r + 2;
+            const std::string_view one = std::string_view(contents).substr(from, r - from);
+            joined += (joined.empty() ? "" : ",") + std::string(one);
+            state.cstream.push_back(reference_number(one));
+            state.cres.push_back(resources);
+            from = r + 1;
+        }
+        state.cxstream.push_back(joined);
+        if (state.options.reserve_page_numbers) state.ccobj.push_back(++state.last_obj);
+    }
+    return true;
+}
+
+}  // namespace orvane::pdf

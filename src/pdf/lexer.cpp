@@ -1,0 +1,270 @@
+#include "pdf/lexer.h"
+
+#include "app/limits.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+bool is_regular(unsigned char byte) { return !is_pdf_white_space(byte) && !is_pdf_delimiter(byte); }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t token_end(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && is_regular(static_cast<unsigned char>(text[pos]))) ++pos;
+    return pos;
+}
+
+bool all_digits(std::string_view token) {
+    if (token.empty()) return false;
+    for (char c : token)
+        if (!is_digit(c)) return false;
+    return true;
+}
+
+std::string_view trim(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && is_pdf_white_space(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && is_pdf_white_space(static_cast<unsigned char>(text[e - 1]))) --e;
+    return text.substr(b, e - b);
+}
+
+// After an unsigned integer token ending at `end`: the end of "g R" when a
+// reference follows, else `end` itself.
+std::size_t reference_tail(std::string_view text, std::size_t end) {
+    const std::size_t g = skip_white_space(text, end);
+    if (g == end || g >= text.size()) return end;
+    const std::size_t g_end = token_end(text, g);
+    if (!all_digits(text.substr(g, g_end - g))) return end;
+    const std::size_t r = skip_white_space(text, g_end);
+    if (r == g_end || r >= text.size() || text[r] != 'R') return end;
+    if (r + 1 < text.size() && is_regular(static_cast<unsigned char>(text[r + 1]))) return end;
+    return r + 1;
+}
+
+std::size_t value_end_at(std::string_view text, std::size_t pos, int depth) {
+    const std::size_t n = text.size();
+    std::size_t i = skip_white_space(text, pos);
+    if (i >= n) return n;
+    // Deeper nesting than any real file holds is treated as running to the end.
+    if (depth > limits::max_tree_depth) return n;
+    const char c = text[i];
+    if (c == '<' && i + 1 < n && text[i + 1] == '<') {
+        std::size_t j = i + 2;
+        while (true) {
+            j = skip_white_space(text, j);
+            if (j >= n) return n;
+            if (text[j] == '>' && j + 1 < n && text[j + 1] == '>') return j + 2;
+            const std::size_t k = value_end_at(text, j, depth + 1);
+            j = k > j ? k : j + 1;
+        }
+    }
+    if (c == '<') {
+        const std::size_t close = text.find('>', i + 1);
+        return close == std::string_view::npos ? n : close + 1;
+    }
+    if (c == '[') {
+        std::size_t j = i + 1;
+        while (true) {
+            j = skip_white_space(text, j);
+            if (j >= n) return n;
+            if (text[j] == ']') return j + 1;
+            const std::size_t k = value_end_at(text, j, depth + 1);
+            j = k > j ? k : j + 1;
+        }
+    }
+    if (c == '(') {
+        std::int64_t level = 0;
+        for (std::size_t j = i; j < n; ++j) {
+            if (text[j] == '\\') {
+                ++j;
+            } else if (text[j] == '(') {
+                ++level;
+            } else if (text[j] == ')' && --level == 0) {
+                return j + 1;
+            }
+        }
+        return n;
+    }
+    if (c == '/') return token_end(text, i + 1);
+    if (is_pdf_delimiter(static_cast<unsigned char>(c))) return i + 1;  // a stray ")", ">", "]", "{" or "}"
+    const std::size_t end = token_end(text, i);
+    if (all_digits(text.substr(i, end - i))) return reference_tail(text, end);
+    return end;
+}
+
+std::optional<std::int64_t> parse_integer(std::string_view token) {
+    if (token.empty()) return std::nullopt;
+    std::size_t i = 0;
+    bool negative = false;
+    if (token[0] == '+' || token[0] == '-') {
+        negative = token[0] == '-';
+        i = 1;
+    }
+    if (i >= token.size()) return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < token.size(); ++i) {
+        if (!is_digit(token[i])) return std::nullopt;
+        if (value > (INT64_MAX - 9) / 10) return std::nullopt;
+        value = value * 10 + (token[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+bool is_pdf_white_space(unsigned char byte) {
+    return byte == 0 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 32;
+}
+
+bool is_pdf_delimiter(unsigned char byte) {
+    switch (byte) {
+        case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::size_t skip_white_space(std::string_view text, std::size_t pos) {
+    const std::size_t n = text.size();
+    while (pos < n) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (is_pdf_white_space(c)) {
+            ++pos;
+        } else if (c == '%') {
+            while (pos < n && text[pos] != '\r' && text[pos] != '\n') ++pos;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
+
+std::size_t value_end(std::string_view text, std::size_t pos) { return value_end_at(text, pos, 0); }
+
+std::string_view dictionary_of(std::string_view text) {
+    const std::size_t open = text.find("<<");
+    if (open == std::string_view::npos) return {};
+    return text.substr(open, value_end(text, open) - open);
+}
+
+std::optional<std::string_view> dict_value(std::string_view text, std::string_view key) {
+    const std::size_t open = text.find("<<");
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t n = text.size();
+    std::size_t j = open + 2;
+    while (true) {
+        j = skip_white_space(text, j);
+        if (j >= n || (text[j] == '>' && j + 1 < n && text[j + 1] == '>')) return std::nullopt;
+        if (text[j] != '/') {
+            const std::size_t k = value_end(text, j);
+            j = k > j ? k : j + 1;
+            continue;
+        }
+        const std::size_t name_end = token_end(text, j + 1);
+        const std::string_view name = text.substr(j + 1, name_end - j - 1);
+        const std::size_t v = skip_white_space(text, name_end);
+        if (v >= n || (text[v] == '>' && v + 1 < n && text[v + 1] == '>')) {
+            if (name == key) return std::string_view{};
+            j = v;
+            continue;
+        }
+        const std::size_t v_end = value_end(text, v);
+        if (name == key) return trim(text.substr(v, v_end - v));
+        j = v_end > j ? v_end : j + 1;
+    }
+}
+
+std::optional<std::int64_t> as_integer(std::string_view value) { return parse_integer(trim(value)); }
+
+std::optional<reference> as_reference(std::string_view value) {
+    value = trim(value);
+    const std::size_t a = token_end(value, 0);
+    const std::size_t b0 = skip_white_space(value, a);
+    const std::size_t b = token_end(value, b0);
+    const std::size_t r = skip_white_space(value, b);
+    if (a == 0 || b0 == a || b == b0 || r == b || r + 1 != value.size() || value[r] != 'R') return std::nullopt;
+    const std::string_view number = value.substr(0, a), generation = value.substr(b0, b - b0);
+    if (!all_digits(number) || !all_digits(generation)) return std::nullopt;
+    const auto n = parse_integer(number);
+    const auto g = parse_integer(generation);
+    if (!n || !g) return std::nullopt;
+    return reference{*n, *g};
+}
+
+std::optional<std::vector<std::int64_t>> as_integer_array(std::string_view value) {
+    value = trim(value);
+    if (value.size() < 2 || value.front() != '[' || value.back() != ']') return std::nullopt;
+    const std::string_view inner = value.substr(1, value.size() - 2);
+    std::vector<std::int64_t> numbers;
+    std::size_t j = 0;
+    while (true) {
+        j = skip_white_space(inner, j);
+        if (j >= inner.size()) return numbers;
+        const std::size_t end = token_end(inner, j);
+        const auto number = end > j ? parse_integer(inner.substr(j, end - j)) : std::nullopt;
+        if (!number) return std::nullopt;
+        numbers.push_back(*number);
+        j = end;
+    }
+}
+
+std::optional<object_header> read_object_header(std::string_view text, std::size_t pos) {
+    std::size_t i = pos;
+    while (i < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[i]))) ++i;
+    const std::size_t a = token_end(text, i);
+    if (!all_digits(text.substr(i, a - i))) return std::nullopt;
+    const std::size_t b0 = skip_white_space(text, a);
+    const std::size_t b = token_end(text, b0);
+    if (b0 == a || !all_digits(text.substr(b0, b - b0))) return std::nullopt;
+    const std::size_t o = skip_white_space(text, b);
+    if (o == b || !keyword_at(text, o, "obj")) return std::nullopt;
+    const auto number = parse_integer(text.substr(i, a - i));
+    const auto generation = parse_integer(text.substr(b0, b - b0));
+    if (!number || !generation) return std::nullopt;
+    return object_header{*number, *generation, o + 3};
+}
+
+std::optional<stream_start> find_stream_data(std::string_view object_text) {
+    const std::size_t open = object_text.find("<<");
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t keyword = skip_white_space(object_text, value_end(object_text, open));
+    if (!keyword_at(object_text, keyword, "stream")) return std::nullopt;
+    std::size_t data = keyword + 6;
+    if (data < object_text.size() && object_text[data] == '\r') ++data;
+    if (data < object_text.size() && object_text[data] == '\n') ++data;
+    return stream_start{keyword, data};
+}
+
+std::string_view object_value(std::string_view object_text) {
+    const auto header = read_object_header(object_text, 0);
+    if (!header) return {};
+    const std::size_t b = skip_white_space(object_text, header->body);
+    if (b >= object_text.size()) return {};
+    return object_text.substr(b, value_end(object_text, b) - b);
+}
+
+std::vector<std::string_view> array_items(std::string_view value) {
+    std::vector<std::string_view> items;
+    value = trim(value);
+    if (value.empty() || value.front() != '[') return items;
+    std::size_t j = 1;
+    while (true) {
+        j = skip_white_space(value, j);
+        if (j >= value.size() || value[j] == ']') return items;
+        const std::size_t k = value_end(value, j);
+        if (k <= j) return items;
+        items.push_back(value.substr(j, k - j));
+        j = k;
+    }
+}
+
+bool keyword_at(std::string_view text, std::size_t pos, std::string_view keyword) {
+    if (pos > text.size() || text.size() - pos < keyword.size()) return false;
+    if (text.substr(pos, keyword.size()) != keyword) return false;
+    const std::size_t after = pos + keyword.size();
+    return after == text.size() || !is_regular(static_cast<unsigned char>(text[after]));
+}
+
+}  // namespace orvane::pdf

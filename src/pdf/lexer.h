@@ -1,0 +1,87 @@
+#pragma once
+// Strict reading of PDF syntax, for the reader and the writers that must be
+// exact on real files: a key is a whole name at the top level of its
+// dictionary, a value ends where the PDF grammar says (strings with nested
+// parentheses and escapes, nested dictionaries and arrays, references), the
+// "stream" keyword is the one after the dictionary, and exactly one end of
+// line follows it. The textual helpers of object_text.h keep their own,
+// looser rules for the tools that rely on them.
+//
+// Every function stays inside its view and bounds its nesting by
+// limits::max_tree_depth.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace orvane::pdf {
+
+// NUL, TAB, LF, FF, CR and blank.
+bool is_pdf_white_space(unsigned char byte);
+// ( ) < > [ ] { } / %
+bool is_pdf_delimiter(unsigned char byte);
+
+// The first offset at or after `pos` that is neither white space nor part of
+// a comment; the view's size when there is none.
+std::size_t skip_white_space(std::string_view text, std::size_t pos);
+
+// The offset just past the one value (number, name, string, array,
+// dictionary, keyword, or reference "n g R") that starts at or after `pos`.
+std::size_t value_end(std::string_view text, std::size_t pos);
+
+// The first dictionary in `text`, from its "<<" to its matching ">>"; empty
+// when there is none.
+std::string_view dictionary_of(std::string_view text);
+
+// The value of `key` (without "/") among the top-level entries of the first
+// dictionary in `text`; nullopt when the key is absent.
+std::optional<std::string_view> dict_value(std::string_view text, std::string_view key);
+
+// An integer value ("12", "+3", "-4"); nullopt for anything else, a
+// reference included, or on overflow.
+std::optional<std::int64_t> as_integer(std::string_view value);
+
+struct reference {
+    std::int64_t number = 0;
+    std::int64_t generation = 0;
+};
+// "12 0 R" (any generation); nullopt otherwise.
+std::optional<reference> as_reference(std::string_view value);
+
+// The integers of an array value "[0 3 10 2]"; nullopt when it is not an
+// array of integers.
+std::optional<std::vector<std::int64_t>> as_integer_array(std::string_view value);
+
+struct object_header {
+    std::int64_t number = 0;
+    std::int64_t generation = 0;
+    std::size_t body = 0;  // offset just past "obj"
+};
+// "N G obj" starting exactly at `pos` (after white space).
+std::optional<object_header> read_object_header(std::string_view text, std::size_t pos);
+
+// Where a stream's data begin: past the dictionary's ">>", white space, the
+// keyword "stream" and one end of line (CR LF or LF; a lone CR is taken too,
+// as some writers emit it). `keyword` receives the offset of "stream".
+// nullopt when no "stream" keyword follows the dictionary.
+struct stream_start {
+    std::size_t keyword = 0;
+    std::size_t data = 0;
+};
+std::optional<stream_start> find_stream_data(std::string_view object_text);
+
+// The value an object text holds after its "N G obj" header (its
+// dictionary, array, number ...); empty when the text has no header.
+std::string_view object_value(std::string_view object_text);
+
+// The elements of an array value "[a b c]", each as its own value text
+// ("3 0 R" stays one element); empty when the value is not an array.
+std::vector<std::string_view> array_items(std::string_view value);
+
+// True when `text` at exactly `pos` holds `keyword` followed by
+// a delimiter, white space or the end of the view.
+bool keyword_at(std::string_view text, std::size_t pos, std::string_view keyword);
+
+}  // namespace orvane::pdf

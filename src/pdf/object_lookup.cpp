@@ -1,0 +1,179 @@
+#include "pdf/object_lookup.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "pdf/lexer.h"
+#include "pdf/object_text.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+enum class outcome { found, missing, free_entry };
+
+struct lookup {
+    outcome result = outcome::missing;
+    std::string_view text;
+};
+
+// How far from a recorded offset a misplaced header is looked for. Writers
+// that miscount line ends are off by a few bytes per object, not by pages.
+constexpr std::int64_t header_search_window = 4096;
+
+bool header_is(std::string_view mb, std::int64_t at, std::int64_t number, std::size_t& start) {
+    if (at < 0 || at >= static_cast<std::int64_t>(mb.size())) return false;
+    const auto header = read_object_header(mb, static_cast<std::size_t>(at));
+    if (!header || header->number != number) return false;
+    start = static_cast<std::size_t>(at);
+    while (start < mb.size() && is_pdf_white_space(static_cast<unsigned char>(mb[start]))) ++start;
+    return true;
+}
+
+// The header of `number` at the recorded offset, or else the nearest one
+// within the window around it.
+bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std::size_t& start) {
+    if (header_is(mb, loc, number, start)) return true;
+    const auto size = static_cast<std::int64_t>(mb.size());
+    // Offsets come from the file and may be anything: no arithmetic on them overflows.
+    const std::int64_t near = std::clamp<std::int64_t>(loc, 0, size);
+    const std::int64_t from = std::max<std::int64_t>(near - header_search_window, 0);
+    const std::int64_t to = std::min<std::int64_t>(near + header_search_window, size);
+    const std::string_view window = mb.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    const std::string digits = std::to_string(number);
+    std::int64_t best = -1;
+    for (std::size_t at = window.find(digits); at != std::string_view::npos; at = window.find(digits, at + 1)) {
+        if (at > 0 && !is_pdf_white_space(static_cast<unsigned char>(window[at - 1])) &&
+            !is_pdf_delimiter(static_cast<unsigned char>(window[at - 1])))
+            continue;
+        std::size_t candidate = 0;
+        if (!header_is(mb, from + static_cast<std::int64_t>(at), number, candidate)) continue;
+        const auto c = static_cast<std::int64_t>(candidate);
+        if (best < 0 || std::abs(c - loc) < std::abs(best - loc)) best = c;
+    }
+    if (best < 0) return false;
+    start = static_cast<std::size_t>(best);
+    return true;
+}
+
+std::int64_t endobj_from(std::string_view mb, std::size_t from) {
+    const std::int64_t at = string_search(mb, "endobj", static_cast<std::int64_t>(from));
+    return at < 0 ? -1 : at + 6;
+}
+
+// The offset just past the object's "endobj". A stream whose /Length is
+// right is measured by it, so "endobj" inside its data does not cut it.
+std::int64_t object_end_of(reader_state& state, std::size_t start, int depth) {
+    const std::string_view mb = state.mb;
+    const auto header = read_object_header(mb, start);
+    const std::size_t value = skip_white_space(mb, header->body);
+    if (value + 1 < mb.size() && mb[value] == '<' && mb[value + 1] == '<') {
+        const std::size_t dict_end = value_end(mb, value);
+        const std::size_t keyword = skip_white_space(mb, dict_end);
+        if (keyword_at(mb, keyword, "stream")) {
+            const std::string_view dict = mb.substr(value, dict_end - value);
+            std::size_t data = keyword + 6;
+            if (data < mb.size() && mb[data] == '\r') ++data;
+            if (data < mb.size() && mb[data] == '\n') ++data;
+            std::optional<std::int64_t> length;
+            if (const auto text = dict_value(dict, "Length")) {
+                length = as_integer(*text);
+                // An indirect length is one plain number object; it is not
+                // itself measured by an indirect length, so this ends.
+                if (!length && depth == 0) {
+                    if (const auto ref = as_reference(*text)) {
+                        const std::string_view length_object = [&] {
+                            const auto found = state.index.find(ref->number);
+                            if (found == state.index.end()) return std::string_view{};
+                            const xref_entry& e = state.entries[found->second];
+                            if (e.type != 'n') return find_object(state, ref->number);
+                            std::size_t s = 0;
+                            if (!find_header(mb, e.loc, ref->number, s)) return std::string_view{};
+                            const std::int64_t end = object_end_of(state, s, depth + 1);
+                            if (end < 0) return std::string_view{};
+                            return mb.substr(s, static_cast<std::size_t>(end) - s);
+                        }();
+                        if (!length_object.empty()) {
+                            const auto h = read_object_header(length_object, 0);
+                            const std::size_t b = h ? h->body : 0;
+                            const std::size_t e = value_end(length_object, b);
+                            length = as_integer(length_object.substr(b, e - b));
+                        }
+                    }
+                }
+            }
+            if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= mb.size() - data) {
+                const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
+                if (keyword_at(mb, after, "endstream")) {
+                    const std::size_t e = skip_white_space(mb, after + 9);
+                    if (keyword_at(mb, e, "endobj")) return static_cast<std::int64_t>(e + 6);
+                    return endobj_from(mb, after + 9);
+                }
+            }
+            const std::int64_t es = string_search_nodelimit(mb, "endstream", static_cast<std::int64_t>(data));
+            if (es >= 0) return endobj_from(mb, static_cast<std::size_t>(es) + 9);
+        }
+    }
+    return endobj_from(mb, header->body);
+}
+
+lookup locate(reader_state& state, std::int64_t number) {
+    const auto found = state.index.find(number);
+    if (found == state.index.end()) return {};
+    const std::size_t k = found->second;
+    const xref_entry& entry = state.entries[k];
+    if (entry.type == 'f' || entry.type == 'F') return {outcome::free_entry, {}};
+    if (entry.type == 'c' || entry.type == 'C') {
+        // An object stream that could not be unpacked leaves its objects missing.
+        const auto unpacked = state.cob_index.find({entry.loc, number});
+        if (unpacked == state.cob_index.end()) return {};
+        return {outcome::found, state.cob_obj[unpacked->second]};
+    }
+    if (state.object_end.size() < state.entries.size()) {
+        state.object_start.resize(state.entries.size(), 0);
+        state.object_end.resize(state.entries.size(), 0);
+    }
+    if (state.object_end[k] == 0) {
+        std::size_t start = 0;
+        if (!find_header(state.mb, entry.loc, number, start)) return {};
+        const std::int64_t end = object_end_of(state, start, 0);
+        if (end < 0) return {};
+        state.object_start[k] = static_cast<std::int64_t>(start);
+        state.object_end[k] = end;
+    }
+    const auto s = static_cast<std::size_t>(state.object_start[k]);
+    const auto e = static_cast<std::size_t>(state.object_end[k]);
+    return {outcome::found, std::string_view(state.mb).substr(s, e - s)};
+}
+
+}  // namespace
+
+std::string_view find_object(reader_state& state, std::int64_t number) {
+    if (number == 0) return {};
+    const lookup l = locate(state, number);
+    return l.result == outcome::found ? l.text : std::string_view{};
+}
+
+std::string_view get_object(reader_state& state, std::int64_t number, user_port& user) {
+    if (number == 0) return {};
+    const lookup l = locate(state, number);
+    switch (l.result) {
+        case outcome::found:
+            state.current_object = l.text;
+            return l.text;
+        case outcome::free_entry:
+            user.message("Object " + std::to_string(number) + ". This obect is free.");
+            return {};
+        case outcome::missing:
+            break;
+    }
+    // A catalog entry naming an object the file lacks (an /Outlines, a
+    // /Metadata) is common and harmless; the tools that filter say so.
+    const std::string ref = std::to_string(number) + " 0 R";
+    if (state.options.filter_missing_by_catalog && state.root_object.find(ref) != std::string::npos) return {};
+    user.message(std::to_string(number) + " Object not found");
+    return {};
+}
+
+}  // namespace orvane::pdf

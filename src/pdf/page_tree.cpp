@@ -1,0 +1,193 @@
+// The page-tree walk and the page keys it reads: inherited boxes and
+// rotation, and the page's box as the tools use it.
+#include <cmath>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/limits.h"
+#include "geometry/number_text.h"
+#include "geometry/page_box.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/page_reader.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr int progress_interval = 50;
+
+std::int64_t header_number(std::string_view text) {
+    const auto header = read_object_header(text, 0);
+    return header ? header->number : 0;
+}
+
+// The kids of a node, its /Kids array given directly or as a reference to
+// an array object.
+std::vector<reference> kids_of(reader_state& state, std::string_view node, user_port& user, bool& has_kids) {
+    std::vector<reference> kids;
+    auto value = dict_value(node, "Kids");
+    has_kids = value.has_value();
+    if (!value) return kids;
+    std::string_view array = *value;
+    if (const auto ref = as_reference(array)) array = object_value(get_object(state, ref->number, user));
+    for (const std::string_view item : array_items(array))
+        if (const auto ref = as_reference(item)) kids.push_back(*ref);
+    return kids;
+}
+
+std::string without_brackets(std::string_view box) {
+    std::string out;
+    for (char c : box)
+        if (c != '[' && c != ']') out += c;
+    return single_space(out);
+}
+
+}  // namespace
+
+std::int64_t reference_number(std::string_view text) {
+    const auto ref = as_reference(text);
+    return ref ? ref->number : 0;
+}
+
+std::string get_kids(reader_state& state, std::string_view node, user_port& user) {
+    bool has_kids = false;
+    const std::vector<reference> kids = kids_of(state, node, user, has_kids);
+    std::string list;
+    for (const reference& k : kids)
+        list += (list.empty() ? "" : " ") + std::to_string(k.number) + " " + std::to_string(k.generation) + " R";
+    if (kids.empty()) return "1|" + list;
+    const std::string_view first = get_object(state, kids.front().number, user);
+    const auto type = dict_value(first, "Type");
+    return (type && *type == "/Page" ? "0|" : "1|") + list;
+}
+
+std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key, user_port& user) {
+    std::unordered_set<std::int64_t> visited;
+    // A /Parent chain that comes back to a node already read ends there.
+    while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(limits::max_tree_depth)) {
+        const std::string_view text = get_object(state, n, user);
+        if (const auto value = dict_value(text, key)) {
+            if (const auto ref = as_reference(*value))
+                return single_space(object_value(get_object(state, ref->number, user)));
+            return single_space(*value);
+        }
+        const auto parent = dict_value(text, "Parent");
+        n = parent ? reference_number(*parent) : 0;
+    }
+    return {};
+}
+
+std::string get_dimension(reader_state& state, std::int64_t n, user_port& user) {
+    const std::string crop = get_page_dimension(state, n, "CropBox", user);
+    const std::string bleed = get_page_dimension(state, n, "BleedBox", user);
+    const std::string media = get_page_dimension(state, n, "MediaBox", user);
+    const std::string box = without_brackets(geometry::get_box(crop, bleed, media));
+    if (!state.options.rotation_swap) return box;
+    const double rotate = geometry::read_number(get_page_dimension(state, n, "Rotate", user));
+    // Every quarter turn swaps, -270 and 450 included: they turn the page as 90 does.
+    const double turn = std::fmod(std::fmod(rotate, 360.0) + 360.0, 360.0);
+    if (turn != 90 && turn != 270) return box;
+    double v[4] = {};
+    std::string_view rest = box;
+    for (double& x : v) {
+        x = geometry::read_number(rest);
+        const std::size_t blank = rest.find(' ');
+        rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+    }
+    const double x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3];
+    return geometry::short_number(y0) + " " + geometry::short_number(x0) + " " + geometry::short_number(y0 + (y1 - y0)) +
+           " " + geometry::short_number(x0 + (x1 - x0));
+}
+
+void get_pages(reader_state& state, std::string_view root, user_port& user) {
+    // Depth first in kid order, which is document order. Only the nodes on
+    // the current path are remembered: a node among its own ancestors is a
+    // cycle, a node listed twice elsewhere is two pages.
+    std::vector<std::int64_t> found;
+    struct frame {
+        std::vector<reference> kids;
+        std::size_t next = 0;
+        std::int64_t number = 0;
+    };
+    std::vector<frame> path;
+    std::unordered_set<std::int64_t> on_path;
+    bool has_kids = false;
+    path.push_back({kids_of(state, root, user, has_kids), 0, header_number(root)});
+    on_path.insert(path.back().number);
+    while (!path.empty() && static_cast<std::int64_t>(found.size()) < limits::max_document_pages) {
+        frame& top = path.back();
+        if (top.next >= top.kids.size()) {
+            on_path.erase(top.number);
+            path.pop_back();
+            continue;
+        }
+        const reference kid = top.kids[top.next++];
+        const std::string_view text = get_object(state, kid.number, user);
+        if (text.empty() || on_path.count(kid.number)) continue;
+        std::vector<reference> grandkids = kids_of(state, text, user, has_kids);
+        if (!has_kids) {
+            found.push_back(kid.number);
+        } else if (static_cast<int>(path.size()) < limits::max_tree_depth) {
+            on_path.insert(kid.number);
+            path.push_back({std::move(grandkids), 0, kid.number});
+        }
+    }
+
+    state.diff_size = false;
+    state.pages.clear();
+    state.page_dim.clear();
+    const reader_options& o = state.options;
+    if (o.captions) {
+        user.set_caption("Reading Page sizes");
+        user.repaint();
+        user.set_progress_maximum(static_cast<int>(std::max<std::size_t>(found.size(), 1) - 1));
+        user.set_progress_value(0);
+        user.set_progress_visible(true);
+    }
+    state.max_width = state.max_height = o.size_max_start;
+    state.min_width = state.min_height = o.size_min_start;
+    std::string first_dim, ref_width, ref_height;
+    if (!o.check_pages && !found.empty()) first_dim = get_dimension(state, found.front(), user);
+    bool measuring = true;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (o.captions && i % progress_interval == 0) {
+            user.set_progress_value(static_cast<int>(i));
+            user.repaint();
+        }
+        const std::string dim = o.check_pages ? get_dimension(state, found[i], user) : first_dim;
+        state.pages.push_back(std::to_string(found[i]) + " 0 R");
+        if (o.check_pages && measuring) {
+            double v[4] = {};
+            std::string_view rest = dim;
+            for (double& x : v) {
+                x = geometry::read_number(rest);
+                const std::size_t blank = rest.find(' ');
+                rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+            }
+            const double w = v[2] - v[0], h = v[3] - v[1];
+            // Sizes compare as millimetres to the hundredth, so 595.28 and 595.276 agree.
+            const std::string wt = geometry::fixed_number(w / 72 * 25.4, 2), ht = geometry::fixed_number(h / 72 * 25.4, 2);
+            if (i == 0) {
+                ref_width = wt;
+                ref_height = ht;
+            } else if (wt != ref_width || ht != ref_height) {
+                state.diff_size = true;
+            }
+            if (o.sizes != size_range::none) {
+                state.max_width = std::max(state.max_width, w);
+                state.max_height = std::max(state.max_height, h);
+            }
+            if (o.sizes == size_range::minimum_and_maximum) {
+                state.min_width = std::min(state.min_width, w);
+                state.min_height = std::min(state.min_height, h);
+            }
+            measuring = !state.diff_size || o.diff_size_every_page || o.sizes != size_range::none;
+        }
+        state.page_dim.push_back(dim);
+    }
+}
+
+}  // namespace orvane::pdf

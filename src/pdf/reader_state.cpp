@@ -1,0 +1,40 @@
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+void blank(reader_state& state) {
+    state.cpos = 0;
+    state.entries.clear();
+    state.index.clear();
+    // The caches and unpacked objects belong to the index: a later lookup
+    // must never reach the previous file's objects through them.
+    state.object_start.clear();
+    state.object_end.clear();
+    state.cobjects.clear();
+    state.cob_nos.clear();
+    state.cob_obj.clear();
+    state.cob_index.clear();
+    state.current_object = {};
+    state.obj_end.clear();
+    state.obj_loc.clear();
+    state.obj_no.clear();
+    state.obj_start.clear();
+    state.pages.clear();
+    if (state.options.blank_resets_document) {
+        state.trailer_object.clear();
+        state.root_object.clear();
+        state.pages_object.clear();
+        state.page_count = 0;
+        state.page_dim.clear();
+        state.diff_size = false;
+        state.page_objects.clear();
+        state.got_objects.clear();
+        state.cxstream.clear();
+        state.cstream.clear();
+        state.cres.clear();
+        state.ccobj.clear();
+        state.last_obj = 0;
+    }
+}
+
+}  // namespace orvane::pdf

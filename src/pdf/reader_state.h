@@ -1,0 +1,139 @@
+#pragma once
+// The reader state: everything the reader knows about one input file. Every
+// tool window owns exactly one; nothing of it is shared between windows. A
+// tool loads the file into `mb`, calls blank, reads the file, and on success
+// hands the filled state to its writer.
+//
+// Per-tool variants of the reader are values of reader_options, never copies
+// of the reader.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace orvane::pdf {
+
+// How far `analyze` goes: the page walk alone, or on through every page's
+// resources and contents.
+enum class analysis_depth { page_walk, per_page };
+
+// Which page sizes the walk keeps beside the page list.
+enum class size_range { none, maximum, minimum_and_maximum };
+
+struct reader_options {
+    analysis_depth depth = analysis_depth::per_page;
+    // The action button names each step ("Analyzing PDF", "Reading Page
+    // details", ...) and the progress bar moves.
+    bool captions = true;
+    // One fresh object number per page (ccobj), for the page's form object.
+    bool reserve_page_numbers = true;
+    // Every page's box is read; off, the first page's box stands for all
+    // pages and diff_size stays false.
+    bool check_pages = true;
+    // diff_size: stop measuring at the first page that differs from page 1,
+    // or measure every page (needed when a size range is kept).
+    bool diff_size_every_page = false;
+    size_range sizes = size_range::none;
+    double size_max_start = 0;             // start of the running maximum, points
+    double size_min_start = 9999999999.0;  // start of the running minimum, points
+    // A page turned by a quarter turn reports its box with x and y exchanged.
+    bool rotation_swap = true;
+    // got_objects carries over between closure calls until the writer
+    // empties it (stateful), or is emptied by every call.
+    bool closure_stateful = true;
+    // blank also forgets the document fields (trailer, catalog, page tree,
+    // per-page lists), not only the index and the page list.
+    bool blank_resets_document = false;
+
+    // A missing object whose reference "N 0 R" stands in the catalog text is
+    // passed over without a message (an /Outlines or /Metadata that the file
+    // lacks); false reports every missing object.
+    bool filter_missing_by_catalog = true;
+    // A classic trailer naming /Encrypt refuses the file. Cross-reference
+    // streams with /Encrypt are always refused.
+    bool refuse_encrypted_classic = true;
+};
+
+// One row of the cross-reference index.
+struct xref_entry {
+    // The object number; 0 for a cross-reference-stream row whose number a
+    // newer row already holds (kept so that the rows stay in file order).
+    std::int64_t number = 0;
+    // 'n': byte offset of the object; 'c': number of the object stream that
+    // holds it; 'f': next free object number (0 for classic object 0).
+    std::int64_t loc = 0;
+    std::int64_t generation = 0;  // classic entries; 0 for stream rows
+    char type = 'n';              // 'n' in use, 'f' free, 'c' compressed
+};
+
+struct reader_state {
+    reader_options options;
+
+    std::string mb;              // the whole input file
+    std::int64_t cpos = 0;       // working offset of the reader's scans
+    std::int64_t xref_start = 0; // offset named by the last "startxref"
+
+    // The index, newest section first. A number's entry is the first row that
+    // holds it (the newest section); `index` maps it there.
+    std::vector<xref_entry> entries;
+    std::unordered_map<std::int64_t, std::size_t> index;
+    // Cache parallel to `entries`: where each object's header and "endobj"
+    // were found (0 until the first lookup).
+    std::vector<std::int64_t> object_start;
+    std::vector<std::int64_t> object_end;
+    // The highest object number any entry covers; raised by one per page by
+    // the analysis. Writers number new objects from last_obj + 1.
+    std::int64_t last_obj = 0;
+
+    // Object streams named by "c" rows, in order of first appearance, and
+    // the objects unpacked from them ("N 0 obj" CR body CR "endobj").
+    std::vector<std::int64_t> cobjects;
+    std::vector<std::int64_t> cob_nos;
+    std::vector<std::string> cob_obj;
+    // (object stream, object number) -> position in cob_nos/cob_obj.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> cob_index;
+
+    // The newest trailer: a classic trailer dictionary "<<...>>", or the
+    // newest cross-reference stream's object text.
+    std::string trailer_object;
+    std::string root_object;   // the catalog's object text
+    std::string pages_object;  // the page-tree root's object text
+    std::int64_t page_count = 0;
+
+    std::vector<std::string> pages;     // "N 0 R" per page, in page order
+    std::vector<std::string> page_dim;  // the page's box, four numbers
+    bool diff_size = false;
+    // The size range kept when the options ask for it (turned sizes, points).
+    double max_width = 0, max_height = 0, min_width = 0, min_height = 0;
+
+    // The last object handed out by get_object: a view into `mb` or into
+    // `cob_obj`, valid until the next blank or file.
+    std::string_view current_object;
+
+    std::vector<std::int64_t> page_objects;  // reached by the last closure
+    std::vector<std::int64_t> got_objects;   // examined since the writer emptied it
+    // Membership mirror of got_objects, rebuilt whenever a writer has
+    // emptied or changed the list, so a closure call costs what it reaches.
+    std::unordered_set<std::int64_t> got_set;
+
+    // Per page, built by the analysis.
+    std::vector<std::string> cxstream;   // content references joined by ","
+    std::vector<std::int64_t> cstream;   // content stream numbers, all pages
+    std::vector<std::string> cres;       // parallel to cstream: the page's resource text
+    std::vector<std::int64_t> ccobj;     // one reserved object number per page
+
+    // The copy-writer's output tables live beside the reader state.
+    std::vector<std::int64_t> obj_end, obj_loc, obj_no, obj_start;
+};
+
+// Resets the state for the next file: the index and its caches, the working
+// offset, the page list and the copy-writer's tables. The document fields
+// keep their values until the next read replaces them.
+void blank(reader_state& state);
+
+}  // namespace orvane::pdf

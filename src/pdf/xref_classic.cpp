@@ -1,0 +1,115 @@
+// Classic "xref" sections: subsections of a header line (first number,
+// count) and fixed entries (offset, generation, "n" or "f"), then "trailer".
+#include <string>
+#include <vector>
+
+#include "pdf/lexer.h"
+#include "pdf/object_text.h"
+#include "pdf/xref_sections.h"
+
+namespace orvane::pdf::detail {
+
+namespace {
+
+struct entry_line {
+    std::int64_t offset = 0, generation = 0;
+    char type = 'n';
+};
+
+struct subsection {
+    std::int64_t first = 0;
+    std::vector<entry_line> entries;
+};
+
+// The next run of digits at or after `pos` (white space skipped), or nullopt.
+std::optional<std::int64_t> next_number(std::string_view mb, std::size_t& pos) {
+    std::size_t p = skip_white_space(mb, pos);
+    std::size_t e = p;
+    std::int64_t value = 0;
+    while (e < mb.size() && mb[e] >= '0' && mb[e] <= '9') {
+        if (value > (INT64_MAX - 9) / 10) return std::nullopt;
+        value = value * 10 + (mb[e] - '0');
+        ++e;
+    }
+    if (e == p) return std::nullopt;
+    pos = e;
+    return value;
+}
+
+// Reads the subsections up to "trailer" or the first line that is neither a
+// header nor an entry; a header announcing more entries than follow ends
+// the section at the last entry read.
+std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos) {
+    std::vector<subsection> subsections;
+    while (true) {
+        std::size_t p = pos;
+        const auto first = next_number(mb, p);
+        if (!first) return subsections;
+        const auto count = next_number(mb, p);
+        if (!count) return subsections;
+        pos = p;
+        subsection s{*first, {}};
+        for (std::int64_t i = 0; i < *count; ++i) {
+            std::size_t q = pos;
+            const auto offset = next_number(mb, q);
+            const auto generation = offset ? next_number(mb, q) : std::nullopt;
+            if (!generation) break;
+            q = skip_white_space(mb, q);
+            if (q >= mb.size()) break;
+            const char type = mb[q];
+            if (type != 'n' && type != 'N' && type != 'f' && type != 'F') break;
+            pos = q + 1;
+            s.entries.push_back({*offset, *generation, type});
+        }
+        const bool short_subsection = static_cast<std::int64_t>(s.entries.size()) < *count;
+        subsections.push_back(std::move(s));
+        if (short_subsection) return subsections;
+    }
+}
+
+// The trailer dictionary after the entries: "trailer" and a whole
+// dictionary, nested dictionaries included.
+std::string_view trailer_after(std::string_view mb, std::size_t pos) {
+    std::size_t t = skip_white_space(mb, pos);
+    if (!keyword_at(mb, t, "trailer")) {
+        const std::int64_t found = string_search(mb, "trailer", static_cast<std::int64_t>(pos));
+        if (found < 0) return {};
+        t = static_cast<std::size_t>(found);
+    }
+    const std::size_t open = skip_white_space(mb, t + 7);
+    if (open + 1 >= mb.size() || mb[open] != '<' || mb[open + 1] != '<') return {};
+    return mb.substr(open, value_end(mb, open) - open);
+}
+
+}  // namespace
+
+section_result read_classic_section(reader_state& state, std::int64_t offset, bool newest) {
+    const std::string_view mb = state.mb;
+    std::size_t pos = skip_white_space(mb, static_cast<std::size_t>(offset)) + 4;  // past "xref"
+    const std::vector<subsection> subsections = read_subsections(mb, pos);
+    const std::string_view trailer = trailer_after(mb, pos);
+    if (newest) state.trailer_object.assign(trailer);
+
+    section_result result;
+    const auto prev = dict_value(trailer, "Prev");
+    if (prev) result.prev = as_integer(*prev).value_or(-1);
+    if (const auto stm = dict_value(trailer, "XRefStm")) result.xref_stm = as_integer(*stm).value_or(-1);
+
+    for (std::size_t s = 0; s < subsections.size(); ++s) {
+        const subsection& sub = subsections[s];
+        std::int64_t number = sub.first;
+        // Some writers number the only (or oldest) table from 1 although it
+        // starts with the free head of the list, object 0.
+        if (s == 0 && !prev && !sub.entries.empty() && sub.entries[0].generation == 65535 &&
+            (sub.entries[0].type == 'f' || sub.entries[0].type == 'F'))
+            number = 0;
+        for (const entry_line& e : sub.entries) {
+            record_row(state, number, e.type, number == 0 ? 0 : e.offset, e.generation, false);
+            if (number == INT64_MAX) break;
+            ++number;
+        }
+    }
+    return result;
+}
+
+}  // namespace orvane::pdf::detail

@@ -1,0 +1,132 @@
+#include "pdf/xref_reader.h"
+
+#include <unordered_set>
+
+#include "app/limits.h"
+#include "pdf/lexer.h"
+#include "pdf/object_text.h"
+#include "pdf/xref_sections.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr std::string_view not_standard = "Not a standard PDF file.";
+
+bool holds_classic_section(std::string_view mb, std::int64_t offset) {
+    if (offset < 0 || offset >= static_cast<std::int64_t>(mb.size())) return false;
+    return keyword_at(mb, skip_white_space(mb, static_cast<std::size_t>(offset)), "xref");
+}
+
+bool holds_object(std::string_view mb, std::int64_t offset) {
+    if (offset < 0 || offset >= static_cast<std::int64_t>(mb.size())) return false;
+    return read_object_header(mb, static_cast<std::size_t>(offset)).has_value();
+}
+
+}  // namespace
+
+std::int64_t find_xref_start(std::string_view mb) {
+    const std::int64_t keyword = string_search_rev(mb, "startxref", 0);
+    std::size_t pos = keyword < 0 ? 8 : static_cast<std::size_t>(keyword) + 9;
+    while (pos < mb.size() && static_cast<unsigned char>(mb[pos]) < '0') ++pos;
+    std::int64_t value = 0;
+    for (; pos < mb.size() && mb[pos] >= '0' && mb[pos] <= '9'; ++pos) {
+        if (value > (INT64_MAX - 9) / 10) return 0;
+        value = value * 10 + (mb[pos] - '0');
+    }
+    return value;
+}
+
+bool read_cross_references(reader_state& state, user_port& user) {
+    state.entries.clear();
+    state.index.clear();
+    state.object_start.clear();
+    state.object_end.clear();
+    state.cobjects.clear();
+    state.cob_nos.clear();
+    state.cob_obj.clear();
+    state.cob_index.clear();
+    state.current_object = {};
+    state.last_obj = 0;
+
+    std::unordered_set<std::int64_t> visited;
+    std::int64_t offset = state.xref_start;
+    bool newest = true;
+    bool from_classic = false;  // the section that pointed here was a classic one
+    while (offset >= 0 && visited.size() < static_cast<std::size_t>(limits::max_xref_sections)) {
+        // A chain that returns to a section already read ends there.
+        if (!visited.insert(offset).second) break;
+        state.cpos = offset;
+        detail::section_result section;
+        if (holds_classic_section(state.mb, offset)) {
+            section = detail::read_classic_section(state, offset, newest);
+            from_classic = true;
+            // A hybrid file keeps the entries of its compressed objects in a
+            // stream beside the table; they rank after the table's own.
+            if (section.xref_stm >= 0 && holds_object(state.mb, section.xref_stm) &&
+                visited.insert(section.xref_stm).second) {
+                const auto hidden = detail::read_stream_section(state, section.xref_stm, false, user);
+                if (!hidden.ok) return false;
+            }
+        } else if (holds_object(state.mb, offset) || !from_classic) {
+            section = detail::read_stream_section(state, offset, newest, user);
+            if (!section.ok) return false;
+            from_classic = false;
+        } else {
+            // A classic /Prev that leads nowhere: the sections read so far stand.
+            break;
+        }
+        newest = false;
+        offset = section.prev;
+    }
+    detail::unpack_object_streams(state);
+    return true;
+}
+
+bool get_xrefs(reader_state& state, user_port& user) { return read_cross_references(state, user); }
+
+bool get_xref_stream(reader_state& state, user_port& user) { return read_cross_references(state, user); }
+
+bool read_xref_index(reader_state& state, user_port& user) {
+    state.xref_start = find_xref_start(state.mb);
+    if (!read_cross_references(state, user)) return false;
+    if (state.options.refuse_encrypted_classic && holds_classic_section(state.mb, state.xref_start)) {
+        // Any spelling of "Encrypt" in the trailer refuses: the reader
+        // cannot decrypt, and copying ciphertext as plain objects would
+        // write a damaged file.
+        bool encrypted = false;
+        const std::string& t = state.trailer_object;
+        for (std::size_t i = 0; i + 7 <= t.size() && !encrypted; ++i) {
+            static constexpr char word[] = "encrypt";
+            std::size_t k = 0;
+            while (k < 7 && (static_cast<unsigned char>(t[i + k]) | 0x20) == word[k]) ++k;
+            encrypted = k == 7;
+        }
+        if (encrypted) {
+            user.message("Cannot process this PDF file. It is encrypted.");
+            return false;
+        }
+    }
+    state.object_start.assign(state.entries.size(), 0);
+    state.object_end.assign(state.entries.size(), 0);
+    return true;
+}
+
+namespace detail {
+
+void record_row(reader_state& state, std::int64_t number, char type, std::int64_t loc,
+                std::int64_t generation, bool from_stream) {
+    if (number > state.last_obj) state.last_obj = number;
+    const bool known = state.index.count(number) != 0;
+    if (!from_stream) {
+        if (known || (type != 'n' && type != 'N' && number != 0)) return;
+    } else if (known) {
+        number = 0;
+    }
+    if (!known) state.index.emplace(number, state.entries.size());
+    state.entries.push_back({number, loc, generation, type});
+}
+
+}  // namespace detail
+
+}  // namespace orvane::pdf

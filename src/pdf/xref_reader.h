@@ -1,0 +1,38 @@
+#pragma once
+// Reading a file's cross-reference data into the reader state: classic
+// sections, cross-reference streams, hybrid files (a classic table with
+// /XRefStm) and the object streams that "c" rows name. Each section of the
+// /Prev chain is read by what its offset holds, so a chain may mix both
+// kinds; a chain that returns to a section already read ends there.
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/ports.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// The offset written after the last "startxref" (its leading number; 0 when
+// there is none). Without "startxref" the number is looked for from offset 8.
+std::int64_t find_xref_start(std::string_view mb);
+
+// Reads the chain that starts at state.xref_start and unpacks the object
+// streams. Fills entries, index, last_obj, trailer_object, cobjects, cob_*.
+// False after one of the messages "Not a standard PDF file." or "This is an
+// encrypted file."; a PNG row tag it cannot undo shows "Error in Row " and
+// the row index and ends that section's rows only.
+bool read_cross_references(reader_state& state, user_port& user);
+
+// The two entry points by the kind of the newest section; both read the
+// whole chain whatever its kinds.
+bool get_xrefs(reader_state& state, user_port& user);
+bool get_xref_stream(reader_state& state, user_port& user);
+
+// From the file in state.mb: finds the newest section, reads the chain and
+// refuses an encrypted file ("Cannot process this PDF file. It is
+// encrypted." for a classic trailer, when the options say so), then sizes
+// the lookup caches. Does not check the "%PDF" header.
+bool read_xref_index(reader_state& state, user_port& user);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,282 @@
+// Cross-reference streams (rows of fixed-width big-endian fields, usually
+// Flate-compressed with a PNG predictor) and the object streams they name.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/limits.h"
+#include "pdf/filters.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/xref_sections.h"
+
+namespace orvane::pdf::detail {
+
+namespace {
+
+constexpr std::string_view not_standard = "Not a standard PDF file.";
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if ((static_cast<unsigned char>(a[i]) | 0x20) != (static_cast<unsigned char>(b[i]) | 0x20)) return false;
+    return true;
+}
+
+struct stream_object {
+    std::string_view text;  // header to "endobj" (or the end of the file)
+    std::string_view dict;
+    std::string_view data;  // the raw (encoded) stream data
+};
+
+// Cuts a stream object at `offset`: its dictionary and its data, measured by
+// a direct /Length when "endstream" follows it, or else up to "endstream"
+// less the end of line before it. `length_hint` is a resolved indirect length.
+std::optional<stream_object> cut_stream_object(std::string_view mb, std::size_t offset,
+                                               std::optional<std::int64_t> length_hint = std::nullopt) {
+    const auto header = read_object_header(mb, offset);
+    if (!header) return std::nullopt;
+    const std::size_t open = skip_white_space(mb, header->body);
+    if (open + 1 >= mb.size() || mb[open] != '<' || mb[open + 1] != '<') return std::nullopt;
+    const std::size_t dict_end = value_end(mb, open);
+    const std::size_t keyword = skip_white_space(mb, dict_end);
+    if (!keyword_at(mb, keyword, "stream")) return std::nullopt;
+    stream_object s;
+    s.dict = mb.substr(open, dict_end - open);
+    std::size_t data = keyword + 6;
+    // Some writers end the keyword's line with a lone CR; any further end of
+    // line bytes belong to the data.
+    if (data < mb.size() && mb[data] == '\r') ++data;
+    if (data < mb.size() && mb[data] == '\n') ++data;
+    std::optional<std::int64_t> length = length_hint;
+    if (!length) {
+        if (const auto value = dict_value(s.dict, "Length")) length = as_integer(*value);
+    }
+    std::size_t data_end = std::string_view::npos;
+    if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= mb.size() - data) {
+        const std::size_t after = data + static_cast<std::size_t>(*length);
+        if (keyword_at(mb, skip_white_space(mb, after), "endstream")) data_end = after;
+    }
+    if (data_end == std::string_view::npos) {
+        const std::int64_t es = string_search_nodelimit(mb, "endstream", static_cast<std::int64_t>(data));
+        if (es < 0) return std::nullopt;
+        data_end = static_cast<std::size_t>(es);
+        if (data_end > data && mb[data_end - 1] == '\n') --data_end;
+        if (data_end > data && mb[data_end - 1] == '\r') --data_end;
+    }
+    s.data = mb.substr(data, data_end - data);
+    const std::int64_t endobj = string_search(mb, "endobj", static_cast<std::int64_t>(data_end));
+    const std::size_t text_end = endobj < 0 ? mb.size() : static_cast<std::size_t>(endobj) + 6;
+    s.text = mb.substr(offset, text_end - offset);
+    return s;
+}
+
+// The stream's data with its /Filter undone: FlateDecode or none. Damaged
+// data give what could be inflated; nullopt for any other filter.
+std::optional<std::string> decoded_data(const stream_object& s) {
+    const auto filter = dict_value(s.dict, "Filter");
+    if (!filter || filter->empty()) return std::string(s.data);
+    std::string_view name = *filter;
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
+        name = name.substr(1, name.size() - 2);
+        while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
+        while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+    }
+    if (name != "/FlateDecode" && name != "/Fl") return std::nullopt;
+    return inflate(s.data, limits::max_decoded_stream).bytes;
+}
+
+std::int64_t predictor_of(std::string_view dict) {
+    const auto parms = dict_value(dict, "DecodeParms");
+    if (!parms) return 1;
+    const auto predictor = dict_value(*parms, "Predictor");
+    return predictor ? as_integer(*predictor).value_or(1) : 1;
+}
+
+std::uint64_t big_endian(const unsigned char* bytes, std::int64_t width) {
+    std::uint64_t value = 0;
+    for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+std::int64_t paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// Undoes one PNG-predicted row in place (one byte per pixel). False for a
+// tag other than 0 to 4.
+bool undo_png_row(int tag, std::vector<unsigned char>& row, const std::vector<unsigned char>& above) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const int left = i > 0 ? row[i - 1] : 0;
+        const int up = above[i];
+        const int upper_left = i > 0 ? above[i - 1] : 0;
+        switch (tag) {
+            case 0: break;
+            case 1: row[i] = static_cast<unsigned char>(row[i] + left); break;
+            case 2: row[i] = static_cast<unsigned char>(row[i] + up); break;
+            case 3: row[i] = static_cast<unsigned char>(row[i] + (left + up) / 2); break;
+            case 4: row[i] = static_cast<unsigned char>(row[i] + paeth(left, up, upper_left)); break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest, user_port& user) {
+    section_result result;
+    const std::string_view mb = state.mb;
+    const auto s = offset >= 0 && offset < static_cast<std::int64_t>(mb.size())
+                       ? cut_stream_object(mb, static_cast<std::size_t>(offset))
+                       : std::nullopt;
+    const auto type = s ? dict_value(s->dict, "Type") : std::nullopt;
+    if (!s || !type || !equals_ignoring_case(*type, "/XRef")) {
+        user.message(not_standard);
+        result.ok = false;
+        return result;
+    }
+    if (const auto encrypt = dict_value(s->dict, "Encrypt"); encrypt && !encrypt->empty()) {
+        user.message("This is an encrypted file.");
+        result.ok = false;
+        return result;
+    }
+    if (newest) state.trailer_object.assign(s->text);
+    if (const auto prev = dict_value(s->dict, "Prev")) result.prev = as_integer(*prev).value_or(-1);
+
+    const auto widths = dict_value(s->dict, "W") ? as_integer_array(*dict_value(s->dict, "W")) : std::nullopt;
+    // Eight bytes hold any offset a file can have; wider fields are damage.
+    if (!widths || widths->size() < 3 ||
+        std::any_of(widths->begin(), widths->begin() + 3, [](std::int64_t w) { return w < 0 || w > 8; })) {
+        user.message(not_standard);
+        result.ok = false;
+        return result;
+    }
+    const std::int64_t w1 = (*widths)[0], w2 = (*widths)[1], w3 = (*widths)[2];
+    const std::int64_t width = w1 + w2 + w3;
+
+    // Row numbers: /Index pairs, or 0, 1, 2 ... up to /Size.
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    if (const auto index = dict_value(s->dict, "Index")) {
+        const auto numbers = as_integer_array(*index);
+        if (numbers)
+            for (std::size_t k = 0; k + 1 < numbers->size(); k += 2)
+                if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0) ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
+    } else {
+        const auto size = dict_value(s->dict, "Size");
+        ranges.emplace_back(0, size ? std::max<std::int64_t>(as_integer(*size).value_or(0), 0) : INT64_MAX);
+    }
+
+    const auto data = decoded_data(*s);
+    const std::int64_t predictor = predictor_of(s->dict);
+    const bool png = predictor >= 10;
+    const std::int64_t row_width = width + (png ? 1 : 0);
+    if (!data || width == 0) return result;  // no rows can be read; the chain goes on
+
+    std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
+    std::vector<unsigned char> above(static_cast<std::size_t>(width), 0), row(static_cast<std::size_t>(width));
+    std::size_t range = 0;
+    std::int64_t in_range = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
+    const std::int64_t rows = static_cast<std::int64_t>(data->size()) / row_width;
+    for (std::int64_t r = 0; r < rows && range < ranges.size(); ++r) {
+        const unsigned char* p = bytes + r * row_width;
+        if (png) {
+            std::copy(p + 1, p + row_width, row.begin());
+            if (!undo_png_row(p[0], row, above)) {
+                user.message("Error in Row " + std::to_string(r));
+                break;
+            }
+            above = row;
+        } else {
+            std::copy(p, p + row_width, row.begin());
+        }
+        const std::int64_t number = ranges[range].first + in_range;
+        if (++in_range == ranges[range].second || number == INT64_MAX) {
+            ++range;
+            in_range = 0;
+        }
+        // A missing type field means type 1, as the standard says.
+        const std::uint64_t t = w1 == 0 ? 1 : big_endian(row.data(), w1);
+        const std::uint64_t field2 = big_endian(row.data() + w1, w2);
+        const std::uint64_t field3 = big_endian(row.data() + w1 + w2, w3);
+        const auto loc = static_cast<std::int64_t>(std::min<std::uint64_t>(field2, INT64_MAX));
+        // Types above 2 are reserved: such a row refers to nothing.
+        const char kind = t == 1 ? 'n' : t == 2 ? 'c' : 'f';
+        (void)field3;
+        record_row(state, number, kind, loc, 0, true);
+        if (kind == 'c' && named.insert(loc).second) state.cobjects.push_back(loc);
+    }
+    return result;
+}
+
+void unpack_object_streams(reader_state& state) {
+    const std::string_view mb = state.mb;
+    for (const std::int64_t stream_number : state.cobjects) {
+        const auto found = state.index.find(stream_number);
+        if (found == state.index.end()) continue;
+        const xref_entry& entry = state.entries[found->second];
+        if (entry.type != 'n') continue;
+        // The header is checked where the index says it is (or nearby).
+        const std::string_view whole = find_object(state, stream_number);
+        if (whole.empty()) continue;
+        const auto start = static_cast<std::size_t>(whole.data() - mb.data());
+        std::optional<std::int64_t> length;
+        if (const auto header = read_object_header(mb, start)) {
+            const std::string_view dict = dictionary_of(whole);
+            if (const auto value = dict_value(dict, "Length"); value && as_reference(*value)) {
+                const std::string_view length_object = find_object(state, as_reference(*value)->number);
+                if (const auto h = read_object_header(length_object, 0)) {
+                    const std::size_t e = value_end(length_object, h->body);
+                    length = as_integer(length_object.substr(h->body, e - h->body));
+                }
+            }
+        }
+        const auto s = cut_stream_object(mb, start, length);
+        if (!s) continue;
+        const auto data = decoded_data(*s);
+        if (!data) continue;
+        const auto n = dict_value(s->dict, "N") ? as_integer(*dict_value(s->dict, "N")) : std::nullopt;
+        const auto first = dict_value(s->dict, "First") ? as_integer(*dict_value(s->dict, "First")) : std::nullopt;
+        if (!n || !first || *n < 0 || *first < 0 || static_cast<std::uint64_t>(*first) > data->size()) continue;
+        const std::string_view t = *data;
+        const std::string_view header = t.substr(0, static_cast<std::size_t>(*first));
+        std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
+        std::size_t pos = 0;
+        for (std::int64_t k = 0; k < *n; ++k) {
+            const std::size_t a = skip_white_space(header, pos);
+            const std::size_t a_end = value_end(header, a);
+            const std::size_t b = skip_white_space(header, a_end);
+            const std::size_t b_end = value_end(header, b);
+            const auto number = as_integer(header.substr(a, a_end - a));
+            const auto off = as_integer(header.substr(b, b_end - b));
+            if (!number || !off || *off < 0) break;
+            pairs.emplace_back(*number, *off);
+            pos = b_end;
+        }
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            const std::uint64_t begin = static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k].second);
+            std::uint64_t end = t.size();
+            if (k + 1 < pairs.size()) {
+                const std::uint64_t next = static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k + 1].second);
+                // Offsets that do not ascend leave this object running to the end.
+                if (next >= begin && next <= t.size()) end = next;
+            }
+            if (begin > t.size()) continue;
+            std::string text = std::to_string(pairs[k].first) + " 0 obj\r";
+            text.append(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+            text += "\rendobj";
+            state.cob_index.emplace(std::make_pair(stream_number, pairs[k].first), state.cob_nos.size());
+            state.cob_nos.push_back(pairs[k].first);
+            state.cob_obj.push_back(std::move(text));
+        }
+    }
+}
+
+}  // namespace orvane::pdf::detail

@@ -1,0 +1,335 @@
+#include "pdf/page_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "pdf/hand_pdf.h"
+#include "pdf/object_lookup.h"
+#include "pdf/reader_test_support.h"
+
+namespace orvane::pdf {
+namespace {
+
+using test::analyze_file;
+using test::classic_pdf;
+using test::read_result;
+
+const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+
+std::string page(int parent, const std::string& extra = "") {
+    return "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R " + extra + " >>";
+}
+
+TEST(page_tree, nested_kids_keep_document_order_and_inherit) {
+    // Root kids [A=3, N=4, D=7]; N holds [B=5, C=6] and a Rotate of 90.
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 7 0 R] /Count 4 /MediaBox [0 0 595 842] >>"},
+                                 {3, page(2)},
+                                 {4, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 /Rotate 90 >>"},
+                                 {5, page(4)},
+                                 {6, page(4, "/Rotate 0 /MediaBox 8 0 R")},
+                                 {7, page(2, "/CropBox [10 10 500 800]")},
+                                 {8, "[0 0 612 792]"}},
+                                1));
+    ASSERT_TRUE(r.ok) << (r.port.messages.empty() ? "" : r.port.messages[0]);
+    EXPECT_EQ(r.state.pages, (std::vector<std::string>{"3 0 R", "5 0 R", "6 0 R", "7 0 R"}));
+    EXPECT_EQ(r.state.page_dim, (std::vector<std::string>{"0 0 595 842", "0 0 842 595", "0 0 612 792", "10 10 500 800"}));
+    EXPECT_TRUE(r.state.diff_size);
+    EXPECT_EQ(r.state.page_count, 4);
+}
+
+TEST(page_tree, rotation_and_boxes) {
+    const struct {
+        std::string extra, expected;
+    } cases[] = {
+        {"/MediaBox [0 0 612 792] /Rotate 90", "0 0 792 612"},
+        {"/MediaBox [0 0 612 792] /Rotate 270", "0 0 792 612"},
+        {"/MediaBox [0 0 612 792] /Rotate -90", "0 0 792 612"},
+        {"/MediaBox [0 0 612 792] /Rotate 180", "0 0 612 792"},
+        {"/MediaBox [0 0 612 792] /Rotate -270", "0 0 792 612"},  // a quarter turn as well
+        {"/MediaBox [0 0 612.0 792.0] /Rotate 90", "0 0 792 612"},
+        {"/MediaBox [0 0 595.276 841.89] /Rotate 90", "0 0 841.89 595.276"},
+        {"/MediaBox [0 0 612 792] /CropBox [10 10 600 780]", "10 10 600 780"},
+        {"/MediaBox [0 0 612 792] /CropBox [10 10 600 780] /BleedBox [5 20 620 770]", "10 20 600 770"},
+        {"/MediaBox [0 0 612.0 792]", "0 0 612.0 792"},  // unturned numbers stay as written
+        {"/MediaBox [ 0\r\n0 612 792 ]", "0 0 612 792"},
+        {"/MediaBox [0 0 612 792] /Rotate 9 0 R", "0 0 792 612"},
+    };
+    for (const auto& c : cases) {
+        read_result r;
+        analyze_file(r, classic_pdf({{1, catalog},
+                                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                     {3, page(2, c.extra)},
+                                     {9, "90"}},
+                                    1));
+        ASSERT_TRUE(r.ok) << c.extra;
+        EXPECT_EQ(r.state.page_dim, std::vector<std::string>{c.expected}) << c.extra;
+    }
+}
+
+TEST(page_tree, sizes_compare_in_hundredths_of_a_millimetre) {
+    auto run = [](const std::string& second, const std::string& third, reader_options options) {
+        read_result r;
+        r.state.options = options;
+        analyze_file(r, classic_pdf({{1, catalog},
+                                     {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                                     {3, page(2, "/MediaBox [0 0 595.28 841.89]")},
+                                     {4, page(2, second)},
+                                     {5, page(2, third)}},
+                                    1));
+        EXPECT_TRUE(r.ok);
+        return r;
+    };
+    const reader_options canonical;
+    EXPECT_FALSE(run("/MediaBox [0 0 595.276 841.89]", "/MediaBox [0 0 841.89 595.28] /Rotate 90", canonical).state.diff_size);
+    const auto differs = run("/MediaBox [0 0 612 792]", "/MediaBox [0 0 595.28 841.89]", canonical);
+    EXPECT_TRUE(differs.state.diff_size);
+    EXPECT_EQ(differs.state.page_dim.size(), 3u);
+
+    reader_options first_only;
+    first_only.check_pages = false;
+    const auto same = run("/MediaBox [0 0 612 792]", "/MediaBox [0 0 100 100]", first_only);
+    EXPECT_FALSE(same.state.diff_size);
+    EXPECT_EQ(same.state.page_dim, std::vector<std::string>(3, "0 0 595.28 841.89"));
+
+    reader_options range;
+    range.sizes = size_range::minimum_and_maximum;
+    const auto ranged = run("/MediaBox [0 0 612 1000]", "/MediaBox [0 0 100 50]", range);
+    EXPECT_TRUE(ranged.state.diff_size);
+    EXPECT_DOUBLE_EQ(ranged.state.max_width, 612);
+    EXPECT_DOUBLE_EQ(ranged.state.max_height, 1000);
+    EXPECT_DOUBLE_EQ(ranged.state.min_width, 100);
+    EXPECT_DOUBLE_EQ(ranged.state.min_height, 50);
+
+    reader_options maximum;
+    maximum.sizes = size_range::maximum;
+    maximum.size_max_start = 700;
+    const auto maxed = run("/MediaBox [0 0 612 1000]", "/MediaBox [0 0 100 50]", maximum);
+    EXPECT_DOUBLE_EQ(maxed.state.max_width, 700);
+    EXPECT_DOUBLE_EQ(maxed.state.max_height, 1000);
+    EXPECT_DOUBLE_EQ(maxed.state.min_width, maximum.size_min_start);  // not kept
+
+    reader_options unswapped;
+    unswapped.rotation_swap = false;
+    const auto flat = run("/MediaBox [0 0 595.28 841.89] /Rotate 90", "/MediaBox [0 0 595.28 841.89]", unswapped);
+    EXPECT_EQ(flat.state.page_dim[1], "0 0 595.28 841.89");
+    EXPECT_FALSE(flat.state.diff_size);
+}
+
+TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
+    const struct {
+        const char* name;
+        std::map<int, std::string> objects;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"a kid listed twice is two pages",
+         {{1, catalog}, {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>"}, {3, page(2, "/MediaBox [0 0 1 1]")}},
+         {"3 0 R", "3 0 R"}},
+        {"a node among its own kids",
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
+          {4, "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R 4 0 R 3 0 R] >>"},
+          {3, page(4, "/MediaBox [0 0 1 1]")}},
+         {"3 0 R"}},
+        {"an indirect Kids array",
+         {{1, catalog}, {2, "<< /Type /Pages /Kids 5 0 R /Count 2 >>"}, {5, "[3 0 R 4 0 R]"},
+          {3, page(2, "/MediaBox [0 0 1 1]")}, {4, page(2, "/MediaBox [0 0 1 1]")}},
+         {"3 0 R", "4 0 R"}},
+        {"a kid of generation 1 is followed",
+         {{1, catalog}, {2, "<< /Type /Pages /Kids [3 1 R] /Count 1 >>"}, {3, page(2, "/MediaBox [0 0 1 1]")}},
+         {"3 0 R"}},
+        {"a node without Kids counts as a page",
+         {{1, catalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, "<< /Type /Pages /MediaBox [0 0 1 1] >>"}},
+         {"3 0 R"}},
+    };
+    for (const auto& c : cases) {
+        read_result r;
+        analyze_file(r, classic_pdf(c.objects, 1));
+        EXPECT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(r.state.pages, c.pages) << c.name;
+    }
+    // A /Parent chain that loops: the lookup ends with no value.
+    read_result loop;
+    analyze_file(loop, classic_pdf({{1, catalog},
+                                    {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /Parent 4 0 R >>"},
+                                    {4, "<< /Type /Pages /Parent 2 0 R >>"},
+                                    {3, page(2)}},
+                                   1));
+    ASSERT_TRUE(loop.ok);
+    EXPECT_EQ(get_page_dimension(loop.state, 3, "MediaBox", loop.port), "");
+    EXPECT_EQ(loop.state.page_dim, std::vector<std::string>{"0 0 9999999999 9999999999"});
+}
+
+TEST(page_tree, files_without_catalog_tree_or_pages_are_refused) {
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"no %PDF", " %PDF-1.4\n"},
+        {"lower case header", "%pdf-1.4\n"},
+        {"empty", ""},
+        {"no catalog", classic_pdf({{2, "<< /Type /Pages /Kids [] /Count 0 >>"}}, 1)},
+        {"no page tree", classic_pdf({{1, "<< /Type /Catalog >>"}}, 1)},
+        {"no pages", classic_pdf({{1, catalog}, {2, "<< /Type /Pages /Kids [] /Count 0 >>"}}, 1)},
+    };
+    for (const auto& c : cases) {
+        read_result r;
+        analyze_file(r, c.file);
+        EXPECT_FALSE(r.ok) << c.name;
+        ASSERT_FALSE(r.port.messages.empty()) << c.name;
+        EXPECT_EQ(r.port.messages.back(), "Not a valid PDF.") << c.name;
+    }
+}
+
+TEST(page_tree, get_kids_tells_whether_the_first_kid_is_a_page) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
+                                 {4, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >>"},
+                                 {3, page(4, "/MediaBox [0 0 1 1]")}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(get_kids(r.state, "<< /Kids [3 0 R 4 0 R] >>", r.port), "0|3 0 R 4 0 R");
+    EXPECT_EQ(get_kids(r.state, "<< /Kids [4 0 R 3 0 R] >>", r.port), "1|4 0 R 3 0 R");
+    EXPECT_EQ(get_kids(r.state, "<< /Type /Pages >>", r.port), "1|");
+}
+
+TEST(page_content, resources_are_found_on_the_page_or_the_nearest_ancestor) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [10 0 R] /Count 3 /Resources 9 0 R >>"},
+                                 {10, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                                 {3, page(10, "/MediaBox [0 0 1 1] /Resources << /Font\r\n<< /F1 7 0 R >>  >>")},
+                                 {4, page(10, "/MediaBox [0 0 1 1] /Resources 8 0 R")},
+                                 {5, page(10, "/MediaBox [0 0 1 1]")},
+                                 {7, "<< /Type /Font >>"},
+                                 {8, "<< /XObject << /I1 11 0 R >> >>"},
+                                 {9, "<< /ProcSet [/PDF] >>"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    auto resources = [&](int n) { return get_resource(r.state, get_object(r.state, n, r.port), r.port); };
+    EXPECT_EQ(resources(3), "/Resources<< /Font << /F1 7 0 R >> >>");
+    EXPECT_EQ(resources(4), "/Resources<< /XObject << /I1 11 0 R >> >>");
+    EXPECT_EQ(resources(5), "/Resources<< /ProcSet [/PDF] >>");
+    EXPECT_EQ(get_resource(r.state, "<< /Type /Page >>", r.port), "");
+    EXPECT_EQ(get_resource(r.state, "<< /Type /Page /Resources 99 0 R >>", r.port), "/Resources");
+}
+
+TEST(page_content, contents_open_array_objects_in_drawing_order) {
+    const std::string s = "<< /Length 3 >>\nstream\nq Q\nendstream";
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                 {3, page(2, "/MediaBox [0 0 1 1] /Contents [4 0 R 20 0 R 5 0 R]")},
+                                 {4, s}, {5, s}, {6, s}, {7, "<< /Length 30 0 R >>\nstream\nq Q\nendstream"},
+                                 {20, "[6 0 R 7 0 R]"}, {21, "[21 0 R 6 0 R]"}, {30, "3"},
+                                 // A /Contents text annotation earlier in the page does not count.
+                                 {40, "<< /Annots [<< /Subtype /Text /Contents (note) >>] /Contents 4 0 R >>"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    auto contents = [&](const std::string& page_text) { return get_contents(r.state, page_text, r.port); };
+    EXPECT_EQ(contents(std::string(get_object(r.state, 3, r.port))), "4 0 R 6 0 R 7 0 R 5 0 R");
+    EXPECT_EQ(contents("<< /Contents 4 0 R >>"), "4 0 R");
+    EXPECT_EQ(contents("<< /Contents [4 0 R 4 0 R] >>"), "4 0 R 4 0 R");
+    EXPECT_EQ(contents("<< /Contents 21 0 R >>"), "6 0 R");  // an array that lists itself
+    EXPECT_EQ(contents("<< /Type /Page >>"), "");
+    EXPECT_EQ(contents("<< /Contents 99 0 R >>"), "");
+    EXPECT_EQ(contents(std::string(get_object(r.state, 40, r.port))), "4 0 R");
+    // analyze stored the page's lists.
+    EXPECT_EQ(r.state.cxstream, std::vector<std::string>{"4 0 R,6 0 R,7 0 R,5 0 R"});
+    EXPECT_EQ(r.state.cstream, (std::vector<std::int64_t>{4, 6, 7, 5}));
+    EXPECT_EQ(r.state.cres, std::vector<std::string>(4, ""));
+}
+
+TEST(page_objects, closure_follows_references_but_not_the_page_tree) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R 8 0 R] /Count 2 >>"},
+                                 {3, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 4 0 R /MediaBox [0 0 1 1] >>"},
+                                 {4, "<< /Length 7 0 R >>\nstream\n12 0 R 13 0 R\nendstream"},
+                                 {5, "<< /Font << /F1 6 0 R >> >>"},
+                                 {6, "<< /Type /Font /Next 9 0 R /Name (10 0 R) >>"},
+                                 {7, "22"},
+                                 {8, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 11 1 R /MediaBox [0 0 1 1] >>"},
+                                 {9, "<< /Back 6 0 R >>"},
+                                 {11, "<< /Length 0 >>\nstream\n\nendstream"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    r.state.got_objects.clear();
+    get_page_objects(r.state, 3, r.port);
+    EXPECT_EQ(r.state.page_objects, (std::vector<std::int64_t>{3, 5, 4, 6, 7, 9}));
+    EXPECT_NE(std::find(r.state.got_objects.begin(), r.state.got_objects.end(), 2), r.state.got_objects.end());
+    // The next page of the same output shares font 6: it is not listed again.
+    get_page_objects(r.state, 8, r.port);
+    EXPECT_EQ(r.state.page_objects, (std::vector<std::int64_t>{8, 11}));
+    // Per call, the shared objects are listed again.
+    r.state.options.closure_stateful = false;
+    get_page_objects(r.state, 8, r.port);
+    EXPECT_EQ(r.state.page_objects, (std::vector<std::int64_t>{8, 5, 11, 6, 9}));
+    // A writer that empties got_objects starts afresh.
+    r.state.options.closure_stateful = true;
+    r.state.got_objects.clear();
+    get_page_objects(r.state, 99, r.port);
+    EXPECT_EQ(r.state.page_objects, std::vector<std::int64_t>{99});
+}
+
+TEST(analyze, captions_progress_and_reserved_numbers) {
+    std::map<int, std::string> objects{{1, catalog}};
+    std::string kids;
+    for (int i = 0; i < 120; ++i) {
+        objects[3 + 2 * i] = page(2, "/Contents " + std::to_string(4 + 2 * i) + " 0 R");
+        objects[4 + 2 * i] = "<< /Length 0 >>\nstream\n\nendstream";
+        kids += std::to_string(3 + 2 * i) + " 0 R ";
+    }
+    objects[2] = "<< /Type /Pages /Kids [" + kids + "] /Count 120 /MediaBox [0 0 10 20] /Resources << /A 1 >> >>";
+    read_result r;
+    analyze_file(r, classic_pdf(objects, 1));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.port.captions, (std::vector<std::string>{"Analyzing PDF", "Reading Page details", "Reading Page sizes",
+                                                        "Reading Page Resource details"}));
+    EXPECT_EQ(r.port.progress_maximum, 119);
+    EXPECT_EQ(r.port.progress_values, (std::vector<int>{0, 0, 50, 100, 0, 0, 50, 100}));
+    ASSERT_EQ(r.state.ccobj.size(), 120u);
+    EXPECT_EQ(r.state.ccobj.front(), 243);  // last_obj 242 before the page loop
+    EXPECT_EQ(r.state.ccobj.back(), 362);
+    EXPECT_EQ(r.state.last_obj, 362);
+    EXPECT_EQ(r.state.cres.front(), "/Resources<< /A 1 >>");
+    EXPECT_EQ(r.state.cxstream[1], "6 0 R");
+
+    read_result quiet;
+    quiet.state.options.captions = false;
+    quiet.state.options.reserve_page_numbers = false;
+    analyze_file(quiet, classic_pdf(objects, 1));
+    ASSERT_TRUE(quiet.ok);
+    EXPECT_TRUE(quiet.port.captions.empty() && quiet.port.progress_values.empty());
+    EXPECT_TRUE(quiet.state.ccobj.empty());
+    EXPECT_EQ(quiet.state.last_obj, 242);
+
+    read_result walk;
+    walk.state.options.depth = analysis_depth::page_walk;
+    analyze_file(walk, classic_pdf(objects, 1));
+    ASSERT_TRUE(walk.ok);
+    EXPECT_EQ(walk.state.pages.size(), 120u);
+    EXPECT_TRUE(walk.state.cxstream.empty() && walk.state.ccobj.empty());
+}
+
+TEST(analyze, blank_keeps_or_forgets_the_document_as_the_options_say) {
+    const std::string file = classic_pdf(
+        {{1, catalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2, "/MediaBox [0 0 1 1]")}}, 1);
+    read_result r;
+    analyze_file(r, file);
+    ASSERT_TRUE(r.ok);
+    blank(r.state);
+    EXPECT_FALSE(r.state.root_object.empty());
+    EXPECT_EQ(r.state.ccobj.size(), 1u);
+    r.state.options.blank_resets_document = true;
+    blank(r.state);
+    EXPECT_TRUE(r.state.root_object.empty() && r.state.ccobj.empty() && r.state.page_dim.empty());
+    EXPECT_EQ(r.state.last_obj, 0);
+}
+
+}  // namespace
+}  // namespace orvane::pdf

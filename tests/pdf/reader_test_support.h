@@ -1,0 +1,50 @@
+#pragma once
+// A user port that records what the reader tells the user, and a one-call
+// read of a file's cross-reference data, for the reader tests.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ports.h"
+#include "pdf/page_reader.h"
+#include "pdf/reader_state.h"
+#include "pdf/xref_reader.h"
+
+namespace orvane::test {
+
+class recording_port final : public user_port {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> captions;
+    std::vector<int> progress_values;
+    int progress_maximum = -1;
+    void message(std::string_view text) override { messages.emplace_back(text); }
+    bool question(std::string_view) override { return false; }
+    void set_caption(std::string_view text) override { captions.emplace_back(text); }
+    void set_file_name(std::string_view) override {}
+    void set_progress_maximum(int maximum) override { progress_maximum = maximum; }
+    void set_progress_value(int value) override { progress_values.push_back(value); }
+    void set_progress_visible(bool) override {}
+    void repaint() override {}
+};
+
+struct read_result {
+    orvane::pdf::reader_state state;
+    recording_port port;
+    bool ok = false;
+};
+
+inline void read_index(read_result& r, const std::string& file) {
+    r.state.mb = file;
+    orvane::pdf::blank(r.state);
+    r.ok = orvane::pdf::read_xref_index(r.state, r.port);
+}
+
+inline void analyze_file(read_result& r, const std::string& file) {
+    r.state.mb = file;
+    orvane::pdf::blank(r.state);
+    r.ok = orvane::pdf::analyze(r.state, r.port);
+}
+
+}  // namespace orvane::test

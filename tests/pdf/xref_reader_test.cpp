@@ -1,0 +1,497 @@
+#include "pdf/xref_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "pdf/object_lookup.h"
+#include "pdf/hand_pdf.h"
+#include "pdf/reader_test_support.h"
+
+namespace orvane::pdf {
+namespace {
+
+using test::hand_pdf;
+using test::read_index;
+using test::read_result;
+using test::xref_row;
+
+std::string entry(long offset, int generation, char type, const char* end = "\r\n") {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%010ld %05d %c%s", offset, generation, type, end);
+    return buf;
+}
+
+// A file holding only a classic section with the given lines and trailer.
+std::string classic_only(const std::string& lines, const std::string& trailer) {
+    std::string f = "%PDF-1.4\r\n%\xe2\xe3\r\n";
+    const auto at = f.size();
+    f += "xref\r\n" + lines + "trailer\r\n" + trailer + "\r\nstartxref\r\n" + std::to_string(at) + "\r\n%%EOF\r\n";
+    return f;
+}
+
+std::map<std::int64_t, std::int64_t> locations(const reader_state& s) {
+    std::map<std::int64_t, std::int64_t> out;
+    for (const auto& [number, k] : s.index) out[number] = s.entries[k].loc;
+    return out;
+}
+
+TEST(classic_sections, worked_example_fills_the_index) {
+    read_result r;
+    read_index(r, classic_only("0 4\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + entry(81, 0, 'n') +
+                                   entry(150, 0, 'n'),
+                               "<</Size 4/Root 1 0 R>>"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.state.entries.size(), 4u);
+    const std::int64_t locs[] = {0, 17, 81, 150}, gens[] = {65535, 0, 0, 0};
+    const char types[] = {'f', 'n', 'n', 'n'};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(r.state.entries[k].number, k);
+        EXPECT_EQ(r.state.entries[k].loc, locs[k]);
+        EXPECT_EQ(r.state.entries[k].generation, gens[k]);
+        EXPECT_EQ(r.state.entries[k].type, types[k]);
+    }
+    EXPECT_EQ(r.state.last_obj, 3);
+    EXPECT_EQ(r.state.trailer_object, "<</Size 4/Root 1 0 R>>");
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
+TEST(classic_sections, numbering_and_line_ends) {
+    const struct {
+        const char* name;
+        std::string lines;
+        std::map<std::int64_t, std::int64_t> expected;
+        std::int64_t last_obj;
+    } cases[] = {
+        {"header 1 4 over the free head is renumbered from 0",
+         "1 4\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + entry(81, 0, 'n') + entry(150, 0, 'n'),
+         {{0, 0}, {1, 17}, {2, 81}, {3, 150}}, 3},
+        {"header 1 4 over an in-use entry keeps its numbers",
+         "1 4\r\n" + entry(9, 0, 'n') + entry(17, 0, 'n') + entry(81, 0, 'n') + entry(150, 0, 'n'),
+         {{1, 9}, {2, 17}, {3, 81}, {4, 150}}, 4},
+        {"a second subsection keeps its own numbers",
+         "0 3\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + entry(81, 0, 'n') + "7 2\r\n" + entry(200, 0, 'n') +
+             entry(300, 0, 'n'),
+         {{0, 0}, {1, 17}, {2, 81}, {7, 200}, {8, 300}}, 8},
+        {"a free entry raises last_obj without being indexed",
+         "0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + "9 1\r\n" + entry(0, 1, 'f'), {{0, 0}, {1, 17}}, 9},
+        {"entries ending in blank LF", "0 2\n" + entry(0, 65535, 'f', " \n") + entry(17, 0, 'n', " \n"),
+         {{0, 0}, {1, 17}}, 1},
+        {"entries ending in blank CR", "0 2\r" + entry(0, 65535, 'f', " \r") + entry(17, 0, 'n', " \r"),
+         {{0, 0}, {1, 17}}, 1},
+        {"a header promising more entries than follow ends the section",
+         "0 5\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), {{0, 0}, {1, 17}}, 1},
+        {"blank lines between subsections", "0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + "\r\n\r\n",
+         {{0, 0}, {1, 17}}, 1},
+    };
+    for (const auto& c : cases) {
+        read_result r;
+        read_index(r, classic_only(c.lines, "<</Size 9/Root 1 0 R>>"));
+        EXPECT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(locations(r.state), c.expected) << c.name;
+        EXPECT_EQ(r.state.last_obj, c.last_obj) << c.name;
+    }
+}
+
+// Two classic sections: the older at the start, the newer appended with /Prev.
+std::string two_sections(const std::string& older_lines, const std::string& newer_lines) {
+    std::string f = "%PDF-1.4\n";
+    const auto older = f.size();
+    f += "xref\n" + older_lines + "trailer\n<</Size 10/Root 1 0 R>>\n";
+    const auto newer = f.size();
+    f += "xref\n" + newer_lines + "trailer\n<</Size 10/Root 1 0 R/Prev " + std::to_string(older) +
+         ">>\nstartxref\n" + std::to_string(newer) + "\n%%EOF\n";
+    return f;
+}
+
+TEST(classic_sections, newest_section_wins_and_the_repair_needs_no_prev) {
+    read_result r;
+    read_index(r, two_sections("0 6\n" + entry(0, 65535, 'f', " \n") + entry(10, 0, 'n', " \n") +
+                                   entry(20, 0, 'n', " \n") + entry(30, 0, 'n', " \n") + entry(40, 0, 'n', " \n") +
+                                   entry(50, 0, 'n', " \n"),
+                               "0 1\n" + entry(0, 65535, 'f', " \n") + "5 1\n" + entry(12345, 0, 'n', " \n") +
+                                   "3 1\n" + entry(0, 1, 'f', " \n")));
+    ASSERT_TRUE(r.ok);
+    const auto locs = locations(r.state);
+    EXPECT_EQ(locs.at(5), 12345);
+    // Freed in the newer section, in use in the older: the older entry is indexed.
+    EXPECT_EQ(locs.at(3), 30);
+    EXPECT_EQ(locs.at(1), 10);
+    EXPECT_EQ(r.state.trailer_object.find("/Prev") != std::string::npos, true);
+
+    // The newer section's header "1 1" over a free head is not renumbered: it has a /Prev.
+    read_result p;
+    read_index(p, two_sections("0 2\n" + entry(0, 65535, 'f', " \n") + entry(10, 0, 'n', " \n"),
+                               "1 1\n" + entry(0, 65535, 'f', " \n") + "2 1\n" + entry(99, 0, 'n', " \n")));
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(locations(p.state), (std::map<std::int64_t, std::int64_t>{{0, 0}, {1, 10}, {2, 99}}));
+}
+
+TEST(classic_sections, trailer_with_nested_dictionary_keeps_later_keys) {
+    read_result r;
+    read_index(r, classic_only("0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'),
+                               "<</Info <</X 1>> /Size 2 /Root 1 0 R>>"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.state.trailer_object, "<</Info <</X 1>> /Size 2 /Root 1 0 R>>");
+}
+
+TEST(classic_sections, encrypted_trailer_is_refused) {
+    for (const std::string trailer : {"<</Size 2/Root 1 0 R/Encrypt 5 0 R>>", "<</Size 2/Root 1 0 R/encrypt 5 0 R>>"}) {
+        read_result r;
+        read_index(r, classic_only("0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), trailer));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.port.messages, std::vector<std::string>{"Cannot process this PDF file. It is encrypted."});
+    }
+    read_result allowed;
+    allowed.state.options.refuse_encrypted_classic = false;
+    read_index(allowed, classic_only("0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), "<</Encrypt 5 0 R>>"));
+    EXPECT_TRUE(allowed.ok);
+}
+
+TEST(classic_sections, prev_cycles_end) {
+    // A /Prev that names the section itself, and two sections naming each other.
+    std::string f = "%PDF-1.4\n";
+    const auto at = f.size();
+    f += "xref\n0 2\n" + entry(0, 65535, 'f', " \n") + entry(3, 0, 'n', " \n") + "trailer\n<</Size 2/Prev " +
+         std::to_string(at) + ">>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    read_result r;
+    read_index(r, f);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.state.entries.size(), 2u);
+
+    std::string g = "%PDF-1.4\n";
+    const auto a = g.size();
+    g += "xref\n0 1\n" + entry(0, 65535, 'f', " \n") + "trailer\n<</Size 2/Prev 00000>>\n";
+    const auto b = g.size();
+    g += "xref\n1 1\n" + entry(7, 0, 'n', " \n") + "trailer\n<</Size 2/Prev " + std::to_string(a) + ">>\n";
+    g.replace(g.find("/Prev 00000"), 11, "/Prev " + std::to_string(b).insert(0, 5 - std::to_string(b).size(), '0'));
+    g += "startxref\n" + std::to_string(b) + "\n%%EOF\n";
+    read_result c;
+    read_index(c, g);
+    EXPECT_TRUE(c.ok);
+    EXPECT_EQ(locations(c.state), (std::map<std::int64_t, std::int64_t>{{0, 0}, {1, 7}}));
+}
+
+TEST(find_xref_start, reads_the_number_after_the_last_startxref) {
+    EXPECT_EQ(find_xref_start("%PDF\r\nstartxref\r\n1234\r\n%%EOF"), 1234);
+    EXPECT_EQ(find_xref_start("%PDF\nstartxref 1234%%EOF"), 1234);
+    EXPECT_EQ(find_xref_start("%PDF\nstartxref 5\n%%EOF\nstartxref\n77\n%%EOF\n"), 77);
+    EXPECT_EQ(find_xref_start("%PDF-1.4 99 no keyword"), 99);  // read from offset 8 on
+    EXPECT_EQ(find_xref_start("startxref"), 0);
+    EXPECT_EQ(find_xref_start(""), 0);
+    EXPECT_EQ(find_xref_start("startxref 99999999999999999999999"), 0);
+}
+
+// A file indexed by one cross-reference stream: objects 1 to 3 whole, 4 and
+// 5 in object stream 6, the stream itself 7.
+struct stream_file {
+    std::string bytes;
+    std::int64_t offsets[8] = {};
+};
+
+stream_file stream_fixture(const std::vector<int>& tags, bool compress, std::vector<int> widths = {1, 4, 2},
+                           const std::string& extra = "") {
+    hand_pdf h;
+    stream_file s;
+    s.offsets[1] = h.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    s.offsets[2] = h.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    s.offsets[3] = h.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
+    s.offsets[6] = h.add_object_stream(6, {{4, "<< /Four 4 >>"}, {5, "[5 5]"}}, compress);
+    s.offsets[7] = static_cast<std::int64_t>(h.bytes.size());
+    const std::vector<xref_row> rows = {{0, 0, 65535}, {1, s.offsets[1], 0}, {1, s.offsets[2], 0},
+                                        {1, s.offsets[3], 0}, {2, 6, 0},        {2, 6, 1},
+                                        {1, s.offsets[6], 0}, {1, s.offsets[7], 0}};
+    h.add_xref_stream(7, rows, "/Size 8 /Root 1 0 R " + extra, widths, tags, compress);
+    h.startxref(s.offsets[7]);
+    s.bytes = h.bytes;
+    return s;
+}
+
+TEST(xref_streams, png_predictors_field_widths_and_compression_read_alike) {
+    const struct {
+        const char* name;
+        std::vector<int> tags;
+        bool compress;
+        std::vector<int> widths;
+    } cases[] = {
+        {"no predictor, Flate", {}, true, {1, 4, 2}},
+        {"no predictor, no filter", {}, false, {1, 4, 2}},
+        {"PNG Up on every row", {2}, true, {1, 4, 2}},
+        {"PNG None, Sub, Up, Average, Paeth mixed", {0, 1, 2, 3, 4}, true, {1, 4, 2}},
+        {"two-byte type field", {2}, true, {2, 3, 1}},
+        {"eight-byte offsets", {}, true, {1, 8, 2}},
+    };
+    for (const auto& c : cases) {
+        const stream_file f = stream_fixture(c.tags, c.compress, c.widths);
+        read_result r;
+        read_index(r, f.bytes);
+        ASSERT_TRUE(r.ok) << c.name;
+        EXPECT_TRUE(r.port.messages.empty()) << c.name;
+        EXPECT_EQ(r.state.last_obj, 7) << c.name;
+        for (int n : {1, 2, 3, 6, 7}) {
+            const auto k = r.state.index.at(n);
+            EXPECT_EQ(r.state.entries[k].type, 'n') << c.name << " " << n;
+            EXPECT_EQ(r.state.entries[k].loc, f.offsets[n]) << c.name << " " << n;
+        }
+        EXPECT_EQ(r.state.cobjects, std::vector<std::int64_t>{6}) << c.name;
+        EXPECT_EQ(get_object(r.state, 4, r.port), "4 0 obj\r<< /Four 4 >>\n\rendobj") << c.name;
+        EXPECT_EQ(get_object(r.state, 5, r.port), "5 0 obj\r[5 5]\n\rendobj") << c.name;
+        EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj")
+            << c.name;
+        EXPECT_EQ(r.state.trailer_object.substr(0, 8), "7 0 obj\n") << c.name;
+    }
+}
+
+TEST(xref_streams, a_zero_width_type_field_means_in_use) {
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog >>");
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(2, {{1, one, 0}, {1, at, 0}}, "/Index [1 2] /Size 3", {0, 4, 0});
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.state.entries[r.state.index.at(1)].type, 'n');
+    EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /Type /Catalog >>\nendobj");
+}
+
+TEST(xref_streams, bad_row_tag_reports_the_row_and_keeps_earlier_rows) {
+    const stream_file f = stream_fixture({2, 2, 2, 9}, true);
+    read_result r;
+    read_index(r, f.bytes);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"Error in Row 3"});
+    EXPECT_EQ(r.state.entries.size(), 3u);
+    EXPECT_EQ(r.state.entries[2].loc, f.offsets[2]);
+}
+
+TEST(xref_streams, index_ranges_number_the_rows) {
+    hand_pdf h;
+    const auto a = h.add(10, "<< /Ten 10 >>");
+    const auto b = h.add(11, "<< /Eleven 11 >>");
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(12, {{0, 0, 65535}, {0, 0, 0}, {0, 0, 0}, {1, a, 0}, {1, b, 0}, {1, at, 0}},
+                      "/Index [0 3 10 3] /Size 13");
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    std::vector<std::int64_t> numbers;
+    for (const auto& e : r.state.entries) numbers.push_back(e.number);
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{0, 1, 2, 10, 11, 12}));
+    EXPECT_EQ(get_object(r.state, 11, r.port), "11 0 obj\n<< /Eleven 11 >>\nendobj");
+    EXPECT_EQ(get_object(r.state, 2, r.port), "");
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"Object 2. This obect is free."});
+}
+
+TEST(xref_streams, refusals) {
+    {
+        const stream_file f = stream_fixture({}, true, {1, 4, 2}, "/Encrypt 9 0 R");
+        read_result r;
+        read_index(r, f.bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.port.messages, std::vector<std::string>{"This is an encrypted file."});
+    }
+    {
+        // startxref names an ordinary object.
+        std::string bytes = stream_fixture({}, true).bytes;
+        const auto sx = bytes.rfind("startxref");
+        bytes = bytes.substr(0, sx) + "startxref\n9\n%%EOF\n";
+        read_result r;
+        read_index(r, bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.port.messages, std::vector<std::string>{"Not a standard PDF file."});
+    }
+    {
+        read_result r;
+        read_index(r, "%PDF-1.5\nstartxref\n999999\n%%EOF\n");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.port.messages, std::vector<std::string>{"Not a standard PDF file."});
+    }
+    {
+        const stream_file f = stream_fixture({}, true, {1, 9, 2});
+        read_result r;
+        read_index(r, f.bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.port.messages, std::vector<std::string>{"Not a standard PDF file."});
+    }
+}
+
+TEST(xref_streams, chains_mix_kinds_and_cycles_end) {
+    // Classic oldest section, a stream section on top naming it with /Prev,
+    // and that classic section's /Prev naming the stream again.
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog /Old true >>");
+    const auto classic_at = static_cast<std::int64_t>(h.bytes.size());
+    h.bytes += "xref\n0 2\n" + entry(0, 65535, 'f', " \n") + entry(one, 0, 'n', " \n") +
+               "trailer\n<< /Size 3 /Prev 0000000 >>\n";
+    const auto one_new = h.add(1, "<< /Type /Catalog /New true >>");
+    const auto stream_at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(2, {{1, one_new, 0}, {1, stream_at, 0}},
+                      "/Index [1 2] /Size 3 /Root 1 0 R /Prev " + std::to_string(classic_at));
+    h.startxref(stream_at);
+    std::string prev = std::to_string(stream_at);
+    prev.insert(0, 7 - prev.size(), '0');
+    h.bytes.replace(h.bytes.find("/Prev 0000000"), 13, "/Prev " + prev);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /Type /Catalog /New true >>\nendobj");
+    EXPECT_TRUE(r.state.index.count(0));
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
+TEST(xref_streams, hybrid_file_reads_xrefstm) {
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    const auto five = h.add_object_stream(5, {{2, "<< /Type /Pages /Kids [] /Count 0 >>"}}, true);
+    const auto stm = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(6, {{2, 5, 0}}, "/Index [2 1] /Size 7");
+    const auto table = static_cast<std::int64_t>(h.bytes.size());
+    h.bytes += "xref\n0 7\n" + entry(0, 65535, 'f', " \n") + entry(one, 0, 'n', " \n") + entry(0, 0, 'f', " \n") +
+               entry(0, 0, 'f', " \n") + entry(0, 0, 'f', " \n") + entry(five, 0, 'n', " \n") +
+               entry(stm, 0, 'n', " \n") + "trailer\n<< /Size 7 /Root 1 0 R /XRefStm " + std::to_string(stm) + " >>\n";
+    h.startxref(table);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\r<< /Type /Pages /Kids [] /Count 0 >>\n\rendobj");
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
+TEST(get_object, messages_and_empty_results) {
+    const stream_file f = stream_fixture({}, true);
+    read_result r;
+    read_index(r, f.bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(get_object(r.state, 0, r.port), "");
+    EXPECT_TRUE(r.port.messages.empty());
+    EXPECT_EQ(get_object(r.state, 77, r.port), "");
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"77 Object not found"});
+    // A missing object that the catalog names is passed over quietly...
+    r.port.messages.clear();
+    r.state.root_object = "1 0 obj << /Outlines 77 0 R >> endobj";
+    EXPECT_EQ(get_object(r.state, 77, r.port), "");
+    EXPECT_TRUE(r.port.messages.empty());
+    // ...by a plain text test: 7 is covered by "77 0 R" too.
+    EXPECT_EQ(get_object(r.state, 7 * 100 + 7, r.port), "");
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"707 Object not found"});
+    r.port.messages.clear();
+    r.state.options.filter_missing_by_catalog = false;
+    EXPECT_EQ(get_object(r.state, 77, r.port), "");
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"77 Object not found"});
+    // The object 0 row of a stream is free; 0 itself never reports.
+    r.port.messages.clear();
+    EXPECT_EQ(get_object(r.state, 0, r.port), "");
+    EXPECT_TRUE(r.port.messages.empty());
+    // The same object twice gives the same view.
+    const auto first = get_object(r.state, 3, r.port);
+    EXPECT_EQ(first.data(), get_object(r.state, 3, r.port).data());
+    EXPECT_EQ(r.state.current_object.data(), first.data());
+}
+
+TEST(get_object, offsets_that_miss_the_header) {
+    for (const int shift : {-3, -1, 1, 4, 200}) {
+        hand_pdf h;
+        const auto one = h.add(1, "<< /Type /Catalog >>");
+        h.bytes += "% padding line\n";
+        const auto three = h.add(3, "<< /Three 3 >>");
+        const auto at = static_cast<std::int64_t>(h.bytes.size());
+        h.add_xref_stream(4, {{1, one, 0}, {0, 0, 0}, {1, three + shift, 0}, {1, at, 0}}, "/Index [1 4] /Size 5");
+        h.startxref(at);
+        read_result r;
+        read_index(r, h.bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(get_object(r.state, 3, r.port), "3 0 obj\n<< /Three 3 >>\nendobj") << shift;
+        EXPECT_TRUE(r.port.messages.empty()) << shift;
+    }
+    // Offsets at the ends of the 64-bit range are looked for without overflow.
+    {
+        hand_pdf h;
+        const auto one = h.add(1, "<< /Type /Catalog >>");
+        const auto at = static_cast<std::int64_t>(h.bytes.size());
+        h.add_xref_stream(2, {{1, one, 0}, {1, at, 0}, {1, -1, 0}, {1, INT64_MAX, 0}}, "/Index [1 4] /Size 5",
+                          {1, 8, 2});
+        h.startxref(at);
+        read_result r;
+        read_index(r, h.bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(get_object(r.state, 3, r.port), "");
+        EXPECT_EQ(get_object(r.state, 4, r.port), "");
+        EXPECT_EQ(r.port.messages, (std::vector<std::string>{"3 Object not found", "4 Object not found"}));
+        read_result c;
+        read_index(c, classic_only("0 3\r\n" + entry(0, 65535, 'f') + "9223372036854775807 00000 n\r\n" +
+                                       "99999999999999999999 00000 n\r\n",
+                                   "<</Size 3>>"));
+        EXPECT_TRUE(c.ok);
+        EXPECT_EQ(get_object(c.state, 1, c.port), "");
+    }
+    // An offset far from any header of the object: treated as missing.
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog >>");
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(2, {{1, one, 0}, {1, at, 0}, {1, 5, 0}}, "/Index [1 3] /Size 4");
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(get_object(r.state, 3, r.port), "");
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"3 Object not found"});
+}
+
+TEST(get_object, stream_data_holding_endobj_is_not_cut) {
+    const std::string data = "BT (a) Tj ET\nendobj\n1 0 obj\nendstream x";
+    for (const bool indirect : {false, true}) {
+        hand_pdf h;
+        const auto one = h.add(1, "<< /Type /Catalog >>");
+        const std::string length = indirect ? "4 0 R" : std::to_string(data.size());
+        const auto two = h.add(2, "<< /Length " + length + " >>\nstream\n" + data + "\nendstream");
+        const auto four = h.add(4, std::to_string(data.size()));
+        const auto at = static_cast<std::int64_t>(h.bytes.size());
+        h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}, {1, four, 0}}, "/Index [1 4] /Size 5");
+        h.startxref(at);
+        read_result r;
+        read_index(r, h.bytes);
+        ASSERT_TRUE(r.ok);
+        const std::string expected = "2 0 obj\n<< /Length " + length + " >>\nstream\n" + data + "\nendstream\nendobj";
+        EXPECT_EQ(get_object(r.state, 2, r.port), expected) << indirect;
+    }
+}
+
+TEST(get_object, compressed_entry_without_its_object_stream_is_not_found) {
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog >>");
+    const auto bad = h.add(5, "<< /Type /ObjStm /N 1 /First 4 /Length 5 /Filter /FlateDecode >>\nstream\nxxxxx\nendstream");
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(6, {{1, one, 0}, {2, 5, 0}, {2, 9, 0}, {1, bad, 0}, {1, at, 0}}, "/Index [1 2 4 3] /Size 7");
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(get_object(r.state, 2, r.port), "");
+    EXPECT_EQ(get_object(r.state, 4, r.port), "");
+    EXPECT_EQ(r.port.messages, (std::vector<std::string>{"2 Object not found", "4 Object not found"}));
+}
+
+TEST(reader_state, blank_resets_the_index_and_twice_is_once) {
+    const stream_file f = stream_fixture({}, true);
+    read_result r;
+    read_index(r, f.bytes);
+    ASSERT_TRUE(r.ok);
+    r.state.pages = {"3 0 R"};
+    r.state.root_object = "catalog";
+    blank(r.state);
+    EXPECT_TRUE(r.state.entries.empty() && r.state.index.empty() && r.state.pages.empty());
+    EXPECT_TRUE(r.state.cob_obj.empty() && r.state.current_object.empty());
+    EXPECT_EQ(r.state.cpos, 0);
+    EXPECT_EQ(r.state.root_object, "catalog");  // kept until the next read replaces it
+    blank(r.state);
+    EXPECT_EQ(r.state.root_object, "catalog");
+    const reader_state fresh;
+    EXPECT_TRUE(fresh.entries.empty() && fresh.mb.empty() && fresh.trailer_object.empty());
+    EXPECT_EQ(fresh.last_obj, 0);
+}
+
+}  // namespace
+}  // namespace orvane::pdf
