@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the reader as a whole file: the cross-reference
-// chain, object streams and every object lookup.
+// chain, object streams, every object lookup, and the whole analysis with
+// the page-object closure of every page.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "app/ports.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
 #include "pdf/xref_reader.h"
 
@@ -16,9 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader_state state;
     state.mb.assign(reinterpret_cast<const char*>(data), size);
     blank(state);
-    read_xref_index(state, user);
+    if (analyze(state, user)) {
+        for (const std::string& page : state.pages) get_page_objects(state, reference_number(page), user);
+    } else {
+        blank(state);
+        read_xref_index(state, user);
+    }
     const std::int64_t last = std::min<std::int64_t>(state.last_obj + 2, 5000);
     for (std::int64_t n = 0; n <= last; ++n) get_object(state, n, user);
-    for (const auto& [number, k] : state.index) get_object(state, number, user);
     return 0;
 }

@@ -32,6 +32,11 @@ inline constexpr int max_script_chain_depth = 64;
 // non-finite width from running the patch loop without end.
 inline constexpr int max_colour_bar_patches = 10'000;
 
+// Highest object number a written file may list. Its cross-reference table
+// holds 20 bytes for every number up to it, so a source that claims a huge
+// number cannot make the writer fill the disk with free entries.
+inline constexpr std::int64_t max_output_object_number = 50'000'000;
+
 // Most pages a page tree may expand to. A tree that lists one node many
 // times over at every level would otherwise grow without bound.
 inline constexpr std::int64_t max_document_pages = 5'000'000;

@@ -1,0 +1,127 @@
+#pragma once
+// The copy-writer: the one output skeleton every tool that copies a source
+// PDF writes its result on. In order: "%PDF-1.4"; the source objects under
+// their own numbers, in the reader's index order (the catalog rewritten to
+// point at the new page tree, each page either turned into a form object,
+// rewritten as a page of the new flat tree, or copied); the tool's own
+// objects (mark font, page tree, sheet pages), written by the tool's phase;
+// then a classic cross-reference table, the trailer, "startxref" and
+// "%%EOF". What differs between tools is a copy_writer_options value.
+//
+// The file is streamed to a temporary file beside the target and renamed
+// over it only when everything was written; any failure leaves no file.
+// Besides the object being written, memory holds only the number,
+// generation and offset of every object written.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/atomic_output.h"
+#include "app/ports.h"
+#include "pdf/form_object.h"
+#include "pdf/page_rewrite.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// What becomes of a source page object in the output.
+enum class page_handling {
+    form_object,       // newc_xobj under the page's number (imposition and most page tools)
+    page_full,         // new_object, full form (document pages)
+    page_parent_only,  // new_object, parent-only form (blank pages)
+    copy,              // copied unchanged
+};
+
+struct copy_writer_options {
+    catalog_options catalog;
+    page_handling pages = page_handling::form_object;
+    form_options forms;
+    // With form objects the pages' content streams live in the forms; the
+    // source's own stream objects are then left out.
+    bool leave_out_content_streams = true;
+    // The object selection (document pages: the objects the kept pages and
+    // the catalog reach). Empty: every object is kept. The catalog is always
+    // written.
+    std::function<bool(std::int64_t number)> keep_object;
+    // The pages the output keeps, by page index. Empty: every page.
+    std::function<bool(std::size_t page_index)> keep_page;
+    // The caption of the tool's phase, e.g. "Writing Tile objects.".
+    std::string tool_caption = "Writing Pages object";
+    // The main menu's "ignore bookmarks" box, read when the file is written.
+    bool ignore_bookmarks = false;
+};
+
+// The output as the tool's phase sees it: every object goes through
+// write_object, which registers the number at the current offset first.
+class pdf_output {
+public:
+    explicit pdf_output(atomic_output& file) : file_(file) {}
+
+    // Registers `number` at the current offset and writes the object text
+    // (header to "endobj") followed by CR. Numbers must be above 0 and each
+    // written once; a breach fails the file when the table is built.
+    void write_object(std::int64_t number, std::string_view text, std::int64_t generation = 0);
+    // Registers an object whose bytes the caller then writes with write_raw
+    // (for an object assembled in pieces, such as a large stream).
+    void register_object(std::int64_t number, std::int64_t generation = 0);
+    void write_raw(std::string_view bytes) { file_.write(bytes); }
+    std::int64_t position() const { return file_.position(); }
+    bool ok() const { return file_.ok(); }
+
+    struct entry {
+        std::int64_t number = 0;
+        std::int64_t generation = 0;
+        std::int64_t offset = 0;
+    };
+    const std::vector<entry>& entries() const { return entries_; }
+
+private:
+    atomic_output& file_;
+    std::vector<entry> entries_;
+};
+
+// What the tool's phase is handed.
+struct tool_phase_context {
+    pdf_output& out;
+    reader_state& state;
+    // Per page index: the geometry of the page's form object (form_object
+    // handling); `page_written` tells which pages reached the output.
+    const std::vector<form_geometry>& forms;
+    const std::vector<bool>& page_written;
+    // The geometry of the last page converted (the window's pg_* fields).
+    const form_geometry& last_form;
+    user_port& user;
+};
+
+// Writes the tool's own objects; a message stops the file.
+using tool_phase = std::function<std::optional<std::string>(tool_phase_context&)>;
+
+struct copy_result {
+    bool written = false;
+    std::string error;  // shown to the user already; empty when written
+    std::int64_t size = 0;  // bytes in the file written
+};
+
+// Writes pdf_out from the reader state. `inherited` answers the pages'
+// inherited attributes (the reader's page-tree walk). A failure shows its
+// message, removes the partial output and leaves an existing file as it was.
+copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
+                       const copy_writer_options& options, const page_attribute_lookup& inherited,
+                       const tool_phase& phase, user_port& user, bool& filter_warning);
+
+// The catalog's reference in a trailer: the text after the first "/Root" up
+// to the next "/" or ">" or the end, trimmed ("1 0 R").
+std::string trailer_root(std::string_view trailer);
+
+// Writes the cross-reference table of the objects written, the trailer,
+// "startxref" and "%%EOF". A message when two objects share a number or the
+// numbers run past limits::max_output_object_number.
+std::optional<std::string> write_closing(atomic_output& file, std::vector<pdf_output::entry> entries,
+                                         std::string_view root_reference);
+
+}  // namespace orvane::pdf

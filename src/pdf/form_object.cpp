@@ -1,0 +1,227 @@
+#include "pdf/form_object.h"
+
+#include <algorithm>
+
+#include "geometry/number_text.h"
+#include "pdf/filters.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr char cr = '\r';
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::vector<std::string_view> split(std::string_view text, char at) {
+    std::vector<std::string_view> parts;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t end = text.find(at, pos);
+        parts.push_back(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+        if (end == std::string_view::npos) return parts;
+        pos = end + 1;
+    }
+}
+
+// The Matrix translation for one box number: the number with its sign
+// turned, with as many decimals as the box text gives it.
+std::string matrix_number(std::string_view box_number, double value) {
+    const std::size_t point = box_number.find('.');
+    const int decimals = point == std::string_view::npos
+                             ? 0
+                             : static_cast<int>(box_number.size() - point - 1);
+    return geometry::fixed_number(-value, decimals);
+}
+
+// The filter names of a stream: "/FlateDecode" gives one, an array gives
+// them in order. A /Filter that names another object is read from it.
+std::vector<std::string> filter_names(reader_state& state, std::string_view object_text) {
+    std::string value = get_property(object_text, "Filter");
+    if (const auto ref = as_reference(value)) value = get_object_content(find_object(state, ref->number));
+    std::string bare;
+    for (const char c : value) {
+        if (c != '[' && c != ']' && c != ' ') bare += c;
+    }
+    std::vector<std::string> names;
+    const auto parts = split(bare, '/');
+    for (std::size_t i = 1; i < parts.size(); ++i) names.emplace_back(parts[i]);
+    return names;
+}
+
+// The stream's stored bytes: after the "stream" line end, /Length bytes (an
+// indirect /Length read from its object); without a usable length, up to
+// the line end before "endstream".
+std::string_view stream_bytes(reader_state& state, std::string_view text) {
+    const auto start = find_stream_data(text);
+    if (!start) return {};
+    const std::string_view rest = text.substr(start->data);
+    std::optional<std::int64_t> length;
+    if (const auto value = dict_value(text.substr(0, start->keyword), "Length")) {
+        length = as_integer(*value);
+        if (!length) {
+            if (const auto ref = as_reference(*value)) {
+                length = as_integer(get_object_content(find_object(state, ref->number)));
+            }
+        }
+    }
+    if (length && *length >= 0 && static_cast<std::size_t>(*length) <= rest.size()) {
+        const std::string_view data = rest.substr(0, static_cast<std::size_t>(*length));
+        const std::size_t after = skip_white_space(rest, static_cast<std::size_t>(*length));
+        if (keyword_at(rest, after, "endstream")) return data;
+    }
+    std::size_t end = rest.find("endstream");
+    if (end == std::string_view::npos) end = rest.size();
+    if (end > 0 && rest[end - 1] == '\n') --end;
+    if (end > 0 && rest[end - 1] == '\r') --end;
+    return rest.substr(0, end);
+}
+
+}  // namespace
+
+std::vector<std::string> default_filters() {
+    return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "LZWDecode"};
+}
+
+std::vector<std::string> filters_without_lzw() {
+    return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode"};
+}
+
+std::optional<form_geometry> read_box(std::string_view box) {
+    const auto fields = split(box, ' ');
+    if (fields.size() != 4) return std::nullopt;
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (fields[static_cast<std::size_t>(i)].empty()) return std::nullopt;
+        v[i] = geometry::read_number(fields[static_cast<std::size_t>(i)]);
+    }
+    form_geometry g;
+    g.box = std::string(box);
+    g.left = v[0];
+    g.bottom = v[1];
+    g.width = v[2] - v[0];
+    g.height = v[3] - v[1];
+    return g;
+}
+
+std::string rotation_prefix(int rotation, const form_geometry& g) {
+    using geometry::short_number;
+    switch (rotation) {
+        case 90:
+            return "1 0 0 1 0 " + short_number((g.bottom + g.height) + g.bottom) +
+                   " cm 0 -1 1 0 0 0 cm";
+        case 270:
+        case -90:
+            return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " 0  cm 0 1 -1 0 0 0 cm";
+        case 180:
+        case -180:
+            return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " " +
+                   short_number((g.height + g.bottom) + g.bottom) + " cm -1 0 0 -1 0 0 cm";
+        default:
+            return {};
+    }
+}
+
+form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
+                      user_port& user, bool& filter_warning) {
+    form_result result;
+    const auto geometry = read_box(page.box);
+    if (!geometry) {
+        result.error = "Page object " + std::to_string(page.number) + " has no usable page box.";
+        return result;
+    }
+    result.geometry = *geometry;
+    const auto fields = split(page.box, ' ');
+
+    std::string head = std::to_string(page.number) + " 0 obj" + cr +
+                       "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + std::string(page.box) +
+                       "] /Matrix [1 0 0 1 " + matrix_number(fields[0], geometry->left) + " " +
+                       matrix_number(fields[1], geometry->bottom) + "] ";
+
+    if (page.content_refs.empty()) {
+        result.text = head + " /Length 0>>" + cr + "stream" + cr + "\nendstream" + cr + "endobj";
+        result.ok = true;
+        return result;
+    }
+
+    std::string content;
+    for (const std::string_view ref : split(page.content_refs, ',')) {
+        const auto number = as_integer(single_space(ref).substr(0, single_space(ref).find(' ')));
+        if (!number) continue;
+        const std::string_view text = get_object(state, *number, user);
+        if (text.empty()) continue;
+        const std::vector<std::string> names = filter_names(state, text);
+        for (const std::string& name : names) {
+            const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
+                                            [&](const std::string& f) { return same_name(f, name); });
+            if (!listed) {
+                result.error = name + " is an unsupported Fitler";
+                return result;
+            }
+        }
+        std::string data(stream_bytes(state, text));
+        for (const std::string& name : names) {
+            auto decoded = decode_filter(data, name, user, filter_warning);
+            if (!decoded) {
+                result.error = name + " is an unsupported Fitler";
+                return result;
+            }
+            // A damaged stream keeps what could be decoded, as PDF readers
+            // show it; a stream cut at the size limit would lose content.
+            if (!decoded->ok && decoded->bytes.size() >= limits::max_decoded_stream) {
+                result.error = "Content stream " + std::to_string(*number) + " 0 R: " + decoded->error;
+                return result;
+            }
+            data = std::move(decoded->bytes);
+        }
+        if (data.empty()) continue;
+        content += data;
+        content += cr;
+    }
+
+    const std::string prefix = rotation_prefix(page.rotation, *geometry);
+    if (!prefix.empty()) content.insert(0, prefix + cr);
+    const std::string packed = deflate(content);
+
+    std::string& out = result.text;
+    out.reserve(head.size() + page.resources.size() + packed.size() + 80);
+    out = std::move(head);
+    if (!page.resources.empty()) out += "/Resources" + page.resources;
+    out += "/Filter /FlateDecode /Length " + std::to_string(packed.size()) + ">>" + cr;
+    out += "stream";
+    out += cr;
+    out += '\n';
+    out += packed;
+    out += cr;
+    out += "endstream";
+    out += cr;
+    out += "endobj";
+    result.ok = true;
+    return result;
+}
+
+form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
+                      const page_attribute_lookup& inherited, const form_options& options,
+                      user_port& user, bool& filter_warning) {
+    form_input page;
+    page.number = n;
+    if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
+    if (page_index < state.cxstream.size()) page.content_refs = state.cxstream[page_index];
+    if (options.rotation == rotation_source::page_tree) {
+        if (inherited) page.rotation = rotation_of(inherited(n, "Rotate"));
+    } else {
+        page.rotation = rotation_of(get_property(find_object(state, n), "Rotate"));
+    }
+    if (inherited) page.resources = inherited(n, "Resources");
+    return newc_xobj(state, page, options, user, filter_warning);
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,79 @@
+#pragma once
+// A source page turned into a form XObject under the page's own object
+// number, so that new pages place it with transformation matrices: the
+// page's content streams decoded and joined, a turned page turned the way it
+// is displayed, the result compressed, and a form dictionary whose bounding
+// box is the page's box and whose matrix moves the box's lower-left corner
+// to the origin. Drawn under the identity matrix the form shows the page as
+// displayed, of the box's width and height, with its corner at the origin.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ports.h"
+#include "pdf/page_rewrite.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// Where a page's rotation is read.
+enum class rotation_source {
+    page_tree,    // the page's own /Rotate, else the nearest ancestor's
+    page_object,  // the page's own /Rotate only (colour registration strip)
+};
+
+// The filters the converter decodes, in the order the main menu lists them.
+std::vector<std::string> default_filters();
+// The list after the OPA and CNC marks window has opened: LZW no longer counts.
+std::vector<std::string> filters_without_lzw();
+
+struct form_options {
+    rotation_source rotation = rotation_source::page_tree;
+    std::vector<std::string> filters = default_filters();
+};
+
+// The geometry of the last converted page, in points.
+struct form_geometry {
+    std::string box;  // the box text as the reader holds it
+    double left = 0, bottom = 0, width = 0, height = 0;
+};
+// The four numbers of a box text; nullopt unless it holds exactly four.
+std::optional<form_geometry> read_box(std::string_view box);
+
+// What the converter takes of one page.
+struct form_input {
+    std::int64_t number = 0;        // the page object's number, the form's too
+    std::string box;                // page_dim: the displayed box
+    std::string content_refs;       // cxstream: "12 0 R,13 0 R", or empty
+    std::string resources;          // the resource dictionary ("<<...>>"), or empty
+    int rotation = 0;
+};
+
+struct form_result {
+    bool ok = false;
+    std::string text;   // the object, header to "endobj", no line end after it
+    form_geometry geometry;
+    std::string error;  // the message to show when not ok
+};
+
+// The form object of one page. Content streams that name a missing object
+// add nothing. A content stream whose filter the list does not hold, or
+// whose data cannot be decoded, ends the conversion with a message: writing
+// its encoded bytes into the form as content would print garbage.
+form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
+                      user_port& user, bool& filter_warning);
+
+// The same, with the page's facts taken from the reader's lists (page
+// index, box, content references) and its inherited attributes.
+form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
+                      const page_attribute_lookup& inherited, const form_options& options,
+                      user_port& user, bool& filter_warning);
+
+// The "cm" text put before a turned page's content; empty for a rotation
+// that needs none (0, 360, -270, 45 ...).
+std::string rotation_prefix(int rotation, const form_geometry& g);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,79 @@
+#pragma once
+// The two source objects a copied file cannot keep as they are, because the
+// output has a page tree of its own: the catalog, which must point at the
+// new tree, and a page object that stays a page, which must name the new
+// tree as its parent. Both return the complete object text, header to
+// "endobj"; the copy-writer registers and writes it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ports.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// What a tool fixes for its rewritten catalog.
+struct catalog_options {
+    // The new page tree's number is last_obj plus this offset (0 to 5).
+    std::int64_t page_tree_offset = 1;
+    // Entries removed, in this order.
+    std::vector<std::string> removed_keys = {"Outlines", "StructTreeRoot"};
+    // When set, "Outlines" in removed_keys is removed only while the user
+    // has chosen to leave bookmarks out (ignore_bookmarks).
+    bool outlines_condition = false;
+};
+
+// The catalog profiles of the tools, by the keys they drop.
+catalog_options document_pages_catalog();     // offset 1, Outlines StructTreeRoot PageLabels Names Dests
+catalog_options imposition_catalog(std::int64_t page_tree_offset);  // Outlines, StructTreeRoot
+catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Outlines only when ignored
+
+// An inherited page attribute as the reader's page-tree walk gives it: the
+// page's own value, else the nearest ancestor's; a reference resolved to the
+// named object's body; empty when none has it. "Resources" gives the
+// resource dictionary.
+using page_attribute_lookup = std::function<std::string(std::int64_t page, std::string_view key)>;
+
+// The reader's page-tree walk (get_page_dimension) as that lookup. The state
+// and the port must outlive the lookup.
+page_attribute_lookup reader_attributes(reader_state& state, user_port& user);
+
+// The catalog object n with /Pages pointed at last_obj + offset and the
+// option's keys removed; header, other entries and line ends unchanged.
+std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
+                     const catalog_options& options, bool ignore_bookmarks);
+std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
+                     bool ignore_bookmarks, user_port& user);
+
+enum class page_object_form {
+    full,         // /Parent, /MediaBox from the reader's box, other boxes removed, one line
+    parent_only,  // /Parent only; boxes, spacing and line ends kept
+};
+
+// What new_object needs of the page besides its text.
+struct page_rewrite_input {
+    std::int64_t parent = 0;  // the new page tree's number
+    std::string_view box;     // the reader's box for the page (x and y exchanged when turned)
+    // The page's inherited attributes (may be empty: nothing is inherited).
+    page_attribute_lookup inherited;
+    std::int64_t page = 0;    // the page's object number, passed to `inherited`
+};
+
+// A page object rewritten for the new flat page tree. Attributes the page
+// inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate)
+// become its own, since the new tree carries none.
+std::string new_object(std::string_view page_text, const page_rewrite_input& input,
+                       page_object_form form);
+
+// Exchanges x and y of a four-number box text: "a b c d" gives "b a d c".
+std::string exchange_box(std::string_view box);
+
+// The rotation a value text names, truncated toward zero ("90", "-90.0",
+// "5 0 R" reads 5); 0 for none.
+int rotation_of(std::string_view value);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,314 @@
+// The copy-writer's output: byte layout of header, table, trailer and end;
+// source objects copied under their own numbers with their generations;
+// fixtures of every form copied into files qpdf accepts with the same page
+// count; failures that leave no file behind.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "pdf/copy_writer.h"
+#include "pdf/hand_pdf.h"
+#include "pdf/writer_test_support.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::pdf {
+namespace {
+
+using test::pdf_form;
+
+struct written {
+    bool ok = false;
+    std::string bytes;
+    std::vector<std::string> messages;
+};
+
+written copy_file(const std::string& source, const std::filesystem::path& out, page_handling pages,
+                  std::int64_t offset = 1) {
+    test::read_pages r;
+    test::read_with_pages(r, source);
+    EXPECT_TRUE(r.read.ok);
+    copy_writer_options options;
+    options.pages = pages;
+    options.catalog = imposition_catalog(offset);
+    const std::int64_t tree = r.read.state.last_obj + offset;
+    const tool_phase phase = pages == page_handling::form_object ? test::sheet_phase(tree) : test::page_tree_phase(tree);
+    bool warned = false;
+    const copy_result result = write_copy(out, r.read.state, options, r.lookup(), phase, r.read.port, warned);
+    written w;
+    w.ok = result.written;
+    w.messages = r.read.port.messages;
+    if (w.ok) w.bytes = test::read_bytes(out);
+    return w;
+}
+
+TEST(CopyWriterLayout, HeaderTableTrailerAndEndByteForByte) {
+    test::temp_folder dir;
+    const auto out = dir / "out.pdf";
+    const written w = copy_file(test::simple_pdf(3), out, page_handling::page_full);
+    ASSERT_TRUE(w.ok);
+    const std::string& b = w.bytes;
+    EXPECT_EQ(b.substr(0, 9), "%PDF-1.4\r");
+    EXPECT_NE(b[9], '%');  // no comment line after the header
+
+    ASSERT_GE(b.size(), 5u);
+    EXPECT_EQ(b.substr(b.size() - 5), "%%EOF");
+    const std::size_t sx = b.rfind("startxref\r");
+    ASSERT_NE(sx, std::string::npos);
+    const std::size_t xref = std::stoull(b.substr(sx + 10));
+    EXPECT_EQ(b.substr(xref, 5), "xref\r");
+    EXPECT_EQ(b.substr(sx + 10 + std::to_string(xref).size()), "\r%%EOF");
+
+    const std::size_t line_end = b.find('\n', xref);
+    const std::string subsection = b.substr(xref + 5, line_end - xref - 5);
+    ASSERT_EQ(subsection.substr(0, 2), "0 ");
+    const int size = std::stoi(subsection.substr(2));
+    const std::size_t table = line_end + 1;
+    const std::size_t trailer = b.find("trailer\r", table);
+    ASSERT_EQ(trailer - table, static_cast<std::size_t>(size) * 20);
+    EXPECT_EQ(b.substr(table, 20), "0000000000 65535 f \r");
+    const std::regex entry("[0-9]{10} [0-9]{5} [nf] \r");
+    for (int k = 0; k < size; ++k) {
+        const std::string e = b.substr(table + 20 * k, 20);
+        EXPECT_TRUE(std::regex_match(e, entry)) << k << ": " << e;
+        if (e[17] == 'n') {
+            const std::size_t at = std::stoull(e.substr(0, 10));
+            EXPECT_EQ(b.substr(at, std::to_string(k).size() + 1), std::to_string(k) + " ") << k;
+        }
+    }
+    // The only LF the system writes outside streams ends the subsection line.
+    EXPECT_EQ(b.find('\n', line_end + 1), std::string::npos);
+    EXPECT_EQ(b.substr(trailer), "trailer\r<</Size " + std::to_string(size) + " /Root 1 0 R>>\rstartxref\r" +
+                                     std::to_string(xref) + "\r%%EOF");
+    EXPECT_QPDF_CHECK_OK(out);
+}
+
+TEST(CopyWriterLayout, GapsInNumbersAreFreeEntriesAndSizeIsHighestPlusOne) {
+    test::temp_folder dir;
+    test::read_pages r;
+    test::read_with_pages(r, test::simple_pdf(2));
+    ASSERT_TRUE(r.read.ok);
+    copy_writer_options options;
+    options.pages = page_handling::page_full;
+    options.catalog = imposition_catalog(4);
+    const std::int64_t tree = r.read.state.last_obj + 4;  // three numbers left without objects
+    bool warned = false;
+    const auto result = write_copy(dir / "gap.pdf", r.read.state, options, r.lookup(), test::page_tree_phase(tree),
+                                   r.read.port, warned);
+    ASSERT_TRUE(result.written);
+    const std::string b = test::read_bytes(dir / "gap.pdf");
+    EXPECT_NE(b.find("xref\r0 " + std::to_string(tree + 1) + "\n"), std::string::npos);
+    EXPECT_NE(b.find("/Pages " + std::to_string(tree) + " 0 R"), std::string::npos);
+    const std::size_t table = b.find("xref\r") + 5 + b.substr(b.find("xref\r") + 5).find('\n') + 1;
+    EXPECT_EQ(b.substr(table + 20 * (tree - 1), 20), "0000000000 00000 f \r");
+    EXPECT_QPDF_CHECK_OK(dir / "gap.pdf");
+}
+
+// Every fixture, in every form qpdf makes of it, copied with pages kept as
+// pages and with pages turned into forms drawn on sheets.
+TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
+    test::pdf_builder nested;
+    nested.set_root_attributes("/MediaBox [0 0 400 600] /Resources <</ProcSet [/PDF]>>");
+    for (int rot : {0, 90}) {
+        test::page_spec p;
+        p.rotate = rot;
+        p.content = "0 0 1 rg 10 10 50 80 re f";
+        nested.add_page(p);
+    }
+    nested.group_pages("/Rotate 180 /CropBox [10 10 390 590]");
+    test::page_spec plain;
+    plain.media = test::box{0, 0, 300, 300};
+    nested.add_page(plain);
+    nested.set_catalog_extra("/Outlines 99 0 R /PageMode /UseNone");
+
+    const std::vector<std::pair<std::string, std::string>> fixtures = {
+        {"simple", test::simple_pdf(5)},
+        {"nested", nested.build()},
+        {"updated", test::pdf_builder::append_update(test::simple_pdf(2), {{2, "<</Type /Pages /Kids [6 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200]>>"}}, 1, 7)},
+    };
+    test::temp_folder dir;
+    for (const auto& [name, classic] : fixtures) {
+        for (pdf_form form : {pdf_form::classic, pdf_form::xref_stream, pdf_form::object_streams, pdf_form::linearized}) {
+            const std::string source = test::to_form(classic, form);
+            const auto in = dir / (name + "_" + test::form_name(form) + ".pdf");
+            test::write_bytes(in, source);
+            const auto expected = test::pdfinfo_page_sizes(in);
+            ASSERT_FALSE(expected.empty()) << name;
+            for (page_handling pages : {page_handling::page_full, page_handling::form_object}) {
+                const auto out = dir / (name + "_" + test::form_name(form) + "_" +
+                                        (pages == page_handling::page_full ? "pages" : "forms") + ".pdf");
+                const written w = copy_file(source, out, pages);
+                ASSERT_TRUE(w.ok) << out;
+                EXPECT_TRUE(w.messages.empty()) << out << ": " << w.messages.front();
+                EXPECT_QPDF_CHECK_OK(out);
+                const auto got = test::pdfinfo_page_sizes(out);
+                ASSERT_EQ(got.size(), expected.size()) << out;
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    // pdfinfo reports the unrotated box; forms are drawn turned.
+                    const bool turned = pages == page_handling::form_object && (expected[i].rotate % 180) != 0;
+                    EXPECT_NEAR(got[i].width, turned ? expected[i].height : expected[i].width, 0.01) << out << " " << i;
+                    EXPECT_NEAR(got[i].height, turned ? expected[i].width : expected[i].height, 0.01) << out << " " << i;
+                    if (pages == page_handling::page_full) EXPECT_EQ(got[i].rotate, expected[i].rotate) << out << " " << i;
+                }
+            }
+        }
+    }
+}
+
+// A cross-reference stream with PNG row predictors whose pages and catalog
+// sit in an uncompressed object stream.
+std::string hand_made_xref_stream() {
+    test::hand_pdf h;
+    const auto objstm = h.add_object_stream(
+        5, {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 300] >>"},
+            {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
+        false);
+    const auto content = h.add(4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream");
+    const auto xref = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(6, {{0, 0, 65535}, {2, 5, 0}, {2, 5, 1}, {2, 5, 2}, {1, content, 0}, {1, objstm, 0}, {1, xref, 0}},
+                      "/Size 7 /Root 1 0 R", {1, 4, 2}, {2, 4, 1});
+    h.startxref(xref);
+    return h.bytes;
+}
+
+TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    b.set_root_attributes("/MediaBox [0 0 595.276 841.89] /Rotate 90");
+    b.add_page({});
+    b.group_pages("/Rotate 180 /CropBox [10 20 500 800]");
+    test::page_spec own;
+    own.media = test::box{0, 0, 612, 792};
+    own.crop = test::box{30, 40, 580, 700};
+    own.rotate = 270;
+    b.add_page(own);
+    test::write_bytes(dir / "in.pdf", b.build());
+    test::write_bytes(dir / "p1.txt", "%%MediaBox 0 0 300 400\n%%Rotate 90\n0 0 m 10 10 l S\n");
+    struct producer {
+        std::string name;
+        std::vector<std::string> argv;
+        std::filesystem::path made;
+    };
+    const std::vector<producer> producers = {
+        {"mutool clean -z", {"mutool", "clean", "-z", (dir / "in.pdf").string(), (dir / "z.pdf").string()}, dir / "z.pdf"},
+        {"pdftocairo", {"pdftocairo", "-pdf", (dir / "in.pdf").string(), (dir / "cairo.pdf").string()}, dir / "cairo.pdf"},
+        {"mutool create", {"mutool", "create", "-o", (dir / "created.pdf").string(), (dir / "p1.txt").string()},
+         dir / "created.pdf"},
+    };
+    std::vector<std::pair<std::string, std::string>> sources = {{"hand-made xref stream", hand_made_xref_stream()}};
+    for (const auto& p : producers) {
+        const auto r = test::run_program(p.argv);
+        ASSERT_EQ(r.exit_code, 0) << p.name << ": " << r.output;
+        sources.emplace_back(p.name, test::read_bytes(p.made));
+    }
+    for (const auto& [name, source] : sources) {
+        test::write_bytes(dir / "source.pdf", source);
+        const auto expected = test::pdfinfo_page_sizes(dir / "source.pdf");
+        ASSERT_FALSE(expected.empty()) << name;
+        for (page_handling pages : {page_handling::page_full, page_handling::form_object, page_handling::copy}) {
+            const auto out = dir / "out.pdf";
+            const written w = copy_file(source, out, pages);
+            ASSERT_TRUE(w.ok) << name;
+            EXPECT_TRUE(w.messages.empty()) << name << ": " << w.messages.front();
+            EXPECT_QPDF_CHECK_OK(out);
+            EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), expected.size()) << name;
+            EXPECT_EQ(test::mutool_draw(out).exit_code, 0) << name;
+        }
+    }
+}
+
+// Object 5 carries generation 2; object 6 cannot be found where the table
+// says and is nowhere else: it must come out free, not in use with no body.
+TEST(CopyWriterObjects, GenerationsKeptAndUnreadableObjectsLeftFree) {
+    test::pdf_builder b;
+    b.add_page({});
+    const int kept = b.add_object("(generation two)");
+    const int lost = b.add_object("(lost)");
+    std::string file = b.build();
+    file.replace(file.find(std::to_string(kept) + " 0 obj"), 7, std::to_string(kept) + " 2 obj");
+    const std::size_t lost_at = file.find(std::to_string(lost) + " 0 obj");
+    file.replace(lost_at, 7, "% gone ");
+    // The table's generation for object `kept`.
+    const std::size_t table = file.find("xref\n0 ");
+    const std::size_t row = file.find('\n', table + 5) + 1 + 20 * kept;
+    file.replace(row + 11, 5, "00002");
+
+    test::temp_folder dir;
+    const written w = copy_file(file, dir / "gen.pdf", page_handling::page_full);
+    ASSERT_TRUE(w.ok);
+    const std::string& out = w.bytes;
+    const std::size_t xref = out.find("xref\r");
+    const std::size_t entries = out.find('\n', xref) + 1;
+    const std::string kept_entry = out.substr(entries + 20 * kept, 20);
+    EXPECT_EQ(kept_entry.substr(10), " 00002 n \r");
+    EXPECT_EQ(out.substr(std::stoull(kept_entry.substr(0, 10)), 9), std::to_string(kept) + " 2 obj\n(");
+    EXPECT_EQ(out.substr(entries + 20 * lost, 20), "0000000000 00000 f \r");
+    EXPECT_QPDF_CHECK_OK(dir / "gen.pdf");
+}
+
+TEST(CopyWriterObjects, CopiedObjectsKeepTheirBytesAndObjectStreamObjectsBecomePlain) {
+    test::pdf_builder b;
+    b.add_page({});
+    const int note_object = b.add_object("<</Note (object stream member)>>");
+    b.set_catalog_extra("/Extra " + std::to_string(note_object) + " 0 R");
+    const std::string source = test::to_form(b.build(), pdf_form::object_streams);
+    test::temp_folder dir;
+    const written w = copy_file(source, dir / "os.pdf", page_handling::copy);
+    ASSERT_TRUE(w.ok);
+    // qpdf renumbers; find the note by its content and check it is a plain object.
+    const std::size_t note = w.bytes.find("(object stream member)");
+    ASSERT_NE(note, std::string::npos);
+    const std::size_t header = w.bytes.rfind(" 0 obj\r", note);
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_EQ(w.bytes.substr(header, note - header).find("endobj"), std::string::npos);
+    EXPECT_EQ(w.bytes.find("/Type /XRef"), std::string::npos);
+    EXPECT_EQ(w.bytes.find("/Type/XRef"), std::string::npos);
+    EXPECT_QPDF_CHECK_OK(dir / "os.pdf");
+}
+
+TEST(CopyWriterFailures, AWriteThatCannotStartLeavesNoFileAndSaysSo) {
+    test::temp_folder dir;
+    const written w = copy_file(test::simple_pdf(1), dir / "missing_folder" / "out.pdf", page_handling::page_full);
+    EXPECT_FALSE(w.ok);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages[0].rfind("Unable to create out.pdf\rI/O Error Code : ", 0), 0u) << w.messages[0];
+}
+
+TEST(CopyWriterFailures, AToolPhaseMessageRemovesThePartialFileAndKeepsTheOldOne) {
+    test::temp_folder dir;
+    const auto out = dir / "keep.pdf";
+    test::write_bytes(out, "old output");
+    test::read_pages r;
+    test::read_with_pages(r, test::simple_pdf(2));
+    copy_writer_options options;
+    bool warned = false;
+    const tool_phase failing = [](tool_phase_context&) -> std::optional<std::string> { return "No room on the sheet."; };
+    const auto result = write_copy(out, r.read.state, options, r.lookup(), failing, r.read.port, warned);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.error, "No room on the sheet.");
+    EXPECT_EQ(r.read.port.messages, std::vector<std::string>{"No room on the sheet."});
+    EXPECT_EQ(test::read_bytes(out), "old output");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(CopyWriterFailures, AnObjectNumberWrittenTwiceFailsTheFile) {
+    test::temp_folder dir;
+    test::read_pages r;
+    test::read_with_pages(r, test::simple_pdf(1));
+    copy_writer_options options;
+    bool warned = false;
+    const tool_phase twice = [](tool_phase_context& c) -> std::optional<std::string> {
+        c.out.write_object(1, "1 0 obj\r<<>>\rendobj");  // the catalog's number again
+        return std::nullopt;
+    };
+    const auto result = write_copy(dir / "twice.pdf", r.read.state, options, r.lookup(), twice, r.read.port, warned);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.error, "Object 1 was written twice.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "twice.pdf"));
+}
+
+}  // namespace
+}  // namespace orvane::pdf

@@ -1,0 +1,113 @@
+// The mark font's three objects: their numbering forms, their texts with the
+// placeholders filled, the font program copied byte for byte, and a sheet
+// whose text pdffonts finds set in the embedded font.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pdf/copy_writer.h"
+#include "pdf/filters.h"
+#include "pdf/font_writer.h"
+#include "pdf/writer_test_support.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::pdf {
+namespace {
+
+TEST(MarkFontWriter, NumberingForms) {
+    struct row {
+        font_numbering numbering;
+        std::int64_t last_obj, first, after;
+    };
+    for (const row& r : {row{font_numbering::standard, 23, 23, 26}, row{font_numbering::signature, 20, 21, 24},
+                         row{font_numbering::centre_pin, 20, 21, 23}}) {
+        test::temp_folder dir;
+        atomic_output file(dir / "f.pdf");
+        pdf_output out(file);
+        file.write("%PDF-1.4\r");
+        const mark_font font = regular_mark_font();
+        std::int64_t last = r.last_obj;
+        EXPECT_EQ(write_font(out, font, r.numbering, last), r.first);
+        EXPECT_EQ(last, r.after);
+        ASSERT_EQ(out.entries().size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(out.entries()[i].number, r.first + i);
+    }
+}
+
+TEST(MarkFontWriter, ObjectTextsAndOffsets) {
+    test::temp_folder dir;
+    const mark_font font = bold_mark_font();
+    ASSERT_FALSE(font.file_body.empty());
+    {
+        atomic_output file(dir / "f.pdf");
+        pdf_output out(file);
+        file.write("%PDF-1.4\r");
+        std::int64_t last = 23;
+        write_font(out, font, font_numbering::standard, last);
+        std::string offsets;
+        for (const auto& e : out.entries()) offsets += std::to_string(e.offset) + " ";
+        file.write(offsets);
+        ASSERT_TRUE(file.commit().ok);
+    }
+    const std::string b = test::read_bytes(dir / "f.pdf");
+    const std::size_t dict = 9;
+    const std::size_t desc = b.find("24 0 obj\r");
+    const std::size_t prog = b.find("25 0 obj\r");
+    ASSERT_NE(desc, std::string::npos);
+    ASSERT_NE(prog, std::string::npos);
+    EXPECT_EQ(b.substr(dict, 9), "23 0 obj\r");
+    EXPECT_EQ(b.substr(desc - 8, 8), "\rendobj\r");
+    EXPECT_NE(b.substr(dict, desc - dict).find("/FontDescriptor 24 0 R"), std::string::npos);
+    EXPECT_NE(b.substr(desc, prog - desc).find("/FontFile2 25 0 R"), std::string::npos);
+    EXPECT_EQ(b.find("*FX"), std::string::npos);
+    EXPECT_EQ(b.substr(prog + 9, font.file_body.size()), font.file_body);
+    EXPECT_EQ(b.substr(prog + 9 + font.file_body.size(), 1), "\r");
+    EXPECT_EQ(b.substr(prog + 10 + font.file_body.size()),
+              std::to_string(dict) + " " + std::to_string(desc) + " " + std::to_string(prog) + " ");
+}
+
+// Single copy's numbering: a source whose highest number is 20 with three
+// pages; the reader sets 21 to 23 aside, the font takes 23 to 25, 21, 22
+// and 26 stay free and the page tree is 27.
+TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
+    test::pdf_builder b;
+    for (int i = 0; i < 3; ++i) b.add_page({});
+    while (b.add_object("null") < 20) {
+    }
+    test::read_pages r;
+    test::read_with_pages(r, b.build());
+    ASSERT_TRUE(r.read.ok);
+    ASSERT_EQ(r.read.state.last_obj, 23);
+    copy_writer_options options;
+    options.catalog = imposition_catalog(4);
+    options.tool_caption = "Writing Single Copy objects.";
+    const mark_font font = bold_mark_font();
+    const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t tree = c.state.last_obj + 4;
+        const std::int64_t font_object = write_font(c.out, font, font_numbering::standard, c.state.last_obj);
+        return test::sheet_phase(tree, font_object)(c);
+    };
+    test::temp_folder dir;
+    bool warned = false;
+    const auto result = write_copy(dir / "sheet.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned);
+    ASSERT_TRUE(result.written) << result.error;
+    EXPECT_QPDF_CHECK_OK(dir / "sheet.pdf");
+
+    const std::string bytes = test::read_bytes(dir / "sheet.pdf");
+    EXPECT_NE(bytes.find("/Pages 27 0 R"), std::string::npos);
+    const std::size_t table = bytes.find('\n', bytes.find("xref\r")) + 1;
+    for (int k : {21, 22, 26}) EXPECT_EQ(bytes.substr(table + 20 * k, 20), "0000000000 00000 f \r") << k;
+    for (int k : {23, 24, 25, 27}) EXPECT_EQ(bytes.substr(table + 20 * k + 10, 10), " 00000 n \r") << k;
+
+    const auto fonts = test::run_program({"pdffonts", (dir / "sheet.pdf").string()});
+    ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
+    EXPECT_NE(fonts.output.find("OpenSans"), std::string::npos) << fonts.output;
+    EXPECT_NE(fonts.output.find("TrueType"), std::string::npos) << fonts.output;
+    EXPECT_NE(fonts.output.find(" yes "), std::string::npos) << fonts.output;
+    const auto text = test::run_program({"pdftotext", (dir / "sheet.pdf").string(), "-"});
+    EXPECT_NE(text.output.find("Sheet"), std::string::npos) << text.output;
+}
+
+}  // namespace
+}  // namespace orvane::pdf

@@ -1,0 +1,279 @@
+// Pages turned into form objects: the layouts byte for byte, decoding and
+// joining of content streams, the rotation prefix, the filter list, and
+// forms drawn at identity on sheets that render like the source pages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "pdf/copy_writer.h"
+#include "pdf/filters.h"
+#include "pdf/form_object.h"
+#include "pdf/writer_test_support.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::pdf {
+namespace {
+
+struct fixture {
+    test::pdf_builder builder;
+    test::read_pages r;
+    bool warned = false;
+
+    void read() { test::read_with_pages(r, builder.build()); ASSERT_TRUE(r.read.ok); }
+    form_result convert(const form_input& page, const form_options& options = {}) {
+        return newc_xobj(r.read.state, page, options, r.read.port, warned);
+    }
+};
+
+// The parts of a layout A object around its compressed data.
+struct layout_a {
+    std::string head, content, tail;
+};
+layout_a split_a(const std::string& text) {
+    layout_a a;
+    const std::size_t s = text.find(">>\rstream\r\n");
+    if (s == std::string::npos) return a;
+    a.head = text.substr(0, s + 11);
+    const std::size_t e = text.rfind("\rendstream\rendobj");
+    a.tail = text.substr(e);
+    a.content = inflate(text.substr(s + 11, e - s - 11)).bytes;
+    return a;
+}
+
+TEST(FormObject, LayoutAWorkedExample) {
+    fixture f;
+    const int content = f.builder.add_stream("", "0 0 m 5 5 l S");
+    f.builder.add_page({});
+    f.read();
+    form_input page;
+    page.number = 12;
+    page.box = "9.5 12.25 604.776 854.14";
+    page.content_refs = std::to_string(content) + " 0 R";
+    page.resources = "<</ProcSet [/PDF]>>";
+    const form_result r = f.convert(page);
+    ASSERT_TRUE(r.ok) << r.error;
+    const layout_a a = split_a(r.text);
+    const std::string packed = deflate("0 0 m 5 5 l S\r");
+    EXPECT_EQ(r.text, "12 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [9.5 12.25 604.776 854.14] "
+                      "/Matrix [1 0 0 1 -9.5 -12.25] /Resources<</ProcSet [/PDF]>>/Filter /FlateDecode /Length " +
+                          std::to_string(packed.size()) + ">>\rstream\r\n" + packed + "\rendstream\rendobj");
+    EXPECT_EQ(r.geometry.left, 9.5);
+    EXPECT_EQ(r.geometry.bottom, 12.25);
+    EXPECT_DOUBLE_EQ(r.geometry.width, 604.776 - 9.5);
+    EXPECT_DOUBLE_EQ(r.geometry.height, 854.14 - 12.25);
+}
+
+TEST(FormObject, LayoutBForAPageWithoutContents) {
+    fixture f;
+    f.builder.add_page({});
+    f.read();
+    form_input page;
+    page.number = 7;
+    page.box = "-8.5 -3 100 100";
+    page.resources = "<</Font 3 0 R>>";
+    const form_result r = f.convert(page);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "7 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [-8.5 -3 100 100] "
+                      "/Matrix [1 0 0 1 8.5 3]  /Length 0>>\rstream\r\nendstream\rendobj");
+}
+
+TEST(FormObject, RotationPrefixTable) {
+    const auto g = read_box("10 20 610 820");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(rotation_prefix(90, *g), "1 0 0 1 0 840 cm 0 -1 1 0 0 0 cm");
+    EXPECT_EQ(rotation_prefix(270, *g), "1 0 0 1 620 0  cm 0 1 -1 0 0 0 cm");
+    EXPECT_EQ(rotation_prefix(-90, *g), rotation_prefix(270, *g));
+    EXPECT_EQ(rotation_prefix(180, *g), "1 0 0 1 620 840 cm -1 0 0 -1 0 0 cm");
+    EXPECT_EQ(rotation_prefix(-180, *g), rotation_prefix(180, *g));
+    for (int none : {0, 360, -270, 45}) EXPECT_EQ(rotation_prefix(none, *g), "") << none;
+}
+
+TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
+    fixture f;
+    const int flate = f.builder.add_stream("/Filter /FlateDecode", deflate("1 0 0 rg"));
+    const int plain = f.builder.add_stream("", "0 0 10 10 re f");
+    const int chained = f.builder.add_stream("/Filter [/ASCII85Decode /FlateDecode]", ascii85_encode(deflate("q Q")) + "~>");
+    const int empty = f.builder.add_stream("/Filter /FlateDecode", deflate(""));
+    const int indirect_length = f.builder.reserve();
+    const int length_object = f.builder.add_object("5");
+    f.builder.set_object(indirect_length, "<</Length " + std::to_string(length_object) + " 0 R>>\nstream\nBT ET\nendstream");
+    f.builder.add_page({});
+    f.read();
+    form_input page;
+    page.number = 30;
+    page.box = "0 0 100 100";
+    page.rotation = 90;
+    page.content_refs = std::to_string(flate) + " 0 R," + std::to_string(plain) + " 0 R,99 0 R," +
+                        std::to_string(empty) + " 0 R," + std::to_string(chained) + " 0 R," +
+                        std::to_string(indirect_length) + " 0 R";
+    const form_result r = f.convert(page);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(split_a(r.text).content,
+              "1 0 0 1 0 100 cm 0 -1 1 0 0 0 cm\r1 0 0 rg\r0 0 10 10 re f\rq Q\rBT ET\r");
+    // The missing object 99 is reported by the lookup, not by the converter.
+    EXPECT_EQ(f.r.read.port.messages, std::vector<std::string>{"99 Object not found"});
+}
+
+TEST(FormObject, AFilterOutsideTheListStopsTheConversion) {
+    struct row {
+        std::string filter;
+        std::vector<std::string> filters;
+        std::string message;
+    };
+    const std::vector<row> rows = {
+        {"/RunLengthDecode", default_filters(), "RunLengthDecode is an unsupported Fitler"},
+        {"[/FlateDecode /DCTDecode]", default_filters(), "DCTDecode is an unsupported Fitler"},
+        {"/LZWDecode", filters_without_lzw(), "LZWDecode is an unsupported Fitler"},
+    };
+    for (const auto& r : rows) {
+        fixture f;
+        const int s = f.builder.add_stream("/Filter " + r.filter, "encoded");
+        f.builder.add_page({});
+        f.read();
+        form_input page;
+        page.number = 40;
+        page.box = "0 0 10 10";
+        page.content_refs = std::to_string(s) + " 0 R";
+        form_options options;
+        options.filters = r.filters;
+        const form_result out = f.convert(page, options);
+        EXPECT_FALSE(out.ok) << r.filter;
+        EXPECT_EQ(out.error, r.message);
+    }
+}
+
+TEST(FormObject, AFilterNamedByReferenceIsReadFromItsObject) {
+    fixture f;
+    const int name = f.builder.add_object("/FlateDecode");
+    const int s = f.builder.add_stream("/Filter " + std::to_string(name) + " 0 R", deflate("0 g"));
+    f.builder.add_page({});
+    f.read();
+    form_input page;
+    page.number = 40;
+    page.box = "0 0 10 10";
+    page.content_refs = std::to_string(s) + " 0 R";
+    const form_result r = f.convert(page);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(split_a(r.text).content, "0 g\r");
+}
+
+TEST(FormObject, RotationSourceOption) {
+    fixture f;
+    test::page_spec p;
+    f.builder.add_page(p);
+    f.builder.group_pages("/Rotate 90");
+    f.read();
+    const auto& s = f.r.read.state;
+    ASSERT_EQ(s.pages.size(), 1u);
+    const std::int64_t n = std::stoll(s.pages[0]);
+    form_options tree, own;
+    own.rotation = rotation_source::page_object;
+    const auto by_tree = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
+    const auto by_page = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), own, f.r.read.port, f.warned);
+    EXPECT_EQ(split_a(by_tree.text).content.rfind("1 0 0 1 0 612 cm 0 -1 1 0 0 0 cm\r", 0), 0u);
+    EXPECT_EQ(split_a(by_page.text).content, "0 0 m 10 10 l S\r");
+    // Both forms have the displayed box, as the reader records it.
+    EXPECT_NE(by_page.text.find("/BBox [0 0 792 612]"), std::string::npos);
+}
+
+TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
+    test::pdf_builder b;
+    test::page_spec p;
+    const int page = b.add_page(p);
+    // The page's content stream claims a filter the converter cannot undo.
+    b.set_object(page - 1, "<</Filter /RunLengthDecode /Length 7>>\nstream\nencoded\nendstream");
+    test::read_pages r;
+    test::read_with_pages(r, b.build());
+    ASSERT_TRUE(r.read.ok);
+    test::temp_folder dir;
+    test::write_bytes(dir / "out.pdf", "previous");
+    copy_writer_options options;
+    bool warned = false;
+    const auto result = write_copy(dir / "out.pdf", r.read.state, options, r.lookup(),
+                                   test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(r.read.port.messages, std::vector<std::string>{"RunLengthDecode is an unsupported Fitler"});
+    EXPECT_EQ(test::read_bytes(dir / "out.pdf"), "previous");
+}
+
+// Fraction of pixels that differ clearly between two renderings of equal size.
+double differing(const test::rendered_page& a, const test::rendered_page& b) {
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(static_cast<unsigned char>(a.pixels[i + c]) - static_cast<unsigned char>(b.pixels[i + c])) > 60) {
+                ++bad;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(bad) / static_cast<double>(a.pixels.size() / 3);
+}
+
+TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
+    const std::string art =
+        "1 0 0 rg 20 20 100 50 re f 0 0 1 rg 200 120 60 60 re f 0 g 4 w 10 150 m 150 190 l S "
+        "0 1 0 rg 250 10 30 100 re f";
+    test::pdf_builder b;
+    test::page_spec inherited;
+    inherited.media = test::box{0, 0, 300, 200};
+    inherited.content = art;
+    b.add_page(inherited);
+    b.group_pages("/Rotate 90");
+    const std::vector<std::string> names = {"inherited 90", "0", "90", "180", "270", "offset 90", "-90", "no content"};
+    for (int rot : {0, 90, 180, 270}) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 200};
+        p.rotate = rot;
+        p.content = art;
+        b.add_page(p);
+    }
+    test::page_spec cropped;
+    // A box away from the origin (pdftoppm draws the media box).
+    cropped.media = test::box{15, 12, 290, 190};
+    cropped.rotate = 90;
+    cropped.content = art;
+    b.add_page(cropped);
+    test::page_spec minus;
+    minus.media = test::box{0, 0, 300, 200};
+    minus.rotate = -90;
+    minus.content = art;
+    b.add_page(minus);
+    test::page_spec blank;
+    blank.media = test::box{0, 0, 300, 200};
+    blank.content = "";
+    b.add_page(blank);
+
+    test::temp_folder dir;
+    const std::string source = b.build();
+    test::write_bytes(dir / "source.pdf", source);
+    for (test::pdf_form form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        test::read_pages r;
+        test::read_with_pages(r, test::to_form(source, form));
+        ASSERT_TRUE(r.read.ok);
+        ASSERT_EQ(r.read.state.pages.size(), names.size());
+        r.read.state.cxstream.back().clear();  // the last page: no contents at all
+        copy_writer_options options;
+        bool warned = false;
+        const auto out = dir / (std::string("forms_") + test::form_name(form) + ".pdf");
+        const auto result = write_copy(out, r.read.state, options, r.lookup(),
+                                       test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+        ASSERT_TRUE(result.written) << result.error;
+        EXPECT_QPDF_CHECK_OK(out);
+        EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto want = test::render_page(dir / "source.pdf", static_cast<int>(i) + 1, 36);
+            const auto got = test::render_page(out, static_cast<int>(i) + 1, 36);
+            ASSERT_TRUE(want && got) << names[i];
+            ASSERT_EQ(got->width, want->width) << names[i];
+            ASSERT_EQ(got->height, want->height) << names[i];
+            EXPECT_LT(differing(*want, *got), 0.01) << names[i] << " (" << test::form_name(form) << ")";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvane::pdf

@@ -1,0 +1,133 @@
+// The rewritten catalog and page objects: the worked examples byte for
+// byte, the tools' catalog profiles, and inherited attributes that become
+// the page's own under the new flat tree.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "pdf/page_rewrite.h"
+
+namespace orvane::pdf {
+namespace {
+
+TEST(NewRoot, DocumentPagesExampleKeepsSpacingAndRemovesTheBlankAfterTheValue) {
+    const std::string source = "1 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>\rendobj";
+    EXPECT_EQ(new_root(source, 40, document_pages_catalog(), false),
+              "1 0 obj\r<</Type /Catalog /Pages 41 0 R/PageMode /UseOutlines>>\rendobj");
+}
+
+TEST(NewRoot, ProfilesByTool) {
+    const std::string source =
+        "1 0 obj\r\n<</Type/Catalog/Pages 2 0 R/Outlines 5 0 R/StructTreeRoot 6 0 R/PageLabels 7 0 R"
+        "/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj";
+    struct row {
+        const char* name;
+        catalog_options options;
+        bool ignore_bookmarks;
+        std::string expected;
+    };
+    const std::vector<row> rows = {
+        {"document pages", document_pages_catalog(), false, "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R>>\r\nendobj"},
+        {"single copy", imposition_catalog(4), false,
+         "1 0 obj\r\n<</Type/Catalog/Pages 44 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj"},
+        {"join, bookmarks kept", bookmark_keeping_catalog(1), false,
+         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj"},
+        {"join, bookmarks ignored", bookmark_keeping_catalog(1), true,
+         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj"},
+        {"colour strip", catalog_options{0, {"StructTreeRoot"}, false}, true,
+         "1 0 obj\r\n<</Type/Catalog/Pages 40 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(new_root(source, 40, r.options, r.ignore_bookmarks), r.expected) << r.name;
+}
+
+TEST(NewRoot, MissingPagesEntryIsInsertedAfterTheFirstBrackets) {
+    EXPECT_EQ(new_root("3 0 obj\r<</Type /Catalog>>\rendobj", 9, imposition_catalog(3), false),
+              "3 0 obj\r<</Pages  12 0 R/Type /Catalog>>\rendobj");
+}
+
+TEST(NewObject, WorkedExampleFullForm) {
+    const std::string source =
+        "12 0 obj\r<</Type/Page/Parent 3 0 R/MediaBox[0 0 612 792]/CropBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>>\rendobj";
+    page_rewrite_input input;
+    input.parent = 41;
+    input.box = "0 0 600 780";
+    EXPECT_EQ(new_object(source, input, page_object_form::full),
+              "12 0 obj <</Type/Page/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>> endobj");
+
+    const std::string turned =
+        "12 0 obj\r<</Type/Page/Rotate 90/Parent 3 0 R/MediaBox[0 0 612 792]/CropBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>>\rendobj";
+    input.box = "0 0 780 600";
+    EXPECT_EQ(new_object(turned, input, page_object_form::full),
+              "12 0 obj <</Type/Page/Rotate 90/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>> endobj");
+}
+
+TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
+    for (const auto& [rotate, box] : std::vector<std::pair<std::string, std::string>>{
+             {"90", "[10 20 30 40]"}, {"-90", "[10 20 30 40]"}, {"270", "[10 20 30 40]"},
+             {"180", "[20 10 40 30]"}, {"0", "[20 10 40 30]"}, {"-270", "[20 10 40 30]"}}) {
+        page_rewrite_input input;
+        input.parent = 7;
+        input.box = "20 10 40 30";
+        const std::string text = new_object("5 0 obj\n<</Type /Page /Rotate " + rotate + " /Parent 2 0 R>>\nendobj",
+                                            input, page_object_form::full);
+        EXPECT_NE(text.find("/MediaBox " + box), std::string::npos) << rotate << ": " << text;
+    }
+}
+
+TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
+    const std::map<std::string, std::string, std::less<>> inherited = {
+        {"Resources", "<</Font <</F1 9 0 R>>>>"}, {"MediaBox", "[0 0 500 700]"},
+        {"CropBox", "[5 5 495 695]"}, {"Rotate", "90"}};
+    page_rewrite_input input;
+    input.parent = 30;
+    input.page = 5;
+    input.box = "5 5 695 495";  // displayed: exchanged for the inherited quarter turn
+    input.inherited = [&](std::int64_t page, std::string_view key) {
+        EXPECT_EQ(page, 5);
+        const auto it = inherited.find(key);
+        return it == inherited.end() ? std::string() : it->second;
+    };
+    const std::string source = "5 0 obj\r<</Type /Page /Parent 2 0 R /Contents 6 0 R>>\rendobj";
+    EXPECT_EQ(new_object(source, input, page_object_form::full),
+              "5 0 obj <</MediaBox [5 5 495 695]/Rotate 90/Resources <</Font <</F1 9 0 R>>>>/Type /Page /Parent 30 0 R/Contents 6 0 R>> endobj");
+    EXPECT_EQ(new_object(source, input, page_object_form::parent_only),
+              "5 0 obj\r<</Rotate 90/CropBox [5 5 495 695]/MediaBox [0 0 500 700]/Resources <</Font <</F1 9 0 R>>>>"
+              "/Type /Page /Parent 30 0 R/Contents 6 0 R>>\rendobj");
+    // The page's own entries win over inherited ones.
+    const std::string own = "5 0 obj\r<</Type /Page /Rotate 0 /Resources 8 0 R /Parent 2 0 R>>\rendobj";
+    input.box = "5 5 495 695";
+    EXPECT_EQ(new_object(own, input, page_object_form::full),
+              "5 0 obj <</MediaBox [5 5 495 695]/Type /Page /Rotate 0 /Resources 8 0 R /Parent 30 0 R>> endobj");
+}
+
+TEST(NewObject, ParentOnlyKeepsBoxesAndLineEnds) {
+    page_rewrite_input input;
+    input.parent = 12;
+    EXPECT_EQ(new_object("4 0 obj\r\n<</Type /Page\r\n/Parent 2 0 R\r\n/CropBox [0 0 10 10]>>\r\nendobj", input,
+                         page_object_form::parent_only),
+              "4 0 obj\r\n<</Type /Page\r\n/Parent 12 0 R/CropBox [0 0 10 10]>>\r\nendobj");
+}
+
+TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
+    page_rewrite_input input;
+    input.parent = 3;
+    input.box = "0 0 1 1";
+    EXPECT_EQ(new_object("9 0 obj\n<</Type /Page\t/Parent 2 0 R/T (a\r\nb)  /MediaBox 20 0 R /Contents 4 0 R>>\nendobj",
+                         input, page_object_form::full),
+              "9 0 obj <</Type /Page /Parent 3 0 R/T (a b) /MediaBox[0 0 1 1]/Contents 4 0 R>> endobj");
+}
+
+// pdftocairo writes "<< /Type /Page % 1" with the comment ending its line:
+// joined onto one line, the comment must not swallow the entries after it.
+TEST(NewObject, CommentsAreDroppedBeforeTheLinesAreJoined) {
+    page_rewrite_input input;
+    input.parent = 14;
+    input.box = "0 0 10 10";
+    EXPECT_EQ(new_object("2 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /T (50% \\) off)\n>>\nendobj", input,
+                         page_object_form::full),
+              "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R/T (50% \\) off) >> endobj");
+}
+
+}  // namespace
+}  // namespace orvane::pdf

@@ -1,0 +1,85 @@
+#pragma once
+// For the writer tests: a file read and analysed by the reader, with the
+// reader's page-tree walk as the writer's attribute lookup, and the tool
+// phases of two simple outputs (pages kept under a new tree; forms drawn on
+// sheets at identity).
+
+#include <string>
+#include <vector>
+
+#include "geometry/number_text.h"
+#include "pdf/copy_writer.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "pdf/reader_test_support.h"
+
+namespace orvane::test {
+
+struct read_pages {
+    read_result read;
+    orvane::pdf::page_attribute_lookup lookup() { return orvane::pdf::reader_attributes(read.state, read.port); }
+};
+
+// Reads and analyses the file; read.ok tells whether the reader took it.
+inline void read_with_pages(read_pages& r, const std::string& file) {
+    r.read.state.mb = file;
+    orvane::pdf::blank(r.read.state);
+    r.read.ok = orvane::pdf::analyze(r.read.state, r.read.port);
+}
+
+// The tool phase of a page-keeping output: one page tree at `tree` whose
+// kids are the source pages written.
+inline orvane::pdf::tool_phase page_tree_phase(std::int64_t tree) {
+    return [tree](orvane::pdf::tool_phase_context& c) -> std::optional<std::string> {
+        std::string kids;
+        int count = 0;
+        for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
+            if (!c.page_written[i]) continue;
+            kids += c.state.pages[i] + " ";
+            ++count;
+        }
+        c.out.write_object(tree, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+                                     std::to_string(count) + " /Kids [" + kids + "]>>\rendobj");
+        return std::nullopt;
+    };
+}
+
+// The tool phase of a form-placing output: the page tree at `tree`, then
+// one sheet per source page, as large as the page's form, drawing the form
+// at identity. With a font number, each sheet also names the mark font
+// /Tpage and sets a line of text in it.
+inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_object = 0) {
+    return [tree, font_object](orvane::pdf::tool_phase_context& c) -> std::optional<std::string> {
+        std::int64_t next = tree + 1;
+        std::string kids;
+        int count = 0;
+        std::vector<std::string> sheets;
+        for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
+            if (!c.page_written[i]) continue;
+            const auto& g = c.forms[i];
+            const std::int64_t form = std::stoll(c.state.pages[i]);
+            const std::int64_t page = next++, content = next++;
+            std::string resources = "<</XObject <</P" + std::to_string(form) + " " + std::to_string(form) + " 0 R>>";
+            std::string draw = "q /P" + std::to_string(form) + " Do Q";
+            if (font_object != 0) {
+                resources += " /Font <</Tpage " + std::to_string(font_object) + " 0 R>>";
+                draw += "\rBT /Tpage 5 Tf 2 2 Td (Sheet) Tj ET";
+            }
+            resources += ">>";
+            sheets.push_back(std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
+                             " 0 R /MediaBox [0 0 " + orvane::geometry::short_number(g.width) + " " +
+                             orvane::geometry::short_number(g.height) + "] /Resources " + resources +
+                             " /Contents " + std::to_string(content) + " 0 R>>\rendobj");
+            sheets.push_back(std::to_string(content) + " 0 obj\r<</Length " + std::to_string(draw.size()) +
+                             ">>stream\r\n" + draw + "\rendstream\rendobj");
+            kids += std::to_string(page) + " 0 R ";
+            ++count;
+        }
+        c.out.write_object(tree, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+                                     std::to_string(count) + " /Kids [" + kids + "]>>\rendobj");
+        for (const auto& text : sheets) c.out.write_object(std::stoll(text), text);
+        return std::nullopt;
+    };
+}
+
+}  // namespace orvane::test
