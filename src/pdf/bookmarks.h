@@ -117,7 +117,9 @@ public:
 
     // The new pages; set before the copy pass.
     void set_mapping(page_mapping mapping) { mapping_ = std::move(mapping); }
-    void set_link_options(link_options options) { links_ = std::move(options); }
+    // Reads the pages' /Annots now when the options choose pages, so that
+    // the copy itself reads no object.
+    void set_link_options(link_options options);
 
     // Whether the writer should write object n through new_bm.
     bool is_carrier(std::int64_t n) const { return carrier_index_.count(n) != 0; }

@@ -155,6 +155,11 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
     return *annotation_pages_;
 }
 
+void carry_over::set_link_options(link_options options) {
+    links_ = std::move(options);
+    if (links_.pages != link_pages::all && links_.rectangle.how != link_rectangle::kind::none) annotation_pages();
+}
+
 bool carry_over::link_selected(std::int64_t n) {
     if (links_.pages == link_pages::all) return true;
     const auto& on = annotation_pages();
