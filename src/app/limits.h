@@ -23,4 +23,9 @@ inline constexpr int max_tree_depth = 256;
 // Longest chain of /Prev cross-reference sections followed.
 inline constexpr int max_xref_sections = 100'000;
 
+// Largest number of patches in one run of a colour bar. A sheet is at most a
+// few thousand points wide (about 600 patches); the bound keeps a mistaken or
+// non-finite width from running the patch loop without end.
+inline constexpr int max_colour_bar_patches = 10'000;
+
 }  // namespace orvane::limits

@@ -1,0 +1,122 @@
+#include "geometry/marks.h"
+
+#include <array>
+
+#include "app/limits.h"
+#include "geometry/mark_parts.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "geometry/units.h"
+
+namespace orvane::geometry {
+
+namespace {
+
+// Circle path numbers: always three decimals.
+std::string path_number(double v) { return fixed_number(v, 3) + " "; }
+
+}  // namespace
+
+std::string draw_circle(double centre_x, double centre_y, double diameter) {
+    // 0.5523 places the control points of a quarter-circle curve; the marks
+    // have always been drawn with this factor, so their paths stay identical.
+    const double r = diameter / 2;
+    const double k = r * 0.5523;
+    const std::string d = path_number(diameter);
+    const std::string rr = path_number(r);
+    const std::string lo = path_number(r - k);
+    const std::string hi = path_number(r + k);
+    std::string out = "1 0 0 1 " + fixed_number(centre_x - r, 3) + " " +
+                      fixed_number(centre_y - r, 3) + " cm\r";
+    out += "0 " + rr + "m\r";
+    out += "0 " + hi + lo + d + rr + d + "c\r";
+    out += hi + d + d + hi + d + rr + "c\r";
+    out += d + lo + hi + "0 " + rr + "0 c\r";
+    out += lo + "0 0 " + lo + "0 " + rr + "c ";
+    return out;
+}
+
+namespace marks {
+
+const mark_measures& measures() {
+    static const mark_measures m = [] {
+        mark_measures v;
+        v.half = points(2, unit::mm);
+        v.circle = points(3, unit::mm);
+        v.side = points(4, unit::mm);
+        v.gap = points(5, unit::mm);
+        v.first_patch = points(7, unit::mm);
+        v.start = spoints(-21, unit::mm);
+        v.inset = short_number(read_number(v.half) - 1);
+        return v;
+    }();
+    return m;
+}
+
+std::string head(double x, double y, double angle) {
+    std::string out = "q " + move(x, y);
+    if (angle != 0) out += " " + rotate_deg(angle) + " ";
+    return out;
+}
+
+std::string registration_cross() {
+    const auto& m = measures();
+    std::string out = "q 1 1 1 1 K .25 w " + draw_circle(0, 0, read_number(m.circle)) + " s Q\r";
+    out += "1 1 1 1 K .25 w -" + m.side + " 0 m " + m.side + " 0 l s\r";
+    out += ".25 w 0 -" + m.half + " m 0 " + m.half + " l s\r";
+    return out;
+}
+
+}  // namespace marks
+
+std::string register_mark(double x, double y, double angle) {
+    return marks::head(x, y, angle) + marks::registration_cross() + " Q\r";
+}
+
+namespace {
+
+// One run of the colour bar, from the middle outwards; `direction` is 1 for
+// the right run and -1 for the left one.
+std::string colour_bar_run(double width, double direction) {
+    static const std::array<const char*, 6> full = {"1 0 0 0 k ", "0 1 0 0 k ",
+                                                    ".65 .57 .50 0 k ", "0 0 0 .7 k ",
+                                                    "0 0 1 0 k ", "0 0 0 1 k "};
+    static const std::array<const char*, 6> tint = {".5 0 0 0 k ", "0 .5 0 0 k ",
+                                                    ".27 .20 .18 0 k ", "0 0 0 .3 k ",
+                                                    "0 0 .5 0 k ", "0 0 0 .5 k "};
+    const auto& m = marks::measures();
+    const double side = read_number(m.side);
+    const std::string step = move(direction * side, 0);
+    const std::string patch = " -" + m.half + " -" + m.half + " " + m.side + " " + m.side + " re f ";
+    const double half = width / 2;
+
+    std::string out = "q " + move(direction * read_number(m.first_patch), 0) + "\r";
+    double distance = read_number(m.first_patch);
+    int drawn = 0;
+    // A row ends early once a patch lies beyond half the width; a new row is
+    // begun only while its first patch would lie within it.
+    for (int row = 1; drawn < limits::max_colour_bar_patches; ++row) {
+        bool done = false;
+        for (int i = 0; i < 6 && drawn < limits::max_colour_bar_patches; ++i) {
+            out += (row % 2 == 1 ? full[i] : tint[i]) + patch + step + "\r";
+            ++drawn;
+            if (distance > half) {
+                done = true;
+                break;
+            }
+            distance += side;
+        }
+        if (done || distance > half) break;
+    }
+    out += " Q\r";
+    return out;
+}
+
+}  // namespace
+
+std::string register_mcmykd(double x, double y, double angle, double width) {
+    return marks::head(x, y, angle) + marks::registration_cross() + colour_bar_run(width, 1) +
+           colour_bar_run(width, -1) + " Q\r";
+}
+
+}  // namespace orvane::geometry

@@ -1,0 +1,60 @@
+#include "support/pdf_render.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace orvane::test {
+
+namespace fs = std::filesystem;
+
+rgb rendered_page::at_point(double x, double y) const {
+    const double scale = dpi / 72.0;
+    const int px = std::clamp(static_cast<int>(x * scale), 0, width - 1);
+    const int py = std::clamp(static_cast<int>(height - y * scale), 0, height - 1);
+    const std::size_t at = (static_cast<std::size_t>(py) * width + px) * 3;
+    return {static_cast<unsigned char>(pixels[at]), static_cast<unsigned char>(pixels[at + 1]),
+            static_cast<unsigned char>(pixels[at + 2])};
+}
+
+rgb rendered_page::darkest_near(double x, double y, int radius) const {
+    rgb best{255, 255, 255};
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const rgb p = at_point(x + dx * 72.0 / dpi, y + dy * 72.0 / dpi);
+            if (p.r + p.g + p.b < best.r + best.g + best.b) best = p;
+        }
+    return best;
+}
+
+std::optional<rendered_page> render_page(const fs::path& file, int page, int dpi) {
+    temp_folder t;
+    const auto prefix = t / "page";
+    const auto r = run_program({"pdftoppm", "-r", std::to_string(dpi), "-f",
+                                std::to_string(page), "-l", std::to_string(page), "-singlefile",
+                                file.string(), prefix.string()});
+    if (r.exit_code != 0) return std::nullopt;
+    const std::string bytes = read_bytes(prefix.string() + ".ppm");
+    // "P6", width, height, maximum value, each after white space, then one
+    // white-space byte and the pixels.
+    std::istringstream in(bytes);
+    std::string magic;
+    rendered_page p;
+    int maximum = 0;
+    in >> magic >> p.width >> p.height >> maximum;
+    if (!in || magic != "P6" || maximum != 255 || p.width <= 0 || p.height <= 0) return std::nullopt;
+    const auto start = static_cast<std::size_t>(in.tellg()) + 1;
+    const std::size_t size = static_cast<std::size_t>(p.width) * p.height * 3;
+    if (bytes.size() < start + size) return std::nullopt;
+    p.pixels = bytes.substr(start, size);
+    p.dpi = dpi;
+    p.message = r.output;
+    return p;
+}
+
+run_result mutool_draw(const fs::path& file) {
+    temp_folder t;
+    return run_program({"mutool", "draw", "-q", "-r", "36", "-o", (t / "page-%d.png").string(),
+                        file.string()});
+}
+
+}  // namespace orvane::test

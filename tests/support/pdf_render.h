@@ -1,0 +1,38 @@
+#pragma once
+// Rendered pages as pixels, for tests that check where marks are drawn:
+// poppler (pdftoppm, whose default output is PPM) renders a page, which is read back here.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/pdf_tools.h"
+
+namespace orvane::test {
+
+struct rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+struct rendered_page {
+    int width = 0, height = 0;  // pixels
+    int dpi = 72;
+    std::string pixels;         // rows top to bottom, three bytes a pixel
+    std::string message;        // what pdftoppm printed (warnings, errors)
+
+    // The pixel under a point given in PDF units (origin at the lower left).
+    rgb at_point(double x, double y) const;
+    // The darkest pixel (smallest r + g + b) within `radius` pixels of a point.
+    rgb darkest_near(double x, double y, int radius) const;
+};
+
+// Renders one page (1-based) with `pdftoppm -r dpi`; nullopt when pdftoppm
+// fails or writes something that is no PPM picture.
+std::optional<rendered_page> render_page(const std::filesystem::path& file, int page, int dpi = 72);
+
+// `mutool draw` of every page to a throwaway picture; a non-zero exit code or
+// a line with "error" in the output means MuPDF could not render the file.
+run_result mutool_draw(const std::filesystem::path& file);
+
+}  // namespace orvane::test
