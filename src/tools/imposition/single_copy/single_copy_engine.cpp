@@ -123,11 +123,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         return std::nullopt;
     };
     bool filter_warning = state_.filter_warning;
-    // The pages' inherited attributes as the reader's page-tree walk finds them.
-    const pdf::page_attribute_lookup inherited = [this, &user](std::int64_t page, std::string_view key) {
-        return pdf::get_page_dimension(reader_, page, key, user);
-    };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, inherited, phase, user, filter_warning);
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
     state_.filter_warning = filter_warning;
     if (!result.written) return outcome;
     outcome.written = true;

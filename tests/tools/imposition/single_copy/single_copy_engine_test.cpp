@@ -13,6 +13,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "scripts/headless_host.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/single_copy/single_copy_plan.h"
@@ -165,6 +166,125 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
         EXPECT_NE(fonts.output.find(" yes "), std::string::npos) << fonts.output;
         EXPECT_TRUE(test::mutool_draw(r.out).exit_code == 0);
     }
+}
+
+TEST(single_copy_engine, turned_grid_from_object_streams) {
+    auto s = grid_settings();
+    s.auto_rotate = true;  // typed counts with automatic rotation turn the grid
+    s.duplex = false;
+    s.opa = false;
+    imposed r;
+    impose(r, test::to_form(coloured_pages(4), test::pdf_form::object_streams), s);
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    ASSERT_EQ(r.plan.layout.pmode, 'L');
+    const auto cells = single_copy_cells(r.plan.layout, false);
+    const auto page = test::render_page(r.out, 1);
+    ASSERT_TRUE(page.has_value());
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double x = pt(cells[k].x), y = pt(cells[k].y);
+        const int p = page_index(r, r.plan.sides[0][k]);
+        ASSERT_GE(p, 0);
+        EXPECT_TRUE(near_colour(page->at_point(x + page_h / 2, y + page_w / 2), palette[p])) << k;
+        // A quarter turn clockwise puts the head on the right.
+        EXPECT_TRUE(is_dark(page->at_point(x + page_h - 10, y + page_w - 10))) << k;
+        EXPECT_FALSE(is_dark(page->at_point(x + 10, y + page_w - 10))) << k;
+    }
+}
+
+TEST(single_copy_engine, manual_layout_with_page_cut_marks) {
+    auto s = grid_settings();
+    s.layout = "R P2 L1";
+    s.duplex = false;
+    s.opa = false;
+    imposed r;
+    impose(r, coloured_pages(3), s);
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto& cells = r.plan.layout.front;
+    ASSERT_EQ(cells.size(), 3u);
+    const auto page = test::render_page(r.out, 1);
+    ASSERT_TRUE(page.has_value());
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double x = pt(cells[k].x), y = pt(cells[k].y);
+        const bool turned = cells[k].angle != 0;
+        const double w = turned ? page_h : page_w, h = turned ? page_w : page_h;
+        const int p = page_index(r, r.plan.sides[0][k]);
+        EXPECT_TRUE(near_colour(page->at_point(x + w / 2, y + h / 2), palette[p])) << k;
+        const double hx = turned ? x + w - 10 : x + 10;
+        EXPECT_TRUE(is_dark(page->at_point(hx, y + h - 10))) << k;
+    }
+    // The page cut marks below the first page, in line with its left trim line.
+    EXPECT_TRUE(is_dark(page->darkest_near(pt(cells[0].x) + pt(3), pt(cells[0].y) - pt(4.5), 1)));
+}
+
+TEST(single_copy_engine, plate_puts_the_sheet_on_the_plate) {
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    single_copy_engine engine(state, clock);
+    engine.settings() = grid_settings();
+    engine.plate().name = "SM 74";
+    engine.plate().pl_x = 400, engine.plate().pl_y = 510, engine.plate().pl_o = 10, engine.plate().pl_g = 10;
+    engine.plate().sheet_outline = engine.plate().side_lay = true;
+    engine.plate().plate_desc = "Plate [page] [date]";
+    test::temp_folder dir;
+    const auto in = dir / "in.pdf";
+    const auto input = coloured_pages(8);
+    test::write_bytes(in, input);
+    test::recording_user_port user;
+    ASSERT_TRUE(engine.analyze(input, user));
+    const auto outcome = engine.write_pdf(in, dir / "in_single.pdf", user);
+    ASSERT_TRUE(outcome.written);
+    EXPECT_QPDF_CHECK_OK(dir / "in_single.pdf");
+    const auto sizes = test::pdfinfo_page_sizes(dir / "in_single.pdf");
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_NEAR(sizes[0].width, 1133.86, 0.01);
+    const auto text = test::run_program({"pdftotext", (dir / "in_single.pdf").string(), "-"});
+    EXPECT_NE(text.output.find("Plate 2"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("05-03-2026"), std::string::npos) << text.output;
+}
+
+TEST(single_copy_engine, refusals_leave_no_file) {
+    // Pages of two sizes.
+    test::pdf_builder b;
+    b.add_page({});
+    test::page_spec other;
+    other.media = test::box{0, 0, 300, 300};
+    b.add_page(other);
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    single_copy_engine engine(state, clock);
+    test::recording_user_port user;
+    ASSERT_TRUE(engine.analyze(b.build(), user));
+    EXPECT_FALSE(engine.check_file(user));
+    EXPECT_EQ(user.messages.back(), "Cannot impose file with different page sizes.");
+
+    // Blank cells declined.
+    imposed r;
+    auto s = grid_settings();
+    s.duplex = false;
+    impose(r, coloured_pages(3), s);
+    EXPECT_FALSE(r.outcome.written);
+    ASSERT_EQ(r.user.questions.size(), 1u);
+    EXPECT_EQ(r.user.messages.back(), "Please add 1 blanks.");
+    EXPECT_FALSE(std::filesystem::exists(r.out));
+}
+
+TEST(single_copy_engine, headless_host_runs_the_step) {
+    test::temp_folder dir;
+    const auto in = dir / "job.pdf";
+    test::write_bytes(in, coloured_pages(8));
+    test::recording_user_port user;
+    auto s = grid_settings();
+    const auto run = scripts::run_step_on_each(scripts::builtin_tools(), "single_copy", single_copy_settings_line(s),
+                                               {in}, user);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    EXPECT_EQ(run.reports[0].output.filename(), "job_single.pdf");
+    EXPECT_QPDF_CHECK_OK(dir / "job_single.pdf");
 }
 
 }  // namespace
