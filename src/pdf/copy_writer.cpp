@@ -228,6 +228,15 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!file.ok()) break;
     }
 
+    // A page tree may list one page object twice; both places show its form.
+    for (std::size_t i = 0; i < state.pages.size(); ++i) {
+        const auto n = leading_number(state.pages[i]);
+        const auto first = n ? page_index.find(*n) : page_index.end();
+        if (first == page_index.end() || first->second == i) continue;
+        forms[i] = forms[first->second];
+        page_written[i] = page_written[first->second];
+    }
+
     if (file.ok() && phase) {
         user.set_caption(options.tool_caption);
         user.repaint();
@@ -249,6 +258,12 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     result.written = true;
     result.size = size;
     return result;
+}
+
+copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
+                       const copy_writer_options& options, const tool_phase& phase, user_port& user,
+                       bool& filter_warning) {
+    return write_copy(pdf_out, state, options, reader_attributes(state, user), phase, user, filter_warning);
 }
 
 }  // namespace orvane::pdf

@@ -119,6 +119,12 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                        const copy_writer_options& options, const page_attribute_lookup& inherited,
                        const tool_phase& phase, user_port& user, bool& filter_warning);
 
+// The same with the pages' inherited attributes from the reader's own
+// page-tree walk: the call every tool makes.
+copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
+                       const copy_writer_options& options, const tool_phase& phase, user_port& user,
+                       bool& filter_warning);
+
 // The catalog's reference in a trailer: the text after the first "/Root" up
 // to the next "/" or ">" or the end, trimmed ("1 0 R").
 std::string trailer_root(std::string_view trailer);

@@ -220,6 +220,23 @@ TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
     }
 }
 
+TEST(CopyWriterFixtures, APageListedTwiceIsPlacedTwice) {
+    const std::string source = test::classic_pdf(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 /MediaBox [0 0 200 100] >>"},
+         {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
+         {4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream"}},
+        1);
+    test::temp_folder dir;
+    const written w = copy_file(source, dir / "twice.pdf", page_handling::form_object);
+    ASSERT_TRUE(w.ok);
+    EXPECT_QPDF_CHECK_OK(dir / "twice.pdf");
+    const auto sizes = test::pdfinfo_page_sizes(dir / "twice.pdf");
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[1].width, 200);
+    EXPECT_EQ(sizes[1].height, 100);
+}
+
 // Object 5 carries generation 2; object 6 cannot be found where the table
 // says and is nowhere else: it must come out free, not in use with no body.
 TEST(CopyWriterObjects, GenerationsKeptAndUnreadableObjectsLeftFree) {

@@ -11,6 +11,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/page_tree_writer.h"
 #include "pdf/reader_test_support.h"
 
 namespace orvane::test {
@@ -38,8 +39,7 @@ inline orvane::pdf::tool_phase page_tree_phase(std::int64_t tree) {
             kids += c.state.pages[i] + " ";
             ++count;
         }
-        c.out.write_object(tree, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-                                     std::to_string(count) + " /Kids [" + kids + "]>>\rendobj");
+        orvane::pdf::write_page_tree(c.out, tree, kids, count);
         return std::nullopt;
     };
 }
@@ -75,8 +75,7 @@ inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_
             kids += std::to_string(page) + " 0 R ";
             ++count;
         }
-        c.out.write_object(tree, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-                                     std::to_string(count) + " /Kids [" + kids + "]>>\rendobj");
+        orvane::pdf::write_page_tree(c.out, tree, kids, count);
         for (const auto& text : sheets) c.out.write_object(std::stoll(text), text);
         return std::nullopt;
     };

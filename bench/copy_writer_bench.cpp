@@ -1,0 +1,187 @@
+// Generates a large PDF (default 10,000 pages, each with a 10 KB image and
+// a small content stream: about 100 MB), then times the copy-writer on it:
+// the reader's analysis plus a copy with pages kept as pages (as the
+// document pages tool writes), and plus a copy with every page turned into
+// a form object drawn on a sheet (as the imposition tools write). Each run
+// happens in a child process so that its peak memory is its own. Beside
+// them, qpdf rewriting the same file (`qpdf in out`), comparable work.
+//
+//   copy_writer_bench [pages] [image_kb]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/file_io.h"
+#include "app/ports.h"
+#include "pdf/copy_writer.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_tree_writer.h"
+#include "pdf/reader_state.h"
+
+namespace {
+
+std::string generate(int pages, int image_kb) {
+    std::mt19937 random(7);
+    std::string image(static_cast<std::size_t>(image_kb) * 1024, '\0');
+    for (char& c : image) c = static_cast<char>(random() & 0xff);
+    const int per_page = 3;
+    std::string out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    out.reserve(static_cast<std::size_t>(pages) * (image.size() + 400));
+    std::vector<long> offsets(static_cast<std::size_t>(per_page * pages + 3), 0);
+    auto object = [&](int n, const std::string& body) {
+        offsets[static_cast<std::size_t>(n)] = static_cast<long>(out.size());
+        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595 842] /Kids [" + kids + "] >>");
+    const int side = 64;
+    for (int i = 0; i < pages; ++i) {
+        const int page = 3 + per_page * i;
+        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
+                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+        const std::string content = "q 200 0 0 200 " + std::to_string(10 + i % 300) + " 300 cm /Im0 Do Q";
+        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        const int height = static_cast<int>(image.size()) / (side * 3);
+        object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
+                             std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                             std::to_string(side * 3 * height) + " >>\nstream\n" +
+                             image.substr(0, static_cast<std::size_t>(side * 3 * height)) + "\nendstream");
+    }
+    const long xref = static_cast<long>(out.size());
+    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (std::size_t n = 1; n < offsets.size(); ++n) {
+        std::snprintf(line, sizeof line, "%010ld 00000 n \n", offsets[n]);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+struct child_run {
+    double ms = 0;
+    long peak_kb = 0;
+    int status = -1;
+};
+
+child_run measure(pid_t pid, std::chrono::steady_clock::time_point t0) {
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    child_run r;
+    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.peak_kb = usage.ru_maxrss;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+child_run run_program(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return measure(pid, t0);
+}
+
+// Reads and analyses `in`, then writes `out` on the copy-writer.
+int copy_once(const std::filesystem::path& in, const std::filesystem::path& out, orvane::pdf::page_handling pages) {
+    using namespace orvane;
+    pdf::reader_state state;
+    state.mb = read_file(in).value_or(std::string{});
+    silent_user_port user;
+    pdf::blank(state);
+    if (!pdf::analyze(state, user)) return 2;
+    pdf::copy_writer_options options;
+    options.pages = pages;
+    options.catalog = pages == pdf::page_handling::form_object ? pdf::imposition_catalog(3)
+                                                               : pdf::document_pages_catalog();
+    const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        std::string kids;
+        std::int64_t next = tree + 1, count = 0;
+        for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
+            if (!c.page_written[i]) continue;
+            if (pages != pdf::page_handling::form_object) {
+                kids += c.state.pages[i] + " ";
+                ++count;
+                continue;
+            }
+            // One sheet per page drawing its form, as a one-up imposition would.
+            const std::string form = std::to_string(pdf::reference_number(c.state.pages[i]));
+            const std::string draw = "q /P" + form + " Do Q";
+            const std::int64_t page = next++, content = next++;
+            c.out.write_object(page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
+                                         " 0 R /MediaBox [0 0 595 842] /Resources <</XObject <</P" + form + " " +
+                                         form + " 0 R>>>> /Contents " + std::to_string(content) + " 0 R>>\rendobj");
+            c.out.write_object(content, std::to_string(content) + " 0 obj\r<</Length " +
+                                            std::to_string(draw.size()) + ">>stream\r\n" + draw +
+                                            "\rendstream\rendobj");
+            kids += std::to_string(page) + " 0 R ";
+            ++count;
+        }
+        pdf::write_page_tree(c.out, tree, kids, count);
+        return std::nullopt;
+    };
+    bool warned = false;
+    return pdf::write_copy(out, state, options, phase, user, warned).written ? 0 : 1;
+}
+
+child_run run_copy(const std::filesystem::path& in, const std::filesystem::path& out, orvane::pdf::page_handling pages) {
+    std::fflush(stdout);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) _exit(copy_once(in, out, pages));
+    return measure(pid, t0);
+}
+
+double megabytes(const std::filesystem::path& file) {
+    std::error_code ec;
+    return static_cast<double>(std::filesystem::file_size(file, ec)) / (1 << 20);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10'000;
+    const int image_kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+    const auto folder = std::filesystem::temp_directory_path() / ("orvane_copy_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto in = folder / "in.pdf";
+    {
+        const std::string bytes = generate(pages, image_kb);
+        orvane::write_file_atomic(in, bytes);
+    }
+    std::printf("%d pages, %.1f MB\n", pages, megabytes(in));
+
+    const auto kept = run_copy(in, folder / "pages.pdf", orvane::pdf::page_handling::page_full);
+    std::printf("read + copy, pages kept   %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", kept.ms,
+                kept.peak_kb / 1024, kept.status, megabytes(folder / "pages.pdf"));
+    const auto forms = run_copy(in, folder / "forms.pdf", orvane::pdf::page_handling::form_object);
+    std::printf("read + copy, forms        %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", forms.ms,
+                forms.peak_kb / 1024, forms.status, megabytes(folder / "forms.pdf"));
+    const auto q = run_program({"qpdf", in.string(), (folder / "qpdf.pdf").string()});
+    std::printf("qpdf in out               %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms,
+                q.peak_kb / 1024, q.status, megabytes(folder / "qpdf.pdf"));
+    const auto check = run_program({"qpdf", "--check", (folder / "forms.pdf").string()});
+    std::printf("qpdf --check of the forms output: exit %d\n", check.status);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
