@@ -166,5 +166,40 @@ TEST(carry_over_output, links_follow_the_pages_when_bookmarks_are_ignored) {
     EXPECT_EQ(w.link_pages, (std::vector<int>{3, 2}));
 }
 
+TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {
+    // Bytes of the fixture overwritten at random: every part of the
+    // carry-over runs on whatever the reader still takes.
+    const std::string source = fixture();
+    random_source random(20261217);
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = source;
+        const int edits = static_cast<int>(random.in_range(1, 8));
+        for (int e = 0; e < edits; ++e) {
+            const auto at = static_cast<std::size_t>(random.in_range(0, static_cast<std::int64_t>(damaged.size()) - 1));
+            static const char bytes[] = "[]<>()/ 0R9\n";
+            damaged[at] = bytes[random.in_range(0, sizeof bytes - 2)];
+        }
+        silent_user_port user;
+        reader_state state;
+        state.mb = damaged;
+        blank(state);
+        if (!analyze(state, user)) continue;
+        carry_over carry(state, user);
+        carry.get_dests(true);
+        carry.import_bm();
+        EXPECT_EQ(carry.bmd.size(), carry.bmp.size());
+        EXPECT_EQ(carry.dest_names.size(), carry.dest_objects.size());
+        carry.set_mapping(page_mapping::one_to_one(state.pages, {"90 0 R", "91 0 R", "92 0 R"}));
+        link_options links;
+        links.rectangle = scale_link_factors(0.5, 2);
+        links.pages = link_pages::even;
+        carry.set_link_options(links);
+        for (std::int64_t n = 1; n <= state.last_obj; ++n) {
+            const std::string text(get_object(state, n, user));
+            carry.copy_object(n, text);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvane::pdf
