@@ -96,6 +96,6 @@ int main(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "analyze") return analyze_files(argc, argv);
     if (command == "analyze-generated") return analyze_generated(argc, argv);
-    std::fprintf(stderr, "usage: orvane_bench analyze FILE...\n       orvane_bench analyze-generated PAGES...\n");
+    std::fprintf(stderr, "usage: analyze_bench analyze FILE...\n       analyze_bench analyze-generated PAGES...\n");
     return 2;
 }
