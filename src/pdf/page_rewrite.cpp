@@ -2,12 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <utility>
 
 #include "geometry/number_text.h"
-#include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -55,19 +51,8 @@ std::string without_comments(std::string_view text) {
 }  // namespace
 
 page_attribute_lookup reader_attributes(reader_state& state, user_port& user) {
-    // Pages share their ancestors, and an ancestor's dictionary may list
-    // thousands of kids: each (ancestor, key) is read once per file, not
-    // once per page, so the writer's lookups stay linear in the page count.
-    auto cache = std::make_shared<std::map<std::pair<std::int64_t, std::string>, std::string>>();
-    return [&state, &user, cache](std::int64_t page, std::string_view key) {
-        const std::string_view text = find_object(state, page);
-        if (dict_value(text, key)) return get_page_dimension(state, page, key, user);
-        const auto parent = dict_value(text, "Parent");
-        const std::int64_t up = parent ? reference_number(*parent) : 0;
-        if (up == 0 || up == page) return std::string();
-        auto [it, added] = cache->try_emplace({up, std::string(key)});
-        if (added) it->second = get_page_dimension(state, up, key, user);
-        return it->second;
+    return [&state, &user](std::int64_t page, std::string_view key) {
+        return get_page_dimension(state, page, key, user);
     };
 }
 
