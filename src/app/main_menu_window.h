@@ -30,6 +30,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// The key under which the stream test window registers; FLATE TEST shows
+// it without listing it in openwindows.
+inline constexpr const char* stream_test_window_key = "flate";
+
 class main_menu_window : public QMainWindow {
     Q_OBJECT
 public:
@@ -87,6 +91,8 @@ private:
     void apply_preferences_to_controls();
     void on_unit_changed(int row);
     void set_script_button_recording(bool recording);
+    // WAIT, INFO, SAVE, RECALL, BASE and NEW act on the shared script state.
+    void connect_record_buttons();
 
     application& app_;
     folders where_;

@@ -65,6 +65,8 @@ std::string refused_name_message(std::string_view name) {
     return "Not a valid script name: " + std::string(name);
 }
 
+bool is_safe_script_name(std::string_view name) { return is_safe_file_name(name) && name.front() != '.'; }
+
 std::optional<script_doc> load_script(app_state& state, std::string_view name, user_port& user) {
     if (!is_safe_file_name(name)) {
         user.message(refused_name_message(name));
@@ -120,7 +122,9 @@ std::string description_for_recording(std::string_view description) {
 }
 
 std::string description_for_export(std::string_view description) {
-    return replace_all(description, "\r\n", "|");
+    // A text area may deliver LF alone; a break left in the line would cut
+    // the description line in two and make its second half a step.
+    return replace_all(replace_all(replace_all(description, "\r\n", "|"), "\r", "|"), "\n", "|");
 }
 
 std::string description_for_rewrite(std::string_view description) {

@@ -54,6 +54,11 @@ script_doc load_script_text(std::string_view text);
 // or a control character, which could reach outside the scripts folder.
 std::string refused_name_message(std::string_view name);
 
+// A name the script window takes for a new or imported script: a plain file
+// name (is_safe_file_name) that does not begin with "." either, so no hidden
+// or temporary file of the scripts folder can be named.
+bool is_safe_script_name(std::string_view name);
+
 // The script window's loading of a chosen script: sets the shared
 // `script_name` to NAME.sts in the scripts folder (also when it is missing,
 // so a recording started then creates it), then reads it. A missing file
@@ -72,7 +77,7 @@ void collect_variables(std::string_view line, std::vector<std::string>& names);
 // The description line's text, in each writer's own form.
 // Starting a recording: every LF removed, every CR made "|".
 std::string description_for_recording(std::string_view description);
-// Exporting: every CR LF made "|".
+// Exporting: every line break (CR LF, a lone CR or a lone LF) made "|".
 std::string description_for_export(std::string_view description);
 // Writing an edited script back: LF and CR made "|", then "||" made "|".
 std::string description_for_rewrite(std::string_view description);

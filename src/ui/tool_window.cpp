@@ -34,7 +34,7 @@ std::vector<std::filesystem::path> dropped_files(const QMimeData* data) {
 
 std::vector<std::filesystem::path> choose_with_dialog(QWidget* parent, const QString& prompt,
                                                       const QString& folder) {
-    const QString filter = QStringLiteral("PDF (*.pdf *.PDF)");
+    const QString filter = dialog_filter(file_types::pdf);
     const QStringList names = QFileDialog::getOpenFileNames(parent, prompt, folder, filter);
     std::vector<std::filesystem::path> files;
     for (const QString& n : names) files.emplace_back(from_qt(n));
@@ -91,7 +91,9 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     tab_panel_->setGeometry(46, 23, 800, 525);
     tab_panel_->addTab(new QWidget(), to_qt(tool_.title));
 
+    const file_intake intake = tool_.intake;
     action_button_ = new drop_button(to_qt(tool_.caption), tool_.drag, nullptr);
+    action_button_->setAcceptDrops(intake == file_intake::drop_and_dialog || intake == file_intake::drop_only);
     action_button_->setAutoDefault(false);
     place_on_tab(0, action_button_, QRect(248, 444, 396, 78));
     progress_ = new QProgressBar(action_button_);
@@ -104,6 +106,8 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     pdf_file_ = new QLineEdit();
     pdf_file_->setEnabled(false);
     place_on_tab(0, pdf_file_, QRect(345, 417, 299, 22));
+    action_button_->setVisible(intake != file_intake::none);
+    pdf_file_->setVisible(tool_.has_file_field);
 
     help_button_ = new QPushButton(QStringLiteral("HELP"), this);
     help_button_->setGeometry(785, 19, 50, 20);
@@ -114,13 +118,15 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     copyright_label_->setGeometry(705, 560, 141, 20);
     copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (!tool_.notice_keeps_own_text) copyright_label_->setText(to_qt(state_.copyright));
+    copyright_label_->setVisible(tool_.has_notice);
 
     script_button_ = new QPushButton(QStringLiteral("SCRIPT"), this);
     script_button_->setGeometry(46, 10, 80, 20);
     script_button_->setAutoDefault(false);
     script_button_->hide();
 
-    user_.attach(action_button_, pdf_file_, progress_);
+    user_.attach(action_button_, tool_.has_file_field ? pdf_file_ : nullptr,
+                 tool_.has_progress ? progress_ : nullptr);
 
     connect(action_button_, &QPushButton::clicked, this, &tool_window::action_clicked);
     connect(action_button_, &drop_button::files_dropped, this, &tool_window::take_files);
@@ -132,12 +138,13 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     timer_->setSingleShot(true);
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &tool_window::timer_fired);
-    timer_->start();
+    if (tool_.scriptable) timer_->start();
 }
 
 tool_window::~tool_window() = default;
 
 void tool_window::place_on_tab(int tab, QWidget* control, const QRect& window_place) {
+    const bool hidden = control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
     control->setParent(tab_panel_->widget(tab));
     control->setProperty(window_place_property, window_place);
     control->setProperty(tab_property, tab);
@@ -145,7 +152,7 @@ void tool_window::place_on_tab(int tab, QWidget* control, const QRect& window_pl
     // window is shown; until then the control keeps the window's numbers.
     control->setGeometry(isVisible() ? QRect(tab_origin(tab) * -1 + window_place.topLeft(), window_place.size())
                                      : window_place);
-    control->show();
+    if (!hidden) control->show();
 }
 
 QPoint tool_window::tab_origin(int tab) { return tab_panel_->widget(tab)->mapTo(this, QPoint(0, 0)); }
@@ -174,6 +181,13 @@ void tool_window::showEvent(QShowEvent* event) {
 }
 
 void tool_window::action_clicked() {
+    switch (tool_.intake) {
+        case file_intake::drop_and_dialog: break;
+        case file_intake::own_list:
+        case file_intake::run_at_once: do_action(); return;
+        case file_intake::drop_only:
+        case file_intake::none: return;
+    }
     if (state_.wait) {
         do_action();
         return;
@@ -200,7 +214,8 @@ void tool_window::timer_fired() {
 }
 
 void tool_window::script_pressed() {
-    if (state_.files.empty()) return;
+    // The blank PDF tool runs without input files.
+    if (state_.files.empty() && tool_.intake != file_intake::run_at_once) return;
     if (state_.wait) {
         action_button_->setText(QStringLiteral("RESUME"));
         return;

@@ -15,6 +15,7 @@
 
 #include "app/app_state.h"
 #include "app/tool_run.h"
+#include "ui/help_window.h"
 #include "ui/qt_ports.h"
 
 class QLabel;
@@ -24,8 +25,6 @@ class QTabWidget;
 class QTimer;
 
 namespace orvane::ui {
-
-class help_window;
 
 // The action button: a drop target for PDF files whose caption turns green
 // or red while a file is dragged over it. A drop is never refused.
@@ -82,8 +81,9 @@ public:
     void set_file_chooser(file_chooser choose) { choose_ = std::move(choose); }
     void set_opener(opener_port* opener) { opener_ = opener; }
 
-    // The run over the shared file list.
-    void do_action();
+    // The run over the shared file list. A tool that does not work file by
+    // file (blank PDF) runs its own.
+    virtual void do_action();
 
 protected:
     // The tool moves its form's values into its engine's settings before a
@@ -94,11 +94,14 @@ protected:
     // put the preferred unit back here).
     virtual void before_close() {}
 
+    // A click on the action button; tools with an intake of their own
+    // (manual imposition) replace it.
+    virtual void action_clicked();
+
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
-    void action_clicked();
     void take_files(const std::vector<std::filesystem::path>& files);
     void timer_fired();
     void script_pressed();

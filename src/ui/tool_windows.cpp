@@ -36,6 +36,11 @@ void register_tool_window(std::string_view key, tool_window_factory make) {
     registry()[std::string(key)] = std::move(make);
 }
 
+bool has_tool_window(std::string_view key) {
+    const auto it = registry().find(key);
+    return it != registry().end() && it->second;
+}
+
 bool open_tool_window(QWidget* parent, app_state& state, std::string_view key) {
     if (!claim_window(state, key)) return false;
     show_listed_tool_window(parent, state, key);
@@ -55,6 +60,16 @@ void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view
     shown_windows().erase(listed);
     // Whatever path closed the window, its key leaves the list.
     release_window(state, listed);
+}
+
+bool show_unlisted_window(QWidget* parent, app_state& state, std::string_view key) {
+    const auto it = registry().find(key);
+    if (it == registry().end() || !it->second) return false;
+    std::unique_ptr<QDialog> window = it->second(parent, state);
+    if (!window) return false;
+    window->setModal(true);
+    window->exec();
+    return true;
 }
 
 void close_listed_windows(app_state& state) {

@@ -114,6 +114,7 @@ TEST(script_writers, export_and_rewrite_read_back_the_same_steps) {
 TEST(script_writers, description_forms) {
     EXPECT_EQ(description_for_recording("a\r\nb\rc\nd"), "a|b|cd");
     EXPECT_EQ(description_for_export("a\r\nb"), "a|b");
+    EXPECT_EQ(description_for_export("a\nb\rc\r\n\r\nd"), "a|b|c||d");
     EXPECT_EQ(description_for_rewrite("a\r\n\r\nb"), "a||b");
 }
 

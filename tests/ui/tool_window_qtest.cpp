@@ -91,6 +91,7 @@ private slots:
     void replayed_step_that_waits_shows_resume_and_resumes();
     void replayed_step_without_files_stays_open();
     void help_shows_the_tools_text();
+    void partial_frames_are_fields_of_the_description();
     void quitting_closes_listed_windows_newest_first();
     void quitting_with_no_asks_nothing_more_and_closes_nothing();
     void closing_the_main_menu_first_time_offers_to_save_preferences();
@@ -102,6 +103,9 @@ void tool_window_test::frame_controls_sit_in_their_places() {
     copy_window w(nullptr, state, test::copy_tool());
     auto* form_field = new QLineEdit();
     w.place_on_tab(0, form_field, QRect(100, 120, 80, 22));
+    w.tab_panel()->addTab(new QWidget(), QStringLiteral("Marks"));
+    auto* second_tab_field = new QLineEdit();
+    w.place_on_tab(1, second_tab_field, QRect(300, 200, 60, 22));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Copy Pages"));
@@ -111,6 +115,14 @@ void tool_window_test::frame_controls_sit_in_their_places() {
     QCOMPARE(in_window(w.progress(), &w), QRect(259, 497, 374, 20));
     QCOMPARE(in_window(w.pdf_file(), &w), QRect(345, 417, 299, 22));
     QCOMPARE(in_window(form_field, &w), QRect(100, 120, 80, 22));
+    QVERIFY(!second_tab_field->isVisible());
+    w.tab_panel()->setCurrentIndex(1);
+    QVERIFY(second_tab_field->isVisible());
+    QCOMPARE(in_window(second_tab_field, &w), QRect(300, 200, 60, 22));
+    auto* late = new QLineEdit();
+    w.place_on_tab(1, late, QRect(310, 240, 60, 22));
+    QCOMPARE(in_window(late, &w), QRect(310, 240, 60, 22));
+    w.tab_panel()->setCurrentIndex(0);
     QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
     QCOMPARE(w.copyright_label()->geometry(), QRect(705, 560, 141, 20));
     QCOMPARE(w.script_button()->geometry(), QRect(46, 10, 80, 20));
@@ -308,6 +320,54 @@ void tool_window_test::help_shows_the_tools_text() {
     QCOMPARE(notice, QStringLiteral("notice"));
     QCOMPARE(text_place, QRect(20, 14, 560, 366));
     QVERIFY(!w.open_help());
+}
+
+void tool_window_test::partial_frames_are_fields_of_the_description() {
+    test::temp_folder t;
+    app_state state;
+    state.files = {good_pdf(t, "a.pdf")};
+    {
+        // PDF analysis: drops only, a click does nothing; no progress, HELP,
+        // notice, SCRIPT button or timer.
+        auto d = test::copy_tool();
+        d.intake = orvane::file_intake::drop_only;
+        d.has_progress = false;
+        d.has_notice = false;
+        d.help_key.clear();
+        d.scriptable = false;
+        copy_window w(nullptr, state, d);
+        w.set_file_chooser([](QWidget*, const QString&, const QString&) {
+            QTest::qFail("a click opens no dialog", __FILE__, __LINE__);
+            return std::vector<fs::path>{};
+        });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.action_button(), Qt::LeftButton);
+        QVERIFY(!fs::exists(t / "a_copy.pdf"));
+        QVERIFY(!w.help_button()->isVisible());
+        QVERIFY(!w.copyright_label()->isVisible());
+        QVERIFY(!w.timer()->isActive());
+        QVERIFY(w.action_button()->acceptDrops());
+        test::when_message_box([](QWidget* box) { test::close_modal(box); });
+        drag_colour_then_drop(w.action_button(), t / "a.pdf", true);
+        QVERIFY(!w.progress()->isVisible());
+        QVERIFY_QPDF_CHECK_OK(t / "a_copy.pdf");
+        fs::remove(t / "a_copy.pdf");
+    }
+    {
+        // Combine and the photo album: their own list, the button runs on it.
+        auto d = test::copy_tool();
+        d.intake = orvane::file_intake::own_list;
+        d.has_file_field = false;
+        copy_window w(nullptr, state, d);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.action_button()->acceptDrops());
+        QVERIFY(!w.pdf_file()->isVisible());
+        test::when_message_box([](QWidget* box) { test::close_modal(box); });
+        QTest::mouseClick(w.action_button(), Qt::LeftButton);
+        QVERIFY_QPDF_CHECK_OK(t / "a_copy.pdf");
+    }
 }
 
 void tool_window_test::quitting_closes_listed_windows_newest_first() {
