@@ -90,6 +90,10 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message(plan.message);
         return outcome;
     }
+    if (plate_.chosen() && (plan.layout.osx > plate_.pl_x || plan.layout.osy > plate_.pl_y)) {
+        user.message("Sheet size exceeds Plate size.");
+        return outcome;
+    }
 
     pdf::copy_writer_options options;
     options.catalog = pdf::imposition_catalog(4);

@@ -259,6 +259,13 @@ TEST(single_copy_engine, plate_puts_the_sheet_on_the_plate) {
     const auto text = test::run_program({"pdftotext", (dir / "in_single.pdf").string(), "-"});
     EXPECT_NE(text.output.find("Plate 2"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("05-03-2026"), std::string::npos) << text.output;
+
+    // A sheet larger than the plate stops the file.
+    engine.plate().pl_y = 470;
+    std::filesystem::remove(dir / "in_single.pdf");
+    EXPECT_FALSE(engine.write_pdf(in, dir / "in_single.pdf", user).written);
+    EXPECT_EQ(user.messages.back(), "Sheet size exceeds Plate size.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "in_single.pdf"));
 }
 
 TEST(single_copy_engine, refusals_leave_no_file) {
