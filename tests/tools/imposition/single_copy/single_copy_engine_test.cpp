@@ -268,6 +268,27 @@ TEST(single_copy_engine, plate_puts_the_sheet_on_the_plate) {
     EXPECT_FALSE(std::filesystem::exists(dir / "in_single.pdf"));
 }
 
+TEST(single_copy_engine, fit_counts_stay_for_the_next_file) {
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    single_copy_engine engine(state, clock);
+    auto& s = engine.settings();
+    s.fit_page = true, s.page_number = true, s.duplex = false;
+    test::temp_folder dir;
+    const auto in = dir / "in.pdf";
+    const auto input = coloured_pages(6);
+    test::write_bytes(in, input);
+    test::recording_user_port user;
+    user.answers = {true, true};
+    ASSERT_TRUE(engine.analyze(input, user));
+    ASSERT_TRUE(engine.write_pdf(in, dir / "in_single.pdf", user).written);
+    EXPECT_QPDF_CHECK_OK(dir / "in_single.pdf");
+    EXPECT_FALSE(s.rows.empty());
+    EXPECT_FALSE(s.columns.empty());
+    EXPECT_FALSE(s.auto_rotate);
+}
+
 TEST(single_copy_engine, refusals_leave_no_file) {
     // Pages of two sizes.
     test::pdf_builder b;
