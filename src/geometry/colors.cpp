@@ -50,7 +50,7 @@ std::string_view color_row_cmyk(int index) {
     return color_rows[static_cast<std::size_t>(index)].cmyk;
 }
 
-std::string cmyk_piece(double percent) {
+std::string cmyk_ink_text(double percent) {
     if (!std::isfinite(percent)) percent = 0;
     const double fraction = std::clamp(percent, 0.0, 100.0) / 100.0;
     char text[16];
@@ -61,8 +61,8 @@ std::string cmyk_piece(double percent) {
 }
 
 std::string cmyk_text(double cyan, double magenta, double yellow, double black) {
-    return cmyk_piece(cyan) + ' ' + cmyk_piece(magenta) + ' ' + cmyk_piece(yellow) + ' ' +
-           cmyk_piece(black);
+    return cmyk_ink_text(cyan) + ' ' + cmyk_ink_text(magenta) + ' ' + cmyk_ink_text(yellow) + ' ' +
+           cmyk_ink_text(black);
 }
 
 std::string percent_text(double fraction) {

@@ -30,16 +30,16 @@ TEST(ColorRows, LookupIgnoresCaseAndFallsBackToBlack) {
     EXPECT_EQ(color_row_cmyk(12), "0 0 0 1");
 }
 
-TEST(CmykText, PiecesOfStoredColour) {
+TEST(CmykText, InksOfStoredColour) {
     struct Case {
         double percent;
-        const char* piece;
+        const char* text;
     } cases[] = {
         {0, "0"},      {100, "1"},    {65, ".65"},   {5, ".05"},    {20, ".20"},
         {0.4, "0"},    {99.6, "1"},   {12.7, ".13"}, {50, ".50"},   {99.4, ".99"},
         {-5, "0"},     {250, "1"},    {0.5, ".01"},
     };
-    for (const auto& c : cases) EXPECT_EQ(cmyk_piece(c.percent), c.piece) << c.percent;
+    for (const auto& c : cases) EXPECT_EQ(cmyk_ink_text(c.percent), c.text) << c.percent;
     EXPECT_EQ(cmyk_text(65, 0, 100, 0), ".65 0 1 0");
     EXPECT_EQ(cmyk_text(0, 0, 0, 0), "0 0 0 0");
     EXPECT_EQ(cmyk_text(0, 0, 0, 100), "0 0 0 1");
