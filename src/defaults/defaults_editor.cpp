@@ -7,6 +7,7 @@
 #include "app/text_streams.h"
 #include "defaults/presets_file.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 
@@ -165,10 +166,10 @@ void defaults_editor::assign(defaults_field f, std::string_view text) {
         set_name_changed();
     } else if (is_plate_field(f)) {
         plate_field_changed(f);
-    } else if (!same_text(field, "max") && !same_text(field, "min") && ends_with_unit(field)) {
+    } else if (auto converted = length_text_on_change(field, unit_from_text(state_.pref_unit))) {
         // A length field converts a length given with a unit into the
         // preferred unit as soon as it holds it.
-        field = geometry::convert_units(field, geometry::unit_from_text(state_.pref_unit));
+        field = std::move(*converted);
     }
 }
 

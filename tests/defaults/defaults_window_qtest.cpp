@@ -178,6 +178,15 @@ void defaults_window_test::unit_popup_and_typed_units_follow_the_preferred_unit(
     w.field(F::sh_wd)->clear();
     QTest::keyClicks(w.field(F::sh_wd), "254mm");
     QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("10.00"));
+    QCOMPARE(w.editor().text(F::sh_wd), std::string("10.00"));
+    // Leaving a length field writes its number with two decimals.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.field(F::bleed)->setFocus();
+    w.field(F::bleed)->clear();
+    QTest::keyClicks(w.field(F::bleed), "7");
+    w.field(F::set_name)->setFocus();
+    QCOMPARE(w.field(F::bleed)->text(), QStringLiteral("7.00"));
+    QCOMPARE(w.editor().text(F::bleed), std::string("7.00"));
     w.close();
     QCOMPARE(state_->pref_unit, std::string("cm"));
 }
