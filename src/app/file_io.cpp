@@ -72,8 +72,13 @@ int write_all(int fd, std::string_view bytes) {
 io_status write_file_atomic(const fs::path& file, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const fs::path temp = folder / ("." + file.filename().string() + ".tmp" +
-                                    std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::string temp_name(".");
+    temp_name.append(file.filename().string());
+    temp_name.append(".tmp");
+    temp_name.append(std::to_string(::getpid()));
+    temp_name.push_back('_');
+    temp_name.append(std::to_string(counter++));
+    const fs::path temp = folder / temp_name;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return {false, errno};
     int err = write_all(fd, bytes);

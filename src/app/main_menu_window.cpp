@@ -264,7 +264,10 @@ void main_menu_window::build_controls() {
     connect(unit_menu_, &QComboBox::currentIndexChanged, this, &main_menu_window::on_unit_changed);
     connect(build_date_, &click_label::pressed, this,
             [this] { flate_button_->setVisible(flate_button_->isHidden()); });
-    connect(flate_button_, &QPushButton::clicked, this, &main_menu_window::flate_test_requested);
+    connect(flate_button_, &QPushButton::clicked, this, [this] {
+        emit flate_test_requested();
+        show_unlisted_window(this, app_.state, stream_test_window_key);
+    });
     connect(push_button1_, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -335,6 +338,34 @@ void main_menu_window::menu_action(int index) {
         case menu_press::nothing:
             break;
     }
+}
+
+bool main_menu_window::close_app() {
+    if (app_.state.openwindows.empty()) return false;
+    if (!user_.question("There are Open Windows. Do you wish to close them and logout?")) return true;
+    close_listed_windows(app_.state);
+    return false;
+}
+
+void main_menu_window::closeEvent(QCloseEvent* event) {
+    if (!started_ || closed_) {
+        event->accept();
+        return;
+    }
+    if (close_app()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    // A recording still running is ended as STOP SCRIPT ends it, so the
+    // script recorded so far is kept.
+    if (same_text(app_.state.run_mode, "n") || app_.state.script_file_out.is_open()) {
+        end_recording(app_.state, user_);
+        set_script_button_recording(false);
+    }
+    close_preferences(app_.state, user_);
+    QApplication::setQuitOnLastWindowClosed(true);
+    event->accept();
 }
 
 void main_menu_window::show_recording_started() {

@@ -85,46 +85,6 @@ std::string shown_length(std::string_view value, bool keep_sign) {
 
 }  // namespace
 
-std::string defaults_help_text() {
-    static constexpr std::string_view lines[] = {
-        "USES :",
-        "",
-        " 1.  Create different Paper sizes",
-        "",
-        "HOW TO",
-        "",
-        " 1.  Enter a name for the paper size setting",
-        "",
-        " 2.  Select the preferred units (mm/cm/in)",
-        "",
-        " 3.  Enter the width and height for the paper",
-        "",
-        " 4.  Enter the width and height of the print size",
-        "",
-        " 5.  Enter the default bleed size",
-        "",
-        " 6.  Enter the length of the cut mark",
-        "",
-        " 7.  Enter the offset for the cut mark",
-        "",
-        " 8.  Select the colour for the cut mark",
-        "",
-        " 9.  Press the Add/Update Setting button. The changes will be saved",
-        "      temporarily till you press the Save Defaults button.",
-        "",
-        "10. You can select any default setting from the list box on the left side.",
-        "      The details of the selection will be update. You can then change them.",
-        "",
-        "11. Finally press the Save Defaults button to permanently store all the changes.",
-    };
-    std::string out;
-    for (const auto& line : lines) {
-        if (&line != &lines[0]) out += "\r\n";
-        out += line;
-    }
-    return out;
-}
-
 defaults_editor::defaults_editor(app_state& state, user_port& user, color_value_fn color_value)
     : state_(state), user_(user), color_value_(std::move(color_value)) {
     if (!color_value_) {

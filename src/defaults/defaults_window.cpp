@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -15,9 +14,9 @@
 #include "geometry/colors.h"
 #include "geometry/units.h"
 #include "ui/color_picker.h"
+#include "ui/help_window.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
-#include "ui/tool_windows.h"
 #include "ui/yes_no.h"
 
 namespace orvane::ui {
@@ -401,28 +400,13 @@ void defaults_window::done(int result) {
 }
 
 void show_defaults_help(QWidget* parent, const app_state& state, QPointer<QDialog>* shown) {
-    QDialog help(parent);
-    help.setObjectName(QStringLiteral("help_defaults"));
-    help.setWindowTitle(QStringLiteral("DEFAULTS - Help"));
-    help.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                        Qt::CustomizeWindowHint);
-    help.setFixedSize(600, 400);
-    auto* text = new QPlainTextEdit(display_text(defaults_help_text()), &help);
-    text->setObjectName(QStringLiteral("TextArea1"));
-    text->setReadOnly(true);
-    text->setGeometry(20, 14, 560, 366);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* notice = new QLabel(to_qt(state.copyright), &help);
-    notice->setGeometry(439, 380, 141, 20);
-    notice->setAlignment(Qt::AlignCenter);
+    help_window help(parent, state, "help_defaults");
     if (shown) *shown = &help;
     help.exec();
 }
 
-void register_defaults_window() {
-    register_tool_window("defaults", [](QWidget* parent, app_state& state) -> std::unique_ptr<QDialog> {
-        return std::make_unique<defaults_window>(state, parent);
-    });
+std::unique_ptr<QDialog> make_defaults_window(QWidget* parent, app_state& state) {
+    return std::make_unique<defaults_window>(state, parent);
 }
 
 }  // namespace orvane::ui

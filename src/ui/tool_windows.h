@@ -29,6 +29,14 @@ bool open_tool_window(QWidget* parent, app_state& state, std::string_view key);
 // when it has closed.
 void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view key);
 
+// Shows the window registered under a key modally without listing it in
+// openwindows (the stream test window). False when none is registered.
+bool show_unlisted_window(QWidget* parent, app_state& state, std::string_view key);
+
+// Quitting: closes the window open under each key of openwindows, the
+// newest first. A key whose window is not known here just leaves the list.
+void close_listed_windows(app_state& state);
+
 // The window shown for a tool that has no registered window yet: its title
 // and the footer notice, nothing else.
 std::unique_ptr<QDialog> make_empty_tool_window(QWidget* parent, const app_state& state,
