@@ -1,7 +1,6 @@
 #include "defaults/defaults_window.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "geometry/colors.h"
 #include "geometry/units.h"
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
