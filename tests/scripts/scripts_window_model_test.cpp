@@ -599,6 +599,23 @@ TEST_F(hot_fixture, an_empty_temp_folder_runs_without_the_hot_file) {
     EXPECT_TRUE(list_files(out).empty());
 }
 
+TEST_F(hot_fixture, without_a_chosen_script_no_earlier_file_is_delivered) {
+    make_folders();
+    write(in / ".first", "");
+    write(in / "a.pdf", "A");
+    write(temp / ".keep", "");
+    write(t / "earlier.pdf", "earlier");
+    state.files = {t / "earlier.pdf"};
+    open();
+    writing_host host;
+    model->check_input_action(host);
+    EXPECT_TRUE(host.steps.empty());
+    EXPECT_TRUE(list_files(out).empty());
+    EXPECT_EQ(read(t / "earlier.pdf"), "earlier");
+    EXPECT_EQ(read(ok / "a.pdf"), "A");
+    EXPECT_EQ(list_files(temp), std::vector<std::string>{".keep"});
+}
+
 TEST_F(hot_fixture, name_clashes_keep_every_copy) {
     write(script("job"), "rotate\r\n\r\n");
     make_folders();
