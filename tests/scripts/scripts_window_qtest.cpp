@@ -310,6 +310,16 @@ void scripts_window_test::step_editor_switches_between_settings_and_description(
     QVERIFY(w.model().controls().mod_params.enabled);
     QVERIFY(!w.mod_params()->isVisible());
 
+    // A click on the value opens it for editing in place; the edit reaches the model.
+    QTest::mouseClick(w.params()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w.params()->visualItemRect(w.params()->item(0, 1)).center());
+    auto* editor = w.params()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor && editor->isVisible());
+    editor->setText(QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(w.model().params()[0].value, std::string("typed"));
+    QCOMPARE(w.model().seq_params()[1], std::string("look|here"));
+
     // The heading hides the settings and leaves the rectangle empty.
     QTest::mouseClick(w.sequence()->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
     QVERIFY(!w.params()->isVisible());
