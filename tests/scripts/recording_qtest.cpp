@@ -15,6 +15,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "ui/tool_window.h"
 #include "ui/tool_windows.h"
 #include "ui/user_message_dialog.h"
@@ -22,12 +23,6 @@
 using orvane::app_state;
 namespace fs = std::filesystem;
 namespace test = orvane::test;
-
-#define QVERIFY_QPDF_CHECK_OK(file)                                 \
-    do {                                                            \
-        const auto checked_ = test::qpdf_check(file);               \
-        QVERIFY2(checked_.exit_code == 0, checked_.output.c_str()); \
-    } while (0)
 
 namespace {
 

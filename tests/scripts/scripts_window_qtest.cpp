@@ -205,6 +205,7 @@ void scripts_window_test::execute_caption_follows_files_and_batch_size() {
         {5, "1.0", "Execute Script - 5 Files, 1.0 file at a time."},
         {5, "0", "Execute Script - 5 Files"},
         {5, "abc", "Execute Script - 5 Files"},
+        {5, "-2", "Execute Script - 5 Files"},
     };
     fixture f;
     scripts_window& w = f.open();
