@@ -140,7 +140,10 @@ void recording_test::recording_two_tools_and_a_wait_writes_the_script() {
     test::write_bytes(f.t / "a.pdf", test::simple_pdf(2));
 
     f.boxes.answers = {true};  // replace the existing script
-    f.in_scripts_window([](orvane::ui::scripts_window& w) {
+    f.in_scripts_window([&f](orvane::ui::scripts_window& w) {
+        // A second press of SCRIPT while the window is listed opens nothing.
+        f.menu.menu_action(orvane::script_button_index);
+        QCOMPARE(f.state().openwindows, std::vector<std::string>{"script"});
         choose(w, QStringLiteral("job"));
         w.description()->setPlainText(QStringLiteral("two\nlines"));
         QTest::mouseClick(w.record_button(), Qt::LeftButton);

@@ -153,6 +153,13 @@ void scripts_window_test::controls_open_in_their_places_and_states() {
     }
     QVERIFY(w.write_script()->isVisible());
     QVERIFY(!w.check_input()->isActive());
+    // The hidden switch, pressed by code, runs and stops the timer.
+    w.hot_switch()->click();
+    QVERIFY(w.check_input()->isActive());
+    QCOMPARE(w.hot_switch()->text(), QStringLiteral("Disable Hot Folders"));
+    w.hot_switch()->click();
+    QVERIFY(!w.check_input()->isActive());
+    QCOMPARE(w.hot_switch()->text(), QStringLiteral("Enable Hot Folders"));
     QCOMPARE(w.check_input()->interval(), 1000);
     QCOMPARE(w.execute_button()->text(), QStringLiteral("Execute Script"));
     QVERIFY(w.record_button()->font().bold());
