@@ -143,6 +143,8 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
                 ASSERT_TRUE(w.ok) << out;
                 EXPECT_TRUE(w.messages.empty()) << out << ": " << w.messages.front();
                 EXPECT_QPDF_CHECK_OK(out);
+                EXPECT_EQ(w.bytes.find("/Linearized"), std::string::npos) << out;
+                EXPECT_EQ(w.bytes.find("/XRef"), std::string::npos) << out;
                 const auto got = test::pdfinfo_page_sizes(out);
                 ASSERT_EQ(got.size(), expected.size()) << out;
                 for (std::size_t i = 0; i < got.size(); ++i) {
