@@ -199,6 +199,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 input.box = p < state.page_dim.size() ? std::string_view(state.page_dim[p]) : std::string_view();
                 input.inherited = inherited;
                 input.page = n;
+                input.box_exchanged = state.options.rotation_swap;
                 out.write_object(n,
                                  new_object(source, input,
                                             options.pages == page_handling::page_full

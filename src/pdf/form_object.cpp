@@ -114,15 +114,15 @@ std::optional<form_geometry> read_box(std::string_view box) {
 
 std::string rotation_prefix(int rotation, const form_geometry& g) {
     using geometry::short_number;
-    switch (rotation) {
+    // The reader records the box of every quarter-turned page as displayed,
+    // -270 and 450 included; the content must turn with it.
+    switch (displayed_turn(rotation)) {
         case 90:
             return "1 0 0 1 0 " + short_number((g.bottom + g.height) + g.bottom) +
                    " cm 0 -1 1 0 0 0 cm";
         case 270:
-        case -90:
             return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " 0  cm 0 1 -1 0 0 0 cm";
         case 180:
-        case -180:
             return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " " +
                    short_number((g.height + g.bottom) + g.bottom) + " cm -1 0 0 -1 0 0 cm";
         default:

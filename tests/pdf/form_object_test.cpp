@@ -88,7 +88,9 @@ TEST(FormObject, RotationPrefixTable) {
     EXPECT_EQ(rotation_prefix(-90, *g), rotation_prefix(270, *g));
     EXPECT_EQ(rotation_prefix(180, *g), "1 0 0 1 620 840 cm -1 0 0 -1 0 0 cm");
     EXPECT_EQ(rotation_prefix(-180, *g), rotation_prefix(180, *g));
-    for (int none : {0, 360, -270, 45}) EXPECT_EQ(rotation_prefix(none, *g), "") << none;
+    EXPECT_EQ(rotation_prefix(-270, *g), rotation_prefix(90, *g));
+    EXPECT_EQ(rotation_prefix(450, *g), rotation_prefix(90, *g));
+    for (int none : {0, 360, -360, 45}) EXPECT_EQ(rotation_prefix(none, *g), "") << none;
 }
 
 TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
@@ -223,7 +225,7 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
     inherited.content = art;
     b.add_page(inherited);
     b.group_pages("/Rotate 90");
-    const std::vector<std::string> names = {"inherited 90", "0", "90", "180", "270", "offset 90", "-90", "no content"};
+    const std::vector<std::string> names = {"inherited 90", "0", "90", "180", "270", "offset 90", "-90", "-270", "no content"};
     for (int rot : {0, 90, 180, 270}) {
         test::page_spec p;
         p.media = test::box{0, 0, 300, 200};
@@ -242,6 +244,9 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
     minus.rotate = -90;
     minus.content = art;
     b.add_page(minus);
+    test::page_spec minus270 = minus;
+    minus270.rotate = -270;
+    b.add_page(minus270);
     test::page_spec blank;
     blank.media = test::box{0, 0, 300, 200};
     blank.content = "";
