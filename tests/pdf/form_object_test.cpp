@@ -9,6 +9,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/filters.h"
 #include "pdf/form_object.h"
+#include "pdf/lzw_encoder.h"
 #include "pdf/writer_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -117,6 +118,23 @@ TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
               "1 0 0 1 0 100 cm 0 -1 1 0 0 0 cm\r1 0 0 rg\r0 0 10 10 re f\rq Q\rBT ET\r");
     // The missing object 99 is reported by the lookup, not by the converter.
     EXPECT_EQ(f.r.read.port.messages, std::vector<std::string>{"99 Object not found"});
+}
+
+TEST(FormObject, LzwStreamsDecodeAfterTheNoticeShownOnce) {
+    fixture f;
+    const int a = f.builder.add_stream("/Filter /LZWDecode", test::lzw_encode("0 0 1 rg").bytes);
+    const int b = f.builder.add_stream("/Filter /LZWDecode", test::lzw_encode("5 5 m").bytes);
+    f.builder.add_page({});
+    f.read();
+    form_input page;
+    page.number = 50;
+    page.box = "0 0 10 10";
+    page.content_refs = std::to_string(a) + " 0 R," + std::to_string(b) + " 0 R";
+    const form_result r = f.convert(page);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(split_a(r.text).content, "0 0 1 rg\r5 5 m\r");
+    EXPECT_EQ(f.r.read.port.messages, std::vector<std::string>{std::string(lzw_notice_text)});
+    EXPECT_TRUE(f.warned);
 }
 
 TEST(FormObject, AFilterOutsideTheListStopsTheConversion) {
