@@ -221,6 +221,10 @@ form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_inde
         page.rotation = rotation_of(get_property(find_object(state, n), "Rotate"));
     }
     if (inherited) page.resources = inherited(n, "Resources");
+    // The prefix turns the content into the displayed box; a reader told
+    // not to exchange a turned page's box has left it unturned.
+    const int turn = displayed_turn(page.rotation);
+    if (!state.options.rotation_swap && (turn == 90 || turn == 270)) page.box = exchange_box(page.box);
     return newc_xobj(state, page, options, user, filter_warning);
 }
 

@@ -197,6 +197,11 @@ TEST(FormObject, RotationSourceOption) {
     EXPECT_EQ(split_a(by_page.text).content, "0 0 m 10 10 l S\r");
     // Both forms have the displayed box, as the reader records it.
     EXPECT_NE(by_page.text.find("/BBox [0 0 792 612]"), std::string::npos);
+    // A reader that keeps turned boxes unexchanged gets the same form.
+    f.r.read.state.options.rotation_swap = false;
+    f.r.read.state.page_dim[0] = "0 0 612 792";
+    const auto unswapped = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
+    EXPECT_EQ(unswapped.text, by_tree.text);
 }
 
 TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
