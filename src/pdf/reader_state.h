@@ -72,6 +72,14 @@ struct xref_entry {
 };
 
 struct reader_state {
+    // Lookups hand out views into `mb` and `cob_obj`: a copy would point into
+    // the original, so the state moves but never copies.
+    reader_state() = default;
+    reader_state(const reader_state&) = delete;
+    reader_state& operator=(const reader_state&) = delete;
+    reader_state(reader_state&&) = default;
+    reader_state& operator=(reader_state&&) = default;
+
     reader_options options;
 
     std::string mb;              // the whole input file
