@@ -57,41 +57,59 @@ bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std
     return true;
 }
 
-std::int64_t endobj_from(std::string_view mb, std::size_t from) {
-    const std::int64_t at = string_search(mb, "endobj", static_cast<std::int64_t>(from));
-    return at < 0 ? -1 : at + 6;
+// The offset of the first delimited "endobj" at or after `from`, or -1.
+// Every "endobj" of the file is listed once, on the first lookup, so that a
+// damaged file whose objects lack their "endobj" costs one pass, not one
+// pass per object.
+std::int64_t next_endobj(reader_state& state, std::int64_t from) {
+    if (!state.endobj_indexed) {
+        state.endobj_offsets.clear();
+        for (std::int64_t at = string_search(state.mb, "endobj", 0); at >= 0;
+             at = string_search(state.mb, "endobj", at + 1))
+            state.endobj_offsets.push_back(at);
+        state.endobj_indexed = true;
+    }
+    const auto it = std::lower_bound(state.endobj_offsets.begin(), state.endobj_offsets.end(), from);
+    return it == state.endobj_offsets.end() ? -1 : *it;
 }
 
 // The value of an indirect /Length: a plain number object. Its own end is
 // found without resolving any further length, so this always ends.
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
 
-// The offset just past the object's "endobj". A stream whose /Length is
-// right is measured by it, so "endobj" inside its data does not cut it.
+// The offset just past the object's "endobj", or -1. The object is read
+// only up to its first "endobj"; a stream whose /Length is right (and
+// followed by "endstream") is measured by it instead, so "endobj" inside its
+// data does not cut it.
 std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_length) {
     const std::string_view mb = state.mb;
-    const std::string_view rest = mb.substr(start);
-    const auto header = read_object_header(rest, 0);
-    const std::size_t value = skip_white_space(rest, header->body);
-    // Only a dictionary can start a stream; anything else ends at its "endobj".
-    if (value + 1 < rest.size() && rest[value] == '<' && rest[value + 1] == '<') {
-        std::optional<std::int64_t> length;
-        const std::size_t dict_end = value_end(rest, value);
-        if (const auto text = dict_value(rest.substr(value, dict_end - value), "Length")) {
-            if (const auto ref = as_reference(*text); ref && resolve_length) length = indirect_length(state, ref->number);
-        }
-        if (keyword_at(rest, skip_white_space(rest, dict_end), "stream")) {
-            if (const auto extent = find_stream_extent(rest, length)) {
-                const std::size_t after = skip_white_space(rest, extent->data_end);
-                if (keyword_at(rest, after, "endstream")) {
-                    const std::size_t e = skip_white_space(rest, after + 9);
-                    if (keyword_at(rest, e, "endobj")) return static_cast<std::int64_t>(start + e + 6);
+    const auto header = read_object_header(mb, start);
+    const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(header->body));
+    if (first_end < 0) return -1;
+    const std::string_view text = mb.substr(start, static_cast<std::size_t>(first_end) - start);
+    const std::size_t value = skip_white_space(text, header->body - start);
+    if (value + 1 < text.size() && text[value] == '<' && text[value + 1] == '<') {
+        const std::size_t dict_end = value_end(text, value);
+        const std::size_t keyword = skip_white_space(text, dict_end);
+        if (keyword_at(text, keyword, "stream")) {
+            std::optional<std::int64_t> length;
+            if (const auto v = dict_value(text.substr(value, dict_end - value), "Length")) {
+                length = as_integer(*v);
+                if (const auto ref = as_reference(*v); ref && resolve_length) length = indirect_length(state, ref->number);
+            }
+            std::size_t data = start + keyword + 6;
+            if (data < mb.size() && mb[data] == '\r') ++data;
+            if (data < mb.size() && mb[data] == '\n') ++data;
+            if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= mb.size() - data) {
+                const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
+                if (keyword_at(mb, after, "endstream")) {
+                    const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
+                    if (end >= 0) return end + 6;
                 }
-                return endobj_from(mb, start + extent->data_end);
             }
         }
     }
-    return endobj_from(mb, start + header->body);
+    return first_end + 6;
 }
 
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number) {

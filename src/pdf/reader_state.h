@@ -94,6 +94,9 @@ struct reader_state {
     // were found (0 until the first lookup).
     std::vector<std::int64_t> object_start;
     std::vector<std::int64_t> object_end;
+    // Every delimited "endobj" of the file, listed on the first lookup.
+    std::vector<std::int64_t> endobj_offsets;
+    bool endobj_indexed = false;
     // The highest object number any entry covers; raised by one per page by
     // the analysis. Writers number new objects from last_obj + 1.
     std::int64_t last_obj = 0;

@@ -195,7 +195,6 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
 }
 
 void unpack_object_streams(reader_state& state) {
-    const std::string_view mb = state.mb;
     for (const std::int64_t stream_number : state.cobjects) {
         const auto found = state.index.find(stream_number);
         if (found == state.index.end()) continue;
@@ -204,19 +203,12 @@ void unpack_object_streams(reader_state& state) {
         // The header is checked where the index says it is (or nearby).
         const std::string_view whole = find_object(state, stream_number);
         if (whole.empty()) continue;
-        const auto start = static_cast<std::size_t>(whole.data() - mb.data());
         std::optional<std::int64_t> length;
-        if (const auto header = read_object_header(mb, start)) {
-            const std::string_view dict = dictionary_of(whole);
-            if (const auto value = dict_value(dict, "Length"); value && as_reference(*value)) {
-                const std::string_view length_object = find_object(state, as_reference(*value)->number);
-                if (const auto h = read_object_header(length_object, 0)) {
-                    const std::size_t e = value_end(length_object, h->body);
-                    length = as_integer(length_object.substr(h->body, e - h->body));
-                }
-            }
-        }
-        const auto s = cut_stream_object(mb, start, length);
+        if (const auto value = dict_value(dictionary_of(whole), "Length"); value && as_reference(*value))
+            length = as_integer(object_value(find_object(state, as_reference(*value)->number)));
+        // Cut within the object's own text, so a damaged stream cannot send
+        // the search for "endstream" through the rest of the file.
+        const auto s = cut_stream_object(whole, 0, length);
         if (!s) continue;
         const auto data = decoded_data(*s);
         if (!data) continue;

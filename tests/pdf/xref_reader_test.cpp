@@ -484,6 +484,26 @@ TEST(get_stream_parts, keeps_stream_data_byte_for_byte) {
     EXPECT_FALSE(get_stream_parts(r.state, get_object(r.state, 1, r.port)).found);
 }
 
+TEST(get_object, objects_without_endobj_are_missing_and_cost_one_pass) {
+    // Twenty thousand objects, none closed by "endobj": each lookup must not
+    // search the rest of the file again.
+    std::string f = "%PDF-1.4\n";
+    std::string table = "xref\n0 20001\n" + entry(0, 65535, 'f', " \n");
+    for (int n = 1; n <= 20000; ++n) {
+        table += entry(static_cast<long>(f.size()), 0, 'n', " \n");
+        f += std::to_string(n) + " 0 obj\n<< /N " + std::to_string(n) + " >>\n";
+    }
+    const auto at = f.size();
+    f += table + "trailer\n<< /Size 20001 >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    read_result r;
+    read_index(r, f);
+    ASSERT_TRUE(r.ok);
+    r.state.options.filter_missing_by_catalog = false;
+    for (int n = 1; n <= 20000; ++n) ASSERT_EQ(get_object(r.state, n, r.port), "") << n;
+    EXPECT_EQ(r.port.messages.size(), 20000u);
+    EXPECT_EQ(r.port.messages.back(), "20000 Object not found");
+}
+
 TEST(get_object, compressed_entry_without_its_object_stream_is_not_found) {
     hand_pdf h;
     const auto one = h.add(1, "<< /Type /Catalog >>");
