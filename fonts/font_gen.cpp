@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
             "extern const std::string_view texts[24];\n"
             "// F of each font in the same order.\n"
             "extern const char* const names[8];\n";
-        header += "// The programs the texts embed, for checks that compare them.\n"
+        header += "// The installed programs the texts were made from, for checks.\n"
                   "inline constexpr const char* program_files[8] = {\n";
         for (int i = 0; i < 8; ++i) {
             header += "    \"";

@@ -33,11 +33,16 @@ std::size_t record_of(const std::string& b, const std::string& tag) {
     return 0;
 }
 
-test::run_result run_generator(const test::temp_folder& t, const std::string& program) {
+// Runs the generator with the damaged program in the given slots and the
+// installed programs in the others.
+test::run_result run_generator(const test::temp_folder& t, const std::string& program,
+                               int first_slot = 0, int last_slot = 7) {
     test::write_bytes(t / "damaged.ttf", program);
     std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(),
                                      (t / "out.h").string()};
-    for (int i = 0; i < 8; ++i) argv.push_back((t / "damaged.ttf").string());
+    for (int i = 0; i < 8; ++i)
+        argv.push_back(i >= first_slot && i <= last_slot ? (t / "damaged.ttf").string()
+                                                         : fonts_generated::program_files[i]);
     return test::run_program(argv);
 }
 
@@ -94,6 +99,34 @@ TEST(font_gen, refuses_damaged_programs_with_a_message) {
     for (const auto& r : rows) {
         test::temp_folder t;
         const auto result = run_generator(t, r.bytes);
+        EXPECT_EQ(result.exit_code, 1) << r.what << ":\n" << result.output;
+        EXPECT_NE(result.output.find("font_gen: "), std::string::npos) << r.what << ":\n" << result.output;
+        EXPECT_FALSE(std::filesystem::exists(t / "out.cpp")) << r.what;
+    }
+}
+
+// The serif programs go through the subsetter, which reads every outline.
+TEST(font_gen, refuses_a_serif_program_with_a_damaged_glyph_index) {
+    const std::string good = test::read_bytes(fonts_generated::program_files[4]);
+    const std::size_t head = get_u32(good, record_of(good, "head") + 8);
+    const std::size_t loca = get_u32(good, record_of(good, "loca") + 8);
+    const unsigned glyphs = get_u16(good, get_u32(good, record_of(good, "maxp") + 8) + 4);
+    const bool long_loca = get_u16(good, head + 50) != 0;
+    const std::uint32_t glyf_length = get_u32(good, record_of(good, "glyf") + 12);
+    // Byte offsets into the glyph table written into one loca entry.
+    struct row { const char* what; unsigned entry; std::uint32_t offset; };
+    const row rows[] = {
+        {"last outline past the glyph table", glyphs, glyf_length + 64},
+        {"outline ending before it starts", 10, glyf_length},
+    };
+    for (const auto& r : rows) {
+        std::string b = good;
+        if (long_loca)
+            put_u32(b, loca + 4 * r.entry, r.offset);
+        else
+            put_u16(b, loca + 2 * r.entry, r.offset / 2);
+        test::temp_folder t;
+        const auto result = run_generator(t, b, 4, 4);
         EXPECT_EQ(result.exit_code, 1) << r.what << ":\n" << result.output;
         EXPECT_NE(result.output.find("font_gen: "), std::string::npos) << r.what << ":\n" << result.output;
         EXPECT_FALSE(std::filesystem::exists(t / "out.cpp")) << r.what;

@@ -107,7 +107,9 @@ TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) 
         EXPECT_EQ(std::count(widths.begin(), widths.end(), ' ') + 1, r.last - r.first + 1);
         EXPECT_EQ(std::stoi(m2[1]), r.stem_v);
         EXPECT_TRUE(std::regex_match(m2[2].str(), std::regex(r.font_name))) << m2[2];
-        if (is_times(r.face)) EXPECT_EQ(m2[2], m1[3]);
+        if (is_times(r.face)) {
+            EXPECT_EQ(m2[2], m1[3]);
+        }
         EXPECT_EQ(std::stoi(m2[3]), r.weight);
         EXPECT_EQ(std::stoi(m2[4]), r.flags);
         // Ascent and Descent are the top and bottom of the box.
@@ -115,7 +117,11 @@ TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) 
         EXPECT_EQ(m2[10], m2[9]);
         EXPECT_EQ(m2[11], is_times(r.face) ? "Liberation Serif" : "Open Sans");
         const double angle = std::stod(m2[14]);
-        if (r.flags & 64) EXPECT_LT(angle, -10); else EXPECT_EQ(angle, 0);
+        if (r.flags & 64) {
+            EXPECT_LT(angle, -10);
+        } else {
+            EXPECT_EQ(angle, 0);
+        }
         EXPECT_EQ(font_name(r.face), r.name);
         EXPECT_EQ(font_label(r.face), r.label);
         EXPECT_EQ(font_by_label(r.label), r.face);
@@ -308,10 +314,11 @@ TEST(font_file, body_has_its_form_and_inflates_to_the_program) {
         ASSERT_GT(program.size(), 12u);
         EXPECT_EQ(program.substr(0, 4), std::string("\0\1\0\0", 4));  // TrueType outlines
         const std::string installed = test::read_bytes(fonts_generated::program_files[i]);
-        if (is_times(face))
+        if (is_times(face)) {
             EXPECT_LT(program.size(), installed.size() / 3);  // a subset
-        else
+        } else {
             EXPECT_TRUE(program == installed);
+        }
     }
 }
 
