@@ -72,8 +72,13 @@ int write_all(int fd, std::string_view bytes) {
 io_status write_file_atomic(const fs::path& file, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const fs::path temp = folder / ("." + file.filename().string() + ".tmp" +
-                                    std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::string temp_name(".");
+    temp_name.append(file.filename().string());
+    temp_name.append(".tmp");
+    temp_name.append(std::to_string(::getpid()));
+    temp_name.push_back('_');
+    temp_name.append(std::to_string(counter++));
+    const fs::path temp = folder / temp_name;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return {false, errno};
     int err = write_all(fd, bytes);
@@ -85,6 +90,46 @@ io_status write_file_atomic(const fs::path& file, std::string_view bytes) {
         return {false, err};
     }
     return {};
+}
+
+io_status copy_file_atomic(const fs::path& from, const fs::path& to) {
+    static std::atomic<unsigned> counter{0};
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) return {false, ec ? ec.value() : ENOENT};
+    const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
+    const fs::path temp = folder / ("." + to.filename().string() + ".copy" + std::to_string(::getpid()) + "_" +
+                                    std::to_string(counter++));
+    if (!fs::copy_file(from, temp, fs::copy_options::none, ec)) {
+        fs::remove(temp, ec);
+        return {false, ec ? ec.value() : EIO};
+    }
+    if (::rename(temp.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return {false, err};
+    }
+    return {};
+}
+
+io_status move_file(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return {};
+    if (errno != EXDEV) return {false, errno};
+    const io_status copied = copy_file_atomic(from, to);
+    if (!copied.ok) return copied;
+    return delete_file(from);
+}
+
+fs::path free_file_name(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    fs::path candidate = folder / name;
+    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+    const fs::path p(name);
+    const std::string stem = p.stem().string();
+    const std::string ext = p.extension().string();
+    for (int n = 2;; ++n) {
+        candidate = folder / (stem + " (" + std::to_string(n) + ")" + ext);
+        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+    }
 }
 
 io_status delete_file(const fs::path& file) {

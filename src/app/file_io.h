@@ -38,6 +38,18 @@ std::optional<std::string> read_file(const std::filesystem::path& file);
 // target is left as it was.
 io_status write_file_atomic(const std::filesystem::path& file, std::string_view bytes);
 
+// Copies a file through a temporary file beside the target, renamed over the
+// target only when the whole copy was written; the source is left alone.
+io_status copy_file_atomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Moves a file to a target (replacing a file there): a rename, or across file
+// systems a copy_file_atomic followed by deleting the source.
+io_status move_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// A name for a new file in a folder that no entry there bears yet: the name
+// itself, else "stem (2).ext", "stem (3).ext" and so on.
+std::filesystem::path free_file_name(const std::filesystem::path& folder, const std::string& name);
+
 // Deletes a file that may exist; ok when it is gone afterwards.
 io_status delete_file(const std::filesystem::path& file);
 

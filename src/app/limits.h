@@ -23,6 +23,10 @@ inline constexpr int max_tree_depth = 256;
 // Longest chain of /Prev cross-reference sections followed.
 inline constexpr int max_xref_sections = 100'000;
 
+// Scripts that chain into one another through "continue" steps run nested;
+// past this depth the chain stops.
+inline constexpr int max_script_chain_depth = 64;
+
 // Largest number of patches in one run of a colour bar. A sheet is at most a
 // few thousand points wide (about 600 patches); the bound keeps a mistaken or
 // non-finite width from running the patch loop without end.

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/main_menu_window.h"
+#include "ui/window_registry.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(
         QString::fromStdString(orvane::version_text(orvane::application_version())));
 
+    orvane::ui::register_windows();
     // The application object of the run: its version data and the shared
     // state, which holds the one random generator.
     orvane::application app;

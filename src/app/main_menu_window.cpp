@@ -19,7 +19,9 @@
 #include "app/main_menu_catalogue.h"
 #include "app/preferences.h"
 #include "app/startup.h"
+#include "scripts/recorder.h"
 #include "ui/tool_windows.h"
+#include "ui/user_message_dialog.h"
 
 namespace orvane::ui {
 
@@ -264,8 +266,27 @@ void main_menu_window::build_controls() {
     connect(unit_menu_, &QComboBox::currentIndexChanged, this, &main_menu_window::on_unit_changed);
     connect(build_date_, &click_label::pressed, this,
             [this] { flate_button_->setVisible(flate_button_->isHidden()); });
-    connect(flate_button_, &QPushButton::clicked, this, &main_menu_window::flate_test_requested);
+    connect(flate_button_, &QPushButton::clicked, this, [this] {
+        emit flate_test_requested();
+        show_unlisted_window(this, app_.state, stream_test_window_key);
+    });
     connect(push_button1_, &QPushButton::clicked, this, &QWidget::close);
+    connect_record_buttons();
+}
+
+void main_menu_window::connect_record_buttons() {
+    using scripts::record_button;
+    const std::pair<QPushButton*, record_button> buttons[] = {
+        {wait_button_, record_button::wait},     {info_button_, record_button::info},
+        {save_button_, record_button::save},     {recall_button_, record_button::recall},
+        {base_button_, record_button::base},     {new_button_, record_button::new_file},
+    };
+    for (const auto& [button, which] : buttons) {
+        connect(button, &QPushButton::clicked, this, [this, which = which] {
+            scripts::record_prompts prompts{user_, [this] { return user_message_dialog::ask(this); }};
+            scripts::press_record_button(which, app_.state, prompts);
+        });
+    }
 }
 
 QPushButton* main_menu_window::menu(int index) const {
@@ -324,6 +345,8 @@ void main_menu_window::menu_action(int index) {
     switch (r.what) {
         case menu_press::open_window:
             show_listed_tool_window(this, app_.state, r.entry->key);
+            // Record Script closed the scripts window with a recording started.
+            if (index == script_button_index && same_text(app_.state.run_mode, "n")) show_recording_started();
             break;
         case menu_press::recording_stopped:
             for (QPushButton* b :
@@ -335,6 +358,34 @@ void main_menu_window::menu_action(int index) {
         case menu_press::nothing:
             break;
     }
+}
+
+bool main_menu_window::close_app() {
+    if (app_.state.openwindows.empty()) return false;
+    if (!user_.question("There are Open Windows. Do you wish to close them and logout?")) return true;
+    close_listed_windows(app_.state);
+    return false;
+}
+
+void main_menu_window::closeEvent(QCloseEvent* event) {
+    if (!started_ || closed_) {
+        event->accept();
+        return;
+    }
+    if (close_app()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    // A recording still running is ended as STOP SCRIPT ends it, so the
+    // script recorded so far is kept.
+    if (same_text(app_.state.run_mode, "n") || app_.state.script_file_out.is_open()) {
+        end_recording(app_.state, user_);
+        set_script_button_recording(false);
+    }
+    close_preferences(app_.state, user_);
+    QApplication::setQuitOnLastWindowClosed(true);
+    event->accept();
 }
 
 void main_menu_window::show_recording_started() {

@@ -30,6 +30,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// The key under which the stream test window registers; FLATE TEST shows
+// it without listing it in openwindows.
+inline constexpr const char* stream_test_window_key = "flate";
+
 class main_menu_window : public QMainWindow {
     Q_OBJECT
 public:
@@ -66,6 +70,10 @@ public:
     // The handler of every tool button.
     void menu_action(int index);
 
+    // Quitting's check: false when the main window may close. With tool
+    // windows open, asks whether to close them; Yes closes them newest first.
+    bool close_app();
+
     // A recording has started: SCRIPT reads "STOP SCRIPT" in red and WAIT is
     // the only record button shown.
     void show_recording_started();
@@ -74,17 +82,23 @@ signals:
     // FLATE TEST was pressed: the stream test window is to be shown.
     void flate_test_requested();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void build_controls();
     void build_menu_bar();
     void apply_preferences_to_controls();
     void on_unit_changed(int row);
     void set_script_button_recording(bool recording);
+    // WAIT, INFO, SAVE, RECALL, BASE and NEW act on the shared script state.
+    void connect_record_buttons();
 
     application& app_;
     folders where_;
     qt_user_port user_;
-    bool started_ = false;
+    bool started_ = false;  // the start-up got past the settings folder
+    bool closed_ = false;   // the closing ran once
 
     QTabWidget* menu_panel_ = nullptr;
     QLabel* canvas1_ = nullptr;

@@ -21,6 +21,15 @@ enum class drag_test {
     ends_with_pdf,  // the path ends in ".pdf" (rotate, page boxes, opacity)
 };
 
+// How a tool window takes its input files.
+enum class file_intake {
+    drop_and_dialog,  // files dropped on the action button, or chosen in the open dialog
+    own_list,         // a file list of the tool takes them; the action button runs on the list
+    run_at_once,      // no input files: the action button runs the tool (blank PDF)
+    drop_only,        // files dropped on the action button run at once; a click does nothing
+    none,             // no action button at all
+};
+
 struct tool_description {
     std::string key;          // key in openwindows, "single_copy"
     std::string title;        // window title, "Impose Single Copy"
@@ -30,6 +39,15 @@ struct tool_description {
     std::string plural_text;  // after the count of several files, " files imposed for single copy."
     std::string help_key;     // the help window shown by HELP; empty for none
     drag_test drag = drag_test::first_dots;
+    file_intake intake = file_intake::drop_and_dialog;
+    // Parts of the frame a window leaves out (PDF information, PDF analysis,
+    // data generator, the file-list tools).
+    bool has_file_field = true;
+    bool has_progress = true;
+    bool has_notice = true;
+    // The hidden SCRIPT button and the timer that hands the window to a
+    // replayed script.
+    bool scriptable = true;
     // The notice label keeps the window's own text instead of the footer
     // notice (shapes, colour strip).
     bool notice_keeps_own_text = false;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace orvane {
+#include "geometry/number_text.h"
+
+namespace orvane::geometry {
 
 namespace {
 
@@ -48,7 +50,7 @@ std::string_view color_row_cmyk(int index) {
     return color_rows[static_cast<std::size_t>(index)].cmyk;
 }
 
-std::string cmyk_piece(double percent) {
+std::string cmyk_ink_text(double percent) {
     if (!std::isfinite(percent)) percent = 0;
     const double fraction = std::clamp(percent, 0.0, 100.0) / 100.0;
     char text[16];
@@ -59,8 +61,8 @@ std::string cmyk_piece(double percent) {
 }
 
 std::string cmyk_text(double cyan, double magenta, double yellow, double black) {
-    return cmyk_piece(cyan) + ' ' + cmyk_piece(magenta) + ' ' + cmyk_piece(yellow) + ' ' +
-           cmyk_piece(black);
+    return cmyk_ink_text(cyan) + ' ' + cmyk_ink_text(magenta) + ' ' + cmyk_ink_text(yellow) + ' ' +
+           cmyk_ink_text(black);
 }
 
 std::string percent_text(double fraction) {
@@ -83,6 +85,18 @@ std::string percent_text(double fraction) {
     return text;
 }
 
+std::array<std::string, 4> cmyk_percent_texts(std::string_view cmyk) {
+    std::array<std::string, 4> texts;
+    for (auto& text : texts) {
+        // Items are separated by single blanks; a missing one reads as empty.
+        const std::size_t blank = cmyk.find(' ');
+        const std::string_view item = cmyk.substr(0, blank);
+        cmyk = blank == std::string_view::npos ? std::string_view() : cmyk.substr(blank + 1);
+        text = percent_text(read_number(item));
+    }
+    return texts;
+}
+
 int slider_percent(double percent) {
     return std::clamp(whole_percent(percent), 0, 100);
 }
@@ -97,4 +111,4 @@ bool black_question_needed(double cyan, double magenta, double yellow, double bl
     return (cyan != 0 || magenta != 0 || yellow != 0) && black == 100;
 }
 
-}  // namespace orvane
+}  // namespace orvane::geometry

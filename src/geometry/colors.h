@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::geometry {
 
 struct color_row {
     std::string_view name;
@@ -53,7 +53,7 @@ std::string_view color_row_cmyk(int index);
 // single characters, any other fraction with two decimals and no leading
 // zero (".65", ".05"). Percentages outside 0 to 100 are held to that range,
 // since a stored fraction above 1 or below 0 is no ink a printer can lay.
-std::string cmyk_piece(double percent);
+std::string cmyk_ink_text(double percent);
 
 // The four inks, in percent, as one CMYK text.
 std::string cmyk_text(double cyan, double magenta, double yellow, double black);
@@ -88,4 +88,4 @@ rgb cmyk_preview(double cyan, double magenta, double yellow, double black);
 // black at exactly 100 with any cyan, magenta or yellow besides.
 bool black_question_needed(double cyan, double magenta, double yellow, double black);
 
-}  // namespace orvane
+}  // namespace orvane::geometry

@@ -218,7 +218,15 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (text.empty()) continue;
         if (describes_source_layout(text)) continue;
         const auto header = read_object_header(text, 0);
-        out.write_object(n, text, header ? header->generation : 0);
+        const std::int64_t generation = header ? header->generation : 0;
+        if (options.copy_object) {
+            if (const auto carried = options.copy_object(n, text)) {
+                out.write_object(n, *carried, generation);
+                if (!file.ok()) break;
+                continue;
+            }
+        }
+        out.write_object(n, text, generation);
         if (!file.ok()) break;
     }
 

@@ -54,6 +54,11 @@ struct copy_writer_options {
     std::string tool_caption = "Writing Pages object";
     // The main menu's "ignore bookmarks" box, read when the file is written.
     bool ignore_bookmarks = false;
+    // The bookmark and link carry-over (carry_over::copy_object): every
+    // object copied in no other way goes through it, and a text it returns
+    // is written in place of the source's. Empty: objects are copied as
+    // they stand.
+    std::function<std::optional<std::string>(std::int64_t number, std::string_view text)> copy_object;
 };
 
 // The output as the tool's phase sees it: every object goes through

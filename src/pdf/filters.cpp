@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <new>
 
 namespace orvane::pdf {
 namespace {
@@ -86,7 +87,8 @@ decode_result inflate(std::string_view data, std::size_t max_size) {
 
 std::string deflate(std::string_view data) {
     z_stream zs{};
-    if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK) return {};
+    // zlib fails to start only when memory runs out.
+    if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK) throw std::bad_alloc();
     std::string result;
     std::size_t fed = 0;
     std::array<char, chunk_size> out{};

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QStringList>
 #include <QUrl>
 
 namespace orvane::ui {
@@ -21,8 +22,30 @@ std::string from_qt(const QString& text) { return text.toUtf8().toStdString(); }
 QString display_text(std::string_view text) {
     QString s = to_qt(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A replayed message writes each of its breaks as LF CR: one break.
+    s.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
+}
+
+std::string system_text(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return from_qt(s);
+}
+
+QString dialog_filter(const file_type& type) {
+    // Name patterns in both cases: file dialogs compare them case-sensitively
+    // on some platforms.
+    QStringList patterns;
+    for (const std::string& e : type.extension_list()) {
+        const QString ext = to_qt(e);
+        patterns << QStringLiteral("*.") + ext.toLower();
+        if (ext.toUpper() != ext.toLower()) patterns << QStringLiteral("*.") + ext.toUpper();
+    }
+    return to_qt(type.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 bool qt_opener::open(const std::filesystem::path& file) {

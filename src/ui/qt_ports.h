@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/file_types.h"
 #include "app/ports.h"
 
 class QWidget;
@@ -19,6 +20,14 @@ std::string from_qt(const QString& text);
 // A core text shown in a Qt control: the system's CR (and CR LF) line breaks
 // become Qt's LF.
 QString display_text(std::string_view text);
+
+// Text typed into a Qt control as the system keeps it: Qt's LF line breaks
+// become CR LF, so that script writers see the breaks they expect.
+std::string system_text(const QString& text);
+
+// The filter of an open or save dialog for a file type:
+// "application/pdf (*.pdf *.PDF)".
+QString dialog_filter(const file_type& type);
 
 // Opens files with the desktop's default application through
 // QDesktopServices with a file URL; never through a shell command line.

@@ -1,6 +1,7 @@
 #include "ui/tool_windows.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <map>
 
 #include "app/launcher.h"
@@ -16,6 +17,12 @@ std::map<std::string, tool_window_factory, std::less<>>& registry() {
     return factories;
 }
 
+// The windows shown now, by key, so that quitting can close them.
+std::map<std::string, QPointer<QDialog>, std::less<>>& shown_windows() {
+    static std::map<std::string, QPointer<QDialog>, std::less<>> windows;
+    return windows;
+}
+
 std::string_view title_of(std::string_view key) {
     for (const auto& e : menu_entries()) {
         if (same_text(e.key, key)) return e.title;
@@ -27,6 +34,11 @@ std::string_view title_of(std::string_view key) {
 
 void register_tool_window(std::string_view key, tool_window_factory make) {
     registry()[std::string(key)] = std::move(make);
+}
+
+bool has_tool_window(std::string_view key) {
+    const auto it = registry().find(key);
+    return it != registry().end() && it->second;
 }
 
 bool open_tool_window(QWidget* parent, app_state& state, std::string_view key) {
@@ -43,9 +55,33 @@ void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view
     }
     if (!window) window = make_empty_tool_window(parent, state, title_of(listed));
     window->setModal(true);
+    shown_windows()[listed] = window.get();
     window->exec();
+    shown_windows().erase(listed);
     // Whatever path closed the window, its key leaves the list.
     release_window(state, listed);
+}
+
+bool show_unlisted_window(QWidget* parent, app_state& state, std::string_view key) {
+    const auto it = registry().find(key);
+    if (it == registry().end() || !it->second) return false;
+    std::unique_ptr<QDialog> window = it->second(parent, state);
+    if (!window) return false;
+    window->setModal(true);
+    window->exec();
+    return true;
+}
+
+void close_listed_windows(app_state& state) {
+    // Closing a window removes its key; walking downwards keeps the indices
+    // of the entries still to visit.
+    for (std::size_t i = state.openwindows.size(); i-- > 0;) {
+        if (i >= state.openwindows.size()) continue;
+        const std::string key = state.openwindows[i];
+        const auto it = shown_windows().find(key);
+        if (it != shown_windows().end() && it->second) it->second->close();
+        release_window(state, key);
+    }
 }
 
 std::unique_ptr<QDialog> make_empty_tool_window(QWidget* parent, const app_state& state,

@@ -19,6 +19,9 @@ using tool_window_factory = std::function<std::unique_ptr<QDialog>(QWidget* pare
 // Registers (or replaces) the window of a key ("single_copy", "script", ...).
 void register_tool_window(std::string_view key, tool_window_factory make);
 
+// Whether a window is registered under the key.
+bool has_tool_window(std::string_view key);
+
 // The open-once rule: does nothing and returns false when the key is
 // listed; otherwise lists it, shows the window modally, and returns true
 // once the window has closed and the key has left the list.
@@ -28,6 +31,14 @@ bool open_tool_window(QWidget* parent, app_state& state, std::string_view key);
 // (the main menu's launcher): shows the window modally and removes the key
 // when it has closed.
 void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view key);
+
+// Shows the window registered under a key modally without listing it in
+// openwindows (the stream test window). False when none is registered.
+bool show_unlisted_window(QWidget* parent, app_state& state, std::string_view key);
+
+// Quitting: closes the window open under each key of openwindows, the
+// newest first. A key whose window is not known here just leaves the list.
+void close_listed_windows(app_state& state);
 
 // The window shown for a tool that has no registered window yet: its title
 // and the footer notice, nothing else.

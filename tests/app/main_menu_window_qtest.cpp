@@ -9,6 +9,7 @@
 #include "app/main_menu_window.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
+#include "ui/tool_windows.h"
 
 using orvane::application;
 using orvane::folders;
@@ -228,8 +229,24 @@ void main_menu_window_test::build_date_click_toggles_the_flate_button() {
     QCOMPARE(content->childAt(over_notice), static_cast<QWidget*>(f.window->build_date()));
     QTest::mouseClick(content->childAt(over_notice), Qt::LeftButton);
     QVERIFY(f.window->flate_button()->isVisible());
+    // FLATE TEST shows the stream test window without listing it.
+    QString shown;
+    std::vector<std::string> listed{"not yet"};
+    orvane::ui::register_tool_window(orvane::ui::stream_test_window_key, [](QWidget* parent, orvane::app_state&) {
+        auto w = std::make_unique<QDialog>(parent);
+        w->setWindowTitle(QStringLiteral("stream test"));
+        return w;
+    });
+    orvane::test::when_modal([&](QWidget* w) {
+        shown = w->windowTitle();
+        listed = f.app.state.openwindows;
+        orvane::test::close_modal(w);
+    });
     QTest::mouseClick(f.window->flate_button(), Qt::LeftButton);
+    orvane::ui::register_tool_window(orvane::ui::stream_test_window_key, nullptr);
     QCOMPARE(requested.count(), 1);
+    QCOMPARE(shown, QStringLiteral("stream test"));
+    QVERIFY(listed.empty());
     QTest::mouseClick(f.window->build_date(), Qt::LeftButton, {}, QPoint(40, 18));
     QVERIFY(!f.window->flate_button()->isVisible());
 }

@@ -4,6 +4,7 @@
 
 #include "app/tool_run.h"
 #include "support/pdf_builder.h"
+#include "support/copy_tool.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -13,56 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A tool that copies a PDF file unchanged; a file that does not start like a
-// PDF file is refused with "Not a valid PDF.".
-class copy_engine final : public tool_engine {
-public:
-    std::optional<std::string> refusal;
-    int blanks = 0;
-    int scripts_written = 0;
-    std::string mb;
-
-    std::optional<std::string> check_run() override { return refusal; }
-    bool analyze(std::string bytes, user_port& user) override {
-        mb = std::move(bytes);
-        if (mb.rfind("%PDF-", 0) == 0) return true;
-        user.message("Not a valid PDF.");
-        return false;
-    }
-    write_outcome write_pdf(const fs::path&, const fs::path& pdf_out, user_port& user) override {
-        user.set_caption("Writing Objects");
-        if (!write_file_atomic(pdf_out, mb).ok) return {};
-        return {true, "Copy " + pdf_out.filename().string() + " file created.", {}};
-    }
-    void blank() override {
-        ++blanks;
-        mb.clear();
-    }
-    void write_script(line_writer& script) override {
-        ++scripts_written;
-        script.write_line("copy");
-        script.write_line("settings~1");
-    }
-};
-
-class recording_opener final : public opener_port {
-public:
-    std::vector<fs::path> opened;
-    bool open(const fs::path& file) override {
-        opened.push_back(file);
-        return true;
-    }
-};
-
-tool_description copy_tool() {
-    tool_description t;
-    t.key = "copy";
-    t.title = "Copy Pages";
-    t.caption = "Copy PDF";
-    t.suffix = "_copy.pdf";
-    t.plural_text = " files copied.";
-    return t;
-}
+using test::copy_engine;
+using test::copy_tool;
+using test::recording_opener;
 
 struct fixture {
     test::temp_folder tmp;

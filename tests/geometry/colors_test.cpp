@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::geometry {
 namespace {
 
 TEST(ColorRows, NamesAndValuesInPopupOrder) {
@@ -30,16 +30,16 @@ TEST(ColorRows, LookupIgnoresCaseAndFallsBackToBlack) {
     EXPECT_EQ(color_row_cmyk(12), "0 0 0 1");
 }
 
-TEST(CmykText, PiecesOfStoredColour) {
+TEST(CmykText, InksOfStoredColour) {
     struct Case {
         double percent;
-        const char* piece;
+        const char* text;
     } cases[] = {
         {0, "0"},      {100, "1"},    {65, ".65"},   {5, ".05"},    {20, ".20"},
         {0.4, "0"},    {99.6, "1"},   {12.7, ".13"}, {50, ".50"},   {99.4, ".99"},
         {-5, "0"},     {250, "1"},    {0.5, ".01"},
     };
-    for (const auto& c : cases) EXPECT_EQ(cmyk_piece(c.percent), c.piece) << c.percent;
+    for (const auto& c : cases) EXPECT_EQ(cmyk_ink_text(c.percent), c.text) << c.percent;
     EXPECT_EQ(cmyk_text(65, 0, 100, 0), ".65 0 1 0");
     EXPECT_EQ(cmyk_text(0, 0, 0, 0), "0 0 0 0");
     EXPECT_EQ(cmyk_text(0, 0, 0, 100), "0 0 0 1");
@@ -55,6 +55,17 @@ TEST(CmykText, PercentTextsOnOpening) {
         {1e-12, "0.0000000001"}, {1e-20, "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(percent_text(c.fraction), c.text) << c.fraction;
+}
+
+TEST(CmykText, FieldTextsFromStoredColour) {
+    using texts = std::array<std::string, 4>;
+    EXPECT_EQ(cmyk_percent_texts("0 0 0 1"), (texts{"0", "0", "0", "100"}));
+    EXPECT_EQ(cmyk_percent_texts("0 0 0 .2"), (texts{"0", "0", "0", "20"}));
+    EXPECT_EQ(cmyk_percent_texts(".65 0 1 0"), (texts{"65", "0", "100", "0"}));
+    EXPECT_EQ(cmyk_percent_texts(".655 .57"), (texts{"65.5", "57", "0", "0"}));
+    // Items are split at single blanks: a double blank leaves an empty item.
+    EXPECT_EQ(cmyk_percent_texts(".1  .3 .4"), (texts{"10", "0", "30", "40"}));
+    EXPECT_EQ(cmyk_percent_texts("x"), (texts{"0", "0", "0", "0"}));
 }
 
 TEST(CmykPreview, ChannelsFollowInkAndBlack) {
@@ -95,4 +106,4 @@ TEST(CmykSlider, WholeAndHeldToRange) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::geometry

@@ -12,18 +12,22 @@ namespace orvane::test {
 
 // Calls act with the next modal window once it is shown. act must close it
 // (close_modal does).
-inline void when_modal(std::function<void(QWidget*)> act) {
+inline void when_modal(std::function<void(QWidget*)> act, bool message_box_only = false) {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act, message_box_only] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
+        if (message_box_only && !qobject_cast<QMessageBox*>(w)) return;
         timer->stop();
         timer->deleteLater();
         act(w);
     });
     timer->start();
 }
+
+// Calls act with the next message box once it is shown.
+inline void when_message_box(std::function<void(QWidget*)> act) { when_modal(std::move(act), true); }
 
 // Closes a modal window: a message box by its default (or only) button,
 // a dialog by rejecting it.

@@ -15,7 +15,15 @@ private slots:
     void run_controls_follow_the_port();
     void messages_and_questions_are_modal_boxes();
     void detached_controls_are_left_alone();
+    void dialog_filters_follow_the_file_types();
 };
+
+void qt_ports_test::dialog_filters_follow_the_file_types() {
+    QCOMPARE(orvane::ui::dialog_filter(orvane::file_types::pdf), QStringLiteral("application/pdf (*.pdf *.PDF)"));
+    QCOMPARE(orvane::ui::dialog_filter(orvane::file_types::jpeg),
+             QStringLiteral("image/jpeg (*.jfif *.JFIF *.jpe *.JPE *.jpeg *.JPEG *.jpg *.JPG)"));
+    QCOMPARE(orvane::ui::dialog_filter(orvane::file_types::text).count(QStringLiteral("*.")), 34);
+}
 
 void qt_ports_test::run_controls_follow_the_port() {
     QWidget window;

@@ -296,6 +296,9 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
 
     l.plm = grid_margin(s.left_margin, false, l.osx, l.ocol, l.pw, l.ogx, s);
     l.pbm = grid_margin(s.top_margin, true, l.osy, l.orow, l.ph, l.ogy, s);
+    // A typed top margin is where the top row starts; `pbm` is then the
+    // room left below the block, which the side marks measure from.
+    l.ptm = s.top_margin.empty() ? l.pbm : read_number(s.top_margin);
     l.twd = l.pw - 2 * l.bl;
     l.tht = l.ph - 2 * l.bl;
     return {};
@@ -335,7 +338,7 @@ std::vector<single_copy_cell> single_copy_cells(const single_copy_layout& l, boo
     if (l.ocol < 1 || l.orow < 1 || l.ocol * l.orow > max_count) return cells;
     cells.reserve(static_cast<std::size_t>(l.ocol * l.orow));
     const double angle = l.pmode == 'P' ? 0 : 90;
-    double y = l.osy - l.ph - l.pbm;
+    double y = l.osy - l.ph - l.ptm;
     for (std::int64_t r = 0; r < l.orow; ++r) {
         double x = l.plm;
         for (std::int64_t c = 0; c < l.ocol; ++c) {

@@ -56,6 +56,8 @@ struct single_copy_settings {
     bool page_number = false;
     bool sheet_centre = false;
     bool opa = false;
+    bool r_mark = false;     // "Side Reg. Mark"
+    bool top_strip = false;  // "Top Color Strip"
     std::string s_margin = "3";
     std::string t_margin = "13.5";
     std::string w_margin = "2";

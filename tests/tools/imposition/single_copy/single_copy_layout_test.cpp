@@ -243,7 +243,8 @@ TEST(single_copy_sheet_layout, grid_position_options) {
     s.top_margin = "20";
     l = layout_of(s, card_80);
     EXPECT_NEAR(l.pbm, 200, 1e-9);
-    EXPECT_NEAR(single_copy_cells(l, false)[0].y, 20, 1e-9);
+    EXPECT_NEAR(l.ptm, 20, 1e-9);
+    EXPECT_NEAR(single_copy_cells(l, false)[0].y, 200, 1e-9);
     EXPECT_NEAR(l.twd, 80, 1e-9);
     s.bleed = "3";
     EXPECT_NEAR(layout_of(s, card_80).twd, 74, 1e-9);

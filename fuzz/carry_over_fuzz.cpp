@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes to the bookmark and link carry-over as a whole file:
+// named destinations, the outline walk, and every object through the copy
+// with a shifting rectangle step on odd pages.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/ports.h"
+#include "pdf/bookmarks.h"
+#include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
+#include "pdf/reader_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvane::pdf;
+    orvane::silent_user_port user;
+    reader_state state;
+    state.mb.assign(reinterpret_cast<const char*>(data), size);
+    blank(state);
+    if (!analyze(state, user)) return 0;
+    carry_over carry(state, user);
+    carry.get_dests(true);
+    carry.import_bm();
+    std::vector<std::string> new_pages;
+    for (std::size_t k = 0; k < state.pages.size(); ++k) new_pages.push_back(std::to_string(900000 + k) + " 0 R");
+    carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));
+    link_options links;
+    links.rectangle = resize_link_shift(resize_link_fields{"10", "", "-5"});
+    links.pages = link_pages::odd;
+    carry.set_link_options(links);
+    const std::int64_t last = std::min<std::int64_t>(state.last_obj, 5000);
+    for (std::int64_t n = 1; n <= last; ++n) {
+        const std::string text(get_object(state, n, user));
+        carry.copy_object(n, text);
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "geometry/field_text.h"
+
+#include "geometry/number_text.h"
+
+namespace orvane::geometry {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool ends_in_unit_name(std::string_view text) {
+    if (text.size() < 2) return false;
+    const std::string_view ending = text.substr(text.size() - 2);
+    return same_text(ending, "mm") || same_text(ending, "in") || same_text(ending, "cm");
+}
+
+}  // namespace
+
+bool is_max_or_min(std::string_view text) {
+    return same_text(text, "max") || same_text(text, "min");
+}
+
+std::optional<std::string> length_text_on_change(std::string_view text, unit preferred) {
+    if (is_max_or_min(text) || !ends_in_unit_name(text)) return std::nullopt;
+    return convert_units(text, preferred);
+}
+
+std::optional<std::string> measure_text_on_leave(std::string_view text) {
+    if (is_max_or_min(text)) return std::nullopt;
+    const double value = read_number(text);
+    if (value == 0) return std::nullopt;
+    return fixed_number(value, 2);
+}
+
+std::optional<std::string> measure_n_text_on_leave(std::string_view text) {
+    if (is_max_or_min(text) || text.empty()) return std::nullopt;
+    const double value = read_number(text);
+    if (value != 0) return fixed_number(value, 2);
+    return std::string(text.front() == '-' ? "-0.00" : "0.00");
+}
+
+std::string_view page_list_shortcut(char key, bool only) {
+    switch (lower(key)) {
+        case 'o': return only ? "Others" : "Odd";
+        case 'e': return only ? "" : "Even";
+        case 'r': return only ? "" : "Right,Left";
+        case 'b': return only ? "" : "Bottom,Top";
+        case 'a': return only ? "All" : "";
+        default: return "";
+    }
+}
+
+}  // namespace orvane::geometry

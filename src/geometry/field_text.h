@@ -1,0 +1,41 @@
+#pragma once
+// What the shared input fields do to their text: the length fields convert a
+// length typed with a unit name and write numbers in the fixed two-decimal
+// form when left; the page-list fields turn one key into a page-list word.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "geometry/units.h"
+
+namespace orvane::geometry {
+
+// The words a length field leaves alone: the resize tool writes them into
+// its margin fields. Compared ignoring letter case.
+bool is_max_or_min(std::string_view text);
+
+// The text that replaces a length field's text when it changes, or nothing:
+// a text ending in "mm", "in" or "cm" (any case) becomes convert_units of it
+// in the preferred unit ("10mm" gives "10.00" with millimetres, "8.5in"
+// "215.90"); "max" and "min" stay, though "min" ends in "in".
+std::optional<std::string> length_text_on_change(std::string_view text, unit preferred);
+
+// The text of a `measure` field (sizes and distances) when it loses focus, or
+// nothing: a text whose number is not zero in the form "-0.00" ("12abc"
+// gives "12.00"); zero, "abc" and the empty text stay as typed.
+std::optional<std::string> measure_text_on_leave(std::string_view text);
+
+// The text of a `measure_n` field (offsets and positions) when it loses
+// focus, or nothing: the empty text stays; any other text becomes a number
+// in the form "-0.00", and a zero keeps a minus sign that was typed ("-",
+// "-0" and "-abc" give "-0.00", "abc" gives "0.00").
+std::optional<std::string> measure_n_text_on_leave(std::string_view text);
+
+// The page-list word that a released key writes into a page-list field, or
+// the empty view for a key with no shortcut. `page_list` fields: o "Odd",
+// e "Even", r "Right,Left", b "Bottom,Top"; `page_list_only` fields (with
+// `only`): a "All", o "Others". Letter case is ignored.
+std::string_view page_list_shortcut(char key, bool only);
+
+}  // namespace orvane::geometry

@@ -1,0 +1,172 @@
+#pragma once
+// The bookmark, destination and link carry-over. A tool that rebuilds the
+// page tree turns every source page into a form object and gives it a new
+// page object; bookmarks and links of the source would then lead to form
+// objects. The carry-over reads the named destinations and the outline of
+// the source before the output is written, and while the writer copies the
+// source objects it hands back each object that holds a destination with the
+// source page reference replaced by the new page's reference. Link
+// rectangles move or scale with the page content.
+//
+// One carry-over serves every tool; what differs is the page mapping (one
+// new page per source page, or join's sheets) and the link options. Objects
+// are read only through the reader's get_object, so the reader's
+// missing-object messages are the only messages; captions and progress go
+// through the user port.
+//
+// Keys are read with the strict lexer (a key inside a title string or a
+// nested dictionary is not the item's key), and every walk stops at an
+// object it has already seen, so a cyclic outline or name tree ends.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "app/ports.h"
+#include "geometry/units.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// Which new page object shows a source page.
+class page_mapping {
+public:
+    page_mapping() = default;
+    // Source page k (pages[k], "N 0 R") is shown by new_pages[k].
+    static page_mapping one_to_one(const std::vector<std::string>& pages,
+                                   const std::vector<std::string>& new_pages);
+    // Output page k shows the source pages that ipage[k] lists, joined by ","
+    // ("3 0 R,5 0 R"); a source page takes the first sheet that lists it.
+    static page_mapping sheets(const std::vector<std::string>& ipage,
+                               const std::vector<std::string>& new_pages);
+    // The new page's reference for a source page reference "N 0 R"; nullopt
+    // when no new page shows it.
+    std::optional<std::string_view> find(std::string_view source_page) const;
+    bool empty() const { return map_.empty(); }
+
+private:
+    std::unordered_map<std::string, std::string> map_;
+};
+
+// What the rectangle of a link does: nothing (join, add text, rotate,
+// variable data), a shift (resize) or a scale (scale).
+struct link_rectangle {
+    enum class kind { none, shift, scale };
+    kind how = kind::none;
+    double dx = 0, dy = 0;  // points, for shift
+    double sx = 1, sy = 1;  // factors, for scale
+};
+
+// Which links the rectangle step moves, by the page whose /Annots lists them.
+enum class link_pages { all, odd, even, selected };
+
+struct link_options {
+    link_rectangle rectangle;
+    link_pages pages = link_pages::all;
+    // For `selected`: the fenced page list (",1,3,4,"), pages numbered from 1.
+    std::string selected;
+};
+
+// The resize tool's margin and Set Size fields, for the shift of its links.
+struct resize_link_fields {
+    std::string leftm, rightm, bottomm;  // typed texts, preferred unit
+    std::int64_t setsize = 0;            // 0 margins, 1 size, 2 maximum, 3 minimum
+    std::int64_t anchor_index = 4;       // 0 top left .. 8 bottom right
+    double pg_width = 0, pg_height = 0;  // first page's box, points
+    double max_wd = 0, max_ht = 0, min_wd = 0, min_ht = 0;
+    geometry::unit unit = geometry::unit::mm;
+};
+
+// The resize tool's link rectangle: the Left and Bottom margins, or with Set
+// Size the growth of the first page placed by the anchor. No step (kind
+// none) while Left and Bottom are both empty.
+link_rectangle resize_link_shift(const resize_link_fields& fields);
+
+// The scale tool's link rectangle. A factor that is not a positive finite
+// number leaves rectangles as they stand rather than collapsing them.
+link_rectangle scale_link_factors(double csfh, double csfv);
+
+// The rectangle step on a link's /Rect value text: "[a b c d]" in the
+// "-0.00" form; nullopt when the value holds fewer than four numbers or the
+// step does nothing.
+std::optional<std::string> transform_rect(std::string_view rect_value, const link_rectangle& how);
+
+// A page object with all five boxes set to [0 0 2×pg_width pg_height], keys
+// that exist rewritten in place, absent ones added after the first "<<".
+std::string replace_size(std::string_view page_text, double pg_width, double pg_height);
+
+// The carry-over of one source file. It lives beside the tool's reader state
+// while the tool writes that file. A tool's writer, per file:
+//   carry_over carry(state, user);
+//   if (!ignore_bookmarks) { carry.get_dests(progress_bar); carry.import_bm(); }
+//   carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));  // join: sheets(ipage, new_pages)
+//   carry.set_link_options(...);  // resize: resize_link_shift, scale: scale_link_factors
+//   options.copy_object = [&](std::int64_t n, std::string_view t) { return carry.copy_object(n, t); };
+//   write_copy(...);
+// The links are rewritten whether bookmarks are ignored or not.
+class carry_over {
+public:
+    carry_over(reader_state& state, user_port& user) : state_(state), user_(user) {}
+
+    // Named destinations: the /Names tree's /Dests (a root holding /Names is
+    // read as a leaf) and the older catalog /Dests dictionary. Sets the
+    // caption "Reading Destinations"; with `progress_bar` the bar counts
+    // the leaves. Only names that map to a destination object are kept.
+    void get_dests(bool progress_bar);
+    // Collects the outline: every outline item in breadth-first order into
+    // bmo, and every destination carrier with its source page into bmd/bmp.
+    void import_bm();
+
+    // The new pages; set before the copy pass.
+    void set_mapping(page_mapping mapping) { mapping_ = std::move(mapping); }
+    // Reads the pages' /Annots now when the options choose pages, so that
+    // the copy itself reads no object.
+    void set_link_options(link_options options);
+
+    // Whether the writer should write object n through new_bm.
+    bool is_carrier(std::int64_t n) const { return carrier_index_.count(n) != 0; }
+    // Object n's text with its destination's source page replaced by the new
+    // page's reference; everything else byte for byte. nullopt: unchanged.
+    std::optional<std::string> new_bm(std::int64_t n, std::string_view text) const;
+    // The copy of any other object: a link annotation gets its rectangle step
+    // and its destination (/Dest, or /D of an inline go-to action) pointed at
+    // the new page; a go-to action, a destination array or a destination
+    // dictionary standing as an object of its own is pointed there too.
+    // nullopt: the object is copied unchanged.
+    std::optional<std::string> new_object(std::int64_t n, std::string_view text);
+    // The writer's one call for every source object it copies in no other
+    // way: new_bm for a carrier, new_object otherwise.
+    std::optional<std::string> copy_object(std::int64_t n, std::string_view text);
+
+    // The lists, for inspection. dest_names/dest_objects in step; bmd/bmp in step.
+    std::vector<std::string> dest_names, dest_objects;
+    std::vector<std::string> bmo, bmd, bmp;
+
+private:
+    void get_level(std::string_view first, std::vector<std::string>& firsts,
+                   std::unordered_set<std::int64_t>& visited);
+    std::optional<std::pair<std::string, std::string>> resolve(std::string carrier, std::string_view dest,
+                                                               bool bare_page, int depth);
+    void add_dest(std::string name, std::string reference);
+    void read_name_tree(std::string_view root, bool progress_bar);
+    void read_old_dests(std::string_view dests);
+    // Annotation object number -> index of the first page whose /Annots lists it.
+    const std::unordered_map<std::int64_t, std::int64_t>& annotation_pages();
+    bool link_selected(std::int64_t n);
+    std::string_view object_text(std::int64_t n);
+
+    reader_state& state_;
+    user_port& user_;
+    page_mapping mapping_;
+    link_options links_;
+    std::unordered_map<std::string, std::size_t> dest_index_;  // first entry of each name
+    std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
+    std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
+};
+
+}  // namespace orvane::pdf

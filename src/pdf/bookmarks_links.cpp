@@ -1,0 +1,236 @@
+// Link annotations and the other destination holders in the ordinary object
+// copy (new_object), the rectangle steps of the resize and scale tools, and
+// the double-width page boxes (replace_size).
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/bookmarks.h"
+#include "pdf/destination_value.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/page_reader.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+bool is_blank_text(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+// `text` with the value of a top-level key (a view inside it) replaced, the
+// new value standing straight after the key name, as the copy has always
+// written it ("/Rect[...]"); a value that does not open with a delimiter
+// keeps one blank so it cannot run into the key's name.
+std::string replace_value(std::string_view text, std::string_view value, std::string_view new_value) {
+    std::size_t key_end = static_cast<std::size_t>(value.data() - text.data());
+    while (key_end > 0 && is_pdf_white_space(static_cast<unsigned char>(text[key_end - 1]))) --key_end;
+    const std::size_t value_stop = static_cast<std::size_t>(value.data() - text.data()) + value.size();
+    const bool delimited = !new_value.empty() && is_pdf_delimiter(static_cast<unsigned char>(new_value.front()));
+    std::string out(text.substr(0, key_end));
+    if (!delimited) out.push_back(' ');
+    out.append(new_value);
+    out.append(text.substr(value_stop));
+    return out;
+}
+
+// The destination array's page pointed at its new page, in place; nullopt
+// when the array names no page that a new page shows.
+std::optional<std::string> repoint(std::string_view text, std::string_view array, const page_mapping& mapping) {
+    const auto page = page_of_destination(array);
+    if (!page) return std::nullopt;
+    const auto new_ref = mapping.find(page->text());
+    if (!new_ref) return std::nullopt;
+    return splice(text, page->span, *new_ref);
+}
+
+// A destination array of an object of its own: a page reference followed by
+// one of the view names, which nothing but a destination looks like.
+bool is_destination_array(std::string_view value) {
+    const std::vector<std::string_view> items = array_items(value);
+    return items.size() >= 2 && page_of_destination(value) && is_fit_name(items[1]);
+}
+
+}  // namespace
+
+link_rectangle resize_link_shift(const resize_link_fields& f) {
+    link_rectangle r;
+    if (is_blank_text(f.leftm) && is_blank_text(f.bottomm)) return r;
+    r.how = link_rectangle::kind::shift;
+    const auto in_points = [&](const std::string& field, bool signed_value) {
+        const double length = geometry::read_number(field);
+        return geometry::read_number(signed_value ? geometry::spoints(length, f.unit)
+                                                  : geometry::points(length, f.unit));
+    };
+    if (f.setsize == 0) {
+        r.dx = in_points(f.leftm, true);
+        r.dy = in_points(f.bottomm, true);
+        return r;
+    }
+    switch (f.setsize) {
+        case 1:
+            r.dx = in_points(f.leftm, false) - f.pg_width;
+            r.dy = in_points(f.rightm, false) - f.pg_height;
+            break;
+        case 2:
+            r.dx = f.max_wd - f.pg_width;
+            r.dy = f.max_ht - f.pg_height;
+            break;
+        case 3:
+            r.dx = f.min_wd - f.pg_width;
+            r.dy = f.min_ht - f.pg_height;
+            break;
+        default:
+            break;
+    }
+    const std::int64_t anchor = std::clamp<std::int64_t>(f.anchor_index, 0, 8);
+    switch (anchor % 3) {
+        case 0: r.dx = 0; break;
+        case 1: r.dx /= 2; break;
+        default: break;
+    }
+    switch (anchor / 3) {
+        case 1: r.dy /= 2; break;
+        case 2: r.dy = 0; break;
+        default: break;
+    }
+    return r;
+}
+
+link_rectangle scale_link_factors(double csfh, double csfv) {
+    link_rectangle r;
+    // Factors of 0 (never computed) would shrink every link to a point.
+    if (!(std::isfinite(csfh) && std::isfinite(csfv) && csfh > 0 && csfv > 0)) return r;
+    r.how = link_rectangle::kind::scale;
+    r.sx = csfh;
+    r.sy = csfv;
+    return r;
+}
+
+std::optional<std::string> transform_rect(std::string_view rect_value, const link_rectangle& how) {
+    if (how.how == link_rectangle::kind::none) return std::nullopt;
+    const std::vector<std::string_view> items = array_items(rect_value);
+    if (items.size() < 4) return std::nullopt;
+    double v[4];
+    for (int i = 0; i < 4; ++i) v[i] = geometry::read_number(items[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i) {
+        const bool x = i % 2 == 0;
+        if (how.how == link_rectangle::kind::shift)
+            v[i] += x ? how.dx : how.dy;
+        else
+            v[i] *= x ? how.sx : how.sy;
+        if (!std::isfinite(v[i])) return std::nullopt;
+    }
+    return "[" + geometry::fixed_number(v[0], 2) + " " + geometry::fixed_number(v[1], 2) + " " +
+           geometry::fixed_number(v[2], 2) + " " + geometry::fixed_number(v[3], 2) + "]";
+}
+
+std::string replace_size(std::string_view page_text, double pg_width, double pg_height) {
+    const std::string box =
+        "[0 0 " + geometry::short_number(2 * pg_width) + " " + geometry::short_number(pg_height) + "]";
+    std::string text(page_text);
+    for (std::string_view key : {"MediaBox", "BleedBox", "ArtBox", "CropBox", "TrimBox"})
+        text = replace_property(text, key, box);
+    return text;
+}
+
+const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pages() {
+    if (annotation_pages_) return *annotation_pages_;
+    annotation_pages_.emplace();
+    for (std::size_t k = 0; k < state_.pages.size(); ++k) {
+        const std::string page(object_text(reference_number(state_.pages[k])));
+        std::string annots(dict_value(page, "Annots").value_or(""));
+        // An /Annots array kept as an object of its own lists the page's
+        // annotations all the same.
+        if (const auto ref = as_reference(annots)) annots = std::string(object_value(object_text(ref->number)));
+        for (std::string_view item : array_items(annots))
+            if (const auto ref = as_reference(item))
+                annotation_pages_->emplace(ref->number, static_cast<std::int64_t>(k));
+    }
+    return *annotation_pages_;
+}
+
+void carry_over::set_link_options(link_options options) {
+    links_ = std::move(options);
+    if (links_.pages != link_pages::all && links_.rectangle.how != link_rectangle::kind::none) annotation_pages();
+}
+
+bool carry_over::link_selected(std::int64_t n) {
+    if (links_.pages == link_pages::all) return true;
+    const auto& on = annotation_pages();
+    const auto it = on.find(n);
+    if (it == on.end()) return false;
+    const std::int64_t p = it->second;
+    switch (links_.pages) {
+        case link_pages::odd: return p % 2 == 0;
+        case link_pages::even: return p % 2 == 1;
+        case link_pages::selected: return geometry::fenced_selects(links_.selected, p + 1);
+        default: return true;
+    }
+}
+
+std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_view text) {
+    const std::string_view value = object_value(text);
+    if (value.empty()) return std::nullopt;
+    if (value.front() == '[') {
+        if (!is_destination_array(value)) return std::nullopt;
+        return repoint(text, value, mapping_);
+    }
+    if (value.substr(0, 2) != "<<") return std::nullopt;
+
+    const std::string_view subtype = dict_value(value, "Subtype").value_or("");
+    if (!same_text(subtype, "/Link")) {
+        // A go-to action or a named destination's dictionary of its own.
+        const auto kind = dict_value(value, "S");
+        if (kind && *kind != "/GoTo") return std::nullopt;
+        const auto d = dict_value(value, "D");
+        if (!d || !is_destination_array(*d)) return std::nullopt;
+        return repoint(text, *d, mapping_);
+    }
+
+    std::string out(text);
+    bool changed = false;
+    if (links_.rectangle.how != link_rectangle::kind::none && link_selected(n)) {
+        if (const auto rect = dict_value(out, "Rect")) {
+            if (const auto moved = transform_rect(*rect, links_.rectangle)) {
+                out = replace_value(out, *rect, *moved);
+                changed = true;
+            }
+        }
+    }
+    if (const auto dest = dict_value(out, "Dest")) {
+        // Written back single-spaced, as the copy has always written it.
+        const std::string spaced = single_space(*dest);
+        if (!spaced.empty() && spaced.front() == '[') {
+            if (const auto moved = repoint(spaced, spaced, mapping_)) {
+                out = replace_value(out, *dest, *moved);
+                changed = true;
+            }
+        } else if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
+            // A page reference written without its array.
+            if (const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R")) {
+                out = replace_value(out, *dest, *new_ref);
+                changed = true;
+            }
+        }
+    }
+    if (const auto action = dict_value(out, "A"); action && action->substr(0, 2) == "<<") {
+        if (dict_value(*action, "S").value_or("") == "/GoTo") {
+            if (const auto d = dict_value(*action, "D")) {
+                if (auto moved = repoint(out, *d, mapping_)) {
+                    out = std::move(*moved);
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (!changed) return std::nullopt;
+    return out;
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,180 @@
+// The outline walk (import_bm), the rewrite of destination carriers (new_bm)
+// and the page mappings.
+
+#include <unordered_set>
+
+#include "pdf/bookmarks.h"
+#include "pdf/destination_value.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+std::string reference_text(std::int64_t number) { return std::to_string(number) + " 0 R"; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim_view(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && is_pdf_white_space(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && is_pdf_white_space(static_cast<unsigned char>(text[e - 1]))) --e;
+    return text.substr(b, e - b);
+}
+
+}  // namespace
+
+page_mapping page_mapping::one_to_one(const std::vector<std::string>& pages,
+                                      const std::vector<std::string>& new_pages) {
+    page_mapping m;
+    const std::size_t n = std::min(pages.size(), new_pages.size());
+    for (std::size_t k = 0; k < n; ++k) m.map_.emplace(pages[k], new_pages[k]);
+    return m;
+}
+
+page_mapping page_mapping::sheets(const std::vector<std::string>& ipage,
+                                  const std::vector<std::string>& new_pages) {
+    page_mapping m;
+    const std::size_t n = std::min(ipage.size(), new_pages.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        std::string_view rest = ipage[k];
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            m.map_.emplace(std::string(rest.substr(0, comma)), new_pages[k]);
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+    }
+    return m;
+}
+
+std::optional<std::string_view> page_mapping::find(std::string_view source_page) const {
+    const auto it = map_.find(std::string(source_page));
+    if (it == map_.end()) return std::nullopt;
+    return std::string_view(it->second);
+}
+
+std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }
+
+// Follows a destination value to the object that holds the page reference.
+// `carrier` holds the value; a reference is followed to a destination array
+// or destination dictionary of its own, and a name through the named
+// destinations. `bare_page`: a reference that leads to no destination is
+// taken as a page reference written without its array.
+std::optional<std::pair<std::string, std::string>> carry_over::resolve(std::string carrier,
+                                                                       std::string_view dest,
+                                                                       bool bare_page, int depth) {
+    dest = trim_view(dest);
+    if (dest.empty() || depth > 4) return std::nullopt;
+    if (dest.front() == '[') {
+        const auto page = page_of_destination(dest);
+        if (!page) return std::nullopt;
+        return std::make_pair(std::move(carrier), page->text());
+    }
+    if (const auto ref = as_reference(dest)) {
+        const std::string held(object_text(ref->number));
+        const std::string_view inner = destination_in(held);
+        if (!inner.empty()) {
+            if (auto found = resolve(reference_text(ref->number), inner, false, depth + 1)) return found;
+        }
+        if (bare_page && ref->generation == 0 && !held.empty() && object_value(held).substr(0, 1) != "[")
+            return std::make_pair(std::move(carrier), reference_text(ref->number));
+        return std::nullopt;
+    }
+    if (dest.front() == '(' || dest.front() == '/' || (dest.front() == '<' && dest.substr(0, 2) != "<<")) {
+        const auto it = dest_index_.find(destination_name_key(dest));
+        if (it == dest_index_.end()) return std::nullopt;
+        const std::string target = dest_objects[it->second];
+        const std::string held(object_text(reference_number(target)));
+        const std::string_view inner = destination_in(held);
+        if (inner.empty()) return std::nullopt;
+        return resolve(target, inner, false, depth + 1);
+    }
+    return std::nullopt;
+}
+
+void carry_over::get_level(std::string_view first, std::vector<std::string>& firsts,
+                           std::unordered_set<std::int64_t>& visited) {
+    std::string next(trim_view(first));
+    while (true) {
+        const auto ref = as_reference(next);
+        // A chain that returns to an item already walked ends there.
+        if (!ref || ref->number <= 0 || !visited.insert(ref->number).second) return;
+        const std::string item(object_text(ref->number));
+        bmo.push_back(next);
+        firsts.emplace_back(trim_view(dict_value(item, "First").value_or("")));
+
+        std::optional<std::pair<std::string, std::string>> found;
+        const std::string_view dest = destination_in(item);
+        if (!dest.empty()) {
+            found = resolve(next, dest, true, 0);
+        } else if (const auto action = dict_value(item, "A"); action && as_reference(*action)) {
+            found = resolve(next, *action, false, 0);
+        }
+        if (found) {
+            const std::int64_t carrier = reference_number(found->first);
+            if (carrier > 0) {
+                carrier_index_.emplace(carrier, bmd.size());
+                bmd.push_back(std::move(found->first));
+                bmp.push_back(std::move(found->second));
+            }
+        }
+        next = std::string(trim_view(dict_value(item, "Next").value_or("")));
+    }
+}
+
+void carry_over::import_bm() {
+    bmo.clear();
+    bmd.clear();
+    bmp.clear();
+    carrier_index_.clear();
+    const auto outlines = dict_value(state_.root_object, "Outlines");
+    if (!outlines) return;
+    const auto ref = as_reference(*outlines);
+    if (!ref) return;
+    const std::string outline(object_text(ref->number));
+    const auto first = dict_value(outline, "First");
+    if (!first) return;
+    std::vector<std::string> firsts;  // in step with bmo: each item's /First
+    std::unordered_set<std::int64_t> visited;
+    // The outline dictionary itself is no item; an item whose /First leads
+    // back to it ends there.
+    visited.insert(ref->number);
+    get_level(*first, firsts, visited);
+    // Breadth-first: bmo grows while it is visited.
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+        if (firsts[i].empty()) continue;
+        const std::string start = firsts[i];
+        get_level(start, firsts, visited);
+    }
+}
+
+std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view text) const {
+    const auto it = carrier_index_.find(n);
+    if (it == carrier_index_.end()) return std::nullopt;
+    const std::string& page = bmp[it->second];
+    if (page.rfind("null", 0) == 0) return std::nullopt;
+    const auto new_ref = mapping_.find(page);
+    if (!new_ref) return std::nullopt;
+    const std::string_view dest = destination_in(text);
+    if (dest.empty()) return std::nullopt;
+    // The first occurrence inside the destination that is not the tail of a
+    // longer number.
+    const std::size_t start = static_cast<std::size_t>(dest.data() - text.data());
+    const std::size_t end = start + dest.size();
+    for (std::size_t at = text.find(page, start); at != std::string_view::npos && at + page.size() <= end;
+         at = text.find(page, at + 1)) {
+        if (at > 0 && is_digit(text[at - 1])) continue;
+        return splice(text, text.substr(at, page.size()), *new_ref);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_view text) {
+    if (is_carrier(n)) return new_bm(n, text);
+    return new_object(n, text);
+}
+
+}  // namespace orvane::pdf

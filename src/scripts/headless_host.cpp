@@ -1,0 +1,137 @@
+#include "scripts/headless_host.h"
+
+#include <chrono>
+
+#include "scripts/run_modes.h"
+#include "scripts/step_words.h"
+
+namespace orvane::scripts {
+
+namespace {
+
+// No output is opened without a desktop.
+class no_opener final : public opener_port {
+public:
+    bool open(const std::filesystem::path&) override { return false; }
+};
+
+// Passes everything on and keeps the last message, the run's result text.
+class last_message_port final : public user_port {
+public:
+    explicit last_message_port(user_port& inner) : inner_(inner) {}
+    std::string last;
+    void message(std::string_view text) override {
+        last = text;
+        inner_.message(text);
+    }
+    bool question(std::string_view text) override { return inner_.question(text); }
+    void set_caption(std::string_view text) override { inner_.set_caption(text); }
+    void set_file_name(std::string_view text) override { inner_.set_file_name(text); }
+    void set_progress_maximum(int m) override { inner_.set_progress_maximum(m); }
+    void set_progress_value(int v) override { inner_.set_progress_value(v); }
+    void set_progress_visible(bool v) override { inner_.set_progress_visible(v); }
+    void repaint() override { inner_.repaint(); }
+
+private:
+    user_port& inner_;
+};
+
+// The step's run: the frame tool's engine loads its settings line as its
+// window would on opening, then the frame runs it over the files.
+void run_step(const tool_registry& tools, std::string_view word, std::string_view settings_line,
+              app_state& state, user_port& user) {
+    if (const frame_tool_factory* factory = tools.frame(word)) {
+        frame_tool tool = (*factory)(state);
+        line_reader reader;
+        reader.open_text(settings_line);
+        tool.engine->load_script(reader);
+        no_opener opener;
+        run_tool(tool.description, *tool.engine, state, user, opener);
+        return;
+    }
+    const whole_run_tool& run = *tools.whole_run(word);
+    const tool_run_result result = run(step_settings(settings_line, state), state.files, state, user);
+    finish_tool_run(word, state, result);
+}
+
+}  // namespace
+
+void tool_registry::add_frame_tool(std::string_view word, frame_tool_factory factory) {
+    frame_[std::string(word)] = std::move(factory);
+}
+
+void tool_registry::add_whole_run_tool(std::string_view word, whole_run_tool run) {
+    whole_run_[std::string(word)] = std::move(run);
+}
+
+bool tool_registry::has(std::string_view word) const { return frame(word) || whole_run(word); }
+
+const frame_tool_factory* tool_registry::frame(std::string_view word) const {
+    const auto it = frame_.find(std::string(word));
+    return it == frame_.end() ? nullptr : &it->second;
+}
+
+const whole_run_tool* tool_registry::whole_run(std::string_view word) const {
+    const auto it = whole_run_.find(std::string(word));
+    return it == whole_run_.end() ? nullptr : &it->second;
+}
+
+std::string no_engine_message(std::string_view word) {
+    return "No tool engine for the step " + std::string(word) + " yet.";
+}
+
+step_end headless_host::show_tool_step(std::string_view word, std::string_view settings_line, app_state& state) {
+    if (!tools_.has(word)) {
+        user_.message(no_engine_message(word));
+        return step_end::stop_replay;
+    }
+    switch (decide_scripted_step(word, state)) {
+        case step_decision::stay_open:
+            // Nobody is there to do anything; the window is closed unused.
+            return step_end::closed;
+        case step_decision::await_resume:
+            if (policy_ == resume_policy::close) return step_end::closed;
+            break;
+        case step_decision::run_and_close:
+            break;
+    }
+    run_step(tools_, word, settings_line, state, user_);
+    return step_end::closed;
+}
+
+step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
+                          const std::vector<std::filesystem::path>& files, user_port& user) {
+    step_run out;
+    const auto step = classify_step(word);
+    if (!step || step->kind != step_kind::tool) {
+        out.error = std::string(word) + " is not a tool step word.";
+        return out;
+    }
+    if (!tools.has(step->word)) {
+        out.error = no_engine_message(step->word);
+        return out;
+    }
+    for (const auto& file : files) {
+        app_state state;
+        state.run_mode = run_mode_replaying;
+        state.files = {file};
+        last_message_port said(user);
+        const auto start = std::chrono::steady_clock::now();
+        run_step(tools, step->word, settings_line, state, said);
+        step_report r;
+        r.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        r.input = file;
+        r.text = said.last;
+        // The run leaves its output in the input's place; a failed file is
+        // dropped, and a tool that keeps its inputs wrote nothing in their place.
+        if (!state.files.empty() && state.files.front() != file) {
+            r.output = state.files.front();
+            r.ok = true;
+        }
+        out.reports.push_back(std::move(r));
+    }
+    return out;
+}
+
+}  // namespace orvane::scripts

@@ -1,0 +1,104 @@
+#pragma once
+// Running tool steps without a display: each step word maps to its tool, and
+// a replayed step runs the tool on the current files with the step's
+// settings. Serves the tests and the benchmark driver; the desktop opens the
+// tool windows instead.
+//
+// Two kinds of tools can be registered:
+// - a frame tool, which works file by file through the tool-window frame
+//   (run_tool): its description and a new engine for each step;
+// - a whole-run tool, whose run is not one output per input (combine,
+//   gang-up, blank PDF, photo album): a function that runs on all files and
+//   reports what it wrote; the file list then follows the tool's rule.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/ports.h"
+#include "app/settings_line.h"
+#include "app/tool_run.h"
+#include "scripts/tool_side.h"
+#include "scripts/tool_step_host.h"
+
+namespace orvane::scripts {
+
+// A tool of the frame, made afresh for each step as its window would be.
+struct frame_tool {
+    tool_description description;
+    std::unique_ptr<tool_engine> engine;
+};
+using frame_tool_factory = std::function<frame_tool(app_state& state)>;
+
+// A whole-run tool: runs on `files` with `settings` and reports each file. It
+// reads what else it needs of the shared state and tells the user what its
+// window would; the caller changes the file list from the result.
+using whole_run_tool = std::function<tool_run_result(const settings_line& settings,
+                                                     const std::vector<std::filesystem::path>& files,
+                                                     app_state& state, user_port& user)>;
+
+class tool_registry {
+public:
+    // Registers a tool under its step word (as the tool table writes it).
+    void add_frame_tool(std::string_view word, frame_tool_factory factory);
+    void add_whole_run_tool(std::string_view word, whole_run_tool run);
+    bool has(std::string_view word) const;
+    const frame_tool_factory* frame(std::string_view word) const;
+    const whole_run_tool* whole_run(std::string_view word) const;
+
+private:
+    std::unordered_map<std::string, frame_tool_factory> frame_;
+    std::unordered_map<std::string, whole_run_tool> whole_run_;
+};
+
+// The tools whose engines exist so far. Each tool adds its line here.
+tool_registry builtin_tools();
+
+// "No tool engine for the step WORD yet."
+std::string no_engine_message(std::string_view word);
+
+// What the headless host does where a window would wait for "RESUME".
+enum class resume_policy {
+    resume,  // as if the user pressed RESUME at once with the recorded settings
+    close,   // as if the user closed the window without a run
+};
+
+class headless_host final : public tool_step_host {
+public:
+    headless_host(const tool_registry& tools, user_port& user, resume_policy policy = resume_policy::resume)
+        : tools_(tools), user_(user), policy_(policy) {}
+
+    // A step without an engine says so and stops the replay, so that no later
+    // step works on files this step should have changed.
+    step_end show_tool_step(std::string_view word, std::string_view settings_line, app_state& state) override;
+
+private:
+    const tool_registry& tools_;
+    user_port& user_;
+    resume_policy policy_;
+};
+
+// One line of the benchmark driver's report.
+struct step_report {
+    std::filesystem::path input;
+    std::filesystem::path output;  // empty when nothing was written
+    double milliseconds = 0;
+    std::string text;  // the last thing the run said: its result text or failure message
+    bool ok = false;
+};
+
+struct step_run {
+    std::vector<step_report> reports;
+    std::string error;  // a word that is no tool word, or has no engine yet
+};
+
+// Runs one tool step, as a replay would (run mode "r"), on each file alone
+// and reports each. Messages of the run also reach `user`.
+step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
+                          const std::vector<std::filesystem::path>& files, user_port& user);
+
+}  // namespace orvane::scripts

@@ -1,0 +1,157 @@
+#include "scripts/script_text.h"
+
+#include "app/file_io.h"
+#include "app/text_compare.h"
+#include "scripts/step_words.h"
+
+namespace orvane::scripts {
+
+std::string next_line(line_reader& reader) { return reader.read_line().value_or(std::string()); }
+
+bool is_description_line(std::string_view line) {
+    return same_text(line.substr(0, line.find('~')), "Description");
+}
+
+namespace {
+
+// The text between a line's first and second "~" (to its end without a second).
+std::string second_field(std::string_view line) {
+    const std::size_t t1 = line.find('~');
+    if (t1 == std::string_view::npos) return {};
+    const std::string_view rest = line.substr(t1 + 1);
+    return std::string(rest.substr(0, rest.find('~')));
+}
+
+bool first_step_runs_without_files(std::string_view word) {
+    return same_text(word, "wait") || same_text(word, "blank_pdf");
+}
+
+void append_steps(std::string& out, const script_doc& doc) {
+    for (const auto& step : doc.steps) {
+        out += step.word;
+        out += script_line_end;
+        if (takes_parameter_line(step.word)) {
+            out += step.params;
+            out += script_line_end;
+        }
+    }
+}
+
+}  // namespace
+
+script_doc load_script_text(std::string_view text) {
+    script_doc doc;
+    line_reader reader;
+    reader.open_text(text);
+    while (!reader.at_end()) {
+        std::string line = next_line(reader);
+        if (is_description_line(line)) {
+            doc.description = replace_all(second_field(line), "|", "\r\n");
+            continue;
+        }
+        script_step step;
+        step.word = std::move(line);
+        if (doc.steps.empty()) doc.runs_without_files = first_step_runs_without_files(step.word);
+        if (takes_parameter_line(step.word)) {
+            step.params = next_line(reader);
+            collect_variables(step.params, doc.variables);
+        }
+        doc.steps.push_back(std::move(step));
+    }
+    return doc;
+}
+
+std::string refused_name_message(std::string_view name) {
+    return "Not a valid script name: " + std::string(name);
+}
+
+bool is_safe_script_name(std::string_view name) { return is_safe_file_name(name) && name.front() != '.'; }
+
+std::optional<script_doc> load_script(app_state& state, std::string_view name, user_port& user) {
+    if (!is_safe_file_name(name)) {
+        user.message(refused_name_message(name));
+        return std::nullopt;
+    }
+    state.script_name = state.scripts_folder / (std::string(name) + std::string(script_extension));
+    std::error_code ec;
+    if (!std::filesystem::exists(state.script_name, ec)) {
+        user.message("This script does not exist.");
+        return std::nullopt;
+    }
+    const auto text = read_file(state.script_name);
+    if (!text) {
+        user.message("Unable to read script " + std::string(name));
+        return std::nullopt;
+    }
+    return load_script_text(*text);
+}
+
+std::vector<std::string> list_scripts(const std::filesystem::path& scripts_folder) {
+    std::vector<std::string> names;
+    for (const auto& f : list_files(scripts_folder)) {
+        if (f.size() > script_extension.size() &&
+            same_text(std::string_view(f).substr(f.size() - script_extension.size()), script_extension)) {
+            names.push_back(f.substr(0, f.size() - script_extension.size()));
+        }
+    }
+    return names;
+}
+
+void collect_variables(std::string_view line, std::vector<std::string>& names) {
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t open = line.find('{', pos);
+        if (open == std::string_view::npos) return;
+        const std::size_t close = line.find('}', open + 1);
+        if (close == std::string_view::npos) return;
+        const std::string_view name = line.substr(open + 1, close - open - 1);
+        bool known = false;
+        for (const auto& n : names) {
+            if (same_text(n, name)) {
+                known = true;
+                break;
+            }
+        }
+        if (!known) names.emplace_back(name);
+        pos = close;
+    }
+}
+
+std::string description_for_recording(std::string_view description) {
+    return replace_all(replace_all(description, "\n", ""), "\r", "|");
+}
+
+std::string description_for_export(std::string_view description) {
+    // A text area may deliver LF alone; a break left in the line would cut
+    // the description line in two and make its second half a step.
+    return replace_all(replace_all(replace_all(description, "\r\n", "|"), "\r", "|"), "\n", "|");
+}
+
+std::string description_for_rewrite(std::string_view description) {
+    return replace_all(replace_all(replace_all(description, "\n", "|"), "\r", "|"), "||", "|");
+}
+
+std::string export_script_text(const script_doc& doc) {
+    std::string out = "Description~" + description_for_export(doc.description);
+    out += script_line_end;
+    append_steps(out, doc);
+    return out;
+}
+
+std::string rewrite_script_text(const script_doc& doc) {
+    std::string out;
+    if (doc.description != no_description) {
+        out = "description~" + description_for_rewrite(doc.description);
+        out += script_line_end;
+    }
+    append_steps(out, doc);
+    return out;
+}
+
+std::string message_line(std::string_view typed) {
+    return replace_all(replace_all(replace_all(typed, "\n", "|"), "\r", "|"), "||", "|");
+}
+
+std::string message_display_text(std::string_view line) { return replace_all(line, "|", "\n\r"); }
+
+}  // namespace orvane::scripts

@@ -1,0 +1,17 @@
+#include "scripts/headless_host.h"
+#include "tools/imposition/single_copy/single_copy_engine.h"
+
+namespace orvane::scripts {
+
+// One line per tool whose engine exists, under its step word, for example
+//   tools.add_frame_tool("single_copy", make_single_copy_tool);
+tool_registry builtin_tools() {
+    tool_registry tools;
+    tools.add_frame_tool("single_copy", [](app_state& s) {
+        auto t = make_single_copy_engine(s);
+        return frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    return tools;
+}
+
+}  // namespace orvane::scripts

@@ -1,0 +1,139 @@
+#include "tools/imposition/single_copy/single_copy_engine.h"
+
+#include <vector>
+
+#include "geometry/setting_flags.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/imposition/single_copy/single_copy_output.h"
+#include "tools/imposition/single_copy/single_copy_plan.h"
+#include "tools/imposition/single_copy/single_copy_sheet.h"
+
+namespace orvane {
+
+namespace {
+
+// The object writer ends every object with CR itself.
+std::string_view without_final_cr(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}
+
+pdf::reader_options single_copy_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    return o;
+}
+
+// The clock the engine uses when nobody passes one.
+const system_clock& default_clock() {
+    static const system_clock clock;
+    return clock;
+}
+
+}  // namespace
+
+single_copy_engine::single_copy_engine(app_state& state, const clock_port& clock)
+    : state_(state),
+      clock_(clock),
+      settings_(single_copy_defaults(geometry::unit_from_text(state.pref_unit))) {
+    reader_.options = single_copy_reader_options();
+}
+
+bool single_copy_engine::analyze(std::string mb, user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+bool single_copy_engine::check_file(user_port& user) {
+    if (!reader_.diff_size) return true;
+    user.message(single_copy_different_sizes_text);
+    return false;
+}
+
+void single_copy_engine::blank() {
+    pdf::blank(reader_);
+}
+
+void single_copy_engine::load_script(line_reader& script) {
+    read_single_copy_step(script, settings_, geometry::unit_from_text(state_.pref_unit),
+                          [this](std::string_view v) { return scripts::decode_desc(v, state_.script_key, state_.script_var); });
+}
+
+void single_copy_engine::write_script(line_writer& script) { write_single_copy_step(script, settings_); }
+
+write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                            const std::filesystem::path& pdf_out, user_port& user) {
+    write_outcome outcome;
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    if (reader_.pages.empty() || reader_.page_dim.empty()) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    std::vector<std::int64_t> pages;
+    pages.reserve(reader_.pages.size());
+    for (const auto& ref : reader_.pages) pages.push_back(pdf::reference_number(ref));
+    const auto box = pdf::read_box(reader_.page_dim.front());
+    if (!box) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    auto plan = plan_single_copy(settings_, pages, {box->left, box->bottom, box->width, box->height}, u, user);
+    if (!plan.ok) {
+        user.message(plan.message);
+        return outcome;
+    }
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(4);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Writing Page Arrangements";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const single_copy_numbering n{c.state.last_obj};
+        const std::int64_t font_object =
+            pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        const auto sides = static_cast<std::int64_t>(plan.sides.size());
+        c.out.write_object(n.page_tree(), without_final_cr(single_copy_page_tree_text(n, sides)));
+
+        single_copy_sheet_input in;
+        in.settings = settings_;
+        in.layout = plan.layout;
+        in.unit = u;
+        in.plate = plate_;
+        in.pg_width = c.last_form.width;
+        in.pg_height = c.last_form.height;
+        in.file_name = pdf_in.filename().string();
+        in.date = geometry::current_date_string(clock_);
+        in.side_count = sides;
+        const auto context = single_copy_sheet_context_for(std::move(in), plan.pages);
+        write_single_copy_sheets(context, plan.sides, n, font_object,
+                                 [&](std::int64_t number, std::string_view text) {
+                                     c.out.write_object(number, without_final_cr(text));
+                                 });
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = single_copy_created_text(pdf_out.filename().string());
+    return outcome;
+}
+
+single_copy_tool make_single_copy_engine(app_state& state) {
+    return {single_copy_tool_description(), std::make_unique<single_copy_engine>(state, default_clock())};
+}
+
+}  // namespace orvane

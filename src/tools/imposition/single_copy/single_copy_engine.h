@@ -1,0 +1,54 @@
+#pragma once
+// The single-copy tool's engine for the shared run frame: reads an input
+// file, refuses one whose pages differ in size, and writes
+// "<name>_single.pdf": the source objects with every page turned into a
+// form object, the mark font, the page tree and one page per sheet side.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/ports.h"
+#include "app/tool_run.h"
+#include "pdf/reader_state.h"
+#include "tools/imposition/single_copy/single_copy_sheet_context.h"
+
+namespace orvane {
+
+class single_copy_engine final : public tool_engine {
+public:
+    // `clock` gives the "[date]" of the descriptions; it must outlive the
+    // engine.
+    single_copy_engine(app_state& state, const clock_port& clock);
+
+    bool analyze(std::string mb, user_port& user) override;
+    bool check_file(user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            user_port& user) override;
+    void blank() override;
+    void load_script(line_reader& script) override;
+    void write_script(line_writer& script) override;
+
+    single_copy_settings& settings() { return settings_; }
+    // The plate the sheets are printed on ("None" in the window).
+    single_copy_plate& plate() { return plate_; }
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    const clock_port& clock_;
+    single_copy_settings settings_;
+    single_copy_plate plate_;
+    pdf::reader_state reader_;
+};
+
+// The tool's description and a new engine, as the headless host makes them
+// for each replayed step.
+struct single_copy_tool {
+    tool_description description;
+    std::unique_ptr<single_copy_engine> engine;
+};
+single_copy_tool make_single_copy_engine(app_state& state);
+
+}  // namespace orvane

@@ -1,0 +1,172 @@
+#include "tools/imposition/single_copy/single_copy_placement.h"
+
+#include <cmath>
+
+#include "app/limits.h"
+#include "geometry/number_text.h"
+#include "geometry/page_box.h"
+#include "tools/imposition/single_copy/single_copy_marks.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::spoints;
+
+// The grid's cell cursor: the lower-left corner of the current cell and its
+// row and column, from the top-left cell.
+struct cursor {
+    double x = 0, y = 0;
+    std::int64_t row = 1, col = 1;
+};
+
+bool is_back(const single_copy_sheet_context& c, const single_copy_side& side) {
+    return c.s().duplex && side.index % 2 == 1;
+}
+
+// The turn of step "orientation": pages turned a quarter in the grid, and
+// the backs of a duplex job turned to stand head to head with their fronts.
+double orientation_angle(const single_copy_sheet_context& c, const single_copy_side& side) {
+    const bool turned = c.l.pmode == 'L' || c.l.pmode == 'l';
+    if (!is_back(c, side)) return turned ? 90 : 0;
+    if (c.s().hor_ver[0]) return turned ? 270 : 0;
+    return turned ? 90 : 180;
+}
+
+std::string cell_frame(const single_copy_sheet_context& c, double x, double y) {
+    return "q 1 0 0 1 " + spoints(x, c.u()) + " " + spoints(y, c.u()) + " cm q ";
+}
+
+void mark(std::string& t, const single_copy_sheet_context& c, double x1, double y1, double x2, double y2) {
+    const auto u = c.u();
+    t += spoints(x1, u) + " " + spoints(y1, u) + " m " + spoints(x2, u) + " " + spoints(y2, u) + " l s\r";
+}
+
+// The bottom, top, left and right groups of cut and fold marks of one cell.
+void grid_marks(std::string& t, const single_copy_sheet_context& c, const cursor& at, std::int64_t pa,
+                std::int64_t pu) {
+    const auto& l = c.l;
+    const bool inner = c.s().inner;
+    const double near = l.blo, far = l.blo + l.bll;
+    auto across = [&](double y_from, double y_to) {
+        mark(t, c, l.bl, y_from, l.bl, y_to);
+        mark(t, c, l.pw - l.bl, y_from, l.pw - l.bl, y_to);
+        for (std::int64_t k = 1; k < pa; ++k) {
+            const double v = l.bl + double(k) / double(pa) * l.twd;
+            mark(t, c, v, y_from, v, y_to);
+        }
+    };
+    auto up = [&](double x_from, double x_to) {
+        mark(t, c, x_from, l.bl, x_to, l.bl);
+        mark(t, c, x_from, l.ph - l.bl, x_to, l.ph - l.bl);
+        for (std::int64_t k = 1; k < pu; ++k) {
+            const double v = l.bl + double(k) / double(pu) * l.tht;
+            mark(t, c, x_from, v, x_to, v);
+        }
+    };
+    if (at.row == l.orow || inner) across(-near, -far);
+    if (at.row == 1 || inner) across(l.ph + near, l.ph + far);
+    if (at.col == 1 || inner) up(-near, -far);
+    if (at.col == l.ocol || inner) up(l.pw + near, l.pw + far);
+}
+
+void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, std::int64_t n, double angle) {
+    const auto& s = c.s();
+    const auto& l = c.l;
+    t += cell_frame(c, at.x, at.y);
+    if (angle != 0) t += geometry::rotate_page(0, 0, c.pg_width, c.pg_height, angle);
+    t += '\r';
+    if (n != 0) {
+        const std::string name = std::to_string(n);
+        t += l.scale_str + "/P" + name + " Do Q\r";
+        if (s.page_number) {
+            const auto it = c.page_numbers.find(n);
+            const std::int64_t sno = it == c.page_numbers.end() ? 0 : it->second;
+            const std::string size = sheet_text::size_text(s.job_desc_size, "10");
+            t += "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + geometry::points(l.pw / 2, c.u()) + " " +
+                 geometry::short_number(-geometry::read_number(size)) + " Td (" + std::to_string(sno) + ")Tj ET\r";
+        }
+    } else {
+        t += "Q\r";
+    }
+    // Counted for every cell, as the fold fields are read per cell.
+    const std::int64_t pa = fold_panels(s.fold_h), pu = fold_panels(s.fold_v);
+    if (s.cut_marks) {
+        t += sheet_text::colour(s.cut_mark_color) + " K\r";
+        grid_marks(t, c, at, pa, pu);
+    }
+    t += " Q\r";
+    if (++at.col <= l.ocol) {
+        at.x += l.pw + l.ogx;
+    } else {
+        at.col = 1;
+        at.x = l.plm;
+        ++at.row;
+        at.y -= l.ph + l.ogy;
+    }
+}
+
+void manual_cell(std::string& t, const single_copy_sheet_context& c, const single_copy_side& side,
+                 std::size_t k, std::int64_t n, double orientation) {
+    const auto& l = c.l;
+    const auto u = c.u();
+    const bool back = is_back(c, side) && k < l.back.size();
+    if (!back && k >= l.front.size()) return;
+    const single_copy_cell cell = back ? l.back[k] : l.front[k];
+    double x = cell.x, a = cell.angle;
+    if (back) {
+        // The back cell is the front cell mirrored about the sheet's centre
+        // line: its box reflected, a turned page turned the other way.
+        x = l.osx - cell.x - (cell.angle == 0 ? l.card_wd : l.card_ht);
+        a = cell.angle == 0 ? 0 : cell.angle + 180;
+    }
+    t += cell_frame(c, x, cell.y);
+    if (orientation != 0) {
+        // The half turn of a "Vertical" back keeps the page in its own cell's
+        // box, which a turned cell has with width and height exchanged.
+        const bool across = a != 0;
+        t += geometry::rotate_page(0, 0, across ? c.pg_height : c.pg_width, across ? c.pg_width : c.pg_height,
+                                   orientation);
+    }
+    t += '\r';
+    const double w = geometry::read_number(geometry::points(l.card_wd, u));
+    const double h = geometry::read_number(geometry::points(l.card_ht, u));
+    const std::string cut = single_copy_cut_marks(c.s(), c.pg_width, c.pg_height, u);
+    if (n != 0) {
+        t += geometry::rotate_page(0, 0, w, h, a);
+        // The scale stays with the page: the cut marks that follow are drawn
+        // in the cell's unscaled frame around the scaled page.
+        const std::string draw = "/P" + std::to_string(n) + " Do";
+        t += l.scale_str.empty() ? draw + "\r" : "q" + l.scale_str + draw + " Q\r";
+    } else if (!cut.empty()) {
+        // An empty cell's marks surround its box the way a page would stand.
+        t += geometry::rotate_page(0, 0, c.pg_width, c.pg_height, a);
+    }
+    t += cut + " Q\r Q\r";
+}
+
+}  // namespace
+
+std::int64_t fold_panels(std::string_view fold_text) {
+    const double v = std::trunc(geometry::read_number(fold_text) + 1.0);
+    // Beyond the typed-count limit no fold marks are drawn: the layout
+    // refuses such a count before a sheet is written.
+    if (!(v >= 1) || v > double(limits::max_user_count) + 1) return 1;
+    return static_cast<std::int64_t>(v);
+}
+
+std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_side& side) {
+    const auto& l = c.l;
+    const double orientation = orientation_angle(c, side);
+    std::string t;
+    cursor at{l.plm, l.osy - l.ph - l.ptm, 1, 1};
+    for (std::int64_t k = 0; k < l.stacks; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const std::int64_t n = i < side.cells.size() ? side.cells[i] : 0;
+        if (l.manual) manual_cell(t, c, side, i, n, orientation);
+        else grid_cell(t, c, at, n, orientation);
+    }
+    return t;
+}
+
+}  // namespace orvane

@@ -1,0 +1,69 @@
+#include "tools/imposition/single_copy/single_copy_sheet.h"
+
+#include <unordered_set>
+
+#include "tools/imposition/single_copy/single_copy_descriptions.h"
+#include "tools/imposition/single_copy/single_copy_marks.h"
+#include "tools/imposition/single_copy/single_copy_placement.h"
+#include "tools/imposition/single_copy/single_copy_sheet_marks.h"
+
+namespace orvane {
+
+std::string single_copy_sheet_content(const single_copy_sheet_context& c, const single_copy_side& side) {
+    std::string t = sheet_background_and_plate(c, side);
+    t += side_lay_marks(c);
+    t += plate_description(c, side);
+    t += colour_letter_patches(c);
+    t += side_register_marks(c);
+    t += top_colour_strip(c);
+    t += job_description(c, side);
+    t += sheet_cells(c, side);
+    t += sheet_centre_marks(c);
+    if (c.s().opa) t += single_copy_opa_marks(c.s(), c.u());
+    return t;
+}
+
+std::string single_copy_sheet_page_text(const single_copy_sheet_context& c, const single_copy_side& side,
+                                        const single_copy_numbering& n, std::int64_t font_object) {
+    const auto u = c.u();
+    const bool plate = c.plate();
+    const std::string width = geometry::points(plate ? c.in.plate.pl_x : c.l.osx, u);
+    const std::string height = geometry::points(plate ? c.in.plate.pl_y : c.l.osy, u);
+    std::string forms;
+    std::unordered_set<std::int64_t> listed;
+    const auto cells = side.cells.subspan(0, std::min<std::size_t>(side.cells.size(),
+                                                                    static_cast<std::size_t>(std::max<std::int64_t>(c.l.stacks, 0))));
+    for (const std::int64_t form : cells) {
+        if (form == 0 || !listed.insert(form).second) continue;
+        const std::string f = std::to_string(form);
+        forms += "/P" + f + " " + f + " 0 R ";
+    }
+    const std::int64_t page = n.sheet_page(side.index);
+    return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
+           " 0 R /MediaBox [0 0 " + width + " " + height + "] /Resources <</Font <</Tpage " +
+           std::to_string(font_object) + " 0 R>> /XObject <<" + forms + ">>>> /Contents [" +
+           std::to_string(n.sheet_content(side.index)) + " 0 R ]>>\rendobj\r";
+}
+
+std::string single_copy_content_object_text(std::int64_t number, std::string_view content) {
+    std::string t = std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) +
+                    ">>\rstream\r\n";
+    t.reserve(t.size() + content.size() + 20);
+    t += content;
+    t += "\rendstream\rendobj\r";
+    return t;
+}
+
+void write_single_copy_sheets(const single_copy_sheet_context& c,
+                              std::span<const std::vector<std::int64_t>> sides, const single_copy_numbering& n,
+                              std::int64_t font_object,
+                              const std::function<void(std::int64_t, std::string_view)>& emit) {
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        const single_copy_side side{static_cast<std::int64_t>(k), sides[k]};
+        emit(n.sheet_page(side.index), single_copy_sheet_page_text(c, side, n, font_object));
+        emit(n.sheet_content(side.index),
+             single_copy_content_object_text(n.sheet_content(side.index), single_copy_sheet_content(c, side)));
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,93 @@
+#include "tools/imposition/single_copy/single_copy_sheet_context.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view trimmed(std::string_view t) {
+    const auto first = t.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return t.substr(first, t.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A PDF number: an optional sign, digits with at most one point, at least
+// one digit.
+bool plain_number(std::string_view t) {
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+    bool digit = false, point = false;
+    for (char ch : t) {
+        if (ch >= '0' && ch <= '9') digit = true;
+        else if (ch == '.' && !point) point = true;
+        else return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
+bool single_copy_plate::chosen() const { return !sheet_text::is_none(name); }
+
+namespace sheet_text {
+
+bool is_none(std::string_view row) { return equal_ignoring_case(row, "None"); }
+
+std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
+
+double sp(const single_copy_sheet_context& c, double length) {
+    return geometry::read_number(geometry::spoints(length, c.u()));
+}
+
+double pt(const single_copy_sheet_context& c, double length) {
+    return geometry::read_number(geometry::points(length, c.u()));
+}
+
+double u_mm(const single_copy_sheet_context& c, double n) {
+    return geometry::read_number(geometry::convert_units(geometry::short_number(n) + "mm", c.u()));
+}
+
+std::string colour(std::string_view cmyk) {
+    if (trimmed(cmyk).empty()) return "0 0 0 1";
+    return std::string(cmyk);
+}
+
+std::string size_text(std::string_view typed, std::string_view fallback) {
+    const auto t = trimmed(typed);
+    return plain_number(t) ? std::string(t) : std::string(fallback);
+}
+
+}  // namespace sheet_text
+
+single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
+                                                        std::span<const std::int64_t> pages) {
+    single_copy_sheet_context c;
+    c.in = std::move(in);
+    c.l = c.in.layout;
+    if (c.in.plate.chosen() && !c.in.settings.opa) {
+        // The block stands on the gripper margin and its mark space; the top
+        // row follows it, so the block keeps its own height.
+        c.l.pbm = c.in.plate.pl_g + c.l.msp;
+        const double block = double(c.l.orow) * c.l.ph + double(c.l.orow - 1) * c.l.ogy;
+        c.l.ptm = c.l.osy - block - c.l.pbm;
+    }
+    c.pg_width = c.in.pg_width * c.l.scalex;
+    c.pg_height = c.in.pg_height * c.l.scaley;
+    c.bar_room = std::min(sheet_text::pt(c, c.l.plm), 14.0);
+    c.page_numbers.reserve(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        c.page_numbers.try_emplace(pages[i], static_cast<std::int64_t>(i) + 1);
+    }
+    return c;
+}
+
+}  // namespace orvane

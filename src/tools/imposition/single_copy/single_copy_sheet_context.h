@@ -1,0 +1,91 @@
+#pragma once
+// What every piece of a single-copy sheet side reads: the settings, the
+// layout as the sheet writer uses it, the plate, the placed page's size and
+// the texts the descriptions print. Built once per output file by
+// single_copy_sheet_context_for; the pieces only read it.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "geometry/units.h"
+#include "tools/imposition/single_copy/single_copy_layout.h"
+#include "tools/imposition/single_copy/single_copy_settings.h"
+
+namespace orvane {
+
+// A plate the sheet is printed on. The window always leaves it "None"; the
+// engine draws the plate section for any other name.
+struct single_copy_plate {
+    std::string name = "None";
+    double pl_x = 0, pl_y = 0;  // plate size, preferred unit
+    double pl_o = 0;            // plate's lower edge to the sheet's lower edge
+    double pl_g = 0;            // gripper margin
+    bool sheet_outline = false;
+    bool side_lay = false;
+    std::string plate_desc;
+    std::string plate_desc_size = "36";
+
+    bool chosen() const;  // name is not "None" (letter case ignored)
+};
+
+// The inputs of one output file's sheet pages.
+struct single_copy_sheet_input {
+    single_copy_settings settings;
+    single_copy_layout layout;  // as the plan computed it
+    geometry::unit unit = geometry::unit::mm;
+    single_copy_plate plate;
+    double pg_width = 0, pg_height = 0;  // source page box in points, unscaled
+    std::string file_name;               // the input's name with extension, UTF-8
+    std::string date;                    // "[date]": dd-mm-yyyy
+    std::int64_t side_count = 0;         // sheet sides of the file
+};
+
+struct single_copy_sheet_context {
+    single_copy_sheet_input in;
+    // The layout with the margins the sheet writer uses: with a plate and no
+    // OPA marks the block sits on the gripper margin and the mark space.
+    single_copy_layout l;
+    double pg_width = 0, pg_height = 0;  // placed page in points, scaled
+    double bar_room = 0;                 // left margin in points, at most 14
+    // Object number of a page to its number in the page list (first one).
+    std::unordered_map<std::int64_t, std::int64_t> page_numbers;
+
+    const single_copy_settings& s() const { return in.settings; }
+    geometry::unit u() const { return in.unit; }
+    bool plate() const { return in.plate.chosen(); }
+};
+
+// `pages` is the page list as the plan keeps it (blank cells 0).
+single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
+                                                        std::span<const std::int64_t> pages);
+
+// One sheet side: its index from 0 and its cells' object numbers (0 empty).
+struct single_copy_side {
+    std::int64_t index = 0;
+    std::span<const std::int64_t> cells;
+    std::int64_t number() const { return index + 1; }
+};
+
+// Small shared helpers of the sheet pieces.
+namespace sheet_text {
+// A computed coordinate as short number text: sums of rounded lengths keep
+// the digits a length can carry, without the binary noise of the sum.
+std::string num(double v);
+// A length in the preferred unit as signed points, read back as a number.
+double sp(const single_copy_sheet_context& c, double length);
+// The same as magnitude.
+double pt(const single_copy_sheet_context& c, double length);
+// `n` millimetres in the preferred unit, two decimals, as convert_units does.
+double u_mm(const single_copy_sheet_context& c, double n);
+// A colour text; an empty one (a custom colour replayed without its dialog)
+// paints black rather than writing an operator without operands.
+std::string colour(std::string_view cmyk);
+// A text size field: the text when it is a plain number, else `fallback`.
+std::string size_text(std::string_view typed, std::string_view fallback);
+bool is_none(std::string_view row);
+}  // namespace sheet_text
+
+}  // namespace orvane

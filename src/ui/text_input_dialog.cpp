@@ -1,0 +1,102 @@
+#include "ui/text_input_dialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "app/input_text.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+
+QString choose_pdf(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        QStringLiteral("PDF files (*.pdf *.PDF)"));
+}
+
+QPushButton* plain_button(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    // No button answers Return: in a multi-line text it starts a new line.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFixedSize(80, 20);
+    return button;
+}
+
+}  // namespace
+
+get_input::get_input(const QString& text, QWidget* parent)
+    : QDialog(parent), chooser_(choose_pdf) {
+    setWindowTitle(QStringLiteral("Text Input"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(490, 226);
+
+    text_area_ = new QPlainTextEdit(this);
+    text_area_->setTabChangesFocus(true);
+    text_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_area_->setPlainText(text);
+    brackets_ = new QCheckBox(QStringLiteral("Validate Brackets"), this);
+    brackets_->setChecked(true);
+    file_path_ = plain_button(QStringLiteral("File Path"), this);
+    cancel_ = plain_button(QStringLiteral("CANCEL"), this);
+    ok_ = plain_button(QStringLiteral("OK"), this);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(brackets_);
+    row->addWidget(file_path_);
+    row->addStretch();
+    row->addWidget(cancel_);
+    row->addWidget(ok_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 10);
+    layout->addWidget(text_area_);
+    layout->addLayout(row);
+
+    setTabOrder(text_area_, ok_);
+    setTabOrder(ok_, cancel_);
+    setTabOrder(cancel_, brackets_);
+    setTabOrder(brackets_, file_path_);
+    text_area_->setFocus();
+
+    connect(ok_, &QPushButton::clicked, this, &get_input::ok_clicked);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(file_path_, &QPushButton::clicked, this, &get_input::file_path_clicked);
+}
+
+QString get_input::run(const QString& text, QWidget* parent) {
+    get_input dialog(text, parent);
+    if (dialog.exec() == QDialog::Accepted) return dialog.text();
+    return text;
+}
+
+QString get_input::text() const { return text_area_->toPlainText(); }
+
+void get_input::set_file_chooser(file_chooser chooser) { chooser_ = std::move(chooser); }
+
+void get_input::ok_clicked() {
+    if (brackets_->isChecked() && !brackets_balanced(text().toStdString())) {
+        show_message(this, QStringLiteral("Brackets are not balanced."));
+        return;
+    }
+    accept();
+}
+
+void get_input::file_path_clicked() {
+    const QString chosen = chooser_ ? chooser_(this) : QString();
+    if (chosen.isEmpty()) return;
+    // The path replaces the selection, or goes in at the cursor, with nothing
+    // added around it.
+    QTextCursor cursor = text_area_->textCursor();
+    cursor.insertText(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
+    text_area_->setTextCursor(cursor);
+}
+
+}  // namespace orvane::ui

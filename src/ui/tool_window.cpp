@@ -1,0 +1,243 @@
+#include "ui/tool_window.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/file_io.h"
+#include "app/file_types.h"
+#include "app/launcher.h"
+#include "ui/help_window.h"
+
+namespace orvane::ui {
+
+namespace {
+
+const char* const window_place_property = "orvane_window_place";
+const char* const tab_property = "orvane_tab";
+
+std::vector<std::filesystem::path> dropped_files(const QMimeData* data) {
+    std::vector<std::filesystem::path> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) files.emplace_back(from_qt(url.toLocalFile()));
+    }
+    return files;
+}
+
+std::vector<std::filesystem::path> choose_with_dialog(QWidget* parent, const QString& prompt,
+                                                      const QString& folder) {
+    const QString filter = dialog_filter(file_types::pdf);
+    const QStringList names = QFileDialog::getOpenFileNames(parent, prompt, folder, filter);
+    std::vector<std::filesystem::path> files;
+    for (const QString& n : names) files.emplace_back(from_qt(n));
+    return files;
+}
+
+}  // namespace
+
+drop_button::drop_button(const QString& caption, drag_test test, QWidget* parent)
+    : QPushButton(caption, parent), test_(test) {
+    setAcceptDrops(true);
+}
+
+void drop_button::set_caption_colour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::ButtonText, colour);
+    setPalette(p);
+}
+
+void drop_button::dragEnterEvent(QDragEnterEvent* event) {
+    const auto files = dropped_files(event->mimeData());
+    if (!files.empty()) {
+        const bool pdf = drag_looks_like_pdf(files.front().string(), test_);
+        set_caption_colour(pdf ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    }
+    // The colour is only a hint: the drag is never refused.
+    event->acceptProposedAction();
+}
+
+void drop_button::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void drop_button::dragLeaveEvent(QDragLeaveEvent* event) {
+    set_caption_colour(Qt::black);
+    QPushButton::dragLeaveEvent(event);
+}
+
+void drop_button::dropEvent(QDropEvent* event) {
+    set_caption_colour(Qt::black);
+    const auto files = dropped_files(event->mimeData());
+    event->acceptProposedAction();
+    if (!files.empty()) emit files_dropped(files);
+}
+
+tool_window::tool_window(QWidget* parent, app_state& state, tool_description tool,
+                         std::unique_ptr<tool_engine> engine)
+    : QDialog(parent), state_(state), tool_(std::move(tool)), engine_(std::move(engine)), user_(this),
+      choose_(choose_with_dialog) {
+    setWindowTitle(to_qt(tool_.title));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(900, 600);
+
+    tab_panel_ = new QTabWidget(this);
+    tab_panel_->setGeometry(46, 23, 800, 525);
+    tab_panel_->addTab(new QWidget(), to_qt(tool_.title));
+
+    const file_intake intake = tool_.intake;
+    action_button_ = new drop_button(to_qt(tool_.caption), tool_.drag, nullptr);
+    action_button_->setAcceptDrops(intake == file_intake::drop_and_dialog || intake == file_intake::drop_only);
+    action_button_->setAutoDefault(false);
+    place_on_tab(0, action_button_, QRect(248, 444, 396, 78));
+    progress_ = new QProgressBar(action_button_);
+    progress_->setGeometry(11, 53, 374, 20);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    progress_->hide();
+
+    pdf_file_ = new QLineEdit();
+    pdf_file_->setEnabled(false);
+    place_on_tab(0, pdf_file_, QRect(345, 417, 299, 22));
+    action_button_->setVisible(intake != file_intake::none);
+    pdf_file_->setVisible(tool_.has_file_field);
+
+    help_button_ = new QPushButton(QStringLiteral("HELP"), this);
+    help_button_->setGeometry(785, 19, 50, 20);
+    help_button_->setAutoDefault(false);
+    help_button_->setVisible(!tool_.help_key.empty());
+
+    copyright_label_ = new QLabel(this);
+    copyright_label_->setGeometry(705, 560, 141, 20);
+    copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!tool_.notice_keeps_own_text) copyright_label_->setText(to_qt(state_.copyright));
+    copyright_label_->setVisible(tool_.has_notice);
+
+    script_button_ = new QPushButton(QStringLiteral("SCRIPT"), this);
+    script_button_->setGeometry(46, 10, 80, 20);
+    script_button_->setAutoDefault(false);
+    script_button_->hide();
+
+    user_.attach(action_button_, tool_.has_file_field ? pdf_file_ : nullptr,
+                 tool_.has_progress ? progress_ : nullptr);
+
+    connect(action_button_, &QPushButton::clicked, this, &tool_window::action_clicked);
+    connect(action_button_, &drop_button::files_dropped, this, &tool_window::take_files);
+    connect(help_button_, &QPushButton::clicked, this, &tool_window::show_help);
+    connect(script_button_, &QPushButton::clicked, this, &tool_window::script_pressed);
+
+    // Hands the window to a replayed script once it is up.
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &tool_window::timer_fired);
+    if (tool_.scriptable) timer_->start();
+}
+
+tool_window::~tool_window() = default;
+
+void tool_window::place_on_tab(int tab, QWidget* control, const QRect& window_place) {
+    const bool hidden = control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    control->setParent(tab_panel_->widget(tab));
+    control->setProperty(window_place_property, window_place);
+    control->setProperty(tab_property, tab);
+    // A tab page has its place only once the panel is laid out, when the
+    // window is shown; until then the control keeps the window's numbers.
+    control->setGeometry(isVisible() ? QRect(tab_origin(tab) * -1 + window_place.topLeft(), window_place.size())
+                                     : window_place);
+    if (!hidden) control->show();
+}
+
+QPoint tool_window::tab_origin(int tab) { return tab_panel_->widget(tab)->mapTo(this, QPoint(0, 0)); }
+
+void tool_window::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!laid_out_) {
+        laid_out_ = true;
+        for (int tab = 0; tab < tab_panel_->count(); ++tab) {
+            const QPoint origin = tab_origin(tab);
+            for (QWidget* w : tab_panel_->widget(tab)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QVariant place = w->property(window_place_property);
+                if (!place.isValid()) continue;
+                const QRect r = place.toRect();
+                w->setGeometry(QRect(r.topLeft() - origin, r.size()));
+            }
+        }
+    }
+    if (!opened_) {
+        opened_ = true;
+        if (same_text(state_.run_mode, "r")) {
+            engine_->load_script(state_.script_file);
+            engine_to_form();
+        }
+    }
+}
+
+void tool_window::action_clicked() {
+    switch (tool_.intake) {
+        case file_intake::drop_and_dialog: break;
+        case file_intake::own_list:
+        case file_intake::run_at_once: do_action(); return;
+        case file_intake::drop_only:
+        case file_intake::none: return;
+    }
+    if (state_.wait) {
+        do_action();
+        return;
+    }
+    const auto chosen = choose_(this, to_qt(tool_.prompt),
+                                QString::fromStdString(user_desktop_folder().string()));
+    if (chosen.empty()) return;
+    take_files(chosen);
+}
+
+void tool_window::take_files(const std::vector<std::filesystem::path>& files) {
+    state_.files = files;
+    do_action();
+}
+
+void tool_window::do_action() {
+    form_to_engine();
+    const run_outcome out = run_tool(tool_, *engine_, state_, user_, *opener_);
+    if (out.close_window) close();
+}
+
+void tool_window::timer_fired() {
+    if (same_text(state_.run_mode, "r")) script_button_->click();
+}
+
+void tool_window::script_pressed() {
+    // The blank PDF tool runs without input files.
+    if (state_.files.empty() && tool_.intake != file_intake::run_at_once) return;
+    if (state_.wait) {
+        action_button_->setText(QStringLiteral("RESUME"));
+        return;
+    }
+    do_action();
+    close();
+}
+
+void tool_window::show_help() {
+    if (tool_.help_key.empty()) return;
+    help_ = new help_window(this, state_, tool_.help_key);
+    help_->setAttribute(Qt::WA_DeleteOnClose);
+    help_->exec();
+}
+
+void tool_window::done(int result) {
+    // Every way of closing (close box, Escape, the window's own code after a
+    // script step, quitting) ends here: the key leaves openwindows.
+    before_close();
+    release_window(state_, tool_.key);
+    if (help_) help_->close();
+    QDialog::done(result);
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,132 @@
+#pragma once
+// The window frame every tool fills in: a tab panel for the tool's form, the
+// action button that takes dropped PDF files or opens the file dialog, the
+// file field, the progress bar inside the action button, HELP, the footer
+// notice, the hidden SCRIPT button and the one-shot timer that hands the
+// window to a replayed script. The run itself is run_tool of the core.
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/tool_run.h"
+#include "ui/help_window.h"
+#include "ui/qt_ports.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTabWidget;
+class QTimer;
+
+namespace orvane::ui {
+
+// The action button: a drop target for PDF files whose caption turns green
+// or red while a file is dragged over it. A drop is never refused.
+class drop_button : public QPushButton {
+    Q_OBJECT
+public:
+    drop_button(const QString& caption, drag_test test, QWidget* parent);
+    // Sets the caption's colour (black, green or red).
+    void set_caption_colour(const QColor& colour);
+
+signals:
+    void files_dropped(const std::vector<std::filesystem::path>& files);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    drag_test test_;
+};
+
+class tool_window : public QDialog {
+    Q_OBJECT
+public:
+    // Chooses input files: returns them in the dialog's order, or nothing
+    // when the user cancels.
+    using file_chooser = std::function<std::vector<std::filesystem::path>(
+        QWidget* parent, const QString& prompt, const QString& folder)>;
+
+    tool_window(QWidget* parent, app_state& state, tool_description tool, std::unique_ptr<tool_engine> engine);
+    ~tool_window() override;
+
+    app_state& state() { return state_; }
+    const tool_description& tool() const { return tool_; }
+    tool_engine& engine() { return *engine_; }
+    qt_user_port& user() { return user_; }
+
+    QTabWidget* tab_panel() const { return tab_panel_; }
+    drop_button* action_button() const { return action_button_; }
+    QProgressBar* progress() const { return progress_; }
+    QLineEdit* pdf_file() const { return pdf_file_; }
+    QPushButton* help_button() const { return help_button_; }
+    QLabel* copyright_label() const { return copyright_label_; }
+    QPushButton* script_button() const { return script_button_; }
+    QTimer* timer() const { return timer_; }
+    help_window* open_help() const { return help_; }
+
+    // Puts a control of the tool's form on a tab of the panel at a place
+    // given in the window's content coordinates.
+    void place_on_tab(int tab, QWidget* control, const QRect& window_place);
+
+    void set_file_chooser(file_chooser choose) { choose_ = std::move(choose); }
+    void set_opener(opener_port* opener) { opener_ = opener; }
+
+    // The run over the shared file list. A tool that does not work file by
+    // file (blank PDF) runs its own.
+    virtual void do_action();
+
+protected:
+    // The tool moves its form's values into its engine's settings before a
+    // run, and shows the engine's settings after a replayed script set them.
+    virtual void form_to_engine() {}
+    virtual void engine_to_form() {}
+    // Runs first when the window closes (tools that worked in their own unit
+    // put the preferred unit back here).
+    virtual void before_close() {}
+
+    // A click on the action button; tools with an intake of their own
+    // (manual imposition) replace it.
+    virtual void action_clicked();
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void take_files(const std::vector<std::filesystem::path>& files);
+    void timer_fired();
+    void script_pressed();
+    void show_help();
+    QPoint tab_origin(int tab);
+
+    app_state& state_;
+    tool_description tool_;
+    std::unique_ptr<tool_engine> engine_;
+    qt_user_port user_;
+    qt_opener desktop_opener_;
+    opener_port* opener_ = &desktop_opener_;
+    file_chooser choose_;
+    bool opened_ = false;
+    bool laid_out_ = false;
+
+    QTabWidget* tab_panel_ = nullptr;
+    drop_button* action_button_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLineEdit* pdf_file_ = nullptr;
+    QPushButton* help_button_ = nullptr;
+    QLabel* copyright_label_ = nullptr;
+    QPushButton* script_button_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QPointer<help_window> help_;
+};
+
+}  // namespace orvane::ui

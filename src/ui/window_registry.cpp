@@ -1,0 +1,16 @@
+#include "ui/window_registry.h"
+
+#include "defaults/defaults_window.h"
+#include "scripts/scripts_window.h"
+#include "ui/tool_windows.h"
+
+namespace orvane::ui {
+
+void register_windows() {
+    // One line per built tool window. A key without a line opens an empty
+    // window under the tool's title.
+    register_tool_window("defaults", make_defaults_window);
+    register_tool_window("script", make_scripts_window);
+}
+
+}  // namespace orvane::ui

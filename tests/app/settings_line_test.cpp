@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "app/settings_line.h"
+#include "app/text_compare.h"
+
+namespace orvane {
+
+TEST(settings_line, reads_items_as_tools_write_them) {
+    struct row {
+        const char* line;
+        std::vector<std::pair<std::string, std::string>> items;
+    };
+    const row rows[] = {
+        {"", {}},
+        {"as_bleed~1", {{"as_bleed", "1"}}},
+        {"a~1|b~|c~x y", {{"a", "1"}, {"b", ""}, {"c", "x y"}}},
+        // Only the text between the first and second "~" is the value.
+        {"a~1~ignored|b~2", {{"a", "1"}, {"b", "2"}}},
+        // An item without "~" is a key with an empty value; empty items stay.
+        {"lonely|x~2|", {{"lonely", ""}, {"x", "2"}, {"", ""}}},
+        {"mpages~|hor_ver~1,0", {{"mpages", ""}, {"hor_ver", "1,0"}}},
+    };
+    for (const auto& r : rows) {
+        const auto s = settings_line::parse(r.line);
+        ASSERT_EQ(s.items().size(), r.items.size()) << r.line;
+        for (std::size_t i = 0; i < r.items.size(); ++i) {
+            EXPECT_EQ(s.items()[i].key, r.items[i].first) << r.line;
+            EXPECT_EQ(s.items()[i].value, r.items[i].second) << r.line;
+        }
+    }
+}
+
+TEST(settings_line, written_line_reads_back_identically) {
+    settings_line s;
+    s.add_flag("as_bleed", true)
+        .add_flag("crop", false)
+        .add_radio("sides", 2, 4)
+        .add_index("unit", 1)
+        .add("leftm", "12.50")
+        .add("mpages", "");
+    EXPECT_EQ(s.text(), "as_bleed~1|crop~0|sides~0,0,1,0|unit~1|leftm~12.50|mpages~");
+    const auto back = settings_line::parse(s.text());
+    EXPECT_EQ(back.text(), s.text());
+    EXPECT_TRUE(back.flag_or("AS_BLEED", false));
+    EXPECT_FALSE(back.flag_or("crop", true));
+    EXPECT_EQ(back.radio_or("Sides", 0), 2);
+    EXPECT_EQ(back.index_or("unit", 0), 1);
+    EXPECT_EQ(back.value_or("leftm", ""), "12.50");
+}
+
+TEST(settings_line, absent_or_unusable_values_keep_the_fallback) {
+    const auto s = settings_line::parse("sides~0,0,0|unit~x|big~99999999999999999999|box~yes|dup~1|dup~0");
+    EXPECT_EQ(s.radio_or("sides", 3), 3);
+    EXPECT_EQ(s.radio_or("missing", 1), 1);
+    EXPECT_EQ(s.index_or("unit", 7), 7);
+    EXPECT_EQ(s.index_or("big", 7), 7);
+    EXPECT_FALSE(s.flag_or("box", true));  // any value but "1" unticks
+    EXPECT_TRUE(s.flag_or("missing", true));
+    EXPECT_EQ(s.value_or("dup", ""), "1");  // the first item of a key counts
+}
+
+TEST(settings_line, radio_values) {
+    EXPECT_EQ(radio_value(0, 3), "1,0,0");
+    EXPECT_EQ(radio_index("0,1,0"), 1);
+    EXPECT_EQ(radio_index("0,0"), std::nullopt);
+}
+
+TEST(text_compare, case_and_replacement) {
+        EXPECT_TRUE(starts_with_ignoring_case("REPEAT(0,3)", "repeat("));
+    EXPECT_EQ(replace_all("||||", "||", "|"), "||");
+    EXPECT_EQ(replace_all("|||", "||", "|"), "||");
+}
+
+}  // namespace orvane

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "pdf/bookmarks.h"
+#include "pdf/carry_test_support.h"
+
+namespace orvane::pdf {
+namespace {
+
+using geometry::unit;
+using test::carry_fixture;
+using test::ref;
+
+const std::vector<std::string> new_pages = {"57 0 R", "58 0 R", "59 0 R"};
+
+// Three pages; each test adds its objects and reads the file.
+struct link_fixture : carry_fixture {
+    explicit link_fixture(const std::vector<std::string>& page_extras = {}) : carry_fixture(3, page_extras) {}
+    int link(const std::string& body) { return builder.add_object("<< /Type /Annot /Subtype /Link " + body + " >>"); }
+    void ready(link_options options = {}) {
+        ASSERT_TRUE(load());
+        carry->set_mapping(page_mapping::one_to_one(read.state.pages, new_pages));
+        carry->set_link_options(std::move(options));
+    }
+    std::string dest(int page_index, const std::string& view = "/XYZ 0 792 0") {
+        return "[" + ref(page(page_index)) + " " + view + "]";
+    }
+};
+
+link_options shifted(const resize_link_fields& fields) {
+    link_options o;
+    o.rectangle = resize_link_shift(fields);
+    return o;
+}
+
+TEST(link_copy, objects_other_than_links_pass_unchanged) {
+    link_fixture f;
+    const std::vector<int> others = {
+        f.builder.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"),
+        f.builder.add_stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                             "/BitsPerComponent 8",
+                             "\x7f"),
+        f.builder.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Dest [3 0 R /Fit]", "0 0 m"),
+        f.builder.add_object("<< /Type /Annot /Subtype /Text /Rect [100 100 200 120] /Dest [3 0 R /Fit] >>"),
+        f.builder.add_object("<< /Kids [3 0 R 4 0 R] /Rect [1 2 3 4] >>"),
+        f.builder.add_object("[1 2 3]"),
+        f.builder.add_object("<< /Title (/Subtype /Link) >>"),
+    };
+    link_options o;
+    o.rectangle = scale_link_factors(0.5, 0.5);
+    f.ready(o);
+    for (int n : others) EXPECT_EQ(f.copied(n), f.text(n)) << n;
+}
+
+TEST(link_copy, destination_pointed_at_the_new_page_and_written_after_the_key) {
+    link_fixture f;
+    const int l = f.link("/Rect [100 100 200 120] /Dest [" + ref(f.page(0)) + "  /XYZ\n0 792 0] /Border [0 0 0]");
+    const int lower = f.builder.add_object("<< /Type /Annot /Subtype /link /Dest " + f.dest(2, "/Fit") + " >>");
+    f.ready();
+    const std::string out = f.copied(l);
+    EXPECT_NE(out.find("/Rect [100 100 200 120] /Dest[57 0 R /XYZ 0 792 0] /Border [0 0 0]"), std::string::npos)
+        << out;
+    EXPECT_NE(f.copied(lower).find("/Dest[59 0 R /Fit]"), std::string::npos);
+}
+
+TEST(link_copy, destinations_left_as_they_stand) {
+    link_fixture f;
+    const int not_page = f.builder.add_object("<< /Type /Font >>");
+    const std::vector<int> links = {
+        f.link("/Dest [" + std::to_string(f.page(0)) + " 1 R /Fit]"),
+        f.link("/Dest (chapter1)"),
+        f.link("/Dest /chapter1"),
+        f.link("/A << /S /URI /URI (https://example.com) >>"),
+        f.link("/A << /S /GoToR /F (b.pdf) /D [0 /Fit] >>"),
+        f.link("/Dest [" + ref(not_page) + " /Fit]"),
+        f.link(""),
+    };
+    f.ready();
+    for (int n : links) EXPECT_EQ(f.copied(n), f.text(n)) << f.text(n);
+}
+
+TEST(link_copy, go_to_actions_follow_the_page) {
+    link_fixture f;
+    const std::string rest = " /Next << /S /Named /N /NextPage >> >> /Border [0 0 1]";
+    const int inline_action = f.link("/A << /S /GoTo /D " + f.dest(1, "/Fit") + rest);
+    const int action = f.builder.add_object("<< /Type /Action /S /GoTo /D " + f.dest(2, "/FitH 700") + " >>");
+    const int via_object = f.link("/A " + ref(action));
+    const int array = f.builder.add_object(f.dest(0));
+    const int via_array = f.link("/Dest " + ref(array));
+    const int bare_page = f.link("/Dest " + ref(f.page(1)));
+    f.ready();
+    std::string expected = f.text(inline_action);
+    expected.replace(expected.find(ref(f.page(1))), ref(f.page(1)).size(), "58 0 R");
+    EXPECT_EQ(f.copied(inline_action), expected);
+    EXPECT_NE(f.copied(action).find("/D [59 0 R /FitH 700]"), std::string::npos);
+    EXPECT_EQ(f.copied(via_object), f.text(via_object));
+    EXPECT_NE(f.copied(array).find("[57 0 R /XYZ 0 792 0]"), std::string::npos);
+    EXPECT_EQ(f.copied(via_array), f.text(via_array));
+    EXPECT_NE(f.copied(bare_page).find("/Dest 58 0 R"), std::string::npos);
+}
+
+struct rect_case {
+    const char* name;
+    resize_link_fields fields;
+    const char* rect;  // what /Rect [100 100 200 120] becomes
+};
+
+TEST(link_copy, resize_rectangles) {
+    const auto margins = [](const char* left, const char* bottom, const char* right = "") {
+        resize_link_fields f;
+        f.leftm = left;
+        f.bottomm = bottom;
+        f.rightm = right;
+        return f;
+    };
+    const auto size = [](std::int64_t setsize, std::int64_t anchor) {
+        resize_link_fields f;
+        f.setsize = setsize;
+        f.leftm = setsize == 1 ? "8.5" : setsize == 2 ? "max" : "min";
+        f.rightm = setsize == 1 ? "11" : f.leftm;
+        f.unit = unit::in;
+        f.anchor_index = anchor;
+        f.pg_width = 595;
+        f.pg_height = 842;
+        f.max_wd = 595;
+        f.max_ht = 842;
+        f.min_wd = 500;
+        f.min_ht = 700;
+        return f;
+    };
+    const std::vector<rect_case> cases = {
+        {"left margin", margins("10.00", ""), "/Rect[128.35 100.00 228.35 120.00]"},
+        {"left and bottom", margins("-10", "5"), "/Rect[71.65 114.17 171.65 134.17]"},
+        {"only right set", margins("", "", "20"), "/Rect [100 100 200 120]"},
+        {"size top left", size(1, 0), "/Rect[100.00 50.00 200.00 70.00]"},
+        {"size bottom right", size(1, 8), "/Rect[117.00 100.00 217.00 120.00]"},
+        {"size centre", size(1, 4), "/Rect[108.50 75.00 208.50 95.00]"},
+        {"maximum as large as the first", size(2, 4), "/Rect[100.00 100.00 200.00 120.00]"},
+        {"minimum top right", size(3, 2), "/Rect[5.00 -42.00 105.00 -22.00]"},
+    };
+    for (const auto& c : cases) {
+        link_fixture f;
+        const int l = f.link("/Rect [100 100 200 120] /Dest " + f.dest(0));
+        f.ready(shifted(c.fields));
+        const std::string out = f.copied(l);
+        EXPECT_NE(out.find(c.rect), std::string::npos) << c.name << ": " << out;
+        EXPECT_NE(out.find("[57 0 R /XYZ 0 792 0]"), std::string::npos) << c.name;
+    }
+}
+
+TEST(link_copy, rectangle_step_by_itself) {
+    link_rectangle shift{link_rectangle::kind::shift, -28.35, 0};
+    EXPECT_EQ(transform_rect("[5 10 20 30]", shift).value_or(""), "[-23.35 10.00 -8.35 30.00]");
+    EXPECT_EQ(transform_rect("[ 100 100 200 120 ]", scale_link_factors(0.5, 0.5)).value_or(""),
+              "[50.00 50.00 100.00 60.00]");
+    EXPECT_EQ(transform_rect("[100 x 200 120 7]", shift).value_or(""), "[71.65 0.00 171.65 120.00]");
+    // Fewer than four numbers, a reference, or no step: the value stays.
+    EXPECT_FALSE(transform_rect("[100 100 200]", shift));
+    EXPECT_FALSE(transform_rect("[]", shift));
+    EXPECT_FALSE(transform_rect("12 0 R", shift));
+    EXPECT_FALSE(transform_rect("[1 2 3 4]", link_rectangle{}));
+    // Scale factors that were never computed leave rectangles alone.
+    EXPECT_FALSE(transform_rect("[1 2 3 4]", scale_link_factors(0, 0)));
+    EXPECT_FALSE(transform_rect("[1 2 3 4]", scale_link_factors(1, std::numeric_limits<double>::infinity())));
+}
+
+TEST(link_copy, short_or_missing_rectangles_do_not_stop_the_copy) {
+    link_fixture f;
+    const int short_rect = f.link("/Rect [100 100] /Dest " + f.dest(1));
+    const int no_rect = f.link("/Dest " + f.dest(1));
+    f.ready(shifted(resize_link_fields{"10", "", ""}));
+    EXPECT_NE(f.copied(short_rect).find("/Rect [100 100] /Dest[58 0 R"), std::string::npos);
+    EXPECT_NE(f.copied(no_rect).find("/Dest[58 0 R"), std::string::npos);
+}
+
+TEST(link_copy, page_selection_moves_only_the_chosen_pages_links) {
+    // Page 1 lists links a and b; page 2 lists b again and c; page 3 keeps
+    // its /Annots in an array object holding d. Link e is listed by no page.
+    struct sel_case {
+        link_pages pages;
+        const char* fenced;
+        std::vector<bool> moved;  // a b c d e
+    };
+    const std::vector<sel_case> cases = {
+        {link_pages::all, "", {true, true, true, true, true}},
+        {link_pages::odd, "", {true, true, false, true, false}},
+        {link_pages::even, "", {false, false, true, false, false}},
+        {link_pages::selected, ",2,", {false, false, true, false, false}},
+        {link_pages::selected, ",1,3,", {true, true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        carry_fixture h(0);
+        test::page_spec p;
+        p.media = test::box{0, 0, 595, 842};
+        // Pages first, so their numbers are known to the annotations.
+        std::vector<int> pg;
+        const int l0 = h.builder.reserve(), l1 = h.builder.reserve(), l2 = h.builder.reserve();
+        const int l3 = h.builder.reserve(), l4 = h.builder.reserve(), arr = h.builder.reserve();
+        p.extra = "/Annots [" + ref(l0) + " " + ref(l1) + "]";
+        pg.push_back(h.builder.add_page(p));
+        p.extra = "/Annots [" + ref(l1) + " " + ref(l2) + "]";
+        pg.push_back(h.builder.add_page(p));
+        p.extra = "/Annots " + ref(arr);
+        pg.push_back(h.builder.add_page(p));
+        for (int n : {l0, l1, l2, l3, l4})
+            h.builder.set_object(n, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest [" + ref(pg[2]) +
+                                        " /Fit] >>");
+        h.builder.set_object(arr, "[" + ref(l3) + "]");
+        ASSERT_TRUE(h.load());
+        h.carry->set_mapping(page_mapping::one_to_one(h.read.state.pages, new_pages));
+        link_options o = shifted(resize_link_fields{"10", "", ""});
+        o.pages = c.pages;
+        o.selected = c.fenced;
+        h.carry->set_link_options(o);
+        const std::vector<int> links = {l0, l1, l2, l3, l4};
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const std::string out = h.copied(links[i]);
+            EXPECT_EQ(out.find("/Rect[28.35 0.00 38.35 10.00]") != std::string::npos, c.moved[i])
+                << "case " << static_cast<int>(c.pages) << c.fenced << " link " << i << ": " << out;
+            EXPECT_NE(out.find("/Dest[59 0 R /Fit]"), std::string::npos);
+        }
+    }
+}
+
+TEST(link_copy, join_sheets_point_links_without_moving_them) {
+    link_fixture f;
+    const int l = f.link("/Rect [100 100 200 120] /Dest " + f.dest(1));
+    const int off = f.link("/Rect [100 100 200 120] /Dest " + f.dest(2));
+    ASSERT_TRUE(f.load());
+    f.carry->set_mapping(page_mapping::sheets({ref(f.page(0)) + "," + ref(f.page(1))}, {"57 0 R"}));
+    const std::string out = f.copied(l);
+    EXPECT_NE(out.find("/Rect [100 100 200 120] /Dest[57 0 R /XYZ 0 792 0]"), std::string::npos) << out;
+    EXPECT_EQ(f.copied(off), f.text(off));
+}
+
+TEST(replace_size, five_boxes_double_width) {
+    const std::string all =
+        "5 0 obj\n<< /Type /Page /MediaBox [0 0 1 1] /BleedBox 9 0 R /ArtBox [0 0 1 1] /CropBox [0 0 1 1] "
+        "/TrimBox [0 0 1 1] >>\nendobj";
+    EXPECT_EQ(replace_size(all, 612, 792),
+              // A reference value runs to the next key, so its blank goes with it.
+              "5 0 obj\n<< /Type /Page /MediaBox[0 0 1224 792] /BleedBox[0 0 1224 792]/ArtBox[0 0 1224 792] "
+              "/CropBox[0 0 1224 792] /TrimBox[0 0 1224 792] >>\nendobj");
+    EXPECT_EQ(replace_size("5 0 obj\n<< /Type /Page >>\nendobj", 297.5, 421),
+              "5 0 obj\n<</TrimBox [0 0 595 421]/CropBox [0 0 595 421]/ArtBox [0 0 595 421]/BleedBox [0 0 595 "
+              "421]/MediaBox [0 0 595 421] /Type /Page >>\nendobj");
+}
+
+}  // namespace
+}  // namespace orvane::pdf

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "app/file_io.h"
+#include "scripts/headless_host.h"
+#include "scripts/replay.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+
+namespace orvane::scripts {
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+// A tool of the frame that copies any file beginning "%PDF" and refuses
+// others, noting the settings its step gave it.
+class settings_noting_engine final : public tool_engine {
+public:
+    settings_noting_engine(app_state& state, std::string& seen) : state_(state), seen_(seen) {}
+    bool analyze(std::string mb, user_port& user) override {
+        if (mb.rfind("%PDF", 0) == 0) {
+            data_ = std::move(mb);
+            return true;
+        }
+        user.message("Not a valid PDF.");
+        return false;
+    }
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& out, user_port&) override {
+        write_outcome w;
+        w.written = write_file_atomic(out, data_).ok;
+        w.mess = "Copy " + out.filename().string() + " file created.";
+        return w;
+    }
+    void load_script(line_reader& script) override {
+        seen_ = read_step_settings(script, state_).text();
+    }
+
+private:
+    app_state& state_;
+    std::string& seen_;
+    std::string data_;
+};
+
+class frame_tool_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.scripts_folder = folder.path();
+        tools.add_frame_tool("rotate", [this](app_state& s) {
+            frame_tool t;
+            t.description.key = "rotate";
+            t.description.suffix = "_rotated.pdf";
+            t.description.plural_text = " files rotated.";
+            t.engine = std::make_unique<settings_noting_engine>(s, seen);
+            return t;
+        });
+        orvane::test::write_bytes(folder / "a.pdf", "%PDF-1.4 a");
+        orvane::test::write_bytes(folder / "b.pdf", "not a pdf");
+        orvane::test::write_bytes(folder / "c.pdf", "%PDF-1.4 c");
+    }
+
+    orvane::test::temp_folder folder;
+    app_state state;
+    tool_registry tools;
+    std::string seen;
+    orvane::test::recording_user_port user;
+};
+
+}  // namespace
+
+TEST_F(frame_tool_test, replayed_step_runs_the_frame_and_drops_failed_files) {
+    orvane::test::write_bytes(folder / "job.sts", "rotate\r\nangle~{deg}|flip~0\r\n");
+    headless_host host(tools, user);
+    script_runner runner(state, host, user);
+    runner.do_script({"job", {folder / "a.pdf", folder / "b.pdf", folder / "c.pdf"}, "", {{"deg", "90"}}});
+    EXPECT_EQ(seen, "angle~90|flip~0");
+    ASSERT_EQ(state.files.size(), 2u);
+    EXPECT_EQ(state.files[0], folder / "a_rotated.pdf");
+    EXPECT_EQ(state.files[1], folder / "c_rotated.pdf");
+    EXPECT_EQ(orvane::test::read_bytes(state.files[1]), "%PDF-1.4 c");
+    EXPECT_EQ(user.messages, (strings{"Not a valid PDF.", "2 files rotated."}));
+    EXPECT_EQ(state.run_mode, "");
+}
+
+TEST_F(frame_tool_test, resume_runs_and_clears_the_wait) {
+    orvane::test::write_bytes(folder / "w.sts", "wait\r\n\r\nrotate\r\n\r\n");
+    headless_host host(tools, user);
+    script_runner runner(state, host, user);
+    runner.do_script({"w", {folder / "a.pdf"}, "", {}});
+    EXPECT_FALSE(state.wait);
+    EXPECT_EQ(state.files, std::vector<std::filesystem::path>{folder / "a_rotated.pdf"});
+}
+
+TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {
+    const auto run = run_step_on_each(tools, "ROTATE", "angle~180", {folder / "a.pdf", folder / "b.pdf"}, user);
+    ASSERT_TRUE(run.error.empty());
+    ASSERT_EQ(run.reports.size(), 2u);
+    EXPECT_TRUE(run.reports[0].ok);
+    EXPECT_EQ(run.reports[0].output, folder / "a_rotated.pdf");
+    EXPECT_EQ(run.reports[0].text, "Copy a_rotated.pdf file created.");
+    EXPECT_FALSE(run.reports[1].ok);
+    EXPECT_EQ(run.reports[1].text, "Not a valid PDF.");
+    EXPECT_EQ(seen, "angle~180");
+    EXPECT_EQ(run_step_on_each(tools, "scale", "", {folder / "a.pdf"}, user).error, no_engine_message("scale"));
+}
+
+}  // namespace orvane::scripts

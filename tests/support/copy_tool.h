@@ -1,0 +1,72 @@
+#pragma once
+// A tool for frame tests: copies a PDF file unchanged. A file that does not
+// start like a PDF file is refused with "Not a valid PDF.".
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/file_io.h"
+#include "app/tool_run.h"
+
+namespace orvane::test {
+
+class copy_engine final : public tool_engine {
+public:
+    std::optional<std::string> refusal;
+    int blanks = 0;
+    int scripts_written = 0;
+    int scripts_loaded = 0;
+    std::string mb;
+
+    std::optional<std::string> check_run() override { return refusal; }
+    bool analyze(std::string bytes, user_port& user) override {
+        mb = std::move(bytes);
+        if (mb.rfind("%PDF-", 0) == 0) return true;
+        user.message("Not a valid PDF.");
+        return false;
+    }
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+                            user_port& user) override {
+        user.set_caption("Writing Objects");
+        if (!write_file_atomic(pdf_out, mb).ok) return {};
+        return {true, "Copy " + pdf_out.filename().string() + " file created.", {}};
+    }
+    void blank() override {
+        ++blanks;
+        mb.clear();
+    }
+    void load_script(line_reader& script) override {
+        ++scripts_loaded;
+        script.read_line();
+    }
+    void write_script(line_writer& script) override {
+        ++scripts_written;
+        script.write_line("copy");
+        script.write_line("settings~1");
+    }
+};
+
+class recording_opener final : public opener_port {
+public:
+    std::vector<std::filesystem::path> opened;
+    bool open(const std::filesystem::path& file) override {
+        opened.push_back(file);
+        return true;
+    }
+};
+
+inline tool_description copy_tool() {
+    tool_description t;
+    t.key = "copy";
+    t.title = "Copy Pages";
+    t.caption = "Copy PDF";
+    t.prompt = "Select PDF files to copy";
+    t.suffix = "_copy.pdf";
+    t.plural_text = " files copied.";
+    t.help_key = "help_single";
+    return t;
+}
+
+}  // namespace orvane::test

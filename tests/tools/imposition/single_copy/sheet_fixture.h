@@ -1,0 +1,67 @@
+#pragma once
+// A sheet context for tests of the sheet pieces: a hand-set layout in
+// millimetres, the window's defaults with every optional mark off.
+
+#include <string>
+#include <vector>
+
+#include "tools/imposition/single_copy/single_copy_sheet_context.h"
+
+namespace orvane::test {
+
+inline single_copy_sheet_input sheet_input() {
+    single_copy_sheet_input in;
+    in.settings = single_copy_defaults(geometry::unit::mm);
+    in.settings.cut_marks = false;
+    in.unit = geometry::unit::mm;
+    auto& l = in.layout;
+    l.osx = 320, l.osy = 475;
+    l.ocol = 1, l.orow = 1, l.stacks = 1;
+    l.pw = l.card_wd = 210, l.ph = l.card_ht = 297;
+    l.twd = 210, l.tht = 297;
+    l.plm = 55, l.pbm = l.ptm = 89;
+    in.pg_width = 595.28, in.pg_height = 841.89;
+    in.file_name = "job.pdf";
+    in.date = "05-03-2026";
+    in.side_count = 2;
+    return in;
+}
+
+inline single_copy_sheet_context sheet_context(single_copy_sheet_input in,
+                                               const std::vector<std::int64_t>& pages = {}) {
+    return single_copy_sheet_context_for(std::move(in), pages);
+}
+
+inline int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+// Every "q" operator closed by a "Q", never more "Q" than open "q" at any
+// point: tokens split at blanks and line ends, strings skipped.
+inline bool q_balanced(const std::string& content) {
+    int depth = 0;
+    std::string token;
+    bool in_string = false;
+    auto end_token = [&] {
+        if (token == "q") ++depth;
+        if (token == "Q" && --depth < 0) return false;
+        token.clear();
+        return true;
+    };
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const char ch = content[i];
+        if (in_string) {
+            if (ch == '\\') ++i;
+            else if (ch == ')') in_string = false;
+            continue;
+        }
+        if (ch == '(') { if (!end_token()) return false; in_string = true; continue; }
+        if (ch == ' ' || ch == '\r' || ch == '\n') { if (!end_token()) return false; continue; }
+        token += ch;
+    }
+    return end_token() && depth == 0;
+}
+
+}  // namespace orvane::test

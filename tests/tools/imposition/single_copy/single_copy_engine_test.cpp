@@ -1,0 +1,291 @@
+// The single-copy tool end to end: an input built in the test is read,
+// imposed and written, and the output is checked with qpdf, pdfinfo,
+// pdffonts, pdftotext and pixels rendered by pdftoppm: each page in the cell
+// the page order gives it, its head where the orientation puts it, cut marks
+// on their lines, white gutters and the OPA dots.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "scripts/headless_host.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/single_copy/single_copy_engine.h"
+#include "tools/imposition/single_copy/single_copy_plan.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+class fixed_clock final : public clock_port {
+public:
+    std::chrono::system_clock::time_point now() const override {
+        return std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 20517 + 12);  // 2026-03-05
+    }
+};
+
+struct colour {
+    double r, g, b;
+};
+const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 0.5, 0}, {0.5, 0, 1}};
+
+constexpr double page_w = 283.46, page_h = 425.2;  // 100 by 150 mm
+
+// Pages filled with their own colour, with a black square 5 points in from
+// the top-left corner that shows where the page's head went.
+std::string coloured_pages(int count) {
+    test::pdf_builder b;
+    for (int i = 0; i < count; ++i) {
+        const colour& c = palette[i % 8];
+        test::page_spec p;
+        p.media = test::box{0, 0, page_w, page_h};
+        p.content = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " rg 0 0 " +
+                    std::to_string(page_w) + " " + std::to_string(page_h) + " re f 0 0 0 rg 5 " +
+                    std::to_string(page_h - 15) + " 10 10 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+double pt(double mm) { return mm / 25.4 * 72; }
+
+bool is_dark(const test::rgb& p) { return p.r + p.g + p.b < 150; }
+bool is_white(const test::rgb& p) { return p.r > 240 && p.g > 240 && p.b > 240; }
+bool near_colour(const test::rgb& p, const colour& c) {
+    return std::abs(p.r - c.r * 255) < 40 && std::abs(p.g - c.g * 255) < 40 && std::abs(p.b - c.b * 255) < 40;
+}
+
+struct imposed {
+    test::temp_folder dir;
+    std::filesystem::path out;
+    test::recording_user_port user;
+    write_outcome outcome;
+    single_copy_plan plan;
+    std::vector<std::int64_t> page_numbers;  // the input's page objects in order
+};
+
+void impose(imposed& r, const std::string& input, const single_copy_settings& s) {
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    single_copy_engine engine(state, clock);
+    engine.settings() = s;
+    const auto in = r.dir / "in.pdf";
+    test::write_bytes(in, input);
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    ASSERT_TRUE(engine.check_file(r.user));
+    r.out = output_name(in, "_single.pdf");
+    r.outcome = engine.write_pdf(in, r.out, r.user);
+    for (const auto& ref : engine.reader().pages) r.page_numbers.push_back(std::stoll(ref));
+    test::recording_user_port quiet;
+    r.plan = plan_single_copy(s, r.page_numbers, {0, 0, page_w, page_h}, unit::mm, quiet);
+}
+
+single_copy_settings grid_settings() {
+    auto s = single_copy_defaults(unit::mm);
+    s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "315", s.prt_ht = "450";
+    s.rows = "2", s.columns = "2", s.auto_rotate = false;
+    s.xg = "10", s.yg = "10";
+    s.bleed = "3", s.bleed_length = "5", s.bleed_offset = "2";
+    s.page_number = true;
+    s.opa = true;
+    s.job_desc = "Job [pageof] [filename]";
+    return s;
+}
+
+// The page index (from 0) the cell shows, from the object number.
+int page_index(const imposed& r, std::int64_t object) {
+    for (std::size_t i = 0; i < r.page_numbers.size(); ++i)
+        if (r.page_numbers[i] == object) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "Vertical" : "Horizontal");
+        auto s = grid_settings();
+        s.hor_ver = {!vertical, vertical};
+        imposed r;
+        impose(r, coloured_pages(8), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_EQ(r.outcome.mess, "Single Copy in_single.pdf file created.");
+        EXPECT_EQ(r.out.filename(), "in_single.pdf");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto sizes = test::pdfinfo_page_sizes(r.out);
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_NEAR(sizes[0].width, 907.09, 0.01);
+        EXPECT_NEAR(sizes[0].height, 1346.46, 0.01);
+
+        ASSERT_TRUE(r.plan.ok);
+        const auto cells = single_copy_cells(r.plan.layout, false);
+        ASSERT_EQ(cells.size(), 4u);
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE("side " + std::to_string(side));
+            const auto page = test::render_page(r.out, side + 1);
+            ASSERT_TRUE(page.has_value());
+            const bool turned = side == 1 && vertical;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const double x = pt(cells[k].x), y = pt(cells[k].y);
+                const int p = page_index(r, r.plan.sides[side][k]);
+                ASSERT_GE(p, 0);
+                EXPECT_TRUE(near_colour(page->at_point(x + page_w / 2, y + page_h / 2), palette[p])) << k;
+                // The head: top left upright, bottom right after a half turn.
+                const double hx = turned ? x + page_w - 10 : x + 10;
+                const double hy = turned ? y + 10 : y + page_h - 10;
+                EXPECT_TRUE(is_dark(page->at_point(hx, hy))) << k;
+                const double ox = turned ? x + 10 : x + page_w - 10;
+                EXPECT_FALSE(is_dark(page->at_point(ox, hy))) << k;
+            }
+            // Cut marks of the bottom-left cell: below it at the left trim
+            // line, left of it at the bottom trim line.
+            const double x = pt(cells[2].x), y = pt(cells[2].y);
+            EXPECT_TRUE(is_dark(page->darkest_near(x + pt(3), y - pt(4.5), 1)));
+            EXPECT_TRUE(is_dark(page->darkest_near(x - pt(4.5), y + pt(3), 1)));
+            EXPECT_TRUE(is_white(page->at_point(x + pt(50), y - pt(4.5))));
+            // The gutter between the columns stays white (no inner marks).
+            EXPECT_TRUE(is_white(page->at_point(x + page_w + pt(5), y + page_h / 2)));
+            // OPA dots near the corners.
+            for (auto [dx, dy] : {std::pair{14.17, 43.94}, {892.92, 43.94}, {14.17, 1302.52}, {892.92, 1302.52}}) {
+                EXPECT_TRUE(is_dark(page->at_point(dx, dy))) << dx << " " << dy;
+            }
+        }
+        const auto text = test::run_program({"pdftotext", r.out.string(), "-"});
+        EXPECT_NE(text.output.find("Job 1 of 2 in.pdf"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("Job 2 of 2 in.pdf"), std::string::npos) << text.output;
+        for (const char* n : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+            EXPECT_NE(text.output.find(std::string(n) + "\n"), std::string::npos) << n;
+        }
+        const auto fonts = test::run_program({"pdffonts", r.out.string()});
+        EXPECT_NE(fonts.output.find("OpenSans-Bold"), std::string::npos) << fonts.output;
+        EXPECT_NE(fonts.output.find(" yes "), std::string::npos) << fonts.output;
+        EXPECT_TRUE(test::mutool_draw(r.out).exit_code == 0);
+    }
+}
+
+TEST(single_copy_engine, turned_grid_from_object_streams) {
+    auto s = grid_settings();
+    s.auto_rotate = true;  // typed counts with automatic rotation turn the grid
+    s.duplex = false;
+    s.opa = false;
+    imposed r;
+    impose(r, test::to_form(coloured_pages(4), test::pdf_form::object_streams), s);
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    ASSERT_EQ(r.plan.layout.pmode, 'L');
+    const auto cells = single_copy_cells(r.plan.layout, false);
+    const auto page = test::render_page(r.out, 1);
+    ASSERT_TRUE(page.has_value());
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double x = pt(cells[k].x), y = pt(cells[k].y);
+        const int p = page_index(r, r.plan.sides[0][k]);
+        ASSERT_GE(p, 0);
+        EXPECT_TRUE(near_colour(page->at_point(x + page_h / 2, y + page_w / 2), palette[p])) << k;
+        // A quarter turn clockwise puts the head on the right.
+        EXPECT_TRUE(is_dark(page->at_point(x + page_h - 10, y + page_w - 10))) << k;
+        EXPECT_FALSE(is_dark(page->at_point(x + 10, y + page_w - 10))) << k;
+    }
+}
+
+TEST(single_copy_engine, manual_layout_with_page_cut_marks) {
+    auto s = grid_settings();
+    s.layout = "R P2 L1";
+    s.duplex = false;
+    s.opa = false;
+    imposed r;
+    impose(r, coloured_pages(3), s);
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto& cells = r.plan.layout.front;
+    ASSERT_EQ(cells.size(), 3u);
+    const auto page = test::render_page(r.out, 1);
+    ASSERT_TRUE(page.has_value());
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double x = pt(cells[k].x), y = pt(cells[k].y);
+        const bool turned = cells[k].angle != 0;
+        const double w = turned ? page_h : page_w, h = turned ? page_w : page_h;
+        const int p = page_index(r, r.plan.sides[0][k]);
+        EXPECT_TRUE(near_colour(page->at_point(x + w / 2, y + h / 2), palette[p])) << k;
+        const double hx = turned ? x + w - 10 : x + 10;
+        EXPECT_TRUE(is_dark(page->at_point(hx, y + h - 10))) << k;
+    }
+    // The page cut marks below the first page, in line with its left trim line.
+    EXPECT_TRUE(is_dark(page->darkest_near(pt(cells[0].x) + pt(3), pt(cells[0].y) - pt(4.5), 1)));
+}
+
+TEST(single_copy_engine, plate_puts_the_sheet_on_the_plate) {
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    single_copy_engine engine(state, clock);
+    engine.settings() = grid_settings();
+    engine.plate().name = "SM 74";
+    engine.plate().pl_x = 400, engine.plate().pl_y = 510, engine.plate().pl_o = 10, engine.plate().pl_g = 10;
+    engine.plate().sheet_outline = engine.plate().side_lay = true;
+    engine.plate().plate_desc = "Plate [page] [date]";
+    test::temp_folder dir;
+    const auto in = dir / "in.pdf";
+    const auto input = coloured_pages(8);
+    test::write_bytes(in, input);
+    test::recording_user_port user;
+    ASSERT_TRUE(engine.analyze(input, user));
+    const auto outcome = engine.write_pdf(in, dir / "in_single.pdf", user);
+    ASSERT_TRUE(outcome.written);
+    EXPECT_QPDF_CHECK_OK(dir / "in_single.pdf");
+    const auto sizes = test::pdfinfo_page_sizes(dir / "in_single.pdf");
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_NEAR(sizes[0].width, 1133.86, 0.01);
+    const auto text = test::run_program({"pdftotext", (dir / "in_single.pdf").string(), "-"});
+    EXPECT_NE(text.output.find("Plate 2"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("05-03-2026"), std::string::npos) << text.output;
+}
+
+TEST(single_copy_engine, refusals_leave_no_file) {
+    // Pages of two sizes.
+    test::pdf_builder b;
+    b.add_page({});
+    test::page_spec other;
+    other.media = test::box{0, 0, 300, 300};
+    b.add_page(other);
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    single_copy_engine engine(state, clock);
+    test::recording_user_port user;
+    ASSERT_TRUE(engine.analyze(b.build(), user));
+    EXPECT_FALSE(engine.check_file(user));
+    EXPECT_EQ(user.messages.back(), "Cannot impose file with different page sizes.");
+
+    // Blank cells declined.
+    imposed r;
+    auto s = grid_settings();
+    s.duplex = false;
+    impose(r, coloured_pages(3), s);
+    EXPECT_FALSE(r.outcome.written);
+    ASSERT_EQ(r.user.questions.size(), 1u);
+    EXPECT_EQ(r.user.messages.back(), "Please add 1 blanks.");
+    EXPECT_FALSE(std::filesystem::exists(r.out));
+}
+
+TEST(single_copy_engine, headless_host_runs_the_step) {
+    test::temp_folder dir;
+    const auto in = dir / "job.pdf";
+    test::write_bytes(in, coloured_pages(8));
+    test::recording_user_port user;
+    auto s = grid_settings();
+    const auto run = scripts::run_step_on_each(scripts::builtin_tools(), "single_copy", single_copy_settings_line(s),
+                                               {in}, user);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    EXPECT_EQ(run.reports[0].output.filename(), "job_single.pdf");
+    EXPECT_QPDF_CHECK_OK(dir / "job_single.pdf");
+}
+
+}  // namespace
+}  // namespace orvane

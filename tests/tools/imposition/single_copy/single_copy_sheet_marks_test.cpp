@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "geometry/marks.h"
+#include "tools/imposition/single_copy/sheet_fixture.h"
+#include "tools/imposition/single_copy/single_copy_sheet_marks.h"
+
+namespace orvane {
+namespace {
+
+using test::occurrences;
+
+const std::int64_t no_cells[] = {0};
+
+single_copy_sheet_input with_plate(single_copy_sheet_input in) {
+    in.plate.name = "SM 74";
+    in.plate.pl_x = 400, in.plate.pl_y = 510, in.plate.pl_o = 10, in.plate.pl_g = 10;
+    return in;
+}
+
+TEST(single_copy_sheet_background, worked_example) {
+    auto in = test::sheet_input();
+    in.layout.plm = 10;
+    in.settings.back_color_row = "Black", in.settings.back_color = "0 0 0 1";
+    in.settings.job_color_row = "Cyan", in.settings.job_color = "1 0 0 0";
+    auto c = test::sheet_context(in);
+    // The background keeps its colour to itself, so pages relying on the
+    // default black stay black.
+    EXPECT_EQ(sheet_background_and_plate(c, {0, no_cells}),
+              "q 0 0 0 1 k 0 0 907.09 1346.46 re f Q\rq 1 0 0 0 k 881.54 0 11.2 1346.46 re f Q\r");
+    EXPECT_EQ(sheet_background_and_plate(c, {1, no_cells}),
+              "q 0 0 0 1 k 0 0 907.09 1346.46 re f Q\rq 1 0 0 0 k 14.35 0 11.2 1346.46 re f Q\r");
+    EXPECT_EQ(sheet_background_and_plate(c, {2, no_cells}), sheet_background_and_plate(c, {0, no_cells}));
+
+    auto p = with_plate(in);
+    p.plate.sheet_outline = true;
+    c = test::sheet_context(p);
+    EXPECT_EQ(sheet_background_and_plate(c, {0, no_cells}),
+              "q 0 0 0 1 k 113.39 28.35 907.09 1346.46 re f Q\r"
+              "q 1 0 0 0 k 1009.27 28.35 11.2 1346.46 re f Q\r"
+              "1 0 0 1 113.385 28.350 cm \r"
+              "0 0 907.09 1346.46 re s\r");
+    EXPECT_EQ(sheet_background_and_plate(c, {1, no_cells}).substr(47, 44),
+              "q 1 0 0 0 k 113.39 28.35 11.2 1346.46 re f Q");
+}
+
+TEST(single_copy_sheet_background, options) {
+    auto in = test::sheet_input();
+    EXPECT_EQ(sheet_background_and_plate(test::sheet_context(in), {0, no_cells}), "");
+    in.settings.back_color_row = "NONE";
+    in.settings.job_color_row = "Custom", in.settings.job_color = "";
+    in.layout.plm = 3;
+    // A custom colour replayed without its dialog paints black.
+    EXPECT_EQ(sheet_background_and_plate(test::sheet_context(in), {0, no_cells}),
+              "q 0 0 0 1 k 901.38 0 5.7 1346.46 re f Q\r");
+    EXPECT_EQ(sheet_background_and_plate(test::sheet_context(in), {1, no_cells}),
+              "q 0 0 0 1 k 0 0 5.7 1346.46 re f Q\r");
+    in.layout.plm = 0;
+    EXPECT_NE(sheet_background_and_plate(test::sheet_context(in), {1, no_cells}).find(" -2.8 "), std::string::npos);
+    // The outline belongs to the plate section.
+    in.settings.job_color_row = "None";
+    in.plate.sheet_outline = true;
+    EXPECT_EQ(sheet_background_and_plate(test::sheet_context(in), {0, no_cells}), "");
+    auto p = with_plate(in);
+    p.plate.pl_x = 320, p.plate.pl_o = 0, p.plate.sheet_outline = false;
+    EXPECT_EQ(sheet_background_and_plate(test::sheet_context(p), {0, no_cells}), "1 0 0 1 0.000 0.000 cm \r");
+}
+
+TEST(single_copy_side_lay, worked_example) {
+    auto in = with_plate(test::sheet_input());
+    in.plate.side_lay = true;
+    const auto t = side_lay_marks(test::sheet_context(in));
+    EXPECT_EQ(t.rfind("q .5 w 11.34 42.52 m -11.34 184.25 l s 11.34 113.39 m -11.34 113.39 l s "
+                      "11.34 113.39 m 11.34 184.25 l s 9.92 113.39 m 9.92 42.52 l s ", 0),
+              0u)
+        << t;
+    EXPECT_NE(t.find("BT /Tpage 5 Tf 0 Tc 0 Tw 9.91 187.09 Td (0)Tj ET BT /Tpage 5 Tf 0 Tc 0 Tw 6.35 36.85 Td (0.5)Tj ET "),
+              std::string::npos);
+    EXPECT_NE(t.find(" -1.43 187.09 Td (4)Tj ET "), std::string::npos);
+    EXPECT_NE(t.find(" -4.99 36.85 Td (4.5)Tj ET "), std::string::npos);
+    for (const char* x : {" 894.32 187.09 Td (0)", " 905.66 187.09 Td (4)", " 917 187.09 Td (8)",
+                          " 893.6 36.85 Td (0.5)", " 904.93 36.85 Td (4.5)", " 916.27 36.85 Td (8.5)"}) {
+        EXPECT_NE(t.find(x), std::string::npos) << x;
+    }
+    EXPECT_EQ(occurrences(t, " l s "), 2 * (2 + 18));
+    EXPECT_EQ(t.substr(t.size() - 2), "Q\r");
+    EXPECT_TRUE(test::q_balanced(t));
+}
+
+TEST(single_copy_side_lay, edges) {
+    auto in = test::sheet_input();
+    in.plate.side_lay = true;
+    EXPECT_EQ(side_lay_marks(test::sheet_context(in)), "");
+    in = with_plate(in);
+    in.plate.side_lay = false;
+    EXPECT_EQ(side_lay_marks(test::sheet_context(in)), "");
+    in.plate.side_lay = true;
+    // A width with decimals: the scale still starts at a whole unit.
+    in.layout.osx = 320.5;
+    auto t = side_lay_marks(test::sheet_context(in));
+    EXPECT_NE(t.find("897.17 42.52 m 919.84 184.25 l s "), std::string::npos);  // 316.5 to 324.5
+    EXPECT_NE(t.find("895.75 113.39 m 895.75 184.25 l s "), std::string::npos);  // tick at 316
+    // Narrower than 4 units: the right scale has eight tick pairs and two labels.
+    in.layout.osx = 3.5;
+    t = side_lay_marks(test::sheet_context(in));
+    EXPECT_EQ(occurrences(t, " l s "), 2 + 18 + 2 + 16);
+    EXPECT_EQ(occurrences(t, "Tj ET "), 6 + 4);
+}
+
+TEST(single_copy_colour_patches, worked_example) {
+    auto in = with_plate(test::sheet_input());
+    EXPECT_EQ(colour_letter_patches(test::sheet_context(in)),
+              "q 1 0 0 0 k 396.85 -22.68 28.35 28.35 re f Q\r"
+              "q 0 0 0 0 k BT /Tpage 36 Tf 396.85 -22.68 Td (C)Tj ET Q\r"
+              "q 0 1 0 0 k 425.2 -22.68 28.35 28.35 re f Q\r"
+              "q 0 0 0 0 k BT /Tpage 36 Tf 422.36 -22.68 Td (M)Tj ET Q\r"
+              "q 0 0 1 0 k 453.54 -22.68 28.35 28.35 re f Q\r"
+              "q 0 0 0 0 k BT /Tpage 36 Tf 456.38 -22.68 Td (Y)Tj ET Q\r"
+              "q 0 0 0 1 k 481.89 -22.68 28.35 28.35 re f Q\r"
+              "q 0 0 0 0 k BT /Tpage 36 Tf 481.89 -22.68 Td (K)Tj ET Q\r");
+    EXPECT_EQ(colour_letter_patches(test::sheet_context(test::sheet_input())), "");
+    // Inches: the cyan square starts 0.79 in left of the centre line.
+    in.unit = geometry::unit::in;
+    in.layout.osx = 12;
+    EXPECT_EQ(colour_letter_patches(test::sheet_context(in)).substr(0, 19), "q 1 0 0 0 k 375.12 ");
+}
+
+TEST(single_copy_register_marks, worked_example) {
+    auto in = test::sheet_input();
+    in.layout.plm = 20, in.layout.pbm = 35, in.layout.orow = 2, in.layout.ph = 200, in.layout.ogy = 5;
+    auto c = test::sheet_context(in);
+    EXPECT_EQ(side_register_marks(c), "");
+    EXPECT_EQ(top_colour_strip(c), "");
+    in.settings.r_mark = true, in.settings.top_strip = true;
+    c = test::sheet_context(in);
+    EXPECT_EQ(side_register_marks(c),
+              geometry::register_mark(858.9, 673.23, 90) + geometry::register_mark(48.19, 673.23, 90));
+    EXPECT_EQ(top_colour_strip(c), geometry::register_mcmykd(453.54, 1255.74, 0, 793.7) + "\r");
+    // A plate without OPA marks stands the block on the gripper margin.
+    auto p = with_plate(in);
+    p.layout.msp = 5;
+    EXPECT_EQ(side_register_marks(test::sheet_context(p)),
+              geometry::register_mark(858.9, 616.54, 90) + geometry::register_mark(48.19, 616.54, 90));
+    p.settings.opa = true;
+    EXPECT_EQ(side_register_marks(test::sheet_context(p)), side_register_marks(c));
+}
+
+TEST(single_copy_sheet_centre, worked_example) {
+    auto in = test::sheet_input();
+    in.layout.orow = 2, in.layout.ocol = 3;
+    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in)), "");
+    in.settings.sheet_centre = true;
+    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in)),
+              "q 0 0 0 1 K\r0 673.23 m 907.09 673.23 l s \r302.36 0 m 302.36 1346.46 l s \r"
+              "604.72 0 m 604.72 1346.46 l s \r Q\r");
+    in.layout.orow = 1, in.layout.ocol = 1;
+    in.settings.cut_mark_color = "";
+    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in)), "q 0 0 0 1 K\r Q\r");
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "tools/imposition/single_copy/sheet_fixture.h"
+#include "tools/imposition/single_copy/single_copy_descriptions.h"
+#include "tools/imposition/single_copy/single_copy_marks.h"
+#include "tools/imposition/single_copy/single_copy_placement.h"
+#include "tools/imposition/single_copy/single_copy_sheet.h"
+#include "tools/imposition/single_copy/single_copy_sheet_marks.h"
+
+namespace orvane {
+namespace {
+
+using test::occurrences;
+
+TEST(single_copy_sheet_page, worked_example) {
+    auto in = test::sheet_input();
+    in.layout.stacks = 4;
+    const auto c = test::sheet_context(in);
+    const single_copy_numbering n{37};  // page tree 41
+    const std::int64_t side[] = {5, 7, 5, 0};
+    EXPECT_EQ(single_copy_sheet_page_text(c, {0, side}, n, 37),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</Font <</Tpage "
+              "37 0 R>> /XObject <</P5 5 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    const std::int64_t empty[] = {0, 0, 0, 0};
+    const auto t = single_copy_sheet_page_text(c, {1, empty}, n, 37);
+    EXPECT_EQ(t.substr(0, 9), "44 0 obj\r");
+    EXPECT_NE(t.find(" /XObject <<>>>> /Contents [45 0 R ]>>"), std::string::npos) << t;
+    // Items after the side's cells are not looked at.
+    const std::int64_t longer[] = {5, 0, 0, 0, 9};
+    EXPECT_EQ(single_copy_sheet_page_text(c, {0, longer}, n, 37).find("/P9"), std::string::npos);
+    // A plate gives the page the plate's size.
+    in.plate.name = "SM 74", in.plate.pl_x = 400, in.plate.pl_y = -510;
+    EXPECT_NE(single_copy_sheet_page_text(test::sheet_context(in), {0, side}, n, 37).find("[0 0 1133.86 1445.67]"),
+              std::string::npos);
+}
+
+TEST(single_copy_sheet_stream, framing) {
+    EXPECT_EQ(single_copy_content_object_text(43, ""), "43 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj\r");
+    EXPECT_EQ(single_copy_content_object_text(45, "q Q\r"), "45 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
+}
+
+// Every mark on: the pieces come in their fixed order and close what they open.
+single_copy_sheet_input everything() {
+    auto in = test::sheet_input();
+    auto& s = in.settings;
+    s.back_color_row = "Gray 20", s.back_color = "0 0 0 .2";
+    s.job_color_row = "Cyan", s.job_color = "1 0 0 0";
+    s.r_mark = s.top_strip = s.sheet_centre = s.opa = s.cut_marks = s.page_number = true;
+    s.job_desc = "Job (1) [page]";
+    in.plate.name = "SM 74";
+    in.plate.pl_x = 400, in.plate.pl_y = 510, in.plate.pl_o = 10, in.plate.pl_g = 10;
+    in.plate.sheet_outline = in.plate.side_lay = true;
+    in.plate.plate_desc = "Plate [pageof]";
+    return in;
+}
+
+TEST(single_copy_sheet_content, pieces_in_order_and_balanced) {
+    const auto c = test::sheet_context(everything(), std::vector<std::int64_t>{5});
+    const std::int64_t cells[] = {5};
+    const single_copy_side side{0, cells};
+    const std::string pieces[] = {
+        sheet_background_and_plate(c, side), side_lay_marks(c), plate_description(c, side),
+        colour_letter_patches(c), side_register_marks(c), top_colour_strip(c), job_description(c, side),
+        sheet_cells(c, side), sheet_centre_marks(c), single_copy_opa_marks(c.s(), c.u()),
+    };
+    std::string joined;
+    for (const auto& p : pieces) {
+        EXPECT_FALSE(p.empty());
+        joined += p;
+    }
+    const auto content = single_copy_sheet_content(c, side);
+    EXPECT_EQ(content, joined);
+    EXPECT_TRUE(test::q_balanced(content));
+    // The description and page number strings are escaped.
+    EXPECT_NE(content.find("(Job \\(1\\) 1)Tj"), std::string::npos);
+    EXPECT_NE(content.find("(Plate 1 of 2)Tj"), std::string::npos);
+    // Without a plate the plate section is gone and nothing else changes.
+    auto in = everything();
+    in.plate.name = "None";
+    const auto plain = single_copy_sheet_content(test::sheet_context(in, std::vector<std::int64_t>{5}), side);
+    EXPECT_EQ(plain.find(" re s\r"), std::string::npos);
+    EXPECT_EQ(plain.find("(C)Tj"), std::string::npos);
+    EXPECT_EQ(plain.find("q .5 w"), std::string::npos);
+    EXPECT_TRUE(test::q_balanced(plain));
+    // Nothing ticked: an empty cell alone.
+    const std::int64_t none[] = {0};
+    EXPECT_EQ(single_copy_sheet_content(test::sheet_context(test::sheet_input()), {0, none}),
+              "q 1 0 0 1 155.91 252.28 cm q \rQ\r Q\r");
+}
+
+TEST(single_copy_sheet_content, every_side_written_in_order) {
+    auto in = test::sheet_input();
+    const auto c = test::sheet_context(in);
+    const std::vector<std::vector<std::int64_t>> sides{{5}, {6}, {0}};
+    std::vector<std::int64_t> numbers;
+    std::string all;
+    write_single_copy_sheets(c, sides, single_copy_numbering{37}, 37, [&](std::int64_t n, std::string_view t) {
+        numbers.push_back(n);
+        all += t;
+        EXPECT_EQ(t.substr(0, std::to_string(n).size() + 6), std::to_string(n) + " 0 obj");
+    });
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{42, 43, 44, 45, 46, 47}));
+    EXPECT_EQ(occurrences(all, "/Contents ["), 3);
+    write_single_copy_sheets(c, {}, single_copy_numbering{37}, 37,
+                             [&](std::int64_t, std::string_view) { ADD_FAILURE() << "no side, no object"; });
+}
+
+// A sheet page with every mark, its form standing in for a placed page,
+// read by qpdf and drawn by poppler: the background stays off the page,
+// which keeps the default black of its own drawing.
+TEST(single_copy_sheet_content, draws_in_a_pdf) {
+    auto in = everything();
+    in.settings.back_color_row = "Yellow", in.settings.back_color = "0 0 1 0";
+    in.pg_width = 200, in.pg_height = 300;
+    in.layout.pw = in.layout.card_wd = 70.56, in.layout.ph = in.layout.card_ht = 105.83;
+    const auto c = test::sheet_context(in, std::vector<std::int64_t>{5});
+
+    test::pdf_builder b;
+    const int font = b.add_object("<</Type /Font /Subtype /Type1 /BaseFont /Helvetica>>");
+    // The form fills its box without setting a colour: it relies on black.
+    const int form = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 200 300]", "0 0 200 300 re f");
+    const std::int64_t cells[] = {form};
+    const auto content = single_copy_sheet_content(c, {0, cells});
+    test::page_spec p;
+    p.media = test::box{0, 0, 1133.86, 1445.67};
+    p.content = content;
+    p.extra = "/Resources <</Font <</Tpage " + std::to_string(font) + " 0 R>> /XObject <</P" + std::to_string(form) +
+              " " + std::to_string(form) + " 0 R>>>>";
+    b.add_page(p);
+    test::temp_folder dir;
+    const auto file = dir / "sheet.pdf";
+    test::write_bytes(file, b.build());
+    EXPECT_QPDF_CHECK_OK(file);
+    const auto page = test::render_page(file, 1);
+    ASSERT_TRUE(page.has_value()) << "pdftoppm failed";
+    // The sheet lies at (113.39, 28.35) on the plate; the cell's top 89 mm
+    // below the sheet's top edge and 55 mm in from its left edge.
+    const double x = 113.39 + 155.91, y = 28.35 + (475 - 105.83 - 89) / 25.4 * 72;
+    const auto placed = page->at_point(x + 100, y + 150);
+    EXPECT_LT(placed.r + placed.g + placed.b, 60) << placed.r << " " << placed.g << " " << placed.b;
+    const auto sheet = page->at_point(113.39 + 60, 28.35 + 1300);
+    EXPECT_GT(sheet.r, 200);
+    EXPECT_LT(sheet.b, 80);
+    EXPECT_EQ(test::mutool_draw(file).exit_code, 0);
+}
+
+}  // namespace
+}  // namespace orvane
