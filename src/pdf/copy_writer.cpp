@@ -26,12 +26,13 @@ std::optional<std::int64_t> leading_number(std::string_view text) {
     return as_integer(text.substr(start, end - start));
 }
 
-// The cross-reference stream of the source describes the source's byte
-// layout; a copy of it in the output would mislead any reader that rebuilds
-// a damaged table by scanning for objects.
-bool is_cross_reference_stream(std::string_view text) {
+// A cross-reference stream or a linearization dictionary describes the
+// source's byte layout; a copy in the output would mislead a reader that
+// rebuilds a damaged table by scanning, or that trusts a /Linearized
+// dictionary near the start of the file.
+bool describes_source_layout(std::string_view text) {
     const auto type = dict_value(text, "Type");
-    return type && *type == "/XRef";
+    return (type && *type == "/XRef") || dict_value(text, "Linearized").has_value();
 }
 
 std::string ten_digits(std::int64_t value) {
@@ -198,6 +199,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 input.box = p < state.page_dim.size() ? std::string_view(state.page_dim[p]) : std::string_view();
                 input.inherited = inherited;
                 input.page = n;
+                input.box_exchanged = state.options.rotation_swap;
                 out.write_object(n,
                                  new_object(source, input,
                                             options.pages == page_handling::page_full
@@ -214,7 +216,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const std::string_view text = get_object(state, n, user);
         // An object the reader could not deliver stays a free entry.
         if (text.empty()) continue;
-        if (is_cross_reference_stream(text)) continue;
+        if (describes_source_layout(text)) continue;
         const auto header = read_object_header(text, 0);
         const std::int64_t generation = header ? header->generation : 0;
         if (options.copy_object) {

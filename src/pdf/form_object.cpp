@@ -57,34 +57,6 @@ std::vector<std::string> filter_names(reader_state& state, std::string_view obje
     return names;
 }
 
-// The stream's stored bytes: after the "stream" line end, /Length bytes (an
-// indirect /Length read from its object); without a usable length, up to
-// the line end before "endstream".
-std::string_view stream_bytes(reader_state& state, std::string_view text) {
-    const auto start = find_stream_data(text);
-    if (!start) return {};
-    const std::string_view rest = text.substr(start->data);
-    std::optional<std::int64_t> length;
-    if (const auto value = dict_value(text.substr(0, start->keyword), "Length")) {
-        length = as_integer(*value);
-        if (!length) {
-            if (const auto ref = as_reference(*value)) {
-                length = as_integer(get_object_content(find_object(state, ref->number)));
-            }
-        }
-    }
-    if (length && *length >= 0 && static_cast<std::size_t>(*length) <= rest.size()) {
-        const std::string_view data = rest.substr(0, static_cast<std::size_t>(*length));
-        const std::size_t after = skip_white_space(rest, static_cast<std::size_t>(*length));
-        if (keyword_at(rest, after, "endstream")) return data;
-    }
-    std::size_t end = rest.find("endstream");
-    if (end == std::string_view::npos) end = rest.size();
-    if (end > 0 && rest[end - 1] == '\n') --end;
-    if (end > 0 && rest[end - 1] == '\r') --end;
-    return rest.substr(0, end);
-}
-
 }  // namespace
 
 std::vector<std::string> default_filters() {
@@ -114,15 +86,15 @@ std::optional<form_geometry> read_box(std::string_view box) {
 
 std::string rotation_prefix(int rotation, const form_geometry& g) {
     using geometry::short_number;
-    switch (rotation) {
+    // The reader records the box of every quarter-turned page as displayed,
+    // -270 and 450 included; the content must turn with it.
+    switch (displayed_turn(rotation)) {
         case 90:
             return "1 0 0 1 0 " + short_number((g.bottom + g.height) + g.bottom) +
                    " cm 0 -1 1 0 0 0 cm";
         case 270:
-        case -90:
             return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " 0  cm 0 1 -1 0 0 0 cm";
         case 180:
-        case -180:
             return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " " +
                    short_number((g.height + g.bottom) + g.bottom) + " cm -1 0 0 -1 0 0 cm";
         default:
@@ -167,7 +139,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
                 return result;
             }
         }
-        std::string data(stream_bytes(state, text));
+        std::string data = std::move(get_stream_parts(state, text).stream);
         for (const std::string& name : names) {
             auto decoded = decode_filter(data, name, user, filter_warning);
             if (!decoded) {
@@ -221,6 +193,10 @@ form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_inde
         page.rotation = rotation_of(get_property(find_object(state, n), "Rotate"));
     }
     if (inherited) page.resources = inherited(n, "Resources");
+    // The prefix turns the content into the displayed box; a reader told
+    // not to exchange a turned page's box has left it unturned.
+    const int turn = displayed_turn(page.rotation);
+    if (!state.options.rotation_swap && (turn == 90 || turn == 270)) page.box = exchange_box(page.box);
     return newc_xobj(state, page, options, user, filter_warning);
 }
 

@@ -265,6 +265,25 @@ std::optional<stream_start> find_stream_data(std::string_view object_text) {
     return stream_start{keyword, data};
 }
 
+std::optional<stream_extent> find_stream_extent(std::string_view text, std::optional<std::int64_t> length) {
+    const auto start = find_stream_data(text);
+    if (!start) return std::nullopt;
+    if (!length) {
+        if (const auto value = dict_value(dictionary_of(text), "Length")) length = as_integer(*value);
+    }
+    const std::size_t data = start->data;
+    if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= text.size() - data) {
+        const std::size_t after = data + static_cast<std::size_t>(*length);
+        if (keyword_at(text, skip_white_space(text, after), "endstream")) return stream_extent{start->keyword, data, after};
+    }
+    std::size_t end = text.find("endstream", data);
+    if (end == std::string_view::npos) return stream_extent{start->keyword, data, text.size()};
+    // The end of line before "endstream" belongs to the keyword, not the data.
+    if (end > data && text[end - 1] == '\n') --end;
+    if (end > data && text[end - 1] == '\r') --end;
+    return stream_extent{start->keyword, data, end};
+}
+
 std::string_view object_value(std::string_view object_text) {
     const auto header = read_object_header(object_text, 0);
     if (!header) return {};

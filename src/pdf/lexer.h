@@ -77,6 +77,17 @@ struct stream_start {
 };
 std::optional<stream_start> find_stream_data(std::string_view object_text);
 
+// Where a stream object's parts lie: its "stream" keyword, the first data
+// byte (after one end of line), and the end of the data. The data run for
+// /Length bytes when "endstream" follows them there (`length` gives a
+// resolved indirect /Length); otherwise up to "endstream" less the end of
+// line before it, or to the end of the text.
+struct stream_extent {
+    std::size_t keyword = 0, data = 0, data_end = 0;
+};
+std::optional<stream_extent> find_stream_extent(std::string_view object_text,
+                                                std::optional<std::int64_t> length = std::nullopt);
+
 // The value an object text holds after its "N G obj" header (its
 // dictionary, array, number ...); empty when the text has no header.
 std::string_view object_value(std::string_view object_text);

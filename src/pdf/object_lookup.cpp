@@ -57,65 +57,76 @@ bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std
     return true;
 }
 
-std::int64_t endobj_from(std::string_view mb, std::size_t from) {
-    const std::int64_t at = string_search(mb, "endobj", static_cast<std::int64_t>(from));
-    return at < 0 ? -1 : at + 6;
+// The offset of the first delimited "endobj" at or after `from`, or -1.
+// Every "endobj" of the file is listed once, on the first lookup, so that a
+// damaged file whose objects lack their "endobj" costs one pass, not one
+// pass per object.
+std::int64_t next_endobj(reader_state& state, std::int64_t from) {
+    if (!state.endobj_indexed) {
+        state.endobj_offsets.clear();
+        for (std::int64_t at = string_search(state.mb, "endobj", 0); at >= 0;
+             at = string_search(state.mb, "endobj", at + 1))
+            state.endobj_offsets.push_back(at);
+        state.endobj_indexed = true;
+    }
+    const auto it = std::lower_bound(state.endobj_offsets.begin(), state.endobj_offsets.end(), from);
+    return it == state.endobj_offsets.end() ? -1 : *it;
 }
 
-// The offset just past the object's "endobj". A stream whose /Length is
-// right is measured by it, so "endobj" inside its data does not cut it.
-std::int64_t object_end_of(reader_state& state, std::size_t start, int depth) {
+// The value of an indirect /Length: a plain number object. Its own end is
+// found without resolving any further length, so this always ends.
+std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
+
+// The offset just past the object's "endobj", or -1. The object is read
+// only up to its first "endobj"; a stream whose /Length is right (and
+// followed by "endstream") is measured by it instead, so "endobj" inside its
+// data does not cut it.
+std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_length) {
     const std::string_view mb = state.mb;
     const auto header = read_object_header(mb, start);
-    const std::size_t value = skip_white_space(mb, header->body);
-    if (value + 1 < mb.size() && mb[value] == '<' && mb[value + 1] == '<') {
-        const std::size_t dict_end = value_end(mb, value);
-        const std::size_t keyword = skip_white_space(mb, dict_end);
-        if (keyword_at(mb, keyword, "stream")) {
-            const std::string_view dict = mb.substr(value, dict_end - value);
-            std::size_t data = keyword + 6;
+    const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(header->body));
+    if (first_end < 0) return -1;
+    const std::string_view text = mb.substr(start, static_cast<std::size_t>(first_end) - start);
+    const std::size_t value = skip_white_space(text, header->body - start);
+    if (value + 1 < text.size() && text[value] == '<' && text[value + 1] == '<') {
+        const std::size_t dict_end = value_end(text, value);
+        const std::size_t keyword = skip_white_space(text, dict_end);
+        if (keyword_at(text, keyword, "stream")) {
+            std::optional<std::int64_t> length;
+            if (const auto v = dict_value(text.substr(value, dict_end - value), "Length")) {
+                length = as_integer(*v);
+                if (const auto ref = as_reference(*v); ref && resolve_length) length = indirect_length(state, ref->number);
+            }
+            std::size_t data = start + keyword + 6;
             if (data < mb.size() && mb[data] == '\r') ++data;
             if (data < mb.size() && mb[data] == '\n') ++data;
-            std::optional<std::int64_t> length;
-            if (const auto text = dict_value(dict, "Length")) {
-                length = as_integer(*text);
-                // An indirect length is one plain number object; it is not
-                // itself measured by an indirect length, so this ends.
-                if (!length && depth == 0) {
-                    if (const auto ref = as_reference(*text)) {
-                        const std::string_view length_object = [&] {
-                            const auto found = state.index.find(ref->number);
-                            if (found == state.index.end()) return std::string_view{};
-                            const xref_entry& e = state.entries[found->second];
-                            if (e.type != 'n') return find_object(state, ref->number);
-                            std::size_t s = 0;
-                            if (!find_header(mb, e.loc, ref->number, s)) return std::string_view{};
-                            const std::int64_t end = object_end_of(state, s, depth + 1);
-                            if (end < 0) return std::string_view{};
-                            return mb.substr(s, static_cast<std::size_t>(end) - s);
-                        }();
-                        if (!length_object.empty()) {
-                            const auto h = read_object_header(length_object, 0);
-                            const std::size_t b = h ? h->body : 0;
-                            const std::size_t e = value_end(length_object, b);
-                            length = as_integer(length_object.substr(b, e - b));
-                        }
-                    }
-                }
-            }
             if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= mb.size() - data) {
                 const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
                 if (keyword_at(mb, after, "endstream")) {
-                    const std::size_t e = skip_white_space(mb, after + 9);
-                    if (keyword_at(mb, e, "endobj")) return static_cast<std::int64_t>(e + 6);
-                    return endobj_from(mb, after + 9);
+                    const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
+                    if (end >= 0) return end + 6;
                 }
             }
-            const std::int64_t es = string_search_nodelimit(mb, "endstream", static_cast<std::int64_t>(data));
-            if (es >= 0) return endobj_from(mb, static_cast<std::size_t>(es) + 9);
         }
     }
-    return endobj_from(mb, header->body);
+    return first_end + 6;
+}
+
+std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number) {
+    const auto found = state.index.find(number);
+    if (found == state.index.end()) return std::nullopt;
+    const xref_entry& e = state.entries[found->second];
+    std::string_view text;
+    if (e.type == 'c') {
+        text = find_object(state, number);
+    } else if (e.type == 'n') {
+        std::size_t s = 0;
+        if (!find_header(state.mb, e.loc, number, s)) return std::nullopt;
+        const std::int64_t end = object_end_of(state, s, false);
+        if (end < 0) return std::nullopt;
+        text = std::string_view(state.mb).substr(s, static_cast<std::size_t>(end) - s);
+    }
+    return as_integer(object_value(text));
 }
 
 lookup locate(reader_state& state, std::int64_t number) {
@@ -137,7 +148,7 @@ lookup locate(reader_state& state, std::int64_t number) {
     if (state.object_end[k] == 0) {
         std::size_t start = 0;
         if (!find_header(state.mb, entry.loc, number, start)) return {};
-        const std::int64_t end = object_end_of(state, start, 0);
+        const std::int64_t end = object_end_of(state, start, true);
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);
         state.object_end[k] = end;
@@ -153,6 +164,20 @@ std::string_view find_object(reader_state& state, std::int64_t number) {
     if (number == 0) return {};
     const lookup l = locate(state, number);
     return l.result == outcome::found ? l.text : std::string_view{};
+}
+
+split_stream get_stream_parts(reader_state& state, std::string_view object_text) {
+    split_stream parts;
+    std::optional<std::int64_t> length;
+    if (const auto value = dict_value(dictionary_of(object_text), "Length"))
+        if (const auto ref = as_reference(*value)) length = indirect_length(state, ref->number);
+    const auto extent = find_stream_extent(object_text, length);
+    if (!extent) return parts;
+    parts.found = true;
+    parts.prefix.assign(object_text.substr(0, extent->keyword));
+    parts.stream.assign(object_text.substr(extent->data, extent->data_end - extent->data));
+    parts.suffix.assign(object_text.substr(extent->data_end));
+    return parts;
 }
 
 std::string_view get_object(reader_state& state, std::int64_t number, user_port& user) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/ports.h"
+#include "pdf/object_text.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -19,5 +20,13 @@ std::string_view get_object(reader_state& state, std::int64_t number, user_port&
 // The same lookup without any message, for the reader's own use (an
 // indirect /Length, a catalog test).
 std::string_view find_object(reader_state& state, std::int64_t number);
+
+// A stream object's parts ("prefix" up to the keyword "stream", the data,
+// the rest), split strictly: exactly one end of line after "stream", and the
+// /Length (resolved through the index when it is a reference) trusted only
+// when "endstream" follows the data; else the data run up to "endstream"
+// less its end of line. The counterpart of get_stream for writers that must
+// keep stream data byte for byte. `found` is false for a text with no stream.
+split_stream get_stream_parts(reader_state& state, std::string_view object_text);
 
 }  // namespace orvane::pdf

@@ -16,7 +16,6 @@ std::string reference_value(std::int64_t number) {
     return " " + std::to_string(number) + " 0 R";
 }
 
-bool turned(int r) { return r == 90 || r == -90 || r == 270; }
 
 // Comments removed, their line ends kept. Some producers (pdftocairo) put a
 // comment inside a page dictionary; once the object is joined onto one line
@@ -92,6 +91,8 @@ int rotation_of(std::string_view value) {
     return static_cast<int>(std::trunc(v));
 }
 
+int displayed_turn(int rotation) { return ((rotation % 360) + 360) % 360; }
+
 std::string exchange_box(std::string_view box) {
     std::vector<std::string_view> f;
     std::size_t pos = 0;
@@ -130,7 +131,10 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     if (form == page_object_form::parent_only) return text;
 
     std::string box(input.box);
-    if (turned(rotation_of(get_property(text, "Rotate")))) box = exchange_box(box);
+    // Undo the reader's exchange for every quarter turn it made one for
+    // (-270 and 450 included), so the box is in the page's own coordinates.
+    const int turn = displayed_turn(rotation_of(get_property(text, "Rotate")));
+    if (input.box_exchanged && (turn == 90 || turn == 270)) box = exchange_box(box);
     text = replace_property(text, "MediaBox", "[" + box + "]");
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) {
         text = remove_property(text, key);

@@ -58,6 +58,9 @@ enum class page_object_form {
 struct page_rewrite_input {
     std::int64_t parent = 0;  // the new page tree's number
     std::string_view box;     // the reader's box for the page (x and y exchanged when turned)
+    // Whether the reader exchanged x and y of a quarter-turned page's box
+    // (its rotation_swap option); the full form then exchanges them back.
+    bool box_exchanged = true;
     // The page's inherited attributes (may be empty: nothing is inherited).
     page_attribute_lookup inherited;
     std::int64_t page = 0;    // the page's object number, passed to `inherited`
@@ -75,5 +78,9 @@ std::string exchange_box(std::string_view box);
 // The rotation a value text names, truncated toward zero ("90", "-90.0",
 // "5 0 R" reads 5); 0 for none.
 int rotation_of(std::string_view value);
+
+// The turn a rotation gives on screen, 0 to 359: -270 and 450 turn a page
+// as 90 does, -90 as 270, -180 as 180, 360 not at all.
+int displayed_turn(int rotation);
 
 }  // namespace orvane::pdf

@@ -16,6 +16,8 @@ void blank(reader_state& state) {
     state.cob_index.clear();
     state.current_object = {};
     state.node_entries.clear();
+    state.endobj_offsets.clear();
+    state.endobj_indexed = false;
     state.obj_end.clear();
     state.obj_loc.clear();
     state.obj_no.clear();

@@ -72,6 +72,14 @@ struct xref_entry {
 };
 
 struct reader_state {
+    // Lookups hand out views into `mb` and `cob_obj`: a copy would point into
+    // the original, so the state moves but never copies.
+    reader_state() = default;
+    reader_state(const reader_state&) = delete;
+    reader_state& operator=(const reader_state&) = delete;
+    reader_state(reader_state&&) = default;
+    reader_state& operator=(reader_state&&) = default;
+
     reader_options options;
 
     std::string mb;              // the whole input file
@@ -86,6 +94,9 @@ struct reader_state {
     // were found (0 until the first lookup).
     std::vector<std::int64_t> object_start;
     std::vector<std::int64_t> object_end;
+    // Every delimited "endobj" of the file, listed on the first lookup.
+    std::vector<std::int64_t> endobj_offsets;
+    bool endobj_indexed = false;
     // The highest object number any entry covers; raised by one per page by
     // the analysis. Writers number new objects from last_obj + 1.
     std::int64_t last_obj = 0;

@@ -48,6 +48,8 @@ bool read_cross_references(reader_state& state, user_port& user) {
     state.cob_index.clear();
     state.current_object = {};
     state.node_entries.clear();
+    state.endobj_offsets.clear();
+    state.endobj_indexed = false;
     state.last_obj = 0;
 
     std::unordered_set<std::int64_t> visited;

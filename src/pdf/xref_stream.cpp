@@ -41,36 +41,14 @@ std::optional<stream_object> cut_stream_object(std::string_view mb, std::size_t 
     if (!header) return std::nullopt;
     const std::size_t open = skip_white_space(mb, header->body);
     if (open + 1 >= mb.size() || mb[open] != '<' || mb[open + 1] != '<') return std::nullopt;
-    const std::size_t dict_end = value_end(mb, open);
-    const std::size_t keyword = skip_white_space(mb, dict_end);
-    if (!keyword_at(mb, keyword, "stream")) return std::nullopt;
+    const std::string_view rest = mb.substr(offset);
+    const auto extent = find_stream_extent(rest, length_hint);
+    if (!extent) return std::nullopt;
     stream_object s;
-    s.dict = mb.substr(open, dict_end - open);
-    std::size_t data = keyword + 6;
-    // Some writers end the keyword's line with a lone CR; any further end of
-    // line bytes belong to the data.
-    if (data < mb.size() && mb[data] == '\r') ++data;
-    if (data < mb.size() && mb[data] == '\n') ++data;
-    std::optional<std::int64_t> length = length_hint;
-    if (!length) {
-        if (const auto value = dict_value(s.dict, "Length")) length = as_integer(*value);
-    }
-    std::size_t data_end = std::string_view::npos;
-    if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= mb.size() - data) {
-        const std::size_t after = data + static_cast<std::size_t>(*length);
-        if (keyword_at(mb, skip_white_space(mb, after), "endstream")) data_end = after;
-    }
-    if (data_end == std::string_view::npos) {
-        const std::int64_t es = string_search_nodelimit(mb, "endstream", static_cast<std::int64_t>(data));
-        if (es < 0) return std::nullopt;
-        data_end = static_cast<std::size_t>(es);
-        if (data_end > data && mb[data_end - 1] == '\n') --data_end;
-        if (data_end > data && mb[data_end - 1] == '\r') --data_end;
-    }
-    s.data = mb.substr(data, data_end - data);
-    const std::int64_t endobj = string_search(mb, "endobj", static_cast<std::int64_t>(data_end));
-    const std::size_t text_end = endobj < 0 ? mb.size() : static_cast<std::size_t>(endobj) + 6;
-    s.text = mb.substr(offset, text_end - offset);
+    s.dict = dictionary_of(rest);
+    s.data = rest.substr(extent->data, extent->data_end - extent->data);
+    const std::int64_t endobj = string_search(rest, "endobj", static_cast<std::int64_t>(extent->data_end));
+    s.text = rest.substr(0, endobj < 0 ? rest.size() : static_cast<std::size_t>(endobj) + 6);
     return s;
 }
 
@@ -217,7 +195,6 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
 }
 
 void unpack_object_streams(reader_state& state) {
-    const std::string_view mb = state.mb;
     for (const std::int64_t stream_number : state.cobjects) {
         const auto found = state.index.find(stream_number);
         if (found == state.index.end()) continue;
@@ -226,19 +203,12 @@ void unpack_object_streams(reader_state& state) {
         // The header is checked where the index says it is (or nearby).
         const std::string_view whole = find_object(state, stream_number);
         if (whole.empty()) continue;
-        const auto start = static_cast<std::size_t>(whole.data() - mb.data());
         std::optional<std::int64_t> length;
-        if (const auto header = read_object_header(mb, start)) {
-            const std::string_view dict = dictionary_of(whole);
-            if (const auto value = dict_value(dict, "Length"); value && as_reference(*value)) {
-                const std::string_view length_object = find_object(state, as_reference(*value)->number);
-                if (const auto h = read_object_header(length_object, 0)) {
-                    const std::size_t e = value_end(length_object, h->body);
-                    length = as_integer(length_object.substr(h->body, e - h->body));
-                }
-            }
-        }
-        const auto s = cut_stream_object(mb, start, length);
+        if (const auto value = dict_value(dictionary_of(whole), "Length"); value && as_reference(*value))
+            length = as_integer(object_value(find_object(state, as_reference(*value)->number)));
+        // Cut within the object's own text, so a damaged stream cannot send
+        // the search for "endstream" through the rest of the file.
+        const auto s = cut_stream_object(whole, 0, length);
         if (!s) continue;
         const auto data = decoded_data(*s);
         if (!data) continue;

@@ -143,6 +143,8 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
                 ASSERT_TRUE(w.ok) << out;
                 EXPECT_TRUE(w.messages.empty()) << out << ": " << w.messages.front();
                 EXPECT_QPDF_CHECK_OK(out);
+                EXPECT_EQ(w.bytes.find("/Linearized"), std::string::npos) << out;
+                EXPECT_EQ(w.bytes.find("/XRef"), std::string::npos) << out;
                 const auto got = test::pdfinfo_page_sizes(out);
                 ASSERT_EQ(got.size(), expected.size()) << out;
                 for (std::size_t i = 0; i < got.size(); ++i) {
@@ -174,6 +176,31 @@ std::string hand_made_xref_stream() {
     return h.bytes;
 }
 
+// A classic table whose /XRefStm names the stream that lists the page tree
+// and the page, kept in an object stream.
+std::string hand_made_hybrid() {
+    auto row = [](std::int64_t offset, int generation, char type) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010lld %05d %c \n", static_cast<long long>(offset), generation, type);
+        return std::string(line);
+    };
+    test::hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    const auto four = h.add(4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream");
+    const auto five = h.add_object_stream(
+        5, {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 250 150] >>"},
+            {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
+        true);
+    const auto stm = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(6, {{2, 5, 0}, {2, 5, 1}}, "/Index [2 2] /Size 7");
+    const auto table = static_cast<std::int64_t>(h.bytes.size());
+    h.bytes += "xref\n0 7\n" + row(0, 65535, 'f') + row(one, 0, 'n') + row(0, 0, 'f') + row(0, 0, 'f') +
+               row(four, 0, 'n') + row(five, 0, 'n') + row(stm, 0, 'n') + "trailer\n<< /Size 7 /Root 1 0 R /XRefStm " +
+               std::to_string(stm) + " >>\n";
+    h.startxref(table);
+    return h.bytes;
+}
+
 TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
     test::temp_folder dir;
     test::pdf_builder b;
@@ -198,7 +225,8 @@ TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
         {"mutool create", {"mutool", "create", "-o", (dir / "created.pdf").string(), (dir / "p1.txt").string()},
          dir / "created.pdf"},
     };
-    std::vector<std::pair<std::string, std::string>> sources = {{"hand-made xref stream", hand_made_xref_stream()}};
+    std::vector<std::pair<std::string, std::string>> sources = {{"hand-made xref stream", hand_made_xref_stream()},
+                                                                {"hand-made hybrid", hand_made_hybrid()}};
     for (const auto& p : producers) {
         const auto r = test::run_program(p.argv);
         ASSERT_EQ(r.exit_code, 0) << p.name << ": " << r.output;
@@ -206,15 +234,17 @@ TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
     }
     for (const auto& [name, source] : sources) {
         test::write_bytes(dir / "source.pdf", source);
-        const auto expected = test::pdfinfo_page_sizes(dir / "source.pdf");
-        ASSERT_FALSE(expected.empty()) << name;
+        // poppler does not take the hand-made hybrid's /XRefStm; qpdf counts its pages.
+        const auto npages = test::run_program({"qpdf", "--show-npages", (dir / "source.pdf").string()});
+        ASSERT_EQ(npages.exit_code, 0) << name << ": " << npages.output;
+        const std::size_t expected = std::stoul(npages.output);
         for (page_handling pages : {page_handling::page_full, page_handling::form_object, page_handling::copy}) {
             const auto out = dir / "out.pdf";
             const written w = copy_file(source, out, pages);
             ASSERT_TRUE(w.ok) << name;
             EXPECT_TRUE(w.messages.empty()) << name << ": " << w.messages.front();
             EXPECT_QPDF_CHECK_OK(out);
-            EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), expected.size()) << name;
+            EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), expected) << name;
             EXPECT_EQ(test::mutool_draw(out).exit_code, 0) << name;
         }
     }

@@ -9,6 +9,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/filters.h"
 #include "pdf/form_object.h"
+#include "pdf/lzw_encoder.h"
 #include "pdf/writer_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -88,7 +89,9 @@ TEST(FormObject, RotationPrefixTable) {
     EXPECT_EQ(rotation_prefix(-90, *g), rotation_prefix(270, *g));
     EXPECT_EQ(rotation_prefix(180, *g), "1 0 0 1 620 840 cm -1 0 0 -1 0 0 cm");
     EXPECT_EQ(rotation_prefix(-180, *g), rotation_prefix(180, *g));
-    for (int none : {0, 360, -270, 45}) EXPECT_EQ(rotation_prefix(none, *g), "") << none;
+    EXPECT_EQ(rotation_prefix(-270, *g), rotation_prefix(90, *g));
+    EXPECT_EQ(rotation_prefix(450, *g), rotation_prefix(90, *g));
+    for (int none : {0, 360, -360, 45}) EXPECT_EQ(rotation_prefix(none, *g), "") << none;
 }
 
 TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
@@ -115,6 +118,23 @@ TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
               "1 0 0 1 0 100 cm 0 -1 1 0 0 0 cm\r1 0 0 rg\r0 0 10 10 re f\rq Q\rBT ET\r");
     // The missing object 99 is reported by the lookup, not by the converter.
     EXPECT_EQ(f.r.read.port.messages, std::vector<std::string>{"99 Object not found"});
+}
+
+TEST(FormObject, LzwStreamsDecodeAfterTheNoticeShownOnce) {
+    fixture f;
+    const int a = f.builder.add_stream("/Filter /LZWDecode", test::lzw_encode("0 0 1 rg").bytes);
+    const int b = f.builder.add_stream("/Filter /LZWDecode", test::lzw_encode("5 5 m").bytes);
+    f.builder.add_page({});
+    f.read();
+    form_input page;
+    page.number = 50;
+    page.box = "0 0 10 10";
+    page.content_refs = std::to_string(a) + " 0 R," + std::to_string(b) + " 0 R";
+    const form_result r = f.convert(page);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(split_a(r.text).content, "0 0 1 rg\r5 5 m\r");
+    EXPECT_EQ(f.r.read.port.messages, std::vector<std::string>{std::string(lzw_notice_text)});
+    EXPECT_TRUE(f.warned);
 }
 
 TEST(FormObject, AFilterOutsideTheListStopsTheConversion) {
@@ -177,6 +197,11 @@ TEST(FormObject, RotationSourceOption) {
     EXPECT_EQ(split_a(by_page.text).content, "0 0 m 10 10 l S\r");
     // Both forms have the displayed box, as the reader records it.
     EXPECT_NE(by_page.text.find("/BBox [0 0 792 612]"), std::string::npos);
+    // A reader that keeps turned boxes unexchanged gets the same form.
+    f.r.read.state.options.rotation_swap = false;
+    f.r.read.state.page_dim[0] = "0 0 612 792";
+    const auto unswapped = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
+    EXPECT_EQ(unswapped.text, by_tree.text);
 }
 
 TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
@@ -223,7 +248,7 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
     inherited.content = art;
     b.add_page(inherited);
     b.group_pages("/Rotate 90");
-    const std::vector<std::string> names = {"inherited 90", "0", "90", "180", "270", "offset 90", "-90", "no content"};
+    const std::vector<std::string> names = {"inherited 90", "0", "90", "180", "270", "offset 90", "-90", "-270", "no content"};
     for (int rot : {0, 90, 180, 270}) {
         test::page_spec p;
         p.media = test::box{0, 0, 300, 200};
@@ -242,6 +267,9 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
     minus.rotate = -90;
     minus.content = art;
     b.add_page(minus);
+    test::page_spec minus270 = minus;
+    minus270.rotate = -270;
+    b.add_page(minus270);
     test::page_spec blank;
     blank.media = test::box{0, 0, 300, 200};
     blank.content = "";

@@ -65,7 +65,8 @@ TEST(NewObject, WorkedExampleFullForm) {
 TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
     for (const auto& [rotate, box] : std::vector<std::pair<std::string, std::string>>{
              {"90", "[10 20 30 40]"}, {"-90", "[10 20 30 40]"}, {"270", "[10 20 30 40]"},
-             {"180", "[20 10 40 30]"}, {"0", "[20 10 40 30]"}, {"-270", "[20 10 40 30]"}}) {
+             {"-270", "[10 20 30 40]"}, {"450", "[10 20 30 40]"}, {"180", "[20 10 40 30]"},
+             {"0", "[20 10 40 30]"}, {"360", "[20 10 40 30]"}}) {
         page_rewrite_input input;
         input.parent = 7;
         input.box = "20 10 40 30";
@@ -73,6 +74,13 @@ TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
                                             input, page_object_form::full);
         EXPECT_NE(text.find("/MediaBox " + box), std::string::npos) << rotate << ": " << text;
     }
+    // A reader told not to exchange leaves nothing to undo.
+    page_rewrite_input input;
+    input.parent = 7;
+    input.box = "20 10 40 30";
+    input.box_exchanged = false;
+    EXPECT_NE(new_object("5 0 obj <</Rotate 90>> endobj", input, page_object_form::full).find("/MediaBox [20 10 40 30]"),
+              std::string::npos);
 }
 
 TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {

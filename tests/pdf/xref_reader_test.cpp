@@ -459,6 +459,51 @@ TEST(get_object, stream_data_holding_endobj_is_not_cut) {
     }
 }
 
+TEST(get_stream_parts, keeps_stream_data_byte_for_byte) {
+    // Data that begin with control bytes and end with a CR LF of their own.
+    const std::string data = std::string("\0\n\r\x01", 4) + "payload\r\n";
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog >>");
+    const auto two = h.add(2, "<< /Length 3 0 R >>\nstream\r\n" + data + "\r\nendstream");
+    const auto three = h.add(3, std::to_string(data.size()));
+    const auto four = h.add(4, "<< /Length 99 >>\nstream\n" + data + "\nendstream");
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(5, {{1, one, 0}, {1, two, 0}, {1, three, 0}, {1, four, 0}, {1, at, 0}}, "/Index [1 5] /Size 6");
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    const split_stream indirect = get_stream_parts(r.state, get_object(r.state, 2, r.port));
+    ASSERT_TRUE(indirect.found);
+    EXPECT_EQ(indirect.prefix, "2 0 obj\n<< /Length 3 0 R >>\n");
+    EXPECT_EQ(indirect.stream, data);
+    EXPECT_EQ(indirect.suffix, "\r\nendstream\nendobj");
+    // A wrong /Length: the data run to "endstream", less its end of line.
+    const split_stream wrong = get_stream_parts(r.state, get_object(r.state, 4, r.port));
+    EXPECT_EQ(wrong.stream, data);
+    EXPECT_FALSE(get_stream_parts(r.state, get_object(r.state, 1, r.port)).found);
+}
+
+TEST(get_object, objects_without_endobj_are_missing_and_cost_one_pass) {
+    // Twenty thousand objects, none closed by "endobj": each lookup must not
+    // search the rest of the file again.
+    std::string f = "%PDF-1.4\n";
+    std::string table = "xref\n0 20001\n" + entry(0, 65535, 'f', " \n");
+    for (int n = 1; n <= 20000; ++n) {
+        table += entry(static_cast<long>(f.size()), 0, 'n', " \n");
+        f += std::to_string(n) + " 0 obj\n<< /N " + std::to_string(n) + " >>\n";
+    }
+    const auto at = f.size();
+    f += table + "trailer\n<< /Size 20001 >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    read_result r;
+    read_index(r, f);
+    ASSERT_TRUE(r.ok);
+    r.state.options.filter_missing_by_catalog = false;
+    for (int n = 1; n <= 20000; ++n) ASSERT_EQ(get_object(r.state, n, r.port), "") << n;
+    EXPECT_EQ(r.port.messages.size(), 20000u);
+    EXPECT_EQ(r.port.messages.back(), "20000 Object not found");
+}
+
 TEST(get_object, compressed_entry_without_its_object_stream_is_not_found) {
     hand_pdf h;
     const auto one = h.add(1, "<< /Type /Catalog >>");
