@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to every object-text helper. The first byte picks a
+// Feeds arbitrary bytes to every object-text helper and strict reader. The first byte picks a
 // key length and the next bytes the key, so keys with delimiters, brackets
 // and control bytes are tried as well as the buffer itself.
+#include "pdf/lexer.h"
 #include "pdf/object_text.h"
 
 #include <algorithm>
@@ -34,5 +35,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     replicate(key, static_cast<std::int64_t>(key_length) - 3);
     linefeed(text);
     split_line(text);
+
+    // The strict reading of the same bytes.
+    for (std::size_t pos : {std::size_t{0}, text.size() / 3, text.size()}) {
+        skip_white_space(text, pos);
+        value_end(text, pos);
+        read_object_header(text, pos);
+        keyword_at(text, pos, "stream");
+    }
+    dictionary_of(text);
+    dict_value(text, key);
+    dict_entries(text);
+    if (const auto v = dict_value(text, "Kids")) {
+        array_items(*v);
+        as_integer_array(*v);
+        as_reference(*v);
+        as_integer(*v);
+    }
+    object_value(text);
+    find_stream_data(text);
+    find_stream_extent(text);
+    find_stream_extent(text, static_cast<std::int64_t>(key_length) * 7 - 20);
     return 0;
 }

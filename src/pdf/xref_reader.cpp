@@ -11,8 +11,6 @@ namespace orvane::pdf {
 
 namespace {
 
-constexpr std::string_view not_standard = "Not a standard PDF file.";
-
 bool holds_classic_section(std::string_view mb, std::int64_t offset) {
     if (offset < 0 || offset >= static_cast<std::int64_t>(mb.size())) return false;
     return keyword_at(mb, skip_white_space(mb, static_cast<std::size_t>(offset)), "xref");
