@@ -3,6 +3,7 @@
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 namespace orvane {
 
@@ -16,9 +17,7 @@ double field_points(const std::string& text, geometry::unit u) {
     return read_number(geometry::points(read_number(text), u));
 }
 
-// Coordinates are sums of rounded lengths and the page size; the text keeps
-// the digits a length can carry and drops the binary noise of the sum.
-std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
+using sheet_text::num;
 
 }  // namespace
 

@@ -1,0 +1,177 @@
+// Generates a large PDF (default 5,000 A4 pages, each with its own content
+// stream and a 4 KB image), then times the single-copy engine on it: the
+// reader's analysis plus the imposed output, four A4 pages on each side of
+// SRA3 sheets with duplex, cut marks, page numbers, a job description, sheet
+// centre lines and OPA marks. The run happens in a child process so that its
+// peak memory is its own. Beside it, qpdf doing comparable work: rewriting
+// the file, and copying its pages into a new file.
+//
+//   single_copy_bench [pages] [image_kb]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/file_io.h"
+#include "app/ports.h"
+#include "tools/imposition/single_copy/single_copy_engine.h"
+
+namespace {
+
+std::string generate(int pages, int image_kb) {
+    std::mt19937 random(11);
+    std::string image(static_cast<std::size_t>(image_kb) * 1024, '\0');
+    for (char& c : image) c = static_cast<char>(random() & 0xff);
+    const int per_page = 3;
+    std::string out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    out.reserve(static_cast<std::size_t>(pages) * (image.size() + 500));
+    std::vector<long> offsets(static_cast<std::size_t>(per_page * pages + 3), 0);
+    auto object = [&](int n, const std::string& body) {
+        offsets[static_cast<std::size_t>(n)] = static_cast<long>(out.size());
+        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
+                  " /MediaBox [0 0 595.28 841.89] /Kids [" + kids + "] >>");
+    const int side = 32;
+    const int height = static_cast<int>(image.size()) / (side * 3);
+    for (int i = 0; i < pages; ++i) {
+        const int page = 3 + per_page * i;
+        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
+                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+        const std::string content = "0." + std::to_string(i % 10) + " g 0 0 595.28 841.89 re f q 300 0 0 300 " +
+                                    std::to_string(20 + i % 200) + " 400 cm /Im0 Do Q";
+        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
+                             std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                             std::to_string(side * 3 * height) + " >>\nstream\n" +
+                             image.substr(0, static_cast<std::size_t>(side * 3 * height)) + "\nendstream");
+    }
+    const long xref = static_cast<long>(out.size());
+    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (std::size_t n = 1; n < offsets.size(); ++n) {
+        std::snprintf(line, sizeof line, "%010ld 00000 n \n", offsets[n]);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+struct child_run {
+    double ms = 0;
+    long peak_kb = 0;
+    int status = -1;
+};
+
+child_run measure(pid_t pid, std::chrono::steady_clock::time_point t0) {
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    child_run r;
+    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.peak_kb = usage.ru_maxrss;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+child_run run_program(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return measure(pid, t0);
+}
+
+// Answers Yes to the blank-cells question, as a user filling the last sheet.
+class yes_user final : public orvane::user_port {
+public:
+    void message(std::string_view) override {}
+    bool question(std::string_view) override { return true; }
+    void set_caption(std::string_view) override {}
+    void set_file_name(std::string_view) override {}
+    void set_progress_maximum(int) override {}
+    void set_progress_value(int) override {}
+    void set_progress_visible(bool) override {}
+    void repaint() override {}
+};
+
+int impose_once(const std::filesystem::path& in, const std::filesystem::path& out) {
+    using namespace orvane;
+    app_state state;
+    state.pref_unit = "mm";
+    system_clock clock;
+    single_copy_engine engine(state, clock);
+    auto& s = engine.settings();
+    s.sh_wd = "450", s.sh_ht = "640", s.prt_wd = "440", s.prt_ht = "630";
+    s.rows = "2", s.columns = "2", s.auto_rotate = false, s.xg = "5", s.yg = "5";
+    s.bleed_length = "5", s.bleed_offset = "2";
+    s.page_number = s.sheet_centre = s.opa = true;
+    s.job_desc = "[filename] [pageof] [date]";
+    yes_user user;
+    auto bytes = read_file(in);
+    if (!bytes || !engine.analyze(std::move(*bytes), user) || !engine.check_file(user)) return 2;
+    return engine.write_pdf(in, out, user).written ? 0 : 1;
+}
+
+child_run run_impose(const std::filesystem::path& in, const std::filesystem::path& out) {
+    std::fflush(stdout);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) _exit(impose_once(in, out));
+    return measure(pid, t0);
+}
+
+double megabytes(const std::filesystem::path& file) {
+    std::error_code ec;
+    return static_cast<double>(std::filesystem::file_size(file, ec)) / (1 << 20);
+}
+
+void report(const char* what, const child_run& r, const std::filesystem::path& out) {
+    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024, r.status,
+                megabytes(out));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5'000;
+    const int image_kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
+    const auto folder = std::filesystem::temp_directory_path() / ("orvane_single_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto in = folder / "in.pdf";
+    if (!orvane::write_file_atomic(in, generate(pages, image_kb)).ok) {
+        std::printf("could not write %s\n", in.string().c_str());
+        return 1;
+    }
+    std::printf("%d pages, %.1f MB\n", pages, megabytes(in));
+
+    const auto out = folder / "in_single.pdf";
+    report("read + single copy 2x2 duplex", run_impose(in, out), out);
+    const auto rewrite = folder / "qpdf.pdf";
+    report("qpdf in out", run_program({"qpdf", in.string(), rewrite.string()}), rewrite);
+    const auto copied = folder / "qpdf_pages.pdf";
+    report("qpdf --empty --pages in", run_program({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}),
+           copied);
+    const auto check = run_program({"qpdf", "--check", out.string()});
+    std::printf("qpdf --check of the imposed output: exit %d\n", check.status);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
