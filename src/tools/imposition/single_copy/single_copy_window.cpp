@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -42,7 +43,12 @@ void show_text(reporting_line_edit* field, const std::string& text) {
 single_copy_window::single_copy_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, single_copy_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_single_copy_engine(state).engine; }()) {
+    tab_panel()->setTabText(0, QStringLiteral("IMPOSE SINGLE COPY"));
     build_controls();
+    // The engine opened the form before the window existed; a first sheet
+    // set whose cut colour is "Custom" asks for it now, as its loading does.
+    auto& s = single_engine().settings();
+    if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color();
     show_form();
     wire_controls();
 }
@@ -77,6 +83,9 @@ void single_copy_window::build_controls() {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
         QFont f = l->font();
         f.setPointSize(points);
+        // The hints were laid out for a smaller system font: the text keeps
+        // its place and width and shrinks until it fits.
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd) f.setPointSize(f.pointSize() - 1);
         l->setFont(f);
         return l;
     };

@@ -94,6 +94,7 @@ private slots:
     void opening_shows_the_defaults_the_engine_holds();
     void option_rules_follow_the_controls();
     void sheet_sets_show_in_the_preferred_unit_and_switch_restores();
+    void a_first_set_in_custom_colour_asks_at_opening();
     void job_description_through_text_input();
     void dropped_file_runs_and_is_reported();
     void recorded_run_replays_to_the_same_bytes();
@@ -107,7 +108,7 @@ void single_copy_window_test::opening_shows_the_defaults_the_engine_holds() {
     single_copy_window w(nullptr, state);
     QCOMPARE(w.windowTitle(), QStringLiteral("Impose Single Copy"));
     QCOMPARE(w.size(), QSize(900, 600));
-    QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("Impose Single Copy"));
+    QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("IMPOSE SINGLE COPY"));
 
     const struct {
         const char* name;
@@ -271,6 +272,29 @@ void single_copy_window_test::sheet_sets_show_in_the_preferred_unit_and_switch_r
     QCOMPARE(sets->currentText(), QStringLiteral("A4"));
 }
 
+void single_copy_window_test::a_first_set_in_custom_colour_asks_at_opening() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.cmyk = "0 .5 0 0";
+    state.default_group_name = {"Proof"};
+    state.default_group_val = {"Proof:cut_mark_color:Custom"};
+    QString asked;
+    test::when_modal([&](QWidget* m) {
+        asked = m->windowTitle();
+        test::close_modal(m);
+    });
+    single_copy_window w(nullptr, state);
+    QCOMPARE(asked, QStringLiteral("CMYK Color Values"));
+    // Cancel keeps the custom colour confirmed before.
+    QCOMPARE(text_of(&w, "cut_mark_color"), QStringLiteral("0 .5 0 0"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("cut_color_picker")->currentText(), QStringLiteral("Custom"));
+
+    // During replay nothing is asked and the colour text is empty.
+    state.run_mode = "r";
+    single_copy_window replayed(nullptr, state);
+    QCOMPARE(text_of(&replayed, "cut_mark_color"), QString());
+}
+
 void single_copy_window_test::job_description_through_text_input() {
     app_state state;
     state.pref_unit = "mm";
@@ -419,7 +443,10 @@ void single_copy_window_test::layout_and_screenshot() {
         const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
         QVERIFY2(page.contains(r), qPrintable(c->objectName()));
     }
+    // A picture for looking at by eye: the window's own grab, and time for a
+    // capture of the whole screen when run under a real X server.
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    if (const char* hold = std::getenv("ORVANE_SHOT_HOLD_MS")) QTest::qWait(std::atoi(hold));
 }
 
 QTEST_MAIN(single_copy_window_test)
