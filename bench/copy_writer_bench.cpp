@@ -108,7 +108,9 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
     state.mb = read_file(in).value_or(std::string{});
     silent_user_port user;
     pdf::blank(state);
+    const auto t0 = std::chrono::steady_clock::now();
     if (!pdf::analyze(state, user)) return 2;
+    const auto t1 = std::chrono::steady_clock::now();
     pdf::copy_writer_options options;
     options.pages = pages;
     options.catalog = pages == pdf::page_handling::form_object ? pdf::imposition_catalog(3)
@@ -141,7 +143,12 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
         return std::nullopt;
     };
     bool warned = false;
-    return pdf::write_copy(out, state, options, phase, user, warned).written ? 0 : 1;
+    const bool written = pdf::write_copy(out, state, options, phase, user, warned).written;
+    using ms = std::chrono::duration<double, std::milli>;
+    std::printf("  (reader's analysis %.1f ms, writer %.1f ms)\n", ms(t1 - t0).count(),
+                ms(std::chrono::steady_clock::now() - t1).count());
+    std::fflush(stdout);
+    return written ? 0 : 1;
 }
 
 child_run run_copy(const std::filesystem::path& in, const std::filesystem::path& out, orvane::pdf::page_handling pages) {

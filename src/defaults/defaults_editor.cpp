@@ -7,6 +7,7 @@
 #include "app/text_streams.h"
 #include "defaults/presets_file.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 
@@ -84,46 +85,6 @@ std::string shown_length(std::string_view value, bool keep_sign) {
 
 }  // namespace
 
-std::string defaults_help_text() {
-    static constexpr std::string_view lines[] = {
-        "USES :",
-        "",
-        " 1.  Create different Paper sizes",
-        "",
-        "HOW TO",
-        "",
-        " 1.  Enter a name for the paper size setting",
-        "",
-        " 2.  Select the preferred units (mm/cm/in)",
-        "",
-        " 3.  Enter the width and height for the paper",
-        "",
-        " 4.  Enter the width and height of the print size",
-        "",
-        " 5.  Enter the default bleed size",
-        "",
-        " 6.  Enter the length of the cut mark",
-        "",
-        " 7.  Enter the offset for the cut mark",
-        "",
-        " 8.  Select the colour for the cut mark",
-        "",
-        " 9.  Press the Add/Update Setting button. The changes will be saved",
-        "      temporarily till you press the Save Defaults button.",
-        "",
-        "10. You can select any default setting from the list box on the left side.",
-        "      The details of the selection will be update. You can then change them.",
-        "",
-        "11. Finally press the Save Defaults button to permanently store all the changes.",
-    };
-    std::string out;
-    for (const auto& line : lines) {
-        if (&line != &lines[0]) out += "\r\n";
-        out += line;
-    }
-    return out;
-}
-
 defaults_editor::defaults_editor(app_state& state, user_port& user, color_value_fn color_value)
     : state_(state), user_(user), color_value_(std::move(color_value)) {
     if (!color_value_) {
@@ -165,10 +126,10 @@ void defaults_editor::assign(defaults_field f, std::string_view text) {
         set_name_changed();
     } else if (is_plate_field(f)) {
         plate_field_changed(f);
-    } else if (!same_text(field, "max") && !same_text(field, "min") && ends_with_unit(field)) {
+    } else if (auto converted = length_text_on_change(field, unit_from_text(state_.pref_unit))) {
         // A length field converts a length given with a unit into the
         // preferred unit as soon as it holds it.
-        field = geometry::convert_units(field, geometry::unit_from_text(state_.pref_unit));
+        field = std::move(*converted);
     }
 }
 

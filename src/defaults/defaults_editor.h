@@ -40,9 +40,6 @@ inline constexpr std::array<std::string_view, 3> defaults_unit_rows{"mm", "in", 
 inline constexpr std::array<std::string_view, 5> standard_size_rows{"Add Standard Sizes", "A5", "A4",
                                                                     "A3", "19x26"};
 
-// The help text of the DEFAULTS window (lines joined by CR LF).
-std::string defaults_help_text();
-
 class defaults_editor {
 public:
     // The CMYK text of a colour row; the window asks its colour popup, which

@@ -1,22 +1,20 @@
 #include "defaults/defaults_window.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "geometry/colors.h"
 #include "geometry/units.h"
 #include "ui/color_picker.h"
+#include "ui/help_window.h"
+#include "ui/length_field.h"
 #include "ui/qt_ports.h"
-#include "ui/tool_windows.h"
 #include "ui/yes_no.h"
 
 namespace orvane::ui {
@@ -125,7 +123,12 @@ QPixmap logo() {
 
 void set_text_quietly(QLineEdit* field, const std::string& text) {
     const QString wanted = to_qt(text);
-    if (field->text() != wanted) field->setText(wanted);
+    if (field->text() == wanted) return;
+    if (auto* reporting = qobject_cast<reporting_line_edit*>(field)) {
+        reporting->set_text(wanted, change_report::silent);
+    } else {
+        field->setText(wanted);
+    }
 }
 
 void fill_list(QTreeWidget* list, const std::vector<std::string>& names, int selected) {
@@ -173,7 +176,19 @@ void defaults_window::build_form() {
     tab_->addTab(page, QStringLiteral("DEFAULTS"));
 
     auto make_field = [&](F f, const char* name, QRect where, Qt::Alignment align = Qt::AlignRight) {
-        auto* field = new QLineEdit(page);
+        // The sheet lengths are length fields (the cut mark offset may be
+        // negative); the name and the plate fields are plain text fields.
+        QLineEdit* field = nullptr;
+        if (f == F::bleed_offset) {
+            field = new measure_n(page);
+        } else if (static_cast<int>(f) >= static_cast<int>(F::sh_wd)) {
+            field = new measure(page);
+        } else {
+            field = new QLineEdit(page);
+        }
+        if (auto* length = qobject_cast<length_field*>(field)) {
+            length->set_unit_source([this] { return unit_from_text(state_.pref_unit); });
+        }
         field->setObjectName(QString::fromLatin1(name));
         field->setGeometry(where);
         field->setAlignment(align);
@@ -289,9 +304,13 @@ void defaults_window::act(Op&& op) {
 void defaults_window::bind() {
     for (int i = 0; i < defaults_field_count; ++i) {
         const auto f = static_cast<F>(i);
-        connect(fields_[i], &QLineEdit::textChanged, this, [this, f](const QString& text) {
-            act([&] { editor_->edit(f, from_qt(text)); });
-        });
+        auto edited = [this, f](const QString& text) { act([&] { editor_->edit(f, from_qt(text)); }); };
+        // A length field reports its text after its own conversion.
+        if (auto* length = qobject_cast<length_field*>(fields_[i])) {
+            connect(length, &length_field::value_changed, this, edited);
+        } else {
+            connect(fields_[i], &QLineEdit::textChanged, this, edited);
+        }
     }
     connect(unit_, &QComboBox::currentIndexChanged, this,
             [this](int row) { act([&] { editor_->choose_unit(row); }); });
@@ -379,28 +398,13 @@ void defaults_window::done(int result) {
 }
 
 void show_defaults_help(QWidget* parent, const app_state& state, QPointer<QDialog>* shown) {
-    QDialog help(parent);
-    help.setObjectName(QStringLiteral("help_defaults"));
-    help.setWindowTitle(QStringLiteral("DEFAULTS - Help"));
-    help.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                        Qt::CustomizeWindowHint);
-    help.setFixedSize(600, 400);
-    auto* text = new QPlainTextEdit(display_text(defaults_help_text()), &help);
-    text->setObjectName(QStringLiteral("TextArea1"));
-    text->setReadOnly(true);
-    text->setGeometry(20, 14, 560, 366);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* notice = new QLabel(to_qt(state.copyright), &help);
-    notice->setGeometry(439, 380, 141, 20);
-    notice->setAlignment(Qt::AlignCenter);
+    help_window help(parent, state, "help_defaults");
     if (shown) *shown = &help;
     help.exec();
 }
 
-void register_defaults_window() {
-    register_tool_window("defaults", [](QWidget* parent, app_state& state) -> std::unique_ptr<QDialog> {
-        return std::make_unique<defaults_window>(state, parent);
-    });
+std::unique_ptr<QDialog> make_defaults_window(QWidget* parent, app_state& state) {
+    return std::make_unique<defaults_window>(state, parent);
 }
 
 }  // namespace orvane::ui

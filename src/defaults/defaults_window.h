@@ -87,7 +87,7 @@ private:
 // shows the same one.
 void show_defaults_help(QWidget* parent, const app_state& state, QPointer<QDialog>* shown = nullptr);
 
-// Makes the main menu's SET DEFAULTS button open this window.
-void register_defaults_window();
+// The window that the main menu's SET DEFAULTS button opens (key "defaults").
+std::unique_ptr<QDialog> make_defaults_window(QWidget* parent, app_state& state);
 
 }  // namespace orvane::ui

@@ -101,7 +101,14 @@ std::optional<std::string> transform_rect(std::string_view rect_value, const lin
 std::string replace_size(std::string_view page_text, double pg_width, double pg_height);
 
 // The carry-over of one source file. It lives beside the tool's reader state
-// while the tool writes that file.
+// while the tool writes that file. A tool's writer, per file:
+//   carry_over carry(state, user);
+//   if (!ignore_bookmarks) { carry.get_dests(progress_bar); carry.import_bm(); }
+//   carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));  // join: sheets(ipage, new_pages)
+//   carry.set_link_options(...);  // resize: resize_link_shift, scale: scale_link_factors
+//   options.copy_object = [&](std::int64_t n, std::string_view t) { return carry.copy_object(n, t); };
+//   write_copy(...);
+// The links are rewritten whether bookmarks are ignored or not.
 class carry_over {
 public:
     carry_over(reader_state& state, user_port& user) : state_(state), user_(user) {}

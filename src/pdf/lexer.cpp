@@ -176,6 +176,34 @@ std::optional<std::string_view> dict_value(std::string_view text, std::string_vi
     }
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::string_view text) {
+    std::vector<std::pair<std::string_view, std::string_view>> entries;
+    const std::size_t open = text.find("<<");
+    if (open == std::string_view::npos) return entries;
+    const std::size_t n = text.size();
+    std::size_t j = open + 2;
+    while (true) {
+        j = skip_white_space(text, j);
+        if (j >= n || (text[j] == '>' && j + 1 < n && text[j + 1] == '>')) return entries;
+        if (text[j] != '/') {
+            const std::size_t k = value_end(text, j);
+            j = k > j ? k : j + 1;
+            continue;
+        }
+        const std::size_t name_end = token_end(text, j + 1);
+        const std::string_view name = text.substr(j + 1, name_end - j - 1);
+        const std::size_t v = skip_white_space(text, name_end);
+        if (v >= n || (text[v] == '>' && v + 1 < n && text[v + 1] == '>')) {
+            entries.emplace_back(name, std::string_view{});
+            j = v;
+            continue;
+        }
+        const std::size_t v_end = value_end(text, v);
+        entries.emplace_back(name, trim(text.substr(v, v_end - v)));
+        j = v_end > j ? v_end : j + 1;
+    }
+}
+
 std::optional<std::int64_t> as_integer(std::string_view value) { return parse_integer(trim(value)); }
 
 std::optional<reference> as_reference(std::string_view value) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,10 @@ std::string_view dictionary_of(std::string_view text);
 // The value of `key` (without "/") among the top-level entries of the first
 // dictionary in `text`; nullopt when the key is absent.
 std::optional<std::string_view> dict_value(std::string_view text, std::string_view key);
+
+// The top-level entries of the first dictionary in `text`, in order, as
+// (key without "/", value) views.
+std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::string_view text);
 
 // An integer value ("12", "+3", "-4"); nullopt for anything else, a
 // reference included, or on overflow.

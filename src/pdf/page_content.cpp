@@ -38,21 +38,22 @@ void collect_streams(reader_state& state, std::int64_t number, user_port& user, 
 }  // namespace
 
 std::string get_resource(reader_state& state, std::string_view page_text, user_port& user) {
-    std::string_view node = page_text;
+    auto resources = [&](std::string_view value) {
+        if (const auto ref = as_reference(value))
+            return "/Resources" + single_space(object_value(get_object(state, ref->number, user)));
+        return "/Resources" + single_space(value);
+    };
+    if (const auto value = dict_value(page_text, "Resources")) return resources(*value);
+    const auto parent = dict_value(page_text, "Parent");
+    std::int64_t n = parent ? reference_number(*parent) : 0;
     std::unordered_set<std::int64_t> visited;
-    while (true) {
-        if (const auto value = dict_value(node, "Resources")) {
-            if (const auto ref = as_reference(*value))
-                return "/Resources" + single_space(object_value(get_object(state, ref->number, user)));
-            return "/Resources" + single_space(*value);
-        }
-        const auto parent = dict_value(node, "Parent");
-        const std::int64_t n = parent ? reference_number(*parent) : 0;
-        // The climb ends at the root, or where the /Parent chain comes back on itself.
-        if (n == 0 || !visited.insert(n).second || visited.size() > static_cast<std::size_t>(limits::max_tree_depth))
-            return {};
-        node = get_object(state, n, user);
+    // The climb ends at the root, or where the /Parent chain comes back on itself.
+    while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(limits::max_tree_depth)) {
+        if (const auto value = node_value(state, n, "Resources", user)) return resources(*value);
+        const auto up = node_value(state, n, "Parent", user);
+        n = up ? reference_number(*up) : 0;
     }
+    return {};
 }
 
 std::string get_contents(reader_state& state, std::string_view page_text, user_port& user) {

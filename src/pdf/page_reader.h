@@ -7,6 +7,7 @@
 // only through get_object's messages.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,11 @@ std::string get_contents(reader_state& state, std::string_view page_text, user_p
 // the start, never through stream data) into page_objects, start first;
 // adds to got_objects (emptied first when the closure is not stateful).
 void get_page_objects(reader_state& state, std::int64_t start, user_port& user);
+
+// The value of `key` among the top-level entries of object n, read once per
+// object and then from state.node_entries; nullopt when absent.
+std::optional<std::string_view> node_value(reader_state& state, std::int64_t n, std::string_view key,
+                                           user_port& user);
 
 // The object number of a reference text ("12 0 R" gives 12); 0 otherwise.
 std::int64_t reference_number(std::string_view text);

@@ -47,6 +47,16 @@ std::string without_brackets(std::string_view box) {
 
 }  // namespace
 
+std::optional<std::string_view> node_value(reader_state& state, std::int64_t n, std::string_view key,
+                                           user_port& user) {
+    auto found = state.node_entries.find(n);
+    if (found == state.node_entries.end())
+        found = state.node_entries.emplace(n, dict_entries(object_value(get_object(state, n, user)))).first;
+    for (const auto& [name, value] : found->second)
+        if (name == key) return value;
+    return std::nullopt;
+}
+
 std::int64_t reference_number(std::string_view text) {
     const auto ref = as_reference(text);
     return ref ? ref->number : 0;
@@ -68,13 +78,12 @@ std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_
     std::unordered_set<std::int64_t> visited;
     // A /Parent chain that comes back to a node already read ends there.
     while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(limits::max_tree_depth)) {
-        const std::string_view text = get_object(state, n, user);
-        if (const auto value = dict_value(text, key)) {
+        if (const auto value = node_value(state, n, key, user)) {
             if (const auto ref = as_reference(*value))
                 return single_space(object_value(get_object(state, ref->number, user)));
             return single_space(*value);
         }
-        const auto parent = dict_value(text, "Parent");
+        const auto parent = node_value(state, n, "Parent", user);
         n = parent ? reference_number(*parent) : 0;
     }
     return {};

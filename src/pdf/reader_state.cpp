@@ -15,6 +15,7 @@ void blank(reader_state& state) {
     state.cob_obj.clear();
     state.cob_index.clear();
     state.current_object = {};
+    state.node_entries.clear();
     state.obj_end.clear();
     state.obj_loc.clear();
     state.obj_no.clear();

@@ -47,6 +47,7 @@ bool read_cross_references(reader_state& state, user_port& user) {
     state.cob_obj.clear();
     state.cob_index.clear();
     state.current_object = {};
+    state.node_entries.clear();
     state.last_obj = 0;
 
     std::unordered_set<std::int64_t> visited;

@@ -17,6 +17,7 @@
 
 #include "app/file_io.h"
 #include "app/file_types.h"
+#include "app/launcher.h"
 #include "app/main_menu_window.h"
 #include "ui/help_window.h"
 #include "ui/window_step_host.h"
@@ -104,6 +105,12 @@ std::vector<fs::path> dropped_pdf_and_jpeg(const QMimeData* data) {
     return files;
 }
 
+// Export and import offer script files as well as plain text: a text
+// filter alone would hide the ".sts" files that export writes.
+QString script_dialog_filter() {
+    return dialog_filter(file_types::script) + QStringLiteral(";;") + dialog_filter(file_types::text);
+}
+
 }  // namespace
 
 void file_drop_list::dragEnterEvent(QDragEnterEvent* event) {
@@ -151,12 +158,12 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
         return files;
     };
     choose_export_ = [](QWidget* p, const QString& proposed) -> std::optional<fs::path> {
-        const QString name = QFileDialog::getSaveFileName(p, QString(), proposed, dialog_filter(file_types::text));
+        const QString name = QFileDialog::getSaveFileName(p, QString(), proposed, script_dialog_filter());
         if (name.isEmpty()) return std::nullopt;
         return from_qt(name);
     };
     choose_import_ = [](QWidget* p, const QString&) -> std::optional<fs::path> {
-        const QString name = QFileDialog::getOpenFileName(p, QString(), QString(), dialog_filter(file_types::text));
+        const QString name = QFileDialog::getOpenFileName(p, QString(), QString(), script_dialog_filter());
         if (name.isEmpty()) return std::nullopt;
         return from_qt(name);
     };
@@ -419,6 +426,7 @@ void scripts_window::keyPressEvent(QKeyEvent* event) {
 
 void scripts_window::done(int result) {
     check_input_->stop();
+    release_window(state_, "script");
     if (help_) help_->close();
     QDialog::done(result);
 }

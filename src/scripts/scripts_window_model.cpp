@@ -528,13 +528,16 @@ void scripts_window_model::check_input_action(tool_step_host& host) {
     if (taken) {
         if (hot_entries(hot_.temp).size() > 1) file_list_.push_back({taken->filename().string(), *taken});
         refresh_execute();
+        const bool runs = script_chosen();
         execute_button_action(host);
         if (!file_list_.empty()) {
             file_list_.erase(file_list_.begin());
             select_file_row(-1);
         }
+        // Without a run the current files are an earlier run's: none of
+        // them is this file's result.
         std::optional<fs::path> result;
-        if (!state_.files.empty()) result = state_.files.front();
+        if (runs && !state_.files.empty()) result = state_.files.front();
         finish_hot_pass(hot_, result);
     }
     timer_on_ = true;

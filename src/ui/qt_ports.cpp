@@ -22,6 +22,8 @@ std::string from_qt(const QString& text) { return text.toUtf8().toStdString(); }
 QString display_text(std::string_view text) {
     QString s = to_qt(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A replayed message writes each of its breaks as LF CR: one break.
+    s.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
 }

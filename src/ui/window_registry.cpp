@@ -8,10 +8,9 @@
 namespace orvane::ui {
 
 void register_windows() {
-    // One line per built tool window, for example:
-    //   register_tool_window("single_copy", make_single_copy_window);
-    // A key without a line opens an empty window under the tool's title.
-    register_defaults_window();
+    // One line per built tool window. A key without a line opens an empty
+    // window under the tool's title.
+    register_tool_window("defaults", make_defaults_window);
     register_tool_window("script", make_scripts_window);
     register_tool_window("single_copy", make_single_copy_window);
 }

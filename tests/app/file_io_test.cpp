@@ -48,3 +48,31 @@ TEST(read_file, gives_nothing_for_a_folder_or_a_missing_file) {
 }
 
 }  // namespace orvane
+
+namespace orvane {
+
+TEST(copy_and_move, leave_no_half_file_and_free_names_never_collide) {
+    test::temp_folder t;
+    test::write_bytes(t / "a.pdf", "source");
+    ASSERT_TRUE(copy_file_atomic(t / "a.pdf", t / "b.pdf").ok);
+    EXPECT_EQ(test::read_bytes(t / "b.pdf"), "source");
+    EXPECT_EQ(test::read_bytes(t / "a.pdf"), "source");
+
+    const auto missing = copy_file_atomic(t / "none.pdf", t / "c.pdf");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error_code, 0);
+    EXPECT_EQ(list_files(t.path()), (std::vector<std::string>{"a.pdf", "b.pdf"}));
+
+    std::filesystem::create_directories(t / "sub");
+    ASSERT_TRUE(move_file(t / "b.pdf", t / "sub" / "b.pdf").ok);
+    EXPECT_FALSE(std::filesystem::exists(t / "b.pdf"));
+    EXPECT_EQ(test::read_bytes(t / "sub" / "b.pdf"), "source");
+    EXPECT_FALSE(move_file(t / "gone.pdf", t / "sub" / "gone.pdf").ok);
+
+    EXPECT_EQ(free_file_name(t / "sub", "new.pdf"), t / "sub" / "new.pdf");
+    EXPECT_EQ(free_file_name(t / "sub", "b.pdf"), t / "sub" / "b (2).pdf");
+    test::write_bytes(t / "sub" / "b (2).pdf", "");
+    EXPECT_EQ(free_file_name(t / "sub", "b.pdf"), t / "sub" / "b (3).pdf");
+}
+
+}  // namespace orvane

@@ -516,18 +516,6 @@ TEST_F(DefaultsEditor, ClosingAnswersYesClosesAndKeepsTheListsInMemory) {
     EXPECT_EQ(file_names(), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST(DefaultsHelp, HasTwentyNineLinesJoinedByCrLf) {
-    const std::string help = defaults_help_text();
-    const auto lines = split_lines(help);
-    ASSERT_EQ(lines.size(), 29u);
-    EXPECT_EQ(lines.front(), "USES :");
-    EXPECT_EQ(lines[6], " 1.  Enter a name for the paper size setting");
-    EXPECT_EQ(lines[23], "      temporarily till you press the Save Defaults button.");
-    EXPECT_EQ(lines.back(), "11. Finally press the Save Defaults button to permanently store all the changes.");
-    EXPECT_EQ(help.find('\n'), help.find("\r\n") + 1);
-    EXPECT_NE(help.substr(help.size() - 2), "\r\n");
-}
-
 }  // namespace
 
 }  // namespace orvane

@@ -15,7 +15,9 @@
 #include "support/recording_user_port.h"
 #include "ui/cmyk_values_dialog.h"
 #include "ui/color_picker.h"
+#include "ui/help_window.h"
 #include "ui/tool_windows.h"
+#include "ui/window_registry.h"
 
 using namespace orvane;
 using F = defaults_field;
@@ -178,6 +180,15 @@ void defaults_window_test::unit_popup_and_typed_units_follow_the_preferred_unit(
     w.field(F::sh_wd)->clear();
     QTest::keyClicks(w.field(F::sh_wd), "254mm");
     QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("10.00"));
+    QCOMPARE(w.editor().text(F::sh_wd), std::string("10.00"));
+    // Leaving a length field writes its number with two decimals.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.field(F::bleed)->setFocus();
+    w.field(F::bleed)->clear();
+    QTest::keyClicks(w.field(F::bleed), "7");
+    w.field(F::set_name)->setFocus();
+    QCOMPARE(w.field(F::bleed)->text(), QStringLiteral("7.00"));
+    QCOMPARE(w.editor().text(F::bleed), std::string("7.00"));
     w.close();
     QCOMPARE(state_->pref_unit, std::string("cm"));
 }
@@ -299,7 +310,7 @@ void defaults_window_test::help_shows_the_defaults_help() {
     QString title, first_line;
     test::when_modal([&](QWidget* help) {
         title = help->windowTitle();
-        first_line = help->findChild<QPlainTextEdit*>(QStringLiteral("TextArea1"))->toPlainText().section('\n', 0, 0);
+        first_line = qobject_cast<ui::help_window*>(help)->text_area()->toPlainText().section('\n', 0, 0);
         test::close_modal(help);
     });
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("help_button")), Qt::LeftButton);
@@ -310,7 +321,7 @@ void defaults_window_test::help_shows_the_defaults_help() {
 
 void defaults_window_test::main_menu_opens_the_window_once() {
     write({sheet("A")});
-    ui::register_defaults_window();
+    ui::register_windows();
     bool listed_while_open = false;
     QString title;
     test::when_modal([&](QWidget* window) {

@@ -226,24 +226,8 @@ TEST_F(scripts_fixture, delete_asks_first_and_removes_the_chosen_script) {
     EXPECT_FALSE(model->controls().description_visible);
 }
 
-TEST(execute_caption, follows_the_rows_and_the_batch_size) {
-    struct row {
-        std::size_t rows;
-        const char* no_files;
-        const char* caption;
-    };
-    const row table[] = {
-        {0, "3", "Execute Script"},
-        {1, "", "Execute Script - 1 File"},
-        {1, "1", "Execute Script - 1 File, 1 file at a time."},
-        {5, "", "Execute Script - 5 Files"},
-        {5, "2", "Execute Script - 5 Files, 2 files at a time."},
-        {5, "1.0", "Execute Script - 5 Files, 1.0 file at a time."},
-        {5, "0", "Execute Script - 5 Files"},
-        {5, "abc", "Execute Script - 5 Files"},
-        {5, "-2", "Execute Script - 5 Files"},
-    };
-    for (const row& r : table) EXPECT_EQ(execute_caption_for(r.rows, r.no_files), r.caption) << r.rows << r.no_files;
+TEST(no_files_label, is_singular_only_for_one) {
+    // The captions themselves are checked through the window's button.
     EXPECT_EQ(no_files_label_for("1"), "file at at time");
     EXPECT_EQ(no_files_label_for("1.0"), "file at at time");
     EXPECT_EQ(no_files_label_for(""), "files at a time");
@@ -597,6 +581,23 @@ TEST_F(hot_fixture, an_empty_temp_folder_runs_without_the_hot_file) {
     EXPECT_EQ(list_files(temp), std::vector<std::string>{"a.pdf"});
     EXPECT_EQ(read(ok / "a.pdf"), "A");
     EXPECT_TRUE(list_files(out).empty());
+}
+
+TEST_F(hot_fixture, without_a_chosen_script_no_earlier_file_is_delivered) {
+    make_folders();
+    write(in / ".first", "");
+    write(in / "a.pdf", "A");
+    write(temp / ".keep", "");
+    write(t / "earlier.pdf", "earlier");
+    state.files = {t / "earlier.pdf"};
+    open();
+    writing_host host;
+    model->check_input_action(host);
+    EXPECT_TRUE(host.steps.empty());
+    EXPECT_TRUE(list_files(out).empty());
+    EXPECT_EQ(read(t / "earlier.pdf"), "earlier");
+    EXPECT_EQ(read(ok / "a.pdf"), "A");
+    EXPECT_EQ(list_files(temp), std::vector<std::string>{".keep"});
 }
 
 TEST_F(hot_fixture, name_clashes_keep_every_copy) {

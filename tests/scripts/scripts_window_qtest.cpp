@@ -153,6 +153,13 @@ void scripts_window_test::controls_open_in_their_places_and_states() {
     }
     QVERIFY(w.write_script()->isVisible());
     QVERIFY(!w.check_input()->isActive());
+    // The hidden switch, pressed by code, runs and stops the timer.
+    w.hot_switch()->click();
+    QVERIFY(w.check_input()->isActive());
+    QCOMPARE(w.hot_switch()->text(), QStringLiteral("Disable Hot Folders"));
+    w.hot_switch()->click();
+    QVERIFY(!w.check_input()->isActive());
+    QCOMPARE(w.hot_switch()->text(), QStringLiteral("Enable Hot Folders"));
     QCOMPARE(w.check_input()->interval(), 1000);
     QCOMPARE(w.execute_button()->text(), QStringLiteral("Execute Script"));
     QVERIFY(w.record_button()->font().bold());
@@ -205,6 +212,7 @@ void scripts_window_test::execute_caption_follows_files_and_batch_size() {
         {5, "1.0", "Execute Script - 5 Files, 1.0 file at a time."},
         {5, "0", "Execute Script - 5 Files"},
         {5, "abc", "Execute Script - 5 Files"},
+        {5, "-2", "Execute Script - 5 Files"},
     };
     fixture f;
     scripts_window& w = f.open();
@@ -309,6 +317,16 @@ void scripts_window_test::step_editor_switches_between_settings_and_description(
     QCOMPARE(w.params()->item(0, 1)->text(), QStringLiteral("look|here now"));
     QVERIFY(w.model().controls().mod_params.enabled);
     QVERIFY(!w.mod_params()->isVisible());
+
+    // A click on the value opens it for editing in place; the edit reaches the model.
+    QTest::mouseClick(w.params()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w.params()->visualItemRect(w.params()->item(0, 1)).center());
+    auto* editor = w.params()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor && editor->isVisible());
+    editor->setText(QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(w.model().params()[0].value, std::string("typed"));
+    QCOMPARE(w.model().seq_params()[1], std::string("look|here"));
 
     // The heading hides the settings and leaves the rectangle empty.
     QTest::mouseClick(w.sequence()->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));

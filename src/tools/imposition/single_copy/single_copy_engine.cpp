@@ -99,8 +99,19 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         return outcome;
     }
     auto plan = plan_single_copy(settings_, pages, {box->left, box->bottom, box->width, box->height}, u, user);
+    if (plan.layout.counts_found) {
+        // The counts the fit search found stand in the fields for the next
+        // file, and counts in the fields switch automatic rotation off.
+        settings_.rows = plan.layout.rows;
+        settings_.columns = plan.layout.columns;
+        settings_.auto_rotate = false;
+    }
     if (!plan.ok) {
         user.message(plan.message);
+        return outcome;
+    }
+    if (plate_.chosen() && (plan.layout.osx > plate_.pl_x || plan.layout.osy > plate_.pl_y)) {
+        user.message("Sheet size exceeds Plate size.");
         return outcome;
     }
 

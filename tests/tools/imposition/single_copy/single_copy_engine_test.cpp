@@ -15,6 +15,7 @@
 #include "support/pdf_tools.h"
 #include "scripts/headless_host.h"
 #include "support/recording_user_port.h"
+#include "tools/imposition/single_copy/sheet_fixture.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/single_copy/single_copy_plan.h"
 
@@ -155,6 +156,21 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
                 EXPECT_TRUE(is_dark(page->at_point(dx, dy))) << dx << " " << dy;
             }
         }
+        // Every sheet's content closes what it opens.
+        const std::string bytes = test::read_bytes(r.out);
+        int streams = 0;
+        for (std::size_t at = 0; (at = bytes.find(" 0 obj\r<</Length ", at)) != std::string::npos;) {
+            at += 17;
+            const std::size_t digits = bytes.find_first_not_of("0123456789", at);
+            // Only the sheets' streams hold /Length alone.
+            if (bytes.compare(digits, 11, ">>\rstream\r\n") != 0) continue;
+            ++streams;
+            const std::size_t length = std::stoul(bytes.substr(at, digits - at));
+            const std::size_t data = digits + 11;
+            EXPECT_TRUE(test::q_balanced(bytes.substr(data, length))) << streams;
+            EXPECT_EQ(bytes.substr(data + length, 10), "\rendstream");
+        }
+        EXPECT_EQ(streams, 2);
         const auto text = test::run_program({"pdftotext", r.out.string(), "-"});
         EXPECT_NE(text.output.find("Job 1 of 2 in.pdf"), std::string::npos) << text.output;
         EXPECT_NE(text.output.find("Job 2 of 2 in.pdf"), std::string::npos) << text.output;
@@ -243,6 +259,34 @@ TEST(single_copy_engine, plate_puts_the_sheet_on_the_plate) {
     const auto text = test::run_program({"pdftotext", (dir / "in_single.pdf").string(), "-"});
     EXPECT_NE(text.output.find("Plate 2"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("05-03-2026"), std::string::npos) << text.output;
+
+    // A sheet larger than the plate stops the file.
+    engine.plate().pl_y = 470;
+    std::filesystem::remove(dir / "in_single.pdf");
+    EXPECT_FALSE(engine.write_pdf(in, dir / "in_single.pdf", user).written);
+    EXPECT_EQ(user.messages.back(), "Sheet size exceeds Plate size.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "in_single.pdf"));
+}
+
+TEST(single_copy_engine, fit_counts_stay_for_the_next_file) {
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    single_copy_engine engine(state, clock);
+    auto& s = engine.settings();
+    s.fit_page = true, s.page_number = true, s.duplex = false;
+    test::temp_folder dir;
+    const auto in = dir / "in.pdf";
+    const auto input = coloured_pages(6);
+    test::write_bytes(in, input);
+    test::recording_user_port user;
+    user.answers = {true, true};
+    ASSERT_TRUE(engine.analyze(input, user));
+    ASSERT_TRUE(engine.write_pdf(in, dir / "in_single.pdf", user).written);
+    EXPECT_QPDF_CHECK_OK(dir / "in_single.pdf");
+    EXPECT_FALSE(s.rows.empty());
+    EXPECT_FALSE(s.columns.empty());
+    EXPECT_FALSE(s.auto_rotate);
 }
 
 TEST(single_copy_engine, refusals_leave_no_file) {

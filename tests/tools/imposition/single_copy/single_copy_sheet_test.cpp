@@ -151,3 +151,35 @@ TEST(single_copy_sheet_content, draws_in_a_pdf) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(single_copy_sheet_context, set_up_once_per_file) {
+    auto in = test::sheet_input();
+    in.layout.plm = 12;
+    in.layout.scalex = 0.5, in.layout.scaley = 2;
+    EXPECT_EQ(test::sheet_context(in).bar_room, 14.0);
+    in.layout.plm = 4.9;
+    const auto c = test::sheet_context(in, std::vector<std::int64_t>{5, 7, 5, 0});
+    EXPECT_DOUBLE_EQ(c.bar_room, 13.89);
+    EXPECT_DOUBLE_EQ(c.pg_width, 297.64);
+    EXPECT_DOUBLE_EQ(c.pg_height, 1683.78);
+    // The first place of a page in the list is its number.
+    EXPECT_EQ(c.page_numbers.at(5), 1);
+    EXPECT_EQ(c.page_numbers.at(7), 2);
+    // A plate without OPA marks stands the block on the gripper margin and
+    // the mark space, and the top row follows the block down.
+    in.plate.name = "SM 74", in.plate.pl_g = 10;
+    in.layout.msp = 7, in.layout.orow = 2, in.layout.ph = 100, in.layout.ogy = 5;
+    auto p = test::sheet_context(in);
+    EXPECT_DOUBLE_EQ(p.l.pbm, 17);
+    EXPECT_DOUBLE_EQ(p.l.ptm, 475 - 205 - 17);
+    in.settings.opa = true;
+    p = test::sheet_context(in);
+    EXPECT_DOUBLE_EQ(p.l.pbm, 89);
+    EXPECT_DOUBLE_EQ(p.l.ptm, 89);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,76 @@
+#pragma once
+// Shared by the benchmarks: a generated PDF of many pages, and running an
+// outside program (qpdf) with its time and peak memory.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A classic file of `pages` pages, each with its own small content stream,
+// under one /Pages node that gives them an inherited A4 MediaBox.
+inline std::string generate_pdf(int pages) {
+    std::string out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<long> offsets(static_cast<std::size_t>(2 * pages + 3), 0);
+    auto object = [&](int n, const std::string& body) {
+        offsets[static_cast<std::size_t>(n)] = static_cast<long>(out.size());
+        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    kids.reserve(static_cast<std::size_t>(pages) * 10);
+    for (int i = 0; i < pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595 842] /Kids [" + kids + "] >>");
+    for (int i = 0; i < pages; ++i) {
+        const int page = 3 + 2 * i;
+        object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
+        const std::string content = "0 0 0 1 k 10 10 " + std::to_string(10 + i % 500) + " 20 re f";
+        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    const long xref = static_cast<long>(out.size());
+    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (std::size_t n = 1; n < offsets.size(); ++n) {
+        std::snprintf(line, sizeof line, "%010ld 00000 n \n", offsets[n]);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+struct child_run {
+    double ms = 0;
+    long peak_kb = 0;
+    int status = -1;
+};
+
+// Runs a program without a shell and measures its time and peak memory.
+inline child_run run(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(stdout);  // else the child would print our buffered lines again
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    child_run r;
+    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.peak_kb = usage.ru_maxrss;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace bench

@@ -1,0 +1,87 @@
+#include "pdf/lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvane::pdf {
+namespace {
+
+TEST(lexer, dict_value_reads_whole_keys_at_the_top_level) {
+    const struct {
+        std::string text, key;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"<</Length1 5000 /Length 4000>>", "Length", "4000"},
+        {"<</Title (a/b) /Kids [3 0 R\r\n4 0 R]>>", "Title", "(a/b)"},
+        {"<</Title (a/b) /Kids [3 0 R\r\n4 0 R]>>", "Kids", "[3 0 R\r\n4 0 R]"},
+        {"<</T (x \\) /Key 1 (nested) y) /Key 2>>", "Key", "2"},
+        {"<</Font <</F1 7 0 R>> /F1 9 0 R>>", "F1", "9 0 R"},
+        {"<</Font <</F1 7 0 R>>>>", "F1", std::nullopt},
+        {"<</A 1 0 R/B 2>>", "A", "1 0 R"},
+        {"<</A 1 0 obj>>", "A", "1"},
+        {"<</A 1 % comment /B 3\r/B 4>>", "B", "4"},
+        {"<</A % a comment\r/B 4>>", "A", "/B"},  // past the comment, /B is the value of /A
+        {"<</Key>>", "Key", ""},
+        {"<</Key", "Key", ""},
+        {"<</H <4142> /K true>>", "K", "true"},
+        {"5 0 obj\r<</Type/Page/Rotate 90>>\rendobj", "Rotate", "90"},
+        {"no dictionary", "Key", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto value = dict_value(c.text, c.key);
+        ASSERT_EQ(value.has_value(), c.expected.has_value()) << c.text;
+        if (value) EXPECT_EQ(std::string(*value), *c.expected) << c.text;
+    }
+}
+
+TEST(lexer, values_and_headers) {
+    EXPECT_EQ(as_integer(" 12 "), 12);
+    EXPECT_EQ(as_integer("-4"), -4);
+    EXPECT_EQ(as_integer("1 0 R"), std::nullopt);
+    EXPECT_EQ(as_integer("99999999999999999999"), std::nullopt);
+    ASSERT_TRUE(as_reference("12 3 R"));
+    EXPECT_EQ(as_reference("12 3 R")->generation, 3);
+    EXPECT_FALSE(as_reference("12 R"));
+    EXPECT_FALSE(as_reference("12 0 RG"));
+    EXPECT_EQ(as_integer_array("[0 3 10 2]"), (std::vector<std::int64_t>{0, 3, 10, 2}));
+    EXPECT_FALSE(as_integer_array("[0 /A]"));
+    EXPECT_EQ(array_items("[1 0 R [2] <</A 1>> (s)]"),
+              (std::vector<std::string_view>{"1 0 R", "[2]", "<</A 1>>", "(s)"}));
+    ASSERT_TRUE(read_object_header("\r\n12 0 obj<<>>", 0));
+    EXPECT_EQ(read_object_header("\r\n12 0 obj<<>>", 0)->body, 10u);
+    EXPECT_FALSE(read_object_header("12 0 objx", 0));
+    EXPECT_FALSE(read_object_header("120 obj", 0));
+    EXPECT_EQ(object_value("7 0 obj [1 2] endobj"), "[1 2]");
+    EXPECT_EQ(object_value("7 0 obj 345 endobj"), "345");
+}
+
+TEST(lexer, stream_data_starts_after_one_end_of_line) {
+    const struct {
+        std::string text;
+        std::size_t data;
+    } cases[] = {
+        {"1 0 obj <</Length 2>> stream\r\n\r\nab", 30},  // a CR LF belonging to the data stays
+        {"1 0 obj <</Length 2>>stream\nab", 28},
+        {"1 0 obj <</Length 2>>\nstream\rab", 29},
+        {"1 0 obj <</S (stream) /Length 2>>\nstream\nab", 41},
+    };
+    for (const auto& c : cases) {
+        const auto s = find_stream_data(c.text);
+        ASSERT_TRUE(s) << c.text;
+        EXPECT_EQ(s->data, c.data) << c.text;
+    }
+    EXPECT_FALSE(find_stream_data("1 0 obj <</Length 2>> endobj"));
+    EXPECT_FALSE(find_stream_data("1 0 obj <</XStream 2>> endobj"));
+}
+
+TEST(lexer, nesting_deeper_than_any_real_file_stays_bounded) {
+    const std::string deep = std::string(100000, '[') + "1";
+    EXPECT_EQ(value_end(deep, 0), deep.size());
+    const std::string dicts = std::string(100000, '<') + "/A 1";
+    EXPECT_EQ(value_end(dicts, 0), dicts.size());
+    EXPECT_FALSE(dict_value(dicts, "A").has_value() && dict_value(dicts, "A")->empty());
+}
+
+}  // namespace
+}  // namespace orvane::pdf
