@@ -102,8 +102,9 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     if (plan.layout.counts_found) {
         // The counts the fit search found stand in the fields for the next
         // file, and counts in the fields switch automatic rotation off.
-        settings_.rows = plan.layout.rows;
-        settings_.columns = plan.layout.columns;
+        auto f = form();
+        f.set_rows(plan.layout.rows);
+        f.set_columns(plan.layout.columns);
         settings_.auto_rotate = false;
     }
     if (!plan.ok) {

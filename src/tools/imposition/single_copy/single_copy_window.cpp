@@ -372,6 +372,11 @@ void single_copy_window::wire_controls() {
     });
 }
 
+void single_copy_window::do_action() {
+    tool_window::do_action();
+    show_form();
+}
+
 void single_copy_window::sheet_set_chosen(int row) {
     if (showing_) return;
     change([row](single_copy_form& f) { f.select_set(row); });

@@ -30,6 +30,8 @@ public:
     single_copy_engine& single_engine();
     // Shows the form's values and states in the controls, reporting nothing.
     void show_form();
+    // The frame's run; the writer may leave counts it found in the form.
+    void do_action() override;
 
 protected:
     void engine_to_form() override { show_form(); }

@@ -339,6 +339,17 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Single Copy"));
     QVERIFY(w.pdf_file()->text().isEmpty());
     QVERIFY(w.progress()->isHidden());
+    QVERIFY(text_of(&w, "rows").isEmpty());
+
+    // Fitted to pages, the counts the run found stand in the fields
+    // afterwards, so rotation is no longer automatic.
+    box(&w, "fit_page")->setChecked(true);
+    const QString fitted = message_of([&] { drop_file(w.action_button(), in); });
+    QVERIFY2(fitted.endsWith(QStringLiteral("Single Copy job_single.pdf file created.")), qPrintable(fitted));
+    QVERIFY_QPDF_CHECK_OK(t / "job_single.pdf");
+    QVERIFY(!text_of(&w, "rows").isEmpty() && !text_of(&w, "columns").isEmpty());
+    QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Rotate"));
+    QVERIFY(!box(&w, "auto_rotate")->isChecked());
 
     // Pages of different sizes are refused with the tool's message.
     test::pdf_builder b;
