@@ -50,6 +50,9 @@ single_copy_window::single_copy_window(QWidget* parent, app_state& state)
     auto& s = single_engine().settings();
     if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color();
     show_form();
+    // As after every sheet set: the sheet width is ready to be typed over.
+    sh_wd_->setFocus();
+    sh_wd_->selectAll();
     wire_controls();
 }
 
@@ -350,10 +353,11 @@ void single_copy_window::wire_controls() {
     plain_tick(opa_, &single_copy_settings::opa);
 
     for (int i = 0; i < 2; ++i) {
-        connect(hor_ver_[i], &QRadioButton::toggled, this, [this](bool) {
-            change([this](single_copy_form&) {
-                single_engine().settings().hor_ver = {hor_ver_[0]->isChecked(), hor_ver_[1]->isChecked()};
-            });
+        // The button turned on carries the choice; the one turned off by the
+        // group follows from it.
+        connect(hor_ver_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            change([i, this](single_copy_form&) { single_engine().settings().hor_ver = {i == 0, i == 1}; });
         });
     }
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {

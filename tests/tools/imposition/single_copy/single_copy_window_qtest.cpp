@@ -441,6 +441,9 @@ void single_copy_window_test::layout_and_screenshot() {
         return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
     };
     QCOMPARE(at("sh_wd").topLeft().y(), 145);
+    // The opening leaves the sheet width focused and selected.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(&w, "sh_wd")));
+    QTRY_COMPARE(field(&w, "sh_wd")->selectedText(), QStringLiteral("320.00"));
     QCOMPARE(at("set_names").width(), 164);
     QCOMPARE(w.action_button()->geometry().size(), QSize(396, 78));
     QCOMPARE(at("job_desc").width(), 315);
