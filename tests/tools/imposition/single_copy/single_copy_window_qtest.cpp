@@ -23,6 +23,8 @@
 #include "ui/tool_windows.h"
 #include "ui/window_registry.h"
 #include "ui/window_step_host.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
 
 using orvane::app_state;
 using orvane::ui::single_copy_window;
@@ -367,6 +369,7 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
     fs::create_directories(t / "recorded");
     fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
     // Two by two on both sides: eight pages fill one sheet, so nothing is asked.
     const std::string input = test::simple_pdf(8, 283.46, 425.2);
     test::write_bytes(t / "recorded" / "in.pdf", input);
@@ -374,9 +377,9 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
 
     app_state state;
     state.pref_unit = "mm";
-    state.run_mode = "n";
-    state.script_file_out.open(t / "recorded.sts", false);
-    std::string line;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
     {
         single_copy_window w(nullptr, state);
         type_into(&w, "rows", QStringLiteral("2"));
@@ -391,40 +394,41 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
         state.files = {t / "recorded" / "in.pdf"};
         const QString shown = message_of([&] { w.do_action(); });
         QCOMPARE(shown, QStringLiteral("Single Copy in_single.pdf file created."));
+        // While recording the output takes the input's place for the next step.
         QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});
     }
-    const auto& recorded = state.script_file_out.text();
-    const auto lines = orvane::split_lines(recorded);
-    QVERIFY(lines.size() >= 2);
-    QCOMPARE(QString::fromStdString(lines[0]), QStringLiteral("single_copy"));
-    line = lines[1];
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("single_copy"));
+    const std::string& line = lines[2];
     QVERIFY2(line.find("rows~2|columns~2|") != std::string::npos, line.c_str());
     QVERIFY2(line.find("equal_margins~1") != std::string::npos, line.c_str());
     QVERIFY2(line.find("hor_ver~0,1|auto_rotate~0") != std::string::npos, line.c_str());
     QVERIFY2(line.find("cut_color_picker~4|cut_mark_color~1 1 0 0") != std::string::npos, line.c_str());
+    QVERIFY2(line.find("fit_page") == std::string::npos, line.c_str());
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_single.pdf");
 
-    // The replay opens a fresh window on a fresh copy of the input through
-    // the desktop's step host: the window reads the line while it opens and
-    // its timer runs the step and closes it.
+    // The replay runs the stored script on a fresh copy of the input. Each
+    // step opens a fresh window through the desktop's step host: the window
+    // reads the line while it opens and its timer runs the step and closes it.
     app_state replay;
     replay.pref_unit = "mm";
-    replay.run_mode = "r";
+    replay.scripts_folder = t / "scripts";
     replay.files = {t / "replayed" / "in.pdf"};
-    replay.openwindows = {"single_copy"};
     orvane::ui::qt_user_port user(nullptr);
     orvane::ui::window_step_host host(nullptr, user);
-    QString shown;
-    const QString recorded_messages = message_of([&] {
-        QCOMPARE(host.show_tool_step("single_copy", line, replay), orvane::scripts::step_end::closed);
-    });
-    shown = recorded_messages;
-    QCOMPARE(shown, QStringLiteral("Single Copy in_single.pdf file created."));
-    QCOMPARE(replay.files, std::vector<fs::path>{t / "replayed" / "in_single.pdf"});
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("Single Copy in_single.pdf file created.")), qPrintable(shown));
+    QVERIFY(!runner.stopped());
+    QVERIFY(replay.run_mode.empty());
     QVERIFY(replay.openwindows.empty());
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_single.pdf");
     const std::string a = test::read_bytes(t / "recorded" / "in_single.pdf");
     const std::string b = test::read_bytes(t / "replayed" / "in_single.pdf");
+    // The only text that may differ is the date, and both runs fall on one day.
     QVERIFY(a.find("in.pdf") != std::string::npos);
     QVERIFY2(a == b, "the replayed output differs from the recorded one");
 }
