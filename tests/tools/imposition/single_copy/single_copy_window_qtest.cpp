@@ -18,6 +18,7 @@
 #include "support/qt_modal.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "ui/color_picker.h"
+#include "ui/help_window.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/text_input_dialog.h"
 #include "ui/tool_windows.h"
@@ -98,6 +99,7 @@ private slots:
     void sheet_sets_show_in_the_preferred_unit_and_switch_restores();
     void a_first_set_in_custom_colour_asks_at_opening();
     void job_description_through_text_input();
+    void help_shows_the_tool_text();
     void dropped_file_runs_and_is_reported();
     void recorded_run_replays_to_the_same_bytes();
     void layout_and_screenshot();
@@ -325,6 +327,22 @@ void single_copy_window_test::job_description_through_text_input() {
     QCOMPARE(text_of(&w, "job_desc"), QStringLiteral("[filename] (proof)"));
     QCOMPARE(w.single_engine().settings().job_desc, std::string("[filename] (proof)"));
     QCOMPARE(state.get_input_text, std::string("[filename] (proof)"));
+}
+
+void single_copy_window_test::help_shows_the_tool_text() {
+    app_state state;
+    state.pref_unit = "mm";
+    single_copy_window w(nullptr, state);
+    QString title, text;
+    test::when_modal([&](QWidget* m) {
+        title = m->windowTitle();
+        if (auto* h = qobject_cast<orvane::ui::help_window*>(m)) text = h->text_area()->toPlainText();
+        test::close_modal(m);
+    });
+    QTest::mouseClick(w.help_button(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("SINGLE COPY - Help"));
+    QVERIFY(text.startsWith(QStringLiteral("USES :")));
+    QVERIFY(text.endsWith(QStringLiteral("suffixed to the input file name.")));
 }
 
 void single_copy_window_test::dropped_file_runs_and_is_reported() {
