@@ -2,6 +2,7 @@
 
 #include "defaults/defaults_window.h"
 #include "scripts/scripts_window.h"
+#include "tools/imposition/single_copy/single_copy_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::ui {
@@ -11,6 +12,7 @@ void register_windows() {
     // window under the tool's title.
     register_tool_window("defaults", make_defaults_window);
     register_tool_window("script", make_scripts_window);
+    register_tool_window("single_copy", make_single_copy_window);
 }
 
 }  // namespace orvane::ui

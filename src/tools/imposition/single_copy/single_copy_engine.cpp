@@ -44,6 +44,10 @@ single_copy_engine::single_copy_engine(app_state& state, const clock_port& clock
       clock_(clock),
       settings_(single_copy_defaults(geometry::unit_from_text(state.pref_unit))) {
     reader_.options = single_copy_reader_options();
+    // The engine starts where the window's opening leaves the form, so a
+    // replayed step applies its line over the same values with or without a
+    // window.
+    form().open();
 }
 
 bool single_copy_engine::analyze(std::string mb, user_port& user) {
@@ -62,9 +66,18 @@ void single_copy_engine::blank() {
     pdf::blank(reader_);
 }
 
+single_copy_form single_copy_engine::form(single_copy_form::custom_color custom) {
+    return single_copy_form(settings_, view_, geometry::unit_from_text(state_.pref_unit),
+                            {&state_.default_group_name, &state_.default_group_val}, std::move(custom));
+}
+
 void single_copy_engine::load_script(line_reader& script) {
-    read_single_copy_step(script, settings_, geometry::unit_from_text(state_.pref_unit),
-                          [this](std::string_view v) { return scripts::decode_desc(v, state_.script_key, state_.script_var); });
+    // A script that ends here applies nothing.
+    const auto line = script.read_line();
+    if (!line) return;
+    form().apply_line(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
 }
 
 void single_copy_engine::write_script(line_writer& script) { write_single_copy_step(script, settings_); }
@@ -89,8 +102,9 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     if (plan.layout.counts_found) {
         // The counts the fit search found stand in the fields for the next
         // file, and counts in the fields switch automatic rotation off.
-        settings_.rows = plan.layout.rows;
-        settings_.columns = plan.layout.columns;
+        auto f = form();
+        f.set_rows(plan.layout.rows);
+        f.set_columns(plan.layout.columns);
         settings_.auto_rotate = false;
     }
     if (!plan.ok) {

@@ -12,6 +12,7 @@
 #include "app/ports.h"
 #include "app/tool_run.h"
 #include "pdf/reader_state.h"
+#include "tools/imposition/single_copy/single_copy_form.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 namespace orvane {
@@ -31,6 +32,12 @@ public:
     void write_script(line_writer& script) override;
 
     single_copy_settings& settings() { return settings_; }
+    // What the window shows beside the settings (locked fields, captions).
+    single_copy_view& view() { return view_; }
+    // The settings and the view with their option rules, in the preferred
+    // unit and with the application's named sheet sets. `custom` answers the
+    // colour popup's "Custom" row; without it that row gives the empty text.
+    single_copy_form form(single_copy_form::custom_color custom = {});
     // The plate the sheets are printed on ("None" in the window).
     single_copy_plate& plate() { return plate_; }
     const pdf::reader_state& reader() const { return reader_; }
@@ -39,6 +46,7 @@ private:
     app_state& state_;
     const clock_port& clock_;
     single_copy_settings settings_;
+    single_copy_view view_;
     single_copy_plate plate_;
     pdf::reader_state reader_;
 };

@@ -1,0 +1,370 @@
+#include "tools/imposition/single_copy/single_copy_form.h"
+
+#include <cmath>
+
+#include "app/app_state.h"
+#include "geometry/colors.h"
+#include "geometry/number_text.h"
+#include "geometry/setting_flags.h"
+#include "pdf/object_text.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::convert_units;
+using geometry::read_number;
+using geometry::true_false;
+
+std::vector<std::string_view> split(std::string_view text, char at) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto p = text.find(at);
+        parts.push_back(text.substr(0, p));
+        if (p == std::string_view::npos) return parts;
+        text.remove_prefix(p + 1);
+    }
+}
+
+// A length field turns a text ending in a unit into the preferred unit the
+// moment it is set; plain numbers and empty texts stay as written.
+std::string length_text(std::string v, geometry::unit u) {
+    if (v.size() >= 2 && !same_text(v, "max") && !same_text(v, "min")) {
+        const std::string_view end = std::string_view(v).substr(v.size() - 2);
+        if (same_text(end, "mm") || same_text(end, "in") || same_text(end, "cm")) return convert_units(v, u);
+    }
+    return v;
+}
+
+// A popup value: the number at the start of the text, truncated.
+long long row_of(std::string_view v) {
+    const double d = std::trunc(read_number(v));
+    return d > 1e9 ? 1'000'000'000LL : d < -1e9 ? -1'000'000'000LL : static_cast<long long>(d);
+}
+
+}  // namespace
+
+single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v, geometry::unit u, sheet_sets sets,
+                                   custom_color custom)
+    : s_(s), v_(v), u_(u), sets_(sets), custom_(std::move(custom)) {}
+
+std::string single_copy_form::color_text(int row) const {
+    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
+    return single_copy_color_value(row);
+}
+
+int single_copy_form::set_rows_count() const {
+    return 1 + (sets_.names ? static_cast<int>(sets_.names->size()) : 0);
+}
+
+void single_copy_form::open() {
+    // The window is laid out with gutters of "0"; the opening empties them,
+    // and the rest of its starting values are the laid-out ones.
+    s_.rows.clear(), s_.columns.clear();
+    s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
+    s_.fold_h = "0";
+    s_.fold_v = "0";
+    s_.r_mark = false;
+    // No plate in this window: rotation stays the tool's own choice.
+    s_.auto_rotate = true;
+    // The popup has no row selected until it is filled, so selecting the
+    // first row always loads its set.
+    s_.set_names = -1;
+    select_set(set_rows_count() > 1 ? 1 : 0);
+    set_job_color("None");
+    set_back_color("None");
+    v_.scale_caption = geometry::unit_text(u_);
+}
+
+void single_copy_form::select_set(int row) {
+    if (row < 0 || row >= set_rows_count() || row == s_.set_names) return;
+    s_.set_names = row;
+    load_defaults(row == 0 ? std::string_view("Custom") : std::string_view((*sets_.names)[row - 1]));
+}
+
+void single_copy_form::load_defaults(std::string_view name) {
+    if (same_text(name, "Custom")) {
+        s_.sh_wd = convert_units("320.00mm", u_);
+        s_.sh_ht = convert_units("475.00mm", u_);
+        s_.prt_wd = convert_units("315.00mm", u_);
+        s_.left_margin.clear();
+        s_.top_margin.clear();
+        s_.prt_ht = convert_units("450.00mm", u_);
+        s_.bleed = "0.00";
+        s_.bleed_length = convert_units("1.00mm", u_);
+        s_.bleed_offset = convert_units("1.00mm", u_);
+        set_cut_color(geometry::black_row);
+    } else if (sets_.names && sets_.values) {
+        const int at = find_text(*sets_.names, name);
+        if (at >= 0 && at < static_cast<int>(sets_.values->size())) {
+            std::string u;
+            for (const std::string& line : pdf::split_line((*sets_.values)[at])) {
+                const auto f = split(line, ':');
+                if (f.size() < 2 || !same_text(f[0], name)) continue;
+                const std::string_view key = f[1];
+                const std::string v(f.size() > 2 ? f[2] : std::string_view());
+                auto length = [&] { return convert_units(v + u, u_); };
+                if (same_text(key, "pref_unit")) u = v;
+                else if (same_text(key, "sh_wd")) s_.sh_wd = length();
+                else if (same_text(key, "sh_ht")) s_.sh_ht = length();
+                else if (same_text(key, "prt_wd")) s_.prt_wd = length();
+                else if (same_text(key, "prt_ht")) s_.prt_ht = length();
+                else if (same_text(key, "left_margin")) s_.left_margin = v.empty() ? std::string() : length();
+                else if (same_text(key, "top_margin")) s_.top_margin = v.empty() ? std::string() : length();
+                else if (same_text(key, "bleed")) s_.bleed = length();
+                else if (same_text(key, "bleed_length")) s_.bleed_length = length();
+                else if (same_text(key, "bleed_offset")) s_.bleed_offset = length();
+                else if (same_text(key, "cut_mark_color")) set_cut_color_name(v);
+            }
+        }
+    }
+    set_columns({});
+    set_rows({});
+}
+
+void single_copy_form::switch_sizes() {
+    std::swap(s_.sh_wd, s_.sh_ht);
+    std::swap(s_.prt_wd, s_.prt_ht);
+}
+
+void single_copy_form::counts_changed() {
+    // A typed count of rows or columns fixes the grid, so the tool no longer
+    // turns the pages to fit more of them.
+    s_.auto_rotate = s_.rows.empty() && s_.columns.empty();
+    v_.auto_rotate_caption = s_.auto_rotate ? "Auto Rotate" : "Rotate";
+}
+
+void single_copy_form::set_rows(std::string v) {
+    if (v == s_.rows) return;
+    s_.rows = std::move(v);
+    counts_changed();
+}
+
+void single_copy_form::set_columns(std::string v) {
+    if (v == s_.columns) return;
+    s_.columns = std::move(v);
+    counts_changed();
+}
+
+void single_copy_form::set_centre_page(bool on) {
+    if (on == s_.centre_page) return;
+    s_.centre_page = on;
+    if (on) {
+        set_equal_margins(false);
+        s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
+    } else {
+        s_.xg.clear(), s_.yg.clear();
+    }
+    v_.margins_enabled = !on;
+    s_.inner = on;
+    s_.sheet_centre = on;
+}
+
+void single_copy_form::set_equal_margins(bool on) {
+    if (on == s_.equal_margins) return;
+    s_.equal_margins = on;
+    if (on) {
+        set_centre_page(false);
+        s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
+    } else {
+        s_.xg.clear(), s_.yg.clear();
+    }
+    v_.margins_enabled = !on;
+    s_.inner = on;
+}
+
+void single_copy_form::set_duplex(bool on) {
+    if (on == s_.duplex) return;
+    s_.duplex = on;
+    v_.direction_enabled = on;
+    s_.hor_ver = {true, false};
+    // Cut and stack is the only order a duplex job can be cut in.
+    if (on) s_.cut_stack = true;
+    v_.cut_stack_enabled = !on;
+}
+
+void single_copy_form::set_cut_marks(bool on) {
+    if (on == s_.cut_marks) return;
+    s_.cut_marks = on;
+    if (!on) {
+        s_.inner = false;
+        v_.inner_enabled = false;
+    } else if (!s_.layout.empty()) {
+        s_.inner = true;
+        v_.inner_enabled = false;
+    } else {
+        v_.inner_enabled = true;
+    }
+}
+
+void single_copy_form::set_layout(std::string v) {
+    if (v == s_.layout) return;
+    s_.layout = std::move(v);
+    if (s_.cut_marks && !s_.layout.empty()) {
+        s_.inner = true;
+        v_.inner_enabled = false;
+    } else if (s_.cut_marks) {
+        s_.inner = false;
+        v_.inner_enabled = true;
+    } else {
+        s_.inner = false;
+        v_.inner_enabled = false;
+    }
+}
+
+void single_copy_form::set_repeat(bool on) {
+    if (on == s_.repeat) return;
+    s_.repeat = on;
+    if (!on) s_.page_wise = false;
+    v_.page_wise_enabled = on;
+}
+
+void single_copy_form::set_percent(bool on) {
+    if (on == s_.percent) return;
+    s_.percent = on;
+    v_.scale_caption = on ? "%" : geometry::unit_text(u_);
+}
+
+void single_copy_form::set_cut_color(int row) {
+    if (row == s_.cut_color_picker) return;
+    s_.cut_color_picker = row;
+    s_.cut_mark_color = color_text(row);
+}
+
+void single_copy_form::set_cut_color_name(std::string_view name) { set_cut_color(geometry::color_row_index(name)); }
+
+void single_copy_form::set_no_pg(std::string v) {
+    if (v == s_.no_pg) return;
+    s_.no_pg = std::move(v);
+    set_rows({});
+    set_columns({});
+    const auto n = static_cast<long long>(std::trunc(read_number(s_.no_pg)));
+    if (n % 2 == 1) {
+        // One page per sheet is printed on one side, never stacked.
+        set_duplex(false);
+        s_.cut_stack = false;
+        v_.pages_caption = s_.no_pg == "1" ? "page" : "pages";
+    }
+}
+
+void single_copy_form::set_page_number(bool on) {
+    if (on == s_.page_number) return;
+    s_.page_number = on;
+    if (on) {
+        const std::string g = convert_units("5mm", u_);
+        s_.xg = g;
+        s_.yg = g;
+        // Each ticking takes the two page-number bands off the print height.
+        s_.prt_ht = geometry::fixed_number(std::fabs(read_number(s_.prt_ht) - 2 * read_number(g)), 2);
+        set_back_color("Gray 20");
+    } else {
+        set_back_color("None");
+        s_.xg.clear(), s_.yg.clear();
+    }
+}
+
+void single_copy_form::set_fit_page(bool on) {
+    if (on == s_.fit_page) return;
+    s_.fit_page = on;
+    if (on) {
+        if (s_.rows.empty() && s_.columns.empty()) {
+            set_no_pg("1");
+            set_page_number(true);
+        }
+    } else {
+        set_no_pg({});
+        set_page_number(false);
+    }
+}
+
+void single_copy_form::set_job_color(std::string_view name) {
+    const int row = geometry::color_row_index(name);
+    const std::string row_name(geometry::color_rows[row].name);
+    if (row_name == s_.job_color_row) return;
+    s_.job_color_row = row_name;
+    s_.job_color = color_text(row);
+}
+
+void single_copy_form::set_back_color(std::string_view name) {
+    const int row = geometry::color_row_index(name);
+    const std::string row_name(geometry::color_rows[row].name);
+    if (row_name == s_.back_color_row) return;
+    s_.back_color_row = row_name;
+    s_.back_color = color_text(row);
+}
+
+void single_copy_form::apply_line(std::string_view line,
+                                  const std::function<std::string(std::string_view)>& decode) {
+    for (std::string_view it : split(line, '|')) {
+        const auto tilde = it.find('~');
+        const std::string_view key = it.substr(0, tilde);
+        std::string_view raw;
+        if (tilde != std::string_view::npos) {
+            raw = it.substr(tilde + 1);
+            raw = raw.substr(0, raw.find('~'));
+        }
+        const std::string v = decode ? decode(raw) : std::string(raw);
+        const bool tick = true_false(v);
+        auto is = [&](const char* k) { return same_text(key, k); };
+
+        if (is("set_names")) {
+            const auto row = row_of(v);
+            if (row < 0) continue;
+            if (!sets_.names) {
+                // Without the list of named sets only "Custom" has values of
+                // its own; the recorded fields that follow carry the rest.
+                if (row != s_.set_names) {
+                    s_.set_names = static_cast<int>(row);
+                    if (row == 0) load_defaults("Custom");
+                }
+            } else if (row < set_rows_count()) {
+                select_set(static_cast<int>(row));
+            }
+        } else if (is("cut_color_picker")) {
+            const auto row = row_of(v);
+            if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size()))
+                set_cut_color(static_cast<int>(row));
+        } else if (is("hor_ver")) {
+            const auto parts = split(v, ',');
+            for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
+                if (true_false(parts[i])) {
+                    s_.hor_ver = {i == 0, i == 1};
+                } else {
+                    s_.hor_ver[i] = false;
+                }
+            }
+        } else if (is("sh_wd")) s_.sh_wd = length_text(v, u_);
+        else if (is("sh_ht")) s_.sh_ht = length_text(v, u_);
+        else if (is("prt_wd")) s_.prt_wd = length_text(v, u_);
+        else if (is("prt_ht")) s_.prt_ht = length_text(v, u_);
+        else if (is("bleed")) s_.bleed = length_text(v, u_);
+        else if (is("fold_h")) s_.fold_h = v;
+        else if (is("fold_v")) s_.fold_v = v;
+        else if (is("bleed_length")) s_.bleed_length = length_text(v, u_);
+        else if (is("bleed_offset")) s_.bleed_offset = length_text(v, u_);
+        else if (is("cut_mark_color")) s_.cut_mark_color = v;
+        else if (is("rows")) set_rows(v);
+        else if (is("columns")) set_columns(v);
+        else if (is("centre_page")) set_centre_page(tick);
+        else if (is("equal_margins")) set_equal_margins(tick);
+        else if (is("scale_x")) s_.scale_x = v;
+        else if (is("scale_y")) s_.scale_y = v;
+        else if (is("percent")) set_percent(tick);
+        else if (is("xg")) s_.xg = length_text(v, u_);
+        else if (is("yg")) s_.yg = length_text(v, u_);
+        else if (is("left_margin")) s_.left_margin = length_text(v, u_);
+        else if (is("top_margin")) s_.top_margin = length_text(v, u_);
+        else if (is("job_desc")) s_.job_desc = v;
+        else if (is("job_desc_size")) s_.job_desc_size = v;
+        else if (is("duplex")) set_duplex(tick);
+        else if (is("auto_rotate")) s_.auto_rotate = tick;
+        else if (is("cut_marks")) set_cut_marks(tick);
+        else if (is("inner")) s_.inner = tick;
+        else if (is("repeat")) set_repeat(tick);
+        else if (is("page_wise")) s_.page_wise = tick;
+        else if (is("cut_stack")) s_.cut_stack = tick;
+        else if (is("fit_page")) set_fit_page(tick);
+    }
+}
+
+}  // namespace orvane

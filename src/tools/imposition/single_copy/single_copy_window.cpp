@@ -1,0 +1,492 @@
+#include "tools/imposition/single_copy/single_copy_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "geometry/colors.h"
+#include "tools/imposition/single_copy/single_copy_output.h"
+#include "ui/color_picker.h"
+#include "ui/length_field.h"
+#include "ui/qt_ports.h"
+#include "ui/text_input_dialog.h"
+
+namespace orvane::ui {
+
+namespace {
+
+constexpr int field_height = 22;
+constexpr int label_height = 20;
+
+// Checked on the Qt side without raising the box's own signal.
+void show_tick(QCheckBox* box, bool on) {
+    if (box->isChecked() == on) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+void show_text(reporting_line_edit* field, const std::string& text) {
+    const QString t = to_qt(text);
+    // Only a different text is set, so the cursor of a field being typed in
+    // stays where it is.
+    if (field->text() != t) field->set_text(t, change_report::silent);
+}
+
+}  // namespace
+
+single_copy_window::single_copy_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, single_copy_tool_description(),
+                  [&state]() -> std::unique_ptr<tool_engine> { return make_single_copy_engine(state).engine; }()) {
+    tab_panel()->setTabText(0, QStringLiteral("IMPOSE SINGLE COPY"));
+    build_controls();
+    // The engine opened the form before the window existed; a first sheet
+    // set whose cut colour is "Custom" asks for it now, as its loading does.
+    auto& s = single_engine().settings();
+    if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color();
+    show_form();
+    // As after every sheet set: the sheet width is ready to be typed over.
+    sh_wd_->setFocus();
+    sh_wd_->selectAll();
+    wire_controls();
+}
+
+single_copy_engine& single_copy_window::single_engine() { return static_cast<single_copy_engine&>(engine()); }
+
+template <typename F>
+void single_copy_window::change(F&& f) {
+    if (showing_) return;
+    single_copy_form form = single_engine().form([this] { return custom_color(); });
+    f(form);
+    show_form();
+}
+
+
+void single_copy_window::build_controls() {
+    const geometry::unit u = geometry::unit_from_text(state().pref_unit);
+    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+        return w;
+    };
+    auto label = [&](const char* name, const char* text, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignRight) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, x, y, wd, label_height);
+        return l;
+    };
+    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
+        QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
+        QFont f = l->font();
+        f.setPointSize(points);
+        // The hints were laid out for a smaller system font: the text keeps
+        // its place and width and shrinks until it fits.
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd) f.setPointSize(f.pointSize() - 1);
+        l->setFont(f);
+        return l;
+    };
+    auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {
+        length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
+        f->set_unit_source(unit_source);
+        f->setAlignment(Qt::AlignRight);
+        place(f, name, x, y, wd, field_height);
+        return f;
+    };
+    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
+        auto* f = new reporting_line_edit();
+        f->setAlignment(align);
+        place(f, name, x, y, wd, field_height);
+        return f;
+    };
+    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, x, y, wd, label_height);
+        return b;
+    };
+    auto unit_label = [&](int index, int x, int y) {
+        QLabel* l = label(("unit_label_" + std::to_string(index)).c_str(), geometry::unit_text(u), x, y, 31,
+                          Qt::AlignHCenter);
+        unit_label_[index] = l;
+    };
+    auto hidden = [](QWidget* w) { w->hide(); };
+
+    // Sheet and print sizes (left column).
+    auto* plate_label = label("plate_label", "", 335, 83, 124, Qt::AlignLeft);
+    plate_label->setAttribute(Qt::WA_TranslucentBackground);
+    label("Label35", "Sheet Size", 52, 115, 100);
+    set_names_ = new QComboBox();
+    place(set_names_, "set_names", 160, 114, 164, field_height);
+    label("Label34", "Sheet Size", 52, 145, 100);
+    sh_wd_ = length("sh_wd", 160, 145, 65);
+    unit_label(0, 227, 146);
+    sh_ht_ = length("sh_ht", 260, 145, 65);
+    auto* switch_button = new QPushButton(QStringLiteral("Switch"));
+    switch_button->setFocusPolicy(Qt::NoFocus);
+    switch_button->setAutoDefault(false);
+    place(switch_button, "BevelButton1", 335, 145, 57, 22);
+    connect(switch_button, &QPushButton::clicked, this, [this] {
+        change([](single_copy_form& f) { f.switch_sizes(); });
+        sh_wd_->setFocus();
+        sh_wd_->selectAll();
+    });
+    label("Label32", "Print Size", 52, 176, 100);
+    prt_wd_ = length("prt_wd", 160, 176, 65);
+    unit_label(1, 227, 177);
+    prt_ht_ = length("prt_ht", 260, 176, 65);
+
+    // Bleed, folds and cut marks (left column).
+    label("Label30", "Bleed", 52, 209, 100);
+    bleed_ = length("bleed", 160, 209, 65);
+    unit_label(2, 227, 210);
+    label("Label37", "Folds H", 300, 210, 50, Qt::AlignLeft);
+    fold_h_ = text("fold_h", 350, 209, 33);
+    label("Label38", "V", 392, 210, 14, Qt::AlignLeft);
+    fold_v_ = text("fold_v", 408, 209, 33);
+    label("Label28", "Cut Mark", 52, 242, 100);
+    bleed_length_ = length("bleed_length", 160, 242, 65);
+    unit_label(3, 227, 243);
+    bleed_offset_ = length("bleed_offset", 260, 242, 65, true);
+    label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
+    label("Label23", "Cut Mark Color", 52, 271, 100);
+    cut_color_picker_ = new color_picker();
+    place(cut_color_picker_, "cut_color_picker", 160, 270, 97, field_height);
+    sheet_centre_ = check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
+
+    // Repeat, rows, columns and centring (right column).
+    repeat_ = check("repeat", "Repeat Pages", 560, 96, 115);
+    page_wise_ = check("page_wise", "Page Wise", 680, 96, 110);
+    label("Label20", "Rows", 494, 121, 62);
+    rows_ = text("rows", 560, 121, 60);
+    label("Label19", "Cols", 625, 122, 32, Qt::AlignLeft);
+    columns_ = text("columns", 658, 121, 60);
+    small_label("Label21", "Leave blank to maximize", 560, 143, 158, 10);
+    centre_page_ = check("centre_page", "Center Individual page", 494, 164, 175);
+    equal_margins_ = check("equal_margins", "Equal Margins", 680, 164, 130);
+
+    // Scale, gutters and margins (right column).
+    label("Label44", "Scale X", 494, 195, 62);
+    scale_x_ = text("scale_x", 560, 195, 60);
+    unit_label(9, 622, 196);
+    scale_y_ = text("scale_y", 655, 195, 60);
+    percent_ = check("percent", "%", 722, 196, 45);
+    label("Label18", "Gutter X", 494, 228, 62);
+    xg_ = length("xg", 560, 228, 60);
+    unit_label(4, 622, 229);
+    yg_ = length("yg", 655, 228, 60);
+    label("Label16", "Y", 718, 229, 20, Qt::AlignLeft);
+    label("Label15", "Margin Left", 474, 256, 82);
+    left_margin_ = length("left_margin", 560, 256, 60);
+    unit_label(5, 622, 257);
+    top_margin_ = length("top_margin", 655, 256, 60);
+    label("Label13", "Bottom", 718, 257, 50, Qt::AlignLeft);
+    small_label("Label12", "Leave blank to centre", 560, 277, 158, 10);
+
+    // Job description (middle and right).
+    job_label_ = label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
+    job_label_->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
+    job_label_->setAttribute(Qt::WA_TranslucentBackground);
+    job_label_->setCursor(Qt::PointingHandCursor);
+    job_label_->installEventFilter(this);
+    job_desc_ = text("job_desc", 485, 319, 315, Qt::AlignLeft);
+    job_desc_size_ = text("job_desc_size", 804, 319, 40);
+    small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 521, 343, 242, 10);
+
+    // Duplex, direction and sheet options (middle band).
+    duplex_ = check("duplex", "Duplex", 300, 370, 80);
+    dir_label_ = label("dir_label", "Text Direction", 385, 370, 100);
+    dir_label_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* direction = new QButtonGroup(this);
+    hor_ver_[0] = new QRadioButton(QStringLiteral("Horizontal"));
+    hor_ver_[1] = new QRadioButton(QStringLiteral("Vertical"));
+    place(hor_ver_[0], "hor_ver_0", 492, 370, 92, label_height);
+    place(hor_ver_[1], "hor_ver_1", 588, 370, 85, label_height);
+    direction->addButton(hor_ver_[0], 0);
+    direction->addButton(hor_ver_[1], 1);
+    // The caption's doubled ampersand shows one ampersand, not an access key.
+    cut_stack_ = check("cut_stack", "Cut && Stack", 300, 394, 95);
+    auto_rotate_ = check("auto_rotate", "Auto Rotate", 400, 394, 100);
+    cut_marks_ = check("cut_marks", "Cut Marks", 505, 394, 90);
+    inner_ = check("inner", "Inner", 600, 394, 70);
+
+    // File intake (bottom centre): the frame places the field and the button.
+    label("Label1", "PDF Filename", 233, 418, 100);
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248, 524,
+                396, 11);
+
+    // OPA marks (bottom left).
+    opa_ = check("opa", "OPA Marks", 56, 426, 120);
+    label("opalabel1", "Side Margin", 56, 451, 80, Qt::AlignLeft);
+    s_margin_ = length("s_margin", 140, 451, 40);
+    unit_label(6, 183, 452);
+    label("opalabel2", "Top Margin", 56, 476, 80, Qt::AlignLeft);
+    t_margin_ = length("t_margin", 140, 476, 40);
+    unit_label(7, 183, 477);
+    label("opalabel3", "White Margin", 56, 501, 80, Qt::AlignLeft);
+    w_margin_ = length("w_margin", 140, 501, 40);
+    unit_label(8, 183, 502);
+
+    // Manual layout (bottom right).
+    label("Label36", "Manual Layout", 723, 452, 109);
+    layout_ = text("layout", 723, 476, 109, Qt::AlignLeft);
+
+    auto* canvas = new QWidget();
+    canvas->setAttribute(Qt::WA_TranslucentBackground);
+    place(canvas, "Canvas1", 781, 54, 50, 50);
+
+    // Hidden controls. The plate and unit controls never take effect in this
+    // window: it works without a plate and in the preferred unit.
+    fit_page_ = check("fit_page", "Fit to", 494, 66, 60);
+    no_pg_ = text("no_pg", 556, 66, 41);
+    pages_label_ = label("Label45", "pages", 600, 66, 40, Qt::AlignLeft);
+    page_number_ = check("page_number", "Page Nos.", 650, 68, 90);
+    auto* auto_box = check("auto", "Auto Sheet Size", 335, 115, 120);
+    auto* side_lay = check("side_lay", "Side Lay Marks", 725, 394, 110);
+    auto* sheet_outline = check("sheet_outline", "Sheet Outline", 494, 424, 110);
+    auto* top_strip = check("top_strip", "Top Color Strip", 56, 502, 120);
+    auto* r_mark = check("r_mark", "Side Reg. Mark", 56, 524, 120);
+    auto* plate_names = new QComboBox();
+    plate_names->addItem(QStringLiteral("None"));
+    for (const auto& n : state().default_plate_name) plate_names->addItem(to_qt(n));
+    place(plate_names, "plate_names", 160, 83, 164, field_height);
+    auto* plate_desc = text("plate_desc", 446, 344, 21, Qt::AlignLeft);
+    auto* plate_desc_size = text("plate_desc_size", 470, 344, 40);
+    plate_desc_size->setText(QStringLiteral("36"));
+    auto* unit_popup = new QComboBox();
+    unit_popup->addItems({QStringLiteral("Change Units to"), QStringLiteral("mm"), QStringLiteral("in"),
+                          QStringLiteral("cm")});
+    place(unit_popup, "unit", 160, 50, 130, field_height);
+    job_color_picker_ = new color_picker();
+    place(job_color_picker_, "job_color_picker", 560, 330, 97, field_height);
+    back_color_picker_ = new color_picker();
+    place(back_color_picker_, "back_color_picker", 560, 300, 97, field_height);
+    cut_mark_color_ = text("cut_mark_color", 660, 300, 60, Qt::AlignLeft);
+    job_color_ = text("job_color", 660, 330, 60, Qt::AlignLeft);
+    back_color_ = text("back_color", 725, 300, 60, Qt::AlignLeft);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             fit_page_, no_pg_, pages_label_, page_number_, auto_box, side_lay, sheet_outline, top_strip, r_mark,
+             plate_names, plate_desc, plate_desc_size, unit_popup, job_color_picker_, back_color_picker_,
+             cut_mark_color_, job_color_, back_color_})
+        hidden(w);
+    // The no-plate state: plate description and plate marks off for good.
+    side_lay->setEnabled(false);
+    sheet_outline->setEnabled(false);
+    plate_desc->setEnabled(false);
+    plate_desc_size->setEnabled(false);
+
+    for (color_picker* p : {cut_color_picker_, job_color_picker_, back_color_picker_})
+        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+
+    set_names_->addItem(QStringLiteral("Custom"));
+    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+}
+
+std::string single_copy_window::custom_color() {
+    // Outside replay the popup asks in the CMYK dialog; during replay it
+    // gives the empty text and shows nothing.
+    return from_qt(cut_color_picker_->color_value(geometry::custom_row));
+}
+
+void single_copy_window::wire_controls() {
+    auto on_text = [this](reporting_line_edit* field, auto apply) {
+        connect(field, &reporting_line_edit::value_changed, this, [this, apply](const QString& t) {
+            change([&](single_copy_form& f) { apply(f, from_qt(t)); });
+        });
+    };
+    auto plain = [&](reporting_line_edit* field, std::string single_copy_settings::*member) {
+        on_text(field, [this, member](single_copy_form&, std::string v) { single_engine().settings().*member = std::move(v); });
+    };
+    auto on_tick = [this](QCheckBox* box, auto apply) {
+        connect(box, &QCheckBox::toggled, this, [this, apply](bool on) {
+            change([&](single_copy_form& f) { apply(f, on); });
+        });
+    };
+    auto plain_tick = [&](QCheckBox* box, bool single_copy_settings::*member) {
+        on_tick(box, [this, member](single_copy_form&, bool on) { single_engine().settings().*member = on; });
+    };
+
+    connect(set_names_, &QComboBox::currentIndexChanged, this, &single_copy_window::sheet_set_chosen);
+    plain(sh_wd_, &single_copy_settings::sh_wd);
+    plain(sh_ht_, &single_copy_settings::sh_ht);
+    plain(prt_wd_, &single_copy_settings::prt_wd);
+    plain(prt_ht_, &single_copy_settings::prt_ht);
+    plain(bleed_, &single_copy_settings::bleed);
+    plain(fold_h_, &single_copy_settings::fold_h);
+    plain(fold_v_, &single_copy_settings::fold_v);
+    plain(bleed_length_, &single_copy_settings::bleed_length);
+    plain(bleed_offset_, &single_copy_settings::bleed_offset);
+    plain(scale_x_, &single_copy_settings::scale_x);
+    plain(scale_y_, &single_copy_settings::scale_y);
+    plain(xg_, &single_copy_settings::xg);
+    plain(yg_, &single_copy_settings::yg);
+    plain(left_margin_, &single_copy_settings::left_margin);
+    plain(top_margin_, &single_copy_settings::top_margin);
+    plain(job_desc_, &single_copy_settings::job_desc);
+    plain(job_desc_size_, &single_copy_settings::job_desc_size);
+    plain(s_margin_, &single_copy_settings::s_margin);
+    plain(t_margin_, &single_copy_settings::t_margin);
+    plain(w_margin_, &single_copy_settings::w_margin);
+    on_text(rows_, [](single_copy_form& f, std::string v) { f.set_rows(std::move(v)); });
+    on_text(columns_, [](single_copy_form& f, std::string v) { f.set_columns(std::move(v)); });
+    on_text(layout_, [](single_copy_form& f, std::string v) { f.set_layout(std::move(v)); });
+    on_text(no_pg_, [](single_copy_form& f, std::string v) { f.set_no_pg(std::move(v)); });
+
+    on_tick(centre_page_, [](single_copy_form& f, bool on) { f.set_centre_page(on); });
+    on_tick(equal_margins_, [](single_copy_form& f, bool on) { f.set_equal_margins(on); });
+    on_tick(duplex_, [](single_copy_form& f, bool on) { f.set_duplex(on); });
+    on_tick(cut_marks_, [](single_copy_form& f, bool on) { f.set_cut_marks(on); });
+    on_tick(repeat_, [](single_copy_form& f, bool on) { f.set_repeat(on); });
+    on_tick(percent_, [](single_copy_form& f, bool on) { f.set_percent(on); });
+    on_tick(fit_page_, [](single_copy_form& f, bool on) { f.set_fit_page(on); });
+    on_tick(page_number_, [](single_copy_form& f, bool on) { f.set_page_number(on); });
+    plain_tick(sheet_centre_, &single_copy_settings::sheet_centre);
+    plain_tick(page_wise_, &single_copy_settings::page_wise);
+    plain_tick(cut_stack_, &single_copy_settings::cut_stack);
+    plain_tick(auto_rotate_, &single_copy_settings::auto_rotate);
+    plain_tick(inner_, &single_copy_settings::inner);
+    plain_tick(opa_, &single_copy_settings::opa);
+
+    for (int i = 0; i < 2; ++i) {
+        // The button turned on carries the choice; the one turned off by the
+        // group follows from it.
+        connect(hor_ver_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            change([i, this](single_copy_form&) { single_engine().settings().hor_ver = {i == 0, i == 1}; });
+        });
+    }
+    connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](single_copy_form& f) {
+            auto& s = single_engine().settings();
+            // Choosing "Custom" again edits the custom colour anew.
+            if (row == s.cut_color_picker && row == geometry::custom_row) s.cut_mark_color = custom_color();
+            else f.set_cut_color(row);
+        });
+    });
+    connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](single_copy_form& f) { f.set_job_color(geometry::color_rows[std::max(row, 0)].name); });
+    });
+    connect(back_color_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](single_copy_form& f) { f.set_back_color(geometry::color_rows[std::max(row, 0)].name); });
+    });
+}
+
+void single_copy_window::do_action() {
+    tool_window::do_action();
+    show_form();
+}
+
+void single_copy_window::sheet_set_chosen(int row) {
+    if (showing_) return;
+    change([row](single_copy_form& f) { f.select_set(row); });
+    sh_wd_->setFocus();
+    sh_wd_->selectAll();
+}
+
+void single_copy_window::show_form() {
+    showing_ = true;
+    const single_copy_settings& s = single_engine().settings();
+    const single_copy_view& v = single_engine().view();
+    {
+        const QSignalBlocker quiet(set_names_);
+        set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
+    }
+    show_text(sh_wd_, s.sh_wd);
+    show_text(sh_ht_, s.sh_ht);
+    show_text(prt_wd_, s.prt_wd);
+    show_text(prt_ht_, s.prt_ht);
+    show_text(bleed_, s.bleed);
+    show_text(fold_h_, s.fold_h);
+    show_text(fold_v_, s.fold_v);
+    show_text(bleed_length_, s.bleed_length);
+    show_text(bleed_offset_, s.bleed_offset);
+    cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
+    show_text(cut_mark_color_, s.cut_mark_color);
+    show_tick(sheet_centre_, s.sheet_centre);
+    show_tick(repeat_, s.repeat);
+    show_tick(page_wise_, s.page_wise);
+    page_wise_->setEnabled(v.page_wise_enabled);
+    show_text(rows_, s.rows);
+    show_text(columns_, s.columns);
+    show_tick(centre_page_, s.centre_page);
+    show_tick(equal_margins_, s.equal_margins);
+    show_text(scale_x_, s.scale_x);
+    show_text(scale_y_, s.scale_y);
+    show_tick(percent_, s.percent);
+    for (reporting_line_edit* f : {xg_, yg_, left_margin_, top_margin_}) f->setEnabled(v.margins_enabled);
+    show_text(xg_, s.xg);
+    show_text(yg_, s.yg);
+    show_text(left_margin_, s.left_margin);
+    show_text(top_margin_, s.top_margin);
+    show_text(job_desc_, s.job_desc);
+    show_text(job_desc_size_, s.job_desc_size);
+    show_tick(duplex_, s.duplex);
+    dir_label_->setEnabled(v.direction_enabled);
+    for (int i = 0; i < 2; ++i) {
+        const QSignalBlocker quiet(hor_ver_[i]);
+        hor_ver_[i]->setEnabled(v.direction_enabled);
+        if (s.hor_ver[i]) hor_ver_[i]->setChecked(true);
+    }
+    if (!s.hor_ver[0] && !s.hor_ver[1]) {
+        // A replayed line may clear both buttons, which a group cannot show
+        // while it is exclusive.
+        auto* group = hor_ver_[0]->group();
+        group->setExclusive(false);
+        for (auto* b : hor_ver_) {
+            const QSignalBlocker quiet(b);
+            b->setChecked(false);
+        }
+        group->setExclusive(true);
+    }
+    show_tick(cut_stack_, s.cut_stack);
+    cut_stack_->setEnabled(v.cut_stack_enabled);
+    show_tick(auto_rotate_, s.auto_rotate);
+    auto_rotate_->setText(to_qt(v.auto_rotate_caption));
+    show_tick(cut_marks_, s.cut_marks);
+    show_tick(inner_, s.inner);
+    inner_->setEnabled(v.inner_enabled);
+    show_tick(opa_, s.opa);
+    show_text(s_margin_, s.s_margin);
+    show_text(t_margin_, s.t_margin);
+    show_text(w_margin_, s.w_margin);
+    show_text(layout_, s.layout);
+    const QString unit = QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
+    for (int i = 0; i < 9; ++i) unit_label_[i]->setText(unit);
+    unit_label_[9]->setText(to_qt(v.scale_caption));
+    show_tick(fit_page_, s.fit_page);
+    show_text(no_pg_, s.no_pg);
+    pages_label_->setText(to_qt(v.pages_caption));
+    show_tick(page_number_, s.page_number);
+    job_color_picker_->set_color(s.job_color_row, change_report::silent);
+    back_color_picker_->set_color(s.back_color_row, change_report::silent);
+    show_text(job_color_, s.job_color);
+    show_text(back_color_, s.back_color);
+    showing_ = false;
+}
+
+bool single_copy_window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == job_label_ && event->type() == QEvent::MouseButtonPress) {
+        edit_job_description();
+        return true;
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
+void single_copy_window::edit_job_description() {
+    // The text travels through the shared dialog text, as every window's
+    // description editor does.
+    state().get_input_text = from_qt(job_desc_->text());
+    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
+    change([this](single_copy_form&) { single_engine().settings().job_desc = state().get_input_text; });
+}
+
+std::unique_ptr<QDialog> make_single_copy_window(QWidget* parent, app_state& state) {
+    return std::make_unique<single_copy_window>(parent, state);
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,86 @@
+#pragma once
+// "Impose Single Copy": the form of the single-copy tool on the shared tool
+// window frame. The form's values and option rules live in the engine
+// (single_copy_form); every control hands its change to the form and then
+// shows what the form holds, so a user's change, a sheet set and a replayed
+// script step all run the same rules.
+
+#include <QDialog>
+#include <memory>
+
+#include "app/app_state.h"
+#include "tools/imposition/single_copy/single_copy_engine.h"
+#include "ui/tool_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+namespace orvane::ui {
+
+class color_picker;
+class reporting_line_edit;
+
+class single_copy_window final : public tool_window {
+    Q_OBJECT
+public:
+    single_copy_window(QWidget* parent, app_state& state);
+
+    single_copy_engine& single_engine();
+    // Shows the form's values and states in the controls, reporting nothing.
+    void show_form();
+    // The frame's run; the writer may leave counts it found in the form.
+    void do_action() override;
+
+protected:
+    void engine_to_form() override { show_form(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_controls();
+    void wire_controls();
+    // Runs one change on the form, then shows the form.
+    template <typename F>
+    void change(F&& f);
+    std::string custom_color();
+    void edit_job_description();
+    void sheet_set_chosen(int row);
+
+    // Controls the form shows; each carries its name as object name.
+    QComboBox* set_names_ = nullptr;
+    reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
+    reporting_line_edit *bleed_ = nullptr, *fold_h_ = nullptr, *fold_v_ = nullptr;
+    reporting_line_edit *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
+    color_picker* cut_color_picker_ = nullptr;
+    QCheckBox* sheet_centre_ = nullptr;
+    QCheckBox *repeat_ = nullptr, *page_wise_ = nullptr;
+    reporting_line_edit *rows_ = nullptr, *columns_ = nullptr;
+    QCheckBox *centre_page_ = nullptr, *equal_margins_ = nullptr;
+    reporting_line_edit *scale_x_ = nullptr, *scale_y_ = nullptr;
+    QCheckBox* percent_ = nullptr;
+    reporting_line_edit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
+    QLabel* job_label_ = nullptr;
+    reporting_line_edit *job_desc_ = nullptr, *job_desc_size_ = nullptr;
+    QCheckBox* duplex_ = nullptr;
+    QLabel* dir_label_ = nullptr;
+    QRadioButton* hor_ver_[2] = {nullptr, nullptr};
+    QCheckBox *cut_stack_ = nullptr, *auto_rotate_ = nullptr, *cut_marks_ = nullptr, *inner_ = nullptr;
+    QCheckBox* opa_ = nullptr;
+    reporting_line_edit *s_margin_ = nullptr, *t_margin_ = nullptr, *w_margin_ = nullptr;
+    reporting_line_edit* layout_ = nullptr;
+    QLabel* unit_label_[10] = {};
+    // Hidden: nothing in the window shows them, but the rules and a replayed
+    // step set them.
+    QCheckBox *fit_page_ = nullptr, *page_number_ = nullptr;
+    reporting_line_edit* no_pg_ = nullptr;
+    QLabel* pages_label_ = nullptr;
+    color_picker *job_color_picker_ = nullptr, *back_color_picker_ = nullptr;
+    reporting_line_edit *cut_mark_color_ = nullptr, *job_color_ = nullptr, *back_color_ = nullptr;
+    bool showing_ = false;
+};
+
+// The window's factory for the registry ("single_copy").
+std::unique_ptr<QDialog> make_single_copy_window(QWidget* parent, app_state& state);
+
+}  // namespace orvane::ui

@@ -1,0 +1,489 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/text_streams.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "tools/imposition/single_copy/single_copy_window.h"
+#include "ui/color_picker.h"
+#include "ui/help_window.h"
+#include "ui/reporting_line_edit.h"
+#include "ui/text_input_dialog.h"
+#include "ui/tool_windows.h"
+#include "ui/window_registry.h"
+#include "ui/window_step_host.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+
+using orvane::app_state;
+using orvane::ui::single_copy_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+#define QVERIFY_QPDF_CHECK_OK(file)                                 \
+    do {                                                            \
+        const auto checked_ = test::qpdf_check(file);               \
+        QVERIFY2(checked_.exit_code == 0, checked_.output.c_str()); \
+    } while (0)
+
+namespace {
+
+QString text_of(QWidget* w, const char* name) {
+    if (auto* f = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return f->text();
+    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
+    return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+// Types a text into a field as a user does, replacing what it held.
+void type_into(QWidget* w, const char* name, const QString& text) {
+    QLineEdit* f = field(w, name);
+    f->selectAll();
+    if (text.isEmpty()) QTest::keyClick(f, Qt::Key_Backspace);
+    else QTest::keyClicks(f, text);
+}
+
+void drop_file(QWidget* target, const fs::path& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+}
+
+// Runs `act` and returns the texts of the message boxes it shows, joined by
+// "|"; each box is answered with its default button (Yes for a question).
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        if (m->button(QMessageBox::Yes)) m->button(QMessageBox::Yes)->click();
+        else test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+const std::string a4_set = "A4:type:sheet\rA4:pref_unit:mm\rA4:sh_wd:210.00\rA4:sh_ht:297.00\rA4:prt_wd:200\r"
+                           "A4:prt_ht:287\rA4:bleed:3\rA4:cut_mark_color:Red";
+
+}  // namespace
+
+class single_copy_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::ui::register_windows(); }
+    void opening_shows_the_defaults_the_engine_holds();
+    void option_rules_follow_the_controls();
+    void sheet_sets_show_in_the_preferred_unit_and_switch_restores();
+    void a_first_set_in_custom_colour_asks_at_opening();
+    void job_description_through_text_input();
+    void help_shows_the_tool_text();
+    void dropped_file_runs_and_is_reported();
+    void recorded_run_replays_to_the_same_bytes();
+    void layout_and_screenshot();
+};
+
+void single_copy_window_test::opening_shows_the_defaults_the_engine_holds() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.copyright = "notice";
+    single_copy_window w(nullptr, state);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Impose Single Copy"));
+    QCOMPARE(w.size(), QSize(900, 600));
+    QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("IMPOSE SINGLE COPY"));
+
+    const struct {
+        const char* name;
+        const char* text;
+    } texts[] = {{"sh_wd", "320.00"},   {"sh_ht", "475.00"},  {"prt_wd", "315.00"}, {"prt_ht", "450.00"},
+                 {"bleed", "0.00"},     {"fold_h", "0"},      {"fold_v", "0"},      {"bleed_length", "1.00"},
+                 {"bleed_offset", "1.00"}, {"rows", ""},      {"columns", ""},      {"xg", ""},
+                 {"yg", ""},            {"left_margin", ""},  {"top_margin", ""},   {"job_desc", ""},
+                 {"job_desc_size", "10"}, {"s_margin", "3"},  {"t_margin", "13.5"}, {"w_margin", "2"},
+                 {"layout", ""},        {"cut_mark_color", "0 0 0 1"}, {"back_color", "0 0 0 0"},
+                 {"job_color", "0 0 0 0"}, {"unit_label_9", "mm"}, {"Label45", "pages"}};
+    for (const auto& t : texts) QCOMPARE(text_of(&w, t.name), QString::fromLatin1(t.text));
+    for (const char* on : {"duplex", "cut_stack", "auto_rotate", "cut_marks"}) QVERIFY2(box(&w, on)->isChecked(), on);
+    for (const char* off : {"repeat", "page_wise", "inner", "centre_page", "equal_margins", "percent", "opa",
+                            "sheet_centre", "fit_page", "page_number", "r_mark", "side_lay", "sheet_outline"})
+        QVERIFY2(!box(&w, off)->isChecked(), off);
+    QCOMPARE(box(&w, "cut_stack")->text(), QStringLiteral("Cut && Stack"));
+    QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Auto Rotate"));
+    QVERIFY(w.findChild<QRadioButton*>("hor_ver_0")->isChecked());
+    QVERIFY(!w.findChild<QRadioButton*>("hor_ver_1")->isChecked());
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(text_of(&w, ("unit_label_" + std::to_string(i)).c_str()), QStringLiteral("mm"));
+
+    auto* sets = w.findChild<QComboBox*>("set_names");
+    QCOMPARE(sets->count(), 1);
+    QCOMPARE(sets->currentText(), QStringLiteral("Custom"));
+    auto* cut = w.findChild<orvane::ui::color_picker*>("cut_color_picker");
+    QCOMPARE(cut->count(), 12);
+    QCOMPARE(cut->currentText(), QStringLiteral("Black"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("back_color_picker")->currentText(), QStringLiteral("None"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("job_color_picker")->currentText(), QStringLiteral("None"));
+    QVERIFY(w.progress()->isHidden());
+    QCOMPARE(w.copyright_label()->text(), QStringLiteral("notice"));
+    for (const char* hidden : {"fit_page", "no_pg", "page_number", "auto", "plate_names", "unit",
+                               "back_color_picker", "cut_mark_color"})
+        QVERIFY2(w.findChild<QWidget*>(hidden)->isHidden(), hidden);
+    QVERIFY(w.script_button()->isHidden());
+
+    // The engine holds what the controls show.
+    const auto& s = w.single_engine().settings();
+    QCOMPARE(s, orvane::single_copy_defaults(orvane::geometry::unit::mm));
+    QCOMPARE(QString::fromStdString(s.sh_wd + s.prt_ht + s.fold_h + s.job_desc_size),
+             text_of(&w, "sh_wd") + text_of(&w, "prt_ht") + text_of(&w, "fold_h") + text_of(&w, "job_desc_size"));
+
+    // Plain fields hand their text to the engine as typed.
+    type_into(&w, "sh_wd", QStringLiteral("10in"));
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("254.00"));
+    QCOMPARE(s.sh_wd, std::string("254.00"));
+    type_into(&w, "job_desc", QStringLiteral("Job [page]"));
+    QCOMPARE(s.job_desc, std::string("Job [page]"));
+}
+
+void single_copy_window_test::option_rules_follow_the_controls() {
+    app_state state;
+    state.pref_unit = "mm";
+    single_copy_window w(nullptr, state);
+    const auto& s = w.single_engine().settings();
+
+    // A typed row count makes auto-rotate "Rotate"; emptying it restores it.
+    type_into(&w, "rows", QStringLiteral("0"));
+    QVERIFY(!box(&w, "auto_rotate")->isChecked());
+    QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Rotate"));
+    QVERIFY(!s.auto_rotate);
+    type_into(&w, "rows", QString());
+    QVERIFY(box(&w, "auto_rotate")->isChecked());
+    QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Auto Rotate"));
+
+    // Duplex locks cut-and-stack, ticked, with "Horizontal" chosen again.
+    QTest::mouseClick(box(&w, "duplex"), Qt::LeftButton);
+    QVERIFY(box(&w, "cut_stack")->isEnabled());
+    QVERIFY(!w.findChild<QRadioButton*>("hor_ver_1")->isEnabled());
+    QTest::mouseClick(box(&w, "cut_stack"), Qt::LeftButton);
+    QVERIFY(!s.cut_stack);
+    QTest::mouseClick(box(&w, "duplex"), Qt::LeftButton);
+    QVERIFY(box(&w, "cut_stack")->isChecked());
+    QVERIFY(!box(&w, "cut_stack")->isEnabled());
+    QVERIFY(s.cut_stack && s.duplex);
+    QTest::mouseClick(w.findChild<QRadioButton*>("hor_ver_1"), Qt::LeftButton);
+    QVERIFY(!s.hor_ver[0] && s.hor_ver[1]);
+
+    // Centring locks the gutters and margins.
+    type_into(&w, "xg", QStringLiteral("4"));
+    QTest::mouseClick(box(&w, "centre_page"), Qt::LeftButton);
+    QVERIFY(text_of(&w, "xg").isEmpty());
+    QVERIFY(!field(&w, "xg")->isEnabled() && !field(&w, "top_margin")->isEnabled());
+    QVERIFY(box(&w, "inner")->isChecked() && box(&w, "sheet_centre")->isChecked());
+    QTest::mouseClick(box(&w, "equal_margins"), Qt::LeftButton);
+    QVERIFY(!box(&w, "centre_page")->isChecked() && !box(&w, "sheet_centre")->isChecked());
+    QVERIFY(!field(&w, "left_margin")->isEnabled());
+    QTest::mouseClick(box(&w, "equal_margins"), Qt::LeftButton);
+    QVERIFY(field(&w, "left_margin")->isEnabled());
+
+    // The percent box captions the scale's unit label.
+    QTest::mouseClick(box(&w, "percent"), Qt::LeftButton);
+    QCOMPARE(text_of(&w, "unit_label_9"), QStringLiteral("%"));
+    QTest::mouseClick(box(&w, "percent"), Qt::LeftButton);
+    QCOMPARE(text_of(&w, "unit_label_9"), QStringLiteral("mm"));
+
+    // The hidden "Fit to" box, as a replayed step sets it: the whole chain.
+    box(&w, "fit_page")->setChecked(true);
+    QCOMPARE(text_of(&w, "no_pg"), QStringLiteral("1"));
+    QVERIFY(!box(&w, "duplex")->isChecked() && !box(&w, "cut_stack")->isChecked());
+    QCOMPARE(text_of(&w, "Label45"), QStringLiteral("page"));
+    QVERIFY(box(&w, "page_number")->isChecked());
+    QCOMPARE(text_of(&w, "xg") + " " + text_of(&w, "yg"), QStringLiteral("5.00 5.00"));
+    QCOMPARE(text_of(&w, "prt_ht"), QStringLiteral("440.00"));
+    QCOMPARE(text_of(&w, "back_color"), QStringLiteral("0 0 0 .2"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("back_color_picker")->currentText(), QStringLiteral("Gray 20"));
+    QVERIFY(s.fit_page && s.page_number && s.back_color_row == "Gray 20");
+
+    // The cut colour popup hands its CMYK text to the hidden field.
+    w.findChild<orvane::ui::color_picker*>("cut_color_picker")->select_row(2, orvane::ui::change_report::if_changed);
+    QCOMPARE(text_of(&w, "cut_mark_color"), QStringLiteral("0 1 1 0"));
+    QCOMPARE(s.cut_color_picker, 2);
+
+    // A manual layout ticks and locks inner while cut marks are on.
+    type_into(&w, "layout", QStringLiteral("1,1,0"));
+    QVERIFY(box(&w, "inner")->isChecked() && !box(&w, "inner")->isEnabled());
+}
+
+void single_copy_window_test::sheet_sets_show_in_the_preferred_unit_and_switch_restores() {
+    app_state state;
+    state.pref_unit = "in";
+    state.default_group_name = {"A4"};
+    state.default_group_val = {a4_set};
+    single_copy_window w(nullptr, state);
+    auto* sets = w.findChild<QComboBox*>("set_names");
+    QCOMPARE(sets->count(), 2);
+    QCOMPARE(sets->currentText(), QStringLiteral("A4"));
+    QCOMPARE(text_of(&w, "sh_wd") + " " + text_of(&w, "sh_ht"), QStringLiteral("8.27 11.69"));
+    QCOMPARE(text_of(&w, "prt_wd") + " " + text_of(&w, "prt_ht"), QStringLiteral("7.87 11.30"));
+    QCOMPARE(text_of(&w, "cut_mark_color"), QStringLiteral("0 1 1 0"));
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(text_of(&w, ("unit_label_" + std::to_string(i)).c_str()), QStringLiteral("in"));
+    QCOMPARE(w.single_engine().settings().sh_wd, std::string("8.27"));
+
+    // "Custom" in inches, then back to the set.
+    sets->setCurrentIndex(0);
+    QCOMPARE(text_of(&w, "sh_wd") + " " + text_of(&w, "prt_ht") + " " + text_of(&w, "bleed_length"),
+             QStringLiteral("12.60 17.72 0.04"));
+    type_into(&w, "columns", QStringLiteral("3"));
+    sets->setCurrentIndex(1);
+    QVERIFY(text_of(&w, "columns").isEmpty());
+    QVERIFY(box(&w, "auto_rotate")->isChecked());
+
+    // Switch twice gives the texts back exactly.
+    type_into(&w, "sh_ht", QStringLiteral("11.7"));
+    const QString before = text_of(&w, "sh_wd") + "|" + text_of(&w, "sh_ht") + "|" + text_of(&w, "prt_wd") + "|" +
+                           text_of(&w, "prt_ht");
+    auto* sw = w.findChild<QPushButton*>("BevelButton1");
+    QCOMPARE(sw->text(), QStringLiteral("Switch"));
+    QTest::mouseClick(sw, Qt::LeftButton);
+    QCOMPARE(text_of(&w, "sh_wd") + "|" + text_of(&w, "sh_ht") + "|" + text_of(&w, "prt_wd") + "|" +
+                 text_of(&w, "prt_ht"),
+             QStringLiteral("11.7|8.27|11.30|7.87"));
+    QCOMPARE(w.single_engine().settings().sh_wd, std::string("11.7"));
+    QTest::mouseClick(sw, Qt::LeftButton);
+    QCOMPARE(text_of(&w, "sh_wd") + "|" + text_of(&w, "sh_ht") + "|" + text_of(&w, "prt_wd") + "|" +
+                 text_of(&w, "prt_ht"),
+             before);
+    QCOMPARE(sets->currentText(), QStringLiteral("A4"));
+}
+
+void single_copy_window_test::a_first_set_in_custom_colour_asks_at_opening() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.cmyk = "0 .5 0 0";
+    state.default_group_name = {"Proof"};
+    state.default_group_val = {"Proof:cut_mark_color:Custom"};
+    QString asked;
+    test::when_modal([&](QWidget* m) {
+        asked = m->windowTitle();
+        test::close_modal(m);
+    });
+    single_copy_window w(nullptr, state);
+    QCOMPARE(asked, QStringLiteral("CMYK Color Values"));
+    // Cancel keeps the custom colour confirmed before.
+    QCOMPARE(text_of(&w, "cut_mark_color"), QStringLiteral("0 .5 0 0"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("cut_color_picker")->currentText(), QStringLiteral("Custom"));
+
+    // During replay nothing is asked and the colour text is empty.
+    state.run_mode = "r";
+    single_copy_window replayed(nullptr, state);
+    QCOMPARE(text_of(&replayed, "cut_mark_color"), QString());
+}
+
+void single_copy_window_test::job_description_through_text_input() {
+    app_state state;
+    state.pref_unit = "mm";
+    single_copy_window w(nullptr, state);
+    auto* job = w.findChild<QLabel*>("Label40");
+    QCOMPARE(job->text(), QStringLiteral("Job"));
+    type_into(&w, "job_desc", QStringLiteral("first"));
+
+    test::when_modal([](QWidget* m) {
+        auto* d = qobject_cast<orvane::ui::get_input*>(m);
+        if (!d) return test::close_modal(m);
+        d->text_area()->setPlainText(QStringLiteral("changed"));
+        d->cancel_button()->click();
+    });
+    QTest::mouseClick(job, Qt::LeftButton);
+    QCOMPARE(text_of(&w, "job_desc"), QStringLiteral("first"));
+
+    test::when_modal([](QWidget* m) {
+        auto* d = qobject_cast<orvane::ui::get_input*>(m);
+        if (!d) return test::close_modal(m);
+        QCOMPARE(d->text_area()->toPlainText(), QStringLiteral("first"));
+        d->text_area()->setPlainText(QStringLiteral("[filename] (proof)"));
+        d->ok_button()->click();
+    });
+    QTest::mouseClick(job, Qt::LeftButton);
+    QCOMPARE(text_of(&w, "job_desc"), QStringLiteral("[filename] (proof)"));
+    QCOMPARE(w.single_engine().settings().job_desc, std::string("[filename] (proof)"));
+    QCOMPARE(state.get_input_text, std::string("[filename] (proof)"));
+}
+
+void single_copy_window_test::help_shows_the_tool_text() {
+    app_state state;
+    state.pref_unit = "mm";
+    single_copy_window w(nullptr, state);
+    QString title, text;
+    test::when_modal([&](QWidget* m) {
+        title = m->windowTitle();
+        if (auto* h = qobject_cast<orvane::ui::help_window*>(m)) text = h->text_area()->toPlainText();
+        test::close_modal(m);
+    });
+    QTest::mouseClick(w.help_button(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("SINGLE COPY - Help"));
+    QVERIFY(text.startsWith(QStringLiteral("USES :")));
+    QVERIFY(text.endsWith(QStringLiteral("suffixed to the input file name.")));
+}
+
+void single_copy_window_test::dropped_file_runs_and_is_reported() {
+    test::temp_folder t;
+    const fs::path in = t / "job.pdf";
+    test::write_bytes(in, test::simple_pdf(3, 283.46, 425.2));
+    app_state state;
+    state.pref_unit = "mm";
+    single_copy_window w(nullptr, state);
+    const QString shown = message_of([&] { drop_file(w.action_button(), in); });
+    // Three pages on a duplex sheet of sixteen cells: the writer asks first.
+    QCOMPARE(shown, QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created."));
+    QVERIFY_QPDF_CHECK_OK(t / "job_single.pdf");
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Single Copy"));
+    QVERIFY(w.pdf_file()->text().isEmpty());
+    QVERIFY(w.progress()->isHidden());
+    QVERIFY(text_of(&w, "rows").isEmpty());
+
+    // Fitted to pages, the counts the run found stand in the fields
+    // afterwards, so rotation is no longer automatic.
+    box(&w, "fit_page")->setChecked(true);
+    const QString fitted = message_of([&] { drop_file(w.action_button(), in); });
+    QVERIFY2(fitted.endsWith(QStringLiteral("Single Copy job_single.pdf file created.")), qPrintable(fitted));
+    QVERIFY_QPDF_CHECK_OK(t / "job_single.pdf");
+    QVERIFY(!text_of(&w, "rows").isEmpty() && !text_of(&w, "columns").isEmpty());
+    QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Rotate"));
+    QVERIFY(!box(&w, "auto_rotate")->isChecked());
+
+    // Pages of different sizes are refused with the tool's message.
+    test::pdf_builder b;
+    b.add_page({});
+    test::page_spec wide;
+    wide.media = test::box{0, 0, 800, 400};
+    b.add_page(wide);
+    test::write_bytes(t / "mixed.pdf", b.build());
+    QCOMPARE(message_of([&] { drop_file(w.action_button(), t / "mixed.pdf"); }),
+             QStringLiteral("Cannot impose file with different page sizes."));
+    QVERIFY(!fs::exists(t / "mixed_single.pdf"));
+}
+
+void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    // Two by two on both sides: eight pages fill one sheet, so nothing is asked.
+    const std::string input = test::simple_pdf(8, 283.46, 425.2);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        single_copy_window w(nullptr, state);
+        type_into(&w, "rows", QStringLiteral("2"));
+        type_into(&w, "columns", QStringLiteral("2"));
+        type_into(&w, "bleed", QStringLiteral("3"));
+        type_into(&w, "bleed_length", QStringLiteral("5"));
+        QTest::mouseClick(box(&w, "equal_margins"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QRadioButton*>("hor_ver_1"), Qt::LeftButton);
+        w.findChild<orvane::ui::color_picker*>("cut_color_picker")->select_row(4, orvane::ui::change_report::if_changed);
+        type_into(&w, "job_desc", QStringLiteral("[filename] [date]"));
+        QTest::mouseClick(box(&w, "repeat"), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("Single Copy in_single.pdf file created."));
+        // While recording the output takes the input's place for the next step.
+        QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("single_copy"));
+    const std::string& line = lines[2];
+    QVERIFY2(line.find("rows~2|columns~2|") != std::string::npos, line.c_str());
+    QVERIFY2(line.find("equal_margins~1") != std::string::npos, line.c_str());
+    QVERIFY2(line.find("hor_ver~0,1|auto_rotate~0") != std::string::npos, line.c_str());
+    QVERIFY2(line.find("cut_color_picker~4|cut_mark_color~1 1 0 0") != std::string::npos, line.c_str());
+    QVERIFY2(line.find("fit_page") == std::string::npos, line.c_str());
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_single.pdf");
+
+    // The replay runs the stored script on a fresh copy of the input. Each
+    // step opens a fresh window through the desktop's step host: the window
+    // reads the line while it opens and its timer runs the step and closes it.
+    app_state replay;
+    replay.pref_unit = "mm";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("Single Copy in_single.pdf file created.")), qPrintable(shown));
+    QVERIFY(!runner.stopped());
+    QVERIFY(replay.run_mode.empty());
+    QVERIFY(replay.openwindows.empty());
+    QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_single.pdf");
+    const std::string a = test::read_bytes(t / "recorded" / "in_single.pdf");
+    const std::string b = test::read_bytes(t / "replayed" / "in_single.pdf");
+    // The only text that may differ is the date, and both runs fall on one day.
+    QVERIFY(a.find("in.pdf") != std::string::npos);
+    QVERIFY2(a == b, "the replayed output differs from the recorded one");
+}
+
+void single_copy_window_test::layout_and_screenshot() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.copyright = "Orvane PDF";
+    single_copy_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto at = [&](const char* name) {
+        QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(name));
+        return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+    };
+    QCOMPARE(at("sh_wd").topLeft().y(), 145);
+    // The opening leaves the sheet width focused and selected.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(&w, "sh_wd")));
+    QTRY_COMPARE(field(&w, "sh_wd")->selectedText(), QStringLiteral("320.00"));
+    QCOMPARE(at("set_names").width(), 164);
+    QCOMPARE(w.action_button()->geometry().size(), QSize(396, 78));
+    QCOMPARE(at("job_desc").width(), 315);
+    QCOMPARE(at("layout").topLeft(), QPoint(723, 476));
+    QCOMPARE(at("duplex").topLeft().y(), 370);
+    QCOMPARE(at("opa").topLeft(), QPoint(56, 426));
+    // Every shown control lies inside the tab panel's page.
+    const QRect page(46, 23, 800, 525);
+    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden()) continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
+    }
+    // A picture for looking at by eye: the window's own grab, and time for a
+    // capture of the whole screen when run under a real X server.
+    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    if (const char* hold = std::getenv("ORVANE_SHOT_HOLD_MS")) QTest::qWait(std::atoi(hold));
+}
+
+QTEST_MAIN(single_copy_window_test)
+#include "single_copy_window_qtest.moc"
