@@ -2,14 +2,19 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
 
 #include "app/main_menu_window.h"
+#include "scripts/recorder.h"
+#include "scripts/scripts_window.h"
+#include "support/message_boxes.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "ui/tool_windows.h"
+#include "ui/user_message_dialog.h"
 
 using orvane::application;
 using orvane::folders;
@@ -49,6 +54,7 @@ private slots:
     void pdf_view_only_says_it_is_not_available();
     void unit_change_is_refused_while_a_window_is_open();
     void script_button_shows_and_ends_a_recording();
+    void quitting_while_recording_keeps_the_recorded_script();
     void menu_bar_holds_only_the_edit_menu();
     void settings_folder_that_cannot_be_made_ends_the_start();
 };
@@ -338,6 +344,63 @@ void main_menu_window_test::script_button_shows_and_ends_a_recording() {
     QVERIFY(f.app.state.run_mode.empty());
     QVERIFY(f.app.state.openwindows.empty());
     QCOMPARE(orvane::test::read_bytes(f.settings() / "scripts" / "job.sts"), std::string("Description~job\r\n"));
+}
+
+void main_menu_window_test::quitting_while_recording_keeps_the_recorded_script() {
+    fixture f;
+    QVERIFY(f.open());
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const fs::path job = f.settings() / "scripts" / "job.sts";
+    orvane::test::write_bytes(job, "split\r\nold~1\r\n");
+    orvane::ui::register_tool_window("script", orvane::ui::make_scripts_window);
+    orvane::test::message_boxes boxes;
+    boxes.answers = {true};  // replace the existing script
+
+    // Record Script in the scripts window starts the recording.
+    bool shown = false;
+    orvane::test::when_modal([&](QWidget* w) {
+        auto* scripts = qobject_cast<orvane::ui::scripts_window*>(w);
+        QVERIFY(scripts);
+        shown = true;
+        scripts->scripts()->setCurrentIndex(scripts->scripts()->findText(QStringLiteral("job")));
+        scripts->description()->setPlainText(QStringLiteral("quit test"));
+        QTest::mouseClick(scripts->record_button(), Qt::LeftButton);
+        if (scripts->isVisible()) scripts->close();
+    });
+    f.window->menu_action(199);
+    orvane::ui::register_tool_window("script", nullptr);
+    QVERIFY(shown);
+    QCOMPARE(boxes.texts, QStringList{"Replace existing script ?"});
+    QCOMPARE(f.app.state.run_mode, std::string("n"));
+    QPushButton* script = f.window->menu(199);
+    QCOMPARE(script->text(), QStringLiteral("STOP SCRIPT"));
+
+    // A tool's step and a WAIT with its message.
+    orvane::scripts::record_tool_step(f.app.state, "split", "parts~2");
+    orvane::test::when_modal([](QWidget* w) {
+        auto* dialog = qobject_cast<orvane::ui::user_message_dialog*>(w);
+        QVERIFY(dialog);
+        dialog->input_string()->setPlainText(QStringLiteral("turn the stack"));
+        dialog->ok_button()->click();
+    });
+    QTest::mouseClick(f.window->wait_button(), Qt::LeftButton);
+    // Replacing writes the script whole when the recording ends.
+    QCOMPARE(orvane::test::read_bytes(job), std::string("split\r\nold~1\r\n"));
+
+    QVERIFY(f.window->close());
+    QCOMPARE(orvane::test::read_bytes(job),
+             std::string("Description~quit test\r\nsplit\r\nparts~2\r\nwait\r\nturn the stack\r\n"));
+    QVERIFY(!f.app.state.script_file_out.is_open());
+    QVERIFY(f.app.state.run_mode.empty());
+    QCOMPARE(script->text(), QStringLiteral("SCRIPT"));
+    QCOMPARE(script->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+    // The replacing left no temporary file behind.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(f.settings() / "scripts")) names.push_back(e.path().filename().string());
+    QCOMPARE(names, std::vector<std::string>{"job.sts"});
+    // Quitting asks only about the preferences: no word of a failed save.
+    QCOMPARE(boxes.texts, (QStringList{"Replace existing script ?", "Save Preferences ?"}));
 }
 
 void main_menu_window_test::menu_bar_holds_only_the_edit_menu() {

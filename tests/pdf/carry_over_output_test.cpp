@@ -18,6 +18,7 @@
 #include "pdf/reader_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 
 namespace orvane::pdf {
 namespace {
@@ -92,7 +93,45 @@ std::string fixture() {
 struct written {
     std::vector<std::string> bookmarks;  // "title page"
     std::vector<int> link_pages;         // 1-based; 0 when the target is no page
+    // Every link on every page as qpdf reads it: "page>target", both 1-based
+    // positions among the new page objects, 0 for a target that is none of them.
+    std::vector<std::string> qpdf_links;
 };
+
+// An object qpdf shows inline or by reference, resolved.
+const test::json_value& resolved(const test::json_value& doc, const test::json_value& v) {
+    return v.type == test::json_value::kind::string ? test::qpdf_object(doc, v.text) : v;
+}
+
+// The links of the written file through `qpdf --json`, each target checked
+// against the new page objects' numbers, which are also the pages qpdf lists.
+std::vector<std::string> links_through_qpdf(const std::filesystem::path& file, const std::vector<std::string>& new_pages) {
+    std::vector<std::string> links;
+    const auto doc = test::qpdf_json(file);
+    EXPECT_TRUE(doc.has_value());
+    if (!doc) return links;
+    const test::json_value& pages = (*doc)["pages"];
+    EXPECT_EQ(pages.items.size(), new_pages.size());
+    for (std::size_t k = 0; k < pages.items.size() && k < new_pages.size(); ++k)
+        EXPECT_EQ(pages.items[k]["object"].text, new_pages[k]) << k;
+    auto position = [&](const std::string& target) {
+        for (std::size_t k = 0; k < new_pages.size(); ++k)
+            if (new_pages[k] == target) return static_cast<int>(k) + 1;
+        return 0;
+    };
+    for (std::size_t k = 0; k < new_pages.size(); ++k) {
+        const test::json_value& page = test::qpdf_object(*doc, new_pages[k]);
+        for (const test::json_value& item : resolved(*doc, page["/Annots"]).items) {
+            const test::json_value& annot = resolved(*doc, item);
+            if (annot["/Subtype"].text != "/Link") continue;
+            const test::json_value* dest = &resolved(*doc, annot["/Dest"]);
+            if (dest->is_null()) dest = &resolved(*doc, resolved(*doc, annot["/A"])["/D"]);
+            const std::string target = dest->items.empty() ? std::string() : dest->items[0].text;
+            links.push_back(std::to_string(k + 1) + ">" + std::to_string(position(target)));
+        }
+    }
+    return links;
+}
 
 written write_through_carry_over(const std::string& source, const test::temp_folder& folder, bool ignore_bookmarks) {
     test::read_result r;
@@ -146,6 +185,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         w.link_pages.push_back(page);
         EXPECT_NE(link.find("/Rect[38.35 "), std::string::npos) << link;
     }
+    w.qpdf_links = links_through_qpdf(out, new_pages);
     return w;
 }
 
@@ -156,6 +196,7 @@ TEST(carry_over_output, bookmarks_and_links_land_on_the_new_pages) {
         const written w = write_through_carry_over(test::to_form(fixture(), form), folder, false);
         EXPECT_EQ(w.bookmarks, (std::vector<std::string>{"One 1", "Three 3", "Two 2", "Last 3"}));
         EXPECT_EQ(w.link_pages, (std::vector<int>{3, 2}));
+        EXPECT_EQ(w.qpdf_links, (std::vector<std::string>{"1>3", "1>2"}));
     }
 }
 
@@ -164,6 +205,7 @@ TEST(carry_over_output, links_follow_the_pages_when_bookmarks_are_ignored) {
     const written w = write_through_carry_over(fixture(), folder, true);
     EXPECT_TRUE(w.bookmarks.empty());
     EXPECT_EQ(w.link_pages, (std::vector<int>{3, 2}));
+    EXPECT_EQ(w.qpdf_links, (std::vector<std::string>{"1>3", "1>2"}));
 }
 
 TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {

@@ -13,6 +13,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "scripts/headless_host.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/single_copy/sheet_fixture.h"
@@ -40,8 +41,7 @@ constexpr double page_w = 283.46, page_h = 425.2;  // 100 by 150 mm
 
 // Pages filled with their own colour, with a black square 5 points in from
 // the top-left corner that shows where the page's head went.
-std::string coloured_pages(int count) {
-    test::pdf_builder b;
+void add_coloured_pages(test::pdf_builder& b, int count) {
     for (int i = 0; i < count; ++i) {
         const colour& c = palette[i % 8];
         test::page_spec p;
@@ -51,6 +51,33 @@ std::string coloured_pages(int count) {
                     std::to_string(page_h - 15) + " 10 10 re f";
         b.add_page(p);
     }
+}
+
+std::string coloured_pages(int count) {
+    test::pdf_builder b;
+    add_coloured_pages(b, count);
+    return b.build();
+}
+
+std::string ref(int n) { return std::to_string(n) + " 0 R"; }
+
+// Coloured pages whose catalog also carries bookmarks, a structure tree,
+// page labels (roman numbers) and a named destination.
+std::string pages_with_catalog_extras(int count) {
+    test::pdf_builder b;
+    const int outlines = b.reserve(), item = b.reserve(), struct_root = b.reserve(), element = b.reserve();
+    add_coloured_pages(b, count);
+    const int first = b.page_numbers().front();
+    const int labels = b.add_object("<< /Nums [0 << /S /r >>] >>");
+    const int dests = b.add_object("<< /Names [(start) [" + ref(first) + " /Fit]] >>");
+    const int names = b.add_object("<< /Dests " + ref(dests) + " >>");
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(item) + " /Last " + ref(item) + " /Count 1 >>");
+    b.set_object(item, "<< /Title (Start) /Parent " + ref(outlines) + " /Dest [" + ref(first) + " /Fit] >>");
+    b.set_object(struct_root, "<< /Type /StructTreeRoot /K " + ref(element) + " >>");
+    b.set_object(element, "<< /Type /StructElem /S /P /P " + ref(struct_root) + " /Pg " + ref(first) + " >>");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /StructTreeRoot " + ref(struct_root) +
+                        " /MarkInfo << /Marked true >> /PageLabels " + ref(labels) + " /Names " + ref(names) +
+                        " /PageMode /UseOutlines");
     return b.build();
 }
 
@@ -69,11 +96,13 @@ struct imposed {
     write_outcome outcome;
     single_copy_plan plan;
     std::vector<std::int64_t> page_numbers;  // the input's page objects in order
+    std::int64_t last_obj = 0;               // the reader's, after the analysis
 };
 
-void impose(imposed& r, const std::string& input, const single_copy_settings& s) {
+void impose(imposed& r, const std::string& input, const single_copy_settings& s, bool ignore_bookmarks = true) {
     app_state state;
     state.pref_unit = "mm";
+    state.ignore_bookmarks = ignore_bookmarks;
     fixed_clock clock;
     single_copy_engine engine(state, clock);
     engine.settings() = s;
@@ -81,6 +110,7 @@ void impose(imposed& r, const std::string& input, const single_copy_settings& s)
     test::write_bytes(in, input);
     ASSERT_TRUE(engine.analyze(input, r.user));
     ASSERT_TRUE(engine.check_file(r.user));
+    r.last_obj = engine.reader().last_obj;
     r.out = output_name(in, "_single.pdf");
     r.outcome = engine.write_pdf(in, r.out, r.user);
     for (const auto& ref : engine.reader().pages) r.page_numbers.push_back(std::stoll(ref));
@@ -289,6 +319,65 @@ TEST(single_copy_engine, fit_counts_stay_for_the_next_file) {
     EXPECT_FALSE(s.auto_rotate);
 }
 
+TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the_sheets) {
+    for (const test::pdf_form form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        SCOPED_TRACE(test::form_name(form));
+        auto s = grid_settings();
+        s.duplex = false;
+        s.opa = false;
+        imposed r;
+        const std::string input = test::to_form(pages_with_catalog_extras(8), form);
+        // With Ignore Bookmarks cleared the outlines still go: single copy never carries bookmarks.
+        impose(r, input, s, false);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_QPDF_CHECK_OK(r.out);
+
+        const auto source = test::qpdf_json(r.dir / "in.pdf");
+        const auto doc = test::qpdf_json(r.out);
+        ASSERT_TRUE(source.has_value());
+        ASSERT_TRUE(doc.has_value());
+        const std::string root = test::qpdf_object(*doc, "trailer")["/Root"].text;
+        EXPECT_EQ(root, test::qpdf_object(*source, "trailer")["/Root"].text);
+        const test::json_value& catalog = test::qpdf_object(*doc, root);
+        const test::json_value& source_catalog = test::qpdf_object(*source, root);
+        ASSERT_TRUE(source_catalog.has("/Outlines"));
+        ASSERT_TRUE(source_catalog.has("/StructTreeRoot"));
+        EXPECT_FALSE(catalog.has("/Outlines"));
+        EXPECT_FALSE(catalog.has("/StructTreeRoot"));
+        for (const char* kept : {"/PageLabels", "/Names", "/MarkInfo", "/PageMode", "/Type"}) {
+            ASSERT_TRUE(source_catalog.has(kept)) << kept;
+            EXPECT_TRUE(catalog.has(kept)) << kept;
+        }
+        EXPECT_EQ(catalog["/PageLabels"].text, source_catalog["/PageLabels"].text);
+        EXPECT_EQ(catalog["/Names"].text, source_catalog["/Names"].text);
+        EXPECT_EQ(catalog["/PageMode"].text, "/UseOutlines");
+        // qpdf follows the kept entries: the labels number the sheets, the
+        // names tree is still there, and no bookmark is left.
+        const test::json_value& labels = (*doc)["pagelabels"];
+        ASSERT_EQ(labels.items.size(), 1u);
+        EXPECT_EQ(labels.items[0]["label"]["/S"].text, "/r");
+        EXPECT_TRUE(test::qpdf_object(*doc, test::qpdf_object(*doc, catalog["/Names"].text)["/Dests"].text)
+                        .has("/Names"));
+        EXPECT_TRUE((*doc)["outlines"].items.empty());
+
+        // /Pages names the new tree, right behind the mark font's objects,
+        // and that tree holds the sheets qpdf finds, in order.
+        const std::string tree = catalog["/Pages"].text;
+        EXPECT_EQ(tree, std::to_string(r.last_obj + 4) + " 0 R");
+        EXPECT_NE(tree, source_catalog["/Pages"].text);
+        const test::json_value& pages = test::qpdf_object(*doc, tree);
+        EXPECT_EQ(pages["/Type"].text, "/Pages");
+        EXPECT_EQ(pages["/Count"].number, 2);
+        const test::json_value& sheets = (*doc)["pages"];
+        ASSERT_EQ(sheets.items.size(), 2u);
+        ASSERT_EQ(pages["/Kids"].items.size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(pages["/Kids"].items[k].text, sheets.items[k]["object"].text) << k;
+            EXPECT_EQ(test::qpdf_object(*doc, sheets.items[k]["object"].text)["/Parent"].text, tree) << k;
+        }
+    }
+}
+
 TEST(single_copy_engine, refusals_leave_no_file) {
     // Pages of two sizes.
     test::pdf_builder b;
@@ -314,6 +403,17 @@ TEST(single_copy_engine, refusals_leave_no_file) {
     ASSERT_EQ(r.user.questions.size(), 1u);
     EXPECT_EQ(r.user.messages.back(), "Please add 1 blanks.");
     EXPECT_FALSE(std::filesystem::exists(r.out));
+
+    // A page (100 by 150 mm) that fits the sheet but the print area neither way.
+    imposed small;
+    auto area = single_copy_defaults(unit::mm);
+    area.prt_wd = "120", area.prt_ht = "120";
+    impose(small, coloured_pages(2), area);
+    EXPECT_FALSE(small.outcome.written);
+    ASSERT_FALSE(small.user.messages.empty());
+    EXPECT_EQ(small.user.messages.back(), "Page size exceeds print area size.");
+    EXPECT_TRUE(small.user.questions.empty());
+    EXPECT_FALSE(std::filesystem::exists(small.out));
 }
 
 TEST(single_copy_engine, headless_host_runs_the_step) {

@@ -1,0 +1,201 @@
+#include "support/qpdf_json.h"
+
+#include <cstdlib>
+
+#include "support/pdf_tools.h"
+
+namespace orvane::test {
+
+namespace {
+
+const json_value& null_value() {
+    static const json_value none;
+    return none;
+}
+
+class json_parser {
+public:
+    explicit json_parser(std::string_view text) : s_(text) {}
+
+    std::optional<json_value> whole() {
+        json_value v;
+        if (!value(v, 0)) return std::nullopt;
+        skip_space();
+        if (at_ != s_.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    // qpdf nests no deeper than the PDF does; the cap keeps a damaged text
+    // from exhausting the stack.
+    static constexpr int max_depth = 200;
+
+    void skip_space() {
+        while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\n' || s_[at_] == '\r' || s_[at_] == '\t')) ++at_;
+    }
+    bool take(char c) {
+        skip_space();
+        if (at_ < s_.size() && s_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    bool word(std::string_view w) {
+        if (s_.substr(at_, w.size()) != w) return false;
+        at_ += w.size();
+        return true;
+    }
+
+    static void append_utf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool hex4(unsigned& cp) {
+        if (at_ + 4 > s_.size()) return false;
+        cp = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = s_[at_++];
+            cp <<= 4;
+            if (c >= '0' && c <= '9') cp |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') cp |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') cp |= static_cast<unsigned>(c - 'A' + 10);
+            else return false;
+        }
+        return true;
+    }
+
+    bool string(std::string& out) {
+        if (!take('"')) return false;
+        while (at_ < s_.size()) {
+            const char c = s_[at_++];
+            if (c == '"') return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (at_ >= s_.size()) return false;
+            const char e = s_[at_++];
+            switch (e) {
+                case '"': case '\\': case '/': out += e; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    unsigned cp = 0;
+                    if (!hex4(cp)) return false;
+                    if (cp >= 0xD800 && cp < 0xDC00 && word("\\u")) {
+                        unsigned low = 0;
+                        if (!hex4(low)) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    append_utf8(out, cp);
+                    break;
+                }
+                default: return false;
+            }
+        }
+        return false;
+    }
+
+    bool value(json_value& v, int depth) {
+        if (depth > max_depth) return false;
+        skip_space();
+        if (at_ >= s_.size()) return false;
+        const char c = s_[at_];
+        if (c == '{') {
+            ++at_;
+            v.type = json_value::kind::object;
+            if (take('}')) return true;
+            do {
+                std::string key;
+                json_value item;
+                if (!string(key) || !take(':') || !value(item, depth + 1)) return false;
+                v.keys.push_back(std::move(key));
+                v.items.push_back(std::move(item));
+            } while (take(','));
+            return take('}');
+        }
+        if (c == '[') {
+            ++at_;
+            v.type = json_value::kind::array;
+            if (take(']')) return true;
+            do {
+                json_value item;
+                if (!value(item, depth + 1)) return false;
+                v.items.push_back(std::move(item));
+            } while (take(','));
+            return take(']');
+        }
+        if (c == '"') {
+            v.type = json_value::kind::string;
+            return string(v.text);
+        }
+        if (word("true") || word("false")) {
+            v.type = json_value::kind::boolean;
+            v.flag = c == 't';
+            return true;
+        }
+        if (word("null")) return true;
+        const std::string number(s_.substr(at_, s_.find_first_not_of("+-0123456789.eE", at_) - at_));
+        if (number.empty()) return false;
+        char* end = nullptr;
+        v.number = std::strtod(number.c_str(), &end);
+        if (end != number.c_str() + number.size()) return false;
+        v.type = json_value::kind::number;
+        at_ += number.size();
+        return true;
+    }
+
+    std::string_view s_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+const json_value& json_value::operator[](std::string_view key) const {
+    if (type != kind::object) return null_value();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return items[i];
+    return null_value();
+}
+
+bool json_value::has(std::string_view key) const {
+    if (type != kind::object) return false;
+    for (const auto& k : keys)
+        if (k == key) return true;
+    return false;
+}
+
+std::optional<json_value> parse_json(std::string_view text) { return json_parser(text).whole(); }
+
+std::optional<json_value> qpdf_json(const std::filesystem::path& file) {
+    const run_result r = run_program({"qpdf", "--json", file.string()});
+    if (r.exit_code != 0) return std::nullopt;
+    return parse_json(r.output);
+}
+
+const json_value& qpdf_object(const json_value& doc, std::string_view ref) {
+    const json_value& sections = doc["qpdf"];
+    if (sections.type != json_value::kind::array || sections.items.size() < 2) return null_value();
+    const std::string key = ref == "trailer" ? std::string(ref) : "obj:" + std::string(ref);
+    return sections.items[1][key]["value"];
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,40 @@
+#pragma once
+// Reading a file the way qpdf sees it: the output of `qpdf --json` parsed
+// into a small value tree, so tests can follow references between objects
+// without our own reader standing in as the oracle.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::test {
+
+struct json_value {
+    enum class kind { null, boolean, number, string, array, object };
+    kind type = kind::null;
+    bool flag = false;
+    double number = 0;
+    std::string text;                // a string's characters (UTF-8)
+    std::vector<json_value> items;   // an array's items, or an object's values
+    std::vector<std::string> keys;   // an object's keys, parallel to items
+
+    bool is_null() const { return type == kind::null; }
+    // An object's member; a null value when absent or not an object.
+    const json_value& operator[](std::string_view key) const;
+    bool has(std::string_view key) const;
+};
+
+// The value of a whole JSON text; nullopt when it is not well formed.
+std::optional<json_value> parse_json(std::string_view text);
+
+// `qpdf --json` on a file; nullopt unless qpdf exits 0 (no warnings mixed
+// into the text) and the output parses.
+std::optional<json_value> qpdf_json(const std::filesystem::path& file);
+
+// An object's value from qpdf's object list: `ref` is "12 0 R" or "trailer".
+// A null value when the object is not there.
+const json_value& qpdf_object(const json_value& doc, std::string_view ref);
+
+}  // namespace orvane::test
