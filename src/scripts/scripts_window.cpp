@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "app/launcher.h"
 #include "app/main_menu_window.h"
 #include "ui/help_window.h"
+#include "ui/text_input_dialog.h"
 #include "ui/window_step_host.h"
 
 namespace orvane::ui {
@@ -168,10 +168,11 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
         return from_qt(name);
     };
     text_input_ = [](QWidget* p, const std::string& text) -> std::optional<std::string> {
-        bool ok = false;
-        const QString typed = QInputDialog::getMultiLineText(p, QStringLiteral("Text Input"), QString(),
-                                                             display_text(text), &ok);
-        if (!ok) return std::nullopt;
+        const QString shown = display_text(text);
+        const QString typed = get_input::run(shown, p);
+        // Cancel gives the shown text back; it must not come back with its
+        // line breaks rewritten as though it had been edited.
+        if (typed == shown) return std::nullopt;
         return system_text(typed);
     };
 
