@@ -2,20 +2,12 @@
 
 #include <cmath>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
 
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 std::string_view trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -28,9 +20,9 @@ std::string_view trim(std::string_view s) {
 bool unit_of_ending(std::string_view text, unit& out) {
     if (text.size() < 2) return false;
     const auto end = text.substr(text.size() - 2);
-    if (equal_ignoring_case(end, "mm")) out = unit::mm;
-    else if (equal_ignoring_case(end, "in")) out = unit::in;
-    else if (equal_ignoring_case(end, "cm")) out = unit::cm;
+    if (same_text(end, "mm")) out = unit::mm;
+    else if (same_text(end, "in")) out = unit::in;
+    else if (same_text(end, "cm")) out = unit::cm;
     else return false;
     return true;
 }
@@ -52,8 +44,8 @@ std::string convert_with(std::string_view text, int decimals, unit u) {
     if (!text.empty() && text.back() >= '0' && text.back() <= '9')
         return fixed_number(read_number(text), decimals);
     const auto bare = trim(text);
-    if (equal_ignoring_case(bare, "mm") || equal_ignoring_case(bare, "in") ||
-        equal_ignoring_case(bare, "cm"))
+    if (same_text(bare, "mm") || same_text(bare, "in") ||
+        same_text(bare, "cm"))
         return "";
     unit from{};
     if (!unit_of_ending(text, from)) return "0";
@@ -65,8 +57,8 @@ std::string convert_with(std::string_view text, int decimals, unit u) {
 
 unit unit_from_text(std::string_view text) {
     const auto t = trim(text);
-    if (equal_ignoring_case(t, "in")) return unit::in;
-    if (equal_ignoring_case(t, "cm")) return unit::cm;
+    if (same_text(t, "in")) return unit::in;
+    if (same_text(t, "cm")) return unit::cm;
     return unit::mm;
 }
 
