@@ -14,6 +14,7 @@
 #include "app/file_io.h"
 #include "app/file_types.h"
 #include "app/launcher.h"
+#include "scripts/tool_side.h"
 #include "ui/help_window.h"
 
 namespace orvane::ui {
@@ -214,11 +215,11 @@ void tool_window::timer_fired() {
 }
 
 void tool_window::script_pressed() {
-    // The blank PDF tool runs without input files.
-    if (state_.files.empty() && tool_.intake != file_intake::run_at_once) return;
-    if (state_.wait) {
-        action_button_->setText(QStringLiteral("RESUME"));
-        return;
+    // The same decision as a replay without windows takes for the step.
+    switch (scripts::decide_scripted_step(tool_.key, state_)) {
+        case scripts::step_decision::stay_open: return;
+        case scripts::step_decision::await_resume: action_button_->setText(QStringLiteral("RESUME")); return;
+        case scripts::step_decision::run_and_close: break;
     }
     do_action();
     close();
