@@ -20,6 +20,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "scripts/recorder.h"
+#include "ui/push_button.h"
 #include "ui/tool_windows.h"
 #include "ui/user_message_dialog.h"
 
@@ -35,19 +36,6 @@ void set_text_colour(QWidget* w, const QColor& colour) {
     p.setColor(QPalette::ButtonText, colour);
     p.setColor(QPalette::WindowText, colour);
     w->setPalette(p);
-}
-
-QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bool bold = false) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    if (bold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
-    return b;
 }
 
 // The standard edit commands act on whichever text control has the focus.

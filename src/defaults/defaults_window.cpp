@@ -14,6 +14,7 @@
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/length_field.h"
+#include "ui/push_button.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
@@ -47,12 +48,8 @@ QLabel* plain_label(QWidget* page, const char* text, QRect where, Qt::Alignment 
 
 QPushButton* push_button(QWidget* parent, const char* name, const char* text, QRect where,
                          bool takes_focus = true) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    QPushButton* button = make_push_button(parent, text, where);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(where);
-    // No button answers Return: the window has no default button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
     if (!takes_focus) button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

@@ -19,6 +19,7 @@
 #include "app/launcher.h"
 #include "app/main_menu_window.h"
 #include "ui/help_window.h"
+#include "ui/push_button.h"
 #include "ui/text_input_dialog.h"
 #include "ui/window_step_host.h"
 
@@ -29,19 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QColor red_caption(255, 0, 0);
-
-QPushButton* make_button(QWidget* parent, const char* text, QRect place, bool bold = false) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    if (bold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
-    return b;
-}
 
 void set_caption_colour(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -210,7 +198,7 @@ void scripts_window::build_controls() {
     scripts_->setGeometry(85, 113, 182, 20);
     scripts_->addItem(to_qt(scripts::select_a_script));
 
-    add_button_ = make_button(this, "Add Script", {279, 81, 80, 20});
+    add_button_ = make_push_button(this, "Add Script", {279, 81, 80, 20});
     new_script_ = new QLineEdit(this);
     new_script_->setGeometry(85, 80, 182, 22);
 
@@ -219,9 +207,9 @@ void scripts_window::build_controls() {
     sequence_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sequence_->setShowGrid(true);
 
-    execute_button_ = make_button(this, "Execute Script", {538, 370, 268, 20}, true);
-    delete_button_ = make_button(this, "Delete", {279, 113, 80, 20});
-    record_button_ = make_button(this, "Record Script", {85, 360, 182, 40}, true);
+    execute_button_ = make_push_button(this, "Execute Script", {538, 370, 268, 20}, true);
+    delete_button_ = make_push_button(this, "Delete", {279, 113, 80, 20});
+    record_button_ = make_push_button(this, "Record Script", {85, 360, 182, 40}, true);
     set_caption_colour(record_button_, red_caption);
 
     file_list_ = new file_drop_list();
@@ -233,11 +221,11 @@ void scripts_window::build_controls() {
     file_list_->viewport()->setAcceptDrops(true);
     file_list_->setDragDropMode(QAbstractItemView::DropOnly);
 
-    push_button4_ = make_button(this, "Select files to Process", {538, 152, 267, 20});
-    push_button3_ = make_button(this, "v", {813, 259, 30, 20});
-    push_button2_ = make_button(this, "^", {813, 227, 30, 20});
-    push_button1_ = make_button(this, "-", {813, 195, 30, 20});
-    push_button5_ = make_button(this, "C", {813, 151, 30, 20});
+    push_button4_ = make_push_button(this, "Select files to Process", {538, 152, 267, 20});
+    push_button3_ = make_push_button(this, "v", {813, 259, 30, 20});
+    push_button2_ = make_push_button(this, "^", {813, 227, 30, 20});
+    push_button1_ = make_push_button(this, "-", {813, 195, 30, 20});
+    push_button5_ = make_push_button(this, "C", {813, 151, 30, 20});
 
     params_ = make_list(new QTableWidget(), this, {271, 152, 250, 195},
                         {QStringLiteral("Parameter"), QStringLiteral("Values")});
@@ -245,13 +233,13 @@ void scripts_window::build_controls() {
     params_->setColumnWidth(1, 175);
     params_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    write_script_ = make_button(this, "Export Script", {85, 462, 182, 38}, true);
-    import_button_ = make_button(this, "Import", {371, 81, 80, 20});
-    push_button6_ = make_button(this, "X", {58, 173, 25, 20});
-    modify_script_ = make_button(this, "Modify Existing Script", {85, 414, 182, 40}, true);
+    write_script_ = make_push_button(this, "Export Script", {85, 462, 182, 38}, true);
+    import_button_ = make_push_button(this, "Import", {371, 81, 80, 20});
+    push_button6_ = make_push_button(this, "X", {58, 173, 25, 20});
+    modify_script_ = make_push_button(this, "Modify Existing Script", {85, 414, 182, 40}, true);
     set_caption_colour(modify_script_, red_caption);
-    push_button8_ = make_button(this, "^", {58, 208, 25, 20});
-    push_button7_ = make_button(this, "v", {58, 233, 25, 20});
+    push_button8_ = make_push_button(this, "^", {58, 208, 25, 20});
+    push_button7_ = make_push_button(this, "v", {58, 233, 25, 20});
 
     no_files_label_ = new QLabel(QStringLiteral("files at a time"), this);
     no_files_label_->setGeometry(725, 424, 88, 20);
@@ -262,8 +250,8 @@ void scripts_window::build_controls() {
     c_script_ = new QLineEdit(this);
     c_script_->setGeometry(537, 424, 141, 22);
 
-    push_button9_ = make_button(this, "Delete all Scripts", {371, 113, 156, 20});
-    mod_params_ = make_button(this, "Modify Params", {271, 360, 250, 40}, true);
+    push_button9_ = make_push_button(this, "Delete all Scripts", {371, 113, 156, 20});
+    mod_params_ = make_push_button(this, "Modify Params", {271, 360, 250, 40}, true);
 
     description_ = new QTextEdit(this);
     description_->setGeometry(271, 152, 250, 195);
@@ -276,9 +264,9 @@ void scripts_window::build_controls() {
     var_list_->setColumnWidth(0, 80);
     var_list_->horizontalHeader()->setStretchLastSection(true);
 
-    push_button10_ = make_button(this, "Enable Hot Folders", {584, 113, 164, 20});
+    push_button10_ = make_push_button(this, "Enable Hot Folders", {584, 113, 164, 20});
 
-    help_button_ = make_button(this, "HELP", {785, 19, 50, 20});
+    help_button_ = make_push_button(this, "HELP", {785, 19, 50, 20});
     notice_label_ = new QLabel(this);
     notice_label_->setGeometry(705, 560, 141, 20);
     notice_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,0 +1,16 @@
+#pragma once
+// The plain push button the suite's windows place by position.
+
+#include <QRect>
+
+class QPushButton;
+class QWidget;
+
+namespace orvane::ui {
+
+// A button with a Latin-1 caption at a fixed place on `parent`. It never
+// answers Return: these windows have no default button, so Return stays with
+// the field being typed in. `bold` gives the windows' large action captions.
+QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bool bold = false);
+
+}  // namespace orvane::ui
