@@ -52,17 +52,6 @@ constexpr std::array<std::string_view, defaults_field_count> field_keys{
     "",      "pl_wd",  "pl_ht",  "pl_o",  "pl_g",         "sh_wd",       "sh_ht",
     "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"};
 
-// The n-th ":"-separated field of a stored line; the value field ends at a
-// further ":" where the line has one.
-std::string_view line_field(std::string_view line, int n) {
-    for (int i = 0; i < n; ++i) {
-        const auto colon = line.find(':');
-        if (colon == std::string_view::npos) return {};
-        line.remove_prefix(colon + 1);
-    }
-    return line.substr(0, line.find(':'));
-}
-
 bool ends_with_unit(std::string_view text) {
     if (text.size() < 2) return false;
     const auto tail = text.substr(text.size() - 2);
@@ -211,9 +200,9 @@ void defaults_editor::load_defaults(const std::string& name) {
         // A copy: the nested handlers run while the lines are applied.
         const std::string lines_text = preset ? *preset : std::string();
         for (const std::string& line : split_lines(lines_text)) {
-            if (!same_text(line_field(line, 0), name)) continue;
-            const std::string_view key = line_field(line, 1);
-            const std::string_view value = line_field(line, 2);
+            if (!same_text(preset_line_field(line, 0), name)) continue;
+            const std::string_view key = preset_line_field(line, 1);
+            const std::string_view value = preset_line_field(line, 2);
             if (same_text(key, "pref_unit")) {
                 assign_unit(unit_row_of(value));
             } else if (same_text(key, "cut_mark_color")) {
