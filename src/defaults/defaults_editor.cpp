@@ -52,12 +52,6 @@ constexpr std::array<std::string_view, defaults_field_count> field_keys{
     "",      "pl_wd",  "pl_ht",  "pl_o",  "pl_g",         "sh_wd",       "sh_ht",
     "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"};
 
-bool ends_with_unit(std::string_view text) {
-    if (text.size() < 2) return false;
-    const auto tail = text.substr(text.size() - 2);
-    return same_text(tail, "in") || same_text(tail, "mm") || same_text(tail, "cm");
-}
-
 // The row of a unit text in the unit popup. A hand-edited file may carry
 // any text; an unknown unit counts as millimetres throughout the system.
 int unit_row_of(std::string_view text) {
@@ -166,7 +160,7 @@ void defaults_editor::plate_field_changed(defaults_field f) {
         return;
     }
     disable_sheet();
-    if (ends_with_unit(text(f))) {
+    if (geometry::unit_of_ending(text(f))) {
         assign(f, geometry::convert_units(text(f), geometry::unit_from_text(state_.pref_unit)));
     }
 }

@@ -5,22 +5,12 @@
 
 namespace orvane::geometry {
 
-namespace {
-
-bool ends_in_unit_name(std::string_view text) {
-    if (text.size() < 2) return false;
-    const std::string_view ending = text.substr(text.size() - 2);
-    return same_text(ending, "mm") || same_text(ending, "in") || same_text(ending, "cm");
-}
-
-}  // namespace
-
 bool is_max_or_min(std::string_view text) {
     return same_text(text, "max") || same_text(text, "min");
 }
 
 std::optional<std::string> length_text_on_change(std::string_view text, unit preferred) {
-    if (is_max_or_min(text) || !ends_in_unit_name(text)) return std::nullopt;
+    if (is_max_or_min(text) || !unit_of_ending(text)) return std::nullopt;
     return convert_units(text, preferred);
 }
 

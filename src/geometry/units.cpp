@@ -16,17 +16,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The unit a typed text ends with, if its last two characters name one.
-bool unit_of_ending(std::string_view text, unit& out) {
-    if (text.size() < 2) return false;
-    const auto end = text.substr(text.size() - 2);
-    if (same_text(end, "mm")) out = unit::mm;
-    else if (same_text(end, "in")) out = unit::in;
-    else if (same_text(end, "cm")) out = unit::cm;
-    else return false;
-    return true;
-}
-
 // Between the user's units, by the factors the length fields have always used.
 double between_units(double v, unit from, unit to) {
     switch (to) {
@@ -47,10 +36,10 @@ std::string convert_with(std::string_view text, int decimals, unit u) {
     if (same_text(bare, "mm") || same_text(bare, "in") ||
         same_text(bare, "cm"))
         return "";
-    unit from{};
-    if (!unit_of_ending(text, from)) return "0";
+    const std::optional<unit> from = unit_of_ending(text);
+    if (!from) return "0";
     const double v = read_number(trim(text.substr(0, text.size() - 2)));
-    return fixed_number(between_units(v, from, u), decimals);
+    return fixed_number(between_units(v, *from, u), decimals);
 }
 
 }  // namespace
@@ -60,6 +49,15 @@ unit unit_from_text(std::string_view text) {
     if (same_text(t, "in")) return unit::in;
     if (same_text(t, "cm")) return unit::cm;
     return unit::mm;
+}
+
+std::optional<unit> unit_of_ending(std::string_view text) {
+    if (text.size() < 2) return std::nullopt;
+    const auto end = text.substr(text.size() - 2);
+    if (same_text(end, "mm")) return unit::mm;
+    if (same_text(end, "in")) return unit::in;
+    if (same_text(end, "cm")) return unit::cm;
+    return std::nullopt;
 }
 
 const char* unit_text(unit u) {
