@@ -31,13 +31,6 @@ namespace {
 const QColor script_blue(0, 0, 255);
 const QColor script_red(255, 0, 0);
 
-void set_text_colour(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, colour);
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
 // The standard edit commands act on whichever text control has the focus.
 enum class edit_command { undo, cut, copy, paste, clear, select_all };
 
@@ -216,7 +209,7 @@ void main_menu_window::build_controls() {
     QFont bold = script->font();
     bold.setBold(true);
     script->setFont(bold);
-    set_text_colour(script, script_blue);
+    set_caption_colour(script, script_blue);
 
     unit_menu_ = new QComboBox(content);
     for (std::string_view u : unit_rows) unit_menu_->addItem(to_qt(u));
@@ -230,7 +223,7 @@ void main_menu_window::build_controls() {
     build_date_ = new click_label(content);
     build_date_->setGeometry(759, 566, 84, 20);
     build_date_->setAutoFillBackground(true);
-    set_text_colour(build_date_, QColor(118, 121, 120));
+    set_caption_colour(build_date_, QColor(118, 121, 120));
 
     push_button1_ = make_push_button(content, "QUIT", {748, 22, 100, 20}, true);
 
@@ -386,7 +379,7 @@ void main_menu_window::show_recording_started() {
 void main_menu_window::set_script_button_recording(bool recording) {
     QPushButton* script = menu_.at(script_button_index);
     script->setText(recording ? QStringLiteral("STOP SCRIPT") : QStringLiteral("SCRIPT"));
-    set_text_colour(script, recording ? script_red : script_blue);
+    set_caption_colour(script, recording ? script_red : script_blue);
 }
 
 }  // namespace orvane::ui

@@ -31,12 +31,6 @@ namespace {
 
 const QColor red_caption(255, 0, 0);
 
-void set_caption_colour(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, colour);
-    w->setPalette(p);
-}
-
 QTableWidget* make_list(QTableWidget* list, QWidget* parent, QRect place, const QStringList& headings) {
     list->setParent(parent);
     list->setGeometry(place);

@@ -17,4 +17,11 @@ QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bo
     return b;
 }
 
+void set_caption_colour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
 }  // namespace orvane::ui

@@ -3,6 +3,7 @@
 
 #include <QRect>
 
+class QColor;
 class QPushButton;
 class QWidget;
 
@@ -12,5 +13,9 @@ namespace orvane::ui {
 // answers Return: these windows have no default button, so Return stays with
 // the field being typed in. `bold` gives the windows' large action captions.
 QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bool bold = false);
+
+// The colour of a control's caption: a button draws it in ButtonText, a label
+// in WindowText, so both roles take it.
+void set_caption_colour(QWidget* w, const QColor& colour);
 
 }  // namespace orvane::ui

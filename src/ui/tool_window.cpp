@@ -16,6 +16,7 @@
 #include "app/launcher.h"
 #include "scripts/tool_side.h"
 #include "ui/help_window.h"
+#include "ui/push_button.h"
 
 namespace orvane::ui {
 
@@ -49,11 +50,7 @@ drop_button::drop_button(const QString& caption, drag_test test, QWidget* parent
     setAcceptDrops(true);
 }
 
-void drop_button::set_caption_colour(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::ButtonText, colour);
-    setPalette(p);
-}
+void drop_button::set_caption_colour(const QColor& colour) { ui::set_caption_colour(this, colour); }
 
 void drop_button::dragEnterEvent(QDragEnterEvent* event) {
     const auto files = dropped_files(event->mimeData());
