@@ -18,6 +18,7 @@
 #include "app/file_types.h"
 #include "app/launcher.h"
 #include "app/main_menu_window.h"
+#include "ui/desktop_files.h"
 #include "ui/help_window.h"
 #include "ui/push_button.h"
 #include "ui/text_input_dialog.h"
@@ -78,11 +79,8 @@ void select_row(QTableWidget* list, int row) {
 
 std::vector<fs::path> dropped_pdf_and_jpeg(const QMimeData* data) {
     std::vector<fs::path> files;
-    if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const fs::path f = from_qt(url.toLocalFile());
-        if (file_types::pdf.matches(f) || file_types::jpeg.matches(f)) files.push_back(f);
+    for (fs::path& f : dropped_local_files(data)) {
+        if (file_types::pdf.matches(f) || file_types::jpeg.matches(f)) files.push_back(std::move(f));
     }
     return files;
 }
@@ -132,12 +130,7 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
     model_ = std::make_unique<scripts::scripts_window_model>(state_, user_, desktop);
 
     choose_files_ = [](QWidget* p) {
-        const QStringList names = QFileDialog::getOpenFileNames(
-            p, QStringLiteral("Select PDF files to combine"), to_qt(user_desktop_folder().string()),
-            dialog_filter(file_types::pdf));
-        std::vector<fs::path> files;
-        for (const QString& n : names) files.emplace_back(from_qt(n));
-        return files;
+        return choose_pdf_files(p, QStringLiteral("Select PDF files to combine"), to_qt(user_desktop_folder().string()));
     };
     choose_export_ = [](QWidget* p, const QString& proposed) -> std::optional<fs::path> {
         const QString name = QFileDialog::getSaveFileName(p, QString(), proposed, script_dialog_filter());

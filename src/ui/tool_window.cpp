@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -15,6 +14,7 @@
 #include "app/file_types.h"
 #include "app/launcher.h"
 #include "scripts/tool_side.h"
+#include "ui/desktop_files.h"
 #include "ui/help_window.h"
 #include "ui/push_button.h"
 
@@ -24,24 +24,6 @@ namespace {
 
 const char* const window_place_property = "orvane_window_place";
 const char* const tab_property = "orvane_tab";
-
-std::vector<std::filesystem::path> dropped_files(const QMimeData* data) {
-    std::vector<std::filesystem::path> files;
-    if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) files.emplace_back(from_qt(url.toLocalFile()));
-    }
-    return files;
-}
-
-std::vector<std::filesystem::path> choose_with_dialog(QWidget* parent, const QString& prompt,
-                                                      const QString& folder) {
-    const QString filter = dialog_filter(file_types::pdf);
-    const QStringList names = QFileDialog::getOpenFileNames(parent, prompt, folder, filter);
-    std::vector<std::filesystem::path> files;
-    for (const QString& n : names) files.emplace_back(from_qt(n));
-    return files;
-}
 
 }  // namespace
 
@@ -53,7 +35,7 @@ drop_button::drop_button(const QString& caption, drag_test test, QWidget* parent
 void drop_button::set_caption_colour(const QColor& colour) { ui::set_caption_colour(this, colour); }
 
 void drop_button::dragEnterEvent(QDragEnterEvent* event) {
-    const auto files = dropped_files(event->mimeData());
+    const auto files = dropped_local_files(event->mimeData());
     if (!files.empty()) {
         const bool pdf = drag_looks_like_pdf(files.front().string(), test_);
         set_caption_colour(pdf ? QColor(0, 255, 0) : QColor(255, 0, 0));
@@ -71,7 +53,7 @@ void drop_button::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void drop_button::dropEvent(QDropEvent* event) {
     set_caption_colour(Qt::black);
-    const auto files = dropped_files(event->mimeData());
+    const auto files = dropped_local_files(event->mimeData());
     event->acceptProposedAction();
     if (!files.empty()) emit files_dropped(files);
 }
@@ -79,7 +61,7 @@ void drop_button::dropEvent(QDropEvent* event) {
 tool_window::tool_window(QWidget* parent, app_state& state, tool_description tool,
                          std::unique_ptr<tool_engine> engine)
     : QDialog(parent), state_(state), tool_(std::move(tool)), engine_(std::move(engine)), user_(this),
-      choose_(choose_with_dialog) {
+      choose_(choose_pdf_files) {
     setWindowTitle(to_qt(tool_.title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
