@@ -69,6 +69,10 @@ int write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
+std::string io_error_message(std::string_view what, const io_status& status) {
+    return std::string(what) + "\rI/O Error Code : " + std::to_string(status.error_code);
+}
+
 io_status write_file_atomic(const fs::path& file, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");

@@ -67,7 +67,7 @@ void close_preferences(app_state& state, user_port& user) {
     if (!state.pref_change) return;
     const io_status saved = save_preferences(state);
     if (!saved.ok) {
-        user.message("Unable to save Preferences.\rI/O Error Code : " + std::to_string(saved.error_code));
+        user.message(io_error_message("Unable to save Preferences.", saved));
     }
 }
 

@@ -363,8 +363,7 @@ void defaults_editor::save() {
     if (!written.ok) {
         // The presets stay in memory and SAVE stays enabled, so the user can
         // try again once the settings folder is writable.
-        user_.message("Unable to save defaults.txt\rI/O Error Code : " +
-                      std::to_string(written.error_code));
+        user_.message(io_error_message("Unable to save defaults.txt", written));
         return;
     }
     save_enabled_ = false;
@@ -434,8 +433,7 @@ void defaults_editor::clear_all() {
     // The file is emptied at once; when that fails, nothing else changes.
     const io_status emptied = write_file_atomic(state_.defaults_folder, "");
     if (!emptied.ok) {
-        user_.message("Unable to clear defaults.txt\rI/O Error Code : " +
-                      std::to_string(emptied.error_code));
+        user_.message(io_error_message("Unable to clear defaults.txt", emptied));
         return;
     }
     state_.default_group_name.clear();
