@@ -22,6 +22,10 @@ int find_text(const std::vector<std::string>& list, std::string_view text);
 // True when `text` begins with `prefix`, ignoring ASCII letter case.
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
 
+// The text without its leading and trailing blanks (space, tab, CR, LF), as
+// a typed value or a hand-edited settings item is read.
+std::string_view trim_blanks(std::string_view text);
+
 // Replaces every occurrence of `from` by `to`, one pass from left to right
 // over occurrences that do not overlap; a replacement is not looked at again.
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);

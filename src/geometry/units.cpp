@@ -9,13 +9,6 @@ namespace orvane::geometry {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // Between the user's units, by the factors the length fields have always used.
 double between_units(double v, unit from, unit to) {
     switch (to) {
@@ -32,20 +25,20 @@ double between_units(double v, unit from, unit to) {
 std::string convert_with(std::string_view text, int decimals, unit u) {
     if (!text.empty() && text.back() >= '0' && text.back() <= '9')
         return fixed_number(read_number(text), decimals);
-    const auto bare = trim(text);
+    const auto bare = trim_blanks(text);
     if (same_text(bare, "mm") || same_text(bare, "in") ||
         same_text(bare, "cm"))
         return "";
     const std::optional<unit> from = unit_of_ending(text);
     if (!from) return "0";
-    const double v = read_number(trim(text.substr(0, text.size() - 2)));
+    const double v = read_number(trim_blanks(text.substr(0, text.size() - 2)));
     return fixed_number(between_units(v, *from, u), decimals);
 }
 
 }  // namespace
 
 unit unit_from_text(std::string_view text) {
-    const auto t = trim(text);
+    const auto t = trim_blanks(text);
     if (same_text(t, "in")) return unit::in;
     if (same_text(t, "cm")) return unit::cm;
     return unit::mm;

@@ -91,4 +91,10 @@ TEST(text_compare, only_ascii_letters_fold) {
     EXPECT_EQ(ascii_lower('['), '[');
 }
 
+TEST(text_compare, trim_blanks_keeps_inner_blanks) {
+    EXPECT_EQ(trim_blanks(" \t2.5 cm\r\n"), "2.5 cm");
+    EXPECT_EQ(trim_blanks(" \r\n\t"), "");
+    EXPECT_EQ(trim_blanks("\fmm"), "\fmm");  // only space, tab, CR and LF are blanks here
+}
+
 }  // namespace orvane
