@@ -93,13 +93,8 @@ QString script_dialog_filter() {
 
 }  // namespace
 
-void file_drop_list::dragEnterEvent(QDragEnterEvent* event) {
-    if (!dropped_pdf_and_jpeg(event->mimeData()).empty()) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
-}
+// An entering drag is judged as a moving one: only PDF and JPEG files land.
+void file_drop_list::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void file_drop_list::dragMoveEvent(QDragMoveEvent* event) {
     if (!dropped_pdf_and_jpeg(event->mimeData()).empty()) {
