@@ -17,6 +17,14 @@ QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bo
     return b;
 }
 
+QPushButton* make_row_button(QWidget* parent, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setFixedSize(80, 20);
+    return b;
+}
+
 void set_caption_colour(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::ButtonText, colour);

@@ -4,6 +4,7 @@
 #include <QRect>
 
 class QColor;
+class QString;
 class QPushButton;
 class QWidget;
 
@@ -13,6 +14,10 @@ namespace orvane::ui {
 // answers Return: these windows have no default button, so Return stays with
 // the field being typed in. `bold` gives the windows' large action captions.
 QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bool bold = false);
+
+// An 80 by 20 button for the button row of a dialog's layout; like the
+// placed button, it never answers Return.
+QPushButton* make_row_button(QWidget* parent, const QString& caption);
 
 // The colour of a control's caption: a button draws it in ButtonText, a label
 // in WindowText, so both roles take it.
