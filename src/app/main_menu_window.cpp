@@ -195,9 +195,7 @@ void main_menu_window::build_controls() {
         if (e.index == 126) {
             ignore_bookmarks_ = new QCheckBox(QStringLiteral("Ignore Bookmarks"), content);
             ignore_bookmarks_->setGeometry(196, 84, 145, 20);
-            QFont f = ignore_bookmarks_->font();
-            f.setBold(true);
-            ignore_bookmarks_->setFont(f);
+            set_bold(ignore_bookmarks_);
             ignore_bookmarks_->setToolTip(QStringLiteral("Deselect to retain bookmarks or to add bookmarks"));
             ignore_bookmarks_->setChecked(true);
             ignore_bookmarks_->hide();
@@ -206,9 +204,7 @@ void main_menu_window::build_controls() {
     }
 
     QPushButton* script = menu_.at(script_button_index);
-    QFont bold = script->font();
-    bold.setBold(true);
-    script->setFont(bold);
+    set_bold(script);
     set_caption_colour(script, script_blue);
 
     unit_menu_ = new QComboBox(content);

@@ -9,11 +9,7 @@ QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bo
     b->setGeometry(place);
     b->setAutoDefault(false);
     b->setDefault(false);
-    if (bold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
+    if (bold) set_bold(b);
     return b;
 }
 
@@ -23,6 +19,12 @@ QPushButton* make_row_button(QWidget* parent, const QString& caption) {
     b->setDefault(false);
     b->setFixedSize(80, 20);
     return b;
+}
+
+void set_bold(QWidget* w) {
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
 }
 
 void set_caption_colour(QWidget* w, const QColor& colour) {

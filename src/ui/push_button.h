@@ -19,6 +19,9 @@ QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bo
 // placed button, it never answers Return.
 QPushButton* make_row_button(QWidget* parent, const QString& caption);
 
+// The control's own font in bold, for the large captions of the windows.
+void set_bold(QWidget* w);
+
 // The colour of a control's caption: a button draws it in ButtonText, a label
 // in WindowText, so both roles take it.
 void set_caption_colour(QWidget* w, const QColor& colour);
