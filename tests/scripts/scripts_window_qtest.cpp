@@ -352,33 +352,29 @@ void scripts_window_test::key_click_edits_the_value_in_the_shared_text_input() {
     f.choose("job");
     click_row(w.sequence(), 0);
     QVERIFY(w.params()->isVisible());
-    const auto click_key = [&w] {
+    // Clicks the key, types into the Text Input that opens and leaves it by
+    // OK or CANCEL; gives the text the dialog opened with.
+    const auto edit_key = [&w](const QString& typed, bool ok) {
+        QString shown;
+        test::when_modal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<orvane::ui::get_input*>(modal);
+            QVERIFY(dialog);
+            shown = dialog->text();
+            dialog->text_area()->setPlainText(typed);
+            (ok ? dialog->ok_button() : dialog->cancel_button())->click();
+        });
         QTest::mouseClick(w.params()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           w.params()->visualItemRect(w.params()->item(1, 0)).center());
+        return shown;
     };
 
     // Cancel leaves the value and the script as they were.
-    QString shown;
-    test::when_modal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<orvane::ui::get_input*>(modal);
-        QVERIFY(dialog);
-        shown = dialog->text();
-        dialog->text_area()->setPlainText(QStringLiteral("999"));
-        dialog->cancel_button()->click();
-    });
-    click_key();
-    QCOMPARE(shown, QStringLiteral("297"));
+    QCOMPARE(edit_key(QStringLiteral("999"), false), QStringLiteral("297"));
     QCOMPARE(w.model().params()[1].value, std::string("297"));
     QVERIFY(!w.model().controls().mod_params.enabled);
 
     // OK hands the typed text to the model.
-    test::when_modal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<orvane::ui::get_input*>(modal);
-        QVERIFY(dialog);
-        dialog->text_area()->setPlainText(QStringLiteral("420"));
-        dialog->ok_button()->click();
-    });
-    click_key();
+    QCOMPARE(edit_key(QStringLiteral("420"), true), QStringLiteral("297"));
     QCOMPARE(w.model().params()[1].value, std::string("420"));
     QCOMPARE(w.params()->item(1, 1)->text(), QStringLiteral("420"));
     QVERIFY(w.model().controls().mod_params.enabled);
