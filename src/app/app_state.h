@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ports.h"
+#include "app/text_compare.h"  // same_text and find_text, which users of the state rely on
 #include "app/text_streams.h"
 
 namespace orvane {
@@ -95,11 +96,5 @@ struct app_state {
     // Seeded from the system's entropy source; tests assign a seeded one.
     random_source randomizer;
 };
-
-// Text equality of the system: letter case is ignored (ASCII).
-bool same_text(std::string_view a, std::string_view b);
-
-// Index of the first entry equal to the text (letter case ignored), or -1.
-int find_text(const std::vector<std::string>& list, std::string_view text);
 
 }  // namespace orvane

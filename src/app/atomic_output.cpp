@@ -38,17 +38,7 @@ void atomic_output::write(std::string_view bytes) {
         flush();
         if (bytes.size() >= buffer_size) {
             // A big stream goes straight out rather than through a second copy.
-            const char* p = bytes.data();
-            std::size_t left = bytes.size();
-            while (left > 0 && error_ == 0) {
-                const ssize_t n = ::write(fd_, p, left);
-                if (n < 0) {
-                    if (errno != EINTR) error_ = errno;
-                    continue;
-                }
-                p += n;
-                left -= static_cast<std::size_t>(n);
-            }
+            write_all(bytes.data(), bytes.size());
             return;
         }
     }
@@ -56,8 +46,11 @@ void atomic_output::write(std::string_view bytes) {
 }
 
 void atomic_output::flush() {
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
+    write_all(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+void atomic_output::write_all(const char* p, std::size_t left) {
     while (left > 0 && error_ == 0) {
         const ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
@@ -67,7 +60,6 @@ void atomic_output::flush() {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    buffer_.clear();
 }
 
 io_status atomic_output::commit() {

@@ -38,6 +38,9 @@ public:
 
 private:
     void flush();
+    // Writes all of the bytes, retrying after interruptions; the first other
+    // failure is kept in error_ and ends the write.
+    void write_all(const char* p, std::size_t left);
 
     std::filesystem::path target_;
     std::filesystem::path temp_;

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "app/atomic_output.h"
+
 namespace orvane {
 
 namespace fs = std::filesystem;
@@ -50,46 +52,14 @@ std::optional<std::string> read_file(const fs::path& file) {
     return data;
 }
 
-namespace {
-
-int write_all(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return 0;
+std::string io_error_message(std::string_view what, const io_status& status) {
+    return std::string(what) + "\rI/O Error Code : " + std::to_string(status.error_code);
 }
 
-}  // namespace
-
 io_status write_file_atomic(const fs::path& file, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string temp_name(".");
-    temp_name.append(file.filename().string());
-    temp_name.append(".tmp");
-    temp_name.append(std::to_string(::getpid()));
-    temp_name.push_back('_');
-    temp_name.append(std::to_string(counter++));
-    const fs::path temp = folder / temp_name;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return {false, errno};
-    int err = write_all(fd, bytes);
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), file.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return {false, err};
-    }
-    return {};
+    atomic_output out(file);
+    out.write(bytes);
+    return out.commit();
 }
 
 io_status copy_file_atomic(const fs::path& from, const fs::path& to) {

@@ -30,6 +30,10 @@ struct io_status {
     int error_code = 0;  // the operating system's error number on failure
 };
 
+// The system's message for a failed file operation: `what` ("Unable to save
+// Preferences."), then after a CR "I/O Error Code : " and the status's code.
+std::string io_error_message(std::string_view what, const io_status& status);
+
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> read_file(const std::filesystem::path& file);
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/text_compare.h"
+
 namespace orvane {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Names are matched with letter case ignored; the folded name is the key.
 std::string folded(std::string_view name) {
     std::string key(name);
-    std::transform(key.begin(), key.end(), key.begin(), lower);
+    std::transform(key.begin(), key.end(), key.begin(), ascii_lower);
     return key;
 }
 

@@ -21,8 +21,7 @@ void end_recording(app_state& state, user_port& user) {
     const std::string file = state.script_file_out.file().filename().string();
     const io_status written = state.script_file_out.close();
     if (!written.ok) {
-        user.message("Unable to save script " + file + "\rI/O Error Code : " +
-                     std::to_string(written.error_code));
+        user.message(io_error_message("Unable to save script " + file, written));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "scripts/recorder.h"
+#include "ui/push_button.h"
 #include "ui/tool_windows.h"
 #include "ui/user_message_dialog.h"
 
@@ -29,26 +30,6 @@ namespace {
 
 const QColor script_blue(0, 0, 255);
 const QColor script_red(255, 0, 0);
-
-void set_text_colour(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, colour);
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
-QPushButton* make_push_button(QWidget* parent, const char* text, QRect place, bool bold = false) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    if (bold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
-    return b;
-}
 
 // The standard edit commands act on whichever text control has the focus.
 enum class edit_command { undo, cut, copy, paste, clear, select_all };
@@ -214,9 +195,7 @@ void main_menu_window::build_controls() {
         if (e.index == 126) {
             ignore_bookmarks_ = new QCheckBox(QStringLiteral("Ignore Bookmarks"), content);
             ignore_bookmarks_->setGeometry(196, 84, 145, 20);
-            QFont f = ignore_bookmarks_->font();
-            f.setBold(true);
-            ignore_bookmarks_->setFont(f);
+            set_bold(ignore_bookmarks_);
             ignore_bookmarks_->setToolTip(QStringLiteral("Deselect to retain bookmarks or to add bookmarks"));
             ignore_bookmarks_->setChecked(true);
             ignore_bookmarks_->hide();
@@ -225,10 +204,8 @@ void main_menu_window::build_controls() {
     }
 
     QPushButton* script = menu_.at(script_button_index);
-    QFont bold = script->font();
-    bold.setBold(true);
-    script->setFont(bold);
-    set_text_colour(script, script_blue);
+    set_bold(script);
+    set_caption_colour(script, script_blue);
 
     unit_menu_ = new QComboBox(content);
     for (std::string_view u : unit_rows) unit_menu_->addItem(to_qt(u));
@@ -242,7 +219,7 @@ void main_menu_window::build_controls() {
     build_date_ = new click_label(content);
     build_date_->setGeometry(759, 566, 84, 20);
     build_date_->setAutoFillBackground(true);
-    set_text_colour(build_date_, QColor(118, 121, 120));
+    set_caption_colour(build_date_, QColor(118, 121, 120));
 
     push_button1_ = make_push_button(content, "QUIT", {748, 22, 100, 20}, true);
 
@@ -398,7 +375,7 @@ void main_menu_window::show_recording_started() {
 void main_menu_window::set_script_button_recording(bool recording) {
     QPushButton* script = menu_.at(script_button_index);
     script->setText(recording ? QStringLiteral("STOP SCRIPT") : QStringLiteral("SCRIPT"));
-    set_text_colour(script, recording ? script_red : script_blue);
+    set_caption_colour(script, recording ? script_red : script_blue);
 }
 
 }  // namespace orvane::ui

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/file_io.h"
+#include "app/settings_line.h"
 #include "app/text_streams.h"
 
 namespace orvane {
@@ -20,14 +21,7 @@ bool flag_value(std::string_view value) {
     return (ec == std::errc() && ptr != value.data() + i && n == 1) || value == "1";
 }
 
-void apply_item(app_state& state, std::string_view item) {
-    const auto first = item.find('~');
-    const std::string_view key = item.substr(0, first);
-    std::string_view value;
-    if (first != std::string_view::npos) {
-        value = item.substr(first + 1);
-        value = value.substr(0, value.find('~'));
-    }
+void apply_item(app_state& state, std::string_view key, std::string_view value) {
     if (same_text(key, "ignore_bookmarks")) {
         state.ignore_bookmarks = flag_value(value);
     } else if (same_text(key, "view_imposed")) {
@@ -50,8 +44,11 @@ int unit_row(std::string_view unit) {
 }
 
 std::string preferences_line(const app_state& state) {
-    return std::string("ignore_bookmarks~") + (state.ignore_bookmarks ? "1" : "0") +
-           "|pref_unit~" + state.pref_unit + "|view_imposed~" + (state.view_imposed ? "1" : "0");
+    return settings_line()
+        .add_flag("ignore_bookmarks", state.ignore_bookmarks)
+        .add("pref_unit", state.pref_unit)
+        .add_flag("view_imposed", state.view_imposed)
+        .text();
 }
 
 bool preferences_changed(const app_state& state) {
@@ -70,7 +67,7 @@ void close_preferences(app_state& state, user_port& user) {
     if (!state.pref_change) return;
     const io_status saved = save_preferences(state);
     if (!saved.ok) {
-        user.message("Unable to save Preferences.\rI/O Error Code : " + std::to_string(saved.error_code));
+        user.message(io_error_message("Unable to save Preferences.", saved));
     }
 }
 
@@ -91,12 +88,10 @@ void load_preferences(app_state& state) {
         // Only the first line counts; a CR of a CR LF file is not part of it.
         const auto lines = split_lines(text ? *text : std::string());
         if (!lines.empty()) {
-            std::string_view line = lines.front();
-            while (true) {
-                const auto bar = line.find('|');
-                apply_item(state, line.substr(0, bar));
-                if (bar == std::string_view::npos) break;
-                line.remove_prefix(bar + 1);
+            // Every item in order, so a repeated key takes its last value.
+            const settings_line items = settings_line::parse(lines.front());
+            for (const setting_item& item : items.items()) {
+                apply_item(state, item.key, item.value);
             }
         }
         state.start_units = state.pref_unit;

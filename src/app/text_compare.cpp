@@ -1,11 +1,31 @@
 #include "app/text_compare.h"
 
-#include "app/app_state.h"
-
 namespace orvane {
+
+bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    }
+    return true;
+}
+
+int find_text(const std::vector<std::string>& list, std::string_view text) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (same_text(list[i], text)) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && same_text(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {

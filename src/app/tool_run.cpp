@@ -44,8 +44,7 @@ bool prepare_output(const fs::path& pdf_out, user_port& user) {
     if (!fs::exists(fs::symlink_status(pdf_out, ec))) return true;
     const io_status deleted = delete_file(pdf_out);
     if (deleted.ok) return true;
-    user.message("Unable to delete existing " + pdf_out.filename().string() + "\rI/O Error Code : " +
-                 std::to_string(deleted.error_code));
+    user.message(io_error_message("Unable to delete existing " + pdf_out.filename().string(), deleted));
     return false;
 }
 

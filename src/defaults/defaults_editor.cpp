@@ -52,23 +52,6 @@ constexpr std::array<std::string_view, defaults_field_count> field_keys{
     "",      "pl_wd",  "pl_ht",  "pl_o",  "pl_g",         "sh_wd",       "sh_ht",
     "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"};
 
-// The n-th ":"-separated field of a stored line; the value field ends at a
-// further ":" where the line has one.
-std::string_view line_field(std::string_view line, int n) {
-    for (int i = 0; i < n; ++i) {
-        const auto colon = line.find(':');
-        if (colon == std::string_view::npos) return {};
-        line.remove_prefix(colon + 1);
-    }
-    return line.substr(0, line.find(':'));
-}
-
-bool ends_with_unit(std::string_view text) {
-    if (text.size() < 2) return false;
-    const auto tail = text.substr(text.size() - 2);
-    return same_text(tail, "in") || same_text(tail, "mm") || same_text(tail, "cm");
-}
-
 // The row of a unit text in the unit popup. A hand-edited file may carry
 // any text; an unknown unit counts as millimetres throughout the system.
 int unit_row_of(std::string_view text) {
@@ -177,7 +160,7 @@ void defaults_editor::plate_field_changed(defaults_field f) {
         return;
     }
     disable_sheet();
-    if (ends_with_unit(text(f))) {
+    if (geometry::unit_of_ending(text(f))) {
         assign(f, geometry::convert_units(text(f), geometry::unit_from_text(state_.pref_unit)));
     }
 }
@@ -211,9 +194,9 @@ void defaults_editor::load_defaults(const std::string& name) {
         // A copy: the nested handlers run while the lines are applied.
         const std::string lines_text = preset ? *preset : std::string();
         for (const std::string& line : split_lines(lines_text)) {
-            if (!same_text(line_field(line, 0), name)) continue;
-            const std::string_view key = line_field(line, 1);
-            const std::string_view value = line_field(line, 2);
+            if (!same_text(preset_line_field(line, 0), name)) continue;
+            const std::string_view key = preset_line_field(line, 1);
+            const std::string_view value = preset_line_field(line, 2);
             if (same_text(key, "pref_unit")) {
                 assign_unit(unit_row_of(value));
             } else if (same_text(key, "cut_mark_color")) {
@@ -380,8 +363,7 @@ void defaults_editor::save() {
     if (!written.ok) {
         // The presets stay in memory and SAVE stays enabled, so the user can
         // try again once the settings folder is writable.
-        user_.message("Unable to save defaults.txt\rI/O Error Code : " +
-                      std::to_string(written.error_code));
+        user_.message(io_error_message("Unable to save defaults.txt", written));
         return;
     }
     save_enabled_ = false;
@@ -451,8 +433,7 @@ void defaults_editor::clear_all() {
     // The file is emptied at once; when that fails, nothing else changes.
     const io_status emptied = write_file_atomic(state_.defaults_folder, "");
     if (!emptied.ok) {
-        user_.message("Unable to clear defaults.txt\rI/O Error Code : " +
-                      std::to_string(emptied.error_code));
+        user_.message(io_error_message("Unable to clear defaults.txt", emptied));
         return;
     }
     state_.default_group_name.clear();

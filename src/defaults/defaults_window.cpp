@@ -14,8 +14,8 @@
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/length_field.h"
+#include "ui/push_button.h"
 #include "ui/qt_ports.h"
-#include "ui/yes_no.h"
 
 namespace orvane::ui {
 
@@ -24,23 +24,6 @@ using namespace ::orvane::geometry;
 namespace {
 
 using F = defaults_field;
-
-// Messages in message boxes and questions through the shared Yes/No box.
-class window_user_port final : public user_port {
-public:
-    explicit window_user_port(QWidget* parent) : parent_(parent) {}
-    void message(std::string_view text) override { show_message(parent_, display_text(text)); }
-    bool question(std::string_view text) override { return confirm(display_text(text), parent_); }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-
-private:
-    QWidget* parent_;
-};
 
 // The layout gives positions in window coordinates; the controls of the tab
 // sit on its page, whose top left corner lies here in the window.
@@ -65,12 +48,8 @@ QLabel* plain_label(QWidget* page, const char* text, QRect where, Qt::Alignment 
 
 QPushButton* push_button(QWidget* parent, const char* name, const char* text, QRect where,
                          bool takes_focus = true) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    QPushButton* button = make_push_button(parent, text, where);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(where);
-    // No button answers Return: the window has no default button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
     if (!takes_focus) button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -150,7 +129,7 @@ void fill_list(QTreeWidget* list, const std::vector<std::string>& names, int sel
 defaults_window::defaults_window(app_state& state, QWidget* parent, user_port* user)
     : QDialog(parent), state_(state), user_(user) {
     if (!user_) {
-        own_user_ = std::make_unique<window_user_port>(this);
+        own_user_ = std::make_unique<qt_user_port>(this);
         user_ = own_user_.get();
     }
     setObjectName(QStringLiteral("defaults"));

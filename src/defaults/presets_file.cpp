@@ -9,17 +9,6 @@ namespace orvane {
 
 namespace {
 
-// The n-th ":"-separated field of a line (0-based); the last field runs to
-// the end of the line.
-std::string_view field(std::string_view line, int n) {
-    for (int i = 0; i < n; ++i) {
-        const auto colon = line.find(':');
-        if (colon == std::string_view::npos) return {};
-        line.remove_prefix(colon + 1);
-    }
-    return line.substr(0, line.find(':'));
-}
-
 bool has_line_break(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -50,6 +39,15 @@ bool read_into(app_state& state, user_port& user) {
 
 }  // namespace
 
+std::string_view preset_line_field(std::string_view line, int n) {
+    for (int i = 0; i < n; ++i) {
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) return {};
+        line.remove_prefix(colon + 1);
+    }
+    return line.substr(0, line.find(':'));
+}
+
 preset_lists parse_defaults(std::string_view text) {
     preset_lists out;
     std::string current_name;
@@ -68,9 +66,9 @@ preset_lists parse_defaults(std::string_view text) {
         // The writer never produces blank lines; taking one as a preset would
         // add a name without a value.
         if (line.empty()) continue;
-        const std::string_view name = field(line, 0);
-        const bool kind_is_sheet = same_text(field(line, 2), "sheet");
-        const bool type_line = same_text(field(line, 1), "type");
+        const std::string_view name = preset_line_field(line, 0);
+        const bool kind_is_sheet = same_text(preset_line_field(line, 2), "sheet");
+        const bool type_line = same_text(preset_line_field(line, 1), "type");
         // A sheet and a plate preset of the same name may stand next to each
         // other in a saved file; a second "type" line naming the other kind
         // starts the second one instead of merging it into the first.

@@ -34,6 +34,11 @@ preset_lists parse_defaults(std::string_view text);
 std::string format_defaults(const std::vector<std::string>& sheet_values,
                             const std::vector<std::string>& plate_values);
 
+// The n-th ":"-separated field (0-based) of a stored preset line
+// "name:key:value"; the value field ends at a further ":" where the line has
+// one. A field past the last ":" is empty.
+std::string_view preset_line_field(std::string_view line, int n);
+
 // A preset name must survive a save and a read: it may not be empty and may
 // hold neither ":" nor a line break.
 bool is_valid_preset_name(std::string_view name);

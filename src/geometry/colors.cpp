@@ -5,20 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
 
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // A whole-number view of a percentage, with the double held far enough inside
 // the int range that the conversion cannot overflow; every result past 0 to
@@ -38,7 +30,7 @@ int channel(int ink, int black) {
 
 int color_row_index(std::string_view name) {
     for (std::size_t i = 0; i < color_rows.size(); ++i) {
-        if (same_name(color_rows[i].name, name)) return static_cast<int>(i);
+        if (same_text(color_rows[i].name, name)) return static_cast<int>(i);
     }
     return black_row;
 }

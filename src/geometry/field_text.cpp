@@ -1,35 +1,16 @@
 #include "geometry/field_text.h"
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
-
-namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-bool ends_in_unit_name(std::string_view text) {
-    if (text.size() < 2) return false;
-    const std::string_view ending = text.substr(text.size() - 2);
-    return same_text(ending, "mm") || same_text(ending, "in") || same_text(ending, "cm");
-}
-
-}  // namespace
 
 bool is_max_or_min(std::string_view text) {
     return same_text(text, "max") || same_text(text, "min");
 }
 
 std::optional<std::string> length_text_on_change(std::string_view text, unit preferred) {
-    if (is_max_or_min(text) || !ends_in_unit_name(text)) return std::nullopt;
+    if (is_max_or_min(text) || !unit_of_ending(text)) return std::nullopt;
     return convert_units(text, preferred);
 }
 
@@ -48,7 +29,7 @@ std::optional<std::string> measure_n_text_on_leave(std::string_view text) {
 }
 
 std::string_view page_list_shortcut(char key, bool only) {
-    switch (lower(key)) {
+    switch (ascii_lower(key)) {
         case 'o': return only ? "Others" : "Odd";
         case 'e': return only ? "" : "Even";
         case 'r': return only ? "" : "Right,Left";

@@ -4,20 +4,12 @@
 #include <cmath>
 
 #include "app/limits.h"
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
 
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool is_word(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (lower(text[i]) != lower(word[i])) return false;
-    return true;
-}
 
 // A range end as a whole number, kept inside what 64-bit arithmetic can step
 // through without overflow.
@@ -79,13 +71,13 @@ page_list_result expand(std::string_view list, std::int64_t count, form f, other
     if (text.empty()) return {};
 
     item_sink sink(f);
-    if (is_word(text, "Odd")) {
+    if (same_text(text, "Odd")) {
         sink.add_run(1, count, 2);
-    } else if (is_word(text, "Even")) {
+    } else if (same_text(text, "Even")) {
         sink.add_run(2, count, 2);
-    } else if (is_word(text, "All") || is_word(text, "Right,Left") ||
-               is_word(text, "Bottom,Top") ||
-               (others == others_word::all_pages && is_word(text, "Others"))) {
+    } else if (same_text(text, "All") || same_text(text, "Right,Left") ||
+               same_text(text, "Bottom,Top") ||
+               (others == others_word::all_pages && same_text(text, "Others"))) {
         sink.add_run(1, count, 1);
     } else {
         std::string_view rest = text;

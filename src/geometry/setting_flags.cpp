@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/ports.h"
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
@@ -11,9 +12,7 @@ namespace orvane::geometry {
 std::string one_zero(bool value) { return value ? "1" : "0"; }
 
 bool true_false(std::string_view value) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
-    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+    value = trim_blanks(value);
     if (value.empty()) return false;
     // The whole text must be the number, so "1abc" is not taken for 1.
     for (const char c : value)

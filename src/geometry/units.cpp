@@ -2,38 +2,12 @@
 
 #include <cmath>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
 
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
-std::string_view trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// The unit a typed text ends with, if its last two characters name one.
-bool unit_of_ending(std::string_view text, unit& out) {
-    if (text.size() < 2) return false;
-    const auto end = text.substr(text.size() - 2);
-    if (equal_ignoring_case(end, "mm")) out = unit::mm;
-    else if (equal_ignoring_case(end, "in")) out = unit::in;
-    else if (equal_ignoring_case(end, "cm")) out = unit::cm;
-    else return false;
-    return true;
-}
 
 // Between the user's units, by the factors the length fields have always used.
 double between_units(double v, unit from, unit to) {
@@ -51,23 +25,32 @@ double between_units(double v, unit from, unit to) {
 std::string convert_with(std::string_view text, int decimals, unit u) {
     if (!text.empty() && text.back() >= '0' && text.back() <= '9')
         return fixed_number(read_number(text), decimals);
-    const auto bare = trim(text);
-    if (equal_ignoring_case(bare, "mm") || equal_ignoring_case(bare, "in") ||
-        equal_ignoring_case(bare, "cm"))
+    const auto bare = trim_blanks(text);
+    if (same_text(bare, "mm") || same_text(bare, "in") ||
+        same_text(bare, "cm"))
         return "";
-    unit from{};
-    if (!unit_of_ending(text, from)) return "0";
-    const double v = read_number(trim(text.substr(0, text.size() - 2)));
-    return fixed_number(between_units(v, from, u), decimals);
+    const std::optional<unit> from = unit_of_ending(text);
+    if (!from) return "0";
+    const double v = read_number(trim_blanks(text.substr(0, text.size() - 2)));
+    return fixed_number(between_units(v, *from, u), decimals);
 }
 
 }  // namespace
 
 unit unit_from_text(std::string_view text) {
-    const auto t = trim(text);
-    if (equal_ignoring_case(t, "in")) return unit::in;
-    if (equal_ignoring_case(t, "cm")) return unit::cm;
+    const auto t = trim_blanks(text);
+    if (same_text(t, "in")) return unit::in;
+    if (same_text(t, "cm")) return unit::cm;
     return unit::mm;
+}
+
+std::optional<unit> unit_of_ending(std::string_view text) {
+    if (text.size() < 2) return std::nullopt;
+    const auto end = text.substr(text.size() - 2);
+    if (same_text(end, "mm")) return unit::mm;
+    if (same_text(end, "in")) return unit::in;
+    if (same_text(end, "cm")) return unit::cm;
+    return std::nullopt;
 }
 
 const char* unit_text(unit u) {

@@ -6,6 +6,7 @@
 //
 // The preferred unit is always passed in; nothing here reads shared state.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ enum class unit { mm, in, cm };
 unit unit_from_text(std::string_view text);
 // "mm", "in" or "cm".
 const char* unit_text(unit u);
+// The unit that a typed length's last two characters name ("8.5in", "2 CM"),
+// letter case ignored; nullopt when they name none.
+std::optional<unit> unit_of_ending(std::string_view text);
 
 // The nearest integer to x × 10^n (halves away from zero), divided by 10^n.
 // (1.005, 2) gives 1 because 1.005 × 100 is 100.49999999999999.

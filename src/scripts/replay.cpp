@@ -172,7 +172,9 @@ void script_runner::replay_script(const std::string& name) {
         return;
     }
     state_.script_name = *file;
-    const auto text = std::filesystem::is_regular_file(*file) ? read_file(*file) : std::nullopt;
+    // read_file refuses what is no regular file and never throws, also for a
+    // name the file system cannot take.
+    const auto text = read_file(*file);
     if (!text) {
         user_.message(missing_script_message(name));
         stopped_ = true;
@@ -284,7 +286,7 @@ void execute_script(std::string_view name, app_state& state, tool_step_host& hos
         return;
     }
     state.script_name = *file;
-    const auto text = std::filesystem::is_regular_file(*file) ? read_file(*file) : std::nullopt;
+    const auto text = read_file(*file);
     if (!text) {
         user.message(unable_to_execute_message(name));
         return;

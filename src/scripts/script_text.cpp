@@ -1,6 +1,7 @@
 #include "scripts/script_text.h"
 
 #include "app/file_io.h"
+#include "app/input_text.h"
 #include "app/text_compare.h"
 #include "scripts/step_words.h"
 
@@ -98,22 +99,10 @@ std::vector<std::string> list_scripts(const std::filesystem::path& scripts_folde
 }
 
 void collect_variables(std::string_view line, std::vector<std::string>& names) {
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t open = line.find('{', pos);
-        if (open == std::string_view::npos) return;
-        const std::size_t close = line.find('}', open + 1);
-        if (close == std::string_view::npos) return;
-        const std::string_view name = line.substr(open + 1, close - open - 1);
-        bool known = false;
-        for (const auto& n : names) {
-            if (same_text(n, name)) {
-                known = true;
-                break;
-            }
-        }
-        if (!known) names.emplace_back(name);
-        pos = close;
+    // Braces are read as in the descriptions' templates: a name runs to the
+    // first "}" after its "{", and an unclosed "{" ends the scan.
+    for (const template_variable& v : find_variables(line)) {
+        if (find_text(names, v.name) < 0) names.emplace_back(v.name);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +18,10 @@
 #include "app/file_types.h"
 #include "app/launcher.h"
 #include "app/main_menu_window.h"
+#include "ui/desktop_files.h"
 #include "ui/help_window.h"
+#include "ui/push_button.h"
+#include "ui/text_input_dialog.h"
 #include "ui/window_step_host.h"
 
 namespace orvane::ui {
@@ -29,25 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QColor red_caption(255, 0, 0);
-
-QPushButton* make_button(QWidget* parent, const char* text, QRect place, bool bold = false) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    if (bold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
-    return b;
-}
-
-void set_caption_colour(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, colour);
-    w->setPalette(p);
-}
 
 QTableWidget* make_list(QTableWidget* list, QWidget* parent, QRect place, const QStringList& headings) {
     list->setParent(parent);
@@ -96,11 +79,8 @@ void select_row(QTableWidget* list, int row) {
 
 std::vector<fs::path> dropped_pdf_and_jpeg(const QMimeData* data) {
     std::vector<fs::path> files;
-    if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const fs::path f = from_qt(url.toLocalFile());
-        if (file_types::pdf.matches(f) || file_types::jpeg.matches(f)) files.push_back(f);
+    for (fs::path& f : dropped_local_files(data)) {
+        if (file_types::pdf.matches(f) || file_types::jpeg.matches(f)) files.push_back(std::move(f));
     }
     return files;
 }
@@ -113,13 +93,8 @@ QString script_dialog_filter() {
 
 }  // namespace
 
-void file_drop_list::dragEnterEvent(QDragEnterEvent* event) {
-    if (!dropped_pdf_and_jpeg(event->mimeData()).empty()) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
-}
+// An entering drag is judged as a moving one: only PDF and JPEG files land.
+void file_drop_list::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void file_drop_list::dragMoveEvent(QDragMoveEvent* event) {
     if (!dropped_pdf_and_jpeg(event->mimeData()).empty()) {
@@ -150,12 +125,7 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
     model_ = std::make_unique<scripts::scripts_window_model>(state_, user_, desktop);
 
     choose_files_ = [](QWidget* p) {
-        const QStringList names = QFileDialog::getOpenFileNames(
-            p, QStringLiteral("Select PDF files to combine"), to_qt(user_desktop_folder().string()),
-            dialog_filter(file_types::pdf));
-        std::vector<fs::path> files;
-        for (const QString& n : names) files.emplace_back(from_qt(n));
-        return files;
+        return choose_pdf_files(p, QStringLiteral("Select PDF files to combine"), to_qt(user_desktop_folder().string()));
     };
     choose_export_ = [](QWidget* p, const QString& proposed) -> std::optional<fs::path> {
         const QString name = QFileDialog::getSaveFileName(p, QString(), proposed, script_dialog_filter());
@@ -168,10 +138,11 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
         return from_qt(name);
     };
     text_input_ = [](QWidget* p, const std::string& text) -> std::optional<std::string> {
-        bool ok = false;
-        const QString typed = QInputDialog::getMultiLineText(p, QStringLiteral("Text Input"), QString(),
-                                                             display_text(text), &ok);
-        if (!ok) return std::nullopt;
+        const QString shown = display_text(text);
+        const QString typed = get_input::run(shown, p);
+        // Cancel gives the shown text back; it must not come back with its
+        // line breaks rewritten as though it had been edited.
+        if (typed == shown) return std::nullopt;
         return system_text(typed);
     };
 
@@ -209,7 +180,7 @@ void scripts_window::build_controls() {
     scripts_->setGeometry(85, 113, 182, 20);
     scripts_->addItem(to_qt(scripts::select_a_script));
 
-    add_button_ = make_button(this, "Add Script", {279, 81, 80, 20});
+    add_button_ = make_push_button(this, "Add Script", {279, 81, 80, 20});
     new_script_ = new QLineEdit(this);
     new_script_->setGeometry(85, 80, 182, 22);
 
@@ -218,9 +189,9 @@ void scripts_window::build_controls() {
     sequence_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sequence_->setShowGrid(true);
 
-    execute_button_ = make_button(this, "Execute Script", {538, 370, 268, 20}, true);
-    delete_button_ = make_button(this, "Delete", {279, 113, 80, 20});
-    record_button_ = make_button(this, "Record Script", {85, 360, 182, 40}, true);
+    execute_button_ = make_push_button(this, "Execute Script", {538, 370, 268, 20}, true);
+    delete_button_ = make_push_button(this, "Delete", {279, 113, 80, 20});
+    record_button_ = make_push_button(this, "Record Script", {85, 360, 182, 40}, true);
     set_caption_colour(record_button_, red_caption);
 
     file_list_ = new file_drop_list();
@@ -232,11 +203,11 @@ void scripts_window::build_controls() {
     file_list_->viewport()->setAcceptDrops(true);
     file_list_->setDragDropMode(QAbstractItemView::DropOnly);
 
-    push_button4_ = make_button(this, "Select files to Process", {538, 152, 267, 20});
-    push_button3_ = make_button(this, "v", {813, 259, 30, 20});
-    push_button2_ = make_button(this, "^", {813, 227, 30, 20});
-    push_button1_ = make_button(this, "-", {813, 195, 30, 20});
-    push_button5_ = make_button(this, "C", {813, 151, 30, 20});
+    push_button4_ = make_push_button(this, "Select files to Process", {538, 152, 267, 20});
+    push_button3_ = make_push_button(this, "v", {813, 259, 30, 20});
+    push_button2_ = make_push_button(this, "^", {813, 227, 30, 20});
+    push_button1_ = make_push_button(this, "-", {813, 195, 30, 20});
+    push_button5_ = make_push_button(this, "C", {813, 151, 30, 20});
 
     params_ = make_list(new QTableWidget(), this, {271, 152, 250, 195},
                         {QStringLiteral("Parameter"), QStringLiteral("Values")});
@@ -244,13 +215,13 @@ void scripts_window::build_controls() {
     params_->setColumnWidth(1, 175);
     params_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    write_script_ = make_button(this, "Export Script", {85, 462, 182, 38}, true);
-    import_button_ = make_button(this, "Import", {371, 81, 80, 20});
-    push_button6_ = make_button(this, "X", {58, 173, 25, 20});
-    modify_script_ = make_button(this, "Modify Existing Script", {85, 414, 182, 40}, true);
+    write_script_ = make_push_button(this, "Export Script", {85, 462, 182, 38}, true);
+    import_button_ = make_push_button(this, "Import", {371, 81, 80, 20});
+    push_button6_ = make_push_button(this, "X", {58, 173, 25, 20});
+    modify_script_ = make_push_button(this, "Modify Existing Script", {85, 414, 182, 40}, true);
     set_caption_colour(modify_script_, red_caption);
-    push_button8_ = make_button(this, "^", {58, 208, 25, 20});
-    push_button7_ = make_button(this, "v", {58, 233, 25, 20});
+    push_button8_ = make_push_button(this, "^", {58, 208, 25, 20});
+    push_button7_ = make_push_button(this, "v", {58, 233, 25, 20});
 
     no_files_label_ = new QLabel(QStringLiteral("files at a time"), this);
     no_files_label_->setGeometry(725, 424, 88, 20);
@@ -261,8 +232,8 @@ void scripts_window::build_controls() {
     c_script_ = new QLineEdit(this);
     c_script_->setGeometry(537, 424, 141, 22);
 
-    push_button9_ = make_button(this, "Delete all Scripts", {371, 113, 156, 20});
-    mod_params_ = make_button(this, "Modify Params", {271, 360, 250, 40}, true);
+    push_button9_ = make_push_button(this, "Delete all Scripts", {371, 113, 156, 20});
+    mod_params_ = make_push_button(this, "Modify Params", {271, 360, 250, 40}, true);
 
     description_ = new QTextEdit(this);
     description_->setGeometry(271, 152, 250, 195);
@@ -275,9 +246,9 @@ void scripts_window::build_controls() {
     var_list_->setColumnWidth(0, 80);
     var_list_->horizontalHeader()->setStretchLastSection(true);
 
-    push_button10_ = make_button(this, "Enable Hot Folders", {584, 113, 164, 20});
+    push_button10_ = make_push_button(this, "Enable Hot Folders", {584, 113, 164, 20});
 
-    help_button_ = make_button(this, "HELP", {785, 19, 50, 20});
+    help_button_ = make_push_button(this, "HELP", {785, 19, 50, 20});
     notice_label_ = new QLabel(this);
     notice_label_->setGeometry(705, 560, 141, 20);
     notice_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -235,8 +235,7 @@ void scripts_window_model::delete_button_action() {
     if (const auto file = script_file_path(state_.scripts_folder, name)) {
         const io_status deleted = delete_file(*file);
         if (!deleted.ok) {
-            user_.message("Unable to delete script " + name + "\rI/O Error Code : " +
-                          std::to_string(deleted.error_code));
+            user_.message(io_error_message("Unable to delete script " + name, deleted));
         }
     }
     seq_name_.clear();
@@ -372,8 +371,7 @@ void scripts_window_model::modify_script_action() {
         // Written whole or not at all: the old script is never half replaced.
         const io_status written = write_file_atomic(*file, rewrite_script_text(doc));
         if (!written.ok) {
-            user_.message("Unable to save script " + name + "\rI/O Error Code : " +
-                          std::to_string(written.error_code));
+            user_.message(io_error_message("Unable to save script " + name, written));
         }
     }
     scripts_change(scripts_row_);
@@ -468,8 +466,7 @@ void scripts_window_model::export_to(const fs::path& file) {
     for (std::size_t i = 0; i < seq_name_.size(); ++i) doc.steps.push_back({seq_name_[i], seq_params_[i]});
     const io_status written = write_file_atomic(file, export_script_text(doc));
     if (!written.ok) {
-        user_.message("Unable to create script file " + file.filename().string() +
-                      "\rI/O Error Code : " + std::to_string(written.error_code));
+        user_.message(io_error_message("Unable to create script file " + file.filename().string(), written));
         return;
     }
     user_.message("Modified script file " + file.filename().string() + " created.");

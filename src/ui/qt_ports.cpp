@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ui/yes_no.h"
+
 namespace orvane::ui {
 
 QString to_qt(std::string_view text) {
@@ -57,13 +59,7 @@ void show_message(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-bool ask_yes_no(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
+bool ask_yes_no(QWidget* parent, const QString& text) { return confirm(text, parent); }
 
 qt_user_port::qt_user_port(QWidget* parent) : parent_(parent) {}
 

@@ -36,7 +36,8 @@ public:
     bool open(const std::filesystem::path& file) override;
 };
 
-// Message boxes and Yes/No questions parented to a window.
+// Message boxes and Yes/No questions parented to a window. ask_yes_no is
+// the shared question `confirm` of yes_no.h.
 void show_message(QWidget* parent, const QString& text);
 bool ask_yes_no(QWidget* parent, const QString& text);
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/input_text.h"
+#include "ui/push_button.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
@@ -20,15 +21,6 @@ namespace {
 QString choose_pdf(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(),
                                         QStringLiteral("PDF files (*.pdf *.PDF)"));
-}
-
-QPushButton* plain_button(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    // No button answers Return: in a multi-line text it starts a new line.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setFixedSize(80, 20);
-    return button;
 }
 
 }  // namespace
@@ -45,9 +37,10 @@ get_input::get_input(const QString& text, QWidget* parent)
     text_area_->setPlainText(text);
     brackets_ = new QCheckBox(QStringLiteral("Validate Brackets"), this);
     brackets_->setChecked(true);
-    file_path_ = plain_button(QStringLiteral("File Path"), this);
-    cancel_ = plain_button(QStringLiteral("CANCEL"), this);
-    ok_ = plain_button(QStringLiteral("OK"), this);
+    // No button answers Return: in a multi-line text it starts a new line.
+    file_path_ = make_row_button(this, QStringLiteral("File Path"));
+    cancel_ = make_row_button(this, QStringLiteral("CANCEL"));
+    ok_ = make_row_button(this, QStringLiteral("OK"));
 
     auto* row = new QHBoxLayout;
     row->addWidget(brackets_);

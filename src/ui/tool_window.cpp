@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -14,7 +13,10 @@
 #include "app/file_io.h"
 #include "app/file_types.h"
 #include "app/launcher.h"
+#include "scripts/tool_side.h"
+#include "ui/desktop_files.h"
 #include "ui/help_window.h"
+#include "ui/push_button.h"
 
 namespace orvane::ui {
 
@@ -23,24 +25,6 @@ namespace {
 const char* const window_place_property = "orvane_window_place";
 const char* const tab_property = "orvane_tab";
 
-std::vector<std::filesystem::path> dropped_files(const QMimeData* data) {
-    std::vector<std::filesystem::path> files;
-    if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) files.emplace_back(from_qt(url.toLocalFile()));
-    }
-    return files;
-}
-
-std::vector<std::filesystem::path> choose_with_dialog(QWidget* parent, const QString& prompt,
-                                                      const QString& folder) {
-    const QString filter = dialog_filter(file_types::pdf);
-    const QStringList names = QFileDialog::getOpenFileNames(parent, prompt, folder, filter);
-    std::vector<std::filesystem::path> files;
-    for (const QString& n : names) files.emplace_back(from_qt(n));
-    return files;
-}
-
 }  // namespace
 
 drop_button::drop_button(const QString& caption, drag_test test, QWidget* parent)
@@ -48,14 +32,10 @@ drop_button::drop_button(const QString& caption, drag_test test, QWidget* parent
     setAcceptDrops(true);
 }
 
-void drop_button::set_caption_colour(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::ButtonText, colour);
-    setPalette(p);
-}
+void drop_button::set_caption_colour(const QColor& colour) { ui::set_caption_colour(this, colour); }
 
 void drop_button::dragEnterEvent(QDragEnterEvent* event) {
-    const auto files = dropped_files(event->mimeData());
+    const auto files = dropped_local_files(event->mimeData());
     if (!files.empty()) {
         const bool pdf = drag_looks_like_pdf(files.front().string(), test_);
         set_caption_colour(pdf ? QColor(0, 255, 0) : QColor(255, 0, 0));
@@ -73,7 +53,7 @@ void drop_button::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void drop_button::dropEvent(QDropEvent* event) {
     set_caption_colour(Qt::black);
-    const auto files = dropped_files(event->mimeData());
+    const auto files = dropped_local_files(event->mimeData());
     event->acceptProposedAction();
     if (!files.empty()) emit files_dropped(files);
 }
@@ -81,7 +61,7 @@ void drop_button::dropEvent(QDropEvent* event) {
 tool_window::tool_window(QWidget* parent, app_state& state, tool_description tool,
                          std::unique_ptr<tool_engine> engine)
     : QDialog(parent), state_(state), tool_(std::move(tool)), engine_(std::move(engine)), user_(this),
-      choose_(choose_with_dialog) {
+      choose_(choose_pdf_files) {
     setWindowTitle(to_qt(tool_.title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -214,11 +194,11 @@ void tool_window::timer_fired() {
 }
 
 void tool_window::script_pressed() {
-    // The blank PDF tool runs without input files.
-    if (state_.files.empty() && tool_.intake != file_intake::run_at_once) return;
-    if (state_.wait) {
-        action_button_->setText(QStringLiteral("RESUME"));
-        return;
+    // The same decision as a replay without windows takes for the step.
+    switch (scripts::decide_scripted_step(tool_.key, state_)) {
+        case scripts::step_decision::stay_open: return;
+        case scripts::step_decision::await_resume: action_button_->setText(QStringLiteral("RESUME")); return;
+        case scripts::step_decision::run_and_close: break;
     }
     do_action();
     close();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/input_text.h"
+#include "ui/push_button.h"
 #include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
@@ -16,13 +17,6 @@ namespace {
 
 constexpr int key_column = 0;
 constexpr int value_column = 1;
-
-QPushButton* plain_button(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setFixedSize(80, 20);
-    return button;
-}
 
 }  // namespace
 
@@ -61,8 +55,8 @@ get_variables::get_variables(const QString& title, const QString& template_text,
         var_list_->setItem(row, value_column, new QTableWidgetItem(QString()));
     }
 
-    cancel_ = plain_button(QStringLiteral("Cancel"), this);
-    ok_ = plain_button(QStringLiteral("OK"), this);
+    cancel_ = make_row_button(this, QStringLiteral("Cancel"));
+    ok_ = make_row_button(this, QStringLiteral("OK"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel_);

@@ -9,8 +9,12 @@ namespace orvane::ui {
 bool confirm(const QString& question, QWidget* parent) {
     QMessageBox box(parent);
     box.setText(question);
-    QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::AcceptRole);
-    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
+    // The platform's own Yes and No buttons, so callers can find them by
+    // role, with captions of our own (no platform mnemonic or translation).
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    yes->setText(QStringLiteral("Yes"));
+    QPushButton* no = box.addButton(QMessageBox::No);
+    no->setText(QStringLiteral("No"));
     box.setDefaultButton(yes);
     // Escape and the close control both go to "No", so every dismissal but
     // "Yes" answers false.

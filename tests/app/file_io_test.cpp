@@ -75,4 +75,10 @@ TEST(copy_and_move, leave_no_half_file_and_free_names_never_collide) {
     EXPECT_EQ(free_file_name(t / "sub", "b.pdf"), t / "sub" / "b (3).pdf");
 }
 
+TEST(io_error_message, puts_the_code_on_its_own_line) {
+    EXPECT_EQ(io_error_message("Unable to save Preferences.", io_status{false, 13}),
+              "Unable to save Preferences.\rI/O Error Code : 13");
+    EXPECT_EQ(io_error_message("", io_status{false, 0}), "\rI/O Error Code : 0");
+}
+
 }  // namespace orvane

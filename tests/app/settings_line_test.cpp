@@ -71,4 +71,30 @@ TEST(text_compare, case_and_replacement) {
     EXPECT_EQ(replace_all("|||", "||", "|"), "||");
 }
 
+TEST(text_compare, only_ascii_letters_fold) {
+    struct row {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const row rows[] = {
+        {"MM", "mm", true},      {"Odd", "oDD", true},     {"in", "inch", false},
+        {"", "", true},          {"[", "{", false},        {"@", "`", false},
+        // Bytes outside ASCII are compared as they are, whatever the locale.
+        {"\xC9", "\xE9", false}, {"caf\xC3\xA9", "CAF\xC3\xA9", true},
+    };
+    for (const auto& r : rows) EXPECT_EQ(same_text(r.a, r.b), r.same) << r.a << " " << r.b;
+    EXPECT_EQ(find_text({"mm", "cm", "in"}, "CM"), 1);
+    EXPECT_EQ(find_text({"mm"}, "pt"), -1);
+    EXPECT_EQ(ascii_lower('Z'), 'z');
+    EXPECT_EQ(ascii_lower('z'), 'z');
+    EXPECT_EQ(ascii_lower('['), '[');
+}
+
+TEST(text_compare, trim_blanks_keeps_inner_blanks) {
+    EXPECT_EQ(trim_blanks(" \t2.5 cm\r\n"), "2.5 cm");
+    EXPECT_EQ(trim_blanks(" \r\n\t"), "");
+    EXPECT_EQ(trim_blanks("\fmm"), "\fmm");  // only space, tab, CR and LF are blanks here
+}
+
 }  // namespace orvane

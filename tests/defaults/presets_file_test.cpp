@@ -111,6 +111,15 @@ TEST(defaults_file, one_sheet_and_one_plate_preset_load_into_the_four_lists) {
     EXPECT_TRUE(user.messages.empty());
 }
 
+TEST(preset_line_field, splits_name_key_and_value_at_colons) {
+    const std::tuple<const char*, int, const char*> rows[] = {
+        {"A4:pl_wd:210", 0, "A4"}, {"A4:pl_wd:210", 1, "pl_wd"}, {"A4:pl_wd:210", 2, "210"},
+        {"A4:pl_wd:210:x", 2, "210"}, {"A4:pl_wd", 2, ""},       {"A4", 1, ""},
+        {"", 0, ""},
+    };
+    for (const auto& [line, n, field] : rows) EXPECT_EQ(preset_line_field(line, n), field) << line << " " << n;
+}
+
 TEST(parse_defaults, reads_presets_by_runs_of_names) {
     using v = std::vector<std::string>;
     struct row {

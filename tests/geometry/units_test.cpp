@@ -14,6 +14,14 @@ TEST(unit_from_text, ignores_case_and_falls_back_to_millimetres) {
     for (const unit u : {unit::mm, unit::in, unit::cm}) EXPECT_EQ(unit_from_text(unit_text(u)), u);
 }
 
+TEST(unit_of_ending, reads_the_last_two_characters) {
+    const std::pair<const char*, std::optional<unit>> rows[] = {
+        {"8.5in", unit::in}, {"2 CM", unit::cm}, {"mm", unit::mm},  {"12", std::nullopt},
+        {"m", std::nullopt}, {"", std::nullopt}, {"3in ", std::nullopt}, {"5pt", std::nullopt},
+    };
+    for (const auto& [text, u] : rows) EXPECT_EQ(unit_of_ending(text), u) << text;
+}
+
 TEST(fixed_unit_conversions, give_point_texts) {
     struct row { std::string text; const char* expected; };
     const row rows[] = {

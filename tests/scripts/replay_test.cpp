@@ -219,6 +219,10 @@ TEST_F(replay_test, missing_or_unsafe_script_says_so_and_changes_nothing) {
     expect_restored();
     run("../escape", {"A"});
     EXPECT_EQ(user.messages.back(), refused_name_message("../escape"));
+    const std::string long_name(300, 'x');
+    run(long_name, {"A"});
+    EXPECT_EQ(user.messages.back(), missing_script_message(long_name));
+    expect_restored();
     EXPECT_TRUE(host.seen.empty());
 }
 

@@ -212,6 +212,11 @@ TEST_F(run_test, execute_script_by_name) {
     EXPECT_TRUE(state.view_imposed);
     execute_script("a/b", state, host, user);
     EXPECT_EQ(user.messages.back(), "Unable to execute a/b");
+    // A name longer than the file system allows is a script that cannot be
+    // read, not a failure of the program.
+    const std::string long_name(300, 'x');
+    execute_script(long_name, state, host, user);
+    EXPECT_EQ(user.messages.back(), "Unable to execute " + long_name);
 }
 
 }  // namespace orvane::scripts

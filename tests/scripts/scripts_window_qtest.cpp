@@ -17,6 +17,7 @@
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "ui/help_window.h"
+#include "ui/text_input_dialog.h"
 
 using orvane::app_state;
 using orvane::ui::scripts_window;
@@ -94,6 +95,7 @@ private slots:
     void execute_runs_the_chosen_script_on_the_listed_files();
     void record_asks_replace_or_append_and_closes_the_window();
     void step_editor_switches_between_settings_and_description();
+    void key_click_edits_the_value_in_the_shared_text_input();
     void escape_removes_the_selected_step();
     void export_then_import_round_trips_the_script();
     void help_shows_the_exact_text();
@@ -341,6 +343,41 @@ void scripts_window_test::step_editor_switches_between_settings_and_description(
     QVERIFY(w.description()->isVisible());
     w.description()->setPlainText(QStringLiteral("one\ntwo"));
     QCOMPARE(w.model().description(), std::string("one\r\ntwo"));
+}
+
+void scripts_window_test::key_click_edits_the_value_in_the_shared_text_input() {
+    fixture f;
+    f.script("job", "blank_pdf\r\npage_width~210|page_height~297\r\n");
+    scripts_window& w = f.open();
+    f.choose("job");
+    click_row(w.sequence(), 0);
+    QVERIFY(w.params()->isVisible());
+    // Clicks the key, types into the Text Input that opens and leaves it by
+    // OK or CANCEL; gives the text the dialog opened with.
+    const auto edit_key = [&w](const QString& typed, bool ok) {
+        QString shown;
+        test::when_modal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<orvane::ui::get_input*>(modal);
+            QVERIFY(dialog);
+            shown = dialog->text();
+            dialog->text_area()->setPlainText(typed);
+            (ok ? dialog->ok_button() : dialog->cancel_button())->click();
+        });
+        QTest::mouseClick(w.params()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w.params()->visualItemRect(w.params()->item(1, 0)).center());
+        return shown;
+    };
+
+    // Cancel leaves the value and the script as they were.
+    QCOMPARE(edit_key(QStringLiteral("999"), false), QStringLiteral("297"));
+    QCOMPARE(w.model().params()[1].value, std::string("297"));
+    QVERIFY(!w.model().controls().mod_params.enabled);
+
+    // OK hands the typed text to the model.
+    QCOMPARE(edit_key(QStringLiteral("420"), true), QStringLiteral("297"));
+    QCOMPARE(w.model().params()[1].value, std::string("420"));
+    QCOMPARE(w.params()->item(1, 1)->text(), QStringLiteral("420"));
+    QVERIFY(w.model().controls().mod_params.enabled);
 }
 
 void scripts_window_test::escape_removes_the_selected_step() {

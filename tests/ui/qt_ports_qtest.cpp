@@ -69,6 +69,10 @@ void qt_ports_test::messages_and_questions_are_modal_boxes() {
         auto* box = qobject_cast<QMessageBox*>(w);
         QVERIFY(box);
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        // The port asks through the shared Yes/No box: its captions, no title.
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("Yes"));
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("No"));
+        QVERIFY(box->windowTitle().isEmpty());
         box->button(QMessageBox::Yes)->click();
     });
     QVERIFY(port.question("Save Preferences ?"));

@@ -89,6 +89,7 @@ private slots:
     void a_tool_opens_once_and_its_key_goes_when_it_closes();
     void replayed_step_with_files_runs_and_closes_the_window();
     void replayed_step_that_waits_shows_resume_and_resumes();
+    void replayed_blank_pdf_step_runs_without_files();
     void replayed_step_without_files_stays_open();
     void help_shows_the_tools_text();
     void partial_frames_are_fields_of_the_description();
@@ -277,6 +278,27 @@ void tool_window_test::replayed_step_that_waits_shows_resume_and_resumes() {
     QCOMPARE(state.files, std::vector<fs::path>{t / "a_copy.pdf"});
     QVERIFY(state.openwindows.empty());
     orvane::ui::register_tool_window("copy", nullptr);
+}
+
+void tool_window_test::replayed_blank_pdf_step_runs_without_files() {
+    // The blank PDF tool makes a new file: its step runs and closes the
+    // window with no current files, as the replay without windows does.
+    app_state state;
+    state.run_mode = "r";
+    bool still_open = false;
+    orvane::ui::register_tool_window("blank_pdf", [&](QWidget* parent, app_state& s) {
+        auto w = std::make_unique<copy_window>(parent, s, tool_with_key("blank_pdf"));
+        copy_window* raw = w.get();
+        QTimer::singleShot(2000, raw, [&still_open, raw] {
+            still_open = true;
+            raw->close();
+        });
+        return w;
+    });
+    QVERIFY(orvane::ui::open_tool_window(nullptr, state, "blank_pdf"));
+    QVERIFY(!still_open);
+    QVERIFY(state.openwindows.empty());
+    orvane::ui::register_tool_window("blank_pdf", nullptr);
 }
 
 void tool_window_test::replayed_step_without_files_stays_open() {
