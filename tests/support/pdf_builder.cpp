@@ -88,16 +88,16 @@ std::string pdf_builder::build() const {
                          " 0 R /Kids [" + kids + "] /Count " + std::to_string(leaf_count[g.number]) +
                          " " + g.entries + " >>";
     }
-    for (const auto& [n, content, spec] : page_specs_) {
+    for (const auto& [n, content, page] : page_specs_) {
         std::string d = "<< /Type /Page /Parent " + std::to_string(parent[n]) + " 0 R";
-        if (spec.media) d += " /MediaBox " + spec.media->text();
-        if (spec.crop) d += " /CropBox " + spec.crop->text();
-        if (spec.bleed) d += " /BleedBox " + spec.bleed->text();
-        if (spec.trim) d += " /TrimBox " + spec.trim->text();
-        if (spec.art) d += " /ArtBox " + spec.art->text();
-        if (spec.rotate) d += " /Rotate " + std::to_string(*spec.rotate);
+        if (page.media) d += " /MediaBox " + page.media->text();
+        if (page.crop) d += " /CropBox " + page.crop->text();
+        if (page.bleed) d += " /BleedBox " + page.bleed->text();
+        if (page.trim) d += " /TrimBox " + page.trim->text();
+        if (page.art) d += " /ArtBox " + page.art->text();
+        if (page.rotate) d += " /Rotate " + std::to_string(*page.rotate);
         d += " /Contents " + std::to_string(content) + " 0 R";
-        if (!spec.extra.empty()) d += " " + spec.extra;
+        if (!page.extra.empty()) d += " " + page.extra;
         d += " >>";
         objs[n] = d;
     }

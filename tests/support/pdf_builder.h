@@ -70,7 +70,7 @@ private:
     struct group { int number; std::vector<int> kids; std::string entries; };
     std::vector<group> groups_;
     std::vector<int> ungrouped_;  // pages or group nodes directly under the root
-    struct placed_page { int number; int content; page_spec spec; };
+    struct placed_page { int number; int content; page_spec page; };
     std::vector<placed_page> page_specs_;
     int next_ = 1;
     int catalog_ = 0;
