@@ -21,6 +21,16 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && same_text(text.substr(0, prefix.size()), prefix);
 }
 
+std::size_t find_ignoring_case(std::string_view text, std::string_view what) {
+    if (what.size() > text.size()) return std::string_view::npos;
+    const char first = ascii_lower(what.empty() ? '\0' : what[0]);
+    for (std::size_t i = 0; i + what.size() <= text.size(); ++i) {
+        if (!what.empty() && ascii_lower(text[i]) != first) continue;
+        if (same_text(text.substr(i, what.size()), what)) return i;
+    }
+    return std::string_view::npos;
+}
+
 std::string_view trim_blanks(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);

@@ -22,6 +22,10 @@ int find_text(const std::vector<std::string>& list, std::string_view text);
 // True when `text` begins with `prefix`, ignoring ASCII letter case.
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
 
+// Index of the first occurrence of `what` in `text`, ignoring ASCII letter
+// case, or npos. The empty `what` is found at 0.
+std::size_t find_ignoring_case(std::string_view text, std::string_view what);
+
 // The text without its leading and trailing blanks (space, tab, CR, LF), as
 // a typed value or a hand-edited settings item is read.
 std::string_view trim_blanks(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
@@ -13,13 +14,6 @@ namespace orvane::pdf {
 namespace {
 
 constexpr char cr = '\r';
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::vector<std::string_view> split(std::string_view text, char at) {
     std::vector<std::string_view> parts;
@@ -133,7 +127,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
         const std::vector<std::string> names = filter_names(state, text);
         for (const std::string& name : names) {
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
-                                            [&](const std::string& f) { return same_name(f, name); });
+                                            [&](const std::string& f) { return same_text(f, name); });
             if (!listed) {
                 result.error = name + " is an unsupported Fitler";
                 return result;

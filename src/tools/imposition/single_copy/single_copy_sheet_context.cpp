@@ -1,19 +1,13 @@
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
 
 namespace {
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view trimmed(std::string_view t) {
     const auto first = t.find_first_not_of(" \t\r\n");
@@ -40,7 +34,7 @@ bool single_copy_plate::chosen() const { return !sheet_text::is_none(name); }
 
 namespace sheet_text {
 
-bool is_none(std::string_view row) { return equal_ignoring_case(row, "None"); }
+bool is_none(std::string_view row) { return same_text(row, "None"); }
 
 std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
 
