@@ -9,12 +9,6 @@ namespace orvane {
 
 namespace {
 
-std::string_view trimmed(std::string_view t) {
-    const auto first = t.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return t.substr(first, t.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // A PDF number: an optional sign, digits with at most one point, at least
 // one digit.
 bool plain_number(std::string_view t) {
@@ -51,12 +45,12 @@ double u_mm(const single_copy_sheet_context& c, double n) {
 }
 
 std::string colour(std::string_view cmyk) {
-    if (trimmed(cmyk).empty()) return "0 0 0 1";
+    if (trim_blanks(cmyk).empty()) return "0 0 0 1";
     return std::string(cmyk);
 }
 
 std::string size_text(std::string_view typed, std::string_view fallback) {
-    const auto t = trimmed(typed);
+    const auto t = trim_blanks(typed);
     return plain_number(t) ? std::string(t) : std::string(fallback);
 }
 
