@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/settings_line.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/setting_flags.h"
@@ -295,15 +296,11 @@ void single_copy_form::set_back_color(std::string_view name) {
 
 void single_copy_form::apply_line(std::string_view line,
                                   const std::function<std::string(std::string_view)>& decode) {
-    for (std::string_view it : split(line, '|')) {
-        const auto tilde = it.find('~');
-        const std::string_view key = it.substr(0, tilde);
-        std::string_view raw;
-        if (tilde != std::string_view::npos) {
-            raw = it.substr(tilde + 1);
-            raw = raw.substr(0, raw.find('~'));
-        }
-        const std::string v = decode ? decode(raw) : std::string(raw);
+    // Items apply in the order written; a repeated key applies again.
+    const settings_line items = settings_line::parse(line);
+    for (const setting_item& item : items.items()) {
+        const std::string_view key = item.key;
+        const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = true_false(v);
         auto is = [&](const char* k) { return same_text(key, k); };
 
