@@ -37,18 +37,7 @@ std::int64_t find_xref_start(std::string_view mb) {
 }
 
 bool read_cross_references(reader_state& state, user_port& user) {
-    state.entries.clear();
-    state.index.clear();
-    state.object_start.clear();
-    state.object_end.clear();
-    state.cobjects.clear();
-    state.cob_nos.clear();
-    state.cob_obj.clear();
-    state.cob_index.clear();
-    state.current_object = {};
-    state.node_entries.clear();
-    state.endobj_offsets.clear();
-    state.endobj_indexed = false;
+    clear_index(state);
     state.last_obj = 0;
 
     std::unordered_set<std::int64_t> visited;
