@@ -38,6 +38,28 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
+std::vector<std::string_view> split_text(std::string_view text, char at) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t p = text.find(at);
+        parts.push_back(text.substr(0, p));
+        if (p == std::string_view::npos) return parts;
+        text.remove_prefix(p + 1);
+    }
+}
+
+std::vector<std::string_view> blank_fields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find(' ', at);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (stop > at) fields.push_back(text.substr(at, stop - at));
+        at = stop + 1;
+    }
+    return fields;
+}
+
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);
     std::string out;

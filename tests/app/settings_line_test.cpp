@@ -101,6 +101,16 @@ TEST(text_compare, find_ignoring_case_finds_the_first_spelling) {
     EXPECT_EQ(find_ignoring_case("a\xC9" "b", "\xE9"), std::string_view::npos);
 }
 
+TEST(text_compare, splitting_keeps_or_drops_empty_parts) {
+    using parts = std::vector<std::string_view>;
+    EXPECT_EQ(split_text("a,,b", ','), (parts{"a", "", "b"}));
+    EXPECT_EQ(split_text("", ','), (parts{""}));
+    EXPECT_EQ(split_text("1,", ','), (parts{"1", ""}));
+    EXPECT_EQ(blank_fields("  0 0  612 792 "), (parts{"0", "0", "612", "792"}));
+    EXPECT_EQ(blank_fields("   "), parts{});
+    EXPECT_EQ(blank_fields("a\tb"), (parts{"a\tb"}));  // only the space separates
+}
+
 TEST(text_compare, trim_blanks_keeps_inner_blanks) {
     EXPECT_EQ(trim_blanks(" \t2.5 cm\r\n"), "2.5 cm");
     EXPECT_EQ(trim_blanks(" \r\n\t"), "");
