@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/settings_line.h"
+#include "app/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/setting_flags.h"
@@ -16,16 +17,6 @@ namespace {
 using geometry::convert_units;
 using geometry::read_number;
 using geometry::true_false;
-
-std::vector<std::string_view> split(std::string_view text, char at) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto p = text.find(at);
-        parts.push_back(text.substr(0, p));
-        if (p == std::string_view::npos) return parts;
-        text.remove_prefix(p + 1);
-    }
-}
 
 // A length field turns a text ending in a unit into the preferred unit the
 // moment it is set; plain numbers and empty texts stay as written.
@@ -100,7 +91,7 @@ void single_copy_form::load_defaults(std::string_view name) {
         if (at >= 0 && at < static_cast<int>(sets_.values->size())) {
             std::string u;
             for (const std::string& line : pdf::split_line((*sets_.values)[at])) {
-                const auto f = split(line, ':');
+                const auto f = split_text(line, ':');
                 if (f.size() < 2 || !same_text(f[0], name)) continue;
                 const std::string_view key = f[1];
                 const std::string v(f.size() > 2 ? f[2] : std::string_view());
@@ -322,7 +313,7 @@ void single_copy_form::apply_line(std::string_view line,
             if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size()))
                 set_cut_color(static_cast<int>(row));
         } else if (is("hor_ver")) {
-            const auto parts = split(v, ',');
+            const auto parts = split_text(v, ',');
             for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
                 if (true_false(parts[i])) {
                     s_.hor_ver = {i == 0, i == 1};
