@@ -23,6 +23,8 @@
 #include "app/ports.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 
+#include "bench_user_port.h"
+
 namespace {
 
 std::string generate(int pages, int image_kb) {
@@ -100,19 +102,6 @@ child_run run_program(const std::vector<std::string>& argv) {
     return measure(pid, t0);
 }
 
-// Answers Yes to the blank-cells question, as a user filling the last sheet.
-class yes_user final : public orvane::user_port {
-public:
-    void message(std::string_view) override {}
-    bool question(std::string_view) override { return true; }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-};
-
 int impose_once(const std::filesystem::path& in, const std::filesystem::path& out) {
     using namespace orvane;
     app_state state;
@@ -125,7 +114,8 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     s.bleed_length = "5", s.bleed_offset = "2";
     s.page_number = s.sheet_centre = s.opa = true;
     s.job_desc = "[filename] [pageof] [date]";
-    yes_user user;
+    // Answers Yes to the blank-cells question, as a user filling the last sheet.
+    bench::bench_user_port user(true);
     auto bytes = read_file(in);
     if (!bytes || !engine.analyze(std::move(*bytes), user) || !engine.check_file(user)) return 2;
     return engine.write_pdf(in, out, user).written ? 0 : 1;
