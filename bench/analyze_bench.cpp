@@ -21,25 +21,10 @@
 #include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
 
+#include "bench_user_port.h"
 #include "generated_pdf.h"
 
 namespace {
-
-// Keeps the first message of a run, for the refusal column.
-class first_message_port final : public orvane::user_port {
-public:
-    std::string first;
-    void message(std::string_view text) override {
-        if (first.empty()) first = text;
-    }
-    bool question(std::string_view) override { return false; }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-};
 
 struct analysis {
     bool ok = false;
@@ -52,7 +37,7 @@ analysis analyze_bytes(std::string bytes) {
     using namespace orvane;
     analysis a;
     pdf::reader_state state;
-    first_message_port user;
+    bench::bench_user_port user;  // its first message fills the refusal column
     const auto t0 = std::chrono::steady_clock::now();
     state.mb = std::move(bytes);
     pdf::blank(state);
@@ -60,7 +45,7 @@ analysis analyze_bytes(std::string bytes) {
     a.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     a.pages = state.pages.size();
     a.first_box = state.page_dim.empty() ? "" : state.page_dim.front();
-    a.message = a.ok ? "ok" : user.first;
+    a.message = a.ok ? "ok" : user.first_message;
     return a;
 }
 

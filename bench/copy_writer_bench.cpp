@@ -7,10 +7,6 @@
 // them, qpdf rewriting the same file (`qpdf in out`), comparable work.
 //
 //   copy_writer_bench [pages] [image_kb]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +22,8 @@
 #include "pdf/page_tree_writer.h"
 #include "pdf/reader_state.h"
 
+#include "generated_pdf.h"
+
 namespace {
 
 std::string generate(int pages, int image_kb) {
@@ -33,13 +31,8 @@ std::string generate(int pages, int image_kb) {
     std::string image(static_cast<std::size_t>(image_kb) * 1024, '\0');
     for (char& c : image) c = static_cast<char>(random() & 0xff);
     const int per_page = 3;
-    std::string out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-    out.reserve(static_cast<std::size_t>(pages) * (image.size() + 400));
-    std::vector<long> offsets(static_cast<std::size_t>(per_page * pages + 3), 0);
-    auto object = [&](int n, const std::string& body) {
-        offsets[static_cast<std::size_t>(n)] = static_cast<long>(out.size());
-        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    bench::classic_pdf pdf(per_page * pages + 2, static_cast<std::size_t>(pages) * (image.size() + 400));
+    auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
@@ -57,48 +50,7 @@ std::string generate(int pages, int image_kb) {
                              std::to_string(side * 3 * height) + " >>\nstream\n" +
                              image.substr(0, static_cast<std::size_t>(side * 3 * height)) + "\nendstream");
     }
-    const long xref = static_cast<long>(out.size());
-    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (std::size_t n = 1; n < offsets.size(); ++n) {
-        std::snprintf(line, sizeof line, "%010ld 00000 n \n", offsets[n]);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
-}
-
-struct child_run {
-    double ms = 0;
-    long peak_kb = 0;
-    int status = -1;
-};
-
-child_run measure(pid_t pid, std::chrono::steady_clock::time_point t0) {
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    child_run r;
-    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    r.peak_kb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-child_run run_program(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::fflush(stdout);
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return measure(pid, t0);
+    return pdf.finish();
 }
 
 // Reads and analyses `in`, then writes `out` on the copy-writer.
@@ -151,17 +103,8 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
     return written ? 0 : 1;
 }
 
-child_run run_copy(const std::filesystem::path& in, const std::filesystem::path& out, orvane::pdf::page_handling pages) {
-    std::fflush(stdout);
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) _exit(copy_once(in, out, pages));
-    return measure(pid, t0);
-}
-
-double megabytes(const std::filesystem::path& file) {
-    std::error_code ec;
-    return static_cast<double>(std::filesystem::file_size(file, ec)) / (1 << 20);
+bench::child_run run_copy(const std::filesystem::path& in, const std::filesystem::path& out, orvane::pdf::page_handling pages) {
+    return bench::run_in_child([&] { return copy_once(in, out, pages); });
 }
 
 }  // namespace
@@ -176,18 +119,18 @@ int main(int argc, char** argv) {
         const std::string bytes = generate(pages, image_kb);
         orvane::write_file_atomic(in, bytes);
     }
-    std::printf("%d pages, %.1f MB\n", pages, megabytes(in));
+    std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
 
     const auto kept = run_copy(in, folder / "pages.pdf", orvane::pdf::page_handling::page_full);
     std::printf("read + copy, pages kept   %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", kept.ms,
-                kept.peak_kb / 1024, kept.status, megabytes(folder / "pages.pdf"));
+                kept.peak_kb / 1024, kept.status, bench::megabytes(folder / "pages.pdf"));
     const auto forms = run_copy(in, folder / "forms.pdf", orvane::pdf::page_handling::form_object);
     std::printf("read + copy, forms        %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", forms.ms,
-                forms.peak_kb / 1024, forms.status, megabytes(folder / "forms.pdf"));
-    const auto q = run_program({"qpdf", in.string(), (folder / "qpdf.pdf").string()});
+                forms.peak_kb / 1024, forms.status, bench::megabytes(folder / "forms.pdf"));
+    const auto q = bench::run({"qpdf", in.string(), (folder / "qpdf.pdf").string()});
     std::printf("qpdf in out               %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms,
-                q.peak_kb / 1024, q.status, megabytes(folder / "qpdf.pdf"));
-    const auto check = run_program({"qpdf", "--check", (folder / "forms.pdf").string()});
+                q.peak_kb / 1024, q.status, bench::megabytes(folder / "qpdf.pdf"));
+    const auto check = bench::run({"qpdf", "--check", (folder / "forms.pdf").string()});
     std::printf("qpdf --check of the forms output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);
     return 0;

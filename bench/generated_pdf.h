@@ -7,20 +7,48 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace bench {
 
+// A classic file written object by object: numbers 1 to `last` are expected,
+// and finish() adds the cross-reference table and the trailer (Root 1 0 R).
+class classic_pdf {
+public:
+    explicit classic_pdf(int last, std::size_t reserve = 0) : offsets_(static_cast<std::size_t>(last) + 1, 0) {
+        out_.reserve(reserve);
+        out_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    }
+    void object(int n, const std::string& body) {
+        offsets_[static_cast<std::size_t>(n)] = static_cast<long>(out_.size());
+        out_ += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    std::string finish() {
+        const long xref = static_cast<long>(out_.size());
+        out_ += "xref\n0 " + std::to_string(offsets_.size()) + "\n0000000000 65535 f \n";
+        char line[32];
+        for (std::size_t n = 1; n < offsets_.size(); ++n) {
+            std::snprintf(line, sizeof line, "%010ld 00000 n \n", offsets_[n]);
+            out_ += line;
+        }
+        out_ += "trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root 1 0 R >>\nstartxref\n" +
+                std::to_string(xref) + "\n%%EOF\n";
+        return std::move(out_);
+    }
+
+private:
+    std::string out_;
+    std::vector<long> offsets_;
+};
+
 // A classic file of `pages` pages, each with its own small content stream,
 // under one /Pages node that gives them an inherited A4 MediaBox.
 inline std::string generate_pdf(int pages) {
-    std::string out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-    std::vector<long> offsets(static_cast<std::size_t>(2 * pages + 3), 0);
-    auto object = [&](int n, const std::string& body) {
-        offsets[static_cast<std::size_t>(n)] = static_cast<long>(out.size());
-        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    classic_pdf pdf(2 * pages + 2);
+    auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     kids.reserve(static_cast<std::size_t>(pages) * 10);
@@ -32,16 +60,7 @@ inline std::string generate_pdf(int pages) {
         const std::string content = "0 0 0 1 k 10 10 " + std::to_string(10 + i % 500) + " 20 re f";
         object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     }
-    const long xref = static_cast<long>(out.size());
-    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (std::size_t n = 1; n < offsets.size(); ++n) {
-        std::snprintf(line, sizeof line, "%010ld 00000 n \n", offsets[n]);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
+    return pdf.finish();
 }
 
 struct child_run {
@@ -49,6 +68,18 @@ struct child_run {
     long peak_kb = 0;
     int status = -1;
 };
+
+// Waits for the child `pid` started at `t0`: its time, peak memory and status.
+inline child_run measure(pid_t pid, std::chrono::steady_clock::time_point t0) {
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    child_run r;
+    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.peak_kb = usage.ru_maxrss;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
 
 // Runs a program without a shell and measures its time and peak memory.
 inline child_run run(const std::vector<std::string>& argv) {
@@ -63,14 +94,22 @@ inline child_run run(const std::vector<std::string>& argv) {
         execvp(args[0], args.data());
         _exit(127);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    child_run r;
-    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    r.peak_kb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return measure(pid, t0);
+}
+
+// Runs `work` in a child process, so that its peak memory is its own; the
+// child's exit status is what `work` returns.
+inline child_run run_in_child(const std::function<int()>& work) {
+    std::fflush(stdout);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) _exit(work());
+    return measure(pid, t0);
+}
+
+inline double megabytes(const std::filesystem::path& file) {
+    std::error_code ec;
+    return static_cast<double>(std::filesystem::file_size(file, ec)) / (1 << 20);
 }
 
 }  // namespace bench

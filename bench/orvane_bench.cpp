@@ -10,25 +10,7 @@
 
 #include "scripts/headless_host.h"
 
-namespace {
-
-// Tool messages go to the standard error, so standard output holds the table.
-class console_user final : public orvane::user_port {
-public:
-    void message(std::string_view text) override { std::cerr << text << '\n'; }
-    bool question(std::string_view text) override {
-        std::cerr << text << " (answered No)\n";
-        return false;
-    }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-};
-
-}  // namespace
+#include "bench_user_port.h"
 
 int main(int argc, char** argv) {
     using namespace orvane::scripts;
@@ -37,7 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::filesystem::path> files(argv + 4, argv + argc);
-    console_user user;
+    // Tool messages go to the standard error, so standard output holds the table.
+    bench::bench_user_port user(false, &std::cerr);
     const step_run run = run_step_on_each(builtin_tools(), argv[2], argv[3], files, user);
     if (!run.error.empty()) {
         std::cerr << run.error << '\n';

@@ -7,10 +7,6 @@
 // the file, and copying its pages into a new file.
 //
 //   single_copy_bench [pages] [image_kb]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +19,9 @@
 #include "app/ports.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 
+#include "bench_user_port.h"
+#include "generated_pdf.h"
+
 namespace {
 
 std::string generate(int pages, int image_kb) {
@@ -30,13 +29,8 @@ std::string generate(int pages, int image_kb) {
     std::string image(static_cast<std::size_t>(image_kb) * 1024, '\0');
     for (char& c : image) c = static_cast<char>(random() & 0xff);
     const int per_page = 3;
-    std::string out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-    out.reserve(static_cast<std::size_t>(pages) * (image.size() + 500));
-    std::vector<long> offsets(static_cast<std::size_t>(per_page * pages + 3), 0);
-    auto object = [&](int n, const std::string& body) {
-        offsets[static_cast<std::size_t>(n)] = static_cast<long>(out.size());
-        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    bench::classic_pdf pdf(per_page * pages + 2, static_cast<std::size_t>(pages) * (image.size() + 500));
+    auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
@@ -56,62 +50,8 @@ std::string generate(int pages, int image_kb) {
                              std::to_string(side * 3 * height) + " >>\nstream\n" +
                              image.substr(0, static_cast<std::size_t>(side * 3 * height)) + "\nendstream");
     }
-    const long xref = static_cast<long>(out.size());
-    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (std::size_t n = 1; n < offsets.size(); ++n) {
-        std::snprintf(line, sizeof line, "%010ld 00000 n \n", offsets[n]);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
+    return pdf.finish();
 }
-
-struct child_run {
-    double ms = 0;
-    long peak_kb = 0;
-    int status = -1;
-};
-
-child_run measure(pid_t pid, std::chrono::steady_clock::time_point t0) {
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    child_run r;
-    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    r.peak_kb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-child_run run_program(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::fflush(stdout);
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return measure(pid, t0);
-}
-
-// Answers Yes to the blank-cells question, as a user filling the last sheet.
-class yes_user final : public orvane::user_port {
-public:
-    void message(std::string_view) override {}
-    bool question(std::string_view) override { return true; }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-};
 
 int impose_once(const std::filesystem::path& in, const std::filesystem::path& out) {
     using namespace orvane;
@@ -125,28 +65,20 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     s.bleed_length = "5", s.bleed_offset = "2";
     s.page_number = s.sheet_centre = s.opa = true;
     s.job_desc = "[filename] [pageof] [date]";
-    yes_user user;
+    // Answers Yes to the blank-cells question, as a user filling the last sheet.
+    bench::bench_user_port user(true);
     auto bytes = read_file(in);
     if (!bytes || !engine.analyze(std::move(*bytes), user) || !engine.check_file(user)) return 2;
     return engine.write_pdf(in, out, user).written ? 0 : 1;
 }
 
-child_run run_impose(const std::filesystem::path& in, const std::filesystem::path& out) {
-    std::fflush(stdout);
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) _exit(impose_once(in, out));
-    return measure(pid, t0);
+bench::child_run run_impose(const std::filesystem::path& in, const std::filesystem::path& out) {
+    return bench::run_in_child([&] { return impose_once(in, out); });
 }
 
-double megabytes(const std::filesystem::path& file) {
-    std::error_code ec;
-    return static_cast<double>(std::filesystem::file_size(file, ec)) / (1 << 20);
-}
-
-void report(const char* what, const child_run& r, const std::filesystem::path& out) {
+void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
     std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024, r.status,
-                megabytes(out));
+                bench::megabytes(out));
 }
 
 }  // namespace
@@ -161,16 +93,16 @@ int main(int argc, char** argv) {
         std::printf("could not write %s\n", in.string().c_str());
         return 1;
     }
-    std::printf("%d pages, %.1f MB\n", pages, megabytes(in));
+    std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
 
     const auto out = folder / "in_single.pdf";
     report("read + single copy 2x2 duplex", run_impose(in, out), out);
     const auto rewrite = folder / "qpdf.pdf";
-    report("qpdf in out", run_program({"qpdf", in.string(), rewrite.string()}), rewrite);
+    report("qpdf in out", bench::run({"qpdf", in.string(), rewrite.string()}), rewrite);
     const auto copied = folder / "qpdf_pages.pdf";
-    report("qpdf --empty --pages in", run_program({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}),
+    report("qpdf --empty --pages in", bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}),
            copied);
-    const auto check = run_program({"qpdf", "--check", out.string()});
+    const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the imposed output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);
     return 0;

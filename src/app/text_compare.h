@@ -22,9 +22,21 @@ int find_text(const std::vector<std::string>& list, std::string_view text);
 // True when `text` begins with `prefix`, ignoring ASCII letter case.
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
 
+// Index of the first occurrence of `what` in `text`, ignoring ASCII letter
+// case, or npos. The empty `what` is found at 0.
+std::size_t find_ignoring_case(std::string_view text, std::string_view what);
+
 // The text without its leading and trailing blanks (space, tab, CR, LF), as
 // a typed value or a hand-edited settings item is read.
 std::string_view trim_blanks(std::string_view text);
+
+// The parts of a text between the `at` bytes, empty parts kept: "a,,b" is
+// "a", "", "b" and the empty text is one empty part.
+std::vector<std::string_view> split_text(std::string_view text, char at);
+
+// The words of a text separated by spaces; runs of spaces and spaces at
+// either end give no empty words.
+std::vector<std::string_view> blank_fields(std::string_view text);
 
 // Replaces every occurrence of `from` by `to`, one pass from left to right
 // over occurrences that do not overlap; a replacement is not looked at again.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/file_io.h"
 #include "app/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
@@ -121,8 +122,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
     atomic_output file(pdf_out);
     if (!file.ok()) {
-        return fail("Unable to create " + pdf_out.filename().string() + "\rI/O Error Code : " +
-                    std::to_string(file.status().error_code));
+        return fail(io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     }
     pdf_output out(file);
     file.write("%PDF-1.4\r");
@@ -254,8 +254,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     const std::int64_t size = file.position();
     const io_status committed = file.commit();
     if (!committed.ok) {
-        return fail("Unable to write " + pdf_out.filename().string() + "\rI/O Error Code : " +
-                    std::to_string(committed.error_code));
+        return fail(io_error_message("Unable to write " + pdf_out.filename().string(), committed));
     }
     result.written = true;
     result.size = size;

@@ -7,6 +7,8 @@
 #include <climits>
 #include <new>
 
+#include "app/text_compare.h"
+
 namespace orvane::pdf {
 namespace {
 
@@ -18,14 +20,6 @@ decode_result failed(std::string bytes, std::string why) {
 
 std::string too_large_message(std::size_t max_size) {
     return "The decoded stream is larger than " + std::to_string(max_size) + " bytes.";
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 // The six white-space bytes of PDF.
@@ -377,10 +371,10 @@ std::string binx(std::uint64_t value, int width) {
 std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
                                            user_port& user, bool& filter_warning,
                                            std::size_t max_size) {
-    if (same_name(filter_name, "FlateDecode")) return inflate(data, max_size);
-    if (same_name(filter_name, "ASCIIHexDecode")) return ascii_hex_decode(data, max_size);
-    if (same_name(filter_name, "ASCII85Decode")) return ascii85_decode(data, max_size);
-    if (same_name(filter_name, "LZWDecode")) {
+    if (same_text(filter_name, "FlateDecode")) return inflate(data, max_size);
+    if (same_text(filter_name, "ASCIIHexDecode")) return ascii_hex_decode(data, max_size);
+    if (same_text(filter_name, "ASCII85Decode")) return ascii85_decode(data, max_size);
+    if (same_text(filter_name, "LZWDecode")) {
         if (!filter_warning) {
             user.message(lzw_notice_text);
             filter_warning = true;

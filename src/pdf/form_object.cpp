@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
@@ -13,24 +14,6 @@ namespace orvane::pdf {
 namespace {
 
 constexpr char cr = '\r';
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::vector<std::string_view> split(std::string_view text, char at) {
-    std::vector<std::string_view> parts;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t end = text.find(at, pos);
-        parts.push_back(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
-        if (end == std::string_view::npos) return parts;
-        pos = end + 1;
-    }
-}
 
 // The Matrix translation for one box number: the number with its sign
 // turned, with as many decimals as the box text gives it.
@@ -52,7 +35,7 @@ std::vector<std::string> filter_names(reader_state& state, std::string_view obje
         if (c != '[' && c != ']' && c != ' ') bare += c;
     }
     std::vector<std::string> names;
-    const auto parts = split(bare, '/');
+    const auto parts = split_text(bare, '/');
     for (std::size_t i = 1; i < parts.size(); ++i) names.emplace_back(parts[i]);
     return names;
 }
@@ -68,7 +51,7 @@ std::vector<std::string> filters_without_lzw() {
 }
 
 std::optional<form_geometry> read_box(std::string_view box) {
-    const auto fields = split(box, ' ');
+    const auto fields = split_text(box, ' ');
     if (fields.size() != 4) return std::nullopt;
     double v[4];
     for (int i = 0; i < 4; ++i) {
@@ -111,7 +94,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
         return result;
     }
     result.geometry = *geometry;
-    const auto fields = split(page.box, ' ');
+    const auto fields = split_text(page.box, ' ');
 
     std::string head = std::to_string(page.number) + " 0 obj" + cr +
                        "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + std::string(page.box) +
@@ -125,7 +108,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
     }
 
     std::string content;
-    for (const std::string_view ref : split(page.content_refs, ',')) {
+    for (const std::string_view ref : split_text(page.content_refs, ',')) {
         const auto number = as_integer(single_space(ref).substr(0, single_space(ref).find(' ')));
         if (!number) continue;
         const std::string_view text = get_object(state, *number, user);
@@ -133,7 +116,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
         const std::vector<std::string> names = filter_names(state, text);
         for (const std::string& name : names) {
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
-                                            [&](const std::string& f) { return same_name(f, name); });
+                                            [&](const std::string& f) { return same_text(f, name); });
             if (!listed) {
                 result.error = name + " is an unsupported Fitler";
                 return result;

@@ -149,14 +149,20 @@ std::string_view dictionary_of(std::string_view text) {
     return text.substr(open, value_end(text, open) - open);
 }
 
-std::optional<std::string_view> dict_value(std::string_view text, std::string_view key) {
+namespace {
+
+// Walks the entries of the first dictionary in `text`, handing each name and
+// its trimmed value (empty when the name stands last before ">>" or the end)
+// to `visit` until it returns true. Bytes that start no name are stepped over.
+template <class Visit>
+void scan_dict(std::string_view text, Visit visit) {
     const std::size_t open = text.find("<<");
-    if (open == std::string_view::npos) return std::nullopt;
+    if (open == std::string_view::npos) return;
     const std::size_t n = text.size();
     std::size_t j = open + 2;
     while (true) {
         j = skip_white_space(text, j);
-        if (j >= n || (text[j] == '>' && j + 1 < n && text[j + 1] == '>')) return std::nullopt;
+        if (j >= n || (text[j] == '>' && j + 1 < n && text[j + 1] == '>')) return;
         if (text[j] != '/') {
             const std::size_t k = value_end(text, j);
             j = k > j ? k : j + 1;
@@ -166,42 +172,35 @@ std::optional<std::string_view> dict_value(std::string_view text, std::string_vi
         const std::string_view name = text.substr(j + 1, name_end - j - 1);
         const std::size_t v = skip_white_space(text, name_end);
         if (v >= n || (text[v] == '>' && v + 1 < n && text[v + 1] == '>')) {
-            if (name == key) return std::string_view{};
+            if (visit(name, std::string_view{})) return;
             j = v;
             continue;
         }
         const std::size_t v_end = value_end(text, v);
-        if (name == key) return trim(text.substr(v, v_end - v));
+        if (visit(name, trim(text.substr(v, v_end - v)))) return;
         j = v_end > j ? v_end : j + 1;
     }
 }
 
+}  // namespace
+
+std::optional<std::string_view> dict_value(std::string_view text, std::string_view key) {
+    std::optional<std::string_view> found;
+    scan_dict(text, [&](std::string_view name, std::string_view value) {
+        if (name != key) return false;
+        found = value;
+        return true;
+    });
+    return found;
+}
+
 std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::string_view text) {
     std::vector<std::pair<std::string_view, std::string_view>> entries;
-    const std::size_t open = text.find("<<");
-    if (open == std::string_view::npos) return entries;
-    const std::size_t n = text.size();
-    std::size_t j = open + 2;
-    while (true) {
-        j = skip_white_space(text, j);
-        if (j >= n || (text[j] == '>' && j + 1 < n && text[j + 1] == '>')) return entries;
-        if (text[j] != '/') {
-            const std::size_t k = value_end(text, j);
-            j = k > j ? k : j + 1;
-            continue;
-        }
-        const std::size_t name_end = token_end(text, j + 1);
-        const std::string_view name = text.substr(j + 1, name_end - j - 1);
-        const std::size_t v = skip_white_space(text, name_end);
-        if (v >= n || (text[v] == '>' && v + 1 < n && text[v + 1] == '>')) {
-            entries.emplace_back(name, std::string_view{});
-            j = v;
-            continue;
-        }
-        const std::size_t v_end = value_end(text, v);
-        entries.emplace_back(name, trim(text.substr(v, v_end - v)));
-        j = v_end > j ? v_end : j + 1;
-    }
+    scan_dict(text, [&](std::string_view name, std::string_view value) {
+        entries.emplace_back(name, value);
+        return false;
+    });
+    return entries;
 }
 
 std::optional<std::int64_t> as_integer(std::string_view value) { return parse_integer(trim(value)); }

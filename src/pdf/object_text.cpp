@@ -1,9 +1,10 @@
 #include "pdf/object_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
+
+#include "app/text_compare.h"
 
 namespace orvane::pdf {
 
@@ -40,15 +41,8 @@ std::int64_t find_backwards(std::string_view buffer, std::string_view text, std:
 
 // The dictionary part ends before the first "stream" in any letter case.
 std::int64_t stream_cut(std::string_view text) {
-    static constexpr char word[] = "stream";
-    const size_type n = text.size();
-    for (size_type i = 0; i + 6 <= n; ++i) {
-        if ((text[i] | 0x20) != 's') continue;
-        size_type k = 1;
-        while (k < 6 && (static_cast<unsigned char>(text[i + k]) | 0x20) == word[k]) ++k;
-        if (k == 6) return static_cast<std::int64_t>(i);
-    }
-    return static_cast<std::int64_t>(n);
+    const size_type at = find_ignoring_case(text, "stream");
+    return static_cast<std::int64_t>(at == std::string_view::npos ? text.size() : at);
 }
 
 struct extent {
@@ -84,16 +78,6 @@ std::string key_pattern(std::string_view key) {
     std::string pattern = "/";
     pattern += key;
     return pattern;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_type i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 std::int64_t leading_int(std::string_view text) {
@@ -213,7 +197,7 @@ std::string remove_property(std::string_view object_text, std::string_view key) 
 
 std::string add_property(std::string_view object_text, std::string_view key,
                          std::string_view value) {
-    if (equals_ignoring_case(key, "obj")) return std::string(object_text);
+    if (same_text(key, "obj")) return std::string(object_text);
     if (object_text.find(key_pattern(key)) != std::string_view::npos) return std::string(object_text);
     const size_type open = object_text.find("<<");
     // A text with no dictionary has nowhere to take the entry.

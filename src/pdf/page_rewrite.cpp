@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -94,14 +95,7 @@ int rotation_of(std::string_view value) {
 int displayed_turn(int rotation) { return ((rotation % 360) + 360) % 360; }
 
 std::string exchange_box(std::string_view box) {
-    std::vector<std::string_view> f;
-    std::size_t pos = 0;
-    while (pos < box.size()) {
-        const std::size_t blank = box.find(' ', pos);
-        const std::size_t end = blank == std::string_view::npos ? box.size() : blank;
-        if (end > pos) f.push_back(box.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    const std::vector<std::string_view> f = blank_fields(box);
     if (f.size() != 4) return std::string(box);
     std::string out;
     for (const int i : {1, 0, 3, 2}) {

@@ -1,5 +1,6 @@
 // The page-tree walk and the page keys it reads: inherited boxes and
 // rotation, and the page's box as the tools use it.
+#include <array>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -43,6 +44,18 @@ std::string without_brackets(std::string_view box) {
     for (char c : box)
         if (c != '[' && c != ']') out += c;
     return single_space(out);
+}
+
+// The four numbers of a box text as the reader keeps it ("0 0 612 792"),
+// each read up to the next space; a missing one reads as 0.
+std::array<double, 4> box_numbers(std::string_view box) {
+    std::array<double, 4> v{};
+    for (double& x : v) {
+        x = geometry::read_number(box);
+        const std::size_t blank = box.find(' ');
+        box = blank == std::string_view::npos ? std::string_view{} : box.substr(blank + 1);
+    }
+    return v;
 }
 
 }  // namespace
@@ -99,13 +112,7 @@ std::string get_dimension(reader_state& state, std::int64_t n, user_port& user) 
     // Every quarter turn swaps, -270 and 450 included: they turn the page as 90 does.
     const double turn = std::fmod(std::fmod(rotate, 360.0) + 360.0, 360.0);
     if (turn != 90 && turn != 270) return box;
-    double v[4] = {};
-    std::string_view rest = box;
-    for (double& x : v) {
-        x = geometry::read_number(rest);
-        const std::size_t blank = rest.find(' ');
-        rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
-    }
+    const auto v = box_numbers(box);
     const double x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3];
     return geometry::short_number(y0) + " " + geometry::short_number(x0) + " " + geometry::short_number(y0 + (y1 - y0)) +
            " " + geometry::short_number(x0 + (x1 - x0));
@@ -169,13 +176,7 @@ void get_pages(reader_state& state, std::string_view root, user_port& user) {
         const std::string dim = o.check_pages ? get_dimension(state, found[i], user) : first_dim;
         state.pages.push_back(std::to_string(found[i]) + " 0 R");
         if (o.check_pages && measuring) {
-            double v[4] = {};
-            std::string_view rest = dim;
-            for (double& x : v) {
-                x = geometry::read_number(rest);
-                const std::size_t blank = rest.find(' ');
-                rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
-            }
+            const auto v = box_numbers(dim);
             const double w = v[2] - v[0], h = v[3] - v[1];
             // Sizes compare as millimetres to the hundredth, so 595.28 and 595.276 agree.
             const std::string wt = geometry::fixed_number(w / 72 * 25.4, 2), ht = geometry::fixed_number(h / 72 * 25.4, 2);

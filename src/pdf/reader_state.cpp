@@ -2,12 +2,9 @@
 
 namespace orvane::pdf {
 
-void blank(reader_state& state) {
-    state.cpos = 0;
+void clear_index(reader_state& state) {
     state.entries.clear();
     state.index.clear();
-    // The caches and unpacked objects belong to the index: a later lookup
-    // must never reach the previous file's objects through them.
     state.object_start.clear();
     state.object_end.clear();
     state.cobjects.clear();
@@ -18,6 +15,13 @@ void blank(reader_state& state) {
     state.node_entries.clear();
     state.endobj_offsets.clear();
     state.endobj_indexed = false;
+}
+
+void blank(reader_state& state) {
+    state.cpos = 0;
+    // The caches and unpacked objects belong to the index: a later lookup
+    // must never reach the previous file's objects through them.
+    clear_index(state);
     state.obj_end.clear();
     state.obj_loc.clear();
     state.obj_no.clear();

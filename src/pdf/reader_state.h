@@ -151,4 +151,9 @@ struct reader_state {
 // keep their values until the next read replaces them.
 void blank(reader_state& state);
 
+// Forgets the cross-reference index and every cache built on it (offsets,
+// unpacked object streams, the current object, the endobj list), so no
+// lookup reaches objects of an index that is being replaced.
+void clear_index(reader_state& state);
+
 }  // namespace orvane::pdf

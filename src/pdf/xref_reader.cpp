@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "app/limits.h"
+#include "app/text_compare.h"
 #include "pdf/lexer.h"
 #include "pdf/object_text.h"
 #include "pdf/xref_sections.h"
@@ -36,18 +37,7 @@ std::int64_t find_xref_start(std::string_view mb) {
 }
 
 bool read_cross_references(reader_state& state, user_port& user) {
-    state.entries.clear();
-    state.index.clear();
-    state.object_start.clear();
-    state.object_end.clear();
-    state.cobjects.clear();
-    state.cob_nos.clear();
-    state.cob_obj.clear();
-    state.cob_index.clear();
-    state.current_object = {};
-    state.node_entries.clear();
-    state.endobj_offsets.clear();
-    state.endobj_indexed = false;
+    clear_index(state);
     state.last_obj = 0;
 
     std::unordered_set<std::int64_t> visited;
@@ -95,15 +85,7 @@ bool read_xref_index(reader_state& state, user_port& user) {
         // Any spelling of "Encrypt" in the trailer refuses: the reader
         // cannot decrypt, and copying ciphertext as plain objects would
         // write a damaged file.
-        bool encrypted = false;
-        const std::string& t = state.trailer_object;
-        for (std::size_t i = 0; i + 7 <= t.size() && !encrypted; ++i) {
-            static constexpr char word[] = "encrypt";
-            std::size_t k = 0;
-            while (k < 7 && (static_cast<unsigned char>(t[i + k]) | 0x20) == word[k]) ++k;
-            encrypted = k == 7;
-        }
-        if (encrypted) {
+        if (find_ignoring_case(state.trailer_object, "encrypt") != std::string_view::npos) {
             user.message("Cannot process this PDF file. It is encrypted.");
             return false;
         }

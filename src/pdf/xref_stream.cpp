@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/limits.h"
+#include "app/text_compare.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
@@ -18,13 +19,6 @@ namespace orvane::pdf::detail {
 namespace {
 
 constexpr std::string_view not_standard = "Not a standard PDF file.";
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((static_cast<unsigned char>(a[i]) | 0x20) != (static_cast<unsigned char>(b[i]) | 0x20)) return false;
-    return true;
-}
 
 struct stream_object {
     std::string_view text;  // header to "endobj" (or the end of the file)
@@ -115,7 +109,7 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
                        ? cut_stream_object(mb, static_cast<std::size_t>(offset))
                        : std::nullopt;
     const auto type = s ? dict_value(s->dict, "Type") : std::nullopt;
-    if (!s || !type || !equals_ignoring_case(*type, "/XRef")) {
+    if (!s || !type || !same_text(*type, "/XRef")) {
         user.message(not_standard);
         result.ok = false;
         return result;

@@ -91,6 +91,26 @@ TEST(text_compare, only_ascii_letters_fold) {
     EXPECT_EQ(ascii_lower('['), '[');
 }
 
+TEST(text_compare, find_ignoring_case_finds_the_first_spelling) {
+    EXPECT_EQ(find_ignoring_case("<</ROOT 1 0 R /Root 2 0 R>>", "/root"), 2u);
+    EXPECT_EQ(find_ignoring_case("[FileName] of [filename]", "[filename]"), 0u);
+    EXPECT_EQ(find_ignoring_case("endstrea", "stream"), std::string_view::npos);
+    EXPECT_EQ(find_ignoring_case("ab", "abc"), std::string_view::npos);
+    EXPECT_EQ(find_ignoring_case("abc", ""), 0u);
+    EXPECT_EQ(find_ignoring_case("x@y", "`"), std::string_view::npos);  // only letters fold
+    EXPECT_EQ(find_ignoring_case("a\xC9" "b", "\xE9"), std::string_view::npos);
+}
+
+TEST(text_compare, splitting_keeps_or_drops_empty_parts) {
+    using parts = std::vector<std::string_view>;
+    EXPECT_EQ(split_text("a,,b", ','), (parts{"a", "", "b"}));
+    EXPECT_EQ(split_text("", ','), (parts{""}));
+    EXPECT_EQ(split_text("1,", ','), (parts{"1", ""}));
+    EXPECT_EQ(blank_fields("  0 0  612 792 "), (parts{"0", "0", "612", "792"}));
+    EXPECT_EQ(blank_fields("   "), parts{});
+    EXPECT_EQ(blank_fields("a\tb"), (parts{"a\tb"}));  // only the space separates
+}
+
 TEST(text_compare, trim_blanks_keeps_inner_blanks) {
     EXPECT_EQ(trim_blanks(" \t2.5 cm\r\n"), "2.5 cm");
     EXPECT_EQ(trim_blanks(" \r\n\t"), "");

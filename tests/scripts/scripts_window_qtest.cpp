@@ -172,7 +172,8 @@ void scripts_window_test::controls_open_in_their_places_and_states() {
     f.choose("job");
     drop_files(w.file_list()->viewport(), {f.t / "flyer_a.pdf", f.t / "flyer_b.pdf"});
     QVERIFY(w.description()->isVisible());
-    const QString shot = QDir::current().filePath(QStringLiteral("scripts_window.png"));
+    // Saved in the fixture's temporary folder, so a test run leaves no file behind.
+    const QString shot = QString::fromStdString((f.t / "scripts_window.png").string());
     QVERIFY(w.grab().save(shot));
 }
 

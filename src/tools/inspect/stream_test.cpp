@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "app/text_compare.h"
 #include "pdf/filters.h"
 #include "pdf/object_text.h"
 
@@ -11,18 +12,6 @@ namespace {
 
 // The second field is shown as one 64-bit number.
 constexpr std::int64_t max_second_field = 8;
-
-std::vector<std::string_view> blank_fields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find(' ', at);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        if (stop > at) fields.push_back(text.substr(at, stop - at));
-        at = stop + 1;
-    }
-    return fields;
-}
 
 // The text between the first "[" at or after `from` and the next "]",
 // brackets removed and blanks normalised; nullopt when either is missing.

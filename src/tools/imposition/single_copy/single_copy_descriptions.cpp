@@ -1,9 +1,9 @@
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "pdf/fonts.h"
@@ -13,13 +13,6 @@ namespace orvane {
 namespace {
 
 using geometry::read_number;
-
-std::size_t find_ignoring_case(std::string_view text, std::string_view what) {
-    const auto it = std::search(text.begin(), text.end(), what.begin(), what.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
-}
 
 void replace_first(std::string& text, std::string_view placeholder, std::string_view by) {
     const auto at = find_ignoring_case(text, placeholder);

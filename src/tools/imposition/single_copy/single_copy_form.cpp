@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/settings_line.h"
+#include "app/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/setting_flags.h"
@@ -15,16 +17,6 @@ namespace {
 using geometry::convert_units;
 using geometry::read_number;
 using geometry::true_false;
-
-std::vector<std::string_view> split(std::string_view text, char at) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto p = text.find(at);
-        parts.push_back(text.substr(0, p));
-        if (p == std::string_view::npos) return parts;
-        text.remove_prefix(p + 1);
-    }
-}
 
 // A length field turns a text ending in a unit into the preferred unit the
 // moment it is set; plain numbers and empty texts stay as written.
@@ -99,7 +91,7 @@ void single_copy_form::load_defaults(std::string_view name) {
         if (at >= 0 && at < static_cast<int>(sets_.values->size())) {
             std::string u;
             for (const std::string& line : pdf::split_line((*sets_.values)[at])) {
-                const auto f = split(line, ':');
+                const auto f = split_text(line, ':');
                 if (f.size() < 2 || !same_text(f[0], name)) continue;
                 const std::string_view key = f[1];
                 const std::string v(f.size() > 2 ? f[2] : std::string_view());
@@ -295,15 +287,11 @@ void single_copy_form::set_back_color(std::string_view name) {
 
 void single_copy_form::apply_line(std::string_view line,
                                   const std::function<std::string(std::string_view)>& decode) {
-    for (std::string_view it : split(line, '|')) {
-        const auto tilde = it.find('~');
-        const std::string_view key = it.substr(0, tilde);
-        std::string_view raw;
-        if (tilde != std::string_view::npos) {
-            raw = it.substr(tilde + 1);
-            raw = raw.substr(0, raw.find('~'));
-        }
-        const std::string v = decode ? decode(raw) : std::string(raw);
+    // Items apply in the order written; a repeated key applies again.
+    const settings_line items = settings_line::parse(line);
+    for (const setting_item& item : items.items()) {
+        const std::string_view key = item.key;
+        const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = true_false(v);
         auto is = [&](const char* k) { return same_text(key, k); };
 
@@ -325,7 +313,7 @@ void single_copy_form::apply_line(std::string_view line,
             if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size()))
                 set_cut_color(static_cast<int>(row));
         } else if (is("hor_ver")) {
-            const auto parts = split(v, ',');
+            const auto parts = split_text(v, ',');
             for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
                 if (true_false(parts[i])) {
                     s_.hor_ver = {i == 0, i == 1};

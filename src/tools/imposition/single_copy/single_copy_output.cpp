@@ -1,21 +1,10 @@
 #include "tools/imposition/single_copy/single_copy_output.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "app/text_compare.h"
 
 namespace orvane {
-
-namespace {
-
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::size_t find_ignoring_case(std::string_view text, std::string_view what) {
-    const auto it = std::search(text.begin(), text.end(), what.begin(), what.end(),
-                                [](char a, char b) { return lower(a) == lower(b); });
-    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
-}
-
-}  // namespace
 
 tool_description single_copy_tool_description() {
     tool_description t;

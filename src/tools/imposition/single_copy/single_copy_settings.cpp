@@ -1,5 +1,6 @@
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
+#include "app/settings_line.h"
 #include "geometry/colors.h"
 #include "geometry/setting_flags.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
@@ -23,13 +24,8 @@ single_copy_settings single_copy_defaults(geometry::unit u) {
 }
 
 std::string single_copy_settings_line(const single_copy_settings& s) {
-    std::string l;
-    auto item = [&l](const char* key, std::string_view value) {
-        if (!l.empty()) l += '|';
-        l += key;
-        l += '~';
-        l += value;
-    };
+    settings_line l;
+    auto item = [&l](const char* key, std::string_view value) { l.add(key, value); };
     item("set_names", std::to_string(s.set_names));
     item("sh_wd", s.sh_wd);
     item("sh_ht", s.sh_ht);
@@ -63,7 +59,7 @@ std::string single_copy_settings_line(const single_copy_settings& s) {
     item("repeat", one_zero(s.repeat));
     item("page_wise", one_zero(s.page_wise));
     item("cut_stack", one_zero(s.cut_stack));
-    return l;
+    return l.text();
 }
 
 void apply_single_copy_line(single_copy_settings& s, std::string_view line, geometry::unit u,

@@ -1,25 +1,13 @@
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
 
 namespace {
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view trimmed(std::string_view t) {
-    const auto first = t.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return t.substr(first, t.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // A PDF number: an optional sign, digits with at most one point, at least
 // one digit.
@@ -40,7 +28,7 @@ bool single_copy_plate::chosen() const { return !sheet_text::is_none(name); }
 
 namespace sheet_text {
 
-bool is_none(std::string_view row) { return equal_ignoring_case(row, "None"); }
+bool is_none(std::string_view row) { return same_text(row, "None"); }
 
 std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
 
@@ -57,12 +45,12 @@ double u_mm(const single_copy_sheet_context& c, double n) {
 }
 
 std::string colour(std::string_view cmyk) {
-    if (trimmed(cmyk).empty()) return "0 0 0 1";
+    if (trim_blanks(cmyk).empty()) return "0 0 0 1";
     return std::string(cmyk);
 }
 
 std::string size_text(std::string_view typed, std::string_view fallback) {
-    const auto t = trimmed(typed);
+    const auto t = trim_blanks(typed);
     return plain_number(t) ? std::string(t) : std::string(fallback);
 }
 
