@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/bookmarks.h"
@@ -18,10 +19,6 @@
 namespace orvane::pdf {
 
 namespace {
-
-bool is_blank_text(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-}
 
 // `text` with the value of a top-level key (a view inside it) replaced, the
 // new value standing straight after the key name, as the copy has always
@@ -60,7 +57,7 @@ bool is_destination_array(std::string_view value) {
 
 link_rectangle resize_link_shift(const resize_link_fields& f) {
     link_rectangle r;
-    if (is_blank_text(f.leftm) && is_blank_text(f.bottomm)) return r;
+    if (trim_blanks(f.leftm).empty() && trim_blanks(f.bottomm).empty()) return r;
     r.how = link_rectangle::kind::shift;
     const auto in_points = [&](const std::string& field, bool signed_value) {
         const double length = geometry::read_number(field);

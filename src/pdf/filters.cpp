@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app/text_compare.h"
+#include "pdf/lexer.h"
 
 namespace orvane::pdf {
 namespace {
@@ -20,11 +21,6 @@ decode_result failed(std::string bytes, std::string why) {
 
 std::string too_large_message(std::size_t max_size) {
     return "The decoded stream is larger than " + std::to_string(max_size) + " bytes.";
-}
-
-// The six white-space bytes of PDF.
-bool is_pdf_space(unsigned char c) {
-    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
 }
 
 }  // namespace
@@ -111,7 +107,7 @@ decode_result ascii_hex_decode(std::string_view data, std::size_t max_size) {
     result.bytes.reserve(std::min(data.size() / 2 + 1, max_size));
     int high = -1;  // the first digit of a pair, while waiting for the second
     for (unsigned char c : data) {
-        if (is_pdf_space(c)) continue;
+        if (is_pdf_white_space(c)) continue;
         if (c == '>') break;
         int digit;
         if (c >= '0' && c <= '9') digit = c - '0';
@@ -181,7 +177,7 @@ decode_result decode85(std::string_view text, bool lenient, std::size_t max_size
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (lenient && is_pdf_space(c)) continue;
+        if (lenient && is_pdf_white_space(c)) continue;
         if (lenient && c == '~' && i + 1 < text.size() && text[i + 1] == '>') break;
         if (c == 'z' && count == 0) {
             if (!emit(0, 4)) return failed(std::move(result.bytes), too_large_message(max_size));
