@@ -8,6 +8,7 @@
 #include "app/text_streams.h"
 #include "defaults/defaults_editor.h"
 #include "defaults/presets_file.h"
+#include "support/preset_fixtures.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -20,29 +21,11 @@ using K = preset_kind;
 
 std::string sheet(const std::string& name, const std::string& unit = "mm",
                   const std::string& width = "320.00", const std::string& color = "Black") {
-    preset_fields f;
-    f.pref_unit = unit;
-    f.sh_wd = width;
-    f.sh_ht = "450.00";
-    f.prt_wd = "310.00";
-    f.prt_ht = "440.00";
-    f.bleed = "3.00";
-    f.bleed_length = "5.00";
-    f.bleed_offset = "2.00";
-    f.cut_mark_color = color;
-    return *compose_preset(name, f);
+    return *compose_preset(name, test::sheet_preset_fields(unit, width, color));
 }
 
 std::string plate(const std::string& name) {
-    preset_fields f;
-    f.sheet = false;
-    f.pref_unit = "mm";
-    f.pl_wd = "510.00";
-    f.pl_ht = "400.00";
-    f.pl_o = "10.00";
-    f.pl_g = "12.00";
-    f.cut_mark_color = "Black";
-    return *compose_preset(name, f);
+    return *compose_preset(name, test::plate_preset_fields());
 }
 
 // A preset text of hand-written lines (as an edited file may hold them).

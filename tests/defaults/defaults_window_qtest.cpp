@@ -10,6 +10,7 @@
 #include "app/file_io.h"
 #include "defaults/defaults_window.h"
 #include "defaults/presets_file.h"
+#include "support/preset_fixtures.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/recording_user_port.h"
@@ -25,29 +26,11 @@ using F = defaults_field;
 namespace {
 
 std::string sheet(const std::string& name, const std::string& width = "320.00") {
-    preset_fields f;
-    f.pref_unit = "mm";
-    f.sh_wd = width;
-    f.sh_ht = "450.00";
-    f.prt_wd = "310.00";
-    f.prt_ht = "440.00";
-    f.bleed = "3.00";
-    f.bleed_length = "5.00";
-    f.bleed_offset = "2.00";
-    f.cut_mark_color = "Red";
-    return *compose_preset(name, f);
+    return *compose_preset(name, test::sheet_preset_fields("mm", width, "Red"));
 }
 
 std::string plate(const std::string& name) {
-    preset_fields f;
-    f.sheet = false;
-    f.pref_unit = "mm";
-    f.pl_wd = "510.00";
-    f.pl_ht = "400.00";
-    f.pl_o = "10.00";
-    f.pl_g = "12.00";
-    f.cut_mark_color = "Black";
-    return *compose_preset(name, f);
+    return *compose_preset(name, test::plate_preset_fields());
 }
 
 QStringList rows(QTreeWidget* list) {

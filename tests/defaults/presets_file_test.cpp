@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "defaults/presets_file.h"
+#include "support/preset_fixtures.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -10,32 +11,9 @@ namespace orvane {
 
 namespace {
 
-preset_fields sheet_fields() {
-    preset_fields f;
-    f.sheet = true;
-    f.pref_unit = "mm";
-    f.sh_wd = "320.00";
-    f.sh_ht = "450.00";
-    f.prt_wd = "310.00";
-    f.prt_ht = "440.00";
-    f.bleed = "3.00";
-    f.bleed_length = "5.00";
-    f.bleed_offset = "2.00";
-    f.cut_mark_color = "Black";
-    return f;
-}
+preset_fields sheet_fields() { return test::sheet_preset_fields(); }
 
-preset_fields plate_fields() {
-    preset_fields f;
-    f.sheet = false;
-    f.pref_unit = "in";
-    f.pl_wd = "20.07";
-    f.pl_ht = "15.98";
-    f.pl_o = "0.50";
-    f.pl_g = "1.25";
-    f.cut_mark_color = "Black";
-    return f;
-}
+preset_fields plate_fields() { return test::plate_preset_fields("in"); }
 
 }  // namespace
 
