@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/main_menu_window.h"
+#include "support/qt_pdf_check.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -20,13 +21,6 @@ using orvane::app_state;
 using orvane::ui::tool_window;
 namespace fs = std::filesystem;
 namespace test = orvane::test;
-
-// qpdf --check must pass on every file a test writes.
-#define QVERIFY_QPDF_CHECK_OK(file)                                              \
-    do {                                                                         \
-        const auto checked_ = test::qpdf_check(file);                            \
-        QVERIFY2(checked_.exit_code == 0, checked_.output.c_str());              \
-    } while (0)
 
 namespace {
 

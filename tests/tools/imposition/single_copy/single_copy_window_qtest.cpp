@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/text_streams.h"
+#include "support/qt_pdf_check.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
@@ -31,12 +32,6 @@ using orvane::app_state;
 using orvane::ui::single_copy_window;
 namespace fs = std::filesystem;
 namespace test = orvane::test;
-
-#define QVERIFY_QPDF_CHECK_OK(file)                                 \
-    do {                                                            \
-        const auto checked_ = test::qpdf_check(file);               \
-        QVERIFY2(checked_.exit_code == 0, checked_.output.c_str()); \
-    } while (0)
 
 namespace {
 
