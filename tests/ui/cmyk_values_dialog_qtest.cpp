@@ -7,22 +7,15 @@
 #include <QSlider>
 #include <QtTest>
 
+#include "cmyk_fields.h"
 #include "modal.h"
 
 using orvane::ui::cmyk_values;
+using orvane::ui::testing::field_texts;
+using orvane::ui::testing::set_fields;
 using orvane::ui::testing::when_modal;
 
 namespace {
-
-void set_fields(cmyk_values* d, const QStringList& texts) {
-    for (int i = 0; i < 4; ++i) d->field(static_cast<cmyk_values::ink>(i))->setText(texts[i]);
-}
-
-QStringList field_texts(const cmyk_values& d) {
-    QStringList texts;
-    for (int i = 0; i < 4; ++i) texts << d.field(static_cast<cmyk_values::ink>(i))->text();
-    return texts;
-}
 
 QList<int> slider_values(const cmyk_values& d) {
     QList<int> values;

@@ -5,25 +5,18 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "cmyk_fields.h"
 #include "modal.h"
 #include "ui/cmyk_values_dialog.h"
 
 using orvane::ui::change_report;
 using orvane::ui::cmyk_values;
 using orvane::ui::color_picker;
+using orvane::ui::testing::field_texts;
+using orvane::ui::testing::set_fields;
 using orvane::ui::testing::when_modal;
 
 namespace {
-
-void set_fields(cmyk_values* d, const QStringList& texts) {
-    for (int i = 0; i < 4; ++i) d->field(static_cast<cmyk_values::ink>(i))->setText(texts[i]);
-}
-
-QStringList field_texts(const cmyk_values& d) {
-    QStringList texts;
-    for (int i = 0; i < 4; ++i) texts << d.field(static_cast<cmyk_values::ink>(i))->text();
-    return texts;
-}
 
 // Records whether a modal window came up while `call` ran, closing it.
 template <typename Call>
