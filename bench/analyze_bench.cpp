@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/file_io.h"
-#include "app/ports.h"
+#include "base/file_io.h"
+#include "base/ports.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
 
@@ -51,7 +51,7 @@ analysis analyze_bytes(std::string bytes) {
 
 int analyze_files(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
-        const auto bytes = orvane::read_file(argv[i]);
+        const auto bytes = orvane::base::read_file(argv[i]);
         const analysis a = bytes ? analyze_bytes(*bytes) : analysis{false, 0, "", "Cannot read the file.", 0};
         std::printf("%s\t%zu\t%s\t%.1f\t%s\n", argv[i], a.pages, a.first_box.c_str(), a.ms, a.message.c_str());
     }
@@ -66,7 +66,7 @@ int analyze_generated(int argc, char** argv) {
         const int pages = std::max(1, std::atoi(argv[i]));
         const std::string bytes = bench::generate_pdf(pages);
         const auto file = folder / ("generated_" + std::to_string(pages) + ".pdf");
-        orvane::write_file_atomic(file, bytes);
+        orvane::base::write_file_atomic(file, bytes);
         const analysis a = analyze_bytes(bytes);
         const bench::child_run q = bench::run({"qpdf", "--show-npages", file.string()});
         std::printf("%d\t%.1f\t%.2f\t%.1f\t%s\n", pages, a.ms, a.ms * 1000.0 / pages, q.ms, a.message.c_str());

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/ports.h"
+#include "base/ports.h"
 
 namespace bench {
 
-class bench_user_port final : public orvane::user_port {
+class bench_user_port final : public orvane::base::user_port {
 public:
     explicit bench_user_port(bool answer = false, std::ostream* echo = nullptr) : answer_(answer), echo_(echo) {}
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_io.h"
-#include "app/ports.h"
+#include "base/file_io.h"
+#include "base/ports.h"
 #include "pdf/copy_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
@@ -57,8 +57,8 @@ std::string generate(int pages, int image_kb) {
 int copy_once(const std::filesystem::path& in, const std::filesystem::path& out, orvane::pdf::page_handling pages) {
     using namespace orvane;
     pdf::reader_state state;
-    state.mb = read_file(in).value_or(std::string{});
-    silent_user_port user;
+    state.mb = base::read_file(in).value_or(std::string{});
+    base::silent_user_port user;
     pdf::blank(state);
     const auto t0 = std::chrono::steady_clock::now();
     if (!pdf::analyze(state, user)) return 2;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     const auto in = folder / "in.pdf";
     {
         const std::string bytes = generate(pages, image_kb);
-        orvane::write_file_atomic(in, bytes);
+        orvane::base::write_file_atomic(in, bytes);
     }
     std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scripts/headless_host.h"
+#include "tools/tool_engines.h"
 
 #include "bench_user_port.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> files(argv + 4, argv + argc);
     // Tool messages go to the standard error, so standard output holds the table.
     bench::bench_user_port user(false, &std::cerr);
-    const step_run run = run_step_on_each(builtin_tools(), argv[2], argv[3], files, user);
+    const step_run run = run_step_on_each(orvane::tools::builtin_tools(), argv[2], argv[3], files, user);
     if (!run.error.empty()) {
         std::cerr << run.error << '\n';
         return 3;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_io.h"
-#include "app/ports.h"
+#include "base/file_io.h"
+#include "base/ports.h"
 #include "pdf/object_lookup.h"
 #include "pdf/reader_state.h"
 #include "pdf/xref_reader.h"
@@ -36,8 +36,8 @@ void time_reader(const std::filesystem::path& file, const char* label) {
     using namespace orvane;
     const auto t0 = std::chrono::steady_clock::now();
     pdf::reader_state state;
-    state.mb = read_file(file).value_or(std::string{});
-    silent_user_port user;
+    state.mb = base::read_file(file).value_or(std::string{});
+    base::silent_user_port user;
     pdf::blank(state);
     const auto t1 = std::chrono::steady_clock::now();
     const bool ok = pdf::read_xref_index(state, user);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     const auto classic = folder / "classic.pdf";
     const auto packed = folder / "object_streams.pdf";
     const std::string bytes = bench::generate_pdf(pages);
-    orvane::write_file_atomic(classic, bytes);
+    orvane::base::write_file_atomic(classic, bytes);
     std::printf("%d pages, %d objects, %.1f MB\n", pages, 2 * pages + 2, static_cast<double>(bytes.size()) / (1 << 20));
     time_reader(classic, "classic");
     if (bench::run({"qpdf", "--object-streams=generate", classic.string(), packed.string()}).status <= 3)

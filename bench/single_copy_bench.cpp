@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_io.h"
-#include "app/ports.h"
+#include "base/file_io.h"
+#include "base/ports.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 
 #include "bench_user_port.h"
@@ -57,7 +57,7 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     using namespace orvane;
     app_state state;
     state.pref_unit = "mm";
-    system_clock clock;
+    base::system_clock clock;
     single_copy_engine engine(state, clock);
     auto& s = engine.settings();
     s.sh_wd = "450", s.sh_ht = "640", s.prt_wd = "440", s.prt_ht = "630";
@@ -67,7 +67,7 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     s.job_desc = "[filename] [pageof] [date]";
     // Answers Yes to the blank-cells question, as a user filling the last sheet.
     bench::bench_user_port user(true);
-    auto bytes = read_file(in);
+    auto bytes = base::read_file(in);
     if (!bytes || !engine.analyze(std::move(*bytes), user) || !engine.check_file(user)) return 2;
     return engine.write_pdf(in, out, user).written ? 0 : 1;
 }
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     const auto folder = std::filesystem::temp_directory_path() / ("orvane_single_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
-    if (!orvane::write_file_atomic(in, generate(pages, image_kb)).ok) {
+    if (!orvane::base::write_file_atomic(in, generate(pages, image_kb)).ok) {
         std::printf("could not write %s\n", in.string().c_str());
         return 1;
     }

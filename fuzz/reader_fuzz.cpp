@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane::pdf;
-    orvane::silent_user_port user;
+    orvane::base::silent_user_port user;
     reader_state state;
     state.mb.assign(reinterpret_cast<const char*>(data), size);
     blank(state);

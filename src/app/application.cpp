@@ -9,9 +9,9 @@ namespace orvane {
 namespace {
 
 release_stage_code stage_from_text(std::string_view stage) {
-    if (same_text(stage, "final")) return release_stage_code::final_release;
-    if (same_text(stage, "beta")) return release_stage_code::beta;
-    if (same_text(stage, "alpha")) return release_stage_code::alpha;
+    if (base::same_text(stage, "final")) return release_stage_code::final_release;
+    if (base::same_text(stage, "beta")) return release_stage_code::beta;
+    if (base::same_text(stage, "alpha")) return release_stage_code::alpha;
     return release_stage_code::development;
 }
 

@@ -4,39 +4,28 @@
 
 namespace orvane {
 
-bool claim_window(app_state& state, std::string_view key) {
-    if (find_text(state.openwindows, key) >= 0) return false;
-    state.openwindows.emplace_back(key);
-    return true;
-}
-
-void release_window(app_state& state, std::string_view key) {
-    const int at = find_text(state.openwindows, key);
-    if (at >= 0) state.openwindows.erase(state.openwindows.begin() + at);
-}
-
-void end_recording(app_state& state, user_port& user) {
+void end_recording(app_state& state, base::user_port& user) {
     state.run_mode.clear();
     if (!state.script_file_out.is_open()) return;
     const std::string file = state.script_file_out.file().filename().string();
-    const io_status written = state.script_file_out.close();
+    const base::io_status written = state.script_file_out.close();
     if (!written.ok) {
-        user.message(io_error_message("Unable to save script " + file, written));
+        user.message(base::io_error_message("Unable to save script " + file, written));
     }
 }
 
 menu_press_result press_menu_button(app_state& state, int index, std::string_view script_caption,
-                                    user_port& user) {
+                                    base::user_port& user) {
     // Every press lets the filter notice appear again in the next tool.
     state.filter_warning = false;
     const menu_entry* entry = find_menu_entry(index);
     if (!entry) return {};
 
     if (index == pdf_view_button_index) {
-        if (find_text(state.openwindows, "pdf_view") < 0) user.message("Only available on Mac OS");
+        if (base::find_text(state.openwindows, "pdf_view") < 0) user.message("Only available on Mac OS");
         return {};
     }
-    if (index == script_button_index && !same_text(script_caption, "SCRIPT")) {
+    if (index == script_button_index && !base::same_text(script_caption, "SCRIPT")) {
         end_recording(state, user);
         return {menu_press::recording_stopped, entry};
     }

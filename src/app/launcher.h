@@ -5,23 +5,16 @@
 
 #include <string_view>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
+#include "state/open_windows.h"
 #include "app/main_menu_catalogue.h"
-#include "app/ports.h"
+#include "base/ports.h"
 
 namespace orvane {
 
-// First half of the open-once rule: false when the key is already listed
-// (nothing is to be opened); otherwise appends the key and returns true.
-bool claim_window(app_state& state, std::string_view key);
-
-// Removes the first entry equal to the key; a window calls it on every path
-// by which it closes.
-void release_window(app_state& state, std::string_view key);
-
 // Ends a script recording: no run mode, and the recorded script written to
 // its file (a script that cannot be written is reported).
-void end_recording(app_state& state, user_port& user);
+void end_recording(app_state& state, base::user_port& user);
 
 enum class menu_press { nothing, open_window, recording_stopped };
 
@@ -36,6 +29,6 @@ struct menu_press_result {
 // recording_stopped the recording has ended and the caller hides the record
 // buttons and captions the SCRIPT button "SCRIPT" in blue.
 menu_press_result press_menu_button(app_state& state, int index, std::string_view script_caption,
-                                    user_port& user);
+                                    base::user_port& user);
 
 }  // namespace orvane

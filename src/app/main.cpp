@@ -1,9 +1,9 @@
 #include <QApplication>
 
 #include "app/application.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "app/main_menu_window.h"
-#include "ui/window_registry.h"
+#include "tools/window_registry.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -11,11 +11,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(
         QString::fromStdString(orvane::version_text(orvane::application_version())));
 
-    orvane::ui::register_windows();
+    orvane::tools::register_windows();
     // The application object of the run: its version data and the shared
     // state, which holds the one random generator.
     orvane::application app;
-    orvane::ui::main_menu_window window(app, orvane::default_folders());
+    orvane::ui::main_menu_window window(app, orvane::base::default_folders());
     if (!window.start()) return 1;
     window.show();
     return qt.exec();

@@ -20,6 +20,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "scripts/recorder.h"
+#include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/tool_windows.h"
 #include "ui/user_message_dialog.h"
@@ -83,28 +84,7 @@ void click_label::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
-QPixmap product_logo() {
-    QPixmap logo(50, 50);
-    logo.fill(Qt::transparent);
-    QPainter p(&logo);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 60, 130));
-    p.drawRoundedRect(QRectF(1, 1, 48, 48), 9, 9);
-    // A sheet with a fold line: the suite prepares pages for the press.
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(13, 9, 24, 32));
-    p.setPen(QPen(QColor(200, 30, 40), 2));
-    p.drawLine(QPointF(25, 9), QPointF(25, 41));
-    p.setPen(QPen(QColor(20, 60, 130), 1.5));
-    for (int y : {16, 22, 28, 34}) {
-        p.drawLine(QPointF(16, y), QPointF(22, y));
-        p.drawLine(QPointF(28, y), QPointF(34, y));
-    }
-    return logo;
-}
-
-main_menu_window::main_menu_window(application& app, folders where, QWidget* parent)
+main_menu_window::main_menu_window(application& app, base::folders where, QWidget* parent)
     : QMainWindow(parent), app_(app), where_(std::move(where)), user_(this) {
     build_menu_bar();
     setWindowTitle(QStringLiteral("Orvane PDF Utilities"));
@@ -321,9 +301,9 @@ void main_menu_window::menu_action(int index) {
     const menu_press_result r = press_menu_button(app_.state, index, from_qt(script->text()), user_);
     switch (r.what) {
         case menu_press::open_window:
-            show_listed_tool_window(this, app_.state, r.entry->key);
+            show_listed_tool_window(this, app_.state, r.entry->key, r.entry->title);
             // Record Script closed the scripts window with a recording started.
-            if (index == script_button_index && same_text(app_.state.run_mode, "n")) show_recording_started();
+            if (index == script_button_index && base::same_text(app_.state.run_mode, "n")) show_recording_started();
             break;
         case menu_press::recording_stopped:
             for (QPushButton* b :
@@ -356,7 +336,7 @@ void main_menu_window::closeEvent(QCloseEvent* event) {
     closed_ = true;
     // A recording still running is ended as STOP SCRIPT ends it, so the
     // script recorded so far is kept.
-    if (same_text(app_.state.run_mode, "n") || app_.state.script_file_out.is_open()) {
+    if (base::same_text(app_.state.run_mode, "n") || app_.state.script_file_out.is_open()) {
         end_recording(app_.state, user_);
         set_script_button_recording(false);
     }

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "app/application.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "ui/qt_ports.h"
 
 class QCheckBox;
@@ -37,7 +37,7 @@ inline constexpr const char* stream_test_window_key = "flate";
 class main_menu_window : public QMainWindow {
     Q_OBJECT
 public:
-    main_menu_window(application& app, folders where, QWidget* parent = nullptr);
+    main_menu_window(application& app, base::folders where, QWidget* parent = nullptr);
 
     // The start-up: titles the window, makes the settings folders, loads the
     // presets and preferences and brings the controls to their opening
@@ -95,7 +95,7 @@ private:
     void connect_record_buttons();
 
     application& app_;
-    folders where_;
+    base::folders where_;
     qt_user_port user_;
     bool started_ = false;  // the start-up got past the settings folder
     bool closed_ = false;   // the closing ran once
@@ -118,8 +118,5 @@ private:
     QLabel* copyright_label_ = nullptr;
     QPushButton* flate_button_ = nullptr;
 };
-
-// The product's small logo, 50 by 50 pixels.
-QPixmap product_logo();
 
 }  // namespace orvane::ui

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/file_io.h"
-#include "app/settings_line.h"
-#include "app/text_streams.h"
+#include "base/file_io.h"
+#include "base/settings_line.h"
+#include "base/text_streams.h"
 
 namespace orvane {
 
@@ -22,11 +22,11 @@ bool flag_value(std::string_view value) {
 }
 
 void apply_item(app_state& state, std::string_view key, std::string_view value) {
-    if (same_text(key, "ignore_bookmarks")) {
+    if (base::same_text(key, "ignore_bookmarks")) {
         state.ignore_bookmarks = flag_value(value);
-    } else if (same_text(key, "view_imposed")) {
+    } else if (base::same_text(key, "view_imposed")) {
         state.view_imposed = flag_value(value);
-    } else if (same_text(key, "pref_unit") && !value.empty()) {
+    } else if (base::same_text(key, "pref_unit") && !value.empty()) {
         const int row = unit_row(value);
         // A hand-edited unit that no conversion knows would make every
         // length field empty; the known units are kept in their own spelling.
@@ -38,13 +38,13 @@ void apply_item(app_state& state, std::string_view key, std::string_view value) 
 
 int unit_row(std::string_view unit) {
     for (int i = 0; i < 3; ++i) {
-        if (same_text(unit, unit_rows[i])) return i;
+        if (base::same_text(unit, unit_rows[i])) return i;
     }
     return -1;
 }
 
 std::string preferences_line(const app_state& state) {
-    return settings_line()
+    return base::settings_line()
         .add_flag("ignore_bookmarks", state.ignore_bookmarks)
         .add("pref_unit", state.pref_unit)
         .add_flag("view_imposed", state.view_imposed)
@@ -52,27 +52,27 @@ std::string preferences_line(const app_state& state) {
 }
 
 bool preferences_changed(const app_state& state) {
-    return !same_text(state.pref_unit, state.start_units) ||
+    return !base::same_text(state.pref_unit, state.start_units) ||
            state.view_imposed != state.start_view_imposed;
 }
 
-io_status save_preferences(const app_state& state) {
-    return write_file_atomic(state.pref_folder, preferences_line(state) + "\r\n");
+base::io_status save_preferences(const app_state& state) {
+    return base::write_file_atomic(state.pref_folder, preferences_line(state) + "\r\n");
 }
 
-void close_preferences(app_state& state, user_port& user) {
+void close_preferences(app_state& state, base::user_port& user) {
     if (!state.settings_ready) return;
     state.pref_change = false;
     if (preferences_changed(state) && user.question("Save Preferences ?")) state.pref_change = true;
     if (!state.pref_change) return;
-    const io_status saved = save_preferences(state);
+    const base::io_status saved = save_preferences(state);
     if (!saved.ok) {
-        user.message(io_error_message("Unable to save Preferences.", saved));
+        user.message(base::io_error_message("Unable to save Preferences.", saved));
     }
 }
 
-int change_unit(app_state& state, std::string_view row_text, user_port& user) {
-    if (!same_text(row_text, state.pref_unit) && !state.openwindows.empty()) {
+int change_unit(app_state& state, std::string_view row_text, base::user_port& user) {
+    if (!base::same_text(row_text, state.pref_unit) && !state.openwindows.empty()) {
         user.message("Please close all open windows before changing units.");
         return unit_row(state.pref_unit);
     }
@@ -84,13 +84,13 @@ void load_preferences(app_state& state) {
     std::error_code ec;
     if (std::filesystem::exists(state.pref_folder, ec)) {
         state.pref_unit = "mm";
-        const auto text = read_file(state.pref_folder);
+        const auto text = base::read_file(state.pref_folder);
         // Only the first line counts; a CR of a CR LF file is not part of it.
-        const auto lines = split_lines(text ? *text : std::string());
+        const auto lines = base::split_lines(text ? *text : std::string());
         if (!lines.empty()) {
             // Every item in order, so a repeated key takes its last value.
-            const settings_line items = settings_line::parse(lines.front());
-            for (const setting_item& item : items.items()) {
+            const base::settings_line items = base::settings_line::parse(lines.front());
+            for (const base::setting_item& item : items.items()) {
                 apply_item(state, item.key, item.value);
             }
         }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/file_io.h"
-#include "app/ports.h"
+#include "state/app_state.h"
+#include "base/file_io.h"
+#include "base/ports.h"
 
 namespace orvane {
 
@@ -33,16 +33,16 @@ std::string preferences_line(const app_state& state);
 bool preferences_changed(const app_state& state);
 
 // Writes "pref.txt" atomically: the settings line and CR LF.
-io_status save_preferences(const app_state& state);
+base::io_status save_preferences(const app_state& state);
 
 // The main window's closing: when the start-up got past the settings folder
 // and the preferences changed, asks "Save Preferences ?" and on Yes writes
 // "pref.txt". A file that cannot be written is reported.
-void close_preferences(app_state& state, user_port& user);
+void close_preferences(app_state& state, base::user_port& user);
 
 // The Units popup changed to the row's text. Refused with "Please close all
 // open windows before changing units." while a tool window is open. Returns
 // the row the popup must show afterwards.
-int change_unit(app_state& state, std::string_view row_text, user_port& user);
+int change_unit(app_state& state, std::string_view row_text, base::user_port& user);
 
 }  // namespace orvane

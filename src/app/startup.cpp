@@ -8,7 +8,7 @@
 
 namespace orvane {
 
-startup_outcome start_up(app_state& state, const folders& where, user_port& user,
+startup_outcome start_up(app_state& state, const base::folders& where, base::user_port& user,
                          const version_data& version) {
     startup_outcome out;
     state.copyright = footer_notice;
@@ -21,7 +21,7 @@ startup_outcome start_up(app_state& state, const folders& where, user_port& user
     // stored in it.
     std::error_code ec;
     const std::filesystem::path& settings = where.settings;
-    if (!std::filesystem::is_directory(settings, ec)) make_folder(settings);
+    if (!std::filesystem::is_directory(settings, ec)) base::make_folder(settings);
     if (!std::filesystem::is_directory(settings, ec)) {
         user.message("Unable to install application.");
         return out;
@@ -39,7 +39,7 @@ startup_outcome start_up(app_state& state, const folders& where, user_port& user
 
     // A missing scripts folder is not reported here; the script window
     // reports what it cannot list or write.
-    if (!std::filesystem::is_directory(state.scripts_folder, ec)) make_folder(state.scripts_folder);
+    if (!std::filesystem::is_directory(state.scripts_folder, ec)) base::make_folder(state.scripts_folder);
 
     state.openwindows.clear();
     scan_defaults(state, user);

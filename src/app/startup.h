@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/application.h"
-#include "app/file_io.h"
-#include "app/ports.h"
+#include "base/file_io.h"
+#include "base/ports.h"
 
 namespace orvane {
 
@@ -25,7 +25,7 @@ inline constexpr const char* footer_notice = "\xC2\xA9 Orvane PDF";
 
 // Runs the start-up steps on the shared state. The settings folder is
 // where.settings ("Orvane PDF" in the user's data folder).
-startup_outcome start_up(app_state& state, const folders& where, user_port& user,
+startup_outcome start_up(app_state& state, const base::folders& where, base::user_port& user,
                          const version_data& version = application_version());
 
 }  // namespace orvane

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/launcher.h"
-#include "app/text_streams.h"
+#include "state/open_windows.h"
+#include "base/text_streams.h"
 #include "defaults/presets_file.h"
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
@@ -68,7 +68,7 @@ std::string shown_length(std::string_view value, bool keep_sign) {
 
 }  // namespace
 
-defaults_editor::defaults_editor(app_state& state, user_port& user, color_value_fn color_value)
+defaults_editor::defaults_editor(app_state& state, base::user_port& user, color_value_fn color_value)
     : state_(state), user_(user), color_value_(std::move(color_value)) {
     if (!color_value_) {
         color_value_ = [](int row) { return std::string(color_row_cmyk(row)); };
@@ -143,8 +143,8 @@ void defaults_editor::select_row(preset_kind kind, int row) {
 
 void defaults_editor::set_name_changed() {
     const std::string name = text(defaults_field::set_name);
-    if (find_text(state_.default_group_name, name) >= 0 ||
-        find_text(state_.default_plate_name, name) >= 0) {
+    if (base::find_text(state_.default_group_name, name) >= 0 ||
+        base::find_text(state_.default_plate_name, name) >= 0) {
         load_defaults(name);
     } else {
         load_new();
@@ -184,26 +184,26 @@ void defaults_editor::load_defaults(const std::string& name) {
         assign(defaults_field::set_name, "");
         load_new();
     } else {
-        int at = find_text(state_.default_group_name, name);
+        int at = base::find_text(state_.default_group_name, name);
         const std::string* preset = nullptr;
         if (at >= 0) {
             preset = &state_.default_group_val[at];
-        } else if ((at = find_text(state_.default_plate_name, name)) >= 0) {
+        } else if ((at = base::find_text(state_.default_plate_name, name)) >= 0) {
             preset = &state_.default_plate_val[at];
         }
         // A copy: the nested handlers run while the lines are applied.
         const std::string lines_text = preset ? *preset : std::string();
-        for (const std::string& line : split_lines(lines_text)) {
-            if (!same_text(preset_line_field(line, 0), name)) continue;
+        for (const std::string& line : base::split_lines(lines_text)) {
+            if (!base::same_text(preset_line_field(line, 0), name)) continue;
             const std::string_view key = preset_line_field(line, 1);
             const std::string_view value = preset_line_field(line, 2);
-            if (same_text(key, "pref_unit")) {
+            if (base::same_text(key, "pref_unit")) {
                 assign_unit(unit_row_of(value));
-            } else if (same_text(key, "cut_mark_color")) {
+            } else if (base::same_text(key, "cut_mark_color")) {
                 assign_color(color_row_index(value));
             } else {
                 for (int f = index(defaults_field::pl_wd); f < defaults_field_count; ++f) {
-                    if (!same_text(key, field_keys[f])) continue;
+                    if (!base::same_text(key, field_keys[f])) continue;
                     const auto field = static_cast<defaults_field>(f);
                     assign(field, shown_length(value, field == defaults_field::bleed_offset));
                     break;
@@ -310,7 +310,7 @@ void defaults_editor::add() {
     const preset_kind kind =
         text(defaults_field::pl_wd).empty() ? preset_kind::sheet : preset_kind::plate;
     const std::string& name = text(defaults_field::set_name);
-    if (find_text(names(kind), name) >= 0 &&
+    if (base::find_text(names(kind), name) >= 0 &&
         !user_.question("Replace existing " + name + " ?")) {
         select_row(kind, selection(kind));
         return;
@@ -348,7 +348,7 @@ bool defaults_editor::add_setting() {
                           : "Please enter a name for the setting, without \":\".");
         return false;
     }
-    const int at = find_text(names(kind), name);
+    const int at = base::find_text(names(kind), name);
     if (at < 0) {
         names(kind).push_back(name);
         values(kind).push_back(std::move(*composed));
@@ -359,11 +359,11 @@ bool defaults_editor::add_setting() {
 }
 
 void defaults_editor::save() {
-    const io_status written = save_defaults(state_);
+    const base::io_status written = save_defaults(state_);
     if (!written.ok) {
         // The presets stay in memory and SAVE stays enabled, so the user can
         // try again once the settings folder is writable.
-        user_.message(io_error_message("Unable to save defaults.txt", written));
+        user_.message(base::io_error_message("Unable to save defaults.txt", written));
         return;
     }
     save_enabled_ = false;
@@ -431,9 +431,9 @@ void defaults_editor::delete_selected(preset_kind kind) {
 void defaults_editor::clear_all() {
     if (!user_.question("Clear all Defaults sizes ?")) return;
     // The file is emptied at once; when that fails, nothing else changes.
-    const io_status emptied = write_file_atomic(state_.defaults_folder, "");
+    const base::io_status emptied = base::write_file_atomic(state_.defaults_folder, "");
     if (!emptied.ok) {
-        user_.message(io_error_message("Unable to clear defaults.txt", emptied));
+        user_.message(base::io_error_message("Unable to clear defaults.txt", emptied));
         return;
     }
     state_.default_group_name.clear();

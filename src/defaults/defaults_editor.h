@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/ports.h"
+#include "state/app_state.h"
+#include "base/ports.h"
 
 namespace orvane {
 
@@ -46,7 +46,7 @@ public:
     // opens the CMYK value dialog for "Custom".
     using color_value_fn = std::function<std::string(int row)>;
 
-    defaults_editor(app_state& state, user_port& user, color_value_fn color_value = {});
+    defaults_editor(app_state& state, base::user_port& user, color_value_fn color_value = {});
 
     // --- Opening and closing ---
     // Reads "defaults.txt" again and shows the first sheet set (else the
@@ -121,7 +121,7 @@ private:
     void move(preset_kind kind, int from, int to);
 
     app_state& state_;
-    user_port& user_;
+    base::user_port& user_;
     color_value_fn color_value_;
 
     std::array<std::string, defaults_field_count> fields_;

@@ -126,7 +126,7 @@ void fill_list(QTreeWidget* list, const std::vector<std::string>& names, int sel
 
 }  // namespace
 
-defaults_window::defaults_window(app_state& state, QWidget* parent, user_port* user)
+defaults_window::defaults_window(app_state& state, QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user) {
     if (!user_) {
         own_user_ = std::make_unique<qt_user_port>(this);

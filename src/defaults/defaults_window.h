@@ -9,8 +9,8 @@
 #include <array>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/ports.h"
+#include "state/app_state.h"
+#include "base/ports.h"
 #include "defaults/defaults_editor.h"
 
 class QComboBox;
@@ -29,7 +29,7 @@ class defaults_window : public QDialog {
 public:
     // Reads "defaults.txt" and shows the first preset. Questions and
     // messages go to `user` when given (tests), else to message boxes.
-    explicit defaults_window(app_state& state, QWidget* parent = nullptr, user_port* user = nullptr);
+    explicit defaults_window(app_state& state, QWidget* parent = nullptr, base::user_port* user = nullptr);
     ~defaults_window() override;
 
     defaults_editor& editor() { return *editor_; }
@@ -56,8 +56,8 @@ private:
     void act(Op&& op);
 
     app_state& state_;
-    std::unique_ptr<user_port> own_user_;
-    user_port* user_;
+    std::unique_ptr<base::user_port> own_user_;
+    base::user_port* user_;
     std::unique_ptr<defaults_editor> editor_;
     bool refreshing_ = false;
     bool closed_ = false;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/text_streams.h"
+#include "base/text_streams.h"
 
 namespace orvane {
 
@@ -25,10 +25,10 @@ void append_lists(app_state& state, preset_lists&& lists) {
 
 // Reads the file into the shared lists; false when it exists but cannot be
 // read (after the message).
-bool read_into(app_state& state, user_port& user) {
+bool read_into(app_state& state, base::user_port& user) {
     std::error_code ec;
     if (!std::filesystem::exists(state.defaults_folder, ec)) return true;
-    const auto text = read_file(state.defaults_folder);
+    const auto text = base::read_file(state.defaults_folder);
     if (!text) {
         user.message("Unable to open defaults folder");
         return false;
@@ -62,18 +62,18 @@ preset_lists parse_defaults(std::string_view text) {
         pending.clear();
     };
 
-    for (const std::string& line : split_lines(text)) {
+    for (const std::string& line : base::split_lines(text)) {
         // The writer never produces blank lines; taking one as a preset would
         // add a name without a value.
         if (line.empty()) continue;
         const std::string_view name = preset_line_field(line, 0);
-        const bool kind_is_sheet = same_text(preset_line_field(line, 2), "sheet");
-        const bool type_line = same_text(preset_line_field(line, 1), "type");
+        const bool kind_is_sheet = base::same_text(preset_line_field(line, 2), "sheet");
+        const bool type_line = base::same_text(preset_line_field(line, 1), "type");
         // A sheet and a plate preset of the same name may stand next to each
         // other in a saved file; a second "type" line naming the other kind
         // starts the second one instead of merging it into the first.
         const bool starts_other_kind = type_line && current_typed && kind_is_sheet != current_sheet;
-        if (under_way && same_text(name, current_name) && !starts_other_kind) {
+        if (under_way && base::same_text(name, current_name) && !starts_other_kind) {
             pending += '\r';
             pending += line;
             current_typed = current_typed || type_line;
@@ -134,13 +134,13 @@ std::optional<std::string> compose_preset(std::string_view name, const preset_fi
     return out;
 }
 
-void scan_defaults(app_state& state, user_port& user) {
+void scan_defaults(app_state& state, base::user_port& user) {
     state.default_group_name.clear();
     state.default_group_val.clear();
     read_into(state, user);
 }
 
-bool read_defaults(app_state& state, user_port& user) {
+bool read_defaults(app_state& state, base::user_port& user) {
     state.default_group_name.clear();
     state.default_group_val.clear();
     state.default_plate_name.clear();
@@ -148,8 +148,8 @@ bool read_defaults(app_state& state, user_port& user) {
     return read_into(state, user);
 }
 
-io_status save_defaults(const app_state& state) {
-    return write_file_atomic(state.defaults_folder,
+base::io_status save_defaults(const app_state& state) {
+    return base::write_file_atomic(state.defaults_folder,
                              format_defaults(state.default_group_val, state.default_plate_val));
 }
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/file_io.h"
-#include "app/ports.h"
+#include "state/app_state.h"
+#include "base/file_io.h"
+#include "base/ports.h"
 
 namespace orvane {
 
@@ -61,14 +61,14 @@ std::optional<std::string> compose_preset(std::string_view name, const preset_fi
 // state.defaults_folder to the shared lists. A missing file gives no presets
 // and no message; a file that cannot be read gives "Unable to open defaults
 // folder".
-void scan_defaults(app_state& state, user_port& user);
+void scan_defaults(app_state& state, base::user_port& user);
 
 // The defaults window's reader: empties all four lists, then reads as
 // scan_defaults does. False when the file exists but cannot be read.
-bool read_defaults(app_state& state, user_port& user);
+bool read_defaults(app_state& state, base::user_port& user);
 
 // Writes the shared preset texts to state.defaults_folder atomically; on
 // failure the file keeps its old content.
-io_status save_defaults(const app_state& state);
+base::io_status save_defaults(const app_state& state);
 
 }  // namespace orvane

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
@@ -30,7 +30,7 @@ int channel(int ink, int black) {
 
 int color_row_index(std::string_view name) {
     for (std::size_t i = 0; i < color_rows.size(); ++i) {
-        if (same_text(color_rows[i].name, name)) return static_cast<int>(i);
+        if (base::same_text(color_rows[i].name, name)) return static_cast<int>(i);
     }
     return black_row;
 }

@@ -1,12 +1,12 @@
 #include "geometry/field_text.h"
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
 
 bool is_max_or_min(std::string_view text) {
-    return same_text(text, "max") || same_text(text, "min");
+    return base::same_text(text, "max") || base::same_text(text, "min");
 }
 
 std::optional<std::string> length_text_on_change(std::string_view text, unit preferred) {
@@ -29,7 +29,7 @@ std::optional<std::string> measure_n_text_on_leave(std::string_view text) {
 }
 
 std::string_view page_list_shortcut(char key, bool only) {
-    switch (ascii_lower(key)) {
+    switch (base::ascii_lower(key)) {
         case 'o': return only ? "Others" : "Odd";
         case 'e': return only ? "" : "Even";
         case 'r': return only ? "" : "Right,Left";

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/limits.h"
+#include "base/limits.h"
 #include "geometry/mark_parts.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -95,9 +95,9 @@ std::string colour_bar_run(double width, double direction) {
     int drawn = 0;
     // A row ends early once a patch lies beyond half the width; a new row is
     // begun only while its first patch would lie within it.
-    for (int row = 1; drawn < limits::max_colour_bar_patches; ++row) {
+    for (int row = 1; drawn < base::limits::max_colour_bar_patches; ++row) {
         bool done = false;
-        for (int i = 0; i < 6 && drawn < limits::max_colour_bar_patches; ++i) {
+        for (int i = 0; i < 6 && drawn < base::limits::max_colour_bar_patches; ++i) {
             out += (row % 2 == 1 ? full[i] : tint[i]) + patch + step + "\r";
             ++drawn;
             if (distance > half) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/limits.h"
-#include "app/text_compare.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
@@ -25,7 +25,7 @@ enum class form { list, fenced };
 class item_sink {
 public:
     explicit item_sink(form f) : form_(f) {}
-    bool full() const { return items_ >= limits::max_page_list_entries; }
+    bool full() const { return items_ >= base::limits::max_page_list_entries; }
     void add(std::string_view item) {
         if (full()) {
             truncated_ = true;
@@ -71,13 +71,13 @@ page_list_result expand(std::string_view list, std::int64_t count, form f, other
     if (text.empty()) return {};
 
     item_sink sink(f);
-    if (same_text(text, "Odd")) {
+    if (base::same_text(text, "Odd")) {
         sink.add_run(1, count, 2);
-    } else if (same_text(text, "Even")) {
+    } else if (base::same_text(text, "Even")) {
         sink.add_run(2, count, 2);
-    } else if (same_text(text, "All") || same_text(text, "Right,Left") ||
-               same_text(text, "Bottom,Top") ||
-               (others == others_word::all_pages && same_text(text, "Others"))) {
+    } else if (base::same_text(text, "All") || base::same_text(text, "Right,Left") ||
+               base::same_text(text, "Bottom,Top") ||
+               (others == others_word::all_pages && base::same_text(text, "Others"))) {
         sink.add_run(1, count, 1);
     } else {
         std::string_view rest = text;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::geometry {
@@ -25,31 +25,31 @@ double between_units(double v, unit from, unit to) {
 std::string convert_with(std::string_view text, int decimals, unit u) {
     if (!text.empty() && text.back() >= '0' && text.back() <= '9')
         return fixed_number(read_number(text), decimals);
-    const auto bare = trim_blanks(text);
-    if (same_text(bare, "mm") || same_text(bare, "in") ||
-        same_text(bare, "cm"))
+    const auto bare = base::trim_blanks(text);
+    if (base::same_text(bare, "mm") || base::same_text(bare, "in") ||
+        base::same_text(bare, "cm"))
         return "";
     const std::optional<unit> from = unit_of_ending(text);
     if (!from) return "0";
-    const double v = read_number(trim_blanks(text.substr(0, text.size() - 2)));
+    const double v = read_number(base::trim_blanks(text.substr(0, text.size() - 2)));
     return fixed_number(between_units(v, *from, u), decimals);
 }
 
 }  // namespace
 
 unit unit_from_text(std::string_view text) {
-    const auto t = trim_blanks(text);
-    if (same_text(t, "in")) return unit::in;
-    if (same_text(t, "cm")) return unit::cm;
+    const auto t = base::trim_blanks(text);
+    if (base::same_text(t, "in")) return unit::in;
+    if (base::same_text(t, "cm")) return unit::cm;
     return unit::mm;
 }
 
 std::optional<unit> unit_of_ending(std::string_view text) {
     if (text.size() < 2) return std::nullopt;
     const auto end = text.substr(text.size() - 2);
-    if (same_text(end, "mm")) return unit::mm;
-    if (same_text(end, "in")) return unit::in;
-    if (same_text(end, "cm")) return unit::cm;
+    if (base::same_text(end, "mm")) return unit::mm;
+    if (base::same_text(end, "in")) return unit::in;
+    if (base::same_text(end, "cm")) return unit::cm;
     return std::nullopt;
 }
 

@@ -14,20 +14,20 @@ namespace {
 constexpr std::string_view not_valid = "Not a valid PDF.";
 constexpr int progress_interval = 50;
 
-void caption(reader_state& state, user_port& user, std::string_view text) {
+void caption(reader_state& state, base::user_port& user, std::string_view text) {
     if (!state.options.captions) return;
     user.set_caption(text);
     user.repaint();
 }
 
-bool refuse(user_port& user) {
+bool refuse(base::user_port& user) {
     user.message(not_valid);
     return false;
 }
 
 }  // namespace
 
-bool analyze(reader_state& state, user_port& user) {
+bool analyze(reader_state& state, base::user_port& user) {
     if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user);
     caption(state, user, "Analyzing PDF");
     if (!read_xref_index(state, user)) return false;

@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "geometry/units.h"
 #include "pdf/reader_state.h"
 
@@ -111,7 +111,7 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 // The links are rewritten whether bookmarks are ignored or not.
 class carry_over {
 public:
-    carry_over(reader_state& state, user_port& user) : state_(state), user_(user) {}
+    carry_over(reader_state& state, base::user_port& user) : state_(state), user_(user) {}
 
     // Named destinations: the /Names tree's /Dests (a root holding /Names is
     // read as a leaf) and the older catalog /Dests dictionary. Sets the
@@ -161,7 +161,7 @@ private:
     std::string_view object_text(std::int64_t n);
 
     reader_state& state_;
-    user_port& user_;
+    base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
     std::unordered_map<std::string, std::size_t> dest_index_;  // first entry of each name

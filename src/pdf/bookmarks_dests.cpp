@@ -4,7 +4,7 @@
 #include <climits>
 #include <unordered_set>
 
-#include "app/limits.h"
+#include "base/limits.h"
 #include "pdf/bookmarks.h"
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
@@ -16,7 +16,7 @@ namespace {
 
 // A value that is a reference is replaced by the referenced object's value;
 // an inline value stays as it is.
-std::string direct_value(reader_state& state, std::string_view value, user_port& user) {
+std::string direct_value(reader_state& state, std::string_view value, base::user_port& user) {
     if (const auto ref = as_reference(value)) return std::string(object_value(get_object(state, ref->number, user)));
     return std::string(value);
 }
@@ -59,7 +59,7 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
             leaves.push_back(std::move(text));
             continue;
         }
-        if (node.depth >= limits::max_tree_depth) continue;
+        if (node.depth >= base::limits::max_tree_depth) continue;
         for (auto it = items.rbegin(); it != items.rend(); ++it)
             stack.push_back({std::string(*it), node.depth + 1});
     }

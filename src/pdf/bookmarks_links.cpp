@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/bookmarks.h"
@@ -57,7 +56,7 @@ bool is_destination_array(std::string_view value) {
 
 link_rectangle resize_link_shift(const resize_link_fields& f) {
     link_rectangle r;
-    if (trim_blanks(f.leftm).empty() && trim_blanks(f.bottomm).empty()) return r;
+    if (base::trim_blanks(f.leftm).empty() && base::trim_blanks(f.bottomm).empty()) return r;
     r.how = link_rectangle::kind::shift;
     const auto in_points = [&](const std::string& field, bool signed_value) {
         const double length = geometry::read_number(field);
@@ -181,7 +180,7 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     if (value.substr(0, 2) != "<<") return std::nullopt;
 
     const std::string_view subtype = dict_value(value, "Subtype").value_or("");
-    if (!same_text(subtype, "/Link")) {
+    if (!base::same_text(subtype, "/Link")) {
         // A go-to action or a named destination's dictionary of its own.
         const auto kind = dict_value(value, "S");
         if (kind && *kind != "/GoTo") return std::nullopt;

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/file_io.h"
-#include "app/limits.h"
+#include "base/file_io.h"
+#include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -68,7 +68,7 @@ std::string trailer_root(std::string_view trailer) {
     return single_space(trailer.substr(at + 5, end - at - 5));
 }
 
-std::optional<std::string> write_closing(atomic_output& file, std::vector<pdf_output::entry> entries,
+std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
                                          std::string_view root_reference) {
     std::sort(entries.begin(), entries.end(),
               [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
@@ -78,7 +78,7 @@ std::optional<std::string> write_closing(atomic_output& file, std::vector<pdf_ou
         }
     }
     const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
-    if (highest > limits::max_output_object_number) {
+    if (highest > base::limits::max_output_object_number) {
         return "Object number " + std::to_string(highest) + " is too large for the output file.";
     }
     const std::int64_t size = highest + 1;
@@ -112,7 +112,7 @@ std::optional<std::string> write_closing(atomic_output& file, std::vector<pdf_ou
 
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const page_attribute_lookup& inherited,
-                       const tool_phase& phase, user_port& user, bool& filter_warning) {
+                       const tool_phase& phase, base::user_port& user, bool& filter_warning) {
     copy_result result;
     auto fail = [&](std::string message) {
         user.message(message);
@@ -120,9 +120,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         return result;
     };
 
-    atomic_output file(pdf_out);
+    base::atomic_output file(pdf_out);
     if (!file.ok()) {
-        return fail(io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
+        return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     }
     pdf_output out(file);
     file.write("%PDF-1.4\r");
@@ -252,9 +252,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (auto message = write_closing(file, out.entries(), root_reference)) return fail(std::move(*message));
     }
     const std::int64_t size = file.position();
-    const io_status committed = file.commit();
+    const base::io_status committed = file.commit();
     if (!committed.ok) {
-        return fail(io_error_message("Unable to write " + pdf_out.filename().string(), committed));
+        return fail(base::io_error_message("Unable to write " + pdf_out.filename().string(), committed));
     }
     result.written = true;
     result.size = size;
@@ -262,7 +262,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 }
 
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
-                       const copy_writer_options& options, const tool_phase& phase, user_port& user,
+                       const copy_writer_options& options, const tool_phase& phase, base::user_port& user,
                        bool& filter_warning) {
     return write_copy(pdf_out, state, options, reader_attributes(state, user), phase, user, filter_warning);
 }

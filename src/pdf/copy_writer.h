@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/atomic_output.h"
-#include "app/ports.h"
+#include "base/atomic_output.h"
+#include "base/ports.h"
 #include "pdf/form_object.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
@@ -65,7 +65,7 @@ struct copy_writer_options {
 // write_object, which registers the number at the current offset first.
 class pdf_output {
 public:
-    explicit pdf_output(atomic_output& file) : file_(file) {}
+    explicit pdf_output(base::atomic_output& file) : file_(file) {}
 
     // Registers `number` at the current offset and writes the object text
     // (header to "endobj") followed by CR. Numbers must be above 0 and each
@@ -86,7 +86,7 @@ public:
     const std::vector<entry>& entries() const { return entries_; }
 
 private:
-    atomic_output& file_;
+    base::atomic_output& file_;
     std::vector<entry> entries_;
 };
 
@@ -100,7 +100,7 @@ struct tool_phase_context {
     const std::vector<bool>& page_written;
     // The geometry of the last page converted (the window's pg_* fields).
     const form_geometry& last_form;
-    user_port& user;
+    base::user_port& user;
 };
 
 // Writes the tool's own objects; a message stops the file.
@@ -117,12 +117,12 @@ struct copy_result {
 // message, removes the partial output and leaves an existing file as it was.
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const page_attribute_lookup& inherited,
-                       const tool_phase& phase, user_port& user, bool& filter_warning);
+                       const tool_phase& phase, base::user_port& user, bool& filter_warning);
 
 // The same with the pages' inherited attributes from the reader's own
 // page-tree walk: the call every tool makes.
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
-                       const copy_writer_options& options, const tool_phase& phase, user_port& user,
+                       const copy_writer_options& options, const tool_phase& phase, base::user_port& user,
                        bool& filter_warning);
 
 // The catalog's reference in a trailer: the text after the first "/Root" up
@@ -132,7 +132,7 @@ std::string trailer_root(std::string_view trailer);
 // Writes the cross-reference table of the objects written, the trailer,
 // "startxref" and "%%EOF". A message when two objects share a number or the
 // numbers run past limits::max_output_object_number.
-std::optional<std::string> write_closing(atomic_output& file, std::vector<pdf_output::entry> entries,
+std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
                                          std::string_view root_reference);
 
 }  // namespace orvane::pdf

@@ -7,7 +7,7 @@
 #include <climits>
 #include <new>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "pdf/lexer.h"
 
 namespace orvane::pdf {
@@ -365,12 +365,12 @@ std::string binx(std::uint64_t value, int width) {
 // ---------------------------------------------------------------- dispatch
 
 std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
-                                           user_port& user, bool& filter_warning,
+                                           base::user_port& user, bool& filter_warning,
                                            std::size_t max_size) {
-    if (same_text(filter_name, "FlateDecode")) return inflate(data, max_size);
-    if (same_text(filter_name, "ASCIIHexDecode")) return ascii_hex_decode(data, max_size);
-    if (same_text(filter_name, "ASCII85Decode")) return ascii85_decode(data, max_size);
-    if (same_text(filter_name, "LZWDecode")) {
+    if (base::same_text(filter_name, "FlateDecode")) return inflate(data, max_size);
+    if (base::same_text(filter_name, "ASCIIHexDecode")) return ascii_hex_decode(data, max_size);
+    if (base::same_text(filter_name, "ASCII85Decode")) return ascii85_decode(data, max_size);
+    if (base::same_text(filter_name, "LZWDecode")) {
         if (!filter_warning) {
             user.message(lzw_notice_text);
             filter_warning = true;

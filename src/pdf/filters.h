@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/limits.h"
-#include "app/ports.h"
+#include "base/limits.h"
+#include "base/ports.h"
 
 namespace orvane::pdf {
 
@@ -37,12 +37,12 @@ inline constexpr std::string_view lzw_notice_text =
 // goes to the user and filter_warning becomes true. /DecodeParms is not
 // applied: LZW always uses early change.
 std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
-                                           user_port& user, bool& filter_warning,
-                                           std::size_t max_size = limits::max_decoded_stream);
+                                           base::user_port& user, bool& filter_warning,
+                                           std::size_t max_size = base::limits::max_decoded_stream);
 
 // zlib decompression of the whole buffer (two-byte header, deflate data,
 // Adler-32). Bytes after the end of the zlib stream are ignored.
-decode_result inflate(std::string_view data, std::size_t max_size = limits::max_decoded_stream);
+decode_result inflate(std::string_view data, std::size_t max_size = base::limits::max_decoded_stream);
 
 // zlib compression of the whole input at level 9, for "/Filter /FlateDecode".
 std::string deflate(std::string_view data);
@@ -50,7 +50,7 @@ std::string deflate(std::string_view data);
 // ASCIIHexDecode: pairs of hexadecimal digits; white space is skipped, ">"
 // ends the data and a last odd digit counts as followed by 0.
 decode_result ascii_hex_decode(std::string_view data,
-                               std::size_t max_size = limits::max_decoded_stream);
+                               std::size_t max_size = base::limits::max_decoded_stream);
 
 // ASCII85 as the analysis tool and the stream test window use it: no "z" is
 // written, no brackets or line breaks are added; the last group of n bytes
@@ -59,17 +59,17 @@ std::string ascii85_encode(std::string_view data);
 // Removes a leading "<~" and trailing "~>", skips white space, reads "z" as
 // four zero bytes and completes a short last group with "u".
 decode_result ascii85_decode(std::string_view text,
-                             std::size_t max_size = limits::max_decoded_stream);
+                             std::size_t max_size = base::limits::max_decoded_stream);
 
 // The older pair: the encoder writes "z" for every complete group of four
 // zero bytes; the decoder takes the bare characters only (no brackets, no
 // line breaks).
 std::string ascii85_encode_old(std::string_view data);
 decode_result ascii85_decode_old(std::string_view text,
-                                 std::size_t max_size = limits::max_decoded_stream);
+                                 std::size_t max_size = base::limits::max_decoded_stream);
 
 // LZWDecode with early change, 9 to 12 bit codes, most significant bit first.
-decode_result lzw_decode(std::string_view data, std::size_t max_size = limits::max_decoded_stream);
+decode_result lzw_decode(std::string_view data, std::size_t max_size = base::limits::max_decoded_stream);
 
 // The value's base-2 digits, left-padded with "0" to the width; a longer
 // text is returned whole: binx(5, 8) == "00000101", binx(300, 8) == "100101100".

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
@@ -35,7 +35,7 @@ std::vector<std::string> filter_names(reader_state& state, std::string_view obje
         if (c != '[' && c != ']' && c != ' ') bare += c;
     }
     std::vector<std::string> names;
-    const auto parts = split_text(bare, '/');
+    const auto parts = base::split_text(bare, '/');
     for (std::size_t i = 1; i < parts.size(); ++i) names.emplace_back(parts[i]);
     return names;
 }
@@ -51,7 +51,7 @@ std::vector<std::string> filters_without_lzw() {
 }
 
 std::optional<form_geometry> read_box(std::string_view box) {
-    const auto fields = split_text(box, ' ');
+    const auto fields = base::split_text(box, ' ');
     if (fields.size() != 4) return std::nullopt;
     double v[4];
     for (int i = 0; i < 4; ++i) {
@@ -86,7 +86,7 @@ std::string rotation_prefix(int rotation, const form_geometry& g) {
 }
 
 form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
-                      user_port& user, bool& filter_warning) {
+                      base::user_port& user, bool& filter_warning) {
     form_result result;
     const auto geometry = read_box(page.box);
     if (!geometry) {
@@ -94,7 +94,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
         return result;
     }
     result.geometry = *geometry;
-    const auto fields = split_text(page.box, ' ');
+    const auto fields = base::split_text(page.box, ' ');
 
     std::string head = std::to_string(page.number) + " 0 obj" + cr +
                        "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + std::string(page.box) +
@@ -108,7 +108,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
     }
 
     std::string content;
-    for (const std::string_view ref : split_text(page.content_refs, ',')) {
+    for (const std::string_view ref : base::split_text(page.content_refs, ',')) {
         const auto number = as_integer(single_space(ref).substr(0, single_space(ref).find(' ')));
         if (!number) continue;
         const std::string_view text = get_object(state, *number, user);
@@ -116,7 +116,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
         const std::vector<std::string> names = filter_names(state, text);
         for (const std::string& name : names) {
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
-                                            [&](const std::string& f) { return same_text(f, name); });
+                                            [&](const std::string& f) { return base::same_text(f, name); });
             if (!listed) {
                 result.error = name + " is an unsupported Fitler";
                 return result;
@@ -131,7 +131,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
             }
             // A damaged stream keeps what could be decoded, as PDF readers
             // show it; a stream cut at the size limit would lose content.
-            if (!decoded->ok && decoded->bytes.size() >= limits::max_decoded_stream) {
+            if (!decoded->ok && decoded->bytes.size() >= base::limits::max_decoded_stream) {
                 result.error = "Content stream " + std::to_string(*number) + " 0 R: " + decoded->error;
                 return result;
             }
@@ -165,7 +165,7 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
 
 form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
                       const page_attribute_lookup& inherited, const form_options& options,
-                      user_port& user, bool& filter_warning) {
+                      base::user_port& user, bool& filter_warning) {
     form_input page;
     page.number = n;
     if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];

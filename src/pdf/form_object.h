@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
 
@@ -64,13 +64,13 @@ struct form_result {
 // whose data cannot be decoded, ends the conversion with a message: writing
 // its encoded bytes into the form as content would print garbage.
 form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
-                      user_port& user, bool& filter_warning);
+                      base::user_port& user, bool& filter_warning);
 
 // The same, with the page's facts taken from the reader's lists (page
 // index, box, content references) and its inherited attributes.
 form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
                       const page_attribute_lookup& inherited, const form_options& options,
-                      user_port& user, bool& filter_warning);
+                      base::user_port& user, bool& filter_warning);
 
 // The "cm" text put before a turned page's content; empty for a rotation
 // that needs none (0, 360, -270, 45 ...).

@@ -1,6 +1,6 @@
 #include "pdf/lexer.h"
 
-#include "app/limits.h"
+#include "base/limits.h"
 
 namespace orvane::pdf {
 
@@ -47,7 +47,7 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth) {
     std::size_t i = skip_white_space(text, pos);
     if (i >= n) return n;
     // Deeper nesting than any real file holds is treated as running to the end.
-    if (depth > limits::max_tree_depth) return n;
+    if (depth > base::limits::max_tree_depth) return n;
     const char c = text[i];
     if (c == '<' && i + 1 < n && text[i + 1] == '<') {
         std::size_t j = i + 2;

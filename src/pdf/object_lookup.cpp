@@ -180,7 +180,7 @@ split_stream get_stream_parts(reader_state& state, std::string_view object_text)
     return parts;
 }
 
-std::string_view get_object(reader_state& state, std::int64_t number, user_port& user) {
+std::string_view get_object(reader_state& state, std::int64_t number, base::user_port& user) {
     if (number == 0) return {};
     const lookup l = locate(state, number);
     switch (l.result) {

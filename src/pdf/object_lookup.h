@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "pdf/object_text.h"
 #include "pdf/reader_state.h"
 
@@ -15,7 +15,7 @@ namespace orvane::pdf {
 // object-stream store (valid until the next blank). Empty for object 0 and
 // for any object it cannot give; then, unless the options filter it, the
 // user sees "N Object not found" or "Object N. This obect is free.".
-std::string_view get_object(reader_state& state, std::int64_t number, user_port& user);
+std::string_view get_object(reader_state& state, std::int64_t number, base::user_port& user);
 
 // The same lookup without any message, for the reader's own use (an
 // indirect /Length, a catalog test).

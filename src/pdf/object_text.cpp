@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 
 namespace orvane::pdf {
 
@@ -41,7 +41,7 @@ std::int64_t find_backwards(std::string_view buffer, std::string_view text, std:
 
 // The dictionary part ends before the first "stream" in any letter case.
 std::int64_t stream_cut(std::string_view text) {
-    const size_type at = find_ignoring_case(text, "stream");
+    const size_type at = base::find_ignoring_case(text, "stream");
     return static_cast<std::int64_t>(at == std::string_view::npos ? text.size() : at);
 }
 
@@ -197,7 +197,7 @@ std::string remove_property(std::string_view object_text, std::string_view key) 
 
 std::string add_property(std::string_view object_text, std::string_view key,
                          std::string_view value) {
-    if (same_text(key, "obj")) return std::string(object_text);
+    if (base::same_text(key, "obj")) return std::string(object_text);
     if (object_text.find(key_pattern(key)) != std::string_view::npos) return std::string(object_text);
     const size_type open = object_text.find("<<");
     // A text with no dictionary has nowhere to take the entry.

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/limits.h"
+#include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -21,7 +21,7 @@ bool is_stream(std::string_view object_text) {
 
 // Appends the streams that `ref` leads to, opening array objects in place.
 // `open` holds the array objects being opened, so one that lists itself ends.
-void collect_streams(reader_state& state, std::int64_t number, user_port& user, std::vector<std::int64_t>& out,
+void collect_streams(reader_state& state, std::int64_t number, base::user_port& user, std::vector<std::int64_t>& out,
                      std::unordered_set<std::int64_t>& open) {
     const std::string_view text = get_object(state, number, user);
     if (text.empty()) return;
@@ -29,7 +29,7 @@ void collect_streams(reader_state& state, std::int64_t number, user_port& user, 
         out.push_back(number);
         return;
     }
-    if (open.size() >= static_cast<std::size_t>(limits::max_tree_depth) || !open.insert(number).second) return;
+    if (open.size() >= static_cast<std::size_t>(base::limits::max_tree_depth) || !open.insert(number).second) return;
     for (const std::string_view item : array_items(object_value(text)))
         if (const auto ref = as_reference(item)) collect_streams(state, ref->number, user, out, open);
     open.erase(number);
@@ -37,7 +37,7 @@ void collect_streams(reader_state& state, std::int64_t number, user_port& user, 
 
 }  // namespace
 
-std::string get_resource(reader_state& state, std::string_view page_text, user_port& user) {
+std::string get_resource(reader_state& state, std::string_view page_text, base::user_port& user) {
     auto resources = [&](std::string_view value) {
         if (const auto ref = as_reference(value))
             return "/Resources" + single_space(object_value(get_object(state, ref->number, user)));
@@ -48,7 +48,7 @@ std::string get_resource(reader_state& state, std::string_view page_text, user_p
     std::int64_t n = parent ? reference_number(*parent) : 0;
     std::unordered_set<std::int64_t> visited;
     // The climb ends at the root, or where the /Parent chain comes back on itself.
-    while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(limits::max_tree_depth)) {
+    while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
         if (const auto value = node_value(state, n, "Resources", user)) return resources(*value);
         const auto up = node_value(state, n, "Parent", user);
         n = up ? reference_number(*up) : 0;
@@ -56,7 +56,7 @@ std::string get_resource(reader_state& state, std::string_view page_text, user_p
     return {};
 }
 
-std::string get_contents(reader_state& state, std::string_view page_text, user_port& user) {
+std::string get_contents(reader_state& state, std::string_view page_text, base::user_port& user) {
     const auto value = dict_value(page_text, "Contents");
     if (!value) return {};
     std::vector<std::int64_t> streams;
@@ -72,7 +72,7 @@ std::string get_contents(reader_state& state, std::string_view page_text, user_p
     return out;
 }
 
-void get_page_objects(reader_state& state, std::int64_t start, user_port& user) {
+void get_page_objects(reader_state& state, std::int64_t start, base::user_port& user) {
     state.page_objects.clear();
     if (!state.options.closure_stateful) state.got_objects.clear();
     state.page_objects.push_back(start);

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -21,43 +21,43 @@ namespace orvane::pdf {
 // and contents. False after a refusal whose message the user has seen
 // ("Not a valid PDF." for a file without header, catalog, page tree or
 // pages; the cross-reference and encryption messages of xref_reader.h).
-bool analyze(reader_state& state, user_port& user);
+bool analyze(reader_state& state, base::user_port& user);
 
 // Fills pages, page_dim and diff_size (and the size range the options ask
 // for) from the page-tree root's object text. A node is a page when it has
 // no /Kids. A node that lies among its own ancestors is skipped; a kid
 // listed twice yields two pages.
-void get_pages(reader_state& state, std::string_view root, user_port& user);
+void get_pages(reader_state& state, std::string_view root, base::user_port& user);
 
 // "0|" when the node's first kid is a page, "1|" otherwise, followed by the
 // node's kids as "N G R" references separated by blanks.
-std::string get_kids(reader_state& state, std::string_view node, user_port& user);
+std::string get_kids(reader_state& state, std::string_view node, base::user_port& user);
 
 // The value of `key` on page n or its nearest ancestor, normalised (the
 // referenced object's value when it is a reference); "" when none has it.
-std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key, user_port& user);
+std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key, base::user_port& user);
 
 // The page's box (CropBox ∩ BleedBox ∩ MediaBox) as "x0 y0 x1 y1"; for a
 // quarter turn "y0 x0 y1 x1" when the options swap for rotation.
-std::string get_dimension(reader_state& state, std::int64_t n, user_port& user);
+std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& user);
 
 // "/Resources" and the page's (or nearest ancestor's) resource dictionary;
 // "" when no node has one.
-std::string get_resource(reader_state& state, std::string_view page_text, user_port& user);
+std::string get_resource(reader_state& state, std::string_view page_text, base::user_port& user);
 
 // The page's content streams in drawing order, "N 0 R" joined by blanks,
 // with array objects opened; "" when there are none.
-std::string get_contents(reader_state& state, std::string_view page_text, user_port& user);
+std::string get_contents(reader_state& state, std::string_view page_text, base::user_port& user);
 
 // Every object reachable from `start` (never a /Type /Pages node other than
 // the start, never through stream data) into page_objects, start first;
 // adds to got_objects (emptied first when the closure is not stateful).
-void get_page_objects(reader_state& state, std::int64_t start, user_port& user);
+void get_page_objects(reader_state& state, std::int64_t start, base::user_port& user);
 
 // The value of `key` among the top-level entries of object n, read once per
 // object and then from state.node_entries; nullopt when absent.
 std::optional<std::string_view> node_value(reader_state& state, std::int64_t n, std::string_view key,
-                                           user_port& user);
+                                           base::user_port& user);
 
 // The object number of a reference text ("12 0 R" gives 12); 0 otherwise.
 std::int64_t reference_number(std::string_view text);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -50,7 +50,7 @@ std::string without_comments(std::string_view text) {
 
 }  // namespace
 
-page_attribute_lookup reader_attributes(reader_state& state, user_port& user) {
+page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user) {
     return [&state, &user](std::int64_t page, std::string_view key) {
         return get_page_dimension(state, page, key, user);
     };
@@ -80,7 +80,7 @@ std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
 }
 
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
-                     bool ignore_bookmarks, user_port& user) {
+                     bool ignore_bookmarks, base::user_port& user) {
     const std::string_view text = get_object(state, n, user);
     if (text.empty()) return {};
     return new_root(text, state.last_obj, options, ignore_bookmarks);
@@ -95,7 +95,7 @@ int rotation_of(std::string_view value) {
 int displayed_turn(int rotation) { return ((rotation % 360) + 360) % 360; }
 
 std::string exchange_box(std::string_view box) {
-    const std::vector<std::string_view> f = blank_fields(box);
+    const std::vector<std::string_view> f = base::blank_fields(box);
     if (f.size() != 4) return std::string(box);
     std::string out;
     for (const int i : {1, 0, 3, 2}) {

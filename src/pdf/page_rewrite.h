@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -40,14 +40,14 @@ using page_attribute_lookup = std::function<std::string(std::int64_t page, std::
 
 // The reader's page-tree walk (get_page_dimension) as that lookup. The state
 // and the port must outlive the lookup.
-page_attribute_lookup reader_attributes(reader_state& state, user_port& user);
+page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user);
 
 // The catalog object n with /Pages pointed at last_obj + offset and the
 // option's keys removed; header, other entries and line ends unchanged.
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
                      const catalog_options& options, bool ignore_bookmarks);
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
-                     bool ignore_bookmarks, user_port& user);
+                     bool ignore_bookmarks, base::user_port& user);
 
 enum class page_object_form {
     full,         // /Parent, /MediaBox from the reader's box, other boxes removed, one line

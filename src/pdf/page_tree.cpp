@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/limits.h"
+#include "base/limits.h"
 #include "geometry/number_text.h"
 #include "geometry/page_box.h"
 #include "pdf/lexer.h"
@@ -27,7 +27,7 @@ std::int64_t header_number(std::string_view text) {
 
 // The kids of a node, its /Kids array given directly or as a reference to
 // an array object.
-std::vector<reference> kids_of(reader_state& state, std::string_view node, user_port& user, bool& has_kids) {
+std::vector<reference> kids_of(reader_state& state, std::string_view node, base::user_port& user, bool& has_kids) {
     std::vector<reference> kids;
     auto value = dict_value(node, "Kids");
     has_kids = value.has_value();
@@ -61,7 +61,7 @@ std::array<double, 4> box_numbers(std::string_view box) {
 }  // namespace
 
 std::optional<std::string_view> node_value(reader_state& state, std::int64_t n, std::string_view key,
-                                           user_port& user) {
+                                           base::user_port& user) {
     auto found = state.node_entries.find(n);
     if (found == state.node_entries.end())
         found = state.node_entries.emplace(n, dict_entries(object_value(get_object(state, n, user)))).first;
@@ -75,7 +75,7 @@ std::int64_t reference_number(std::string_view text) {
     return ref ? ref->number : 0;
 }
 
-std::string get_kids(reader_state& state, std::string_view node, user_port& user) {
+std::string get_kids(reader_state& state, std::string_view node, base::user_port& user) {
     bool has_kids = false;
     const std::vector<reference> kids = kids_of(state, node, user, has_kids);
     std::string list;
@@ -87,10 +87,10 @@ std::string get_kids(reader_state& state, std::string_view node, user_port& user
     return (type && *type == "/Page" ? "0|" : "1|") + list;
 }
 
-std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key, user_port& user) {
+std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key, base::user_port& user) {
     std::unordered_set<std::int64_t> visited;
     // A /Parent chain that comes back to a node already read ends there.
-    while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(limits::max_tree_depth)) {
+    while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
         if (const auto value = node_value(state, n, key, user)) {
             if (const auto ref = as_reference(*value))
                 return single_space(object_value(get_object(state, ref->number, user)));
@@ -102,7 +102,7 @@ std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_
     return {};
 }
 
-std::string get_dimension(reader_state& state, std::int64_t n, user_port& user) {
+std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& user) {
     const std::string crop = get_page_dimension(state, n, "CropBox", user);
     const std::string bleed = get_page_dimension(state, n, "BleedBox", user);
     const std::string media = get_page_dimension(state, n, "MediaBox", user);
@@ -118,7 +118,7 @@ std::string get_dimension(reader_state& state, std::int64_t n, user_port& user) 
            " " + geometry::short_number(x0 + (x1 - x0));
 }
 
-void get_pages(reader_state& state, std::string_view root, user_port& user) {
+void get_pages(reader_state& state, std::string_view root, base::user_port& user) {
     // Depth first in kid order, which is document order. Only the nodes on
     // the current path are remembered: a node among its own ancestors is a
     // cycle, a node listed twice elsewhere is two pages.
@@ -133,7 +133,7 @@ void get_pages(reader_state& state, std::string_view root, user_port& user) {
     bool has_kids = false;
     path.push_back({kids_of(state, root, user, has_kids), 0, header_number(root)});
     on_path.insert(path.back().number);
-    while (!path.empty() && static_cast<std::int64_t>(found.size()) < limits::max_document_pages) {
+    while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
         frame& top = path.back();
         if (top.next >= top.kids.size()) {
             on_path.erase(top.number);
@@ -146,7 +146,7 @@ void get_pages(reader_state& state, std::string_view root, user_port& user) {
         std::vector<reference> grandkids = kids_of(state, text, user, has_kids);
         if (!has_kids) {
             found.push_back(kid.number);
-        } else if (static_cast<int>(path.size()) < limits::max_tree_depth) {
+        } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {
             on_path.insert(kid.number);
             path.push_back({std::move(grandkids), 0, kid.number});
         }

@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "app/limits.h"
-#include "app/text_compare.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
 #include "pdf/lexer.h"
 #include "pdf/object_text.h"
 #include "pdf/xref_sections.h"
@@ -36,7 +36,7 @@ std::int64_t find_xref_start(std::string_view mb) {
     return value;
 }
 
-bool read_cross_references(reader_state& state, user_port& user) {
+bool read_cross_references(reader_state& state, base::user_port& user) {
     clear_index(state);
     state.last_obj = 0;
 
@@ -44,7 +44,7 @@ bool read_cross_references(reader_state& state, user_port& user) {
     std::int64_t offset = state.xref_start;
     bool newest = true;
     bool from_classic = false;  // the section that pointed here was a classic one
-    while (offset >= 0 && visited.size() < static_cast<std::size_t>(limits::max_xref_sections)) {
+    while (offset >= 0 && visited.size() < static_cast<std::size_t>(base::limits::max_xref_sections)) {
         // A chain that returns to a section already read ends there.
         if (!visited.insert(offset).second) break;
         state.cpos = offset;
@@ -74,18 +74,18 @@ bool read_cross_references(reader_state& state, user_port& user) {
     return true;
 }
 
-bool get_xrefs(reader_state& state, user_port& user) { return read_cross_references(state, user); }
+bool get_xrefs(reader_state& state, base::user_port& user) { return read_cross_references(state, user); }
 
-bool get_xref_stream(reader_state& state, user_port& user) { return read_cross_references(state, user); }
+bool get_xref_stream(reader_state& state, base::user_port& user) { return read_cross_references(state, user); }
 
-bool read_xref_index(reader_state& state, user_port& user) {
+bool read_xref_index(reader_state& state, base::user_port& user) {
     state.xref_start = find_xref_start(state.mb);
     if (!read_cross_references(state, user)) return false;
     if (state.options.refuse_encrypted_classic && holds_classic_section(state.mb, state.xref_start)) {
         // Any spelling of "Encrypt" in the trailer refuses: the reader
         // cannot decrypt, and copying ciphertext as plain objects would
         // write a damaged file.
-        if (find_ignoring_case(state.trailer_object, "encrypt") != std::string_view::npos) {
+        if (base::find_ignoring_case(state.trailer_object, "encrypt") != std::string_view::npos) {
             user.message("Cannot process this PDF file. It is encrypted.");
             return false;
         }

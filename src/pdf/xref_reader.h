@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -22,17 +22,17 @@ std::int64_t find_xref_start(std::string_view mb);
 // False after one of the messages "Not a standard PDF file." or "This is an
 // encrypted file."; a PNG row tag it cannot undo shows "Error in Row " and
 // the row index and ends that section's rows only.
-bool read_cross_references(reader_state& state, user_port& user);
+bool read_cross_references(reader_state& state, base::user_port& user);
 
 // The two entry points by the kind of the newest section; both read the
 // whole chain whatever its kinds.
-bool get_xrefs(reader_state& state, user_port& user);
-bool get_xref_stream(reader_state& state, user_port& user);
+bool get_xrefs(reader_state& state, base::user_port& user);
+bool get_xref_stream(reader_state& state, base::user_port& user);
 
 // From the file in state.mb: finds the newest section, reads the chain and
 // refuses an encrypted file ("Cannot process this PDF file. It is
 // encrypted." for a classic trailer, when the options say so), then sizes
 // the lookup caches. Does not check the "%PDF" header.
-bool read_xref_index(reader_state& state, user_port& user);
+bool read_xref_index(reader_state& state, base::user_port& user);
 
 }  // namespace orvane::pdf

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf::detail {
@@ -19,7 +19,7 @@ struct section_result {
 section_result read_classic_section(reader_state& state, std::int64_t offset, bool newest);
 
 // A cross-reference stream object at `offset`.
-section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest, user_port& user);
+section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest, base::user_port& user);
 
 // Unpacks every object stream in state.cobjects into cob_nos / cob_obj.
 void unpack_object_streams(reader_state& state);

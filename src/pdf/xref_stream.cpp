@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/limits.h"
-#include "app/text_compare.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
@@ -58,7 +58,7 @@ std::optional<std::string> decoded_data(const stream_object& s) {
         while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
     }
     if (name != "/FlateDecode" && name != "/Fl") return std::nullopt;
-    return inflate(s.data, limits::max_decoded_stream).bytes;
+    return inflate(s.data, base::limits::max_decoded_stream).bytes;
 }
 
 std::int64_t predictor_of(std::string_view dict) {
@@ -102,14 +102,14 @@ bool undo_png_row(int tag, std::vector<unsigned char>& row, const std::vector<un
 
 }  // namespace
 
-section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest, user_port& user) {
+section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest, base::user_port& user) {
     section_result result;
     const std::string_view mb = state.mb;
     const auto s = offset >= 0 && offset < static_cast<std::int64_t>(mb.size())
                        ? cut_stream_object(mb, static_cast<std::size_t>(offset))
                        : std::nullopt;
     const auto type = s ? dict_value(s->dict, "Type") : std::nullopt;
-    if (!s || !type || !same_text(*type, "/XRef")) {
+    if (!s || !type || !base::same_text(*type, "/XRef")) {
         user.message(not_standard);
         result.ok = false;
         return result;

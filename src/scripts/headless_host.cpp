@@ -10,15 +10,15 @@ namespace orvane::scripts {
 namespace {
 
 // No output is opened without a desktop.
-class no_opener final : public opener_port {
+class no_opener final : public base::opener_port {
 public:
     bool open(const std::filesystem::path&) override { return false; }
 };
 
 // Passes everything on and keeps the last message, the run's result text.
-class last_message_port final : public user_port {
+class last_message_port final : public base::user_port {
 public:
-    explicit last_message_port(user_port& inner) : inner_(inner) {}
+    explicit last_message_port(base::user_port& inner) : inner_(inner) {}
     std::string last;
     void message(std::string_view text) override {
         last = text;
@@ -33,16 +33,16 @@ public:
     void repaint() override { inner_.repaint(); }
 
 private:
-    user_port& inner_;
+    base::user_port& inner_;
 };
 
 // The step's run: the frame tool's engine loads its settings line as its
 // window would on opening, then the frame runs it over the files.
 void run_step(const tool_registry& tools, std::string_view word, std::string_view settings_line,
-              app_state& state, user_port& user) {
+              app_state& state, base::user_port& user) {
     if (const frame_tool_factory* factory = tools.frame(word)) {
         frame_tool tool = (*factory)(state);
-        line_reader reader;
+        base::line_reader reader;
         reader.open_text(settings_line);
         tool.engine->load_script(reader);
         no_opener opener;
@@ -100,7 +100,7 @@ step_end headless_host::show_tool_step(std::string_view word, std::string_view s
 }
 
 step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
-                          const std::vector<std::filesystem::path>& files, user_port& user) {
+                          const std::vector<std::filesystem::path>& files, base::user_port& user) {
     step_run out;
     const auto step = classify_step(word);
     if (!step || step->kind != step_kind::tool) {

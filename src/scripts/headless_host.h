@@ -19,9 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/ports.h"
-#include "app/settings_line.h"
-#include "app/tool_run.h"
+#include "base/ports.h"
+#include "base/settings_line.h"
+#include "tools/frame/tool_run.h"
 #include "scripts/tool_side.h"
 #include "scripts/tool_step_host.h"
 
@@ -37,9 +37,9 @@ using frame_tool_factory = std::function<frame_tool(app_state& state)>;
 // A whole-run tool: runs on `files` with `settings` and reports each file. It
 // reads what else it needs of the shared state and tells the user what its
 // window would; the caller changes the file list from the result.
-using whole_run_tool = std::function<tool_run_result(const settings_line& settings,
+using whole_run_tool = std::function<tool_run_result(const base::settings_line& settings,
                                                      const std::vector<std::filesystem::path>& files,
-                                                     app_state& state, user_port& user)>;
+                                                     app_state& state, base::user_port& user)>;
 
 class tool_registry {
 public:
@@ -55,9 +55,6 @@ private:
     std::unordered_map<std::string, whole_run_tool> whole_run_;
 };
 
-// The tools whose engines exist so far. Each tool adds its line here.
-tool_registry builtin_tools();
-
 // "No tool engine for the step WORD yet."
 std::string no_engine_message(std::string_view word);
 
@@ -69,7 +66,7 @@ enum class resume_policy {
 
 class headless_host final : public tool_step_host {
 public:
-    headless_host(const tool_registry& tools, user_port& user, resume_policy policy = resume_policy::resume)
+    headless_host(const tool_registry& tools, base::user_port& user, resume_policy policy = resume_policy::resume)
         : tools_(tools), user_(user), policy_(policy) {}
 
     // A step without an engine says so and stops the replay, so that no later
@@ -78,7 +75,7 @@ public:
 
 private:
     const tool_registry& tools_;
-    user_port& user_;
+    base::user_port& user_;
     resume_policy policy_;
 };
 
@@ -99,6 +96,6 @@ struct step_run {
 // Runs one tool step, as a replay would (run mode "r"), on each file alone
 // and reports each. Messages of the run also reach `user`.
 step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
-                          const std::vector<std::filesystem::path>& files, user_port& user);
+                          const std::vector<std::filesystem::path>& files, base::user_port& user);
 
 }  // namespace orvane::scripts

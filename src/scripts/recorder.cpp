@@ -6,7 +6,7 @@
 namespace orvane::scripts {
 
 void start_recording(app_state& state, bool replace, std::string_view description) {
-    line_writer& out = state.script_file_out;
+    base::line_writer& out = state.script_file_out;
     if (replace) {
         out.open(state.script_name, false);
         out.write_line("Description~" + description_for_recording(description));
@@ -19,7 +19,7 @@ void start_recording(app_state& state, bool replace, std::string_view descriptio
 }
 
 void record_tool_step(app_state& state, std::string_view word, std::string_view settings_line) {
-    if (!same_text(state.run_mode, run_mode_recording)) return;
+    if (!base::same_text(state.run_mode, run_mode_recording)) return;
     state.script_file_out.write_line(word);
     state.script_file_out.write_line(settings_line);
 }
@@ -41,7 +41,7 @@ void record_file_step(std::string_view word, app_state& state, record_prompts& p
 }  // namespace
 
 void press_record_button(record_button button, app_state& state, record_prompts& prompts) {
-    if (same_text(state.run_mode, run_mode_recording)) {
+    if (base::same_text(state.run_mode, run_mode_recording)) {
         switch (button) {
             case record_button::wait: record_message_step("wait", state, prompts); break;
             case record_button::info: record_message_step("info", state, prompts); break;
@@ -52,7 +52,7 @@ void press_record_button(record_button button, app_state& state, record_prompts&
         }
         return;
     }
-    if (!same_text(state.run_mode, run_mode_replaying)) return;
+    if (!base::same_text(state.run_mode, run_mode_replaying)) return;
     switch (button) {
         case record_button::wait:
             state.wait = true;

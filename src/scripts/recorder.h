@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/ports.h"
+#include "state/app_state.h"
+#include "base/ports.h"
 
 namespace orvane::scripts {
 
@@ -29,7 +29,7 @@ enum class record_button { wait, info, save, recall, base, new_file };
 
 // What the record buttons ask of the user while recording.
 struct record_prompts {
-    user_port& user;  // the question "Wait for user input ?"
+    base::user_port& user;  // the question "Wait for user input ?"
     // The "User Message" dialog: the message as typed, line breaks included.
     std::function<std::string()> user_message;
 };

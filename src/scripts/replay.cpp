@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/file_io.h"
-#include "app/launcher.h"
-#include "app/limits.h"
-#include "app/text_compare.h"
+#include "base/file_io.h"
+#include "state/open_windows.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "scripts/recorder.h"
 #include "scripts/script_text.h"
@@ -26,17 +26,17 @@ std::string unable_to_execute_message(std::string_view name) {
 
 std::optional<std::filesystem::path> script_file_path(const std::filesystem::path& scripts_folder,
                                                       std::string_view name) {
-    if (!is_safe_file_name(name)) return std::nullopt;
+    if (!base::is_safe_file_name(name)) return std::nullopt;
     return scripts_folder / (std::string(name) + std::string(script_extension));
 }
 
 std::optional<std::string> find_script(const std::filesystem::path& scripts_folder, std::string_view name) {
-    if (!is_safe_file_name(name)) return std::nullopt;
+    if (!base::is_safe_file_name(name)) return std::nullopt;
     const std::string wanted = std::string(name) + std::string(script_extension);
     std::optional<std::string> found;
-    for (const auto& entry : list_files(scripts_folder)) {
+    for (const auto& entry : base::list_files(scripts_folder)) {
         if (entry == wanted) return std::string(name);
-        if (!found && same_text(entry, wanted)) found = entry.substr(0, entry.size() - script_extension.size());
+        if (!found && base::same_text(entry, wanted)) found = entry.substr(0, entry.size() - script_extension.size());
     }
     return found;
 }
@@ -76,8 +76,8 @@ private:
 
 // One tool step: skipped, with its settings line left for the loop, when
 // its window is already open; else the window is shown with that line.
-step_end run_tool_step(std::string_view word, line_reader& reader, app_state& state, tool_step_host& host) {
-    if (find_text(state.openwindows, word) >= 0) return step_end::closed;
+step_end run_tool_step(std::string_view word, base::line_reader& reader, app_state& state, tool_step_host& host) {
+    if (base::find_text(state.openwindows, word) >= 0) return step_end::closed;
     const std::string settings = next_line(reader);
     claim_window(state, word);
     // The window releases its name as it closes; a window that did not (or
@@ -136,7 +136,7 @@ void script_runner::run_window() {
     const double quotient = static_cast<double>(window_.file_list.size()) / size;
     if (!std::isfinite(quotient) || quotient < 1) return;
     const auto batches = static_cast<std::int64_t>(
-        std::min<double>(std::trunc(quotient), static_cast<double>(limits::max_user_count)));
+        std::min<double>(std::trunc(quotient), static_cast<double>(base::limits::max_user_count)));
 
     std::size_t cursor = 0;
     for (std::int64_t b = 0; b < batches && !stopped_; ++b) {
@@ -174,7 +174,7 @@ void script_runner::replay_script(const std::string& name) {
     state_.script_name = *file;
     // read_file refuses what is no regular file and never throws, also for a
     // name the file system cannot take.
-    const auto text = read_file(*file);
+    const auto text = base::read_file(*file);
     if (!text) {
         user_.message(missing_script_message(name));
         stopped_ = true;
@@ -193,7 +193,7 @@ void script_runner::replay_script(const std::string& name) {
 void script_runner::replay_text(std::string_view text, std::string& next_script) {
     replay_mode_guard guard(state_, true);
     record_prompts prompts{user_, {}};
-    line_reader reader;
+    base::line_reader reader;
     reader.open_text(text);
     while (!reader.at_end() && !stopped_) {
         const auto step = classify_step(next_line(reader));
@@ -242,18 +242,18 @@ void script_runner::start_next_script(const std::string& next_script) {
     const std::string& name = *found;
     const auto file = script_file_path(state_.scripts_folder, name);
     for (const auto& running : running_) {
-        if (same_text(running, name)) {
+        if (base::same_text(running, name)) {
             user_.message(chain_loop_message(name));
             stopped_ = true;
             return;
         }
     }
-    if (running_.size() >= static_cast<std::size_t>(limits::max_script_chain_depth)) {
+    if (running_.size() >= static_cast<std::size_t>(base::limits::max_script_chain_depth)) {
         user_.message(chain_loop_message(name));
         stopped_ = true;
         return;
     }
-    const auto text = read_file(*file);
+    const auto text = base::read_file(*file);
     if (!text) {
         user_.message(missing_script_message(name));
         stopped_ = true;
@@ -269,7 +269,7 @@ void script_runner::start_next_script(const std::string& next_script) {
 
 void execute_script_text(std::string_view text, app_state& state, tool_step_host& host) {
     replay_mode_guard guard(state, false);
-    line_reader reader;
+    base::line_reader reader;
     reader.open_text(text);
     while (!reader.at_end()) {
         const auto word = classify_gang_step(next_line(reader));
@@ -279,14 +279,14 @@ void execute_script_text(std::string_view text, app_state& state, tool_step_host
     guard.restore();
 }
 
-void execute_script(std::string_view name, app_state& state, tool_step_host& host, user_port& user) {
+void execute_script(std::string_view name, app_state& state, tool_step_host& host, base::user_port& user) {
     const auto file = script_file_path(state.scripts_folder, name);
     if (!file) {
         user.message(unable_to_execute_message(name));
         return;
     }
     state.script_name = *file;
-    const auto text = read_file(*file);
+    const auto text = base::read_file(*file);
     if (!text) {
         user.message(unable_to_execute_message(name));
         return;

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ports.h"
-#include "app/app_state.h"
+#include "base/ports.h"
+#include "state/app_state.h"
 #include "scripts/run_modes.h"
 #include "scripts/script_text.h"
 #include "scripts/tool_step_host.h"
@@ -47,7 +47,7 @@ std::optional<std::string> find_script(const std::filesystem::path& scripts_fold
 
 class script_runner {
 public:
-    script_runner(app_state& state, tool_step_host& host, user_port& user)
+    script_runner(app_state& state, tool_step_host& host, base::user_port& user)
         : state_(state), host_(host), user_(user) {}
 
     // The run of "Execute Script": variables, base file, then one replay over
@@ -74,7 +74,7 @@ private:
 
     app_state& state_;
     tool_step_host& host_;
-    user_port& user_;
+    base::user_port& user_;
     script_window_state window_;
     std::vector<std::string> running_;  // the chain of scripts now replaying, outermost first
     bool stopped_ = false;
@@ -87,6 +87,6 @@ void execute_script_text(std::string_view text, app_state& state, tool_step_host
 
 // The same replay of a saved script by its name; "Unable to execute NAME"
 // when it has no readable file, with nothing changed but the script's name.
-void execute_script(std::string_view name, app_state& state, tool_step_host& host, user_port& user);
+void execute_script(std::string_view name, app_state& state, tool_step_host& host, base::user_port& user);
 
 }  // namespace orvane::scripts

@@ -1,16 +1,16 @@
 #include "scripts/script_text.h"
 
-#include "app/file_io.h"
-#include "app/input_text.h"
-#include "app/text_compare.h"
+#include "base/file_io.h"
+#include "base/input_text.h"
+#include "base/text_compare.h"
 #include "scripts/step_words.h"
 
 namespace orvane::scripts {
 
-std::string next_line(line_reader& reader) { return reader.read_line().value_or(std::string()); }
+std::string next_line(base::line_reader& reader) { return reader.read_line().value_or(std::string()); }
 
 bool is_description_line(std::string_view line) {
-    return same_text(line.substr(0, line.find('~')), "Description");
+    return base::same_text(line.substr(0, line.find('~')), "Description");
 }
 
 namespace {
@@ -24,7 +24,7 @@ std::string second_field(std::string_view line) {
 }
 
 bool first_step_runs_without_files(std::string_view word) {
-    return same_text(word, "wait") || same_text(word, "blank_pdf");
+    return base::same_text(word, "wait") || base::same_text(word, "blank_pdf");
 }
 
 void append_steps(std::string& out, const script_doc& doc) {
@@ -42,12 +42,12 @@ void append_steps(std::string& out, const script_doc& doc) {
 
 script_doc load_script_text(std::string_view text) {
     script_doc doc;
-    line_reader reader;
+    base::line_reader reader;
     reader.open_text(text);
     while (!reader.at_end()) {
         std::string line = next_line(reader);
         if (is_description_line(line)) {
-            doc.description = replace_all(second_field(line), "|", "\r\n");
+            doc.description = base::replace_all(second_field(line), "|", "\r\n");
             continue;
         }
         script_step step;
@@ -66,10 +66,10 @@ std::string refused_name_message(std::string_view name) {
     return "Not a valid script name: " + std::string(name);
 }
 
-bool is_safe_script_name(std::string_view name) { return is_safe_file_name(name) && name.front() != '.'; }
+bool is_safe_script_name(std::string_view name) { return base::is_safe_file_name(name) && name.front() != '.'; }
 
-std::optional<script_doc> load_script(app_state& state, std::string_view name, user_port& user) {
-    if (!is_safe_file_name(name)) {
+std::optional<script_doc> load_script(app_state& state, std::string_view name, base::user_port& user) {
+    if (!base::is_safe_file_name(name)) {
         user.message(refused_name_message(name));
         return std::nullopt;
     }
@@ -79,7 +79,7 @@ std::optional<script_doc> load_script(app_state& state, std::string_view name, u
         user.message("This script does not exist.");
         return std::nullopt;
     }
-    const auto text = read_file(state.script_name);
+    const auto text = base::read_file(state.script_name);
     if (!text) {
         user.message("Unable to read script " + std::string(name));
         return std::nullopt;
@@ -89,9 +89,9 @@ std::optional<script_doc> load_script(app_state& state, std::string_view name, u
 
 std::vector<std::string> list_scripts(const std::filesystem::path& scripts_folder) {
     std::vector<std::string> names;
-    for (const auto& f : list_files(scripts_folder)) {
+    for (const auto& f : base::list_files(scripts_folder)) {
         if (f.size() > script_extension.size() &&
-            same_text(std::string_view(f).substr(f.size() - script_extension.size()), script_extension)) {
+            base::same_text(std::string_view(f).substr(f.size() - script_extension.size()), script_extension)) {
             names.push_back(f.substr(0, f.size() - script_extension.size()));
         }
     }
@@ -101,23 +101,23 @@ std::vector<std::string> list_scripts(const std::filesystem::path& scripts_folde
 void collect_variables(std::string_view line, std::vector<std::string>& names) {
     // Braces are read as in the descriptions' templates: a name runs to the
     // first "}" after its "{", and an unclosed "{" ends the scan.
-    for (const template_variable& v : find_variables(line)) {
-        if (find_text(names, v.name) < 0) names.emplace_back(v.name);
+    for (const base::template_variable& v : base::find_variables(line)) {
+        if (base::find_text(names, v.name) < 0) names.emplace_back(v.name);
     }
 }
 
 std::string description_for_recording(std::string_view description) {
-    return replace_all(replace_all(description, "\n", ""), "\r", "|");
+    return base::replace_all(base::replace_all(description, "\n", ""), "\r", "|");
 }
 
 std::string description_for_export(std::string_view description) {
     // A text area may deliver LF alone; a break left in the line would cut
     // the description line in two and make its second half a step.
-    return replace_all(replace_all(replace_all(description, "\r\n", "|"), "\r", "|"), "\n", "|");
+    return base::replace_all(base::replace_all(base::replace_all(description, "\r\n", "|"), "\r", "|"), "\n", "|");
 }
 
 std::string description_for_rewrite(std::string_view description) {
-    return replace_all(replace_all(replace_all(description, "\n", "|"), "\r", "|"), "||", "|");
+    return base::replace_all(base::replace_all(base::replace_all(description, "\n", "|"), "\r", "|"), "||", "|");
 }
 
 std::string export_script_text(const script_doc& doc) {
@@ -138,9 +138,9 @@ std::string rewrite_script_text(const script_doc& doc) {
 }
 
 std::string message_line(std::string_view typed) {
-    return replace_all(replace_all(replace_all(typed, "\n", "|"), "\r", "|"), "||", "|");
+    return base::replace_all(base::replace_all(base::replace_all(typed, "\n", "|"), "\r", "|"), "||", "|");
 }
 
-std::string message_display_text(std::string_view line) { return replace_all(line, "|", "\n\r"); }
+std::string message_display_text(std::string_view line) { return base::replace_all(line, "|", "\n\r"); }
 
 }  // namespace orvane::scripts

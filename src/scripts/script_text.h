@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/ports.h"
-#include "app/text_streams.h"
+#include "state/app_state.h"
+#include "base/ports.h"
+#include "base/text_streams.h"
 
 namespace orvane::scripts {
 
@@ -24,7 +24,7 @@ inline constexpr std::string_view no_description = "No description available";
 
 // The next line of a script, or the empty line at its end: a parameter line
 // missing at the end of a file reads empty.
-std::string next_line(line_reader& reader);
+std::string next_line(base::line_reader& reader);
 
 // True for a line whose text before its first "~" (all of it without one) is
 // "Description", ignoring letter case.
@@ -64,7 +64,7 @@ bool is_safe_script_name(std::string_view name);
 // so a recording started then creates it), then reads it. A missing file
 // says "This script does not exist."; an unsafe name or an unreadable file
 // says so too, and nothing else changes.
-std::optional<script_doc> load_script(app_state& state, std::string_view name, user_port& user);
+std::optional<script_doc> load_script(app_state& state, std::string_view name, base::user_port& user);
 
 // The scripts in the scripts folder: every file ending ".sts", by name
 // without the extension, in the folder's (sorted) order.

@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/file_io.h"
-#include "app/file_types.h"
-#include "app/launcher.h"
-#include "app/main_menu_window.h"
+#include "base/file_io.h"
+#include "base/file_types.h"
+#include "state/open_windows.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
+#include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/text_input_dialog.h"
 #include "ui/window_step_host.h"
@@ -80,7 +80,7 @@ void select_row(QTableWidget* list, int row) {
 std::vector<fs::path> dropped_pdf_and_jpeg(const QMimeData* data) {
     std::vector<fs::path> files;
     for (fs::path& f : dropped_local_files(data)) {
-        if (file_types::pdf.matches(f) || file_types::jpeg.matches(f)) files.push_back(std::move(f));
+        if (base::file_types::pdf.matches(f) || base::file_types::jpeg.matches(f)) files.push_back(std::move(f));
     }
     return files;
 }
@@ -88,7 +88,7 @@ std::vector<fs::path> dropped_pdf_and_jpeg(const QMimeData* data) {
 // Export and import offer script files as well as plain text: a text
 // filter alone would hide the ".sts" files that export writes.
 QString script_dialog_filter() {
-    return dialog_filter(file_types::script) + QStringLiteral(";;") + dialog_filter(file_types::text);
+    return dialog_filter(base::file_types::script) + QStringLiteral(";;") + dialog_filter(base::file_types::text);
 }
 
 }  // namespace
@@ -121,11 +121,11 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
         host = own_host_.get();
     }
     host_ = host;
-    if (desktop.empty()) desktop = user_desktop_folder();
+    if (desktop.empty()) desktop = base::user_desktop_folder();
     model_ = std::make_unique<scripts::scripts_window_model>(state_, user_, desktop);
 
     choose_files_ = [](QWidget* p) {
-        return choose_pdf_files(p, QStringLiteral("Select PDF files to combine"), to_qt(user_desktop_folder().string()));
+        return choose_pdf_files(p, QStringLiteral("Select PDF files to combine"), to_qt(base::user_desktop_folder().string()));
     };
     choose_export_ = [](QWidget* p, const QString& proposed) -> std::optional<fs::path> {
         const QString name = QFileDialog::getSaveFileName(p, QString(), proposed, script_dialog_filter());

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "scripts/scripts_window_model.h"
 #include "ui/qt_ports.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/file_io.h"
-#include "app/text_compare.h"
+#include "base/file_io.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "scripts/replay.h"
 #include "scripts/run_modes.h"
@@ -32,7 +32,7 @@ std::string no_files_label_for(std::string_view no_files) {
 std::vector<param_row> param_rows(std::string_view word, std::string_view line) {
     std::string items_line(line);
     // A wait step's line is its message: one row, whatever "|" it holds.
-    const bool wait = same_text(word, "wait");
+    const bool wait = base::same_text(word, "wait");
     if (wait) items_line = "Info~" + items_line;
     std::vector<param_row> rows;
     std::size_t start = 0;
@@ -61,7 +61,7 @@ std::string params_line(const std::vector<param_row>& rows) {
     std::string line;
     for (const auto& row : rows) {
         if (!line.empty()) line += '|';
-        if (same_text(row.parameter, "Info")) {
+        if (base::same_text(row.parameter, "Info")) {
             line += row.value;
         } else if (!row.had_separator && row.value.empty()) {
             // An info line or a continue step's fields come back as they were.
@@ -73,7 +73,7 @@ std::string params_line(const std::vector<param_row>& rows) {
     return line;
 }
 
-scripts_window_model::scripts_window_model(app_state& state, user_port& user, fs::path desktop)
+scripts_window_model::scripts_window_model(app_state& state, base::user_port& user, fs::path desktop)
     : state_(state), user_(user), hot_(desktop_hot_folders(desktop)) {}
 
 void scripts_window_model::open() {
@@ -150,7 +150,7 @@ void scripts_window_model::load_chosen_script() {
 }
 
 void scripts_window_model::select_script_by_name(std::string_view name) {
-    const int at = find_text(script_array_, name);
+    const int at = base::find_text(script_array_, name);
     if (at >= 0) scripts_change(at + 1);
 }
 
@@ -171,14 +171,14 @@ void scripts_window_model::add_button_action() {
         user_.message(refused_name_message(name));
         return;
     }
-    if (find_text(script_array_, name) >= 0) {
+    if (base::find_text(script_array_, name) >= 0) {
         user_.message(name + " script already exists.");
         return;
     }
     state_.script_name = state_.scripts_folder / (name + std::string(script_extension));
     std::error_code ec;
     // A file of that name that the list does not show is never overwritten.
-    if (fs::exists(fs::symlink_status(state_.script_name, ec)) || !write_file_atomic(state_.script_name, "").ok) {
+    if (fs::exists(fs::symlink_status(state_.script_name, ec)) || !base::write_file_atomic(state_.script_name, "").ok) {
         user_.message("Unable to create script file.");
         return;
     }
@@ -215,7 +215,7 @@ void scripts_window_model::execute_button_action(tool_step_host& host) {
 
     // A "continue" step chose the next script and listed the files it ran on.
     const script_window_state& after = runner.window();
-    if (!same_text(after.script, window.script)) select_script_by_name(after.script);
+    if (!base::same_text(after.script, window.script)) select_script_by_name(after.script);
     if (after.file_list != window.file_list) {
         file_list_.clear();
         file_selection_ = -1;
@@ -233,9 +233,9 @@ void scripts_window_model::delete_button_action() {
     const std::string name = chosen_name();
     if (!user_.question("Delete script " + name + " ?")) return;
     if (const auto file = script_file_path(state_.scripts_folder, name)) {
-        const io_status deleted = delete_file(*file);
+        const base::io_status deleted = base::delete_file(*file);
         if (!deleted.ok) {
-            user_.message(io_error_message("Unable to delete script " + name, deleted));
+            user_.message(base::io_error_message("Unable to delete script " + name, deleted));
         }
     }
     seq_name_.clear();
@@ -296,7 +296,7 @@ std::string scripts_window_model::params_dialog_text(int row) const {
 void scripts_window_model::params_dialog_result(int row, std::string text) {
     if (row < 0 || row >= static_cast<int>(params_.size())) return;
     auto& cell = params_[static_cast<std::size_t>(row)].value;
-    if (same_text(cell, text)) return;
+    if (base::same_text(cell, text)) return;
     cell = std::move(text);
     params_edited_ = true;
     mark_modify_params();
@@ -369,9 +369,9 @@ void scripts_window_model::modify_script_action() {
     const std::string name = chosen_name();
     if (const auto file = script_file_path(state_.scripts_folder, name)) {
         // Written whole or not at all: the old script is never half replaced.
-        const io_status written = write_file_atomic(*file, rewrite_script_text(doc));
+        const base::io_status written = base::write_file_atomic(*file, rewrite_script_text(doc));
         if (!written.ok) {
-            user_.message(io_error_message("Unable to save script " + name, written));
+            user_.message(base::io_error_message("Unable to save script " + name, written));
         }
     }
     scripts_change(scripts_row_);
@@ -464,9 +464,9 @@ void scripts_window_model::export_to(const fs::path& file) {
     script_doc doc;
     doc.description = description_;
     for (std::size_t i = 0; i < seq_name_.size(); ++i) doc.steps.push_back({seq_name_[i], seq_params_[i]});
-    const io_status written = write_file_atomic(file, export_script_text(doc));
+    const base::io_status written = base::write_file_atomic(file, export_script_text(doc));
     if (!written.ok) {
-        user_.message(io_error_message("Unable to create script file " + file.filename().string(), written));
+        user_.message(base::io_error_message("Unable to create script file " + file.filename().string(), written));
         return;
     }
     user_.message("Modified script file " + file.filename().string() + " created.");
@@ -480,14 +480,14 @@ void scripts_window_model::import_from(const fs::path& file) {
         return;
     }
     std::string name = typed;
-    if (const int at = find_text(script_array_, typed); at >= 0) {
+    if (const int at = base::find_text(script_array_, typed); at >= 0) {
         if (!user_.question(typed + " script already exists. Replace it ?")) return;
         // The stored script is replaced under its own name, so no second
         // script differing only in letter case appears.
         name = script_array_[static_cast<std::size_t>(at)];
     }
     const fs::path target = state_.scripts_folder / (name + std::string(script_extension));
-    if (!copy_file_atomic(file, target).ok) {
+    if (!base::copy_file_atomic(file, target).ok) {
         user_.message("Unable to import script file " + file.filename().string());
         return;
     }
@@ -500,10 +500,10 @@ void scripts_window_model::import_from(const fs::path& file) {
 void scripts_window_model::delete_all_scripts() {
     if (!user_.question("Delete all available scritps ?")) return;
     // Only the scripts go: whatever else the folder holds is not ours.
-    for (const auto& entry : list_files(state_.scripts_folder)) {
+    for (const auto& entry : base::list_files(state_.scripts_folder)) {
         if (entry.size() > script_extension.size() &&
-            same_text(std::string_view(entry).substr(entry.size() - script_extension.size()), script_extension)) {
-            delete_file(state_.scripts_folder / entry);
+            base::same_text(std::string_view(entry).substr(entry.size() - script_extension.size()), script_extension)) {
+            base::delete_file(state_.scripts_folder / entry);
         }
     }
     user_.message("All scripts deleted.");

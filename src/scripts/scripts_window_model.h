@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/ports.h"
+#include "state/app_state.h"
+#include "base/ports.h"
 #include "scripts/hot_folders.h"
 #include "scripts/script_text.h"
 #include "scripts/tool_step_host.h"
@@ -74,7 +74,7 @@ struct chosen_file {
 class scripts_window_model {
 public:
     // `desktop` is where the hot folders lie.
-    scripts_window_model(app_state& state, user_port& user, std::filesystem::path desktop);
+    scripts_window_model(app_state& state, base::user_port& user, std::filesystem::path desktop);
 
     // --- Opening and the script list ---
     void open();
@@ -163,7 +163,7 @@ private:
     void select_script_by_name(std::string_view name);
 
     app_state& state_;
-    user_port& user_;
+    base::user_port& user_;
     hot_folders hot_;
     scripts_controls controls_;
 

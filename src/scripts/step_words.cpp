@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 
 namespace orvane::scripts {
 
@@ -42,25 +42,25 @@ std::span<const std::string_view> tool_words() { return all_tools; }
 
 std::optional<step_word> classify_step(std::string_view line) {
     for (const auto& f : fixed_words) {
-        if (same_text(line, f.word)) return step_word{f.kind, f.word};
+        if (base::same_text(line, f.word)) return step_word{f.kind, f.word};
     }
     for (std::string_view t : all_tools) {
-        if (same_text(line, t)) return step_word{step_kind::tool, t};
+        if (base::same_text(line, t)) return step_word{step_kind::tool, t};
     }
     return std::nullopt;
 }
 
 std::optional<std::string_view> classify_gang_step(std::string_view line) {
-    if (same_text(line, "impose")) return std::string_view("centre_pin");
+    if (base::same_text(line, "impose")) return std::string_view("centre_pin");
     for (std::string_view t : gang_tools) {
-        if (same_text(line, t)) return t;
+        if (base::same_text(line, t)) return t;
     }
     return std::nullopt;
 }
 
 bool takes_parameter_line(std::string_view word) {
-    return !(same_text(word, "save") || same_text(word, "recall") ||
-             same_text(word, "base") || same_text(word, "new"));
+    return !(base::same_text(word, "save") || base::same_text(word, "recall") ||
+             base::same_text(word, "base") || base::same_text(word, "new"));
 }
 
 }  // namespace orvane::scripts

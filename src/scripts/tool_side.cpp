@@ -1,22 +1,22 @@
 #include "scripts/tool_side.h"
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "scripts/variables.h"
 
 namespace orvane::scripts {
 
 step_decision decide_scripted_step(std::string_view word, const app_state& state) {
     // The blank PDF tool makes a new file and needs no input.
-    if (state.files.empty() && !same_text(word, "blank_pdf")) return step_decision::stay_open;
+    if (state.files.empty() && !base::same_text(word, "blank_pdf")) return step_decision::stay_open;
     if (state.wait) return step_decision::await_resume;
     return step_decision::run_and_close;
 }
 
 file_rule file_rule_for(std::string_view word) {
-    if (same_text(word, "opa_marks")) return file_rule::keep_inputs;
-    if (same_text(word, "combine")) return file_rule::one_output;
-    if (same_text(word, "gang")) return file_rule::all_outputs;
-    if (same_text(word, "blank_pdf")) return file_rule::new_file;
+    if (base::same_text(word, "opa_marks")) return file_rule::keep_inputs;
+    if (base::same_text(word, "combine")) return file_rule::one_output;
+    if (base::same_text(word, "gang")) return file_rule::all_outputs;
+    if (base::same_text(word, "blank_pdf")) return file_rule::new_file;
     return file_rule::replace_each;
 }
 
@@ -51,24 +51,24 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
 }
 
 bool finish_tool_run(std::string_view word, app_state& state, const tool_run_result& run) {
-    if (same_text(state.run_mode, run_mode_recording) || same_text(state.run_mode, run_mode_replaying)) {
+    if (base::same_text(state.run_mode, run_mode_recording) || base::same_text(state.run_mode, run_mode_replaying)) {
         const file_rule rule = run.rule.value_or(file_rule_for(word));
         state.files = files_after_run(rule, state.files, run);
     }
-    if (same_text(state.run_mode, run_mode_replaying) && state.wait) {
+    if (base::same_text(state.run_mode, run_mode_replaying) && state.wait) {
         state.wait = false;
         return true;
     }
     return false;
 }
 
-settings_line step_settings(std::string_view line, const app_state& state) {
-    settings_line s = settings_line::parse(line);
+base::settings_line step_settings(std::string_view line, const app_state& state) {
+    base::settings_line s = base::settings_line::parse(line);
     s.transform_values([&](std::string_view v) { return decode_desc(v, state.script_key, state.script_var); });
     return s;
 }
 
-settings_line read_step_settings(line_reader& script, const app_state& state) {
+base::settings_line read_step_settings(base::line_reader& script, const app_state& state) {
     return step_settings(script.read_line().value_or(std::string()), state);
 }
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings_line.h"
-#include "app/app_state.h"
+#include "base/settings_line.h"
+#include "state/app_state.h"
 #include "scripts/run_modes.h"
 
 namespace orvane::scripts {
@@ -75,9 +75,9 @@ bool finish_tool_run(std::string_view word, app_state& state, const tool_run_res
 
 // The settings line of a replayed tool step as the window applies it: split
 // into items, each value with the script variables substituted.
-settings_line step_settings(std::string_view line, const app_state& state);
+base::settings_line step_settings(std::string_view line, const app_state& state);
 // The same for a tool's load_script: reads exactly one line (the empty line
 // at the end of the script) and gives its items.
-settings_line read_step_settings(line_reader& script, const app_state& state);
+base::settings_line read_step_settings(base::line_reader& script, const app_state& state);
 
 }  // namespace orvane::scripts

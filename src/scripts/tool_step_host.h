@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "scripts/run_modes.h"
 
 namespace orvane::scripts {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/limits.h"
-#include "app/text_compare.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane::scripts {
@@ -20,7 +20,7 @@ std::string decode_desc(std::string_view text, const std::vector<std::string>& k
         result.append(rest.substr(0, open));
         const std::string_view name = rest.substr(open + 1, close - open - 1);
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            if (same_text(keys[k], name)) {
+            if (base::same_text(keys[k], name)) {
                 if (k < values.size()) result.append(values[k]);
                 break;
             }
@@ -33,7 +33,7 @@ std::string decode_desc(std::string_view text, const std::vector<std::string>& k
 
 std::string expand_repeat(std::string_view value) {
     constexpr std::string_view head = "repeat(";
-    if (!starts_with_ignoring_case(value, head)) return std::string(value);
+    if (!base::starts_with_ignoring_case(value, head)) return std::string(value);
     std::string_view argument = value.substr(head.size());
     argument = argument.substr(0, argument.find(')'));
     const std::size_t comma = argument.find(',');
@@ -46,7 +46,7 @@ std::string expand_repeat(std::string_view value) {
     }
     if (!(count >= 1)) return {};
     const auto n = static_cast<std::int64_t>(
-        std::min<double>(std::floor(count), static_cast<double>(limits::max_user_count)));
+        std::min<double>(std::floor(count), static_cast<double>(base::limits::max_user_count)));
     std::string out;
     for (std::int64_t i = 0; i < n; ++i) {
         if (i > 0) out += ',';

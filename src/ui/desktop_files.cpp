@@ -4,7 +4,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/file_types.h"
+#include "base/file_types.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
@@ -19,7 +19,7 @@ std::vector<std::filesystem::path> dropped_local_files(const QMimeData* data) {
 }
 
 std::vector<std::filesystem::path> choose_pdf_files(QWidget* parent, const QString& prompt, const QString& folder) {
-    const QStringList names = QFileDialog::getOpenFileNames(parent, prompt, folder, dialog_filter(file_types::pdf));
+    const QStringList names = QFileDialog::getOpenFileNames(parent, prompt, folder, dialog_filter(base::file_types::pdf));
     std::vector<std::filesystem::path> files;
     for (const QString& n : names) files.emplace_back(from_qt(n));
     return files;

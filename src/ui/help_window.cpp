@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "app/help_texts.h"
+#include "tools/frame/help_texts.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {

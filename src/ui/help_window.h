@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <string_view>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -38,7 +38,7 @@ std::string system_text(const QString& text) {
     return from_qt(s);
 }
 
-QString dialog_filter(const file_type& type) {
+QString dialog_filter(const base::file_type& type) {
     // Name patterns in both cases: file dialogs compare them case-sensitively
     // on some platforms.
     QStringList patterns;

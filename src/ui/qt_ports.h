@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/file_types.h"
-#include "app/ports.h"
+#include "base/file_types.h"
+#include "base/ports.h"
 
 class QWidget;
 class QAbstractButton;
@@ -27,11 +27,11 @@ std::string system_text(const QString& text);
 
 // The filter of an open or save dialog for a file type:
 // "application/pdf (*.pdf *.PDF)".
-QString dialog_filter(const file_type& type);
+QString dialog_filter(const base::file_type& type);
 
 // Opens files with the desktop's default application through
 // QDesktopServices with a file URL; never through a shell command line.
-class qt_opener final : public opener_port {
+class qt_opener final : public base::opener_port {
 public:
     bool open(const std::filesystem::path& file) override;
 };
@@ -44,7 +44,7 @@ bool ask_yes_no(QWidget* parent, const QString& text);
 // The user port of a window: message boxes and questions parented to it, and
 // the tool window's action button caption, file name field and progress bar
 // when they are attached. Controls that are not attached are left alone.
-class qt_user_port final : public user_port {
+class qt_user_port final : public base::user_port {
 public:
     explicit qt_user_port(QWidget* parent = nullptr);
 

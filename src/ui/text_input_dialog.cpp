@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "app/input_text.h"
+#include "base/input_text.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 
@@ -75,7 +75,7 @@ QString get_input::text() const { return text_area_->toPlainText(); }
 void get_input::set_file_chooser(file_chooser chooser) { chooser_ = std::move(chooser); }
 
 void get_input::ok_clicked() {
-    if (brackets_->isChecked() && !brackets_balanced(text().toStdString())) {
+    if (brackets_->isChecked() && !base::brackets_balanced(text().toStdString())) {
         show_message(this, QStringLiteral("Brackets are not balanced."));
         return;
     }

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/file_io.h"
-#include "app/file_types.h"
-#include "app/launcher.h"
+#include "base/file_io.h"
+#include "base/file_types.h"
+#include "state/open_windows.h"
 #include "scripts/tool_side.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
@@ -153,7 +153,7 @@ void tool_window::showEvent(QShowEvent* event) {
     }
     if (!opened_) {
         opened_ = true;
-        if (same_text(state_.run_mode, "r")) {
+        if (base::same_text(state_.run_mode, "r")) {
             engine_->load_script(state_.script_file);
             engine_to_form();
         }
@@ -173,7 +173,7 @@ void tool_window::action_clicked() {
         return;
     }
     const auto chosen = choose_(this, to_qt(tool_.prompt),
-                                QString::fromStdString(user_desktop_folder().string()));
+                                QString::fromStdString(base::user_desktop_folder().string()));
     if (chosen.empty()) return;
     take_files(chosen);
 }
@@ -190,7 +190,7 @@ void tool_window::do_action() {
 }
 
 void tool_window::timer_fired() {
-    if (same_text(state_.run_mode, "r")) script_button_->click();
+    if (base::same_text(state_.run_mode, "r")) script_button_->click();
 }
 
 void tool_window::script_pressed() {

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/tool_run.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
 #include "ui/help_window.h"
 #include "ui/qt_ports.h"
 
@@ -79,7 +79,7 @@ public:
     void place_on_tab(int tab, QWidget* control, const QRect& window_place);
 
     void set_file_chooser(file_chooser choose) { choose_ = std::move(choose); }
-    void set_opener(opener_port* opener) { opener_ = opener; }
+    void set_opener(base::opener_port* opener) { opener_ = opener; }
 
     // The run over the shared file list. A tool that does not work file by
     // file (blank PDF) runs its own.
@@ -113,7 +113,7 @@ private:
     std::unique_ptr<tool_engine> engine_;
     qt_user_port user_;
     qt_opener desktop_opener_;
-    opener_port* opener_ = &desktop_opener_;
+    base::opener_port* opener_ = &desktop_opener_;
     file_chooser choose_;
     bool opened_ = false;
     bool laid_out_ = false;

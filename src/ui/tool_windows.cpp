@@ -4,8 +4,7 @@
 #include <QPointer>
 #include <map>
 
-#include "app/launcher.h"
-#include "app/main_menu_catalogue.h"
+#include "state/open_windows.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
@@ -21,13 +20,6 @@ std::map<std::string, tool_window_factory, std::less<>>& registry() {
 std::map<std::string, QPointer<QDialog>, std::less<>>& shown_windows() {
     static std::map<std::string, QPointer<QDialog>, std::less<>> windows;
     return windows;
-}
-
-std::string_view title_of(std::string_view key) {
-    for (const auto& e : menu_entries()) {
-        if (same_text(e.key, key)) return e.title;
-    }
-    return key;
 }
 
 }  // namespace
@@ -47,13 +39,14 @@ bool open_tool_window(QWidget* parent, app_state& state, std::string_view key) {
     return true;
 }
 
-void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view key) {
+void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view key,
+                             std::string_view title) {
     const std::string listed(key);
     std::unique_ptr<QDialog> window;
     if (const auto it = registry().find(listed); it != registry().end() && it->second) {
         window = it->second(parent, state);
     }
-    if (!window) window = make_empty_tool_window(parent, state, title_of(listed));
+    if (!window) window = make_empty_tool_window(parent, state, title.empty() ? key : title);
     window->setModal(true);
     shown_windows()[listed] = window.get();
     window->exec();

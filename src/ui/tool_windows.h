@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace orvane::ui {
 
@@ -29,8 +29,10 @@ bool open_tool_window(QWidget* parent, app_state& state, std::string_view key);
 
 // The second half of the rule, for a caller that has listed the key already
 // (the main menu's launcher): shows the window modally and removes the key
-// when it has closed.
-void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view key);
+// when it has closed. A tool with no registered window yet shows an empty
+// window under the title (its key when none is given).
+void show_listed_tool_window(QWidget* parent, app_state& state, std::string_view key,
+                             std::string_view title = {});
 
 // Shows the window registered under a key modally without listing it in
 // openwindows (the stream test window). False when none is registered.

@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/input_text.h"
+#include "base/input_text.h"
 #include "ui/push_button.h"
 #include "ui/text_input_dialog.h"
 
@@ -46,7 +46,7 @@ get_variables::get_variables(const QString& title, const QString& template_text,
     var_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     var_list_->setSortingEnabled(false);
 
-    v_ = variable_names(template_);
+    v_ = base::variable_names(template_);
     var_list_->setRowCount(static_cast<int>(v_.size()));
     for (int row = 0; row < static_cast<int>(v_.size()); ++row) {
         auto* key = new QTableWidgetItem(QString::fromStdString(v_[static_cast<std::size_t>(row)]));
@@ -95,7 +95,7 @@ QString get_variables::filled() const {
         const QTableWidgetItem* item = var_list_->item(row, value_column);
         values.push_back(item ? item->text().toStdString() : std::string());
     }
-    return QString::fromStdString(fill_variables(template_, v_, values));
+    return QString::fromStdString(base::fill_variables(template_, v_, values));
 }
 
 void get_variables::cell_clicked(int row, int column) {

@@ -7,14 +7,14 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "scripts/tool_step_host.h"
 
 namespace orvane::ui {
 
 class window_step_host final : public scripts::tool_step_host {
 public:
-    window_step_host(QWidget* parent, user_port& user) : parent_(parent), user_(user) {}
+    window_step_host(QWidget* parent, base::user_port& user) : parent_(parent), user_(user) {}
 
     // A step whose tool has no window yet says so and stops the replay, so
     // that no later step works on files this step should have changed.
@@ -23,7 +23,7 @@ public:
 
 private:
     QPointer<QWidget> parent_;
-    user_port& user_;
+    base::user_port& user_;
 };
 
 }  // namespace orvane::ui

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "app/file_types.h"
+#include "base/file_types.h"
 
 namespace orvane {
 
@@ -25,8 +25,8 @@ TEST(application, version_and_titles) {
 
 TEST(application, random_generator_is_reproducible_with_a_seed_and_stays_in_range) {
     application a, b;
-    a.state.randomizer = random_source(7);
-    b.state.randomizer = random_source(7);
+    a.state.randomizer = base::random_source(7);
+    b.state.randomizer = base::random_source(7);
     for (int i = 0; i < 100; ++i) {
         const auto x = a.state.randomizer.in_range(1, 6);
         EXPECT_EQ(x, b.state.randomizer.in_range(1, 6));
@@ -36,20 +36,20 @@ TEST(application, random_generator_is_reproducible_with_a_seed_and_stays_in_rang
 }
 
 TEST(file_types, all_lists_the_five_names_each_followed_by_a_semicolon) {
-    EXPECT_EQ(file_types::all(), "application/pdf;text/plain;template;script;image/jpeg;");
+    EXPECT_EQ(base::file_types::all(), "application/pdf;text/plain;template;script;image/jpeg;");
 }
 
 TEST(file_types, extensions_and_matching) {
-    EXPECT_EQ(file_types::text.extension_list().size(), 17u);
-    EXPECT_EQ(file_types::jpeg.extension_list(), (std::vector<std::string>{"jfif", "jpe", "jpeg", "jpg"}));
-    struct row { const file_type* type; const char* file; bool match; };
+    EXPECT_EQ(base::file_types::text.extension_list().size(), 17u);
+    EXPECT_EQ(base::file_types::jpeg.extension_list(), (std::vector<std::string>{"jfif", "jpe", "jpeg", "jpg"}));
+    struct row { const base::file_type* type; const char* file; bool match; };
     const row rows[] = {
-        {&file_types::pdf, "job.pdf", true},       {&file_types::pdf, "JOB.PDF", true},
-        {&file_types::pdf, "job.pdfx", false},     {&file_types::pdf, "pdf", false},
-        {&file_types::jpeg, "photo.jfif", true},   {&file_types::jpeg, "photo.JPE", true},
-        {&file_types::jpeg, "photo.png", false},   {&file_types::text, "data.mak", true},
-        {&file_types::signature_template, "t.stp", true}, {&file_types::script, "run.sts", true},
-        {&file_types::script, "run.stp", false},
+        {&base::file_types::pdf, "job.pdf", true},       {&base::file_types::pdf, "JOB.PDF", true},
+        {&base::file_types::pdf, "job.pdfx", false},     {&base::file_types::pdf, "pdf", false},
+        {&base::file_types::jpeg, "photo.jfif", true},   {&base::file_types::jpeg, "photo.JPE", true},
+        {&base::file_types::jpeg, "photo.png", false},   {&base::file_types::text, "data.mak", true},
+        {&base::file_types::signature_template, "t.stp", true}, {&base::file_types::script, "run.sts", true},
+        {&base::file_types::script, "run.stp", false},
     };
     for (const auto& r : rows) EXPECT_EQ(r.type->matches(r.file), r.match) << r.file;
 }

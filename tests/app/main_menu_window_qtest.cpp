@@ -17,7 +17,7 @@
 #include "ui/user_message_dialog.h"
 
 using orvane::application;
-using orvane::folders;
+using orvane::base::folders;
 using orvane::ui::main_menu_window;
 namespace fs = std::filesystem;
 

@@ -26,7 +26,7 @@ std::vector<std::string> tree(const fs::path& root) {
 
 TEST(start_up, first_start_creates_settings_and_scripts_folders_and_no_file) {
     test::temp_folder t;
-    const folders where{t / "data" / "Orvane PDF", t.path()};
+    const base::folders where{t / "data" / "Orvane PDF", t.path()};
     app_state state;
     test::recording_user_port user;
 
@@ -74,7 +74,7 @@ TEST(start_up, first_start_creates_settings_and_scripts_folders_and_no_file) {
 TEST(start_up, existing_settings_folder_gets_missing_scripts_folder_and_lists_are_reset) {
     test::temp_folder t;
     fs::create_directories(t / "Orvane PDF");
-    const folders where{t / "Orvane PDF", t.path()};
+    const base::folders where{t / "Orvane PDF", t.path()};
     app_state state;
     state.openwindows = {"ups"};
     state.run_mode = "n";
@@ -91,7 +91,7 @@ TEST(start_up, a_build_that_is_not_final_says_beta_version) {
     app_state state;
     test::recording_user_port user;
     version_data beta{2, 0, 30, release_stage_code::beta, 0};
-    const auto out = start_up(state, folders{t / "Orvane PDF", t.path()}, user, beta);
+    const auto out = start_up(state, base::folders{t / "Orvane PDF", t.path()}, user, beta);
     EXPECT_EQ(out.title, "Orvane PDF Utilities - Beta Version : 2.0.30 - 64 Bit");
 }
 
@@ -101,7 +101,7 @@ TEST(start_up, settings_folder_that_cannot_be_made_stops_with_one_message_and_wr
     app_state state;
     test::recording_user_port user;
 
-    const auto out = start_up(state, folders{t / "data" / "Orvane PDF", t.path()}, user);
+    const auto out = start_up(state, base::folders{t / "data" / "Orvane PDF", t.path()}, user);
 
     EXPECT_FALSE(out.installed);
     EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to install application."});
@@ -123,7 +123,7 @@ TEST(start_up, loads_presets_and_preferences_from_the_settings_folder) {
     app_state state;
     test::recording_user_port user;
 
-    ASSERT_TRUE(start_up(state, folders{s, t.path()}, user).installed);
+    ASSERT_TRUE(start_up(state, base::folders{s, t.path()}, user).installed);
 
     EXPECT_EQ(state.default_group_name, std::vector<std::string>{"SRA3"});
     EXPECT_EQ(state.default_group_val,
@@ -147,7 +147,7 @@ TEST(start_up, unreadable_defaults_file_is_reported_and_start_up_goes_on) {
     app_state state;
     test::recording_user_port user;
 
-    EXPECT_TRUE(start_up(state, folders{s, t.path()}, user).installed);
+    EXPECT_TRUE(start_up(state, base::folders{s, t.path()}, user).installed);
     EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to open defaults folder"});
     EXPECT_TRUE(state.default_group_name.empty());
     EXPECT_EQ(state.pref_unit, "mm");

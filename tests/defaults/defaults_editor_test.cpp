@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_io.h"
-#include "app/text_streams.h"
+#include "base/file_io.h"
+#include "base/text_streams.h"
 #include "defaults/defaults_editor.h"
 #include "defaults/presets_file.h"
 #include "support/preset_fixtures.h"
@@ -44,9 +44,9 @@ protected:
     }
 
     void write(const std::vector<std::string>& sheets, const std::vector<std::string>& plates = {}) {
-        ASSERT_TRUE(write_file_atomic(state.defaults_folder, format_defaults(sheets, plates)).ok);
+        ASSERT_TRUE(base::write_file_atomic(state.defaults_folder, format_defaults(sheets, plates)).ok);
     }
-    std::string file() const { return read_file(state.defaults_folder).value_or("<missing>"); }
+    std::string file() const { return base::read_file(state.defaults_folder).value_or("<missing>"); }
     // The names of the presets in the file, in file order.
     std::vector<std::string> file_names() const {
         const preset_lists lists = parse_defaults(file());

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "defaults/defaults_window.h"
 #include "defaults/presets_file.h"
 #include "support/preset_fixtures.h"
@@ -18,7 +18,7 @@
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/tool_windows.h"
-#include "ui/window_registry.h"
+#include "tools/window_registry.h"
 
 using namespace orvane;
 using F = defaults_field;
@@ -62,9 +62,9 @@ private slots:
 
 private:
     void write(const std::vector<std::string>& sheets, const std::vector<std::string>& plates = {}) {
-        QVERIFY(write_file_atomic(state_->defaults_folder, format_defaults(sheets, plates)).ok);
+        QVERIFY(base::write_file_atomic(state_->defaults_folder, format_defaults(sheets, plates)).ok);
     }
-    std::string file() const { return read_file(state_->defaults_folder).value_or("<missing>"); }
+    std::string file() const { return base::read_file(state_->defaults_folder).value_or("<missing>"); }
 
     std::unique_ptr<test::temp_folder> tmp_;
     std::unique_ptr<app_state> state_;
@@ -304,7 +304,7 @@ void defaults_window_test::help_shows_the_defaults_help() {
 
 void defaults_window_test::main_menu_opens_the_window_once() {
     write({sheet("A")});
-    ui::register_windows();
+    tools::register_windows();
     bool listed_while_open = false;
     QString title;
     test::when_modal([&](QWidget* window) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/limits.h"
+#include "base/limits.h"
 #include "geometry/marks.h"
 
 namespace orvane::geometry {
@@ -198,7 +198,7 @@ TEST(register_mcmykd, a_width_that_is_no_number_cannot_run_without_end) {
     for (const double w : {std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::infinity(), 1e300}) {
         const std::string bar = register_mcmykd(0, 0, 0, w);
-        EXPECT_EQ(occurrences(bar, " re f "), 2u * limits::max_colour_bar_patches) << w;
+        EXPECT_EQ(occurrences(bar, " re f "), 2u * base::limits::max_colour_bar_patches) << w;
         expect_balanced(bar);
     }
 }

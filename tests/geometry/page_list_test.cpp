@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/limits.h"
+#include "base/limits.h"
 #include "geometry/page_list.h"
 
 namespace orvane::geometry {
@@ -53,9 +53,9 @@ TEST(fenced_selects, finds_whole_page_numbers_only) {
 TEST(page_list_bounds, a_huge_range_stops_at_the_entry_limit) {
     const auto r = expand_page_list("1-999999999,5", 10);
     EXPECT_TRUE(r.truncated);
-    EXPECT_EQ(std::count(r.text.begin(), r.text.end(), ',') + 1, limits::max_page_list_entries);
+    EXPECT_EQ(std::count(r.text.begin(), r.text.end(), ',') + 1, base::limits::max_page_list_entries);
     EXPECT_EQ(r.text.substr(0, 6), "1,2,3,");
-    const std::string last = "," + std::to_string(limits::max_page_list_entries);
+    const std::string last = "," + std::to_string(base::limits::max_page_list_entries);
     EXPECT_EQ(r.text.substr(r.text.size() - last.size()), last);
     EXPECT_EQ(get_page_list("1-999999999", 10), r.text.substr(0, r.text.size()));
 }

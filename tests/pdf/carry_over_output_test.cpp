@@ -212,7 +212,7 @@ TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {
     // Bytes of the fixture overwritten at random: every part of the
     // carry-over runs on whatever the reader still takes.
     const std::string source = fixture();
-    random_source random(20261217);
+    base::random_source random(20261217);
     for (int round = 0; round < 300; ++round) {
         std::string damaged = source;
         const int edits = static_cast<int>(random.in_range(1, 8));
@@ -221,7 +221,7 @@ TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {
             static const char bytes[] = "[]<>()/ 0R9\n";
             damaged[at] = bytes[random.in_range(0, sizeof bytes - 2)];
         }
-        silent_user_port user;
+        base::silent_user_port user;
         reader_state state;
         state.mb = damaged;
         blank(state);

@@ -17,7 +17,7 @@ namespace {
 
 using test::lzw_encode;
 
-class recording_port final : public user_port {
+class recording_port final : public base::user_port {
 public:
     std::vector<std::string> messages;
     void message(std::string_view text) override { messages.emplace_back(text); }
@@ -224,13 +224,13 @@ TEST(flate, a_bomb_stops_at_the_given_cap) {
 }
 
 TEST(flate, decode_filter_caps_a_bomb_at_the_named_limit) {
-    const std::string bomb = zeros_bomb(limits::max_decoded_stream + (std::size_t{1} << 20));
+    const std::string bomb = zeros_bomb(base::limits::max_decoded_stream + (std::size_t{1} << 20));
     recording_port user;
     bool warned = false;
     const auto r = decode_filter(bomb, "FlateDecode", user, warned);
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(r->ok);
-    EXPECT_EQ(r->bytes.size(), limits::max_decoded_stream);
+    EXPECT_EQ(r->bytes.size(), base::limits::max_decoded_stream);
 }
 
 // The streams qpdf writes (cross-reference and object streams) decode to what

@@ -23,7 +23,7 @@ TEST(MarkFontWriter, NumberingForms) {
     for (const row& r : {row{font_numbering::standard, 23, 23, 26}, row{font_numbering::signature, 20, 21, 24},
                          row{font_numbering::centre_pin, 20, 21, 23}}) {
         test::temp_folder dir;
-        atomic_output file(dir / "f.pdf");
+        base::atomic_output file(dir / "f.pdf");
         pdf_output out(file);
         file.write("%PDF-1.4\r");
         const mark_font font = regular_mark_font();
@@ -40,7 +40,7 @@ TEST(MarkFontWriter, ObjectTextsAndOffsets) {
     const mark_font font = bold_mark_font();
     ASSERT_FALSE(font.file_body.empty());
     {
-        atomic_output file(dir / "f.pdf");
+        base::atomic_output file(dir / "f.pdf");
         pdf_output out(file);
         file.write("%PDF-1.4\r");
         std::int64_t last = 23;

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
 #include "pdf/xref_reader.h"
 
 namespace orvane::test {
 
-class recording_port final : public user_port {
+class recording_port final : public base::user_port {
 public:
     std::vector<std::string> messages;
     std::vector<std::string> captions;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
 #include "support/pdf_tools.h"
@@ -17,7 +17,7 @@ using strings = std::vector<std::string>;
 class settings_noting_engine final : public tool_engine {
 public:
     settings_noting_engine(app_state& state, std::string& seen) : state_(state), seen_(seen) {}
-    bool analyze(std::string mb, user_port& user) override {
+    bool analyze(std::string mb, base::user_port& user) override {
         if (mb.rfind("%PDF", 0) == 0) {
             data_ = std::move(mb);
             return true;
@@ -25,13 +25,13 @@ public:
         user.message("Not a valid PDF.");
         return false;
     }
-    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& out, user_port&) override {
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& out, base::user_port&) override {
         write_outcome w;
-        w.written = write_file_atomic(out, data_).ok;
+        w.written = base::write_file_atomic(out, data_).ok;
         w.mess = "Copy " + out.filename().string() + " file created.";
         return w;
     }
-    void load_script(line_reader& script) override {
+    void load_script(base::line_reader& script) override {
         seen_ = read_step_settings(script, state_).text();
     }
 

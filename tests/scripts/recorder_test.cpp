@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/launcher.h"
-#include "app/settings_line.h"
+#include "base/settings_line.h"
 #include "scripts/recorder.h"
 #include "scripts/script_text.h"
 #include "script_fakes.h"
@@ -18,7 +18,7 @@ TEST(recording, recorded_step_reads_back_identically) {
     st.script_name = t / "job.sts";
     start_recording(st, true, "Proof run\r\nfor ACME");
     EXPECT_EQ(st.run_mode, "n");
-    settings_line s;
+    base::settings_line s;
     s.add_flag("as_bleed", true).add_radio("sides", 1, 4).add("leftm", "{margin}");
     record_tool_step(st, "resize", s.text());
     record_tool_step(st, "resize", "");
@@ -34,7 +34,7 @@ TEST(recording, recorded_step_reads_back_identically) {
     const auto doc = load_script_text(text);
     ASSERT_EQ(doc.steps.size(), 2u);
     EXPECT_EQ(doc.steps[0].params, s.text());
-    EXPECT_EQ(settings_line::parse(doc.steps[0].params).text(), s.text());
+    EXPECT_EQ(base::settings_line::parse(doc.steps[0].params).text(), s.text());
     EXPECT_EQ(doc.variables, std::vector<std::string>{"margin"});
 }
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "app/main_menu_catalogue.h"
 #include "app/main_menu_window.h"
 #include "scripts/scripts_window.h"
@@ -32,16 +32,16 @@ class step_engine final : public orvane::tool_engine {
 public:
     step_engine(std::string word, std::string settings, std::vector<std::string>* loaded)
         : word_(std::move(word)), settings_(std::move(settings)), loaded_(loaded) {}
-    bool analyze(std::string bytes, orvane::user_port&) override {
+    bool analyze(std::string bytes, orvane::base::user_port&) override {
         mb_ = std::move(bytes);
         return true;
     }
-    orvane::write_outcome write_pdf(const fs::path&, const fs::path& out, orvane::user_port&) override {
-        if (!orvane::write_file_atomic(out, mb_).ok) return {};
+    orvane::write_outcome write_pdf(const fs::path&, const fs::path& out, orvane::base::user_port&) override {
+        if (!orvane::base::write_file_atomic(out, mb_).ok) return {};
         return {true, word_ + " " + out.filename().string() + " file created.", {}};
     }
-    void load_script(orvane::line_reader& script) override { loaded_->push_back(script.read_line().value_or("")); }
-    void write_script(orvane::line_writer& script) override {
+    void load_script(orvane::base::line_reader& script) override { loaded_->push_back(script.read_line().value_or("")); }
+    void write_script(orvane::base::line_writer& script) override {
         script.write_line(word_);
         script.write_line(settings_);
     }
@@ -65,7 +65,7 @@ orvane::tool_description tool(const std::string& word) {
 struct fixture {
     test::temp_folder t;
     orvane::application app;
-    orvane::ui::main_menu_window menu{app, orvane::folders{t / "Orvane PDF", t.path()}};
+    orvane::ui::main_menu_window menu{app, orvane::base::folders{t / "Orvane PDF", t.path()}};
     std::vector<std::string> loaded;
     test::message_boxes boxes;
 

@@ -28,11 +28,11 @@ struct shown {
 // the fake engines.
 class spy_host final : public tool_step_host {
 public:
-    spy_host(const tool_registry& engines, user_port& user, resume_policy policy)
+    spy_host(const tool_registry& engines, base::user_port& user, resume_policy policy)
         : inner_(engines, user, policy) {}
     step_end show_tool_step(std::string_view word, std::string_view settings_line, app_state& state) override {
         seen.push_back({std::string(word), std::string(settings_line), state.run_mode, state.view_imposed,
-                        find_text(state.openwindows, word) >= 0, decide_scripted_step(word, state)});
+                        base::find_text(state.openwindows, word) >= 0, decide_scripted_step(word, state)});
         return inner_.show_tool_step(word, settings_line, state);
     }
     std::vector<shown> seen;

@@ -30,8 +30,8 @@ inline tool_registry fake_engines(std::vector<engine_call>& log) {
     tool_registry r;
     for (std::string_view w : tool_words()) {
         const std::string word(w);
-        r.add_whole_run_tool(word, [word, &log](const settings_line& s, const std::vector<std::filesystem::path>& files,
-                                 app_state&, user_port&) {
+        r.add_whole_run_tool(word, [word, &log](const base::settings_line& s, const std::vector<std::filesystem::path>& files,
+                                 app_state&, base::user_port&) {
             log.push_back({word, s.text(), names(files)});
             tool_run_result run;
             if (word == "combine") {

@@ -8,7 +8,7 @@
 namespace orvane::scripts {
 
 TEST(next_line, reads_past_the_end_as_empty) {
-    line_reader r;
+    base::line_reader r;
     r.open_text("one\rtwo");
     EXPECT_EQ(next_line(r), "one");
     EXPECT_EQ(next_line(r), "two");

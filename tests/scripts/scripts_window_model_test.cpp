@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -23,7 +23,7 @@ public:
         for (const auto& f : state.files) {
             fs::path out = f;
             out += "." + std::string(word);
-            write_file_atomic(out, "output");
+            base::write_file_atomic(out, "output");
             next.push_back(out);
         }
         state.files = next;
@@ -32,9 +32,9 @@ public:
     std::vector<std::string> steps;
 };
 
-void write(const fs::path& file, std::string_view text) { ASSERT_TRUE(write_file_atomic(file, text).ok); }
+void write(const fs::path& file, std::string_view text) { ASSERT_TRUE(base::write_file_atomic(file, text).ok); }
 
-std::string read(const fs::path& file) { return read_file(file).value_or("<missing>"); }
+std::string read(const fs::path& file) { return base::read_file(file).value_or("<missing>"); }
 
 struct scripts_fixture : ::testing::Test {
     temp_folder t;
@@ -52,7 +52,7 @@ struct scripts_fixture : ::testing::Test {
     }
     fs::path script(const std::string& name) { return state.scripts_folder / (name + ".sts"); }
     void choose(const std::string& name) {
-        const int at = find_text(model->script_array(), name);
+        const int at = base::find_text(model->script_array(), name);
         ASSERT_GE(at, 0) << name;
         model->scripts_change(at + 1);
     }
@@ -158,7 +158,7 @@ TEST_F(scripts_fixture, unsafe_names_are_refused_for_adding_and_importing) {
             << name;
     }
     EXPECT_FALSE(fs::exists(t / "x.sts"));
-    EXPECT_TRUE(list_files(state.scripts_folder).empty());
+    EXPECT_TRUE(base::list_files(state.scripts_folder).empty());
 }
 
 TEST_F(scripts_fixture, record_asks_replace_then_append_and_keeps_the_file_until_stopped) {
@@ -498,7 +498,7 @@ TEST_F(scripts_fixture, delete_all_removes_only_scripts) {
     user.answers = {true};
     model->delete_all_scripts();
     EXPECT_EQ(user.messages, std::vector<std::string>{"All scripts deleted."});
-    EXPECT_EQ(list_files(state.scripts_folder), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(base::list_files(state.scripts_folder), std::vector<std::string>{"keep.txt"});
     EXPECT_TRUE(model->script_array().empty());
     EXPECT_EQ(model->scripts_row(), 0);
 }
@@ -553,18 +553,18 @@ TEST_F(hot_fixture, a_pass_takes_the_second_entry_and_leaves_the_states_listed) 
     writing_host host;
     model->check_input_action(host);
     EXPECT_EQ(host.steps, std::vector<std::string>{"rotate:"});
-    EXPECT_EQ(list_files(in), (std::vector<std::string>{".first", "b.pdf"}));
-    EXPECT_EQ(list_files(ok), std::vector<std::string>{"a.pdf"});
+    EXPECT_EQ(base::list_files(in), (std::vector<std::string>{".first", "b.pdf"}));
+    EXPECT_EQ(base::list_files(ok), std::vector<std::string>{"a.pdf"});
     EXPECT_EQ(read(ok / "a.pdf"), "A");
-    EXPECT_EQ(list_files(out), std::vector<std::string>{"a.pdf.rotate"});
-    EXPECT_EQ(list_files(temp), std::vector<std::string>{".keep"});
+    EXPECT_EQ(base::list_files(out), std::vector<std::string>{"a.pdf.rotate"});
+    EXPECT_EQ(base::list_files(temp), std::vector<std::string>{".keep"});
     EXPECT_TRUE(model->file_list().empty());
     EXPECT_TRUE(model->timer_on());
 
     // The next tick takes the entry that is now second; the first never goes.
     model->check_input_action(host);
-    EXPECT_EQ(list_files(in), std::vector<std::string>{".first"});
-    EXPECT_EQ(list_files(out), (std::vector<std::string>{"a.pdf.rotate", "b.pdf.rotate"}));
+    EXPECT_EQ(base::list_files(in), std::vector<std::string>{".first"});
+    EXPECT_EQ(base::list_files(out), (std::vector<std::string>{"a.pdf.rotate", "b.pdf.rotate"}));
     model->check_input_action(host);
     EXPECT_EQ(host.steps.size(), 2u);
 }
@@ -578,9 +578,9 @@ TEST_F(hot_fixture, an_empty_temp_folder_runs_without_the_hot_file) {
     choose("job");
     writing_host host;
     model->check_input_action(host);
-    EXPECT_EQ(list_files(temp), std::vector<std::string>{"a.pdf"});
+    EXPECT_EQ(base::list_files(temp), std::vector<std::string>{"a.pdf"});
     EXPECT_EQ(read(ok / "a.pdf"), "A");
-    EXPECT_TRUE(list_files(out).empty());
+    EXPECT_TRUE(base::list_files(out).empty());
 }
 
 TEST_F(hot_fixture, without_a_chosen_script_no_earlier_file_is_delivered) {
@@ -594,10 +594,10 @@ TEST_F(hot_fixture, without_a_chosen_script_no_earlier_file_is_delivered) {
     writing_host host;
     model->check_input_action(host);
     EXPECT_TRUE(host.steps.empty());
-    EXPECT_TRUE(list_files(out).empty());
+    EXPECT_TRUE(base::list_files(out).empty());
     EXPECT_EQ(read(t / "earlier.pdf"), "earlier");
     EXPECT_EQ(read(ok / "a.pdf"), "A");
-    EXPECT_EQ(list_files(temp), std::vector<std::string>{".keep"});
+    EXPECT_EQ(base::list_files(temp), std::vector<std::string>{".keep"});
 }
 
 TEST_F(hot_fixture, name_clashes_keep_every_copy) {
@@ -616,7 +616,7 @@ TEST_F(hot_fixture, name_clashes_keep_every_copy) {
     EXPECT_EQ(read(ok / "a (2).pdf"), "new");
     EXPECT_EQ(read(out / "a.pdf.rotate"), "earlier result");
     EXPECT_EQ(read(out / "a.pdf (2).rotate"), "output");
-    EXPECT_EQ(list_files(temp), std::vector<std::string>{".keep"});
+    EXPECT_EQ(base::list_files(temp), std::vector<std::string>{".keep"});
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "scripts/scripts_window.h"
 #include "support/message_boxes.h"
 #include "support/pdf_tools.h"
@@ -188,7 +188,7 @@ void scripts_window_test::adding_refuses_a_listed_name_and_an_unsafe_one() {
     w.new_script()->setText(QStringLiteral("../x"));
     QTest::mouseClick(w.add_button(), Qt::LeftButton);
     QCOMPARE(boxes.texts, (QStringList{"ABC script already exists.", "Not a valid script name: ../x"}));
-    QCOMPARE(orvane::list_files(f.state.scripts_folder), std::vector<std::string>{"abc.sts"});
+    QCOMPARE(orvane::base::list_files(f.state.scripts_folder), std::vector<std::string>{"abc.sts"});
     QVERIFY(!fs::exists(f.t / "x.sts"));
 
     w.new_script()->setText(QStringLiteral("fresh"));

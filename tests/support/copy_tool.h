@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_io.h"
-#include "app/tool_run.h"
+#include "base/file_io.h"
+#include "tools/frame/tool_run.h"
 
 namespace orvane::test {
 
@@ -21,34 +21,34 @@ public:
     std::string mb;
 
     std::optional<std::string> check_run() override { return refusal; }
-    bool analyze(std::string bytes, user_port& user) override {
+    bool analyze(std::string bytes, base::user_port& user) override {
         mb = std::move(bytes);
         if (mb.rfind("%PDF-", 0) == 0) return true;
         user.message("Not a valid PDF.");
         return false;
     }
     write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
-                            user_port& user) override {
+                            base::user_port& user) override {
         user.set_caption("Writing Objects");
-        if (!write_file_atomic(pdf_out, mb).ok) return {};
+        if (!base::write_file_atomic(pdf_out, mb).ok) return {};
         return {true, "Copy " + pdf_out.filename().string() + " file created.", {}};
     }
     void blank() override {
         ++blanks;
         mb.clear();
     }
-    void load_script(line_reader& script) override {
+    void load_script(base::line_reader& script) override {
         ++scripts_loaded;
         script.read_line();
     }
-    void write_script(line_writer& script) override {
+    void write_script(base::line_writer& script) override {
         ++scripts_written;
         script.write_line("copy");
         script.write_line("settings~1");
     }
 };
 
-class recording_opener final : public opener_port {
+class recording_opener final : public base::opener_port {
 public:
     std::vector<std::filesystem::path> opened;
     bool open(const std::filesystem::path& file) override {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ports.h"
+#include "base/ports.h"
 
 namespace orvane::test {
 
-class recording_user_port final : public user_port {
+class recording_user_port final : public base::user_port {
 public:
     void message(std::string_view text) override { messages.emplace_back(text); }
     bool question(std::string_view text) override {

@@ -19,10 +19,10 @@ private slots:
 };
 
 void qt_ports_test::dialog_filters_follow_the_file_types() {
-    QCOMPARE(orvane::ui::dialog_filter(orvane::file_types::pdf), QStringLiteral("application/pdf (*.pdf *.PDF)"));
-    QCOMPARE(orvane::ui::dialog_filter(orvane::file_types::jpeg),
+    QCOMPARE(orvane::ui::dialog_filter(orvane::base::file_types::pdf), QStringLiteral("application/pdf (*.pdf *.PDF)"));
+    QCOMPARE(orvane::ui::dialog_filter(orvane::base::file_types::jpeg),
              QStringLiteral("image/jpeg (*.jfif *.JFIF *.jpe *.JPE *.jpeg *.JPEG *.jpg *.JPG)"));
-    QCOMPARE(orvane::ui::dialog_filter(orvane::file_types::text).count(QStringLiteral("*.")), 34);
+    QCOMPARE(orvane::ui::dialog_filter(orvane::base::file_types::text).count(QStringLiteral("*.")), 34);
 }
 
 void qt_ports_test::run_controls_follow_the_port() {

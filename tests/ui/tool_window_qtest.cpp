@@ -197,7 +197,7 @@ void tool_window_test::click_chooses_files_and_cancel_changes_nothing() {
 void tool_window_test::a_tool_opens_once_and_its_key_goes_when_it_closes() {
     test::temp_folder t;
     orvane::application app;
-    orvane::ui::main_menu_window menu(app, orvane::folders{t / "Orvane PDF", t.path()});
+    orvane::ui::main_menu_window menu(app, orvane::base::folders{t / "Orvane PDF", t.path()});
     QVERIFY(menu.start());
     orvane::ui::register_tool_window("single_copy", [](QWidget* parent, app_state& state) {
         return std::make_unique<copy_window>(parent, state, tool_with_key("single_copy"));
@@ -389,7 +389,7 @@ void tool_window_test::partial_frames_are_fields_of_the_description() {
 void tool_window_test::quitting_closes_listed_windows_newest_first() {
     test::temp_folder t;
     orvane::application app;
-    orvane::ui::main_menu_window menu(app, orvane::folders{t / "Orvane PDF", t.path()});
+    orvane::ui::main_menu_window menu(app, orvane::base::folders{t / "Orvane PDF", t.path()});
     QVERIFY(menu.start());
     std::vector<std::string> closed;
     for (const char* key : {"ups", "script"}) {
@@ -422,7 +422,7 @@ void tool_window_test::quitting_closes_listed_windows_newest_first() {
 void tool_window_test::quitting_with_no_asks_nothing_more_and_closes_nothing() {
     test::temp_folder t;
     orvane::application app;
-    orvane::ui::main_menu_window menu(app, orvane::folders{t / "Orvane PDF", t.path()});
+    orvane::ui::main_menu_window menu(app, orvane::base::folders{t / "Orvane PDF", t.path()});
     QVERIFY(menu.start());
     QVERIFY(!menu.close_app());  // nothing listed: no question
     app.state.openwindows = {"ups"};
@@ -434,7 +434,7 @@ void tool_window_test::quitting_with_no_asks_nothing_more_and_closes_nothing() {
 void tool_window_test::closing_the_main_menu_first_time_offers_to_save_preferences() {
     test::temp_folder t;
     orvane::application app;
-    orvane::ui::main_menu_window menu(app, orvane::folders{t / "Orvane PDF", t.path()});
+    orvane::ui::main_menu_window menu(app, orvane::base::folders{t / "Orvane PDF", t.path()});
     QVERIFY(menu.start());
     menu.show();
     QStringList questions;

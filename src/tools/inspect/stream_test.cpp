@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "pdf/filters.h"
 #include "pdf/object_text.h"
 
@@ -138,7 +138,7 @@ xref_decoding decode_xref_rows(std::string_view object) {
     const std::size_t w = object.find("/W");
     const auto widths = w == std::string_view::npos ? std::nullopt : bracket_group(object, w + 2, false);
     if (!widths) return stop("The object has no field widths (/W).");
-    const auto fields = blank_fields(*widths);
+    const auto fields = base::blank_fields(*widths);
     std::array<std::int64_t, 3> width{};
     for (std::size_t k = 0; k < 3 && k < fields.size(); ++k) width[k] = leading_number(fields[k]);
     for (auto v : width) {
@@ -156,7 +156,7 @@ xref_decoding decode_xref_rows(std::string_view object) {
     if (index != std::string_view::npos) {
         const auto pairs = bracket_group(object, index + 6, true);
         if (!pairs) return stop("The /Index array is not closed.");
-        const auto values = blank_fields(*pairs);
+        const auto values = base::blank_fields(*pairs);
         for (std::size_t k = 0; k + 1 < values.size(); k += 2) {
             numbers.add(leading_number(values[k]), leading_number(values[k + 1]));
         }

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "pdf/filters.h"
 #include "tools/inspect/stream_test.h"
 #include "ui/qt_ports.h"
@@ -165,7 +165,7 @@ std::optional<std::string> stream_test_window::read_named_file(const QString& na
     }
     const std::string plain = name.toStdString();
     // The fields name a file on the desktop; a path could reach anywhere.
-    if (!is_safe_file_name(plain)) {
+    if (!base::is_safe_file_name(plain)) {
         say("Enter a file name, not a path.");
         return std::nullopt;
     }
@@ -175,7 +175,7 @@ std::optional<std::string> stream_test_window::read_named_file(const QString& na
         say("File does not exist.");
         return std::nullopt;
     }
-    auto bytes = read_file(file);
+    auto bytes = base::read_file(file);
     if (!bytes) say("The file could not be read.");
     return bytes;
 }
@@ -240,7 +240,7 @@ void stream_test_window::encode_hex() {
     const QString chosen = hooks_.open_text_file();
     if (chosen.isEmpty()) return;
     const auto source = path_of(chosen);
-    const auto bytes = read_file(source);
+    const auto bytes = base::read_file(source);
     if (!bytes) {
         say("File does not exist.");
         return;
@@ -248,7 +248,7 @@ void stream_test_window::encode_hex() {
     const std::string name = inspect::hex_copy_name(source.filename().string());
     const std::string hex = inspect::hex_text(*bytes);
     set_content_bytes(hex);
-    const auto written = write_file_atomic(source.parent_path() / name, hex);
+    const auto written = base::write_file_atomic(source.parent_path() / name, hex);
     if (!written.ok) {
         say(QString("The file %1 could not be written (error %2).")
                 .arg(QString::fromStdString(name))
@@ -261,7 +261,7 @@ void stream_test_window::encode_hex() {
 void stream_test_window::save_content() {
     const QString chosen = hooks_.save_text_file("Untitled.txt");
     if (chosen.isEmpty()) return;
-    const auto written = write_file_atomic(path_of(chosen), content_bytes());
+    const auto written = base::write_file_atomic(path_of(chosen), content_bytes());
     if (!written.ok) {
         say(QString("The file could not be written (error %1).").arg(written.error_code));
         return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "pdf/fonts.h"
@@ -15,7 +15,7 @@ namespace {
 using geometry::read_number;
 
 void replace_first(std::string& text, std::string_view placeholder, std::string_view by) {
-    const auto at = find_ignoring_case(text, placeholder);
+    const auto at = base::find_ignoring_case(text, placeholder);
     if (at != std::string_view::npos) text.replace(at, placeholder.size(), by);
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "geometry/setting_flags.h"
+#include "base/setting_flags.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
@@ -32,14 +32,14 @@ pdf::reader_options single_copy_reader_options() {
 }
 
 // The clock the engine uses when nobody passes one.
-const system_clock& default_clock() {
-    static const system_clock clock;
+const base::system_clock& default_clock() {
+    static const base::system_clock clock;
     return clock;
 }
 
 }  // namespace
 
-single_copy_engine::single_copy_engine(app_state& state, const clock_port& clock)
+single_copy_engine::single_copy_engine(app_state& state, const base::clock_port& clock)
     : state_(state),
       clock_(clock),
       settings_(single_copy_defaults(geometry::unit_from_text(state.pref_unit))) {
@@ -50,13 +50,13 @@ single_copy_engine::single_copy_engine(app_state& state, const clock_port& clock
     form().open();
 }
 
-bool single_copy_engine::analyze(std::string mb, user_port& user) {
+bool single_copy_engine::analyze(std::string mb, base::user_port& user) {
     reader_.mb = std::move(mb);
     pdf::blank(reader_);
     return pdf::analyze(reader_, user);
 }
 
-bool single_copy_engine::check_file(user_port& user) {
+bool single_copy_engine::check_file(base::user_port& user) {
     if (!reader_.diff_size) return true;
     user.message(single_copy_different_sizes_text);
     return false;
@@ -71,7 +71,7 @@ single_copy_form single_copy_engine::form(single_copy_form::custom_color custom)
                             {&state_.default_group_name, &state_.default_group_val}, std::move(custom));
 }
 
-void single_copy_engine::load_script(line_reader& script) {
+void single_copy_engine::load_script(base::line_reader& script) {
     // A script that ends here applies nothing.
     const auto line = script.read_line();
     if (!line) return;
@@ -80,10 +80,10 @@ void single_copy_engine::load_script(line_reader& script) {
     });
 }
 
-void single_copy_engine::write_script(line_writer& script) { write_single_copy_step(script, settings_); }
+void single_copy_engine::write_script(base::line_writer& script) { write_single_copy_step(script, settings_); }
 
 write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
-                                            const std::filesystem::path& pdf_out, user_port& user) {
+                                            const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     if (reader_.pages.empty() || reader_.page_dim.empty()) {
@@ -138,7 +138,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.pg_width = c.last_form.width;
         in.pg_height = c.last_form.height;
         in.file_name = pdf_in.filename().string();
-        in.date = geometry::current_date_string(clock_);
+        in.date = base::current_date_string(clock_);
         in.side_count = sides;
         const auto context = single_copy_sheet_context_for(std::move(in), plan.pages);
         write_single_copy_sheets(context, plan.sides, n, font_object,

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/ports.h"
-#include "app/tool_run.h"
+#include "state/app_state.h"
+#include "base/ports.h"
+#include "tools/frame/tool_run.h"
 #include "pdf/reader_state.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
@@ -21,15 +21,15 @@ class single_copy_engine final : public tool_engine {
 public:
     // `clock` gives the "[date]" of the descriptions; it must outlive the
     // engine.
-    single_copy_engine(app_state& state, const clock_port& clock);
+    single_copy_engine(app_state& state, const base::clock_port& clock);
 
-    bool analyze(std::string mb, user_port& user) override;
-    bool check_file(user_port& user) override;
+    bool analyze(std::string mb, base::user_port& user) override;
+    bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
-                            user_port& user) override;
+                            base::user_port& user) override;
     void blank() override;
-    void load_script(line_reader& script) override;
-    void write_script(line_writer& script) override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
 
     single_copy_settings& settings() { return settings_; }
     // What the window shows beside the settings (locked fields, captions).
@@ -44,7 +44,7 @@ public:
 
 private:
     app_state& state_;
-    const clock_port& clock_;
+    const base::clock_port& clock_;
     single_copy_settings settings_;
     single_copy_view view_;
     single_copy_plate plate_;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/app_state.h"
-#include "app/settings_line.h"
-#include "app/text_compare.h"
+#include "state/app_state.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
-#include "geometry/setting_flags.h"
+#include "base/setting_flags.h"
 #include "pdf/object_text.h"
 
 namespace orvane {
@@ -16,14 +16,14 @@ namespace {
 
 using geometry::convert_units;
 using geometry::read_number;
-using geometry::true_false;
+using base::true_false;
 
 // A length field turns a text ending in a unit into the preferred unit the
 // moment it is set; plain numbers and empty texts stay as written.
 std::string length_text(std::string v, geometry::unit u) {
-    if (v.size() >= 2 && !same_text(v, "max") && !same_text(v, "min")) {
+    if (v.size() >= 2 && !base::same_text(v, "max") && !base::same_text(v, "min")) {
         const std::string_view end = std::string_view(v).substr(v.size() - 2);
-        if (same_text(end, "mm") || same_text(end, "in") || same_text(end, "cm")) return convert_units(v, u);
+        if (base::same_text(end, "mm") || base::same_text(end, "in") || base::same_text(end, "cm")) return convert_units(v, u);
     }
     return v;
 }
@@ -75,7 +75,7 @@ void single_copy_form::select_set(int row) {
 }
 
 void single_copy_form::load_defaults(std::string_view name) {
-    if (same_text(name, "Custom")) {
+    if (base::same_text(name, "Custom")) {
         s_.sh_wd = convert_units("320.00mm", u_);
         s_.sh_ht = convert_units("475.00mm", u_);
         s_.prt_wd = convert_units("315.00mm", u_);
@@ -87,26 +87,26 @@ void single_copy_form::load_defaults(std::string_view name) {
         s_.bleed_offset = convert_units("1.00mm", u_);
         set_cut_color(geometry::black_row);
     } else if (sets_.names && sets_.values) {
-        const int at = find_text(*sets_.names, name);
+        const int at = base::find_text(*sets_.names, name);
         if (at >= 0 && at < static_cast<int>(sets_.values->size())) {
             std::string u;
             for (const std::string& line : pdf::split_line((*sets_.values)[at])) {
-                const auto f = split_text(line, ':');
-                if (f.size() < 2 || !same_text(f[0], name)) continue;
+                const auto f = base::split_text(line, ':');
+                if (f.size() < 2 || !base::same_text(f[0], name)) continue;
                 const std::string_view key = f[1];
                 const std::string v(f.size() > 2 ? f[2] : std::string_view());
                 auto length = [&] { return convert_units(v + u, u_); };
-                if (same_text(key, "pref_unit")) u = v;
-                else if (same_text(key, "sh_wd")) s_.sh_wd = length();
-                else if (same_text(key, "sh_ht")) s_.sh_ht = length();
-                else if (same_text(key, "prt_wd")) s_.prt_wd = length();
-                else if (same_text(key, "prt_ht")) s_.prt_ht = length();
-                else if (same_text(key, "left_margin")) s_.left_margin = v.empty() ? std::string() : length();
-                else if (same_text(key, "top_margin")) s_.top_margin = v.empty() ? std::string() : length();
-                else if (same_text(key, "bleed")) s_.bleed = length();
-                else if (same_text(key, "bleed_length")) s_.bleed_length = length();
-                else if (same_text(key, "bleed_offset")) s_.bleed_offset = length();
-                else if (same_text(key, "cut_mark_color")) set_cut_color_name(v);
+                if (base::same_text(key, "pref_unit")) u = v;
+                else if (base::same_text(key, "sh_wd")) s_.sh_wd = length();
+                else if (base::same_text(key, "sh_ht")) s_.sh_ht = length();
+                else if (base::same_text(key, "prt_wd")) s_.prt_wd = length();
+                else if (base::same_text(key, "prt_ht")) s_.prt_ht = length();
+                else if (base::same_text(key, "left_margin")) s_.left_margin = v.empty() ? std::string() : length();
+                else if (base::same_text(key, "top_margin")) s_.top_margin = v.empty() ? std::string() : length();
+                else if (base::same_text(key, "bleed")) s_.bleed = length();
+                else if (base::same_text(key, "bleed_length")) s_.bleed_length = length();
+                else if (base::same_text(key, "bleed_offset")) s_.bleed_offset = length();
+                else if (base::same_text(key, "cut_mark_color")) set_cut_color_name(v);
             }
         }
     }
@@ -288,12 +288,12 @@ void single_copy_form::set_back_color(std::string_view name) {
 void single_copy_form::apply_line(std::string_view line,
                                   const std::function<std::string(std::string_view)>& decode) {
     // Items apply in the order written; a repeated key applies again.
-    const settings_line items = settings_line::parse(line);
-    for (const setting_item& item : items.items()) {
+    const base::settings_line items = base::settings_line::parse(line);
+    for (const base::setting_item& item : items.items()) {
         const std::string_view key = item.key;
         const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = true_false(v);
-        auto is = [&](const char* k) { return same_text(key, k); };
+        auto is = [&](const char* k) { return base::same_text(key, k); };
 
         if (is("set_names")) {
             const auto row = row_of(v);
@@ -313,7 +313,7 @@ void single_copy_form::apply_line(std::string_view line,
             if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size()))
                 set_cut_color(static_cast<int>(row));
         } else if (is("hor_ver")) {
-            const auto parts = split_text(v, ',');
+            const auto parts = base::split_text(v, ',');
             for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
                 if (true_false(parts[i])) {
                     s_.hor_ver = {i == 0, i == 1};

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/limits.h"
+#include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
 
@@ -15,7 +15,7 @@ namespace {
 using geometry::read_number;
 using geometry::short_number;
 
-constexpr std::int64_t max_count = limits::max_user_count;
+constexpr std::int64_t max_count = base::limits::max_user_count;
 
 // A count from a floating-point quotient or a typed number, truncated toward
 // zero. Values beyond the bound are clamped just past it (so the caller's

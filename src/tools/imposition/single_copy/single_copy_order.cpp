@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/limits.h"
+#include "base/limits.h"
 
 namespace orvane {
 
@@ -63,8 +63,8 @@ std::vector<std::int64_t> grouped_fill(std::span<const std::int64_t> s, std::int
 single_copy_sides single_copy_page_order(std::span<const std::int64_t> pages, std::int64_t ocol,
                                          std::int64_t orow, const single_copy_order_options& o) {
     single_copy_sides r;
-    if (ocol < 1 || orow < 1 || ocol > limits::max_user_count || orow > limits::max_user_count ||
-        ocol * orow > limits::max_user_count) {
+    if (ocol < 1 || orow < 1 || ocol > base::limits::max_user_count || orow > base::limits::max_user_count ||
+        ocol * orow > base::limits::max_user_count) {
         r.message = "Page size exceeds print area size.";
         return r;
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 
 namespace orvane {
 
@@ -30,7 +30,7 @@ std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int6
 }
 
 std::string single_copy_trailer_root(std::string_view trailer) {
-    const auto at = find_ignoring_case(trailer, "/Root");
+    const auto at = base::find_ignoring_case(trailer, "/Root");
     if (at == std::string_view::npos) return {};
     std::string_view rest = trailer.substr(at + 5);
     rest = rest.substr(0, std::min(rest.find_first_of("/>"), rest.size()));

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/tool_run.h"
+#include "tools/frame/tool_run.h"
 
 namespace orvane {
 

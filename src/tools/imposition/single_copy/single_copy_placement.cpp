@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/limits.h"
+#include "base/limits.h"
 #include "geometry/number_text.h"
 #include "geometry/page_box.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
@@ -151,7 +151,7 @@ std::int64_t fold_panels(std::string_view fold_text) {
     const double v = std::trunc(geometry::read_number(fold_text) + 1.0);
     // Beyond the typed-count limit no fold marks are drawn: the layout
     // refuses such a count before a sheet is written.
-    if (!(v >= 1) || v > double(limits::max_user_count) + 1) return 1;
+    if (!(v >= 1) || v > double(base::limits::max_user_count) + 1) return 1;
     return static_cast<std::int64_t>(v);
 }
 

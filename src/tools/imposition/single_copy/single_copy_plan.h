@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ports.h"
+#include "base/ports.h"
 #include "geometry/units.h"
 #include "tools/imposition/single_copy/single_copy_layout.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
@@ -35,6 +35,6 @@ struct single_copy_plan {
 // is the first page's box (the run refuses files whose pages differ in size).
 // The only thing shown here is the Yes/No question about blank pages.
 single_copy_plan plan_single_copy(const single_copy_settings& s, std::span<const std::int64_t> pages,
-                                  const single_copy_page_box& first, geometry::unit u, user_port& user);
+                                  const single_copy_page_box& first, geometry::unit u, base::user_port& user);
 
 }  // namespace orvane

@@ -1,8 +1,8 @@
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
-#include "app/settings_line.h"
+#include "base/settings_line.h"
 #include "geometry/colors.h"
-#include "geometry/setting_flags.h"
+#include "base/setting_flags.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 
 namespace orvane {
@@ -24,7 +24,7 @@ single_copy_settings single_copy_defaults(geometry::unit u) {
 }
 
 std::string single_copy_settings_line(const single_copy_settings& s) {
-    settings_line l;
+    base::settings_line l;
     auto item = [&l](const char* key, std::string_view value) { l.add(key, value); };
     item("set_names", std::to_string(s.set_names));
     item("sh_wd", s.sh_wd);
@@ -40,25 +40,25 @@ std::string single_copy_settings_line(const single_copy_settings& s) {
     item("cut_mark_color", s.cut_mark_color);
     item("rows", s.rows);
     item("columns", s.columns);
-    item("centre_page", one_zero(s.centre_page));
-    item("equal_margins", one_zero(s.equal_margins));
+    item("centre_page", base::one_zero(s.centre_page));
+    item("equal_margins", base::one_zero(s.equal_margins));
     item("scale_x", s.scale_x);
     item("scale_y", s.scale_y);
-    item("percent", one_zero(s.percent));
+    item("percent", base::one_zero(s.percent));
     item("xg", s.xg);
     item("yg", s.yg);
     item("left_margin", s.left_margin);
     item("top_margin", s.top_margin);
     item("job_desc", s.job_desc);
     item("job_desc_size", s.job_desc_size);
-    item("duplex", one_zero(s.duplex));
-    item("hor_ver", one_zero(s.hor_ver[0]) + "," + one_zero(s.hor_ver[1]));
-    item("auto_rotate", one_zero(s.auto_rotate));
-    item("cut_marks", one_zero(s.cut_marks));
-    item("inner", one_zero(s.inner));
-    item("repeat", one_zero(s.repeat));
-    item("page_wise", one_zero(s.page_wise));
-    item("cut_stack", one_zero(s.cut_stack));
+    item("duplex", base::one_zero(s.duplex));
+    item("hor_ver", base::one_zero(s.hor_ver[0]) + "," + base::one_zero(s.hor_ver[1]));
+    item("auto_rotate", base::one_zero(s.auto_rotate));
+    item("cut_marks", base::one_zero(s.cut_marks));
+    item("inner", base::one_zero(s.inner));
+    item("repeat", base::one_zero(s.repeat));
+    item("page_wise", base::one_zero(s.page_wise));
+    item("cut_stack", base::one_zero(s.cut_stack));
     return l.text();
 }
 
@@ -68,12 +68,12 @@ void apply_single_copy_line(single_copy_settings& s, std::string_view line, geom
     single_copy_form(s, v, u).apply_line(line, decode);
 }
 
-void write_single_copy_step(line_writer& script, const single_copy_settings& s) {
+void write_single_copy_step(base::line_writer& script, const single_copy_settings& s) {
     script.write_line("single_copy");
     script.write_line(single_copy_settings_line(s));
 }
 
-void read_single_copy_step(line_reader& script, single_copy_settings& s, geometry::unit u,
+void read_single_copy_step(base::line_reader& script, single_copy_settings& s, geometry::unit u,
                            const std::function<std::string(std::string_view)>& decode) {
     if (const auto line = script.read_line()) apply_single_copy_line(s, *line, u, decode);
 }

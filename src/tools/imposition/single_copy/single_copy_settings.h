@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/text_streams.h"
+#include "base/text_streams.h"
 #include "geometry/units.h"
 
 namespace orvane {
@@ -93,11 +93,11 @@ void apply_single_copy_line(single_copy_settings& s, std::string_view line, geom
                             const std::function<std::string(std::string_view)>& decode = {});
 
 // A recorded script step: the line "single_copy", then the settings line.
-void write_single_copy_step(line_writer& script, const single_copy_settings& s);
+void write_single_copy_step(base::line_writer& script, const single_copy_settings& s);
 
 // A replayed step: the replay has read the step's name; this reads its
 // settings line and applies it. A script that ends here applies nothing.
-void read_single_copy_step(line_reader& script, single_copy_settings& s, geometry::unit u,
+void read_single_copy_step(base::line_reader& script, single_copy_settings& s, geometry::unit u,
                            const std::function<std::string(std::string_view)>& decode = {});
 
 }  // namespace orvane

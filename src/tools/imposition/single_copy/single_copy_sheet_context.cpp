@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text_compare.h"
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
@@ -28,7 +28,7 @@ bool single_copy_plate::chosen() const { return !sheet_text::is_none(name); }
 
 namespace sheet_text {
 
-bool is_none(std::string_view row) { return same_text(row, "None"); }
+bool is_none(std::string_view row) { return base::same_text(row, "None"); }
 
 std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
 
@@ -45,12 +45,12 @@ double u_mm(const single_copy_sheet_context& c, double n) {
 }
 
 std::string colour(std::string_view cmyk) {
-    if (trim_blanks(cmyk).empty()) return "0 0 0 1";
+    if (base::trim_blanks(cmyk).empty()) return "0 0 0 1";
     return std::string(cmyk);
 }
 
 std::string size_text(std::string_view typed, std::string_view fallback) {
-    const auto t = trim_blanks(typed);
+    const auto t = base::trim_blanks(typed);
     return plain_number(t) ? std::string(t) : std::string(fallback);
 }
 

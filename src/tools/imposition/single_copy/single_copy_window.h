@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "ui/tool_window.h"
 

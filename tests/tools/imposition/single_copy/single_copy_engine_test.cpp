@@ -14,7 +14,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
-#include "scripts/headless_host.h"
+#include "tools/tool_engines.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/single_copy/sheet_fixture.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
@@ -25,7 +25,7 @@ namespace {
 
 using geometry::unit;
 
-class fixed_clock final : public clock_port {
+class fixed_clock final : public base::clock_port {
 public:
     std::chrono::system_clock::time_point now() const override {
         return std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 20517 + 12);  // 2026-03-05
@@ -422,7 +422,7 @@ TEST(single_copy_engine, headless_host_runs_the_step) {
     test::write_bytes(in, coloured_pages(8));
     test::recording_user_port user;
     auto s = grid_settings();
-    const auto run = scripts::run_step_on_each(scripts::builtin_tools(), "single_copy", single_copy_settings_line(s),
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "single_copy", single_copy_settings_line(s),
                                                {in}, user);
     ASSERT_TRUE(run.error.empty()) << run.error;
     ASSERT_EQ(run.reports.size(), 1u);

@@ -52,12 +52,12 @@ TEST(single_copy_step, records_and_replays_through_the_script) {
     auto s = single_copy_defaults(unit::mm);
     apply_single_copy_line(s, recorded_line, unit::mm);
     test::temp_folder folder;
-    line_writer out;
+    base::line_writer out;
     out.open(folder / "recorded.sts", false);
     write_single_copy_step(out, s);
     EXPECT_EQ(out.text(), std::string("single_copy\r\n") + recorded_line + "\r\n");
 
-    line_reader in;
+    base::line_reader in;
     in.open_text(out.text());
     ASSERT_EQ(in.read_line(), "single_copy");
     auto replayed = single_copy_defaults(unit::mm);
@@ -65,7 +65,7 @@ TEST(single_copy_step, records_and_replays_through_the_script) {
     EXPECT_EQ(replayed, s);
 
     // A script that ends before the settings line leaves the opening values.
-    line_reader ended;
+    base::line_reader ended;
     ended.open_text("single_copy\r\n");
     ended.read_line();
     auto untouched = single_copy_defaults(unit::mm);

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/text_streams.h"
+#include "base/text_streams.h"
 #include "support/qt_pdf_check.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -23,7 +23,7 @@
 #include "ui/reporting_line_edit.h"
 #include "ui/text_input_dialog.h"
 #include "ui/tool_windows.h"
-#include "ui/window_registry.h"
+#include "tools/window_registry.h"
 #include "ui/window_step_host.h"
 #include "scripts/recorder.h"
 #include "scripts/replay.h"
@@ -88,7 +88,7 @@ const std::string a4_set = "A4:type:sheet\rA4:pref_unit:mm\rA4:sh_wd:210.00\rA4:
 class single_copy_window_test : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { orvane::ui::register_windows(); }
+    void initTestCase() { orvane::tools::register_windows(); }
     void opening_shows_the_defaults_the_engine_holds();
     void option_rules_follow_the_controls();
     void sheet_sets_show_in_the_preferred_unit_and_switch_restores();
@@ -412,7 +412,7 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
     }
     QVERIFY(state.script_file_out.close().ok);
     state.run_mode.clear();
-    const auto lines = orvane::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("single_copy"));
     const std::string& line = lines[2];

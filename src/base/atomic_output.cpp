@@ -1,0 +1,86 @@
+#include "base/atomic_output.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orvane::base {
+
+namespace {
+
+// Large enough that a copy of many small objects makes few system calls.
+constexpr std::size_t buffer_size = std::size_t{1} << 20;
+
+}  // namespace
+
+atomic_output::atomic_output(const std::filesystem::path& target) : target_(target) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    temp_ = folder / ("." + target.filename().string() + ".part" + std::to_string(::getpid()) + "_" +
+                      std::to_string(counter++));
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        error_ = errno != 0 ? errno : EIO;
+        done_ = true;  // nothing of ours exists to remove
+    }
+    buffer_.reserve(buffer_size);
+}
+
+atomic_output::~atomic_output() {
+    if (!done_) abandon();
+}
+
+void atomic_output::write(std::string_view bytes) {
+    if (error_ != 0 || done_) return;
+    position_ += static_cast<std::int64_t>(bytes.size());
+    if (buffer_.size() + bytes.size() > buffer_size) {
+        flush();
+        if (bytes.size() >= buffer_size) {
+            // A big stream goes straight out rather than through a second copy.
+            write_all(bytes.data(), bytes.size());
+            return;
+        }
+    }
+    buffer_.append(bytes);
+}
+
+void atomic_output::flush() {
+    write_all(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+void atomic_output::write_all(const char* p, std::size_t left) {
+    while (left > 0 && error_ == 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0) {
+            if (errno != EINTR) error_ = errno;
+            continue;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+io_status atomic_output::commit() {
+    if (done_) return status();
+    if (error_ == 0) flush();
+    if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
+    if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
+    fd_ = -1;
+    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+    if (error_ != 0) ::unlink(temp_.c_str());
+    done_ = true;
+    return status();
+}
+
+void atomic_output::abandon() {
+    if (done_) return;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    done_ = true;
+    if (error_ == 0) error_ = ECANCELED;
+}
+
+}  // namespace orvane::base

@@ -1,0 +1,54 @@
+#pragma once
+// A file written front to back in one pass, with the guarantee of
+// write_file_atomic: the bytes go to a temporary file beside the target,
+// which replaces the target only when every write, the flush and the close
+// succeeded. Until then the target is untouched; a failed or abandoned
+// output removes its temporary file. Used for outputs too large to build in
+// memory first (copied PDF files run to hundreds of megabytes).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/file_io.h"
+
+namespace orvane::base {
+
+class atomic_output {
+public:
+    // Creates the temporary file; status() tells whether that worked.
+    explicit atomic_output(const std::filesystem::path& target);
+    ~atomic_output();  // removes the temporary file unless committed
+    atomic_output(const atomic_output&) = delete;
+    atomic_output& operator=(const atomic_output&) = delete;
+
+    // Appends bytes. After the first failure further writes do nothing and
+    // commit reports that failure.
+    void write(std::string_view bytes);
+    // Bytes written so far: the offset of the next byte.
+    std::int64_t position() const { return position_; }
+    bool ok() const { return error_ == 0; }
+    io_status status() const { return {error_ == 0, error_}; }
+
+    // Flushes, syncs, closes and renames over the target.
+    io_status commit();
+    // Gives up: closes and removes the temporary file; the target stays.
+    void abandon();
+
+private:
+    void flush();
+    // Writes all of the bytes, retrying after interruptions; the first other
+    // failure is kept in error_ and ends the write.
+    void write_all(const char* p, std::size_t left);
+
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    int error_ = 0;
+    bool done_ = false;
+    std::int64_t position_ = 0;
+    std::string buffer_;
+};
+
+}  // namespace orvane::base

@@ -1,0 +1,44 @@
+#pragma once
+// Every limit that protects the program from hostile or mistaken input lives
+// here, under a name, so that a reader of the code can find them all at once.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orvane::base::limits {
+
+// Largest size one decoded stream may grow to. A small compressed stream can
+// claim gigabytes; past this the decoder stops and reports failure.
+inline constexpr std::size_t max_decoded_stream = std::size_t{512} << 20;
+
+// Largest number of pages a page-list text may expand to ("1-999999999").
+inline constexpr std::int64_t max_page_list_entries = 1'000'000;
+
+// Largest count a user may type or a script may carry (copies, rows, repeats).
+inline constexpr std::int64_t max_user_count = 100'000;
+
+// Nesting depth of page trees and outlines; deeper trees are treated as cycles.
+inline constexpr int max_tree_depth = 256;
+
+// Longest chain of /Prev cross-reference sections followed.
+inline constexpr int max_xref_sections = 100'000;
+
+// Scripts that chain into one another through "continue" steps run nested;
+// past this depth the chain stops.
+inline constexpr int max_script_chain_depth = 64;
+
+// Largest number of patches in one run of a colour bar. A sheet is at most a
+// few thousand points wide (about 600 patches); the bound keeps a mistaken or
+// non-finite width from running the patch loop without end.
+inline constexpr int max_colour_bar_patches = 10'000;
+
+// Highest object number a written file may list. Its cross-reference table
+// holds 20 bytes for every number up to it, so a source that claims a huge
+// number cannot make the writer fill the disk with free entries.
+inline constexpr std::int64_t max_output_object_number = 50'000'000;
+
+// Most pages a page tree may expand to. A tree that lists one node many
+// times over at every level would otherwise grow without bound.
+inline constexpr std::int64_t max_document_pages = 5'000'000;
+
+}  // namespace orvane::base::limits

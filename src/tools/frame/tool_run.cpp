@@ -1,0 +1,144 @@
+#include "tools/frame/tool_run.h"
+
+#include <system_error>
+#include <vector>
+
+#include "base/file_io.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t find_pdf(std::string_view name) {
+    for (std::size_t i = 0; i + 4 <= name.size(); ++i) {
+        if (base::same_text(name.substr(i, 4), ".pdf")) return i;
+    }
+    return std::string_view::npos;
+}
+
+void end_of_file_display(const tool_description& tool, tool_engine& engine, base::user_port& user,
+                         bool caption, bool progress_value, bool hide_progress, bool reader) {
+    if (caption) {
+        user.set_caption(tool.caption);
+        user.repaint();
+    }
+    if (progress_value) user.set_progress_value(0);
+    if (hide_progress) user.set_progress_visible(false);
+    if (reader) engine.blank();
+}
+
+}  // namespace
+
+fs::path output_name(const fs::path& pdf_in, std::string_view suffix) {
+    const std::string name = pdf_in.filename().string();
+    const std::size_t at = find_pdf(name);
+    std::string base = at == std::string_view::npos ? name : name.substr(0, at);
+    base.append(suffix);
+    return pdf_in.parent_path() / base;
+}
+
+bool prepare_output(const fs::path& pdf_out, base::user_port& user) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(pdf_out, ec))) return true;
+    const base::io_status deleted = base::delete_file(pdf_out);
+    if (deleted.ok) return true;
+    user.message(base::io_error_message("Unable to delete existing " + pdf_out.filename().string(), deleted));
+    return false;
+}
+
+bool drag_looks_like_pdf(std::string_view path, drag_test test) {
+    if (test == drag_test::ends_with_pdf) {
+        return path.size() >= 4 && base::same_text(path.substr(path.size() - 4), ".pdf");
+    }
+    const auto first = path.find('.');
+    if (first == std::string_view::npos) return false;
+    std::string_view rest = path.substr(first + 1);
+    return base::same_text(rest.substr(0, rest.find('.')), "pdf");
+}
+
+run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_state& state,
+                     base::user_port& user, base::opener_port& opener) {
+    run_outcome out;
+    if (auto refusal = engine.check_run()) {
+        user.message(*refusal);
+        out.stopped = true;
+        return out;
+    }
+
+    const bool scripting = !state.run_mode.empty();
+    const std::vector<fs::path> inputs = state.files;
+    std::vector<fs::path> next_files;
+    std::string last_mess;
+
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const fs::path& pdf_in = inputs[i];
+        if (pdf_in.empty()) {
+            // The entries not reached stay as they were.
+            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i), inputs.end());
+            state.files = std::move(next_files);
+            out.ended_early = true;
+            return out;
+        }
+        user.set_file_name("");
+        user.set_file_name(pdf_in.filename().string());
+        user.repaint();
+        user.set_caption("Reading PDF");
+        user.repaint();
+
+        write_outcome written;
+        auto mb = base::read_file(pdf_in);
+        if (!mb) {
+            user.message("Unable to open " + pdf_in.filename().string());
+        } else if (engine.analyze(std::move(*mb), user) && engine.check_file(user)) {
+            fs::path pdf_out;
+            bool ready = true;
+            if (!tool.suffix.empty()) {
+                pdf_out = output_name(pdf_in, tool.suffix);
+                ready = prepare_output(pdf_out, user);
+            }
+            if (ready) {
+                written = engine.write_pdf(pdf_in, pdf_out, user);
+                if (written.output.empty()) written.output = pdf_out;
+            }
+        }
+        if (written.written) {
+            ++out.written;
+            out.last_output = written.output;
+            last_mess = written.mess;
+        }
+
+        if (!scripting) {
+            end_of_file_display(tool, engine, user, true, true, true, tool.reset_reader_each_file);
+            next_files.push_back(pdf_in);
+            continue;
+        }
+        if (!tool.script_replaces_input) {
+            next_files.push_back(pdf_in);
+        } else if (written.written) {
+            next_files.push_back(written.output);
+        }
+        end_of_file_display(tool, engine, user, tool.script_reset_caption, tool.script_reset_progress_value,
+                            tool.script_hide_progress, tool.script_reset_reader);
+    }
+    state.files = std::move(next_files);
+
+    if (out.written > 0) {
+        user.message(inputs.size() == 1 ? last_mess : std::to_string(out.written) + tool.plural_text);
+    }
+
+    if (state.run_mode.empty()) user.set_file_name("");
+    if (base::same_text(state.run_mode, "r") && state.wait) {
+        out.close_window = true;
+        state.wait = false;
+    }
+    if (base::same_text(state.run_mode, "n")) engine.write_script(state.script_file_out);
+    std::error_code ec;
+    if (state.view_imposed && !out.last_output.empty() && fs::exists(out.last_output, ec)) {
+        opener.open(out.last_output);
+    }
+    return out;
+}
+
+}  // namespace orvane

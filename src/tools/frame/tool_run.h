@@ -1,0 +1,127 @@
+#pragma once
+// The frame every tool window fills in: the description of a tool (what
+// differs between tools, as fields), the interface of its engine, and the
+// run over the shared file list with its captions, output naming, summary
+// and script hand-over. The Qt window around it only shows what the run
+// tells its user port.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "state/app_state.h"
+#include "base/ports.h"
+
+namespace orvane {
+
+// How a dragged path is judged for the green or red caption.
+enum class drag_test {
+    first_dots,     // the text between the path's first and second "." is "pdf"
+    ends_with_pdf,  // the path ends in ".pdf" (rotate, page boxes, opacity)
+};
+
+// How a tool window takes its input files.
+enum class file_intake {
+    drop_and_dialog,  // files dropped on the action button, or chosen in the open dialog
+    own_list,         // a file list of the tool takes them; the action button runs on the list
+    run_at_once,      // no input files: the action button runs the tool (blank PDF)
+    drop_only,        // files dropped on the action button run at once; a click does nothing
+    none,             // no action button at all
+};
+
+struct tool_description {
+    std::string key;          // key in openwindows, "single_copy"
+    std::string title;        // window title, "Impose Single Copy"
+    std::string caption;      // action button caption between runs
+    std::string prompt;       // title of the open dialog
+    std::string suffix;       // output suffix, "_single.pdf"; empty: the tool names its outputs
+    std::string plural_text;  // after the count of several files, " files imposed for single copy."
+    std::string help_key;     // the help window shown by HELP; empty for none
+    drag_test drag = drag_test::first_dots;
+    file_intake intake = file_intake::drop_and_dialog;
+    // Parts of the frame a window leaves out (PDF information, PDF analysis,
+    // data generator, the file-list tools).
+    bool has_file_field = true;
+    bool has_progress = true;
+    bool has_notice = true;
+    // The hidden SCRIPT button and the timer that hands the window to a
+    // replayed script.
+    bool scriptable = true;
+    // The notice label keeps the window's own text instead of the footer
+    // notice (shapes, colour strip).
+    bool notice_keeps_own_text = false;
+    // Normal mode resets the reader state after each file (shapes and colour
+    // strip reset at points of their own).
+    bool reset_reader_each_file = true;
+
+    // After each file while a script is recorded or replayed:
+    bool script_replaces_input = true;         // the output takes the input's place in files
+    bool script_reset_caption = false;         // caption back to the tool's caption
+    bool script_reset_progress_value = false;  // progress value back to 0
+    bool script_hide_progress = false;         // progress bar hidden
+    bool script_reset_reader = false;          // reader state reset
+};
+
+// What a tool's writer reports for one file.
+struct write_outcome {
+    bool written = false;
+    std::string mess;  // the tool's sentence for this file, "Single Copy x_single.pdf file created."
+    // The file written. Tools whose outputs the frame names may leave it
+    // empty: the frame's name is taken.
+    std::filesystem::path output;
+};
+
+// The engine side of a tool window. It owns the tool's reader state.
+class tool_engine {
+public:
+    virtual ~tool_engine() = default;
+    // Checks that concern no particular file; a message stops the run.
+    virtual std::optional<std::string> check_run() { return std::nullopt; }
+    // Takes the whole input file and tells whether the tool can work on it,
+    // after showing its own message when it cannot.
+    virtual bool analyze(std::string mb, base::user_port& user) = 0;
+    // The tool's checks of a read file before writing; shows its message.
+    virtual bool check_file(base::user_port& user) { return true; }
+    // Writes the output of the file read last. pdf_out is the name the frame
+    // gave it (an existing file of that name is already deleted), or empty
+    // for a tool whose description has no suffix.
+    virtual write_outcome write_pdf(const std::filesystem::path& pdf_in,
+                                    const std::filesystem::path& pdf_out, base::user_port& user) = 0;
+    // Resets the reader state.
+    virtual void blank() {}
+    // Reads the tool's settings line of a replayed script.
+    virtual void load_script(base::line_reader& script) {}
+    // Appends the tool's step to the script being recorded.
+    virtual void write_script(base::line_writer& script) {}
+};
+
+// The output beside the input: the input's name up to its first ".pdf"
+// (letter case ignored; the whole name when it has none) and the suffix.
+std::filesystem::path output_name(const std::filesystem::path& pdf_in, std::string_view suffix);
+
+// Deletes an existing output before it is written again. On failure shows
+// "Unable to delete existing <name>" CR "I/O Error Code : <code>" and
+// returns false.
+bool prepare_output(const std::filesystem::path& pdf_out, base::user_port& user);
+
+// Whether a dragged path turns the caption green.
+bool drag_looks_like_pdf(std::string_view path, drag_test test);
+
+struct run_outcome {
+    bool stopped = false;      // the tool refused the run before any file
+    bool ended_early = false;  // an entry naming no file ended the run
+    int written = 0;           // files written in this run
+    std::filesystem::path last_output;  // the last file written in this run; empty for none
+    bool close_window = false;  // a resumed replay step ended: the window closes itself
+};
+
+// Runs the tool over state.files. While a script is recorded or replayed
+// each output takes its input's place in files and a file that fails is
+// dropped, so the next step never takes a stale file. One summary ends the
+// run when at least one file was written: the tool's sentence for a single
+// file, else the number of files written and the tool's plural text.
+run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_state& state,
+                     base::user_port& user, base::opener_port& opener);
+
+}  // namespace orvane

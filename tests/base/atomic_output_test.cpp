@@ -1,0 +1,58 @@
+// A streamed output appears only whole: until commit the target is the old
+// file, a failed rename or an abandoned output leaves no temporary file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/atomic_output.h"
+#include "support/pdf_tools.h"
+
+namespace orvane {
+namespace {
+
+std::size_t files_in(const std::filesystem::path& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+TEST(AtomicOutput, TargetChangesOnlyAtCommitAndPositionsCountEveryByte) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "out.pdf", "old");
+    base::atomic_output out(dir / "out.pdf");
+    ASSERT_TRUE(out.ok());
+    const std::string big(3u << 20, 'x');  // larger than the buffer: written straight through
+    out.write("abc");
+    out.write(big);
+    out.write("def");
+    EXPECT_EQ(out.position(), static_cast<std::int64_t>(big.size() + 6));
+    EXPECT_EQ(test::read_bytes(dir / "out.pdf"), "old");
+    ASSERT_TRUE(out.commit().ok);
+    EXPECT_EQ(test::read_bytes(dir / "out.pdf"), "abc" + big + "def");
+    EXPECT_EQ(files_in(dir.path()), 1u);
+}
+
+TEST(AtomicOutput, AbandonedOrFailedOutputsLeaveNothing) {
+    test::temp_folder dir;
+    {
+        base::atomic_output out(dir / "gone.pdf");
+        out.write("partial");
+    }
+    EXPECT_EQ(files_in(dir.path()), 0u);
+
+    // A folder in the target's place cannot be replaced by a file.
+    std::filesystem::create_directory(dir / "taken.pdf");
+    base::atomic_output out(dir / "taken.pdf");
+    out.write("bytes");
+    const base::io_status s = out.commit();
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.error_code, 0);
+    EXPECT_EQ(files_in(dir.path()), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.pdf"));
+
+    base::atomic_output nowhere(dir / "no" / "such" / "folder.pdf");
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_FALSE(nowhere.commit().ok);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tools/frame/tool_run.h"
+#include "support/pdf_builder.h"
+#include "support/copy_tool.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::copy_engine;
+using test::copy_tool;
+using test::recording_opener;
+
+struct fixture {
+    test::temp_folder tmp;
+    app_state state;
+    copy_engine engine;
+    test::recording_user_port user;
+    recording_opener opener;
+    tool_description tool = copy_tool();
+
+    fs::path good(const std::string& name) {
+        test::write_bytes(tmp / name, test::simple_pdf(2));
+        return tmp / name;
+    }
+    fs::path bad(const std::string& name) {
+        test::write_bytes(tmp / name, "not a pdf");
+        return tmp / name;
+    }
+    run_outcome run() { return run_tool(tool, engine, state, user, opener); }
+};
+
+}  // namespace
+
+TEST(output_name, takes_the_name_before_the_first_pdf_and_adds_the_suffix) {
+    struct row { const char* in; const char* out; };
+    const row rows[] = {
+        {"/jobs/report.pdf", "/jobs/report_copy.pdf"},
+        {"/jobs/scan.PDF", "/jobs/scan_copy.pdf"},
+        {"/jobs/a.pdf.pdf", "/jobs/a_copy.pdf"},
+        {"/jobs/notes", "/jobs/notes_copy.pdf"},
+        {"/jobs/v1.2.pdf/brochure.pdf", "/jobs/v1.2.pdf/brochure_copy.pdf"},
+        {"/jobs/x.pdfa.pdf", "/jobs/x_copy.pdf"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(output_name(r.in, "_copy.pdf"), fs::path(r.out)) << r.in;
+}
+
+TEST(drag_looks_like_pdf, judges_the_text_between_the_first_dots_or_the_ending) {
+    struct row { const char* path; drag_test test; bool green; };
+    const row rows[] = {
+        {"/home/u/job.pdf", drag_test::first_dots, true},
+        {"/home/u/JOB.PDF", drag_test::first_dots, true},
+        {"/home/u/v1.2/job.pdf", drag_test::first_dots, false},
+        {"/home/u/job.txt", drag_test::first_dots, false},
+        {"/home/u/job", drag_test::first_dots, false},
+        {"/home/u/v1.2/job.pdf", drag_test::ends_with_pdf, true},
+        {"/home/u/job.Pdf", drag_test::ends_with_pdf, true},
+        {"/home/u/job.pdf.txt", drag_test::ends_with_pdf, false},
+        {"pdf", drag_test::ends_with_pdf, false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(drag_looks_like_pdf(r.path, r.test), r.green) << r.path;
+}
+
+TEST(run_tool, one_file_shows_captions_name_and_the_tools_sentence) {
+    fixture f;
+    f.state.files = {f.good("report.pdf")};
+    const auto out = f.run();
+
+    EXPECT_EQ(out.written, 1);
+    EXPECT_QPDF_CHECK_OK(f.tmp / "report_copy.pdf");
+    EXPECT_EQ(f.user.messages, std::vector<std::string>{"Copy report_copy.pdf file created."});
+    EXPECT_EQ(f.user.captions, (std::vector<std::string>{"Reading PDF", "Writing Objects", "Copy PDF"}));
+    EXPECT_EQ(f.user.file_names, (std::vector<std::string>{"", "report.pdf", ""}));
+    EXPECT_FALSE(f.user.progress_visible);
+    EXPECT_EQ(f.user.progress_values.back(), 0);
+    EXPECT_EQ(f.engine.blanks, 1);
+    EXPECT_EQ(f.state.files, std::vector<fs::path>{f.tmp / "report.pdf"});
+    EXPECT_TRUE(f.opener.opened.empty());
+    EXPECT_FALSE(out.close_window);
+}
+
+TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_written_files) {
+    fixture f;
+    f.state.files = {f.good("a.pdf"), f.bad("b.pdf"), f.good("c.pdf")};
+    const auto out = f.run();
+    EXPECT_EQ(out.written, 2);
+    EXPECT_QPDF_CHECK_OK(f.tmp / "a_copy.pdf");
+    EXPECT_QPDF_CHECK_OK(f.tmp / "c_copy.pdf");
+    EXPECT_FALSE(fs::exists(f.tmp / "b_copy.pdf"));
+    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"Not a valid PDF.", "2 files copied."}));
+    EXPECT_EQ(f.engine.blanks, 3);
+    EXPECT_EQ(f.state.files.size(), 3u);
+}
+
+TEST(run_tool, summary_follows_written_files_whichever_file_failed) {
+    struct row { std::vector<bool> good; std::vector<std::string> messages; };
+    const row rows[] = {
+        {{true, true, false}, {"Not a valid PDF.", "2 files copied."}},
+        {{false, false}, {"Not a valid PDF.", "Not a valid PDF."}},
+        {{false, true}, {"Not a valid PDF.", "1 files copied."}},
+        {{false}, {"Not a valid PDF."}},
+    };
+    for (const auto& r : rows) {
+        fixture f;
+        for (std::size_t i = 0; i < r.good.size(); ++i) {
+            const std::string name = "f" + std::to_string(i) + ".pdf";
+            f.state.files.push_back(r.good[i] ? f.good(name) : f.bad(name));
+        }
+        f.run();
+        EXPECT_EQ(f.user.messages, r.messages);
+    }
+}
+
+TEST(run_tool, replay_replaces_inputs_by_outputs_and_drops_failed_files) {
+    fixture f;
+    f.state.run_mode = "r";
+    f.state.files = {f.good("a.pdf"), f.bad("b.pdf"), f.good("c.pdf")};
+    // An older output of the failing file must not enter the list.
+    test::write_bytes(f.tmp / "b_copy.pdf", test::simple_pdf(1));
+    f.run();
+    EXPECT_EQ(f.state.files, (std::vector<fs::path>{f.tmp / "a_copy.pdf", f.tmp / "c_copy.pdf"}));
+    EXPECT_EQ(f.engine.blanks, 0);
+    EXPECT_EQ(f.user.captions.back(), "Writing Objects");
+    EXPECT_EQ(f.user.file_names.back(), "c.pdf");
+}
+
+TEST(run_tool, script_variants_are_fields_of_the_description) {
+    fixture f;
+    f.tool.script_replaces_input = false;  // the OPA marks tool keeps its inputs
+    f.tool.script_reset_caption = true;
+    f.tool.script_reset_progress_value = true;
+    f.tool.script_hide_progress = true;
+    f.tool.script_reset_reader = true;
+    f.user.progress_visible = true;
+    f.state.run_mode = "r";
+    f.state.files = {f.good("a.pdf"), f.bad("b.pdf")};
+    f.run();
+    EXPECT_EQ(f.state.files, (std::vector<fs::path>{f.tmp / "a.pdf", f.tmp / "b.pdf"}));
+    EXPECT_EQ(f.user.captions.back(), "Copy PDF");
+    EXPECT_FALSE(f.user.progress_visible);
+    EXPECT_EQ(f.engine.blanks, 2);
+}
+
+TEST(run_tool, an_output_that_cannot_be_deleted_is_reported_with_the_error_code) {
+    fixture f;
+    fs::create_directories(f.tmp / "a_copy.pdf" / "inside");  // cannot be unlinked
+    f.state.files = {f.good("a.pdf"), f.good("b.pdf")};
+    const auto out = f.run();
+    EXPECT_EQ(out.written, 1);
+    ASSERT_EQ(f.user.messages.size(), 2u);
+    EXPECT_EQ(f.user.messages[0], "Unable to delete existing a_copy.pdf\rI/O Error Code : " + std::to_string(EISDIR));
+    EXPECT_EQ(f.user.messages[1], "1 files copied.");
+    EXPECT_QPDF_CHECK_OK(f.tmp / "b_copy.pdf");
+}
+
+TEST(run_tool, an_existing_output_is_replaced) {
+    fixture f;
+    test::write_bytes(f.tmp / "a_copy.pdf", "old");
+    f.state.files = {f.good("a.pdf")};
+    EXPECT_EQ(f.run().written, 1);
+    EXPECT_QPDF_CHECK_OK(f.tmp / "a_copy.pdf");
+}
+
+TEST(run_tool, end_of_run_steps_by_run_mode) {
+    {
+        fixture f;  // a resumed replay step closes its window
+        f.state.run_mode = "r";
+        f.state.wait = true;
+        f.state.files = {f.good("a.pdf")};
+        EXPECT_TRUE(f.run().close_window);
+        EXPECT_FALSE(f.state.wait);
+    }
+    {
+        fixture f;  // recording appends the step
+        f.state.run_mode = "n";
+        f.state.script_file_out.open(f.tmp / "s.sts", false);
+        f.state.files = {f.good("a.pdf")};
+        EXPECT_FALSE(f.run().close_window);
+        EXPECT_EQ(f.engine.scripts_written, 1);
+        EXPECT_EQ(f.state.script_file_out.text(), "copy\r\nsettings~1\r\n");
+        EXPECT_EQ(f.state.files, std::vector<fs::path>{f.tmp / "a_copy.pdf"});
+    }
+}
+
+TEST(run_tool, view_output_opens_only_an_output_of_this_run) {
+    {
+        fixture f;
+        f.state.view_imposed = true;
+        f.state.files = {f.good("a.pdf"), f.good("b.pdf"), f.bad("c.pdf")};
+        f.run();
+        EXPECT_EQ(f.opener.opened, std::vector<fs::path>{f.tmp / "b_copy.pdf"});
+    }
+    {
+        fixture f;
+        f.state.view_imposed = true;
+        test::write_bytes(f.tmp / "c_copy.pdf", test::simple_pdf(1));  // from an earlier run
+        f.state.files = {f.bad("c.pdf")};
+        f.run();
+        EXPECT_TRUE(f.opener.opened.empty());
+    }
+}
+
+TEST(run_tool, a_refused_run_and_an_empty_entry_stop_without_end_steps) {
+    {
+        fixture f;
+        f.engine.refusal = "Auto Page Size requires both rows and columns to be specified.";
+        f.state.files = {f.good("a.pdf")};
+        EXPECT_TRUE(f.run().stopped);
+        EXPECT_EQ(f.user.messages, std::vector<std::string>{*f.engine.refusal});
+        EXPECT_TRUE(f.user.captions.empty());
+        EXPECT_FALSE(fs::exists(f.tmp / "a_copy.pdf"));
+    }
+    {
+        fixture f;
+        f.state.run_mode = "r";
+        f.state.files = {f.good("a.pdf"), fs::path(), f.good("c.pdf")};
+        const auto out = f.run();
+        EXPECT_TRUE(out.ended_early);
+        EXPECT_EQ(f.state.files, (std::vector<fs::path>{f.tmp / "a_copy.pdf", fs::path(), f.tmp / "c.pdf"}));
+        EXPECT_TRUE(f.user.messages.empty());
+    }
+}
+
+TEST(run_tool, an_input_that_cannot_be_read_is_reported_and_skipped) {
+    fixture f;
+    f.state.files = {f.tmp / "missing.pdf", f.good("b.pdf")};
+    EXPECT_EQ(f.run().written, 1);
+    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"Unable to open missing.pdf", "1 files copied."}));
+}
+
+}  // namespace orvane

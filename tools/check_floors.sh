@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Checks that every #include in src/ points down the house, never up:
+#   1 base          plain helpers; includes only itself
+#   2 geometry, pdf and the shared modules beside them (any other folder);
+#                   geometry never includes pdf
+#   3 state, tools/frame, scripts, defaults
+#   4 tools/<group>/<tool> and the tool tables, ui
+#   5 app           on top; nothing below includes it
+# A window file (under ui/, or named *_window.cpp, *_dialog.cpp, *_qt.cpp and
+# their headers) may also include ui/ and Qt; no other file includes Qt.
+# Usage: tools/check_floors.sh [SRC_DIR]; prints each wrong include, exits 1
+# when there is one.
+set -u
+src=${1:-"$(dirname "$0")/../src"}
+cd "$src" || exit 2
+
+floor_of() {
+    case "$1" in
+        base/*) echo 1 ;;
+        state/* | tools/frame/* | scripts/* | defaults/*) echo 3 ;;
+        tools/* | ui/*) echo 4 ;;
+        app/*) echo 5 ;;
+        *) echo 2 ;;
+    esac
+}
+
+is_window_file() {
+    case "$1" in
+        ui/* | app/main.cpp) return 0 ;;
+    esac
+    case "${1##*/}" in
+        *_window.cpp | *_window.h | *_dialog.cpp | *_dialog.h | *_qt.cpp | *_qt.h) return 0 ;;
+    esac
+    return 1
+}
+
+status=0
+while IFS= read -r file; do
+    from=$(floor_of "$file")
+    window=0
+    is_window_file "$file" && window=1
+    while IFS=: read -r line text; do
+        target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*)[">].*/\1/' <<<"$text")
+        why=""
+        case "$target" in
+            Q*)
+                [ "$window" = 1 ] || why="core file includes Qt" ;;
+            */*)
+                [ -e "$target" ] || continue
+                to=$(floor_of "$target")
+                if [ "$to" -gt "$from" ]; then
+                    # A floor-3 module's window sits on the shared controls.
+                    if ! { [ "$window" = 1 ] && [[ "$target" == ui/* ]]; }; then
+                        why="floor $from includes floor $to"
+                    fi
+                elif [[ "$file" == geometry/* && "$target" == pdf/* ]]; then
+                    why="geometry includes pdf"
+                elif [[ "$file" == tools/frame/* && "$target" == tools/* && "$target" != tools/frame/* ]]; then
+                    why="the tool frame includes a tool"
+                fi
+                ;;
+        esac
+        if [ -n "$why" ]; then
+            echo "$file:$line: $target ($why)"
+            status=1
+        fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file")
+done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sort)
+exit $status
