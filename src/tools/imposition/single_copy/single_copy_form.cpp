@@ -351,6 +351,12 @@ void single_copy_form::apply_line(std::string_view line,
         else if (is("repeat")) set_repeat(tick);
         else if (is("page_wise")) s_.page_wise = tick;
         else if (is("cut_stack")) s_.cut_stack = tick;
+        else if (is("layout")) set_layout(v);
+        else if (is("opa")) s_.opa = tick;
+        else if (is("s_margin")) s_.s_margin = length_text(v, u_);
+        else if (is("t_margin")) s_.t_margin = length_text(v, u_);
+        else if (is("w_margin")) s_.w_margin = length_text(v, u_);
+        else if (is("sheet_centre")) s_.sheet_centre = tick;
         else if (is("fit_page")) set_fit_page(tick);
     }
 }
