@@ -175,6 +175,12 @@ TEST(single_copy_sheet_context, set_up_once_per_file) {
     auto p = test::sheet_context(in);
     EXPECT_DOUBLE_EQ(p.l.ptm, 17);
     EXPECT_DOUBLE_EQ(p.l.pbm, 475 - 205 - 17);
+    // A manual layout places its own cells; its marks stand on the gripper
+    // margin and the mark space.
+    in.layout.manual = true;
+    p = test::sheet_context(in);
+    EXPECT_DOUBLE_EQ(p.l.pbm, 17);
+    in.layout.manual = false;
     in.settings.opa = true;
     p = test::sheet_context(in);
     EXPECT_DOUBLE_EQ(p.l.pbm, 89);
