@@ -16,7 +16,6 @@ namespace {
 
 using geometry::convert_units;
 using geometry::read_number;
-using base::true_false;
 
 // A length field turns a text ending in a unit into the preferred unit the
 // moment it is set; plain numbers and empty texts stay as written.
@@ -292,7 +291,7 @@ void single_copy_form::apply_line(std::string_view line,
     for (const base::setting_item& item : items.items()) {
         const std::string_view key = item.key;
         const std::string v = decode ? decode(item.value) : item.value;
-        const bool tick = true_false(v);
+        const bool tick = base::true_false(v);
         auto is = [&](const char* k) { return base::same_text(key, k); };
 
         if (is("set_names")) {
@@ -315,7 +314,7 @@ void single_copy_form::apply_line(std::string_view line,
         } else if (is("hor_ver")) {
             const auto parts = base::split_text(v, ',');
             for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
-                if (true_false(parts[i])) {
+                if (base::true_false(parts[i])) {
                     s_.hor_ver = {i == 0, i == 1};
                 } else {
                     s_.hor_ver[i] = false;
@@ -351,6 +350,12 @@ void single_copy_form::apply_line(std::string_view line,
         else if (is("repeat")) set_repeat(tick);
         else if (is("page_wise")) s_.page_wise = tick;
         else if (is("cut_stack")) s_.cut_stack = tick;
+        else if (is("layout")) set_layout(v);
+        else if (is("opa")) s_.opa = tick;
+        else if (is("s_margin")) s_.s_margin = length_text(v, u_);
+        else if (is("t_margin")) s_.t_margin = length_text(v, u_);
+        else if (is("w_margin")) s_.w_margin = length_text(v, u_);
+        else if (is("sheet_centre")) s_.sheet_centre = tick;
         else if (is("fit_page")) set_fit_page(tick);
     }
 }

@@ -244,16 +244,14 @@ std::int64_t fitting(double area, double cell, double gutter, double reserved) {
 }
 
 // The grid's margin along one axis: from the sheet's left edge to the first
-// column, or from its bottom edge to the bottom row. A typed margin is
-// measured from the left edge, or from the top edge for the vertical axis;
-// otherwise the grid is centred, and the centring options set the gutter.
-// The two axes are settled independently.
-double grid_margin(const std::string& typed, bool from_top, double sheet, std::int64_t count, double cell,
-                   double& gutter, const single_copy_settings& s) {
+// column, or from its bottom edge to the bottom row. A typed margin is that
+// distance, as the captions "Margin Left" and "Bottom" say; otherwise the
+// grid is centred, and the centring options set the gutter. The two axes are
+// settled independently.
+double grid_margin(const std::string& typed, double sheet, std::int64_t count, double cell, double& gutter,
+                   const single_copy_settings& s) {
     const double n = double(count);
-    if (!typed.empty()) {
-        return from_top ? sheet - n * cell - (n - 1) * gutter - read_number(typed) : read_number(typed);
-    }
+    if (!typed.empty()) return read_number(typed);
     if (s.centre_page) {
         const double m = (sheet / n - cell) / 2;
         gutter = 2 * m;
@@ -294,11 +292,11 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
 
-    l.plm = grid_margin(s.left_margin, false, l.osx, l.ocol, l.pw, l.ogx, s);
-    l.pbm = grid_margin(s.top_margin, true, l.osy, l.orow, l.ph, l.ogy, s);
-    // A typed top margin is where the top row starts; `pbm` is then the
-    // room left below the block, which the side marks measure from.
-    l.ptm = s.top_margin.empty() ? l.pbm : read_number(s.top_margin);
+    l.plm = grid_margin(s.left_margin, l.osx, l.ocol, l.pw, l.ogx, s);
+    l.pbm = grid_margin(s.top_margin, l.osy, l.orow, l.ph, l.ogy, s);
+    // The rows are placed from the top; a typed bottom margin leaves above
+    // the block whatever the sheet has to spare.
+    l.ptm = s.top_margin.empty() ? l.pbm : l.osy - double(l.orow) * l.ph - double(l.orow - 1) * l.ogy - l.pbm;
     l.twd = l.pw - 2 * l.bl;
     l.tht = l.ph - 2 * l.bl;
     return {};

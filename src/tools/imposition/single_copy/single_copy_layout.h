@@ -60,8 +60,8 @@ struct single_copy_layout {
     std::int64_t ocol = 0, orow = 0, stacks = 0;
     double pw = 0, ph = 0;    // cell size
     double plm = 0, pbm = 0;  // grid margins: sheet's left edge to column 1, bottom edge to the bottom row
-    // Sheet's top edge to the top row: the typed top margin, else the same
-    // as `pbm` (the block is centred). The top row stands below it.
+    // Sheet's top edge to the top row: what a typed bottom margin leaves
+    // above the block, else the same as `pbm` (the block is centred).
     double ptm = 0;
     double ogx = 0, ogy = 0;  // gutters
     double twd = 0, tht = 0;  // trimmed size of a cell's page

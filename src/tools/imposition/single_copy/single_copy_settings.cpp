@@ -59,6 +59,15 @@ std::string single_copy_settings_line(const single_copy_settings& s) {
     item("repeat", base::one_zero(s.repeat));
     item("page_wise", base::one_zero(s.page_wise));
     item("cut_stack", base::one_zero(s.cut_stack));
+    // Added after the first 33 items, so that lines recorded before them
+    // still read item for item; the manual layout follows `inner`, whose
+    // value it decides while cut marks are on.
+    item("layout", s.layout);
+    item("opa", base::one_zero(s.opa));
+    item("s_margin", s.s_margin);
+    item("t_margin", s.t_margin);
+    item("w_margin", s.w_margin);
+    item("sheet_centre", base::one_zero(s.sheet_centre));
     return l.text();
 }
 

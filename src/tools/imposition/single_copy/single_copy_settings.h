@@ -38,6 +38,8 @@ struct single_copy_settings {
     std::string xg;
     std::string yg;
     std::string left_margin;
+    // Shown beside the caption "Bottom": the bottom row's distance from the
+    // sheet's bottom edge; the key keeps its name in recorded lines.
     std::string top_margin;
     std::string job_desc;
     std::string job_desc_size = "10";
@@ -49,19 +51,21 @@ struct single_copy_settings {
     bool repeat = false;
     bool page_wise = false;
     bool cut_stack = true;
+    // Recorded after the items above; a line without them leaves the
+    // window's values.
+    std::string layout;  // manual layout text; empty for the grid
+    bool opa = false;
+    std::string s_margin = "3";
+    std::string t_margin = "13.5";
+    std::string w_margin = "2";
+    bool sheet_centre = false;
 
     // Read by the writers but not recorded: the window's starting values.
     bool fit_page = false;  // replayed when a line carries it
     std::string no_pg;      // page count that "Fit to" sets
     bool page_number = false;
-    bool sheet_centre = false;
-    bool opa = false;
     bool r_mark = false;     // "Side Reg. Mark"
     bool top_strip = false;  // "Top Color Strip"
-    std::string s_margin = "3";
-    std::string t_margin = "13.5";
-    std::string w_margin = "2";
-    std::string layout;  // manual layout text; empty for the grid
     std::string job_color_row = "None";
     std::string job_color = "0 0 0 0";
     std::string back_color_row = "None";
@@ -74,7 +78,7 @@ struct single_copy_settings {
 // lengths shown in the preferred unit.
 single_copy_settings single_copy_defaults(geometry::unit u);
 
-// The settings line of a recorded step: 33 items "key~value" joined by "|".
+// The settings line of a recorded step: 39 items "key~value" joined by "|".
 std::string single_copy_settings_line(const single_copy_settings& s);
 
 // The CMYK text of a colour popup row (0 Black ... 10 Custom, 11 None); empty

@@ -62,11 +62,17 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
     c.in = std::move(in);
     c.l = c.in.layout;
     if (c.in.plate.chosen() && !c.in.settings.opa) {
-        // The block stands on the gripper margin and its mark space; the top
-        // row follows it, so the block keeps its own height.
-        c.l.pbm = c.in.plate.pl_g + c.l.msp;
-        const double block = double(c.l.orow) * c.l.ph + double(c.l.orow - 1) * c.l.ogy;
-        c.l.ptm = c.l.osy - block - c.l.pbm;
+        // The grid hangs the gripper margin and its mark space below the
+        // sheet's top edge; the marks beside it measure from its lower edge.
+        // A manual layout keeps its own cells, and its marks stand on that
+        // height above the bottom edge.
+        c.l.ptm = c.in.plate.pl_g + c.l.msp;
+        if (c.l.manual) {
+            c.l.pbm = c.l.ptm;
+        } else {
+            const double block = double(c.l.orow) * c.l.ph + double(c.l.orow - 1) * c.l.ogy;
+            c.l.pbm = c.l.osy - block - c.l.ptm;
+        }
     }
     c.pg_width = c.in.pg_width * c.l.scalex;
     c.pg_height = c.in.pg_height * c.l.scaley;

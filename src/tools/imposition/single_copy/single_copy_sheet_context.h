@@ -46,7 +46,8 @@ struct single_copy_sheet_input {
 struct single_copy_sheet_context {
     single_copy_sheet_input in;
     // The layout with the margins the sheet writer uses: with a plate and no
-    // OPA marks the block sits on the gripper margin and the mark space.
+    // OPA marks the block hangs the gripper margin and the mark space below
+    // the sheet's top edge.
     single_copy_layout l;
     double pg_width = 0, pg_height = 0;  // placed page in points, scaled
     double bar_room = 0;                 // left margin in points, at most 14

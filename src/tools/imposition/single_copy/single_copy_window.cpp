@@ -269,10 +269,30 @@ void single_copy_window::build_controls() {
     cut_mark_color_ = text("cut_mark_color", 660, 300, 60, Qt::AlignLeft);
     job_color_ = text("job_color", 660, 330, 60, Qt::AlignLeft);
     back_color_ = text("back_color", 725, 300, 60, Qt::AlignLeft);
+    // Captions of the hidden popups, and the plate description's label and
+    // buttons: laid out with the rest, never shown, and bound to nothing,
+    // since this window has no plate and no description file.
+    auto* units_label = label("Label2", "Units", 52, 50, 100);
+    auto* plate_size_label = label("Label41", "Plate Size", 52, 83, 100);
+    auto* back_label = label("Label46", "Back Ground", 474, 300, 82);
+    auto* job_color_label = label("Label43", "Job ID Color", 474, 330, 82);
+    auto* plate_desc_label = label("Label39", "Plate", 446, 367, 37);
+    plate_desc_label->setStyleSheet(QStringLiteral("color: rgb(0, 121, 54);"));
+    plate_desc_label->setAttribute(Qt::WA_TranslucentBackground);
+    auto push = [&](const char* name, const char* caption, int x, int y) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        place(b, name, x, y, 80, field_height);
+        return b;
+    };
+    auto* save_desc = push("PushButton6", "Save Desc.", 764, 367);
+    auto* load_desc = push("PushButton7", "Load Desc.", 764, 444);
     for (QWidget* w : std::initializer_list<QWidget*>{
              fit_page_, no_pg_, pages_label_, page_number_, auto_box, side_lay, sheet_outline, top_strip, r_mark,
              plate_names, plate_desc, plate_desc_size, unit_popup, job_color_picker_, back_color_picker_,
-             cut_mark_color_, job_color_, back_color_})
+             cut_mark_color_, job_color_, back_color_, units_label, plate_size_label, back_label, job_color_label,
+             plate_desc_label, save_desc, load_desc})
         hidden(w);
     // The no-plate state: plate description and plate marks off for good.
     side_lay->setEnabled(false);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/pdf_builder.h"
@@ -99,13 +100,15 @@ struct imposed {
     std::int64_t last_obj = 0;               // the reader's, after the analysis
 };
 
-void impose(imposed& r, const std::string& input, const single_copy_settings& s, bool ignore_bookmarks = true) {
+void impose(imposed& r, const std::string& input, const single_copy_settings& s, bool ignore_bookmarks = true,
+            const single_copy_plate& plate = {}) {
     app_state state;
     state.pref_unit = "mm";
     state.ignore_bookmarks = ignore_bookmarks;
     fixed_clock clock;
     single_copy_engine engine(state, clock);
     engine.settings() = s;
+    engine.plate() = plate;
     const auto in = r.dir / "in.pdf";
     test::write_bytes(in, input);
     ASSERT_TRUE(engine.analyze(input, r.user));
@@ -296,6 +299,94 @@ TEST(single_copy_engine, plate_puts_the_sheet_on_the_plate) {
     EXPECT_FALSE(engine.write_pdf(in, dir / "in_single.pdf", user).written);
     EXPECT_EQ(user.messages.back(), "Sheet size exceeds Plate size.");
     EXPECT_FALSE(std::filesystem::exists(dir / "in_single.pdf"));
+}
+
+// One blue A4 page.
+std::string blue_a4() {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 595.28, 841.89};
+    p.content = "0 0 1 rg 0 0 595.28 841.89 re f";
+    b.add_page(p);
+    return b.build();
+}
+
+// The first and last heights (points, from the page's bottom edge) at which
+// the column x holds anything but white, scanning a 72 dpi rendering.
+std::pair<double, double> inked_span(const test::rendered_page& page, double x) {
+    double low = -1, high = -1;
+    for (int y = 0; y < page.height; ++y) {
+        if (is_white(page.at_point(x, y + 0.5))) continue;
+        if (low < 0) low = y;
+        high = y + 1;
+    }
+    return {low, high};
+}
+
+single_copy_settings one_a4_settings() {
+    auto s = single_copy_defaults(unit::mm);  // sheet 320 by 475 mm
+    s.rows = "1", s.columns = "1", s.auto_rotate = false, s.duplex = false;
+    s.cut_marks = false, s.opa = false;
+    return s;
+}
+
+TEST(single_copy_engine, bottom_margin_is_the_bottom_rows_height_above_the_sheet_edge) {
+    struct row {
+        const char* bottom;
+        double low_mm;  // the page's lower edge above the sheet's
+    };
+    const row rows[] = {{"20", 20}, {"0", 0}, {"", (475 - 297) / 2.0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string("Bottom ") + r.bottom);
+        auto s = one_a4_settings();
+        s.top_margin = r.bottom;
+        imposed out;
+        impose(out, blue_a4(), s);
+        ASSERT_TRUE(out.outcome.written);
+        EXPECT_QPDF_CHECK_OK(out.out);
+        const auto page = test::render_page(out.out, 1);
+        ASSERT_TRUE(page.has_value());
+        // The page stands centred across the sheet, so its middle column
+        // holds nothing but the page itself.
+        const auto [low, high] = inked_span(*page, pt(160));
+        EXPECT_NEAR(low, pt(r.low_mm), 1.0);
+        EXPECT_NEAR(high, pt(r.low_mm) + 841.89, 1.0);
+        EXPECT_TRUE(near_colour(page->at_point(pt(160), pt(r.low_mm) + 420), {0, 0, 1}));
+    }
+}
+
+TEST(single_copy_engine, plate_hangs_the_block_below_the_gripper_margin) {
+    auto s = one_a4_settings();
+    s.cut_marks = true, s.bleed_offset = "2", s.bleed_length = "5";  // 7 mm of mark space
+    single_copy_plate plate;
+    plate.name = "SM 74";
+    plate.pl_x = 400, plate.pl_y = 510, plate.pl_o = 10, plate.pl_g = 10;
+    imposed out;
+    impose(out, blue_a4(), s, true, plate);
+    ASSERT_TRUE(out.outcome.written);
+    EXPECT_QPDF_CHECK_OK(out.out);
+    const auto page = test::render_page(out.out, 1);
+    ASSERT_TRUE(page.has_value());
+    ASSERT_NEAR(page->height, 1445.67, 1);  // the plate
+    // The sheet's top edge stands at 10 + 475 mm on the plate; the page's top
+    // edge hangs the gripper margin and the mark space below it. Scanning
+    // from the top: the colour patches below the sheet share the column.
+    const double x = pt(200);
+    double top = -1;
+    for (int y = page->height - 1; y >= 0 && top < 0; --y) {
+        if (!is_white(page->at_point(x, y + 0.5))) top = y + 1;
+    }
+    EXPECT_NEAR(top, pt(10 + 475 - 10 - 7), 1.0);
+    EXPECT_TRUE(near_colour(page->at_point(x, pt(468) - 420), {0, 0, 1}));
+    // With OPA marks the plate leaves the grid where the layout put it.
+    s.opa = true;
+    imposed opa;
+    impose(opa, blue_a4(), s, true, plate);
+    ASSERT_TRUE(opa.outcome.written);
+    const auto centred = test::render_page(opa.out, 1);
+    ASSERT_TRUE(centred.has_value());
+    EXPECT_TRUE(is_white(centred->at_point(x, pt(468) - 3)));
+    EXPECT_TRUE(near_colour(centred->at_point(x, pt(10 + 475 / 2.0)), {0, 0, 1}));
 }
 
 TEST(single_copy_engine, fit_counts_stay_for_the_next_file) {

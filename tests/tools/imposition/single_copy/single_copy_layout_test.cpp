@@ -239,12 +239,21 @@ TEST(single_copy_sheet_layout, grid_position_options) {
     EXPECT_NEAR(l.plm, 7, 1e-9);
     EXPECT_NEAR(l.ogx, 4, 1e-9);
     EXPECT_NEAR(l.pbm, 110, 1e-9);
-    // A typed top margin is measured from the sheet's top edge.
+    // The field beside "Bottom" is the bottom row's height above the
+    // sheet's bottom edge; the rest of the sheet stays above the block.
     s.top_margin = "20";
     l = layout_of(s, card_80);
-    EXPECT_NEAR(l.pbm, 200, 1e-9);
-    EXPECT_NEAR(l.ptm, 20, 1e-9);
-    EXPECT_NEAR(single_copy_cells(l, false)[0].y, 200, 1e-9);
+    EXPECT_NEAR(l.pbm, 20, 1e-9);
+    EXPECT_NEAR(l.ptm, 200, 1e-9);
+    EXPECT_NEAR(single_copy_cells(l, false)[0].y, 20, 1e-9);
+    s.rows = "2", s.yg = "6";
+    l = layout_of(s, card_80);
+    const auto cells = single_copy_cells(l, false);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_NEAR(cells[0].y, 106, 1e-9);  // the top row
+    EXPECT_NEAR(cells[5].y, 20, 1e-9);   // the bottom row
+    EXPECT_NEAR(l.ptm, 300 - 166 - 20, 1e-9);
+    s.rows = "1", s.yg.clear();
     EXPECT_NEAR(l.twd, 80, 1e-9);
     s.bleed = "3";
     EXPECT_NEAR(layout_of(s, card_80).twd, 74, 1e-9);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/pdf_tools.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
@@ -9,6 +11,15 @@ namespace {
 using geometry::unit;
 
 constexpr const char* recorded_line =
+    "set_names~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|bleed~3.00|fold_h~0|fold_v~0|"
+    "bleed_length~5.00|bleed_offset~2.00|cut_color_picker~0|cut_mark_color~0 0 0 1|rows~2|columns~|"
+    "centre_page~0|equal_margins~1|scale_x~|scale_y~|percent~0|xg~|yg~|left_margin~|top_margin~|"
+    "job_desc~[filename] [date]|job_desc_size~10|duplex~1|hor_ver~1,0|auto_rotate~0|cut_marks~1|inner~1|"
+    "repeat~0|page_wise~0|cut_stack~1|layout~|opa~0|s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~0";
+
+// The same line as recorded before the manual layout, the OPA marks and the
+// sheet centre mark were part of it.
+constexpr const char* older_line =
     "set_names~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|bleed~3.00|fold_h~0|fold_v~0|"
     "bleed_length~5.00|bleed_offset~2.00|cut_color_picker~0|cut_mark_color~0 0 0 1|rows~2|columns~|"
     "centre_page~0|equal_margins~1|scale_x~|scale_y~|percent~0|xg~|yg~|left_margin~|top_margin~|"
@@ -71,6 +82,56 @@ TEST(single_copy_step, records_and_replays_through_the_script) {
     auto untouched = single_copy_defaults(unit::mm);
     read_single_copy_step(ended, untouched, unit::mm);
     EXPECT_EQ(untouched, single_copy_defaults(unit::mm));
+}
+
+TEST(single_copy_settings_line, layout_opa_and_centre_mark_ride_at_the_end) {
+    struct row {
+        const char* name;
+        std::function<void(single_copy_settings&)> set;
+        const char* tail;  // how the line ends
+    };
+    const row rows[] = {
+        {"manual layout", [](auto& s) { s.layout = "C P2 L1"; },
+         "|layout~C P2 L1|opa~0|s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~0"},
+        {"OPA marks", [](auto& s) { s.opa = true; }, "|layout~|opa~1|s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~0"},
+        {"side margin", [](auto& s) { s.s_margin = "4.50"; }, "|s_margin~4.50|t_margin~13.5|w_margin~2|sheet_centre~0"},
+        {"top margin", [](auto& s) { s.t_margin = "20.00"; }, "|t_margin~20.00|w_margin~2|sheet_centre~0"},
+        {"white margin", [](auto& s) { s.w_margin = "0.50"; }, "|w_margin~0.50|sheet_centre~0"},
+        {"sheet centre mark", [](auto& s) { s.sheet_centre = true; }, "|w_margin~2|sheet_centre~1"},
+    };
+    for (const auto& r : rows) {
+        auto s = single_copy_defaults(unit::mm);
+        apply_single_copy_line(s, recorded_line, unit::mm);
+        r.set(s);
+        const std::string line = single_copy_settings_line(s);
+        EXPECT_EQ(line.substr(0, line.find("|layout~")), std::string(older_line)) << r.name;
+        EXPECT_TRUE(line.ends_with(r.tail)) << r.name << ": " << line;
+        auto replayed = single_copy_defaults(unit::mm);
+        apply_single_copy_line(replayed, line, unit::mm);
+        EXPECT_EQ(replayed, s) << r.name;
+        EXPECT_EQ(single_copy_settings_line(replayed), line) << r.name;
+    }
+
+    // A line recorded before these items existed leaves the window's values.
+    auto s = single_copy_defaults(unit::mm);
+    s.layout = "R P3", s.opa = true, s.s_margin = "5", s.sheet_centre = true;
+    const auto before = s;
+    apply_single_copy_line(s, older_line, unit::mm);
+    EXPECT_EQ(s.layout, before.layout);
+    EXPECT_TRUE(s.opa && s.sheet_centre);
+    EXPECT_EQ(s.s_margin, "5");
+    EXPECT_EQ(s.t_margin, "13.5");
+
+    // The recorded layout settles "Inner" as the window did: ticked while
+    // cut marks are on, whatever an earlier item said.
+    s = single_copy_defaults(unit::mm);
+    apply_single_copy_line(s, "cut_marks~1|inner~0|layout~R P2", unit::mm);
+    EXPECT_TRUE(s.inner);
+    apply_single_copy_line(s, "cut_marks~0|layout~R P3", unit::mm);
+    EXPECT_FALSE(s.inner);
+    // Lengths with a unit convert like every length of the line.
+    apply_single_copy_line(s, "s_margin~1in|t_margin~2cm|w_margin~3mm", unit::mm);
+    EXPECT_EQ(s.s_margin + " " + s.t_margin + " " + s.w_margin, "25.40 20.00 3.00");
 }
 
 TEST(apply_single_copy_line, items_as_a_replay_applies_them) {

@@ -135,11 +135,16 @@ TEST(single_copy_register_marks, worked_example) {
     EXPECT_EQ(side_register_marks(c),
               geometry::register_mark(858.9, 673.23, 90) + geometry::register_mark(48.19, 673.23, 90));
     EXPECT_EQ(top_colour_strip(c), geometry::register_mcmykd(453.54, 1255.74, 0, 793.7) + "\r");
-    // A plate without OPA marks stands the block on the gripper margin.
+    // A plate without OPA marks hangs the block 15 mm (gripper margin and
+    // mark space) below the sheet's top edge, 55 mm above its bottom edge:
+    // the marks stay beside the block and the strip above it, clear of the
+    // placed pages.
     auto p = with_plate(in);
     p.layout.msp = 5;
     EXPECT_EQ(side_register_marks(test::sheet_context(p)),
-              geometry::register_mark(858.9, 616.54, 90) + geometry::register_mark(48.19, 616.54, 90));
+              geometry::register_mark(858.9, 729.92, 90) + geometry::register_mark(48.19, 729.92, 90));
+    p.settings.top_strip = true;
+    EXPECT_EQ(top_colour_strip(test::sheet_context(p)), geometry::register_mcmykd(453.54, 1312.44, 0, 793.7) + "\r");
     p.settings.opa = true;
     EXPECT_EQ(side_register_marks(test::sheet_context(p)), side_register_marks(c));
 }

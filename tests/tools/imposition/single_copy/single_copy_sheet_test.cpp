@@ -168,13 +168,19 @@ TEST(single_copy_sheet_context, set_up_once_per_file) {
     // The first place of a page in the list is its number.
     EXPECT_EQ(c.page_numbers.at(5), 1);
     EXPECT_EQ(c.page_numbers.at(7), 2);
-    // A plate without OPA marks stands the block on the gripper margin and
-    // the mark space, and the top row follows the block down.
+    // A plate without OPA marks hangs the block the gripper margin and the
+    // mark space below the sheet's top edge; what is left lies below it.
     in.plate.name = "SM 74", in.plate.pl_g = 10;
     in.layout.msp = 7, in.layout.orow = 2, in.layout.ph = 100, in.layout.ogy = 5;
     auto p = test::sheet_context(in);
+    EXPECT_DOUBLE_EQ(p.l.ptm, 17);
+    EXPECT_DOUBLE_EQ(p.l.pbm, 475 - 205 - 17);
+    // A manual layout places its own cells; its marks stand on the gripper
+    // margin and the mark space.
+    in.layout.manual = true;
+    p = test::sheet_context(in);
     EXPECT_DOUBLE_EQ(p.l.pbm, 17);
-    EXPECT_DOUBLE_EQ(p.l.ptm, 475 - 205 - 17);
+    in.layout.manual = false;
     in.settings.opa = true;
     p = test::sheet_context(in);
     EXPECT_DOUBLE_EQ(p.l.pbm, 89);

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "base/text_streams.h"
 #include "support/qt_pdf_check.h"
@@ -97,6 +98,7 @@ private slots:
     void help_shows_the_tool_text();
     void dropped_file_runs_and_is_reported();
     void recorded_run_replays_to_the_same_bytes();
+    void hidden_captions_and_description_buttons_are_laid_out_and_inert();
     void layout_and_screenshot();
 };
 
@@ -379,71 +381,170 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
 }
 
 void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
-    test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
-    // Two by two on both sides: eight pages fill one sheet, so nothing is asked.
-    const std::string input = test::simple_pdf(8, 283.46, 425.2);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
+    // Each row sets one more control on top of the common choices; the line
+    // must carry it (as `item`) and the replay must write the same file.
+    struct row {
+        const char* name;
+        std::function<void(single_copy_window&)> set;
+        const char* item;
+    };
+    const row rows[] = {
+        {"common choices", [](single_copy_window&) {}, "cut_stack~1|layout~|opa~0|s_margin~3|t_margin~13.5|"},
+        {"manual layout", [](single_copy_window& w) { type_into(&w, "layout", QStringLiteral("R P2 L1 P1")); },
+         "|layout~R P2 L1 P1|"},
+        {"OPA marks", [](single_copy_window& w) { QTest::mouseClick(box(&w, "opa"), Qt::LeftButton); }, "|opa~1|"},
+        {"OPA side margin",
+         [](single_copy_window& w) {
+             QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "s_margin", QStringLiteral("9"));
+         },
+         "|s_margin~9"},
+        {"OPA top margin",
+         [](single_copy_window& w) {
+             QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "t_margin", QStringLiteral("25"));
+         },
+         "|t_margin~25"},
+        {"OPA white margin",
+         [](single_copy_window& w) {
+             QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "w_margin", QStringLiteral("6"));
+         },
+         "|w_margin~6"},
+        {"sheet centre mark", [](single_copy_window& w) { QTest::mouseClick(box(&w, "sheet_centre"), Qt::LeftButton); },
+         "|sheet_centre~1"},
+    };
+    for (const row& r : rows) {
+        const QByteArray name(r.name);
+        test::temp_folder t;
+        fs::create_directories(t / "recorded");
+        fs::create_directories(t / "replayed");
+        fs::create_directories(t / "scripts");
+        // Two by two on both sides: eight pages fill one sheet, so nothing is asked.
+        const std::string input = test::simple_pdf(8, 283.46, 425.2);
+        test::write_bytes(t / "recorded" / "in.pdf", input);
+        test::write_bytes(t / "replayed" / "in.pdf", input);
 
+        app_state state;
+        state.pref_unit = "mm";
+        state.scripts_folder = t / "scripts";
+        state.script_name = t / "scripts" / "proof.sts";
+        orvane::scripts::start_recording(state, true, "proof");
+        {
+            single_copy_window w(nullptr, state);
+            type_into(&w, "rows", QStringLiteral("2"));
+            type_into(&w, "columns", QStringLiteral("2"));
+            type_into(&w, "bleed", QStringLiteral("3"));
+            type_into(&w, "bleed_length", QStringLiteral("5"));
+            QTest::mouseClick(box(&w, "equal_margins"), Qt::LeftButton);
+            QTest::mouseClick(w.findChild<QRadioButton*>("hor_ver_1"), Qt::LeftButton);
+            w.findChild<orvane::ui::color_picker*>("cut_color_picker")
+                ->select_row(4, orvane::ui::change_report::if_changed);
+            type_into(&w, "job_desc", QStringLiteral("[filename] [date]"));
+            QTest::mouseClick(box(&w, "repeat"), Qt::LeftButton);
+            r.set(w);
+            state.files = {t / "recorded" / "in.pdf"};
+            const QString shown = message_of([&] { w.do_action(); });
+            QVERIFY2(shown == QStringLiteral("Single Copy in_single.pdf file created."), name + ": " + shown.toUtf8());
+            // While recording the output takes the input's place for the next step.
+            QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});
+        }
+        QVERIFY(state.script_file_out.close().ok);
+        state.run_mode.clear();
+        const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("single_copy"));
+        const std::string& line = lines[2];
+        QVERIFY2(line.find("rows~2|columns~2|") != std::string::npos, line.c_str());
+        QVERIFY2(line.find("equal_margins~1") != std::string::npos, line.c_str());
+        QVERIFY2(line.find("hor_ver~0,1|auto_rotate~0") != std::string::npos, line.c_str());
+        QVERIFY2(line.find("cut_color_picker~4|cut_mark_color~1 1 0 0") != std::string::npos, line.c_str());
+        QVERIFY2(line.find("fit_page") == std::string::npos, line.c_str());
+        QVERIFY2(line.find(r.item) != std::string::npos, (std::string(r.name) + ": " + line).c_str());
+        QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_single.pdf");
+
+        // The replay runs the stored script on a fresh copy of the input. Each
+        // step opens a fresh window through the desktop's step host: the window
+        // reads the line while it opens and its timer runs the step and closes it.
+        app_state replay;
+        replay.pref_unit = "mm";
+        replay.scripts_folder = t / "scripts";
+        replay.files = {t / "replayed" / "in.pdf"};
+        orvane::ui::qt_user_port user(nullptr);
+        orvane::ui::window_step_host host(nullptr, user);
+        orvane::scripts::script_runner runner(replay, host, user);
+        const QString shown = message_of([&] { runner.replay("proof"); });
+        QVERIFY2(shown.startsWith(QStringLiteral("Single Copy in_single.pdf file created.")),
+                 name + ": " + shown.toUtf8());
+        QVERIFY(!runner.stopped());
+        QVERIFY(replay.run_mode.empty());
+        QVERIFY(replay.openwindows.empty());
+        QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_single.pdf");
+        const std::string a = test::read_bytes(t / "recorded" / "in_single.pdf");
+        const std::string b = test::read_bytes(t / "replayed" / "in_single.pdf");
+        // The only text that may differ is the date, and both runs fall on one day.
+        QVERIFY(a.find("in.pdf") != std::string::npos);
+        QVERIFY2(a == b, name + ": the replayed output differs from the recorded one");
+    }
+}
+
+void single_copy_window_test::hidden_captions_and_description_buttons_are_laid_out_and_inert() {
     app_state state;
     state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
-    {
-        single_copy_window w(nullptr, state);
-        type_into(&w, "rows", QStringLiteral("2"));
-        type_into(&w, "columns", QStringLiteral("2"));
-        type_into(&w, "bleed", QStringLiteral("3"));
-        type_into(&w, "bleed_length", QStringLiteral("5"));
-        QTest::mouseClick(box(&w, "equal_margins"), Qt::LeftButton);
-        QTest::mouseClick(w.findChild<QRadioButton*>("hor_ver_1"), Qt::LeftButton);
-        w.findChild<orvane::ui::color_picker*>("cut_color_picker")->select_row(4, orvane::ui::change_report::if_changed);
-        type_into(&w, "job_desc", QStringLiteral("[filename] [date]"));
-        QTest::mouseClick(box(&w, "repeat"), Qt::LeftButton);
-        state.files = {t / "recorded" / "in.pdf"};
-        const QString shown = message_of([&] { w.do_action(); });
-        QCOMPARE(shown, QStringLiteral("Single Copy in_single.pdf file created."));
-        // While recording the output takes the input's place for the next step.
-        QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});
+    single_copy_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    struct row {
+        const char* name;
+        const char* text;
+        QRect place;  // in the window
+    };
+    const row rows[] = {
+        {"Label2", "Units", QRect(52, 50, 100, 20)},
+        {"Label41", "Plate Size", QRect(52, 83, 100, 20)},
+        {"Label46", "Back Ground", QRect(474, 300, 82, 20)},
+        {"Label43", "Job ID Color", QRect(474, 330, 82, 20)},
+        {"Label39", "Plate", QRect(446, 367, 37, 20)},
+        {"PushButton6", "Save Desc.", QRect(764, 367, 80, 22)},
+        {"PushButton7", "Load Desc.", QRect(764, 444, 80, 22)},
+    };
+    for (const row& r : rows) {
+        QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(r.name));
+        QVERIFY2(c, r.name);
+        QVERIFY2(c->isHidden(), r.name);
+        // On the tab, beside the hidden control each one names.
+        QVERIFY2(w.tab_panel()->widget(0)->isAncestorOf(c), r.name);
+        QCOMPARE(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()), r.place);
+        if (auto* l = qobject_cast<QLabel*>(c)) {
+            QCOMPARE(l->text(), QString::fromUtf8(r.text));
+            QVERIFY2(l->alignment() & Qt::AlignRight, r.name);
+        } else {
+            auto* b = qobject_cast<QPushButton*>(c);
+            QVERIFY2(b, r.name);
+            QCOMPARE(b->text(), QString::fromUtf8(r.text));
+            QVERIFY(!b->isDefault() && !b->autoDefault());
+        }
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
-    QVERIFY(lines.size() >= 3);
-    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("single_copy"));
-    const std::string& line = lines[2];
-    QVERIFY2(line.find("rows~2|columns~2|") != std::string::npos, line.c_str());
-    QVERIFY2(line.find("equal_margins~1") != std::string::npos, line.c_str());
-    QVERIFY2(line.find("hor_ver~0,1|auto_rotate~0") != std::string::npos, line.c_str());
-    QVERIFY2(line.find("cut_color_picker~4|cut_mark_color~1 1 0 0") != std::string::npos, line.c_str());
-    QVERIFY2(line.find("fit_page") == std::string::npos, line.c_str());
-    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_single.pdf");
+    auto* plate = w.findChild<QLabel*>(QStringLiteral("Label39"));
+    QVERIFY(plate->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(plate->styleSheet().contains(QStringLiteral("rgb(0, 121, 54)")));
 
-    // The replay runs the stored script on a fresh copy of the input. Each
-    // step opens a fresh window through the desktop's step host: the window
-    // reads the line while it opens and its timer runs the step and closes it.
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
-    QVERIFY2(shown.startsWith(QStringLiteral("Single Copy in_single.pdf file created.")), qPrintable(shown));
-    QVERIFY(!runner.stopped());
-    QVERIFY(replay.run_mode.empty());
-    QVERIFY(replay.openwindows.empty());
-    QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_single.pdf");
-    const std::string a = test::read_bytes(t / "recorded" / "in_single.pdf");
-    const std::string b = test::read_bytes(t / "replayed" / "in_single.pdf");
-    // The only text that may differ is the date, and both runs fall on one day.
-    QVERIFY(a.find("in.pdf") != std::string::npos);
-    QVERIFY2(a == b, "the replayed output differs from the recorded one");
+    // Inert: pressing the buttons or the label from code changes nothing and
+    // asks nothing.
+    const auto before = w.single_engine().settings();
+    const int children = w.findChildren<QDialog*>().size();
+    const QString shown = message_of([&] {
+        w.findChild<QPushButton*>(QStringLiteral("PushButton6"))->click();
+        w.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(plate, &press);
+        QTest::qWait(20);
+    });
+    QCOMPARE(shown, QString());
+    QVERIFY(w.single_engine().settings() == before);
+    QCOMPARE(w.findChildren<QDialog*>().size(), children);
+    QCOMPARE(state.get_input_text, std::string());
 }
 
 void single_copy_window_test::layout_and_screenshot() {
