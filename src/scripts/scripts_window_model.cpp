@@ -221,9 +221,9 @@ void scripts_window_model::follow_run(const script_window_state& before, const s
         file_list_.clear();
         file_selection_ = -1;
         for (const auto& f : after.file_list) file_list_.push_back({f.filename().string(), f});
+        refresh_execute();
     }
     set_no_files(after.no_files);
-    refresh_execute();
 }
 
 void scripts_window_model::execute_button_action(tool_step_host& host) {
@@ -232,6 +232,7 @@ void scripts_window_model::execute_button_action(tool_step_host& host) {
     script_runner runner(state_, host, user_);
     runner.do_script(window);
     follow_run(window, runner.window());
+    refresh_execute();
 }
 
 void scripts_window_model::delete_button_action() {

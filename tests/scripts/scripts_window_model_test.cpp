@@ -408,9 +408,11 @@ TEST_F(variables_fixture, files_dropped_on_export_replay_the_chosen_script_once)
     EXPECT_EQ(state.files, (std::vector<fs::path>{t / "y.pdf.rotate", t / "x.pdf.rotate"}));
     EXPECT_TRUE(state.run_mode.empty());
     EXPECT_TRUE(state.view_imposed);
-    // The files to process are not involved.
+    // The files to process are not involved: the list and the state of
+    // Execute stay as the choice of the script left them.
     ASSERT_EQ(model->file_list().size(), 1u);
     EXPECT_EQ(model->file_list()[0].name, "listed.pdf");
+    EXPECT_FALSE(model->controls().execute_button.enabled);
 }
 
 TEST_F(scripts_fixture, a_drop_on_export_follows_a_continue_step) {
