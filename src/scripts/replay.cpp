@@ -158,10 +158,18 @@ void script_runner::run_window() {
     }
 }
 
-void script_runner::replay(const std::string& name) {
+void script_runner::replay(const script_window_state& window) {
     stopped_ = false;
-    window_.script = name;
+    window_ = window;
+    // A chained script renames window_.script while this replay still runs.
+    const std::string name = window_.script;
     replay_script(name);
+}
+
+void script_runner::replay(const std::string& name) {
+    script_window_state window;
+    window.script = name;
+    replay(window);
 }
 
 void script_runner::replay_script(const std::string& name) {

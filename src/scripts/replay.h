@@ -56,7 +56,9 @@ public:
     void do_script(const script_window_state& window);
 
     // One replay of the chosen script on the current files (files dropped on
-    // the export button), with the variables of the last run.
+    // the export button), with the variables of the last run. `window` is
+    // what the window holds; a "continue" step changes it as in a run.
+    void replay(const script_window_state& window);
     void replay(const std::string& name);
 
     // The window state as the run left it: a "continue" step replaces the

@@ -215,7 +215,15 @@ void scripts_window::build_controls() {
     params_->setColumnWidth(1, 175);
     params_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    write_script_ = make_push_button(this, "Export Script", {85, 462, 182, 38}, true);
+    // Its drop handlers replay the chosen script on the dropped files, but
+    // the layout registers no drop type for it: only the file list takes
+    // drops.
+    write_script_ = new drop_button(QStringLiteral("Export Script"), drag_test::ends_with_pdf, this);
+    write_script_->setGeometry(85, 462, 182, 38);
+    write_script_->setAutoDefault(false);
+    write_script_->setDefault(false);
+    set_bold(write_script_);
+    write_script_->setAcceptDrops(false);
     import_button_ = make_push_button(this, "Import", {371, 81, 80, 20});
     push_button6_ = make_push_button(this, "X", {58, 173, 25, 20});
     modify_script_ = make_push_button(this, "Modify Existing Script", {85, 414, 182, 40}, true);
@@ -302,6 +310,12 @@ void scripts_window::connect_controls() {
         model_->params_cell_text_change(item->row(), from_qt(item->text()));
         refresh();
     });
+    connect(var_list_, &QTableWidget::cellClicked, this, &scripts_window::var_list_cell_click);
+    connect(var_list_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (refreshing_ || item->column() != 1) return;
+        model_->var_list_cell_text_change(item->row(), from_qt(item->text()));
+        refresh();
+    });
     connect(description_, &QTextEdit::textChanged, this, [this] {
         if (refreshing_) return;
         model_->description_text_change(system_text(description_->toPlainText()));
@@ -350,6 +364,10 @@ void scripts_window::connect_controls() {
                 if (proposed.empty()) return;
                 if (const auto file = choose_export_(this, to_qt(proposed))) model_->export_to(*file);
             }));
+    connect(write_script_, &drop_button::files_dropped, this, [this](const std::vector<fs::path>& files) {
+        model_->write_script_drop_object(files, *host_);
+        refresh();
+    });
     connect(import_button_, &QPushButton::clicked, this, after([this] {
                 if (const auto file = choose_import_(this, QString())) model_->import_from(*file);
             }));
@@ -384,6 +402,19 @@ void scripts_window::params_cell_click(int row, int column) {
         return;
     }
     if (QTableWidgetItem* item = params_->item(row, 1)) params_->editItem(item);
+}
+
+void scripts_window::var_list_cell_click(int row, int column) {
+    if (column == 0) {
+        state_.get_input_text = model_->var_list_dialog_text(row);
+        if (const auto text = text_input_(this, state_.get_input_text)) {
+            state_.get_input_text = *text;
+            model_->var_list_dialog_result(row, *text);
+        }
+        refresh();
+        return;
+    }
+    if (QTableWidgetItem* item = var_list_->item(row, 1)) var_list_->editItem(item);
 }
 
 void scripts_window::keyPressEvent(QKeyEvent* event) {

@@ -17,6 +17,7 @@
 #include "state/app_state.h"
 #include "scripts/scripts_window_model.h"
 #include "ui/qt_ports.h"
+#include "ui/tool_window.h"
 
 class QComboBox;
 class QLabel;
@@ -82,7 +83,7 @@ public:
     QPushButton* file_remove_button() const { return push_button1_; }
     QPushButton* file_clear_button() const { return push_button5_; }
     QTableWidget* params() const { return params_; }
-    QPushButton* write_script() const { return write_script_; }
+    drop_button* write_script() const { return write_script_; }
     QPushButton* import_button() const { return import_button_; }
     QPushButton* remove_step_button() const { return push_button6_; }
     QPushButton* modify_script() const { return modify_script_; }
@@ -113,6 +114,7 @@ private:
     // Puts every value of the model into the controls.
     void refresh();
     void params_cell_click(int row, int column);
+    void var_list_cell_click(int row, int column);
     void show_help();
 
     app_state& state_;
@@ -142,7 +144,7 @@ private:
     QPushButton* push_button1_ = nullptr;
     QPushButton* push_button5_ = nullptr;
     QTableWidget* params_ = nullptr;
-    QPushButton* write_script_ = nullptr;
+    drop_button* write_script_ = nullptr;
     QPushButton* import_button_ = nullptr;
     QPushButton* push_button6_ = nullptr;
     QPushButton* modify_script_ = nullptr;

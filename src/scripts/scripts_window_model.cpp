@@ -131,6 +131,7 @@ void scripts_window_model::load_chosen_script() {
     runs_without_files_ = false;
     controls_.execute_button.enabled = false;
     c_script_.clear();
+    // Emptying the batch size refreshes the button as any change of it does.
     set_no_files("");
     const auto doc = load_script(state_, chosen_name(), user_);
     if (doc) {
@@ -142,8 +143,9 @@ void scripts_window_model::load_chosen_script() {
         for (const auto& v : doc->variables) var_list_.emplace_back(v, std::string());
         runs_without_files_ = doc->runs_without_files;
     }
-    // Files already listed can be run at once on the script just chosen.
-    controls_.execute_button.enabled = runs_without_files_ || !file_list_.empty();
+    // Files listed before the script was chosen enable the button only once
+    // the list changes again (a row clicked, added or removed).
+    if (runs_without_files_) controls_.execute_button.enabled = true;
     controls_.modify_script.enabled = false;
     controls_.mod_params.enabled = false;
     controls_.mod_params_red = false;
@@ -203,25 +205,33 @@ bool scripts_window_model::record_button_action() {
     return true;
 }
 
-void scripts_window_model::execute_button_action(tool_step_host& host) {
-    if (!script_chosen()) return;
+script_window_state scripts_window_model::run_window_state() const {
     script_window_state window;
     window.script = chosen_name();
     for (const auto& row : file_list_) window.file_list.push_back(row.path);
     window.no_files = no_files_;
     window.variables = var_list_;
-    script_runner runner(state_, host, user_);
-    runner.do_script(window);
+    return window;
+}
 
+void scripts_window_model::follow_run(const script_window_state& before, const script_window_state& after) {
     // A "continue" step chose the next script and listed the files it ran on.
-    const script_window_state& after = runner.window();
-    if (!base::same_text(after.script, window.script)) select_script_by_name(after.script);
-    if (after.file_list != window.file_list) {
+    if (!base::same_text(after.script, before.script)) select_script_by_name(after.script);
+    if (after.file_list != before.file_list) {
         file_list_.clear();
         file_selection_ = -1;
         for (const auto& f : after.file_list) file_list_.push_back({f.filename().string(), f});
+        refresh_execute();
     }
     set_no_files(after.no_files);
+}
+
+void scripts_window_model::execute_button_action(tool_step_host& host) {
+    if (!script_chosen()) return;
+    const script_window_state window = run_window_state();
+    script_runner runner(state_, host, user_);
+    runner.do_script(window);
+    follow_run(window, runner.window());
     refresh_execute();
 }
 
@@ -452,6 +462,22 @@ void scripts_window_model::set_no_files(std::string text) {
     refresh_execute();
 }
 
+// --- Script variables ---
+
+std::string scripts_window_model::var_list_dialog_text(int row) const {
+    if (row < 0 || row >= static_cast<int>(var_list_.size())) return {};
+    return var_list_[static_cast<std::size_t>(row)].second;
+}
+
+void scripts_window_model::var_list_dialog_result(int row, std::string text) {
+    var_list_cell_text_change(row, std::move(text));
+}
+
+void scripts_window_model::var_list_cell_text_change(int row, std::string value) {
+    if (row < 0 || row >= static_cast<int>(var_list_.size())) return;
+    var_list_[static_cast<std::size_t>(row)].second = std::move(value);
+}
+
 // --- Export, import, delete all ---
 
 std::string scripts_window_model::export_proposed_name() const {
@@ -470,6 +496,17 @@ void scripts_window_model::export_to(const fs::path& file) {
         return;
     }
     user_.message("Modified script file " + file.filename().string() + " created.");
+}
+
+void scripts_window_model::write_script_drop_object(const std::vector<fs::path>& files, tool_step_host& host) {
+    if (files.empty() || !script_chosen()) return;
+    const script_window_state window = run_window_state();
+    // The dropped files are the run's files; the list of files to process
+    // is not involved.
+    state_.files = files;
+    script_runner runner(state_, host, user_);
+    runner.replay(window);
+    follow_run(window, runner.window());
 }
 
 void scripts_window_model::import_from(const fs::path& file) {

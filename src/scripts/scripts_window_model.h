@@ -18,6 +18,8 @@
 
 namespace orvane::scripts {
 
+struct script_window_state;
+
 inline constexpr std::string_view select_a_script = "Select a Script";
 inline constexpr std::string_view execute_caption = "Execute Script";
 
@@ -118,6 +120,16 @@ public:
     void set_no_files(std::string text);
     void set_c_script(std::string text) { c_script_ = std::move(text); }
 
+    // --- Script variables (the list is laid out hidden) ---
+    // A click on a variable's name asks for its value in the "Text Input"
+    // dialog, which opens with this text; a click on the value edits it in
+    // place.
+    std::string var_list_dialog_text(int row) const;
+    // The dialog closed with OK and this text.
+    void var_list_dialog_result(int row, std::string text);
+    // A value edited in place.
+    void var_list_cell_text_change(int row, std::string value);
+
     // --- Export, import, delete all ---
     // The proposed name of the export (the chosen script's file name), or
     // empty when no script is current and the export does nothing.
@@ -125,6 +137,9 @@ public:
     void export_to(const std::filesystem::path& file);
     void import_from(const std::filesystem::path& file);
     void delete_all_scripts();
+    // Files dropped on "Export Script": the chosen script is replayed once on
+    // them, in drop order, with the variables the last run gave.
+    void write_script_drop_object(const std::vector<std::filesystem::path>& files, tool_step_host& host);
 
     // --- Hot folders ---
     void hot_switch_action();
@@ -156,6 +171,10 @@ public:
 
 private:
     void load_chosen_script();
+    // The window state a run starts from, and what the window takes back
+    // from the run (a chained script, its files and batch size).
+    script_window_state run_window_state() const;
+    void follow_run(const script_window_state& before, const script_window_state& after);
     void refresh_execute();
     void show_description();
     void mark_modify_params();

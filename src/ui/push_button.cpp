@@ -29,8 +29,12 @@ void set_bold(QWidget* w) {
 
 void set_caption_colour(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, colour);
-    p.setColor(QPalette::WindowText, colour);
+    // The disabled group keeps the style's greyed text: a coloured caption
+    // must not make a control that takes no clicks look live.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::ButtonText, colour);
+        p.setColor(group, QPalette::WindowText, colour);
+    }
     w->setPalette(p);
 }
 

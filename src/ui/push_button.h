@@ -23,7 +23,8 @@ QPushButton* make_row_button(QWidget* parent, const QString& caption);
 void set_bold(QWidget* w);
 
 // The colour of a control's caption: a button draws it in ButtonText, a label
-// in WindowText, so both roles take it.
+// in WindowText, so both roles take it. A disabled control keeps the style's
+// disabled text colour, whatever colour its caption has while enabled.
 void set_caption_colour(QWidget* w, const QColor& colour);
 
 }  // namespace orvane::ui

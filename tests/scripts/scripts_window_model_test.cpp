@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file_io.h"
+#include "script_fakes.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -293,7 +294,10 @@ TEST_F(scripts_fixture, execute_runs_the_stored_script_in_batches) {
     open();
     model->add_files({t / "1.pdf", t / "2.pdf", t / "3.pdf"});
     choose("job");
-    EXPECT_TRUE(model->controls().execute_button.enabled);  // files were listed before
+    // Files listed before the script was chosen wait for the list to change.
+    EXPECT_FALSE(model->controls().execute_button.enabled);
+    model->file_list_cell_click(0);
+    EXPECT_TRUE(model->controls().execute_button.enabled);
     writing_host host;
     model->set_no_files("2");
     model->execute_button_action(host);
@@ -312,6 +316,112 @@ TEST_F(scripts_fixture, a_continue_step_leaves_the_chained_script_chosen_with_it
     choose("first");
     writing_host host;
     model->execute_button_action(host);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"rotate:", "split:"}));
+    EXPECT_EQ(model->script_array()[static_cast<std::size_t>(model->scripts_row() - 1)], "second");
+    ASSERT_EQ(model->file_list().size(), 1u);
+    EXPECT_EQ(model->file_list()[0].name, "a.pdf.rotate");
+}
+
+TEST_F(scripts_fixture, choosing_a_script_keeps_execute_disabled_until_the_file_list_changes) {
+    write(script("job"), "rotate\r\nangle~90\r\n");
+    write(script("w"), "WAIT\r\nready\r\nrotate\r\n\r\n");
+    open();
+    model->add_files({t / "a.pdf", t / "b.pdf"});
+    EXPECT_TRUE(model->controls().execute_button.enabled);
+    choose("job");
+    EXPECT_FALSE(model->controls().execute_button.enabled);
+    EXPECT_EQ(model->controls().execute_caption, "Execute Script - 2 Files");
+    // Any change of the list enables it again: a click, a new row, a removal.
+    model->file_list_cell_click(1);
+    EXPECT_TRUE(model->controls().execute_button.enabled);
+    choose("job");
+    EXPECT_FALSE(model->controls().execute_button.enabled);
+    model->add_files({t / "c.pdf"});
+    EXPECT_TRUE(model->controls().execute_button.enabled);
+    choose("job");
+    model->file_remove();
+    EXPECT_TRUE(model->controls().execute_button.enabled);
+    // A script that begins with a wait needs no change of the list.
+    choose("w");
+    EXPECT_TRUE(model->controls().execute_button.enabled);
+}
+
+// Runs the tool steps through the fake engines, which see each value after
+// the script variables were put in.
+struct variables_fixture : scripts_fixture {
+    std::vector<test::engine_call> log;
+    tool_registry engines = test::fake_engines(log);
+    headless_host host{engines, user};
+};
+
+TEST_F(variables_fixture, a_value_given_in_the_variable_list_reaches_the_replayed_step) {
+    write(script("job"), "rotate\r\nangle~{Angle}|pages~{pages}|mark~{none}|again~{ANGLE}\r\n");
+    open();
+    choose("job");
+    ASSERT_EQ(model->var_list().size(), 3u);
+    EXPECT_FALSE(model->controls().var_list.visible);
+
+    // A click on the name asks in the text input, which opens on the value.
+    EXPECT_EQ(model->var_list_dialog_text(0), "");
+    model->var_list_dialog_result(0, "90");
+    EXPECT_EQ(model->var_list_dialog_text(0), "90");
+    // A click on the value edits it in place.
+    model->var_list_cell_text_change(1, "REPEAT(1-4,3)");
+    // Rows that do not exist are passed over.
+    model->var_list_cell_text_change(3, "x");
+    model->var_list_dialog_result(-1, "x");
+    EXPECT_EQ(model->var_list_dialog_text(7), "");
+    EXPECT_EQ(model->var_list(), (std::vector<std::pair<std::string, std::string>>{
+                                     {"Angle", "90"}, {"pages", "REPEAT(1-4,3)"}, {"none", ""}}));
+
+    model->add_files({t / "a.pdf"});
+    model->execute_button_action(host);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].settings, "angle~90|pages~1-4,1-4,1-4|mark~|again~90");
+    EXPECT_EQ(state.script_key, (std::vector<std::string>{"Angle", "pages", "none"}));
+    EXPECT_EQ(state.script_var, (std::vector<std::string>{"90", "1-4,1-4,1-4", ""}));
+
+    // Choosing the script again lists its variables without values.
+    choose("job");
+    EXPECT_EQ(model->var_list_dialog_text(0), "");
+}
+
+TEST_F(variables_fixture, files_dropped_on_export_replay_the_chosen_script_once) {
+    write(script("job"), "rotate\r\nangle~{a}\r\n");
+    open();
+    model->add_files({t / "listed.pdf"});
+    // Without a chosen script, or without files, a drop does nothing.
+    model->write_script_drop_object({t / "x.pdf"}, host);
+    choose("job");
+    model->write_script_drop_object({}, host);
+    EXPECT_TRUE(log.empty());
+
+    // The drop runs with the variables of the last run, not the list's.
+    state.script_key = {"a"};
+    state.script_var = {"45"};
+    model->var_list_cell_text_change(0, "10");
+    state.view_imposed = true;
+    model->write_script_drop_object({t / "y.pdf", t / "x.pdf"}, host);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].settings, "angle~45");
+    EXPECT_EQ(log[0].files, (std::vector<std::string>{(t / "y.pdf").string(), (t / "x.pdf").string()}));
+    EXPECT_EQ(state.files, (std::vector<fs::path>{t / "y.pdf.rotate", t / "x.pdf.rotate"}));
+    EXPECT_TRUE(state.run_mode.empty());
+    EXPECT_TRUE(state.view_imposed);
+    // The files to process are not involved: the list and the state of
+    // Execute stay as the choice of the script left them.
+    ASSERT_EQ(model->file_list().size(), 1u);
+    EXPECT_EQ(model->file_list()[0].name, "listed.pdf");
+    EXPECT_FALSE(model->controls().execute_button.enabled);
+}
+
+TEST_F(scripts_fixture, a_drop_on_export_follows_a_continue_step) {
+    write(script("first"), "rotate\r\n\r\ncontinue\r\nsecond|\r\n");
+    write(script("second"), "split\r\n\r\n");
+    open();
+    choose("first");
+    writing_host host;
+    model->write_script_drop_object({t / "a.pdf"}, host);
     EXPECT_EQ(host.steps, (std::vector<std::string>{"rotate:", "split:"}));
     EXPECT_EQ(model->script_array()[static_cast<std::size_t>(model->scripts_row() - 1)], "second");
     ASSERT_EQ(model->file_list().size(), 1u);

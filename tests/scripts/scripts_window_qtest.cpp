@@ -33,10 +33,12 @@ public:
                                              app_state& state) override {
         steps << QString::fromStdString(std::string(word) + ":" + std::string(settings));
         runs.push_back(state.files);
+        values.push_back(state.script_var);
         return orvane::scripts::step_end::closed;
     }
     QStringList steps;
     std::vector<std::vector<fs::path>> runs;
+    std::vector<std::vector<std::string>> values;  // the variables' values each step saw
 };
 
 struct fixture {
@@ -93,6 +95,8 @@ private slots:
     void adding_refuses_a_listed_name_and_an_unsafe_one();
     void execute_caption_follows_files_and_batch_size();
     void execute_runs_the_chosen_script_on_the_listed_files();
+    void variables_given_in_the_hidden_list_reach_the_run();
+    void export_button_hints_and_replays_dropped_files();
     void record_asks_replace_or_append_and_closes_the_window();
     void step_editor_switches_between_settings_and_description();
     void key_click_edits_the_value_in_the_shared_text_input();
@@ -165,11 +169,19 @@ void scripts_window_test::controls_open_in_their_places_and_states() {
     QCOMPARE(w.check_input()->interval(), 1000);
     QCOMPARE(w.execute_button()->text(), QStringLiteral("Execute Script"));
     QVERIFY(w.record_button()->font().bold());
-    QCOMPARE(w.record_button()->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    // Disabled until a script is chosen, it looks disabled; its caption is red
+    // while it can be pressed.
+    QVERIFY(!w.record_button()->isEnabled());
+    QVERIFY(w.record_button()->palette().color(QPalette::ButtonText) != QColor(255, 0, 0));
+    QCOMPARE(w.record_button()->palette().color(QPalette::ButtonText),
+             w.add_button()->palette().color(QPalette::Disabled, QPalette::ButtonText));
+    QCOMPARE(w.record_button()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
 
     // A look at the window with a script chosen and files listed.
     f.script("job", "Description~Impose and mark|the weekly flyers\r\nresize\r\nas_bleed~1\r\nwait\r\ncheck\r\n");
     f.choose("job");
+    QVERIFY(w.record_button()->isEnabled());
+    QCOMPARE(w.record_button()->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
     drop_files(w.file_list()->viewport(), {f.t / "flyer_a.pdf", f.t / "flyer_b.pdf"});
     QVERIFY(w.description()->isVisible());
     // Saved in the fixture's temporary folder, so a test run leaves no file behind.
@@ -252,12 +264,98 @@ void scripts_window_test::execute_runs_the_chosen_script_on_the_listed_files() {
     scripts_window& w = f.open();
     w.set_files_chooser([&](QWidget*) { return std::vector<fs::path>{f.t / "a.pdf", f.t / "b.pdf"}; });
     QTest::mouseClick(w.select_files_button(), Qt::LeftButton);
+    QVERIFY(w.execute_button()->isEnabled());
     f.choose("job");
+    // Files listed before the script was chosen: the list must change first.
+    QVERIFY(!w.execute_button()->isEnabled());
+    QTest::mouseClick(w.execute_button(), Qt::LeftButton);
+    QVERIFY(f.host.steps.isEmpty());
+    click_row(w.file_list(), 0);
     QVERIFY(w.execute_button()->isEnabled());
     QTest::mouseClick(w.execute_button(), Qt::LeftButton);
     QCOMPARE(f.host.steps, QStringList{"rotate:angle~90"});
     QCOMPARE(f.host.runs.front(), (std::vector<fs::path>{f.t / "a.pdf", f.t / "b.pdf"}));
     QVERIFY(f.state.run_mode.empty());
+}
+
+void scripts_window_test::variables_given_in_the_hidden_list_reach_the_run() {
+    fixture f;
+    f.script("job", "rotate\r\nangle~{angle}|pages~{pages}\r\n");
+    scripts_window& w = f.open();
+    f.choose("job");
+    QVERIFY(!w.var_list()->isVisible());
+    QCOMPARE(w.var_list()->rowCount(), 2);
+    QCOMPARE(w.var_list()->item(1, 0)->text(), QStringLiteral("pages"));
+
+    // A click on the name asks in the text input, opened on the value.
+    std::string asked_with = "<none>";
+    w.set_text_input([&](QWidget*, const std::string& text) -> std::optional<std::string> {
+        asked_with = text;
+        return std::string("90");
+    });
+    emit w.var_list()->cellClicked(0, 0);
+    QCOMPARE(asked_with, std::string());
+    QCOMPARE(w.var_list()->item(0, 1)->text(), QStringLiteral("90"));
+    QCOMPARE(f.state.get_input_text, std::string("90"));
+    // Cancelled, the value stays.
+    w.set_text_input([&](QWidget*, const std::string& text) -> std::optional<std::string> {
+        asked_with = text;
+        return std::nullopt;
+    });
+    emit w.var_list()->cellClicked(0, 0);
+    QCOMPARE(asked_with, std::string("90"));
+    QCOMPARE(w.model().var_list()[0].second, std::string("90"));
+
+    // A click on the value opens it for editing in place.
+    emit w.var_list()->cellClicked(1, 1);
+    auto* editor = w.var_list()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("repeat(x,2)"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(w.model().var_list()[1].second, std::string("repeat(x,2)"));
+
+    drop_files(w.file_list()->viewport(), {f.t / "a.pdf"});
+    QTest::mouseClick(w.execute_button(), Qt::LeftButton);
+    QCOMPARE(f.host.steps, QStringList{"rotate:angle~{angle}|pages~{pages}"});
+    QCOMPARE(f.host.values.front(), (std::vector<std::string>{"90", "x,x"}));
+}
+
+void scripts_window_test::export_button_hints_and_replays_dropped_files() {
+    fixture f;
+    f.script("job", "rotate\r\nangle~90\r\n");
+    scripts_window& w = f.open();
+    f.choose("job");
+    QVERIFY(w.write_script()->isEnabled());
+    // The layout registers no drop type for the button: a drop reaches nothing.
+    QVERIFY(!w.write_script()->acceptDrops());
+    drop_files(w.write_script(), {f.t / "a.pdf"});
+    QVERIFY(f.host.steps.isEmpty());
+
+    // With a drop type registered, the caption hints at what is dragged.
+    w.write_script()->setAcceptDrops(true);
+    const auto drag_colour = [&w](const fs::path& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.write_script(), &enter);
+        const QColor colour = w.write_script()->palette().color(QPalette::ButtonText);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(w.write_script(), &leave);
+        return std::pair{colour, enter.isAccepted()};
+    };
+    QCOMPARE(drag_colour(f.t / "job.PDF"), std::pair(QColor(0, 255, 0), true));
+    QCOMPARE(w.write_script()->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(drag_colour(f.t / "job.pdf.txt"), std::pair(QColor(255, 0, 0), true));
+    QCOMPARE(w.write_script()->palette().color(QPalette::ButtonText), QColor(Qt::black));
+
+    // A drop replays the chosen script once on the dropped files, in order;
+    // the files to process stay as they were.
+    drop_files(w.write_script(), {f.t / "b.pdf", f.t / "a.pdf"});
+    QCOMPARE(f.host.steps, QStringList{"rotate:angle~90"});
+    QCOMPARE(f.host.runs.front(), (std::vector<fs::path>{f.t / "b.pdf", f.t / "a.pdf"}));
+    QCOMPARE(w.file_list()->rowCount(), 0);
+    QVERIFY(f.state.run_mode.empty());
+    QVERIFY(w.isVisible());
 }
 
 void scripts_window_test::record_asks_replace_or_append_and_closes_the_window() {
