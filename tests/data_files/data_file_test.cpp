@@ -54,17 +54,17 @@ TEST(data_file_reading, every_line_end_gives_the_same_records) {
 
 TEST(data_file_reading, a_cr_lf_across_the_read_buffer_is_one_line_end) {
     test::temp_folder t;
-    // The reader takes the file in 64 KiB pieces: put the CR at the last
-    // byte of the first piece and its LF at the first of the next.
-    const std::size_t piece = std::size_t{1} << 16;
-    std::string text(piece - 1, 'x');
+    // The reader takes the file in 64 KiB chunks: put the CR at the last
+    // byte of the first chunk and its LF at the first of the next.
+    const std::size_t chunk = std::size_t{1} << 16;
+    std::string text(chunk - 1, 'x');
     text += "\r\ny\r";
     test::write_bytes(t / "d.txt", text);
     line_source in;
     ASSERT_TRUE(in.open(t / "d.txt").ok);
     const lines got = read_all(in);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], std::string(piece - 1, 'x'));
+    EXPECT_EQ(got[0], std::string(chunk - 1, 'x'));
     EXPECT_EQ(got[1], "y");
 }
 

@@ -32,7 +32,7 @@ std::string digit_columns(std::string_view text) {
             len = 2;
         }
         len = std::min(len, text.size() - at);
-        if (!out.empty() || at > 0) out.push_back('\t');
+        if (at > 0) out.push_back('\t');
         out.append(text.substr(at, len));
         at += len;
     }
