@@ -58,6 +58,8 @@ TEST(generate_data, sequential_files_byte_for_byte) {
              s.digit_column = true;
          }),
          "A\t-\t0\t0\t7\t/\tX"},
+        {"digits as columns keep a character outside ASCII whole",
+         with(numbers("5", "1", "1"), [](auto& s) { s.num_prefix = "\xC3\xA9"; s.digit_column = true; }), "\xC3\xA9\t5"},
         {"start 7 digits 4", numbers("7", "4", "2"), "0007\r\n0008"},
         {"a longer number keeps its digits", numbers("12345", "3", "1"), "12345"},
         {"digits 2.9 works as 2 and count 2.5 as 2", numbers("9", "2.9", "2.5"), "09\r\n10"},
