@@ -41,4 +41,21 @@ inline constexpr std::int64_t max_output_object_number = 50'000'000;
 // times over at every level would otherwise grow without bound.
 inline constexpr std::int64_t max_document_pages = 5'000'000;
 
+// Most records a data generator run writes from a typed count, and most
+// pages per set of its set codes. A million records is an ordinary job.
+inline constexpr std::int64_t max_data_records = 100'000'000;
+
+// Most digits a generated value may have. Random numbers stop at 18, the
+// longest run of nines a signed 64-bit integer holds; values drawn with no
+// character repeated stop at the 10 digits, or 36 digits and capitals,
+// there are.
+inline constexpr int max_value_digits = 255;
+inline constexpr int max_random_number_digits = 18;
+inline constexpr int max_unique_digit_digits = 10;
+inline constexpr int max_unique_alphanumeric_digits = 36;
+
+// Largest magnitude of a sequential number; past it the run stops rather
+// than overflow.
+inline constexpr std::int64_t max_sequential_number = 1'000'000'000'000'000'000;
+
 }  // namespace orvane::base::limits

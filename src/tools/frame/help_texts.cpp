@@ -453,6 +453,53 @@ constexpr std::string_view shapes_text =
     " 7.  The output PDF file will be created with \"_shapes\" suffixed\r\n"
     "      to the input file name. ";
 
+constexpr std::string_view data_generator_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Generate continuous numbers, skip numbers, random numbers and random\r\n"
+    "     alphanumeric values.\r\n"
+    "\r\n"
+    " 2. Collate existing data for Cut & Stack printing.\r\n"
+    "\r\n"
+    " 3. Combine two files row by row, or append one file to another.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1.  Enter the starting number, for sequential and for random numbers.\r\n"
+    "\r\n"
+    " 2.  Enter the number of digits. Numbers are given leading zeros.\r\n"
+    "\r\n"
+    " 3.  For skip numbering enter the skip interval. That many numbers are skipped\r\n"
+    "      each time after as many numbers as the Every field says.\r\n"
+    "      e.g. Skip 2 Every 3 would give 1,2,3,6,7,8,11,12,13 etc.\r\n"
+    "\r\n"
+    " 4.  Enter the text to stand before and after each number (Prefix and Suffix).\r\n"
+    "\r\n"
+    " 5.  Enter how many numbers to generate (Count).\r\n"
+    "\r\n"
+    " 6.  Tick Random or Random Alpha if required. Tick Unique to have only\r\n"
+    "      unique random data.\r\n"
+    "\r\n"
+    " 7.  To have the data collated for Cut & Stack, enter the number of cards\r\n"
+    "      per page and of pages per set.\r\n"
+    "\r\n"
+    " 8.  To collate existing data for Cut & Stack printing, enter the cards per page\r\n"
+    "      and the pages per set, press the Collate Data button and select the\r\n"
+    "      input and the output file.\r\n"
+    "\r\n"
+    " 9.  Tick Add Column to add a column of data to an existing file, or Add Rows\r\n"
+    "      to append data to an existing file.\r\n"
+    "\r\n"
+    "10.  Click the Generate Data button and enter the name of the output file.\r\n"
+    "\r\n"
+    "11.  The data is generated or added.\r\n"
+    "\r\n"
+    "12.  To make a new file from the rows of two data files, click the Combine\r\n"
+    "      Files Row Wise button and select the two input files and the output file.\r\n"
+    "\r\n"
+    "13.  To make a new data file by appending the data of one file to another,\r\n"
+    "      click the Append Files button and select the two files and the output file.";
+
 // Titles are the windows' own, odd spellings included. An empty text is
 // filled in when its tool is built.
 constexpr std::array<help_entry, 33> entries{{
@@ -481,7 +528,7 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_add_text", "ADD TEXT - Help", 14, ""},
     {"help_shapes", "SHAPES - Help", 14, shapes_text},
     {"help_variable_data", "VARIABLE DATA - Help", 14, variable_data_text},
-    {"help_data_generator", "DATA GENERATOR - Help", 14, ""},
+    {"help_data_generator", "DATA GENERATOR - Help", 14, data_generator_text},
     {"help_page_labels", "ADD PAGE LABELS - Help", 14, ""},
     {"help_bookmarks", "ADD BOOK MARKS - Help", 14, ""},
     {"help_jpeg_pdf", "JPEG TO PDF - Help", 14, ""},

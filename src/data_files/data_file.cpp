@@ -1,0 +1,166 @@
+#include "data_files/data_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace orvane::data_files {
+
+namespace {
+
+constexpr std::size_t chunk_size = std::size_t{1} << 16;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+line_source::~line_source() { close(); }
+
+void line_source::close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    buffer_.clear();
+    pos_ = 0;
+    exhausted_ = true;
+    error_ = 0;
+}
+
+base::io_status line_source::open(const std::filesystem::path& file) {
+    close();
+    errno = 0;
+    file_ = std::fopen(file.c_str(), "rb");
+    if (file_ == nullptr) return {false, errno != 0 ? errno : ENOENT};
+    exhausted_ = false;
+    fill();
+    // A folder opens but cannot be read: report it as the open's failure.
+    if (error_ != 0) {
+        const int e = error_;
+        close();
+        return {false, e};
+    }
+    if (std::string_view(buffer_).starts_with(byte_order_mark)) pos_ = byte_order_mark.size();
+    return {};
+}
+
+void line_source::open_text(std::string text) {
+    close();
+    buffer_ = std::move(text);
+    if (std::string_view(buffer_).starts_with(byte_order_mark)) pos_ = byte_order_mark.size();
+}
+
+bool line_source::fill() {
+    if (exhausted_ || file_ == nullptr) return false;
+    buffer_.resize(chunk_size);
+    errno = 0;
+    const std::size_t n = std::fread(buffer_.data(), 1, chunk_size, file_);
+    buffer_.resize(n);
+    pos_ = 0;
+    if (n == 0) {
+        if (std::ferror(file_)) error_ = errno != 0 ? errno : EIO;
+        exhausted_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool line_source::at_end() {
+    if (pos_ < buffer_.size()) return false;
+    return !fill();
+}
+
+bool line_source::read_line(std::string& line) {
+    line.clear();
+    if (at_end()) return false;
+    for (;;) {
+        if (pos_ >= buffer_.size() && !fill()) return true;  // the last line needs no line end
+        const std::size_t end = buffer_.find_first_of("\r\n", pos_);
+        if (end == std::string::npos) {
+            line.append(buffer_, pos_, std::string::npos);
+            pos_ = buffer_.size();
+            continue;
+        }
+        line.append(buffer_, pos_, end - pos_);
+        pos_ = end + 1;
+        if (buffer_[end] == '\r') {
+            // The LF of a CR LF may sit at the start of the next chunk.
+            if (pos_ >= buffer_.size()) fill();
+            if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+        }
+        return true;
+    }
+}
+
+file_lines read_lines(const std::filesystem::path& file) {
+    file_lines result;
+    line_source in;
+    result.status = in.open(file);
+    if (!result.status.ok) return result;
+    std::string line;
+    while (in.read_line(line)) result.lines.push_back(line);
+    result.status = in.status();
+    if (!result.status.ok) result.lines.clear();
+    return result;
+}
+
+std::vector<std::string_view> split_fields(std::string_view record) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t tab = record.find('\t');
+        fields.push_back(record.substr(0, tab));
+        if (tab == std::string_view::npos) return fields;
+        record.remove_prefix(tab + 1);
+    }
+}
+
+std::string_view first_field(std::string_view record) { return record.substr(0, record.find('\t')); }
+
+data_writer::data_writer(const std::filesystem::path& target) : out_(target) {}
+
+void data_writer::line(std::string_view text) {
+    if (separate_) out_.write(line_end);
+    out_.write(text);
+    separate_ = true;
+    ++lines_;
+}
+
+void data_writer::heading(std::string_view text) {
+    if (separate_) out_.write(line_end);
+    out_.write(text);
+    out_.write(line_end);
+    separate_ = false;
+    ++lines_;
+}
+
+void data_writer::end_line() {
+    out_.write(line_end);
+    separate_ = false;
+}
+
+void data_writer::raw(std::string_view bytes) { out_.write(bytes); }
+
+base::io_status copy_bytes(const std::filesystem::path& file, data_writer& out) {
+    errno = 0;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return {false, errno != 0 ? errno : ENOENT};
+    std::string chunk(chunk_size, '\0');
+    base::io_status status;
+    for (;;) {
+        errno = 0;
+        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), in);
+        if (n > 0) out.raw(std::string_view(chunk.data(), n));
+        if (n < chunk.size()) {
+            if (std::ferror(in)) status = {false, errno != 0 ? errno : EIO};
+            break;
+        }
+    }
+    std::fclose(in);
+    return status;
+}
+
+std::string read_error(const std::filesystem::path& file, const base::io_status& status) {
+    return base::io_error_message("Unable to read " + file.filename().string() + ".", status);
+}
+
+std::string write_error(const std::filesystem::path& file, const base::io_status& status) {
+    return base::io_error_message("Unable to write " + file.filename().string() + ".", status);
+}
+
+}  // namespace orvane::data_files

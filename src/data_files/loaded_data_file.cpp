@@ -1,0 +1,67 @@
+#include "data_files/loaded_data_file.h"
+
+#include <cerrno>
+#include <limits>
+
+#include "data_files/data_file.h"
+
+namespace orvane::data_files {
+
+void clear_data_file(loaded_data_file& data) {
+    data.loaded = false;
+    data.filedata.clear();
+    data.head.clear();
+    data.datacount = 0;
+}
+
+std::string load_data_file(loaded_data_file& data, const std::filesystem::path& file, base::user_port& user) {
+    clear_data_file(data);
+    line_source in;
+    base::io_status status = in.open(file);
+    if (!status.ok) return read_error(file, status);
+
+    std::vector<std::string> records;
+    std::vector<std::string> head;
+    std::size_t first_fields = 0;
+    std::string line;
+    // An empty file has no first line to ask about and loads without records.
+    if (in.read_line(line)) {
+        if (user.question(line + "\rIs this a heading ?")) {
+            for (std::string_view f : split_fields(line)) head.emplace_back(f);
+        } else {
+            first_fields = split_fields(line).size();
+            records.push_back(line);
+        }
+    }
+    while (in.read_line(line)) {
+        if (records.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            status = {false, EFBIG};
+            break;
+        }
+        records.push_back(line);
+    }
+    if (status.ok) status = in.status();
+    // A read that failed part-way loads nothing rather than part of the file.
+    if (!status.ok) return read_error(file, status);
+
+    if (!records.empty() && head.empty()) {
+        for (std::size_t k = 1; k <= first_fields; ++k) head.push_back(std::to_string(k));
+    }
+    data.loaded = true;
+    data.filedata = std::move(records);
+    data.head = std::move(head);
+    data.datacount = static_cast<int>(data.filedata.size());
+    return {};
+}
+
+std::string_view data_button_caption(const loaded_data_file& data) {
+    return data.loaded ? "Clear Data File" : "Select Data File";
+}
+
+std::vector<std::string> field_list(const loaded_data_file& data) {
+    std::vector<std::string> list{"Select Field"};
+    list.insert(list.end(), data.head.begin(), data.head.end());
+    return list;
+}
+
+}  // namespace orvane::data_files

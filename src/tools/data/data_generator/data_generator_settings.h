@@ -1,0 +1,89 @@
+#pragma once
+// The data generator's settings: the texts and ticks of its window, with
+// the window's starting values, and the option rules that keep the number
+// options consistent. The tool takes no part in scripts, so the settings
+// have no settings line; the window is their only home.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane::tools {
+
+struct data_generator_settings {
+    // Number generation.
+    std::string start_num = "1";
+    std::string no_digits;
+    std::string skip = "0";
+    std::string every = "1";
+    std::string num_prefix;
+    std::string num_suffix;
+    std::string num_count;
+    std::string field_name;
+    bool random_numbers = false;
+    bool random_alpha = false;
+    bool unique = false;
+    bool unique_digits = false;
+    bool add_column = false;
+    bool add_rows = false;
+    bool digit_column = false;
+    // File utilities.
+    std::string per_file = "1";
+    bool include_start = false;
+    std::string cards_page = "1";
+    std::string pages_set = "1";
+    bool page_wise = false;
+    bool blanks = false;
+    // Set codes.
+    std::string pages_per_set;
+    std::string sets_per_file;
+};
+
+// What the option rules show, hide, enable and disable. Every control not
+// named here is always shown and enabled.
+struct data_generator_states {
+    bool skip_enabled = true;
+    bool every_shown = true;  // the Every field and its label
+    bool num_count_enabled = true;
+    bool random_numbers_enabled = true;
+    bool random_alpha_enabled = true;
+    bool unique_shown = true;
+    bool unique_enabled = true;
+    bool unique_digits_shown = true;
+    bool cards_page_enabled = true;
+    bool pages_set_enabled = true;
+
+    bool operator==(const data_generator_states&) const = default;
+};
+
+// A typed number as the tool reads it: the number the text starts with
+// (0 for none), cut toward zero, held within +-10^18 so that no arithmetic
+// on it overflows.
+std::int64_t whole_value(std::string_view text);
+
+// The number options with their rules. Every assignment runs the rule of
+// the control it changes, also when the value is unchanged, and a rule's
+// own assignments run their rules at once, in order.
+class data_generator_form {
+public:
+    data_generator_settings values;
+    data_generator_states states;
+
+    // The assignments of the window's opening: start number "1", skip "0",
+    // count "1", both random boxes unticked.
+    void open();
+
+    void set_start_num(std::string text);
+    void set_skip(std::string text);
+    void set_every(std::string text);
+    void set_random_numbers(bool ticked);
+    void set_random_alpha(bool ticked);
+    void set_add_column(bool ticked);
+    void set_add_rows(bool ticked);
+
+private:
+    void random_ticked(bool numbers, bool ticked);
+    void every_rule();
+};
+
+}  // namespace orvane::tools

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "data_files/data_file.h"
+#include "data_files/loaded_data_file.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+
+namespace orvane::data_files {
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+lines read_all(line_source& in) {
+    lines out;
+    std::string line;
+    while (in.read_line(line)) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+TEST(data_file_reading, every_line_end_gives_the_same_records) {
+    struct row { std::string text; lines records; };
+    const row rows[] = {
+        {"a\tb\r\nc\r\n\r\nd", {"a\tb", "c", "", "d"}},
+        {"a\tb\r\nc\r\n\r\nd\r\n", {"a\tb", "c", "", "d"}},
+        {"a\tb\nc\n\nd\n", {"a\tb", "c", "", "d"}},
+        {"a\tb\rc\r\rd\r", {"a\tb", "c", "", "d"}},
+        {"\xEF\xBB\xBF" "a\tb\r\nc\r\n\r\nd", {"a\tb", "c", "", "d"}},
+        {"", {}},
+        {"\xEF\xBB\xBF", {}},
+        {"\r\n", {""}},
+        {"\n\r", {"", ""}},
+        {" \"q\" \t[x] ", {" \"q\" \t[x] "}},
+        // Only a mark at the very start is dropped.
+        {"x\r\n\xEF\xBB\xBFy", {"x", "\xEF\xBB\xBFy"}},
+    };
+    test::temp_folder t;
+    for (const auto& r : rows) {
+        line_source mem;
+        mem.open_text(r.text);
+        EXPECT_EQ(read_all(mem), r.records) << r.text;
+        test::write_bytes(t / "d.txt", r.text);
+        line_source file;
+        ASSERT_TRUE(file.open(t / "d.txt").ok);
+        EXPECT_EQ(read_all(file), r.records) << r.text;
+        EXPECT_TRUE(file.at_end());
+        EXPECT_TRUE(file.status().ok);
+    }
+}
+
+TEST(data_file_reading, a_cr_lf_across_the_read_buffer_is_one_line_end) {
+    test::temp_folder t;
+    // The reader takes the file in 64 KiB chunks: put the CR at the last
+    // byte of the first chunk and its LF at the first of the next.
+    const std::size_t chunk = std::size_t{1} << 16;
+    std::string text(chunk - 1, 'x');
+    text += "\r\ny\r";
+    test::write_bytes(t / "d.txt", text);
+    line_source in;
+    ASSERT_TRUE(in.open(t / "d.txt").ok);
+    const lines got = read_all(in);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], std::string(chunk - 1, 'x'));
+    EXPECT_EQ(got[1], "y");
+}
+
+TEST(data_file_reading, missing_files_and_folders_are_refused) {
+    test::temp_folder t;
+    line_source in;
+    EXPECT_FALSE(in.open(t / "missing.txt").ok);
+    EXPECT_TRUE(in.at_end());
+    EXPECT_FALSE(in.open(t.path()).ok);
+    const file_lines r = read_lines(t / "missing.txt");
+    EXPECT_FALSE(r.status.ok);
+    EXPECT_EQ(read_error(t / "missing.txt", r.status).substr(0, 45), "Unable to read missing.txt.\rI/O Error Code : ");
+}
+
+TEST(data_file_fields, split_at_every_tab_keeping_empty_fields) {
+    using v = std::vector<std::string_view>;
+    EXPECT_EQ(split_fields(""), v{""});
+    EXPECT_EQ(split_fields("a"), v{"a"});
+    EXPECT_EQ(split_fields("\ta\t\tb\t"), (v{"", "a", "", "b", ""}));
+    EXPECT_EQ(first_field("x y\tz"), "x y");
+    EXPECT_EQ(first_field("whole"), "whole");
+}
+
+TEST(data_file_writing, cr_lf_between_lines_and_after_a_heading_only) {
+    test::temp_folder t;
+    struct row {
+        std::function<void(data_writer&)> write;
+        std::string bytes;
+    };
+    const row rows[] = {
+        {[](data_writer&) {}, ""},
+        {[](data_writer& w) { w.line("a"); }, "a"},
+        {[](data_writer& w) { w.line("a"); w.line(""); w.line("b"); }, "a\r\n\r\nb"},
+        {[](data_writer& w) { w.heading("id"); }, "id\r\n"},
+        {[](data_writer& w) { w.heading("id"); w.line("1"); w.line("2"); }, "id\r\n1\r\n2"},
+        {[](data_writer& w) { w.raw("x\r\n"); w.end_line(); w.line("y"); }, "x\r\n\r\ny"},
+    };
+    for (const auto& r : rows) {
+        data_writer w(t / "out.txt");
+        r.write(w);
+        ASSERT_TRUE(w.commit().ok);
+        EXPECT_EQ(test::read_bytes(t / "out.txt"), r.bytes);
+    }
+}
+
+TEST(data_file_writing, nothing_reaches_the_target_until_commit_and_a_bad_folder_fails) {
+    test::temp_folder t;
+    test::write_bytes(t / "out.txt", "old");
+    {
+        data_writer w(t / "out.txt");
+        w.line("new");
+        EXPECT_EQ(test::read_bytes(t / "out.txt"), "old");
+    }  // abandoned
+    EXPECT_EQ(test::read_bytes(t / "out.txt"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path()), {}), 1);
+
+    data_writer bad(t / "no" / "out.txt");
+    bad.line("x");
+    EXPECT_FALSE(bad.commit().ok);
+}
+
+TEST(data_file_writing, copy_bytes_keeps_the_file_unchanged) {
+    test::temp_folder t;
+    const std::string bytes = std::string("a\r\nb\n\xEF\xBB\xBF\0z", 10) + std::string(70'000, 'q');
+    test::write_bytes(t / "in.txt", bytes);
+    data_writer w(t / "out.txt");
+    ASSERT_TRUE(copy_bytes(t / "in.txt", w).ok);
+    ASSERT_TRUE(w.commit().ok);
+    EXPECT_EQ(test::read_bytes(t / "out.txt"), bytes);
+    data_writer w2(t / "out2.txt");
+    EXPECT_FALSE(copy_bytes(t / "missing.txt", w2).ok);
+}
+
+TEST(loaded_data_file, heading_answered_yes_names_the_fields_and_counts_the_records) {
+    test::temp_folder t;
+    test::write_bytes(t / "d.txt", "name\tcity\r\nAnn\tRome\r\n\r\nBo\r\n\"Cy\"\tOslo\r\n");
+    test::recording_user_port user;
+    user.answers = {true};
+    loaded_data_file data;
+    EXPECT_EQ(load_data_file(data, t / "d.txt", user), "");
+    EXPECT_EQ(user.questions, (lines{"name\tcity\rIs this a heading ?"}));
+    EXPECT_TRUE(data.loaded);
+    EXPECT_EQ(data.head, (lines{"name", "city"}));
+    EXPECT_EQ(data.filedata, (lines{"Ann\tRome", "", "Bo", "\"Cy\"\tOslo"}));
+    EXPECT_EQ(data.datacount, 4);
+    EXPECT_EQ(data_button_caption(data), "Clear Data File");
+    EXPECT_EQ(field_list(data), (lines{"Select Field", "name", "city"}));
+
+    clear_data_file(data);
+    EXPECT_FALSE(data.loaded);
+    EXPECT_TRUE(data.filedata.empty());
+    EXPECT_TRUE(data.head.empty());
+    EXPECT_EQ(data.datacount, 0);
+    EXPECT_EQ(data_button_caption(data), "Select Data File");
+}
+
+TEST(loaded_data_file, heading_answered_no_numbers_the_fields_of_the_first_line) {
+    test::temp_folder t;
+    test::write_bytes(t / "d.txt", "a\tb\tc\rd\te\tf\tg\th\nx\ty");
+    test::recording_user_port user;  // answers No
+    loaded_data_file data;
+    EXPECT_EQ(load_data_file(data, t / "d.txt", user), "");
+    EXPECT_EQ(data.head, (lines{"1", "2", "3"}));
+    EXPECT_EQ(data.filedata, (lines{"a\tb\tc", "d\te\tf\tg\th", "x\ty"}));
+    EXPECT_EQ(data.datacount, 3);
+}
+
+TEST(loaded_data_file, files_without_records_and_unreadable_files) {
+    test::temp_folder t;
+    struct row { std::string text; bool yes; lines head; bool asked; };
+    const row rows[] = {
+        {"", false, {}, false},
+        {"id\tname\r\n", true, {"id", "name"}, true},
+    };
+    for (const auto& r : rows) {
+        test::write_bytes(t / "d.txt", r.text);
+        test::recording_user_port user;
+        user.answers = {r.yes};
+        loaded_data_file data;
+        EXPECT_EQ(load_data_file(data, t / "d.txt", user), "");
+        EXPECT_TRUE(data.loaded);
+        EXPECT_EQ(data.datacount, 0);
+        EXPECT_TRUE(data.filedata.empty());
+        EXPECT_EQ(data.head, r.head);
+        EXPECT_EQ(user.questions.size(), r.asked ? 1u : 0u);
+    }
+    test::recording_user_port user;
+    loaded_data_file data;
+    data.loaded = true;
+    data.filedata = {"old"};
+    data.datacount = 1;
+    EXPECT_NE(load_data_file(data, t / "missing.txt", user), "");
+    EXPECT_FALSE(data.loaded);
+    EXPECT_EQ(data.datacount, 0);
+    EXPECT_TRUE(data.filedata.empty());
+}
+
+}  // namespace orvane::data_files
