@@ -39,20 +39,22 @@ barcode_result refuse_character(barcode_result r, std::size_t position, char32_t
     return refuse(std::move(r), refusal::no_pattern);
 }
 
-// Position in the Code 39 table of each ASCII code, small letters folded to
-// capitals; -1 where the table has no character.
+constexpr std::size_t c39_start_stop = 43;
+
+// Position in the Code 39 table of each ASCII code that a value may hold,
+// small letters folded to capitals; -1 elsewhere. "*" is left out: inside
+// the data it reads as the end of the symbol, and a scanner then reads
+// nothing or a shorter value.
 constexpr std::array<int, 128> c39_lookup = [] {
     std::array<int, 128> a{};
     a.fill(-1);
-    for (std::size_t i = 0; i < c39_string.size(); ++i) {
+    for (std::size_t i = 0; i < c39_start_stop; ++i) {
         const auto c = static_cast<unsigned char>(c39_string[i]);
         a[c] = static_cast<int>(i);
         if (c >= 'A' && c <= 'Z') a[c - 'A' + 'a'] = static_cast<int>(i);
     }
     return a;
 }();
-
-constexpr int c39_start_stop = 43;
 
 // Code 128 values that a data character may take: the start characters
 // would make a scanner begin a new symbol in the middle of this one.

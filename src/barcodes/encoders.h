@@ -47,8 +47,8 @@ struct barcode_result {
 };
 
 // Code 39 without check character, start and stop "*", a narrow space between
-// characters; letters in either case. A value of n characters has 13(n + 2) - 1
-// modules.
+// characters; the 43 data characters, letters in either case ("*" only
+// starts and stops). A value of n characters has 13(n + 2) - 1 modules.
 barcode_result encode_code_39(std::string_view value);
 
 // Code 128 in code set B throughout: each code point 32 to 134 is the symbol

@@ -66,7 +66,7 @@ TEST(barcode_encoders, code_39_ignores_letter_case_and_encodes_each_character) {
     EXPECT_EQ(encode_code_39("code-39 $/+%.").modules, encode_code_39("CODE-39 $/+%.").modules);
     // The value keeps its letters as typed; only the bars fold the case.
     EXPECT_EQ(encode_code_39("a").value, "a");
-    const std::string all = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
+    const std::string all = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
     const barcode_result r = encode_code_39(all);
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.modules.size(), 13u * (all.size() + 2) - 1);
@@ -163,6 +163,9 @@ TEST(barcode_encoders, refusals_and_their_messages) {
         {symbology::upc_a, "0360O0291452", refusal::no_pattern, "0360O0291452 is an invalid UPC-A Number", 4},
         {symbology::code_39, "AB_C", refusal::no_pattern,
          "AB_C cannot be encoded as Code 39: the character \"_\" has no pattern", 2},
+        // "*" only starts and stops: inside the data no scanner reads it.
+        {symbology::code_39, "A*B", refusal::no_pattern,
+         "A*B cannot be encoded as Code 39: the character \"*\" has no pattern", 1},
         {symbology::code_39, "\xc3\xa9t\xc3\xa9", refusal::no_pattern,
          "\xc3\xa9t\xc3\xa9 cannot be encoded as Code 39: the character \"\xc3\xa9\" has no pattern", 0},
         {symbology::code_39, "A\tB", refusal::no_pattern,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "barcodes/encoders.h"
+#include "barcodes/symbol_tables.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::barcodes {
@@ -149,6 +150,19 @@ TEST(barcode_scan, zbarimg_refuses_a_damaged_symbol) {
         const auto read = zbar_read(image, c.kind);
         for (const auto& line : read) EXPECT_EQ(line.find(c.value), std::string::npos) << line;
     }
+}
+
+// Why the Code 39 encoder refuses "*" in a value: the symbol built with it
+// as a data character scans as nothing.
+TEST(barcode_scan, code_39_star_inside_the_data_is_unreadable) {
+    if (zbarimg_missing()) GTEST_SKIP() << "zbarimg is not installed";
+    const std::string star(c39_code[43]);
+    const std::string modules = star + "0" + std::string(c39_code[10]) + "0" + star + "0" +
+                                std::string(c39_code[11]) + "0" + star;
+    EXPECT_EQ(encode_code_39("A*B").refused, refusal::no_pattern);
+    test::temp_folder folder;
+    test::write_bytes(folder / "star.pbm", pbm_of(modules));
+    EXPECT_EQ(zbar_read(folder / "star.pbm", symbology::code_39), std::vector<std::string>{});
 }
 
 }  // namespace orvane::barcodes
