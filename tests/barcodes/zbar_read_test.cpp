@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/text_streams.h"
 #include "barcodes/encoders.h"
 #include "barcodes/symbol_tables.h"
 #include "support/pdf_tools.h"
@@ -60,16 +61,7 @@ std::vector<std::string> zbar_read(const std::filesystem::path& image, symbology
         case symbology::upc_a: argv.insert(argv.end(), {"-Sean13.enable", "-Supca.enable"}); break;
     }
     argv.push_back(image.string());
-    const auto r = test::run_program(argv);
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < r.output.size()) {
-        std::size_t end = r.output.find('\n', at);
-        if (end == std::string::npos) end = r.output.size();
-        if (end > at) lines.push_back(r.output.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
+    return ::orvane::split_lines(test::run_program(argv).output);
 }
 
 struct scan_case {
