@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "app/text_compare.h"
 #include "app/utf8_text.h"
