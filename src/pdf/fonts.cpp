@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "base/utf8_text.h"
 #include "font_texts.h"
 
 namespace orvane::pdf {
@@ -190,44 +191,10 @@ const font_metrics& metrics_of(font_face face) {
 std::string to_windows_1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            c = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            c = lead & 0x07;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        int taken = 0;
-        while (taken < extra && i + 1 + taken < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + 1 + taken]) & 0xC0) == 0x80) {
-            c = c << 6 | (static_cast<unsigned char>(utf8[i + 1 + taken]) & 0x3F);
-            ++taken;
-        }
-        // Overlong forms, surrogates and cut-off sequences are malformed: the
-        // lead byte becomes '?' and the scan resumes after it.
-        const bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
-        const bool bad = taken < extra || overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
-        if (bad) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += to_1252(c);
-        i += 1 + static_cast<std::size_t>(extra);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const base::utf8_step step = base::read_utf8(utf8, i);
+        out += step.valid ? to_1252(step.code) : '?';
+        i += step.length;
     }
     return out;
 }

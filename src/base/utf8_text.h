@@ -1,0 +1,25 @@
+#pragma once
+// UTF-8 texts read as Unicode code points. Typed values, settings items and
+// data-file fields arrive as UTF-8; what a font or a symbology can show is
+// decided per code point, so every reader of such text steps through it here.
+
+#include <cstddef>
+#include <string_view>
+
+namespace orvane::base {
+
+// One step of a scan through a UTF-8 text.
+struct utf8_step {
+    char32_t code = 0;       // the code point, when valid
+    std::size_t length = 1;  // bytes taken: the whole sequence, or 1 when malformed
+    bool valid = false;
+};
+
+// Reads the code point that starts at byte `at` (which must lie inside the
+// text). A malformed sequence (a stray continuation byte, a lead byte that
+// no sequence starts with, an overlong form, a surrogate, a value past
+// U+10FFFF, a sequence cut off) is an invalid step of one byte, so the scan
+// resumes at the byte after the bad lead.
+utf8_step read_utf8(std::string_view text, std::size_t at);
+
+}  // namespace orvane::base

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/utf8_text.h"
+
+namespace orvane {
+
+namespace {
+
+// The scan as a caller runs it: code points, 0 for each malformed step.
+std::vector<char32_t> scan(std::string_view text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const base::utf8_step s = base::read_utf8(text, i);
+        out.push_back(s.valid ? s.code : 0);
+        i += s.length;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(read_utf8, reads_code_points_and_steps_over_malformed_bytes) {
+    using v = std::vector<char32_t>;
+    struct row { std::string text; v codes; };
+    const row rows[] = {
+        {"", v{}},
+        {"Az~\x7f", v{'A', 'z', '~', 0x7F}},
+        {"\xc2\x80\xc3\xa9", v{0x80, 0xE9}},
+        {"\xe2\x82\xac", v{0x20AC}},
+        {"\xf0\x9f\x98\x80", v{0x1F600}},
+        {"\xf4\x8f\xbf\xbf", v{0x10FFFF}},
+        {"\x80", v{0}},                             // stray continuation byte
+        {"\xc0\xaf", v{0, 0}},                      // never a lead byte
+        {"\xe0\x80\xaf", v{0, 0, 0}},               // overlong
+        {"\xed\xa0\x80", v{0, 0, 0}},               // surrogate
+        {"\xf4\x90\x80\x80", v{0, 0, 0, 0}},        // past U+10FFFF
+        {"\xe2\x82", v{0, 0}},                      // cut off at the end
+        {"\xe2\x82" "A", v{0, 0, 'A'}},             // cut off by a plain byte
+        {"\xff" "b", v{0, 'b'}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(scan(r.text), r.codes) << r.text;
+    EXPECT_EQ(base::read_utf8("a\xe2\x82\xac", 1).length, 3u);
+}
+
+}  // namespace orvane
