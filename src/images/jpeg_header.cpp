@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 
 #include "app/text_compare.h"
 
@@ -136,8 +135,7 @@ exif_facts read_exif(bytes_view segment) {
         case 274: {
             // The first non-zero value byte, so a short stored in either
             // byte order (or a long) reads the same; a later entry wins.
-            for (std::size_t k : big_endian ? std::initializer_list<std::size_t>{9, 10, 11}
-                                            : std::initializer_list<std::size_t>{8, 9, 10, 11}) {
+            for (std::size_t k = big_endian ? 9 : 8; k < 12; ++k) {
                 if (const unsigned v = byte_at(tiff, entry + k); v != 0) {
                     orientation = v;
                     break;
