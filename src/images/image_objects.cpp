@@ -50,6 +50,11 @@ std::string srgb_profile_object(std::int64_t number) {
     return header(number) + std::string(srgb_profile_body()) + cr + "endstream" + cr + "endobj";
 }
 
+void write_srgb_colour_space(pdf::pdf_output& out, std::int64_t number) {
+    out.write_object(number, icc_colour_space_object(number, number + 1));
+    out.write_object(number + 1, srgb_profile_object(number + 1));
+}
+
 std::string_view srgb_profile_body() { return profiles_generated::srgb_profile_body; }
 
 }  // namespace orvane::images

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/copy_writer.h"
+
 namespace orvane::images {
 
 // The image object of a JPEG file. The colour space follows the component
@@ -30,6 +32,10 @@ std::string icc_colour_space_object(std::int64_t number, std::int64_t profile_nu
 
 // The sRGB profile stream as object `number`.
 std::string srgb_profile_object(std::int64_t number);
+
+// Writes the colour space as object `number` and its profile as number + 1,
+// the pair every file with colour images carries once.
+void write_srgb_colour_space(pdf::pdf_output& out, std::int64_t number);
 
 // The profile object's body after its header line and up to the end of the
 // compressed data: "<</Length N/Filter/FlateDecode/N 3/Alternate/DeviceRGB>>",

@@ -111,8 +111,7 @@ std::string image_file(const test::temp_folder& t) {
     file.write("%PDF-1.4\r%\xE2\xE3\xCF\xD3\r");
     out.write_object(1, "1 0 obj\r<</Type/Catalog/Pages 2 0 R>>\rendobj");
     out.write_object(2, "2 0 obj\r<</Type/Pages/Kids[5 0 R]/Count 1>>\rendobj");
-    out.write_object(3, icc_colour_space_object(3, 4));
-    out.write_object(4, srgb_profile_object(4));
+    write_srgb_colour_space(out, 3);
     out.write_object(5,
                      "5 0 obj\r<</Type/Page/Parent 2 0 R/MediaBox[0 0 288 36]/Contents 6 0 R"
                      "/Resources<</XObject<</Im1 7 0 R/Im2 8 0 R/Im3 9 0 R/Im4 10 0 R>>>>>>\rendobj");
@@ -137,8 +136,14 @@ std::string image_file(const test::temp_folder& t) {
         if (text) out.write_object(number, *text);
         ++number;
     }
+    EXPECT_EQ(out.entries()[2].number, 3);
+    EXPECT_EQ(out.entries()[3].number, 4);
     EXPECT_FALSE(pdf::write_closing(file, out.entries(), "1 0 R").has_value());
     EXPECT_TRUE(file.commit().ok);
+    const std::string written = test::read_bytes(path);
+    EXPECT_NE(written.find("3 0 obj\r[/ICCBased 4 0 R]\rendobj\r4 0 obj\r" + std::string(srgb_profile_body()) +
+                           "\rendstream\rendobj\r5 0 obj\r"),
+              std::string::npos);
     return path.string();
 }
 
