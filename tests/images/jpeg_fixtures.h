@@ -1,5 +1,5 @@
 #pragma once
-// JPEG files for the image tests: made at test time by pdftoppm from a small
+// JPEG files for the image tests: made at test time by pdftoppm (qpdf for grey) from a small
 // page (a red square on the left half, white on the right), and the segments
 // hand-built tests splice into them (Exif blocks, frame headers, JFIF
 // densities).
