@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libgtest-dev libqpdf-dev libpoppler-cpp-dev
   qpdf poppler-utils mupdf-tools zbar-tools
   fonts-open-sans fonts-liberation2
+  icc-profiles-free
   xvfb xauth
 )
 

@@ -1,0 +1,33 @@
+// Feeds arbitrary bytes to the JPEG header reader: whatever the file, it must
+// stay inside the buffer and give a result within its documented ranges, and
+// an image object made from that result must carry the bytes whole.
+#include "images/image_objects.h"
+#include "images/jpeg_header.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvane::images;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const jpeg_header h = read_jpeg_header(input);
+    if (h.orientation < 1 || h.orientation > 8) std::abort();
+    if (!(h.x_resolution >= 0) || !(h.y_resolution >= 0) || !std::isfinite(h.x_resolution) ||
+        !std::isfinite(h.y_resolution))
+        std::abort();
+    if (h.frame) {
+        const jpeg_frame& f = *h.frame;
+        if (f.width < 0 || f.width > 65535 || f.height < 0 || f.height > 65535 || f.components < 0 ||
+            f.components > 255)
+            std::abort();
+        if (const auto text = jpeg_image_object(7, input, f.width, f.height, f.components, 3)) {
+            const std::string length = "/Length " + std::to_string(size) + "/";
+            if (text->find(length) == std::string::npos || text->find(input) == std::string::npos) std::abort();
+        }
+    }
+    return 0;
+}
