@@ -1,5 +1,6 @@
 #include "pdf/font_writer.h"
 
+#include "base/text_compare.h"
 #include "pdf/filters.h"
 
 namespace orvane::pdf {
@@ -7,13 +8,6 @@ namespace orvane::pdf {
 namespace {
 
 constexpr char cr = '\r';
-
-std::string replace_all(std::string text, std::string_view from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 std::string header(std::int64_t number) { return std::to_string(number) + " 0 obj" + cr; }
 
@@ -35,10 +29,10 @@ std::int64_t write_font(pdf_output& out, const mark_font& font, font_numbering n
                         std::int64_t& last_obj) {
     if (numbering != font_numbering::standard) ++last_obj;
     const std::int64_t a = last_obj;
-    out.write_object(a, replace_all(header(a) + font.dictionary + cr + "endobj", "*FX1*", std::to_string(a + 1)));
+    out.write_object(a, base::replace_all(header(a) + font.dictionary + cr + "endobj", "*FX1*", std::to_string(a + 1)));
     ++last_obj;
     out.write_object(a + 1,
-                     replace_all(header(a + 1) + font.descriptor + cr + "endobj", "*FX2*", std::to_string(a + 2)));
+                     base::replace_all(header(a + 1) + font.descriptor + cr + "endobj", "*FX2*", std::to_string(a + 2)));
     ++last_obj;
     out.write_object(a + 2, header(a + 2) + font.file_body);
     if (numbering != font_numbering::centre_pin) ++last_obj;
