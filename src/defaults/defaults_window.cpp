@@ -14,6 +14,7 @@
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/length_field.h"
+#include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 
@@ -83,21 +84,6 @@ QWidget* up_down_arrows(QWidget* page, const char* name, QRect where, std::array
         out[i] = b;
     }
     return box;
-}
-
-QPixmap logo() {
-    QPixmap picture(50, 50);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 120, 170));
-    p.drawRoundedRect(QRectF(4, 4, 42, 42), 8, 8);
-    p.setBrush(QColor(230, 0, 120));
-    p.drawEllipse(QRectF(14, 14, 22, 22));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(20, 20, 10, 10));
-    return picture;
 }
 
 void set_text_quietly(QLineEdit* field, const std::string& text) {
@@ -234,7 +220,7 @@ void defaults_window::build_form() {
     auto* canvas = new QLabel(page);
     canvas->setObjectName(QStringLiteral("Canvas1"));
     canvas->setGeometry(on_page(785, 60, 50, 50));
-    canvas->setPixmap(logo());
+    canvas->setPixmap(product_logo());
 
     // The plate editor: laid out, never shown, still filled and read.
     std::vector<QWidget*> plate_editor;
