@@ -11,6 +11,7 @@
 #include "base/file_types.h"
 #include "tools/data/data_generator/data_generator_files.h"
 #include "tools/data/data_generator/data_generator_numbers.h"
+#include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
@@ -167,6 +168,7 @@ void data_generator_window::build_controls() {
 
     // The logo's place in the tab's top right corner.
     auto* canvas = new QLabel();
+    canvas->setPixmap(product_logo());
     place(canvas, "Canvas1", 785, 60, 50, 50);
 }
 
