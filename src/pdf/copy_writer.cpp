@@ -48,7 +48,39 @@ std::string five_digits(std::int64_t value) {
     return buffer;
 }
 
+// An object's value when `value` is a reference to it; `value` otherwise.
+std::string_view direct(reader_state& state, std::string_view value, user_port& user) {
+    if (const auto ref = as_reference(value)) return object_value(get_object(state, ref->number, user));
+    return value;
+}
+
 }  // namespace
+
+std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
+                                      const std::function<bool(std::int64_t number)>& lost_page, user_port& user) {
+    const std::string_view catalog = object_value(catalog_text);
+    for (const auto& [key, value] : dict_entries(catalog)) {
+        if (key != "OpenAction") continue;
+        // Copied: a fetch may replace the buffer the views point into.
+        std::string dest(direct(state, value, user));
+        if (dest.substr(0, 2) == "<<") {
+            if (dict_value(dest, "S").value_or("") != "/GoTo") return std::string(catalog_text);
+            std::string d(direct(state, dict_value(dest, "D").value_or(""), user));
+            // A destination dictionary of its own holds the array under /D.
+            if (d.substr(0, 2) == "<<") d = std::string(direct(state, dict_value(d, "D").value_or(""), user));
+            dest = std::move(d);
+        }
+        const std::vector<std::string_view> items = array_items(dest);
+        if (items.empty()) return std::string(catalog_text);
+        const auto page = as_reference(items.front());
+        if (!page || !lost_page(page->number)) return std::string(catalog_text);
+        // The entry from its "/" to the end of its value.
+        const std::size_t from = static_cast<std::size_t>(key.data() - catalog_text.data()) - 1;
+        const std::size_t to = static_cast<std::size_t>(value.data() - catalog_text.data()) + value.size();
+        return std::string(catalog_text.substr(0, from)) + std::string(catalog_text.substr(to));
+    }
+    return std::string(catalog_text);
+}
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
     entries_.push_back({number, generation, file_.position()});
@@ -167,8 +199,21 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const std::int64_t n = entry.number;
 
         if (catalog && n == *catalog) {
-            const std::string text = new_root(state, n, options.catalog, options.ignore_bookmarks, user);
+            std::string text = new_root(state, n, options.catalog, options.ignore_bookmarks, user);
             if (text.empty()) continue;
+            if (options.copy_object) {
+                if (auto carried = options.copy_object(n, text)) text = std::move(*carried);
+            }
+            if (options.catalog.drop_stale_open_action) {
+                const auto lost_page = [&](std::int64_t number) {
+                    const auto page = page_index.find(number);
+                    if (page == page_index.end()) return false;
+                    return options.pages == page_handling::form_object ||
+                           (options.keep_page && !options.keep_page(page->second)) ||
+                           (options.keep_object && !options.keep_object(number));
+                };
+                text = without_stale_open_action(text, state, lost_page, user);
+            }
             const auto header = read_object_header(text, skip_white_space(text, 0));
             out.write_object(n, text, header ? header->generation : 0);
             continue;
