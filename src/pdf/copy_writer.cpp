@@ -8,6 +8,7 @@
 
 #include "app/file_io.h"
 #include "app/limits.h"
+#include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -54,6 +55,41 @@ std::string_view direct(reader_state& state, std::string_view value, user_port& 
     return value;
 }
 
+bool is_name_or_string(std::string_view value) {
+    return !value.empty() && (value.front() == '/' || value.front() == '(' ||
+                              (value.front() == '<' && value.substr(0, 2) != "<<"));
+}
+
+// What a destination name stands for in the catalog: a name in its /Dests
+// dictionary, a string in its /Dests name tree. Empty when it has none.
+std::string named_destination(reader_state& state, std::string_view catalog, std::string_view name,
+                              user_port& user) {
+    if (name.front() == '/') {
+        const std::string dests(direct(state, dict_value(catalog, "Dests").value_or(""), user));
+        return std::string(dict_value(dests, name.substr(1)).value_or(""));
+    }
+    const std::string key = destination_name_key(name);
+    const std::string names(direct(state, dict_value(catalog, "Names").value_or(""), user));
+    std::vector<std::string> pending{std::string(dict_value(names, "Dests").value_or(""))};
+    std::unordered_set<std::int64_t> visited;  // a tree that lists a node twice ends
+    while (!pending.empty()) {
+        std::string node = std::move(pending.back());
+        pending.pop_back();
+        if (const auto ref = as_reference(node)) {
+            if (!visited.insert(ref->number).second) continue;
+            node = std::string(object_value(get_object(state, ref->number, user)));
+        }
+        const std::string list(direct(state, dict_value(node, "Names").value_or(""), user));
+        const std::vector<std::string_view> items = array_items(list);
+        for (std::size_t k = 0; k + 1 < items.size(); k += 2)
+            if (destination_name_key(items[k]) == key) return std::string(items[k + 1]);
+        const std::string kids(direct(state, dict_value(node, "Kids").value_or(""), user));
+        const std::vector<std::string_view> kid_items = array_items(kids);
+        for (auto it = kid_items.rbegin(); it != kid_items.rend(); ++it) pending.emplace_back(*it);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
@@ -65,11 +101,11 @@ std::string without_stale_open_action(std::string_view catalog_text, reader_stat
         std::string dest(direct(state, value, user));
         if (dest.substr(0, 2) == "<<") {
             if (dict_value(dest, "S").value_or("") != "/GoTo") return std::string(catalog_text);
-            std::string d(direct(state, dict_value(dest, "D").value_or(""), user));
-            // A destination dictionary of its own holds the array under /D.
-            if (d.substr(0, 2) == "<<") d = std::string(direct(state, dict_value(d, "D").value_or(""), user));
-            dest = std::move(d);
+            dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
         }
+        if (is_name_or_string(dest)) dest = std::string(direct(state, named_destination(state, catalog, dest, user), user));
+        // A destination dictionary holds the array under /D.
+        if (dest.substr(0, 2) == "<<") dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
         const std::vector<std::string_view> items = array_items(dest);
         if (items.empty()) return std::string(catalog_text);
         const auto page = as_reference(items.front());

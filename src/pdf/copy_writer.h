@@ -128,9 +128,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
 // The catalog object text without its /OpenAction when the action's
 // destination (an array in place or by reference, or a go-to action in
-// place or by reference whose /D is such an array) names an object for which
-// `lost_page` is true; otherwise the text unchanged. A named destination is
-// not followed.
+// place or by reference whose /D is such an array, a destination dictionary
+// or a name the catalog's /Dests dictionary or name tree resolves) names an
+// object for which `lost_page` is true; otherwise the text unchanged.
 std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
                                       const std::function<bool(std::int64_t number)>& lost_page, user_port& user);
 

@@ -282,7 +282,9 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
         {"go-to object", "ACTION", true},
         {"go-to with a destination dictionary", "<< /S /GoTo /D DICT >>", true},
         {"web address", "<< /S /URI /URI (https://example.com/) >>", false},
-        {"named destination", "<< /S /GoTo /D (start) >>", false},
+        {"name in the /Dests dictionary", "<< /S /GoTo /D /start >>", true},
+        {"name in the name tree", "<< /S /GoTo /D (start) >>", true},
+        {"name without a destination", "<< /S /GoTo /D (nowhere) >>", false},
     };
     const struct {
         const char* name;
@@ -309,7 +311,11 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
             put("ACTION", std::to_string(b.add_object("<< /S /GoTo /D [" + p + " /Fit] >>")) + " 0 R");
             put("DICT", std::to_string(b.add_object("<< /D [" + p + " /Fit] >>")) + " 0 R");
             put("P", p);
-            b.set_catalog_extra("/PageMode /UseNone\n/OpenAction " + action + "\n/Lang (en)");
+            const int leaf = b.add_object("<< /Names [(other) [" + p + " /Fit] (start) " +
+                                          std::to_string(b.add_object("<< /D [" + p + " /Fit] >>")) + " 0 R] >>");
+            const int name_tree = b.add_object("<< /Kids [" + std::to_string(leaf) + " 0 R] >>");
+            b.set_catalog_extra("/PageMode /UseNone\n/OpenAction " + action + "\n/Lang (en) /Dests << /start [" + p +
+                                " /Fit] >> /Names << /Dests " + std::to_string(name_tree) + " 0 R >>");
             test::read_pages r;
             test::read_with_pages(r, b.build());
             ASSERT_TRUE(r.read.ok);
