@@ -100,6 +100,16 @@ std::optional<std::string> transform_rect(std::string_view rect_value, const lin
 // that exist rewritten in place, absent ones added after the first "<<".
 std::string replace_size(std::string_view page_text, double pg_width, double pg_height);
 
+// `text` (an object, header to "endobj") with the page reference of every
+// destination array it holds pointed at the new page that shows that page:
+// the object's own value when it is a destination, or a destination written
+// in place anywhere inside it (the entries of a /Dests dictionary, the
+// /Names arrays of a name tree, the /D of a go-to action, an outline item's
+// /Dest, a name tree or /OpenAction kept inside the catalog). Everything
+// else stays byte for byte; the /D of an action other than a go-to and the
+// data of a stream are not touched. nullopt: nothing changed.
+std::optional<std::string> repoint_destinations(std::string_view text, const page_mapping& mapping);
+
 // The carry-over of one source file. It lives beside the tool's reader state
 // while the tool writes that file. A tool's writer, per file:
 //   carry_over carry(state, user);
@@ -135,8 +145,9 @@ public:
     std::optional<std::string> new_bm(std::int64_t n, std::string_view text) const;
     // The copy of any other object: a link annotation gets its rectangle step
     // and its destination (/Dest, or /D of an inline go-to action) pointed at
-    // the new page; a go-to action, a destination array or a destination
-    // dictionary standing as an object of its own is pointed there too.
+    // the new page; every other object gets repoint_destinations, so a
+    // destination written in place (a /Dests dictionary, a name-tree leaf, a
+    // go-to action) follows its page as one held in an object of its own.
     // nullopt: the object is copied unchanged.
     std::optional<std::string> new_object(std::int64_t n, std::string_view text);
     // The writer's one call for every source object it copies in no other

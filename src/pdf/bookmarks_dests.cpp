@@ -80,8 +80,10 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
         const std::vector<std::string_view> items = array_items(names);
         for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
             if (!is_string_token(items[k])) continue;
-            // The table holds references to destination objects only; a
-            // destination written in place in the leaf has no object to rewrite.
+            // The table holds references to destination objects only. A
+            // destination written in place in the leaf follows its page when
+            // the leaf itself is copied (new_object), and an outline item or
+            // link that names it keeps the name.
             const auto ref = as_reference(items[k + 1]);
             if (!ref) continue;
             add_dest(destination_name_key(items[k]), std::to_string(ref->number) + " 0 R");

@@ -45,14 +45,87 @@ std::optional<std::string> repoint(std::string_view text, std::string_view array
     return splice(text, page->span, *new_ref);
 }
 
-// A destination array of an object of its own: a page reference followed by
-// one of the view names, which nothing but a destination looks like.
+// A destination array: a page reference followed by one of the view names,
+// which nothing but a destination looks like.
 bool is_destination_array(std::string_view value) {
     const std::vector<std::string_view> items = array_items(value);
     return items.size() >= 2 && page_of_destination(value) && is_fit_name(items[1]);
 }
 
+// How deep destinations are looked for inside one object. A catalog that
+// holds its name tree in place reaches a destination array five levels down
+// (/Names << /Dests << /Names [(a) << /D [...] >>] >> >>).
+constexpr int destination_search_depth = 10;
+
+struct page_replacement {
+    std::string_view span;  // the page reference inside the object text
+    std::string_view new_reference;
+};
+
+// Every destination array inside `value` whose page a new page shows: the
+// value itself, or nested in arrays and dictionary values. This finds the
+// destinations written in place by producers that put no destination into
+// an object of its own: the entries of a /Dests dictionary, the /Names
+// arrays of a name tree (or a whole tree inside the catalog), go-to actions
+// and outline items. The /D of an action other than a go-to names a page of
+// another file and is left alone.
+void find_destination_pages(std::string_view value, const page_mapping& mapping, int depth,
+                            std::vector<page_replacement>& found) {
+    if (depth > destination_search_depth || value.empty()) return;
+    const auto nested = [](std::string_view v) {
+        return !v.empty() && (v.front() == '[' || v.substr(0, 2) == "<<");
+    };
+    if (value.front() == '[') {
+        if (is_destination_array(value)) {
+            const auto page = page_of_destination(value);
+            if (const auto new_ref = mapping.find(page->text())) found.push_back({page->span, *new_ref});
+            return;
+        }
+        for (std::string_view item : array_items(value))
+            if (nested(item)) find_destination_pages(item, mapping, depth + 1, found);
+        return;
+    }
+    if (value.substr(0, 2) != "<<") return;
+    const auto kind = dict_value(value, "S");
+    const bool other_action = kind && *kind != "/GoTo";
+    for (const auto& [key, entry] : dict_entries(value)) {
+        if (other_action && (key == "D" || key == "Dest")) continue;
+        if (nested(entry)) find_destination_pages(entry, mapping, depth + 1, found);
+    }
+}
+
+// `text` with every found page reference replaced; nullopt when none was.
+std::optional<std::string> replace_pages(std::string_view text, std::vector<page_replacement> found) {
+    if (found.empty()) return std::nullopt;
+    std::sort(found.begin(), found.end(), [](const page_replacement& a, const page_replacement& b) {
+        return a.span.data() < b.span.data();
+    });
+    std::string out;
+    out.reserve(text.size() + 16 * found.size());
+    std::size_t at = 0;
+    for (const page_replacement& r : found) {
+        const std::size_t start = static_cast<std::size_t>(r.span.data() - text.data());
+        if (start < at) continue;
+        out.append(text.substr(at, start - at));
+        out.append(r.new_reference);
+        at = start + r.span.size();
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
 }  // namespace
+
+std::optional<std::string> repoint_destinations(std::string_view text, const page_mapping& mapping) {
+    if (mapping.empty()) return std::nullopt;
+    const std::string_view value = object_value(text);
+    if (value.empty()) return std::nullopt;
+    // A stream's dictionary holds no destination; its data stay untouched.
+    if (value.front() != '[' && find_stream_data(text)) return std::nullopt;
+    std::vector<page_replacement> found;
+    find_destination_pages(value, mapping, 0, found);
+    return replace_pages(text, std::move(found));
+}
 
 link_rectangle resize_link_shift(const resize_link_fields& f) {
     link_rectangle r;
@@ -173,20 +246,23 @@ bool carry_over::link_selected(std::int64_t n) {
 std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_view text) {
     const std::string_view value = object_value(text);
     if (value.empty()) return std::nullopt;
-    if (value.front() == '[') {
-        if (!is_destination_array(value)) return std::nullopt;
-        return repoint(text, value, mapping_);
-    }
+    // A destination array of its own, or an array of a name tree's names
+    // and their destinations.
+    if (value.front() == '[') return repoint_destinations(text, mapping_);
     if (value.substr(0, 2) != "<<") return std::nullopt;
 
     const std::string_view subtype = dict_value(value, "Subtype").value_or("");
+    // Go-to actions, named destinations' dictionaries, /Dests dictionaries
+    // and name-tree leaves: every destination they hold, in place or not.
+    if (subtype.empty()) return repoint_destinations(text, mapping_);
     if (!base::same_text(subtype, "/Link")) {
-        // A go-to action or a named destination's dictionary of its own.
-        const auto kind = dict_value(value, "S");
-        if (kind && *kind != "/GoTo") return std::nullopt;
-        const auto d = dict_value(value, "D");
-        if (!d || !is_destination_array(*d)) return std::nullopt;
-        return repoint(text, *d, mapping_);
+        // Another annotation keeps its keys as they stand (a /Dest means
+        // nothing on it); only the go-to actions it runs follow their pages.
+        if (!base::same_text(dict_value(value, "Type").value_or(""), "/Annot")) return std::nullopt;
+        std::vector<page_replacement> found;
+        for (std::string_view key : {"A", "AA"})
+            if (const auto action = dict_value(value, key)) find_destination_pages(*action, mapping_, 0, found);
+        return replace_pages(text, std::move(found));
     }
 
     std::string out(text);

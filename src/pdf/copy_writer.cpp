@@ -8,6 +8,7 @@
 
 #include "base/file_io.h"
 #include "base/limits.h"
+#include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -48,7 +49,74 @@ std::string five_digits(std::int64_t value) {
     return buffer;
 }
 
+// An object's value when `value` is a reference to it; `value` otherwise.
+std::string_view direct(reader_state& state, std::string_view value, base::user_port& user) {
+    if (const auto ref = as_reference(value)) return object_value(get_object(state, ref->number, user));
+    return value;
+}
+
+bool is_name_or_string(std::string_view value) {
+    return !value.empty() && (value.front() == '/' || value.front() == '(' ||
+                              (value.front() == '<' && value.substr(0, 2) != "<<"));
+}
+
+// What a destination name stands for in the catalog: a name in its /Dests
+// dictionary, a string in its /Dests name tree. Empty when it has none.
+std::string named_destination(reader_state& state, std::string_view catalog, std::string_view name,
+                              base::user_port& user) {
+    if (name.front() == '/') {
+        const std::string dests(direct(state, dict_value(catalog, "Dests").value_or(""), user));
+        return std::string(dict_value(dests, name.substr(1)).value_or(""));
+    }
+    const std::string key = destination_name_key(name);
+    const std::string names(direct(state, dict_value(catalog, "Names").value_or(""), user));
+    std::vector<std::string> pending{std::string(dict_value(names, "Dests").value_or(""))};
+    std::unordered_set<std::int64_t> visited;  // a tree that lists a node twice ends
+    while (!pending.empty()) {
+        std::string node = std::move(pending.back());
+        pending.pop_back();
+        if (const auto ref = as_reference(node)) {
+            if (!visited.insert(ref->number).second) continue;
+            node = std::string(object_value(get_object(state, ref->number, user)));
+        }
+        const std::string list(direct(state, dict_value(node, "Names").value_or(""), user));
+        const std::vector<std::string_view> items = array_items(list);
+        for (std::size_t k = 0; k + 1 < items.size(); k += 2)
+            if (destination_name_key(items[k]) == key) return std::string(items[k + 1]);
+        const std::string kids(direct(state, dict_value(node, "Kids").value_or(""), user));
+        const std::vector<std::string_view> kid_items = array_items(kids);
+        for (auto it = kid_items.rbegin(); it != kid_items.rend(); ++it) pending.emplace_back(*it);
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
+                                      const std::function<bool(std::int64_t number)>& lost_page, base::user_port& user) {
+    const std::string_view catalog = object_value(catalog_text);
+    for (const auto& [key, value] : dict_entries(catalog)) {
+        if (key != "OpenAction") continue;
+        // Copied: a fetch may replace the buffer the views point into.
+        std::string dest(direct(state, value, user));
+        if (dest.substr(0, 2) == "<<") {
+            if (dict_value(dest, "S").value_or("") != "/GoTo") return std::string(catalog_text);
+            dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
+        }
+        if (is_name_or_string(dest)) dest = std::string(direct(state, named_destination(state, catalog, dest, user), user));
+        // A destination dictionary holds the array under /D.
+        if (dest.substr(0, 2) == "<<") dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
+        const std::vector<std::string_view> items = array_items(dest);
+        if (items.empty()) return std::string(catalog_text);
+        const auto page = as_reference(items.front());
+        if (!page || !lost_page(page->number)) return std::string(catalog_text);
+        // The entry from its "/" to the end of its value.
+        const std::size_t from = static_cast<std::size_t>(key.data() - catalog_text.data()) - 1;
+        const std::size_t to = static_cast<std::size_t>(value.data() - catalog_text.data()) + value.size();
+        return std::string(catalog_text.substr(0, from)) + std::string(catalog_text.substr(to));
+    }
+    return std::string(catalog_text);
+}
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
     entries_.push_back({number, generation, file_.position()});
@@ -167,8 +235,21 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const std::int64_t n = entry.number;
 
         if (catalog && n == *catalog) {
-            const std::string text = new_root(state, n, options.catalog, options.ignore_bookmarks, user);
+            std::string text = new_root(state, n, options.catalog, options.ignore_bookmarks, user);
             if (text.empty()) continue;
+            if (options.copy_object) {
+                if (auto carried = options.copy_object(n, text)) text = std::move(*carried);
+            }
+            if (options.catalog.drop_stale_open_action) {
+                const auto lost_page = [&](std::int64_t number) {
+                    const auto page = page_index.find(number);
+                    if (page == page_index.end()) return false;
+                    return options.pages == page_handling::form_object ||
+                           (options.keep_page && !options.keep_page(page->second)) ||
+                           (options.keep_object && !options.keep_object(number));
+                };
+                text = without_stale_open_action(text, state, lost_page, user);
+            }
             const auto header = read_object_header(text, skip_white_space(text, 0));
             out.write_object(n, text, header ? header->generation : 0);
             continue;

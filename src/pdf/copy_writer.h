@@ -56,8 +56,9 @@ struct copy_writer_options {
     bool ignore_bookmarks = false;
     // The bookmark and link carry-over (carry_over::copy_object): every
     // object copied in no other way goes through it, and a text it returns
-    // is written in place of the source's. Empty: objects are copied as
-    // they stand.
+    // is written in place of the source's. The rewritten catalog goes
+    // through it too, for the destinations it holds in place (an open
+    // action, named destinations). Empty: objects are copied as they stand.
     std::function<std::optional<std::string>(std::int64_t number, std::string_view text)> copy_object;
 };
 
@@ -124,6 +125,14 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const tool_phase& phase, base::user_port& user,
                        bool& filter_warning);
+
+// The catalog object text without its /OpenAction when the action's
+// destination (an array in place or by reference, or a go-to action in
+// place or by reference whose /D is such an array, a destination dictionary
+// or a name the catalog's /Dests dictionary or name tree resolves) names an
+// object for which `lost_page` is true; otherwise the text unchanged.
+std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
+                                      const std::function<bool(std::int64_t number)>& lost_page, base::user_port& user);
 
 // The catalog's reference in a trailer: the text after the first "/Root" up
 // to the next "/" or ">" or the end, trimmed ("1 0 R").

@@ -25,6 +25,11 @@ struct catalog_options {
     // When set, "Outlines" in removed_keys is removed only while the user
     // has chosen to leave bookmarks out (ignore_bookmarks).
     bool outlines_condition = false;
+    // An /OpenAction whose destination names a source page that the output
+    // keeps as no page (a page turned into a form object, or left out) is
+    // removed: viewers refuse to open at an object that is no page. Any
+    // other open action stays.
+    bool drop_stale_open_action = true;
 };
 
 // The catalog profiles of the tools, by the keys they drop.

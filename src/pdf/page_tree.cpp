@@ -119,36 +119,37 @@ std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& 
 }
 
 void get_pages(reader_state& state, std::string_view root, base::user_port& user) {
-    // Depth first in kid order, which is document order. Only the nodes on
-    // the current path are remembered: a node among its own ancestors is a
-    // cycle, a node listed twice elsewhere is two pages.
+    // Depth first in kid order, which is document order. Every intermediate
+    // node (one with /Kids) is expanded once: a node among its own ancestors
+    // is a cycle, and a node listed a second time elsewhere would repeat its
+    // whole subtree, which a small file can nest into millions of pages.
+    // Both are passed over. A page listed twice is two pages.
     std::vector<std::int64_t> found;
     struct frame {
         std::vector<reference> kids;
         std::size_t next = 0;
-        std::int64_t number = 0;
     };
     std::vector<frame> path;
-    std::unordered_set<std::int64_t> on_path;
+    std::unordered_set<std::int64_t> expanded;
     bool has_kids = false;
-    path.push_back({kids_of(state, root, user, has_kids), 0, header_number(root)});
-    on_path.insert(path.back().number);
+    path.push_back({kids_of(state, root, user, has_kids), 0});
+    expanded.insert(header_number(root));
     while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
         frame& top = path.back();
         if (top.next >= top.kids.size()) {
-            on_path.erase(top.number);
             path.pop_back();
             continue;
         }
         const reference kid = top.kids[top.next++];
+        if (expanded.count(kid.number)) continue;
         const std::string_view text = get_object(state, kid.number, user);
-        if (text.empty() || on_path.count(kid.number)) continue;
+        if (text.empty()) continue;
         std::vector<reference> grandkids = kids_of(state, text, user, has_kids);
         if (!has_kids) {
             found.push_back(kid.number);
         } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {
-            on_path.insert(kid.number);
-            path.push_back({std::move(grandkids), 0, kid.number});
+            expanded.insert(kid.number);
+            path.push_back({std::move(grandkids), 0});
         }
     }
 

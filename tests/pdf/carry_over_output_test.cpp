@@ -98,13 +98,41 @@ struct written {
     std::vector<std::string> qpdf_links;
 };
 
-// An object qpdf shows inline or by reference, resolved.
+// An object qpdf shows inline or by reference ("12 0 R"), resolved; a name
+// or a string stays as it is.
 const test::json_value& resolved(const test::json_value& doc, const test::json_value& v) {
-    return v.type == test::json_value::kind::string ? test::qpdf_object(doc, v.text) : v;
+    static const std::regex reference("[0-9]+ [0-9]+ R");
+    if (v.type != test::json_value::kind::string || !std::regex_match(v.text, reference)) return v;
+    return test::qpdf_object(doc, v.text);
+}
+
+// A destination as qpdf shows it, resolved: an array stays; a name is looked
+// up in the catalog's /Dests dictionary, a string in the /Dests name tree;
+// a destination dictionary gives its /D. A null value when nothing is found.
+const test::json_value& named_target(const test::json_value& doc, const test::json_value& dest, int depth = 0) {
+    static const test::json_value none;
+    const test::json_value& d = resolved(doc, dest);
+    if (depth > 8) return none;
+    if (d.type == test::json_value::kind::array) return d;
+    if (d.type == test::json_value::kind::object) return named_target(doc, d["/D"], depth + 1);
+    if (d.type != test::json_value::kind::string) return none;
+    const test::json_value& catalog = resolved(doc, test::qpdf_object(doc, "trailer")["/Root"]);
+    if (!d.text.empty() && d.text.front() == '/')
+        return named_target(doc, resolved(doc, catalog["/Dests"])[d.text], depth + 1);
+    // A name tree: the leaves' /Names arrays, kids followed.
+    std::vector<const test::json_value*> nodes{&resolved(doc, resolved(doc, catalog["/Names"])["/Dests"])};
+    for (std::size_t i = 0; i < nodes.size() && i < 1000; ++i) {
+        const test::json_value& names = resolved(doc, (*nodes[i])["/Names"]);
+        for (std::size_t k = 0; k + 1 < names.items.size(); k += 2)
+            if (names.items[k].text == d.text) return named_target(doc, names.items[k + 1], depth + 1);
+        for (const test::json_value& kid : resolved(doc, (*nodes[i])["/Kids"]).items) nodes.push_back(&resolved(doc, kid));
+    }
+    return none;
 }
 
 // The links of the written file through `qpdf --json`, each target checked
 // against the new page objects' numbers, which are also the pages qpdf lists.
+// A named destination is looked up where the file keeps it.
 std::vector<std::string> links_through_qpdf(const std::filesystem::path& file, const std::vector<std::string>& new_pages) {
     std::vector<std::string> links;
     const auto doc = test::qpdf_json(file);
@@ -126,6 +154,7 @@ std::vector<std::string> links_through_qpdf(const std::filesystem::path& file, c
             if (annot["/Subtype"].text != "/Link") continue;
             const test::json_value* dest = &resolved(*doc, annot["/Dest"]);
             if (dest->is_null()) dest = &resolved(*doc, resolved(*doc, annot["/A"])["/D"]);
+            dest = &named_target(*doc, *dest);
             const std::string target = dest->items.empty() ? std::string() : dest->items[0].text;
             links.push_back(std::to_string(k + 1) + ">" + std::to_string(position(target)));
         }
@@ -179,6 +208,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         std::string_view dest = dict_value(link, "Dest").value_or("");
         if (dest.empty()) dest = dict_value(dict_value(link, "A").value_or(""), "D").value_or("");
         const auto items = array_items(dest);
+        if (items.empty()) continue;  // a named destination: qpdf's reading below checks it
         int page = 0;
         for (std::size_t k = 0; !items.empty() && k < back.state.pages.size(); ++k)
             if (reference_number(items[0]) == reference_number(back.state.pages[k])) page = static_cast<int>(k) + 1;
@@ -206,6 +236,140 @@ TEST(carry_over_output, links_follow_the_pages_when_bookmarks_are_ignored) {
     EXPECT_TRUE(w.bookmarks.empty());
     EXPECT_EQ(w.link_pages, (std::vector<int>{3, 2}));
     EXPECT_EQ(w.qpdf_links, (std::vector<std::string>{"1>3", "1>2"}));
+}
+
+// The outline as `qpdf --json` resolves it: "title page" for every item,
+// depth first.
+std::vector<std::string> outline_through_qpdf(const std::filesystem::path& file) {
+    std::vector<std::string> items;
+    const auto doc = test::qpdf_json(file);
+    if (!doc) return items;
+    std::vector<const test::json_value*> pending;
+    const auto& top = (*doc)["outlines"].items;
+    for (auto it = top.rbegin(); it != top.rend(); ++it) pending.push_back(&*it);
+    while (!pending.empty()) {
+        const test::json_value& item = *pending.back();
+        pending.pop_back();
+        items.push_back(item["title"].text + " " + std::to_string(static_cast<int>(item["destpageposfrom1"].number)));
+        const auto& kids = item["kids"].items;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(&*it);
+    }
+    return items;
+}
+
+// Three pages of 400 x 500; `outline` and `links` are filled with the pages'
+// references known.
+struct in_place_fixture {
+    test::pdf_builder b;
+    int outlines = 0, first_link = 0, second_link = 0, third_link = 0;
+    std::vector<std::string> p;  // the pages' references
+    in_place_fixture() {
+        outlines = b.reserve();
+        first_link = b.reserve();
+        second_link = b.reserve();
+        third_link = b.reserve();
+        for (int i = 0; i < 3; ++i) {
+            test::page_spec page;
+            page.media = test::box{0, 0, 400, 500};
+            if (i == 0) page.extra = "/Annots [" + ref(first_link) + " " + ref(second_link) + " " + ref(third_link) + "]";
+            p.push_back(ref(b.add_page(page)));
+        }
+    }
+    // Top-level bookmarks, one per destination value, titled T1, T2 ...
+    void outline(const std::vector<std::string>& dests) {
+        std::vector<int> items;
+        for (std::size_t i = 0; i < dests.size(); ++i) items.push_back(b.reserve());
+        for (std::size_t i = 0; i < dests.size(); ++i)
+            b.set_object(items[i], "<</Title (T" + std::to_string(i + 1) + ")\n/Parent " + ref(outlines) + "\n" +
+                                       dests[i] + (i > 0 ? "\n/Prev " + ref(items[i - 1]) : "") +
+                                       (i + 1 < items.size() ? "\n/Next " + ref(items[i + 1]) : "") + ">>");
+        b.set_object(outlines, "<</Type /Outlines /First " + ref(items.front()) + " /Last " + ref(items.back()) +
+                                   " /Count " + std::to_string(items.size()) + ">>");
+    }
+    // The three links of the first page, by their destination entries.
+    void links(const std::string& a, const std::string& b2, const std::string& c) {
+        int y = 10;
+        for (const auto& [n, dest] : {std::pair{first_link, a}, {second_link, b2}, {third_link, c}}) {
+            b.set_object(n, "<</Type /Annot\n/Subtype /Link\n/Rect [10 " + std::to_string(y) + " 110 " +
+                                std::to_string(y + 20) + "]\n/Border [0 0 0]\n" + dest + ">>");
+            y += 30;
+        }
+    }
+};
+
+// A browser's "Save as PDF": a /Dests dictionary of its own whose entries are
+// destination arrays written in place; links by name, bookmarks with arrays
+// in place and by name.
+std::string dests_dictionary_fixture() {
+    in_place_fixture f;
+    const int dests = f.b.add_object("<</section1 [" + f.p[0] + " /XYZ 0 500 0]\n/section2 [" + f.p[1] +
+                                     " /XYZ 0 300 0]\n/section3 [" + f.p[2] + " /XYZ 0 500 0]>>");
+    f.b.set_catalog_extra("/Dests " + ref(dests) + " /Outlines " + ref(f.outlines));
+    f.outline({"/Dest [" + f.p[0] + " /XYZ 0 500 0]", "/Dest /section3", "/A << /S /GoTo /D /section2 >>"});
+    f.links("/Dest /section3", "/A << /S /GoTo /D /section2 >>", "/Dest [" + f.p[1] + " /XYZ 0 300 0]");
+    return f.b.build();
+}
+
+// A name tree of two leaves under /Names, each pair a name and a destination
+// written in place, as an array or as a dictionary with /D.
+std::string name_tree_fixture() {
+    in_place_fixture f;
+    const int leaf1 = f.b.add_object("<< /Limits [(a) (b)] /Names [(a) [" + f.p[1] + " /XYZ 0 500 0] (b) [" +
+                                     f.p[2] + " /Fit]] >>");
+    const int leaf2 = f.b.add_object("<< /Limits [(c) (c)] /Names [(c) << /D [" + f.p[0] + " /Fit] >>] >>");
+    const int root = f.b.add_object("<< /Kids [" + ref(leaf1) + " " + ref(leaf2) + "] >>");
+    f.b.set_catalog_extra("/Names << /Dests " + ref(root) + " >> /Outlines " + ref(f.outlines));
+    // (qpdf reads no outline item whose name leads to a dictionary: only a
+    // link uses (c).)
+    f.outline({"/Dest (a)", "/A << /S /GoTo /D (b) >>", "/Dest [" + f.p[0] + " /Fit]"});
+    f.links("/Dest (b)", "/A << /S /GoTo /D (c) >>", "/Dest (a)");
+    return f.b.build();
+}
+
+// The destinations in the catalog itself: a /Dests dictionary, or a whole
+// name tree whose root holds the names, and an open action, all in place.
+std::string catalog_in_place_fixture(bool name_tree) {
+    in_place_fixture f;
+    f.b.set_catalog_extra((name_tree ? "/Names << /Dests << /Names [(one) [" + f.p[2] + " /Fit] (two) [" + f.p[1] +
+                                           " /Fit]] >> >>"
+                                     : "/Dests << /one [" + f.p[2] + " /Fit] /two [" + f.p[1] + " /Fit] >>") +
+                          "\n/OpenAction [" + f.p[1] + " /Fit]\n/Outlines " + ref(f.outlines));
+    const std::string one = name_tree ? "(one)" : "/one", two = name_tree ? "(two)" : "/two";
+    f.outline({"/Dest " + one, "/Dest " + two, "/Dest [" + f.p[0] + " /Fit]"});
+    f.links("/Dest " + two, "/A << /S /GoTo /D " + one + " >>", "/A << /S /GoTo /D [" + f.p[2] + " /Fit] >>");
+    return f.b.build();
+}
+
+TEST(carry_over_output, destinations_written_in_place_follow_their_pages) {
+    const struct {
+        const char* name;
+        std::string source;
+        std::vector<std::string> bookmarks;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"dests dictionary", dests_dictionary_fixture(), {"T1 1", "T2 3", "T3 2"}, {"1>3", "1>2", "1>2"}},
+        {"name tree", name_tree_fixture(), {"T1 2", "T2 3", "T3 1"}, {"1>3", "1>1", "1>2"}},
+        {"catalog dests", catalog_in_place_fixture(false), {"T1 3", "T2 2", "T3 1"}, {"1>2", "1>3", "1>3"}},
+        {"catalog name tree", catalog_in_place_fixture(true), {"T1 3", "T2 2", "T3 1"}, {"1>2", "1>3", "1>3"}},
+    };
+    for (const auto& c : cases) {
+        for (pdf_form form : {pdf_form::classic, pdf_form::object_streams}) {
+            SCOPED_TRACE(std::string(c.name) + " " + test::form_name(form));
+            test::temp_folder folder;
+            const written w = write_through_carry_over(test::to_form(c.source, form), folder, false);
+            EXPECT_EQ(w.bookmarks, c.bookmarks);
+            EXPECT_EQ(outline_through_qpdf(folder / "out.pdf"), c.bookmarks);
+            EXPECT_EQ(w.qpdf_links, c.links);
+        }
+    }
+    // The open action kept in the catalog opens the new second page.
+    test::temp_folder folder;
+    write_through_carry_over(catalog_in_place_fixture(true), folder, true);
+    const auto doc = test::qpdf_json(folder / "out.pdf");
+    ASSERT_TRUE(doc.has_value());
+    const test::json_value& catalog = resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+    ASSERT_FALSE(catalog["/OpenAction"].items.empty());
+    EXPECT_EQ(catalog["/OpenAction"].items[0].text, (*doc)["pages"].items[1]["object"].text);
 }
 
 TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {

@@ -267,6 +267,87 @@ TEST(CopyWriterFixtures, APageListedTwiceIsPlacedTwice) {
     EXPECT_EQ(sizes[1].height, 100);
 }
 
+// An open action that would open the file at an object that is no longer a
+// page leaves the catalog; one that opens a page still there, or does
+// something else, stays.
+TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
+    const struct {
+        const char* name;
+        std::string open_action;  // "P" stands for the second page's reference
+        bool needs_page;          // whether the action names the page
+    } actions[] = {
+        {"array in place", "[P /Fit]", true},
+        {"go-to in place", "<< /S /GoTo /D [P /XYZ 0 100 0] >>", true},
+        {"array object", "ARRAY", true},
+        {"go-to object", "ACTION", true},
+        {"go-to with a destination dictionary", "<< /S /GoTo /D DICT >>", true},
+        {"web address", "<< /S /URI /URI (https://example.com/) >>", false},
+        {"name in the /Dests dictionary", "<< /S /GoTo /D /start >>", true},
+        {"name in the name tree", "<< /S /GoTo /D (start) >>", true},
+        {"name without a destination", "<< /S /GoTo /D (nowhere) >>", false},
+    };
+    const struct {
+        const char* name;
+        page_handling pages;
+        bool keep_second;
+        bool dropped;  // for an action that names the page
+    } handlings[] = {
+        {"form objects", page_handling::form_object, true, true},
+        {"pages kept", page_handling::page_full, true, false},
+        {"page left out", page_handling::page_full, false, true},
+    };
+    for (const auto& a : actions) {
+        for (const auto& h : handlings) {
+            SCOPED_TRACE(std::string(a.name) + ", " + h.name);
+            test::pdf_builder b;
+            b.add_page({});
+            const int second = b.add_page({});
+            const std::string p = std::to_string(second) + " 0 R";
+            std::string action = a.open_action;
+            const auto put = [&](const std::string& key, const std::string& value) {
+                if (const auto at = action.find(key); at != std::string::npos) action.replace(at, key.size(), value);
+            };
+            put("ARRAY", std::to_string(b.add_object("[" + p + " /Fit]")) + " 0 R");
+            put("ACTION", std::to_string(b.add_object("<< /S /GoTo /D [" + p + " /Fit] >>")) + " 0 R");
+            put("DICT", std::to_string(b.add_object("<< /D [" + p + " /Fit] >>")) + " 0 R");
+            put("P", p);
+            const int leaf = b.add_object("<< /Names [(other) [" + p + " /Fit] (start) " +
+                                          std::to_string(b.add_object("<< /D [" + p + " /Fit] >>")) + " 0 R] >>");
+            const int name_tree = b.add_object("<< /Kids [" + std::to_string(leaf) + " 0 R] >>");
+            b.set_catalog_extra("/PageMode /UseNone\n/OpenAction " + action + "\n/Lang (en) /Dests << /start [" + p +
+                                " /Fit] >> /Names << /Dests " + std::to_string(name_tree) + " 0 R >>");
+            test::read_pages r;
+            test::read_with_pages(r, b.build());
+            ASSERT_TRUE(r.read.ok);
+            copy_writer_options options;
+            options.pages = h.pages;
+            options.catalog = imposition_catalog(1);
+            if (!h.keep_second) options.keep_page = [](std::size_t page) { return page == 0; };
+            const std::int64_t tree = r.read.state.last_obj + 1;
+            const tool_phase phase = h.pages == page_handling::form_object ? test::sheet_phase(tree)
+                                                                           : test::page_tree_phase(tree);
+            test::temp_folder dir;
+            bool warned = false;
+            ASSERT_TRUE(write_copy(dir / "out.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned).written);
+            EXPECT_QPDF_CHECK_OK(dir / "out.pdf");
+            const std::string out = test::read_bytes(dir / "out.pdf");
+            const bool dropped = a.needs_page && h.dropped;
+            EXPECT_EQ(out.find("/OpenAction") == std::string::npos, dropped) << out.substr(0, 400);
+            // The rest of the catalog stays as it was.
+            EXPECT_NE(out.find("/PageMode /UseNone\n"), std::string::npos);
+            EXPECT_NE(out.find("\n/Lang (en)"), std::string::npos);
+            if (!dropped) {
+                EXPECT_NE(out.find("/OpenAction " + action + "\n"), std::string::npos);
+            }
+
+            // The option switched off keeps every action.
+            options.catalog.drop_stale_open_action = false;
+            ASSERT_TRUE(write_copy(dir / "kept.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned).written);
+            EXPECT_NE(test::read_bytes(dir / "kept.pdf").find("/OpenAction " + action + "\n"), std::string::npos);
+        }
+    }
+}
+
 // Object 5 carries generation 2; object 6 cannot be found where the table
 // says and is nowhere else: it must come out free, not in use with no body.
 TEST(CopyWriterObjects, GenerationsKeptAndUnreadableObjectsLeftFree) {

@@ -102,6 +102,64 @@ TEST(link_copy, go_to_actions_follow_the_page) {
     EXPECT_NE(f.copied(bare_page).find("/Dest 58 0 R"), std::string::npos);
 }
 
+TEST(link_copy, destinations_written_in_place_follow_their_pages) {
+    // As browsers and other producers write them: arrays straight in a
+    // /Dests dictionary, in a name tree's /Names, in go-to actions of other
+    // annotations, and a whole name tree inside one object.
+    link_fixture f;
+    const std::string p0 = ref(f.page(0)), p1 = ref(f.page(1)), p2 = ref(f.page(2));
+    const struct {
+        const char* name;
+        int object;
+        std::string expected;  // found in the copy; empty: copied byte for byte
+    } cases[] = {
+        {"/Dests dictionary",
+         f.builder.add_object("<</chap1 [" + p0 + " /XYZ 0 792 0]\n/chap2 [" + p1 + " /Fit]/chap3 << /D [" + p2 +
+                              " /FitH 700] >> >>"),
+         "<</chap1 [57 0 R /XYZ 0 792 0]\n/chap2 [58 0 R /Fit]/chap3 << /D [59 0 R /FitH 700] >> >>"},
+        {"name-tree leaf",
+         f.builder.add_object("<< /Limits [(a) (c)] /Names [(a) [" + p2 + " /XYZ null null null] (b) 40 0 R (c)[" +
+                              p0 + "/Fit]] >>"),
+         "<< /Limits [(a) (c)] /Names [(a) [59 0 R /XYZ null null null] (b) 40 0 R (c)[57 0 R/Fit]] >>"},
+        {"names array of its own",
+         f.builder.add_object("[(a) [" + p1 + " /Fit] (b) << /D [" + p2 + " /Fit] >>]"),
+         "[(a) [58 0 R /Fit] (b) << /D [59 0 R /Fit] >>]"},
+        {"tree root holding its leaves",
+         f.builder.add_object("<< /Dests << /Kids [<< /Names [(a) [" + p1 + " /Fit]] >>] >> >>"),
+         "<< /Dests << /Kids [<< /Names [(a) [58 0 R /Fit]] >>] >> >>"},
+        {"go-to action with a go-to after it",
+         f.builder.add_object("<< /S /GoTo /D [" + p0 + " /Fit] /Next << /S /GoTo /D [" + p1 + " /Fit] >> >>"),
+         "<< /S /GoTo /D [57 0 R /Fit] /Next << /S /GoTo /D [58 0 R /Fit] >> >>"},
+        {"outline item",
+         f.builder.add_object("<< /Title (One) /Parent 40 0 R /Dest [" + p2 + " /XYZ 0 792 0] >>"),
+         "<< /Title (One) /Parent 40 0 R /Dest [59 0 R /XYZ 0 792 0] >>"},
+        {"widget running a go-to",
+         f.builder.add_object("<< /Type /Annot /Subtype /Widget /Rect [0 0 9 9] /A << /S /GoTo /D [" + p1 +
+                              " /Fit] >> /Dest [" + p2 + " /Fit] >>"),
+         // A /Dest means nothing on a widget: it is kept as it stands.
+         "<< /Type /Annot /Subtype /Widget /Rect [0 0 9 9] /A << /S /GoTo /D [58 0 R /Fit] >> /Dest [" + p2 +
+             " /Fit] >>"},
+        {"go-to into another file",
+         f.builder.add_object("<< /S /GoToR /F (b.pdf) /D [" + p0 + " /Fit] >>"), ""},
+        {"page reference without a view", f.builder.add_object("<< /Names [(a) [" + p0 + "]] >>"), ""},
+        {"page reference of generation 1",
+         f.builder.add_object("<< /a [" + std::to_string(f.page(0)) + " 1 R /Fit] >>"), ""},
+        {"stream", f.builder.add_stream("/Dests << /a [" + p0 + " /Fit] >>", "[" + p0 + " /Fit]"), ""},
+    };
+    f.ready();
+    for (const auto& c : cases) {
+        const std::string source = f.text(c.object), out = f.copied(c.object);
+        if (c.expected.empty()) {
+            EXPECT_EQ(out, source) << c.name;
+            continue;
+        }
+        // Only the page references change: the header stays as it was.
+        const std::string header = source.substr(0, source.find("obj") + 3);
+        EXPECT_EQ(out.substr(0, header.size()), header) << c.name;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << ": " << out;
+    }
+}
+
 struct rect_case {
     const char* name;
     resize_link_fields fields;

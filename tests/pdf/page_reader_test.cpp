@@ -141,6 +141,13 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
         {"a kid of generation 1 is followed",
          {{1, catalog}, {2, "<< /Type /Pages /Kids [3 1 R] /Count 1 >>"}, {3, page(2, "/MediaBox [0 0 1 1]")}},
          {"3 0 R"}},
+        {"an intermediate node listed twice is read once",
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [4 0 R 3 0 R 4 0 R] /Count 3 >>"},
+          {4, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>"},
+          {3, page(2, "/MediaBox [0 0 1 1]")},
+          {5, page(4, "/MediaBox [0 0 1 1]")}},
+         {"5 0 R", "3 0 R"}},
         {"a node without Kids counts as a page",
          {{1, catalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, "<< /Type /Pages /MediaBox [0 0 1 1] >>"}},
          {"3 0 R"}},
@@ -161,6 +168,30 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
     ASSERT_TRUE(loop.ok);
     EXPECT_EQ(get_page_dimension(loop.state, 3, "MediaBox", loop.port), "");
     EXPECT_EQ(loop.state.page_dim, std::vector<std::string>{"0 0 9999999999 9999999999"});
+}
+
+TEST(page_tree, a_doubling_tree_is_read_without_expanding_its_copies) {
+    // Node k lists node k + 1 twice, 25 levels deep, and the last node lists
+    // one page twice: expanding every reference would give 2^25 pages.
+    std::map<int, std::string> objects{{1, catalog}};
+    constexpr int levels = 25;
+    for (int k = 0; k < levels; ++k) {
+        const int node = 2 + k, kid = node + 1;
+        const std::string parent = k == 0 ? "" : "/Parent " + std::to_string(node - 1) + " 0 R ";
+        objects[node] = "<< /Type /Pages " + parent + "/Kids [" + std::to_string(kid) + " 0 R " +
+                        std::to_string(kid) + " 0 R] /Count 2 >>";
+    }
+    const int last = 2 + levels, leaf = last + 1;
+    objects[last] = "<< /Type /Pages /Parent " + std::to_string(last - 1) + " 0 R /Kids [" +
+                    std::to_string(leaf) + " 0 R " + std::to_string(leaf) + " 0 R] /Count 2 >>";
+    objects[leaf] = page(last, "/MediaBox [0 0 595 842]");
+    read_result r;
+    analyze_file(r, classic_pdf(objects, 1));
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.port.messages.empty());
+    const std::string leaf_ref = std::to_string(leaf) + " 0 R";
+    EXPECT_EQ(r.state.pages, (std::vector<std::string>{leaf_ref, leaf_ref}));
+    EXPECT_EQ(r.state.page_dim, (std::vector<std::string>(2, "0 0 595 842")));
 }
 
 TEST(page_tree, files_without_catalog_tree_or_pages_are_refused) {

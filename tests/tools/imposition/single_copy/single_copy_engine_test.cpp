@@ -469,6 +469,40 @@ TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the
     }
 }
 
+TEST(single_copy_engine, an_open_action_at_a_source_page_is_dropped) {
+    // The source pages become form objects on the sheets: an open action
+    // that names one would open the file at an object that is no page.
+    const struct {
+        const char* name;
+        std::string action;  // "P" stands for the first page's reference
+        bool kept;
+    } cases[] = {
+        {"destination in place", "[P /XYZ 0 425 0]", false},
+        {"go-to action", "<< /S /GoTo /D [P /Fit] >>", false},
+        {"script", "<< /S /JavaScript /JS (app.alert\\(1\\);) >>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::pdf_builder b;
+        add_coloured_pages(b, 4);
+        std::string action = c.action;
+        if (const auto at = action.find('P'); at != std::string::npos)
+            action.replace(at, 1, ref(b.page_numbers().front()));
+        b.set_catalog_extra("/OpenAction " + action + " /PageMode /UseNone");
+        auto s = grid_settings();
+        s.duplex = false;
+        imposed r;
+        impose(r, b.build(), s);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto doc = test::qpdf_json(r.out);
+        ASSERT_TRUE(doc.has_value());
+        const test::json_value& catalog = test::qpdf_object(*doc, test::qpdf_object(*doc, "trailer")["/Root"].text);
+        EXPECT_EQ(catalog.has("/OpenAction"), c.kept);
+        EXPECT_EQ(catalog["/PageMode"].text, "/UseNone");
+    }
+}
+
 TEST(single_copy_engine, refusals_leave_no_file) {
     // Pages of two sizes.
     test::pdf_builder b;
