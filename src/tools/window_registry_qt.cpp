@@ -3,6 +3,7 @@
 #include "defaults/defaults_window.h"
 #include "scripts/scripts_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
+#include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "ui/tool_windows.h"
 
@@ -13,6 +14,7 @@ void register_windows() {
     // window under the tool's title.
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
+    ui::register_tool_window("page_labels", ui::make_page_labels_window);
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
 }
