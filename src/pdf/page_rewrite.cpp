@@ -79,9 +79,10 @@ catalog_options entry_setting_catalog(std::string key, std::string value) {
 
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
                      const catalog_options& options, bool ignore_bookmarks) {
-    std::string text = options.keep_pages ? std::string(catalog_text)
-                                          : replace_property(catalog_text, "Pages",
-                                                             reference_value(last_obj + options.page_tree_offset));
+    std::string text =
+        options.keep_pages
+            ? std::string(catalog_text)
+            : replace_property(catalog_text, "Pages", reference_value(last_obj + options.page_tree_offset));
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
         text = remove_property(text, key);

@@ -150,7 +150,8 @@ std::string string_token_bytes(std::string_view token) {
                 default:
                     if (e >= '0' && e <= '7') {
                         int v = e - '0';
-                        for (int k = 0; k < 2 && i + 1 < token.size() && token[i + 1] >= '0' && token[i + 1] <= '7';
+                        for (int k = 0;
+                             k < 2 && i + 1 < token.size() && token[i + 1] >= '0' && token[i + 1] <= '7';
                              ++k) {
                             v = v * 8 + (token[++i] - '0');
                         }

@@ -4,8 +4,9 @@
 // so a recorded or saved table reads back as it stood. Columns listed as
 // locked open no editor.
 
-#include <QStyledItemDelegate>
 #include <set>
+
+#include <QStyledItemDelegate>
 
 namespace orvane::ui {
 

@@ -53,11 +53,13 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path&, const st
     write_outcome outcome;
     const std::vector<outline_object> outline = outline_objects(grid_, reader_.pages, reader_.last_obj);
     if (outline.empty()) {
-        user.message(check_outline_grid(grid_).value_or("The bookmark list has no title in the first level."));
+        user.message(
+            check_outline_grid(grid_).value_or("The bookmark list has no title in the first level."));
         return outcome;
     }
     pdf::copy_writer_options options;
-    options.catalog = pdf::entry_setting_catalog("Outlines", " " + std::to_string(outline.front().number) + " 0 R");
+    options.catalog =
+        pdf::entry_setting_catalog("Outlines", " " + std::to_string(outline.front().number) + " 0 R");
     options.pages = pdf::page_handling::copy;
     options.leave_out_content_streams = false;
     options.tool_caption = "Writing Bookmarks";

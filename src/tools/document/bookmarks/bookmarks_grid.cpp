@@ -47,7 +47,8 @@ std::string grid_text(const bookmark_grid& grid) {
 
 void append_grid_text(bookmark_grid& grid, std::string_view text) {
     if (text.empty()) return;
-    for (const std::string_view row : base::split_text(text, '~')) append_row(grid, base::split_text(row, '|'));
+    for (const std::string_view row : base::split_text(text, '~'))
+        append_row(grid, base::split_text(row, '|'));
 }
 
 std::int64_t add_grid_row(bookmark_grid& grid) {

@@ -64,7 +64,8 @@ std::size_t import_outline(pdf::reader_state& state, base::user_port& user, book
                 row[0] = std::to_string(it->second);
             }
         }
-        if (i < carry.bmo_titles.size()) row[static_cast<std::size_t>(level)] = imported_title(state, carry.bmo_titles[i]);
+        if (i < carry.bmo_titles.size())
+            row[static_cast<std::size_t>(level)] = imported_title(state, carry.bmo_titles[i]);
         grid.rows.push_back(std::move(row));
         ++added;
         for (std::size_t k = children[i].size(); k-- > 0;) stack.emplace_back(children[i][k], level + 1);

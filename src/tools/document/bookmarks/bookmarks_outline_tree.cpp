@@ -82,7 +82,8 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std
     // descendants of every item.
     std::vector<std::int64_t> descendants(items.size(), 0);
     for (std::size_t i = items.size(); i-- > 0;) {
-        if (items[i].parent >= 0) descendants[static_cast<std::size_t>(items[i].parent)] += descendants[i] + 1;
+        if (items[i].parent >= 0)
+            descendants[static_cast<std::size_t>(items[i].parent)] += descendants[i] + 1;
     }
     // Each item's place among its siblings.
     std::vector<std::int64_t> prev(items.size(), -1), next(items.size(), -1);
@@ -97,12 +98,13 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std
 
     std::vector<outline_object> out;
     out.reserve(items.size() + 1);
-    out.push_back({root, object(root, "<</Type /Outlines /First " + ref(number(top.front())) + " /Last " +
-                                          ref(number(top.back())) + " /Count " +
-                                          std::to_string(items.size()) + ">>")});
+    out.push_back(
+        {root, object(root, "<</Type /Outlines /First " + ref(number(top.front())) + " /Last " +
+                                ref(number(top.back())) + " /Count " + std::to_string(items.size()) + ">>")});
     for (std::size_t i = 0; i < items.size(); ++i) {
         const outline_item& item = items[i];
-        std::string d = "<</Parent " + ref(item.parent < 0 ? root : number(static_cast<std::size_t>(item.parent))) +
+        std::string d = "<</Parent " +
+                        ref(item.parent < 0 ? root : number(static_cast<std::size_t>(item.parent))) +
                         " /Title " + pdf::pdf_text_string(item.title) + " ";
         if (const auto page = page_index_of(grid.rows[item.row][0], pages.size())) {
             d += "/Dest [" + pages[*page] + "/Fit] ";

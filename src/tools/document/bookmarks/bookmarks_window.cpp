@@ -28,8 +28,9 @@ std::optional<std::filesystem::path> list_dialog(QWidget* parent, bool save) {
 }  // namespace
 
 bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, bookmarks_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_bookmarks_engine(state).engine; }()),
+    : tool_window(
+          parent, state, bookmarks_tool_description(),
+          [&state]() -> std::unique_ptr<tool_engine> { return make_bookmarks_engine(state).engine; }()),
       choose_list_(list_dialog) {
     tab_panel()->setTabText(0, QStringLiteral("BOOK MARKS"));
     place_on_tab(0, action_button(), QRect(255, 372, 396, 78));
@@ -108,7 +109,8 @@ void bookmarks_window::show_grid() {
     // The page column is 60 pixels wide; the title columns share the rest.
     const int width = bookmark_box_->viewport()->width() > 100 ? bookmark_box_->viewport()->width() : 598;
     bookmark_box_->setColumnWidth(0, 60);
-    for (int c = 1; c < columns; ++c) bookmark_box_->setColumnWidth(c, std::max(40, (width - 60) / (columns - 1)));
+    for (int c = 1; c < columns; ++c)
+        bookmark_box_->setColumnWidth(c, std::max(40, (width - 60) / (columns - 1)));
     bookmark_box_->setRowCount(static_cast<int>(grid.rows.size()));
     for (int r = 0; r < static_cast<int>(grid.rows.size()); ++r) {
         for (int c = 0; c < columns; ++c) {

@@ -4,12 +4,13 @@
 // window frame. The grid lives in the engine; the window shows it and hands
 // every edit back.
 
-#include <QDialog>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/document/bookmarks/bookmarks_engine.h"

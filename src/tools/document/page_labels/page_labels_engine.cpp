@@ -44,10 +44,12 @@ void page_labels_engine::load_script(base::line_reader& script) {
     });
 }
 
-void page_labels_engine::write_script(base::line_writer& script) { write_page_labels_step(script, settings_); }
+void page_labels_engine::write_script(base::line_writer& script) {
+    write_page_labels_step(script, settings_);
+}
 
-write_outcome page_labels_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
-                                            base::user_port& user) {
+write_outcome page_labels_engine::write_pdf(const std::filesystem::path&,
+                                            const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     pdf::copy_writer_options options;
     options.catalog = pdf::entry_setting_catalog("PageLabels", page_labels_value(settings_.rows));

@@ -14,7 +14,8 @@ label_row new_label_row(const std::vector<label_row>& rows, std::string_view typ
     if (!rows.empty()) {
         const double last = geometry::read_number(rows.back().start_page);
         // A cell too large or below 1 counts as holding no page.
-        if (std::isfinite(last) && last >= 1 && last < 1e15) start = static_cast<std::int64_t>(std::trunc(last)) + 1;
+        if (std::isfinite(last) && last >= 1 && last < 1e15)
+            start = static_cast<std::int64_t>(std::trunc(last)) + 1;
     }
     row.start_page = std::to_string(start);
     row.type = std::string(type);

@@ -30,8 +30,9 @@ std::string* cell_of(label_row& row, int column) {
 }  // namespace
 
 page_labels_window::page_labels_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, page_labels_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_page_labels_engine(state).engine; }()) {
+    : tool_window(parent, state, page_labels_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_page_labels_engine(state).engine;
+      }()) {
     tab_panel()->setTabText(0, QStringLiteral("PAGE LABELS"));
     place_on_tab(0, action_button(), QRect(255, 372, 396, 78));
     place_on_tab(0, pdf_file(), QRect(349, 340, 302, 22));
@@ -52,8 +53,8 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
     place(del_button_, "del_button", QRect(663, 241, 80, 20));
 
     label_box_ = new QTableWidget(0, 4);
-    label_box_->setHorizontalHeaderLabels(
-        {QStringLiteral("Start Page"), QStringLiteral("Type"), QStringLiteral("Prefix"), QStringLiteral("Start Num")});
+    label_box_->setHorizontalHeaderLabels({QStringLiteral("Start Page"), QStringLiteral("Type"),
+                                           QStringLiteral("Prefix"), QStringLiteral("Start Num")});
     label_box_->verticalHeader()->hide();
     label_box_->setSelectionBehavior(QAbstractItemView::SelectRows);
     label_box_->setSelectionMode(QAbstractItemView::SingleSelection);

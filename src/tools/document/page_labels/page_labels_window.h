@@ -3,9 +3,10 @@
 // style popup, on the shared tool window frame. The table's rows live in the
 // engine's settings; the window shows them and hands every edit back.
 
-#include <QDialog>
 #include <cstdint>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/document/page_labels/page_labels_engine.h"

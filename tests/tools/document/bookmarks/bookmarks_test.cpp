@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,14 +53,17 @@ std::map<std::int64_t, std::string> dictionaries(const std::vector<outline_objec
 }
 
 TEST(bookmarks_outline, worked_example_gives_its_objects) {
-    const auto g = grid_of(3, {{"1", "Intro", ""}, {"2", "Part A", ""}, {"3", "", "A.1"}, {"4", "", "A.2"},
-                               {"5", "Part B", ""}});
+    const auto g = grid_of(
+        3,
+        {{"1", "Intro", ""}, {"2", "Part A", ""}, {"3", "", "A.1"}, {"4", "", "A.2"}, {"5", "Part B", ""}});
     const auto d = dictionaries(outline_objects(g, {"3 0 R", "7 0 R", "11 0 R", "15 0 R", "19 0 R"}, 40));
     const std::map<std::int64_t, std::string> expected = {
         {41, "<</Type /Outlines /First 42 0 R /Last 46 0 R /Count 5>>"},
         {42, "<</Parent 41 0 R /Title (Intro) /Dest [3 0 R/Fit] /Next 43 0 R >>"},
-        {43, "<</Parent 41 0 R /Title (Part A) /Dest [7 0 R/Fit] /Next 46 0 R /Prev 42 0 R /Count 2 /First 44 0 R "
-             "/Last 45 0 R>>"},
+        {43,
+         "<</Parent 41 0 R /Title (Part A) /Dest [7 0 R/Fit] /Next 46 0 R /Prev 42 0 R /Count 2 /First 44 0 "
+         "R "
+         "/Last 45 0 R>>"},
         {44, "<</Parent 43 0 R /Title (A.1) /Dest [11 0 R/Fit] /Next 45 0 R >>"},
         {45, "<</Parent 43 0 R /Title (A.2) /Dest [15 0 R/Fit] /Prev 44 0 R >>"},
         {46, "<</Parent 41 0 R /Title (Part B) /Dest [19 0 R/Fit] /Prev 43 0 R >>"},
@@ -73,19 +75,21 @@ TEST(bookmarks_outline, parents_levels_and_counts) {
     const std::vector<std::string> pages = {"3 0 R", "7 0 R", "11 0 R", "15 0 R"};
     {
         // A (1), B (2), C (1), D (3): D hangs under B.
-        const auto d = dictionaries(
-            outline_objects(grid_of(4, {{"1", "A", "", ""}, {"2", "", "B", ""}, {"3", "C", "", ""}, {"4", "", "", "D"}}),
-                            pages, 100));
+        const auto d = dictionaries(outline_objects(
+            grid_of(4, {{"1", "A", "", ""}, {"2", "", "B", ""}, {"3", "C", "", ""}, {"4", "", "", "D"}}),
+            pages, 100));
         EXPECT_EQ(d.at(101), "<</Type /Outlines /First 102 0 R /Last 104 0 R /Count 4>>");
         EXPECT_EQ(d.at(105), "<</Parent 103 0 R /Title (D) /Dest [15 0 R/Fit] >>");
-        EXPECT_EQ(d.at(103), "<</Parent 102 0 R /Title (B) /Dest [7 0 R/Fit] /Count 1 /First 105 0 R /Last 105 0 R>>");
+        EXPECT_EQ(d.at(103),
+                  "<</Parent 102 0 R /Title (B) /Dest [7 0 R/Fit] /Count 1 /First 105 0 R /Last 105 0 R>>");
     }
     {
         // Three levels down; a row with two titles takes the leftmost.
-        const auto d = dictionaries(
-            outline_objects(grid_of(4, {{"1", "A", "x", ""}, {"1", "", "B", ""}, {"1", "", "", "C"}}), pages, 10));
+        const auto d = dictionaries(outline_objects(
+            grid_of(4, {{"1", "A", "x", ""}, {"1", "", "B", ""}, {"1", "", "", "C"}}), pages, 10));
         EXPECT_EQ(d.at(11), "<</Type /Outlines /First 12 0 R /Last 12 0 R /Count 3>>");
-        EXPECT_EQ(d.at(12), "<</Parent 11 0 R /Title (A) /Dest [3 0 R/Fit] /Count 2 /First 13 0 R /Last 13 0 R>>");
+        EXPECT_EQ(d.at(12),
+                  "<</Parent 11 0 R /Title (A) /Dest [3 0 R/Fit] /Count 2 /First 13 0 R /Last 13 0 R>>");
         EXPECT_EQ(d.at(14), "<</Parent 13 0 R /Title (C) /Dest [3 0 R/Fit] >>");
     }
     {
@@ -98,18 +102,21 @@ TEST(bookmarks_outline, parents_levels_and_counts) {
         EXPECT_EQ(items[1].title, "Top");
         EXPECT_EQ(items[2].parent, 0);
         // With no level-2 row above, a level-3 row takes the nearest shallower row.
-        const auto orphan = outline_items(grid_of(4, {{"1", "A", "", ""}, {"2", "B", "", ""}, {"3", "", "", "C"}}));
+        const auto orphan =
+            outline_items(grid_of(4, {{"1", "A", "", ""}, {"2", "B", "", ""}, {"3", "", "", "C"}}));
         EXPECT_EQ(orphan[2].parent, 1);
         const auto d = dictionaries(outline_objects(
-            grid_of(4, {{"1", "", "First", ""}, {"2", "", "", ""}, {"3", "Top", "", ""}, {"4", "", "", "Deep"}}), pages,
-            20));
+            grid_of(4,
+                    {{"1", "", "First", ""}, {"2", "", "", ""}, {"3", "Top", "", ""}, {"4", "", "", "Deep"}}),
+            pages, 20));
         EXPECT_EQ(d.at(21), "<</Type /Outlines /First 22 0 R /Last 23 0 R /Count 3>>");
         EXPECT_EQ(d.size(), 4u);
     }
     {
         // Level-2 rows under two top-level rows are linked only among themselves.
         const auto d = dictionaries(outline_objects(
-            grid_of(3, {{"1", "A", ""}, {"1", "", "a1"}, {"1", "", "a2"}, {"2", "B", ""}, {"2", "", "b1"}}), pages, 0));
+            grid_of(3, {{"1", "A", ""}, {"1", "", "a1"}, {"1", "", "a2"}, {"2", "B", ""}, {"2", "", "b1"}}),
+            pages, 0));
         EXPECT_EQ(d.at(4), "<</Parent 2 0 R /Title (a2) /Dest [3 0 R/Fit] /Prev 3 0 R >>");
         EXPECT_EQ(d.at(6), "<</Parent 5 0 R /Title (b1) /Dest [7 0 R/Fit] >>");
     }
@@ -120,14 +127,25 @@ TEST(bookmarks_outline, page_cells_titles_and_missing_pages) {
         std::string cell;
         std::string dest;  // empty: no /Dest
     };
-    const cell_case cases[] = {{"3", "/Dest [11 0 R/Fit] "}, {"3.9", "/Dest [11 0 R/Fit] "},
-                               {"3 (x)", "/Dest [11 0 R/Fit] "}, {"2.9", "/Dest [7 0 R/Fit] "},
-                               {"0", ""}, {"5", ""}, {"", ""}, {"abc", ""}, {"-1", ""}};
+    const cell_case cases[] = {{"3", "/Dest [11 0 R/Fit] "},
+                               {"3.9", "/Dest [11 0 R/Fit] "},
+                               {"3 (x)", "/Dest [11 0 R/Fit] "},
+                               {"2.9", "/Dest [7 0 R/Fit] "},
+                               {"0", ""},
+                               {"5", ""},
+                               {"", ""},
+                               {"abc", ""},
+                               {"-1", ""}};
     for (const auto& c : cases) {
-        const auto d = dictionaries(outline_objects(grid_of(2, {{c.cell, "T"}}), {"3 0 R", "7 0 R", "11 0 R", "15 0 R"}, 0));
+        const auto d = dictionaries(
+            outline_objects(grid_of(2, {{c.cell, "T"}}), {"3 0 R", "7 0 R", "11 0 R", "15 0 R"}, 0));
         EXPECT_EQ(d.at(2), "<</Parent 1 0 R /Title (T) " + c.dest + ">>") << c.cell;
     }
-    const auto d = dictionaries(outline_objects(grid_of(2, {{"1", "Total (net) \\"}, {"1", "\xC3\x9C" "ber"}}), {"3 0 R"}, 0));
+    const auto d = dictionaries(outline_objects(grid_of(2, {{"1", "Total (net) \\"},
+                                                            {"1",
+                                                             "\xC3\x9C"
+                                                             "ber"}}),
+                                                {"3 0 R"}, 0));
     EXPECT_EQ(d.at(2), "<</Parent 1 0 R /Title (Total \\(net\\) \\\\) /Dest [3 0 R/Fit] /Next 3 0 R >>");
     EXPECT_EQ(d.at(3), "<</Parent 1 0 R /Title <FEFF00DC006200650072> /Dest [3 0 R/Fit] /Prev 2 0 R >>");
 
@@ -142,7 +160,8 @@ TEST(bookmarks_grid, grid_text_and_list_files) {
     EXPECT_EQ(grid_text(grid_of(2, {{"1", "Cover"}, {"3", "Contents"}})), "1|Cover~3|Contents");
     EXPECT_EQ(grid_text(grid_of(4, {{"5", "", "", "Notes"}})), "5|||Notes");
     EXPECT_EQ(grid_text(grid_of(2, {})), "");
-    EXPECT_EQ(grid_text(grid_of(3, {{"1", "Introduction", ""}, {"2", "", "Scope"}})), "1|Introduction|~2||Scope");
+    EXPECT_EQ(grid_text(grid_of(3, {{"1", "Introduction", ""}, {"2", "", "Scope"}})),
+              "1|Introduction|~2||Scope");
 
     struct load_case {
         std::string text;
@@ -151,12 +170,12 @@ TEST(bookmarks_grid, grid_text_and_list_files) {
     };
     const load_case cases[] = {
         {"1|A|~2||B", 3, {{"1", "A", ""}, {"2", "", "B"}}},
-        {"1|A~2|B|C", 2, {{"1", "A"}, {"2", "B"}}},          // pieces beyond the columns are dropped
+        {"1|A~2|B|C", 2, {{"1", "A"}, {"2", "B"}}},  // pieces beyond the columns are dropped
         {"1|A|B|~2", 4, {{"1", "A", "B", ""}, {"2", "", "", ""}}},
-        {"", 2, {}},                                       // an empty file empties the grid
-        {"5", 2, {{"5", ""}}},                             // no "|": a page and one title column
+        {"", 2, {}},            // an empty file empties the grid
+        {"5", 2, {{"5", ""}}},  // no "|": a page and one title column
         {"~1|A", 2, {{"", ""}, {"1", "A"}}},
-        {"1|Cover\r\n", 2, {{"1", "Cover"}}},             // an editor's final line end
+        {"1|Cover\r\n", 2, {{"1", "Cover"}}},  // an editor's final line end
         {"1|A\tB^C", 2, {{"1", "ABC"}}},
     };
     for (const auto& c : cases) {
@@ -244,7 +263,8 @@ TEST(bookmarks_grid, settings_line_both_ways) {
 std::string outlined_pdf(bool cyclic = false) {
     test::pdf_builder b;
     const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    b.set_root_attributes("/MediaBox [0 0 300 200] /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>");
+    b.set_root_attributes("/MediaBox [0 0 300 200] /Resources << /Font << /F1 " + std::to_string(font) +
+                          " 0 R >> >>");
     for (int i = 1; i <= 6; ++i) {
         test::page_spec p;
         p.content = "BT /F1 12 Tf 20 100 Td (Page " + std::to_string(i) + ") Tj ET";
@@ -260,14 +280,16 @@ std::string outlined_pdf(bool cyclic = false) {
     b.set_object(a1, "<< /Title <FEFF0041003100E9> /Parent " + ref(a) + " /Next " + ref(a2) + " /Dest [" +
                          ref(pages[1]) + " /Fit] >>");
     b.set_object(a2, "<< /Title (A2) /Parent " + ref(a) + " /Prev " + ref(a1) + " /A << /S /GoTo /D [" +
-                         ref(pages[2]) + " /Fit] >>" + (cyclic ? " /Next " + ref(a1) : std::string()) + " >>");
+                         ref(pages[2]) + " /Fit] >>" + (cyclic ? " /Next " + ref(a1) : std::string()) +
+                         " >>");
     b.set_object(bb, "<< /Title (B) /Parent " + ref(outlines) + " /Prev " + ref(a) + " /First " + ref(b1) +
                          " /Last " + ref(b1) + " /Count 1 /Dest (chapter-b) >>");
     b.set_object(b1, "<< /Title (B1) /Parent " + ref(bb) + " /Dest [" + ref(pages[5]) + " /Fit]" +
                          (cyclic ? " /First " + ref(a) : std::string()) + " >>");
     b.set_object(chapter, "[" + ref(pages[4]) + " /Fit]");
     b.set_object(dests, "<< /Names [(chapter-b) " + ref(chapter) + "] >>");
-    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(dests) + " >> /PageMode /UseOutlines");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(dests) +
+                        " >> /PageMode /UseOutlines");
     return b.build();
 }
 
@@ -337,8 +359,8 @@ TEST(bookmarks_import, a_cyclic_outline_ends_and_unknown_pages_keep_their_row) {
     b.add_page({});
     const int outlines = b.reserve(), item = b.reserve(), other = b.reserve();
     b.set_object(outlines, "<< /Type /Outlines /First " + std::to_string(item) + " 0 R /Count 2 >>");
-    b.set_object(item, "<< /Title (Web) /A << /S /URI /URI (http://example.com) >> /Next " + std::to_string(other) +
-                           " 0 R >>");
+    b.set_object(item, "<< /Title (Web) /A << /S /URI /URI (http://example.com) >> /Next " +
+                           std::to_string(other) + " 0 R >>");
     b.set_object(other, "<< /Title (Named) /Dest /nowhere >>");
     b.set_catalog_extra("/Outlines " + std::to_string(outlines) + " 0 R");
     reader.mb = b.build();
@@ -375,9 +397,13 @@ void mark(marked& m, const std::string& pdf, const bookmark_grid& grid) {
 }
 
 TEST(bookmarks_engine, writes_every_form_of_file) {
-    const auto grid = grid_of(3, {{"1", "Intro", ""}, {"2", "Part A", ""}, {"3", "", "A.1"}, {"9", "", "Missing page"},
+    const auto grid = grid_of(3, {{"1", "Intro", ""},
+                                  {"2", "Part A", ""},
+                                  {"3", "", "A.1"},
+                                  {"9", "", "Missing page"},
                                   {"5", "Part B", ""}});
-    for (const auto form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    for (const auto form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         marked m;
         mark(m, test::to_form(outlined_pdf(), form), grid);
@@ -400,7 +426,8 @@ TEST(bookmarks_engine, a_grid_without_a_first_level_title_stops_the_run) {
     marked m;
     mark(m, outlined_pdf(), grid_of(3, {{"1", "", "only deeper"}}));
     EXPECT_FALSE(m.written);
-    EXPECT_EQ(m.user.messages, std::vector<std::string>{"The bookmark list has no title in the first level."});
+    EXPECT_EQ(m.user.messages,
+              std::vector<std::string>{"The bookmark list has no title in the first level."});
     EXPECT_TRUE(m.user.file_names.empty());
     EXPECT_FALSE(fs::exists(m.out));
 }
@@ -423,7 +450,12 @@ TEST(bookmarks_engine, recorded_step_replays_to_the_same_bytes) {
     state.script_file_out.open(dir / "s.sts", false);
     state.files = {dir / "job.pdf"};
     auto tool = make_bookmarks_engine(state);
-    tool.engine->grid() = grid_of(3, {{"1", "Intro", ""}, {"2", "", "Sub (1)"}, {"3", "\xC3\x9C" "bersicht", ""}});
+    tool.engine->grid() = grid_of(3, {{"1", "Intro", ""},
+                                      {"2", "", "Sub (1)"},
+                                      {"3",
+                                       "\xC3\x9C"
+                                       "bersicht",
+                                       ""}});
     test::recording_user_port user;
     test::recording_opener opener;
     ASSERT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
@@ -434,7 +466,8 @@ TEST(bookmarks_engine, recorded_step_replays_to_the_same_bytes) {
 
     test::temp_folder again;
     test::write_bytes(again / "job.pdf", outlined_pdf());
-    const auto replay = scripts::run_step_on_each(tools::builtin_tools(), lines[0], lines[1], {again / "job.pdf"}, user);
+    const auto replay =
+        scripts::run_step_on_each(tools::builtin_tools(), lines[0], lines[1], {again / "job.pdf"}, user);
     ASSERT_TRUE(replay.error.empty()) << replay.error;
     ASSERT_EQ(replay.reports.size(), 1u);
     EXPECT_TRUE(replay.reports[0].ok) << replay.reports[0].text;
@@ -467,7 +500,8 @@ TEST(carry_over, import_lists_each_items_page_title_and_parent) {
     carry.get_dests(false);
     carry.import_bm();
     ASSERT_EQ(carry.bmo.size(), 5u);
-    EXPECT_EQ(carry.bmo_titles, (std::vector<std::string>{"(A)", "(B)", "<FEFF0041003100E9>", "(A2)", "(B1)"}));
+    EXPECT_EQ(carry.bmo_titles,
+              (std::vector<std::string>{"(A)", "(B)", "<FEFF0041003100E9>", "(A2)", "(B1)"}));
     EXPECT_EQ(carry.bmo_parents, (std::vector<std::int64_t>{-1, -1, 0, 0, 1}));
     EXPECT_EQ(carry.bmo_pages[1], state.pages[4]);
     EXPECT_EQ(carry.bmo_pages[3], state.pages[2]);

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +9,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -31,7 +32,8 @@ namespace {
 
 QStringList headings(const bookmarks_window& w) {
     QStringList out;
-    for (int c = 0; c < w.bookmark_box()->columnCount(); ++c) out << w.bookmark_box()->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < w.bookmark_box()->columnCount(); ++c)
+        out << w.bookmark_box()->horizontalHeaderItem(c)->text();
     return out;
 }
 
@@ -127,8 +129,8 @@ void bookmarks_window_test::opening_shows_the_empty_grid() {
     QCOMPARE(w.bookmark_box()->rowCount(), 0);
     QVERIFY(!w.import_box()->isChecked());
     QCOMPARE(w.import_box()->text(), QStringLiteral("Import"));
-    for (const char* name : {"add_button", "del_button", "add_level", "del_level", "new_button", "load_button",
-                             "save_button"})
+    for (const char* name :
+         {"add_button", "del_button", "add_level", "del_level", "new_button", "load_button", "save_button"})
         QVERIFY2(w.button(name), name);
     QCOMPARE(w.copyright_label()->text(), QStringLiteral("notice"));
 }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -9,10 +8,10 @@
 #include "pdf/reader_state.h"
 #include "pdf/short_analysis.h"
 #include "scripts/headless_host.h"
+#include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
-#include "support/copy_tool.h"
 #include "support/recording_user_port.h"
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/document/page_labels/page_labels_settings.h"
@@ -25,7 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<label_row> worked_rows() {
-    return {{"1", "roman", "", "1"}, {"5", "Decimal", "", "1"}, {"9", "Prefix", "A-", ""}, {"12", "Decimal", "B-", "3"}};
+    return {{"1", "roman", "", "1"},
+            {"5", "Decimal", "", "1"},
+            {"9", "Prefix", "A-", ""},
+            {"12", "Decimal", "B-", "3"}};
 }
 
 TEST(page_labels_tree, worked_example_gives_the_number_tree) {
@@ -52,13 +54,14 @@ TEST(page_labels_tree, styles_start_numbers_and_prefixes) {
         {{"1", "Decimal", "", "1.0"}, "0 <</S /D>> "},
         {{"1", "Decimal", "", ""}, "0 <</S /D>> "},  // empty Start Num means 1
         {{"2", "Decimal", "", " 7 "}, "1 <</S /D /St 7>> "},
-        {{"1", "Blank", "x", "1"}, "0 <</P (x)>> "},   // B is no PDF style
-        {{"1", "Letters", "", "4"}, "0 <</St 4>> "},     // a type no table knows
+        {{"1", "Blank", "x", "1"}, "0 <</P (x)>> "},  // B is no PDF style
+        {{"1", "Letters", "", "4"}, "0 <</St 4>> "},  // a type no table knows
         {{"1", "prefix", "a(b)\\c", "9"}, "0 <</P (a\\(b\\)\\\\c)>> "},
         {{"1", "Decimal", "Anh\xC3\xA4ng-", "1"}, "0 <</S /D /P <FEFF0041006E006800E4006E0067002D>>> "},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(page_labels_value({c.row}), " << /Nums [ " + c.entry + "] >>") << c.row.type << c.row.start_num;
+        EXPECT_EQ(page_labels_value({c.row}), " << /Nums [ " + c.entry + "] >>")
+            << c.row.type << c.row.start_num;
     }
 }
 
@@ -178,7 +181,10 @@ std::string labels_json(const fs::path& file) {
         const auto& l = e["label"];
         for (std::size_t k = 0; k < l.keys.size(); ++k) {
             const auto& v = l.items[k];
-            out += l.keys[k] + "=" + (v.type == test::json_value::kind::number ? std::to_string(static_cast<int>(v.number)) : v.text) + " ";
+            out += l.keys[k] + "=" +
+                   (v.type == test::json_value::kind::number ? std::to_string(static_cast<int>(v.number))
+                                                             : v.text) +
+                   " ";
         }
         out += ";";
     }
@@ -187,7 +193,8 @@ std::string labels_json(const fs::path& file) {
 
 TEST(page_labels_engine, labels_every_form_of_file_and_keeps_its_pages) {
     const std::string classic = text_pdf(14, "/PageMode /UseNone /Lang (en)");
-    for (const auto form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    for (const auto form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         labelled l;
         label(l, test::to_form(classic, form), worked_rows());
@@ -253,7 +260,8 @@ TEST(page_labels_engine, a_bad_row_stops_the_run_before_any_file) {
     labelled l;
     label(l, text_pdf(2), {{"1", "Decimal", "", "1"}, {"0", "Decimal", "", "1"}});
     EXPECT_FALSE(l.written);
-    EXPECT_EQ(l.user.messages, std::vector<std::string>{"Row 2: the Start Page must be a whole number of at least 1."});
+    EXPECT_EQ(l.user.messages,
+              std::vector<std::string>{"Row 2: the Start Page must be a whole number of at least 1."});
     EXPECT_FALSE(fs::exists(l.out));
     EXPECT_TRUE(l.user.file_names.empty());
 }
@@ -302,7 +310,8 @@ TEST(page_labels_engine, recorded_step_replays_to_the_same_bytes) {
     EXPECT_EQ(lines[0], "page_labels");
     test::temp_folder again;
     test::write_bytes(again / "job.pdf", text_pdf(12));
-    const auto replay = scripts::run_step_on_each(tools::builtin_tools(), lines[0], lines[1], {again / "job.pdf"}, user);
+    const auto replay =
+        scripts::run_step_on_each(tools::builtin_tools(), lines[0], lines[1], {again / "job.pdf"}, user);
     ASSERT_TRUE(replay.error.empty()) << replay.error;
     ASSERT_EQ(replay.reports.size(), 1u);
     EXPECT_TRUE(replay.reports[0].ok) << replay.reports[0].text;
@@ -320,7 +329,8 @@ TEST(short_analysis, reads_pages_and_boxes_and_reserves_nothing) {
     EXPECT_TRUE(state.ccobj.empty());
     EXPECT_TRUE(state.cstream.empty());
     EXPECT_EQ(state.last_obj, 9);  // the file's own highest: nothing reserved per page
-    EXPECT_EQ(user.captions, (std::vector<std::string>{"Analyzing PDF", "Reading Page details", "Reading Page sizes"}));
+    EXPECT_EQ(user.captions,
+              (std::vector<std::string>{"Analyzing PDF", "Reading Page details", "Reading Page sizes"}));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +9,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -228,7 +229,8 @@ void page_labels_window_test::three_rows_recorded_and_replayed() {
     QVERIFY2(shown.startsWith(QStringLiteral("Page labels added to in_label.pdf")), shown.toUtf8());
     QVERIFY(!runner.stopped());
     QVERIFY(replay.openwindows.empty());
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_label.pdf"), test::read_bytes(t / "recorded" / "in_label.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_label.pdf"),
+             test::read_bytes(t / "recorded" / "in_label.pdf"));
 }
 
 void page_labels_window_test::help_windows_of_both_tools() {
