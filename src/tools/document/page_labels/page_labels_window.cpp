@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/separator_free_delegate.h"
@@ -41,6 +43,9 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, r);
     };
+    auto* canvas = new QLabel();
+    canvas->setPixmap(product_logo());
+    place(canvas, "Canvas1", QRect(785, 60, 50, 50));
     new_button_ = make_push_button(nullptr, "New", QRect());
     place(new_button_, "new_button", QRect(663, 114, 80, 20));
     label_type_ = new QComboBox();
