@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/limits.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 
@@ -10,7 +11,7 @@ namespace orvane {
 namespace {
 
 void set_columns(bookmark_grid& grid, std::int64_t columns) {
-    grid.columns = std::max<std::int64_t>(2, columns);
+    grid.columns = std::clamp<std::int64_t>(columns, 2, base::limits::max_bookmark_levels + 1);
     for (auto& row : grid.rows) row.resize(static_cast<std::size_t>(grid.columns));
 }
 

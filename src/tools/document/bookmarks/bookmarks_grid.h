@@ -44,7 +44,9 @@ std::int64_t add_grid_row(bookmark_grid& grid);
 // becomes the last row, or -1 when none is left. Returns the new current row.
 std::int64_t delete_grid_row(bookmark_grid& grid, std::int64_t crow);
 
-// Add Level: one more title column at the right, empty in every row.
+// Add Level: one more title column at the right, empty in every row, up to
+// base::limits::max_bookmark_levels title columns (every way of widening
+// the grid stops there; pieces beyond the last column are dropped).
 void add_grid_level(bookmark_grid& grid);
 // Delete Level: drops the rightmost title column and its texts; the page
 // column and one title column always remain.

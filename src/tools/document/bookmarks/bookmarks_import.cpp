@@ -1,9 +1,11 @@
 #include "tools/document/bookmarks/bookmarks_import.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "base/limits.h"
 #include "base/settings_line.h"
 #include "pdf/bookmarks.h"
 #include "pdf/lexer.h"
@@ -53,11 +55,10 @@ std::size_t import_outline(pdf::reader_state& state, base::user_port& user, book
     for (std::size_t k = top.size(); k-- > 0;) stack.emplace_back(top[k], 1);
     std::size_t added = 0;
     while (!stack.empty()) {
-        const auto [i, level] = stack.back();
+        const auto [i, depth] = stack.back();
         stack.pop_back();
-        if (level + 1 > grid.columns) {
-            while (grid.columns < level + 1) add_grid_level(grid);
-        }
+        const std::int64_t level = std::min(depth, base::limits::max_bookmark_levels);
+        while (grid.columns < level + 1) add_grid_level(grid);
         std::vector<std::string> row(static_cast<std::size_t>(grid.columns));
         if (i < carry.bmo_pages.size()) {
             if (const auto it = page_number.find(carry.bmo_pages[i]); it != page_number.end()) {
@@ -68,7 +69,7 @@ std::size_t import_outline(pdf::reader_state& state, base::user_port& user, book
             row[static_cast<std::size_t>(level)] = imported_title(state, carry.bmo_titles[i]);
         grid.rows.push_back(std::move(row));
         ++added;
-        for (std::size_t k = children[i].size(); k-- > 0;) stack.emplace_back(children[i][k], level + 1);
+        for (std::size_t k = children[i].size(); k-- > 0;) stack.emplace_back(children[i][k], depth + 1);
     }
     return added;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "base/text_streams.h"
 #include "pdf/bookmarks.h"
 #include "pdf/page_reader.h"
@@ -223,6 +224,45 @@ TEST(bookmarks_grid, editing_buttons) {
     EXPECT_EQ(levels.rows[2], (std::vector<std::string>{"3", "C"}));
 
     EXPECT_EQ(grid_cell_text("a|b~c^d\te"), "abcde");
+}
+
+TEST(bookmarks_grid, levels_stop_at_the_limit) {
+    const std::int64_t most = base::limits::max_bookmark_levels + 1;
+    bookmark_grid g;
+    for (int i = 0; i < 100; ++i) add_grid_level(g);
+    EXPECT_EQ(g.columns, most);
+    bookmark_grid wide;
+    apply_bookmarks_line(wide, "bookmark_box~1" + std::string(5000, '\t') + "^2", {});
+    EXPECT_EQ(wide.columns, most);
+    ASSERT_EQ(wide.rows.size(), 2u);
+    EXPECT_EQ(static_cast<std::int64_t>(wide.rows[1].size()), most);
+    load_grid_text(wide, "1" + std::string(5000, '|') + "~2");
+    EXPECT_EQ(wide.columns, most);
+
+    // An outline nested deeper than the limit stands at the deepest level.
+    test::pdf_builder b;
+    b.add_page({});
+    const int outlines = b.reserve();
+    std::vector<int> chain;
+    for (int i = 0; i < 80; ++i) chain.push_back(b.reserve());
+    b.set_object(outlines, "<< /Type /Outlines /First " + std::to_string(chain[0]) + " 0 R >>");
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        b.set_object(chain[i],
+                     "<< /Title (L" + std::to_string(i + 1) + ")" +
+                         (i + 1 < chain.size() ? " /First " + std::to_string(chain[i + 1]) + " 0 R" : "") +
+                         " /Dest [" + std::to_string(b.page_numbers()[0]) + " 0 R /Fit] >>");
+    }
+    b.set_catalog_extra("/Outlines " + std::to_string(outlines) + " 0 R");
+    pdf::reader_state reader;
+    reader.options = pdf::short_analysis_options();
+    reader.mb = b.build();
+    test::recording_user_port user;
+    ASSERT_TRUE(pdf::analyze(reader, user));
+    bookmark_grid imported;
+    EXPECT_EQ(import_outline(reader, user, imported), 80u);
+    EXPECT_EQ(imported.columns, most);
+    EXPECT_EQ(imported.rows.back()[static_cast<std::size_t>(most - 1)], "L80");
+    EXPECT_EQ(imported.rows.back()[0], "1");
 }
 
 TEST(bookmarks_grid, settings_line_both_ways) {
