@@ -318,6 +318,23 @@ TEST(page_labels_engine, recorded_step_replays_to_the_same_bytes) {
     EXPECT_EQ(test::read_bytes(again / "job_label.pdf"), recorded);
 }
 
+TEST(short_analysis, reports_a_missing_object_and_the_file_is_still_written) {
+    test::pdf_builder b;
+    b.set_root_attributes("/MediaBox 99 0 R");
+    b.add_page({});
+    b.add_page({});
+    b.set_catalog_extra("/Metadata 98 0 R");
+    labelled l;
+    label(l, b.build(), {{"1", "Roman", "", "1"}});
+    EXPECT_TRUE(l.written);
+    ASSERT_FALSE(l.user.messages.empty());
+    // The plain lookup names the missing box object, though nothing names it
+    // in the catalog; the catalog's own dangling entry is never looked up.
+    EXPECT_EQ(l.user.messages.front(), "99 Object not found");
+    EXPECT_EQ(l.user.messages.back(), "Page labels added to book_label.pdf");
+    for (const auto& m : l.user.messages) EXPECT_EQ(m.find("98"), std::string::npos) << m;
+}
+
 TEST(short_analysis, reads_pages_and_boxes_and_reserves_nothing) {
     pdf::reader_state state;
     state.options = pdf::short_analysis_options();
