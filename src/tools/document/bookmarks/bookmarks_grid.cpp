@@ -15,10 +15,10 @@ void set_columns(bookmark_grid& grid, std::int64_t columns) {
     for (auto& row : grid.rows) row.resize(static_cast<std::size_t>(grid.columns));
 }
 
-// Appends one row from its pieces.
-void append_row(bookmark_grid& grid, const std::vector<std::string_view>& pieces) {
+// Appends one row from its parts.
+void append_row(bookmark_grid& grid, const std::vector<std::string_view>& parts) {
     std::vector<std::string> row(static_cast<std::size_t>(grid.columns));
-    for (std::size_t c = 0; c < pieces.size() && c < row.size(); ++c) row[c].assign(pieces[c]);
+    for (std::size_t c = 0; c < parts.size() && c < row.size(); ++c) row[c].assign(parts[c]);
     grid.rows.push_back(std::move(row));
 }
 

@@ -33,7 +33,7 @@ std::vector<std::string> grid_headings(const bookmark_grid& grid);
 std::string grid_text(const bookmark_grid& grid);
 
 // Appends the rows of a grid text: the empty text gives none; each row's
-// pieces fill its cells in order, missing cells stay empty and pieces beyond
+// parts fill its cells in order, missing cells stay empty and parts beyond
 // the last column are dropped.
 void append_grid_text(bookmark_grid& grid, std::string_view text);
 
@@ -46,13 +46,13 @@ std::int64_t delete_grid_row(bookmark_grid& grid, std::int64_t crow);
 
 // Add Level: one more title column at the right, empty in every row, up to
 // base::limits::max_bookmark_levels title columns (every way of widening
-// the grid stops there; pieces beyond the last column are dropped).
+// the grid stops there; parts beyond the last column are dropped).
 void add_grid_level(bookmark_grid& grid);
 // Delete Level: drops the rightmost title column and its texts; the page
 // column and one title column always remain.
 void delete_grid_level(bookmark_grid& grid);
 
-// Load: replaces the grid by a list file's text. The first row's pieces give
+// Load: replaces the grid by a list file's text. The first row's parts give
 // the column count (at least a page and one title column); the empty text
 // empties the grid and leaves two columns. Line ends, tabs and "^" are
 // dropped first: no cell can hold them as typed, and a recorded step would

@@ -171,7 +171,7 @@ TEST(bookmarks_grid, grid_text_and_list_files) {
     };
     const load_case cases[] = {
         {"1|A|~2||B", 3, {{"1", "A", ""}, {"2", "", "B"}}},
-        {"1|A~2|B|C", 2, {{"1", "A"}, {"2", "B"}}},  // pieces beyond the columns are dropped
+        {"1|A~2|B|C", 2, {{"1", "A"}, {"2", "B"}}},  // parts beyond the columns are dropped
         {"1|A|B|~2", 4, {{"1", "A", "B", ""}, {"2", "", "", ""}}},
         {"", 2, {}},            // an empty file empties the grid
         {"5", 2, {{"5", ""}}},  // no "|": a page and one title column
