@@ -20,6 +20,12 @@ inline constexpr std::int64_t max_user_count = 100'000;
 // Nesting depth of page trees and outlines; deeper trees are treated as cycles.
 inline constexpr int max_tree_depth = 256;
 
+// Most title columns (bookmark levels) a bookmark grid takes, by Add Level,
+// a list file, a script line or an imported outline; every row holds one
+// cell per column, so an unbounded count would let one short line claim
+// rows times columns of memory. Deeper imported items stand at this level.
+inline constexpr std::int64_t max_bookmark_levels = 64;
+
 // Longest chain of /Prev cross-reference sections followed.
 inline constexpr int max_xref_sections = 100'000;
 

@@ -118,4 +118,15 @@ std::optional<int> radio_index(std::string_view value) {
     }
 }
 
+bool is_table_separator(char c) { return c == '|' || c == '~' || c == '^' || c == '\t'; }
+
+std::string without_table_separators(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (!is_table_separator(c)) out += c;
+    }
+    return out;
+}
+
 }  // namespace orvane::base

@@ -61,6 +61,12 @@ private:
     std::vector<setting_item> items_;
 };
 
+// A table kept in one settings item (a tool's rows joined by "^", cells by
+// tab) reads back as it was written only when no cell holds "|", "~", "^" or
+// a tab: a cell editor drops them as they are typed.
+bool is_table_separator(char c);
+std::string without_table_separators(std::string_view text);
+
 // Check boxes are written and read by base::one_zero and true_false.
 
 // A radio group's value ("0,1,0") and the index of its first "1"; nullopt

@@ -157,6 +157,12 @@ public:
     // The lists, for inspection. dest_names/dest_objects in step; bmd/bmp in step.
     std::vector<std::string> dest_names, dest_objects;
     std::vector<std::string> bmo, bmd, bmp;
+    // In step with bmo, for an import into a bookmark grid: the source page
+    // each item opens ("N 0 R", empty when none was found), its /Title value
+    // as written, and the position in bmo of the item whose /First chain
+    // brought it in (-1 for a top-level item).
+    std::vector<std::string> bmo_pages, bmo_titles;
+    std::vector<std::int64_t> bmo_parents;
 
 private:
     void get_level(std::string_view first, std::vector<std::string>& firsts,

@@ -113,6 +113,8 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
         } else if (const auto action = dict_value(item, "A"); action && as_reference(*action)) {
             found = resolve(next, *action, false, 0);
         }
+        bmo_pages.push_back(found ? found->second : std::string());
+        bmo_titles.emplace_back(dict_value(item, "Title").value_or(""));
         if (found) {
             const std::int64_t carrier = reference_number(found->first);
             if (carrier > 0) {
@@ -129,6 +131,9 @@ void carry_over::import_bm() {
     bmo.clear();
     bmd.clear();
     bmp.clear();
+    bmo_pages.clear();
+    bmo_titles.clear();
+    bmo_parents.clear();
     carrier_index_.clear();
     const auto outlines = dict_value(state_.root_object, "Outlines");
     if (!outlines) return;
@@ -143,11 +148,13 @@ void carry_over::import_bm() {
     // back to it ends there.
     visited.insert(ref->number);
     get_level(*first, firsts, visited);
+    bmo_parents.resize(bmo.size(), -1);
     // Breadth-first: bmo grows while it is visited.
     for (std::size_t i = 0; i < firsts.size(); ++i) {
         if (firsts[i].empty()) continue;
         const std::string start = firsts[i];
         get_level(start, firsts, visited);
+        bmo_parents.resize(bmo.size(), static_cast<std::int64_t>(i));
     }
 }
 

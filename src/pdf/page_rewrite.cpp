@@ -68,14 +68,26 @@ catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset) {
     return {page_tree_offset, {"Outlines", "StructTreeRoot"}, true};
 }
 
+catalog_options entry_setting_catalog(std::string key, std::string value) {
+    catalog_options o;
+    o.page_tree_offset = 0;
+    o.removed_keys.clear();
+    o.keep_pages = true;
+    o.set_entries.emplace_back(std::move(key), std::move(value));
+    return o;
+}
+
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
                      const catalog_options& options, bool ignore_bookmarks) {
     std::string text =
-        replace_property(catalog_text, "Pages", reference_value(last_obj + options.page_tree_offset));
+        options.keep_pages
+            ? std::string(catalog_text)
+            : replace_property(catalog_text, "Pages", reference_value(last_obj + options.page_tree_offset));
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
         text = remove_property(text, key);
     }
+    for (const auto& [key, value] : options.set_entries) text = replace_property(text, key, value);
     return text;
 }
 

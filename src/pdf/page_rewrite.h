@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/ports.h"
@@ -30,12 +31,20 @@ struct catalog_options {
     // removed: viewers refuse to open at an object that is no page. Any
     // other open action stays.
     bool drop_stale_open_action = true;
+    // The output keeps the source's own page tree: /Pages stays as it is.
+    bool keep_pages = false;
+    // Entries set after the removals, each replacing the key's old value (a
+    // dictionary or a reference) or added after the dictionary's "<<".
+    std::vector<std::pair<std::string, std::string>> set_entries;
 };
 
 // The catalog profiles of the tools, by the keys they drop.
 catalog_options document_pages_catalog();     // offset 1, Outlines StructTreeRoot PageLabels Names Dests
 catalog_options imposition_catalog(std::int64_t page_tree_offset);  // Outlines, StructTreeRoot
 catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Outlines only when ignored
+// The source's page tree kept, nothing removed, one entry set (page labels
+// set /PageLabels, bookmarks /Outlines).
+catalog_options entry_setting_catalog(std::string key, std::string value);
 
 // An inherited page attribute as the reader's page-tree walk gives it: the
 // page's own value, else the nearest ancestor's; a reference resolved to the

@@ -1,5 +1,7 @@
 #include "tools/tool_engines.h"
 
+#include "tools/document/bookmarks/bookmarks_engine.h"
+#include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 
 namespace orvane::tools {
@@ -10,6 +12,14 @@ scripts::tool_registry builtin_tools() {
     scripts::tool_registry tools;
     tools.add_frame_tool("single_copy", [](app_state& s) {
         auto t = make_single_copy_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_frame_tool("bookmarks", [](app_state& s) {
+        auto t = make_bookmarks_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_frame_tool("page_labels", [](app_state& s) {
+        auto t = make_page_labels_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
     return tools;

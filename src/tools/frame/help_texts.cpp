@@ -502,6 +502,55 @@ constexpr std::string_view data_generator_text =
 
 // Titles are the windows' own, odd spellings included. An empty text is
 // filled in when its tool is built.
+constexpr std::string_view page_labels_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Add Page Labels to a PDF file\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Click the New button to create new Page Labels\r\n"
+    "\r\n"
+    " 2. Select the type of label (Decimal or roman or Roman)\r\n"
+    "\r\n"
+    " 3. Click the Add button to add a new Page Label.\r\n"
+    "\r\n"
+    " 4. Specify the Start page number, prefix and Start Number\r\n"
+    "\r\n"
+    " 5. To delete a Page Label, select the row and click the Delete buttin.\r\n"
+    "\r\n"
+    " 6. Drag and Drop the PDF file into the “Add Page Labels” button\r\n"
+    "     or Click the button to browse and select PDF file.\r\n"
+    "\r\n"
+    " 7. The output PDF file will be created with “_label” suffixed to\r\n"
+    "     the input file name.";
+
+constexpr std::string_view bookmarks_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Add Bookmarks to a PDF file\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Click the New button to create a new bookmark\r\n"
+    "\r\n"
+    " 2. Click the Add Level or Delete Level button to create the required\r\n"
+    "     number of levels.\r\n"
+    "\r\n"
+    " 3. Click the Add button to add a new bookmark.\r\n"
+    "\r\n"
+    " 4. Specify the page number of the bookmark.\r\n"
+    "\r\n"
+    " 5. In the appropriate level enter the title.\r\n"
+    "\r\n"
+    " 6. To delete a bookmark, select the row and click the Delete buttin.\r\n"
+    "\r\n"
+    " 7. Drag and Drop the PDF file into the “Add Book Marks” button\r\n"
+    "     or Click the button to browse and select PDF file.\r\n"
+    "\r\n"
+    " 8. The output PDF file will be created with “_bookmarks” suffixed to\r\n"
+    "     the input file name.";
+
 constexpr std::array<help_entry, 33> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
     {"help_ups", "MULTIPLE COPIES - Help", 20, ""},
@@ -529,8 +578,8 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_shapes", "SHAPES - Help", 14, shapes_text},
     {"help_variable_data", "VARIABLE DATA - Help", 14, variable_data_text},
     {"help_data_generator", "DATA GENERATOR - Help", 14, data_generator_text},
-    {"help_page_labels", "ADD PAGE LABELS - Help", 14, ""},
-    {"help_bookmarks", "ADD BOOK MARKS - Help", 14, ""},
+    {"help_page_labels", "ADD PAGE LABELS - Help", 14, page_labels_text},
+    {"help_bookmarks", "ADD BOOK MARKS - Help", 14, bookmarks_text},
     {"help_jpeg_pdf", "JPEG TO PDF - Help", 14, ""},
     {"help_pdf_info", "HELP PDF INFO - Help", 14, pdf_info_text},
     {"help_pdf_view", "PDF VIEW - Help", 14, pdf_view_text},

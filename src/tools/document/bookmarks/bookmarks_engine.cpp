@@ -1,0 +1,116 @@
+#include "tools/document/bookmarks/bookmarks_engine.h"
+
+#include "base/file_io.h"
+#include "pdf/copy_writer.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "pdf/short_analysis.h"
+#include "scripts/variables.h"
+#include "tools/document/bookmarks/bookmarks_import.h"
+#include "tools/document/bookmarks/bookmarks_outline_tree.h"
+
+namespace orvane {
+
+tool_description bookmarks_tool_description() {
+    tool_description t;
+    t.key = "bookmarks";
+    t.title = "Bookmarks";
+    t.caption = "Add Book Marks";
+    t.prompt = "Select PDF files to add bookmarks to";
+    t.suffix = "_bookmarks.pdf";
+    t.plural_text = " files given bookmarks.";
+    t.help_key = "help_bookmarks";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+bookmarks_engine::bookmarks_engine(app_state& state) : state_(state) {
+    reader_.options = pdf::short_analysis_options();
+}
+
+std::optional<std::string> bookmarks_engine::check_run() { return check_outline_grid(grid_); }
+
+bool bookmarks_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void bookmarks_engine::blank() { pdf::blank(reader_); }
+
+void bookmarks_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_bookmarks_line(grid_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void bookmarks_engine::write_script(base::line_writer& script) { write_bookmarks_step(script, grid_); }
+
+write_outcome bookmarks_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+                                          base::user_port& user) {
+    write_outcome outcome;
+    const std::vector<outline_object> outline = outline_objects(grid_, reader_.pages, reader_.last_obj);
+    if (outline.empty()) {
+        user.message(
+            check_outline_grid(grid_).value_or("The bookmark list has no title in the first level."));
+        return outcome;
+    }
+    pdf::copy_writer_options options;
+    options.catalog =
+        pdf::entry_setting_catalog("Outlines", " " + std::to_string(outline.front().number) + " 0 R");
+    options.pages = pdf::page_handling::copy;
+    options.leave_out_content_streams = false;
+    options.tool_caption = "Writing Bookmarks";
+    const pdf::tool_phase phase = [&outline](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        for (const outline_object& o : outline) c.out.write_object(o.number, o.text);
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = "Bookmarks added to " + pdf_out.filename().string();
+    return outcome;
+}
+
+bool bookmarks_engine::import_first(base::user_port& user) {
+    for (const std::filesystem::path& file : state_.files) {
+        if (file.empty()) return false;
+        user.set_file_name(file.filename().string());
+        user.repaint();
+        user.set_caption("Reading PDF");
+        user.repaint();
+        auto bytes = base::read_file(file);
+        if (!bytes) {
+            user.message("Unable to open " + file.filename().string());
+            continue;
+        }
+        if (!analyze(std::move(*bytes), user)) continue;
+        import_outline(reader_, user, grid_);
+        return true;
+    }
+    return false;
+}
+
+bookmarks_tool make_bookmarks_engine(app_state& state) {
+    return {bookmarks_tool_description(), std::make_unique<bookmarks_engine>(state)};
+}
+
+std::optional<std::string> save_bookmark_list(const std::filesystem::path& file, const bookmark_grid& grid) {
+    const base::io_status written = base::write_file_atomic(file, grid_text(grid));
+    if (written.ok) return std::nullopt;
+    return base::io_error_message("Unable to save " + file.filename().string(), written);
+}
+
+std::optional<std::string> load_bookmark_list(const std::filesystem::path& file, bookmark_grid& grid) {
+    const auto text = base::read_file(file);
+    if (!text) return "Unable to read " + file.filename().string();
+    load_grid_text(grid, *text);
+    return std::nullopt;
+}
+
+}  // namespace orvane

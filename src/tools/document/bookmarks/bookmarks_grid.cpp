@@ -1,0 +1,129 @@
+#include "tools/document/bookmarks/bookmarks_grid.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+
+namespace orvane {
+
+namespace {
+
+void set_columns(bookmark_grid& grid, std::int64_t columns) {
+    grid.columns = std::clamp<std::int64_t>(columns, 2, base::limits::max_bookmark_levels + 1);
+    for (auto& row : grid.rows) row.resize(static_cast<std::size_t>(grid.columns));
+}
+
+// Appends one row from its parts.
+void append_row(bookmark_grid& grid, const std::vector<std::string_view>& parts) {
+    std::vector<std::string> row(static_cast<std::size_t>(grid.columns));
+    for (std::size_t c = 0; c < parts.size() && c < row.size(); ++c) row[c].assign(parts[c]);
+    grid.rows.push_back(std::move(row));
+}
+
+}  // namespace
+
+std::vector<std::string> grid_headings(const bookmark_grid& grid) {
+    std::vector<std::string> h = {"Page"};
+    if (grid.columns == 2 && !grid.numbered_headings) {
+        h.emplace_back("Title");
+        return h;
+    }
+    for (std::int64_t k = 1; k < grid.columns; ++k) h.push_back("Title - " + std::to_string(k));
+    return h;
+}
+
+std::string grid_text(const bookmark_grid& grid) {
+    std::string text;
+    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+        if (r) text += '~';
+        for (std::size_t c = 0; c < grid.rows[r].size(); ++c) {
+            if (c) text += '|';
+            text += grid.rows[r][c];
+        }
+    }
+    return text;
+}
+
+void append_grid_text(bookmark_grid& grid, std::string_view text) {
+    if (text.empty()) return;
+    for (const std::string_view row : base::split_text(text, '~'))
+        append_row(grid, base::split_text(row, '|'));
+}
+
+std::int64_t add_grid_row(bookmark_grid& grid) {
+    grid.rows.emplace_back(static_cast<std::size_t>(grid.columns));
+    return static_cast<std::int64_t>(grid.rows.size()) - 1;
+}
+
+std::int64_t delete_grid_row(bookmark_grid& grid, std::int64_t crow) {
+    if (crow >= 0 && crow < static_cast<std::int64_t>(grid.rows.size())) {
+        grid.rows.erase(grid.rows.begin() + static_cast<std::ptrdiff_t>(crow));
+    }
+    return grid.rows.empty() ? -1 : static_cast<std::int64_t>(grid.rows.size()) - 1;
+}
+
+void add_grid_level(bookmark_grid& grid) {
+    set_columns(grid, grid.columns + 1);
+    grid.numbered_headings = true;
+}
+
+void delete_grid_level(bookmark_grid& grid) {
+    if (grid.columns <= 2) return;
+    set_columns(grid, grid.columns - 1);
+    grid.numbered_headings = grid.columns > 2;
+}
+
+void load_grid_text(bookmark_grid& grid, std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (const char c : text) {
+        if (c != '\r' && c != '\n' && c != '\t' && c != '^') clean += c;
+    }
+    grid.rows.clear();
+    grid.numbered_headings = true;
+    if (clean.empty()) {
+        set_columns(grid, 2);
+        return;
+    }
+    const std::string_view first = std::string_view(clean).substr(0, clean.find('~'));
+    set_columns(grid, static_cast<std::int64_t>(std::count(first.begin(), first.end(), '|')) + 1);
+    append_grid_text(grid, clean);
+}
+
+std::string bookmarks_settings_line(const bookmark_grid& grid) {
+    std::string value;
+    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+        if (r) value += '^';
+        for (std::size_t c = 0; c < grid.rows[r].size(); ++c) {
+            if (c) value += '\t';
+            value += grid.rows[r][c];
+        }
+    }
+    return "bookmark_box~" + value;
+}
+
+void apply_bookmarks_line(bookmark_grid& grid, std::string_view line,
+                          const std::function<std::string(std::string_view)>& decode) {
+    base::settings_line parsed = base::settings_line::parse(line);
+    if (decode) parsed.transform_values(decode);
+    for (const base::setting_item& item : parsed.items()) {
+        if (!base::same_text(item.key, "bookmark_box")) continue;
+        grid.rows.clear();
+        if (item.value.empty()) continue;
+        const auto rows = base::split_text(item.value, '^');
+        set_columns(grid, static_cast<std::int64_t>(base::split_text(rows.front(), '\t').size()));
+        grid.numbered_headings = true;
+        for (const std::string_view row : rows) append_row(grid, base::split_text(row, '\t'));
+    }
+}
+
+void write_bookmarks_step(base::line_writer& script, const bookmark_grid& grid) {
+    script.write_line("bookmarks");
+    script.write_line(bookmarks_settings_line(grid));
+}
+
+std::string grid_cell_text(std::string_view typed) { return base::without_table_separators(typed); }
+
+}  // namespace orvane

@@ -1,0 +1,78 @@
+#pragma once
+// The bookmark grid: a page column and one title column per level, edited by
+// the window's buttons, kept in a list file and in a script step. Every
+// operation is a pure function of the grid, so tables of cases test them.
+//
+// Three text forms hold a grid: the grid text (rows joined by "~", cells by
+// "|"), which is the whole content of a bookmark list file; and the settings
+// line "bookmark_box~" with rows joined by "^" and cells by tab.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text_streams.h"
+
+namespace orvane {
+
+struct bookmark_grid {
+    // Column 0 is the page, columns 1 and up the titles of levels 1 and up.
+    // Every row holds exactly `columns` cells.
+    std::int64_t columns = 2;
+    std::vector<std::vector<std::string>> rows;
+    // Headings "Title - 1", "Title - 2", ... instead of the opening "Title".
+    bool numbered_headings = false;
+};
+
+// "Page", then "Title" or "Title - k" per title column.
+std::vector<std::string> grid_headings(const bookmark_grid& grid);
+
+// The grid text: rows joined by "~", each row's cells by "|".
+std::string grid_text(const bookmark_grid& grid);
+
+// Appends the rows of a grid text: the empty text gives none; each row's
+// parts fill its cells in order, missing cells stay empty and parts beyond
+// the last column are dropped.
+void append_grid_text(bookmark_grid& grid, std::string_view text);
+
+// Add: an empty row at the end; returns its index (the new current row).
+std::int64_t add_grid_row(bookmark_grid& grid);
+
+// Delete: removes row `crow` when it names a row; then the current row
+// becomes the last row, or -1 when none is left. Returns the new current row.
+std::int64_t delete_grid_row(bookmark_grid& grid, std::int64_t crow);
+
+// Add Level: one more title column at the right, empty in every row, up to
+// base::limits::max_bookmark_levels title columns (every way of widening
+// the grid stops there; parts beyond the last column are dropped).
+void add_grid_level(bookmark_grid& grid);
+// Delete Level: drops the rightmost title column and its texts; the page
+// column and one title column always remain.
+void delete_grid_level(bookmark_grid& grid);
+
+// Load: replaces the grid by a list file's text. The first row's parts give
+// the column count (at least a page and one title column); the empty text
+// empties the grid and leaves two columns. Line ends, tabs and "^" are
+// dropped first: no cell can hold them as typed, and a recorded step would
+// otherwise break apart.
+void load_grid_text(bookmark_grid& grid, std::string_view text);
+
+// The settings line, "bookmark_box~" and the rows.
+std::string bookmarks_settings_line(const bookmark_grid& grid);
+
+// Applies a settings line: a "bookmark_box" item (case ignored) rebuilds the
+// rows from its value, passed through `decode` first; the first row's cells
+// give the column count (at least two). An empty value leaves no rows and
+// the columns as they were. A line without the item changes nothing.
+void apply_bookmarks_line(bookmark_grid& grid, std::string_view line,
+                          const std::function<std::string(std::string_view)>& decode);
+
+// The script step: "bookmarks" and the settings line.
+void write_bookmarks_step(base::line_writer& script, const bookmark_grid& grid);
+
+// A cell as typed: "|", "~", "^" and tab are dropped.
+std::string grid_cell_text(std::string_view typed);
+
+}  // namespace orvane

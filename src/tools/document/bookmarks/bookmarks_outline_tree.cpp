@@ -1,0 +1,125 @@
+#include "tools/document/bookmarks/bookmarks_outline_tree.h"
+
+#include <cmath>
+
+#include "geometry/number_text.h"
+#include "pdf/text_string.h"
+
+namespace orvane {
+
+namespace {
+
+std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
+
+std::string object(std::int64_t n, const std::string& dictionary) {
+    return std::to_string(n) + " 0 obj\r" + dictionary + "\rendobj";
+}
+
+}  // namespace
+
+std::optional<std::string> check_outline_grid(const bookmark_grid& grid) {
+    for (const auto& row : grid.rows) {
+        if (row.size() > 1 && !row[1].empty()) return std::nullopt;
+    }
+    return "The bookmark list has no title in the first level.";
+}
+
+std::vector<outline_item> outline_items(const bookmark_grid& grid) {
+    std::vector<outline_item> items;
+    // The item index of the latest row of each level.
+    std::vector<std::int64_t> latest(static_cast<std::size_t>(std::max<std::int64_t>(grid.columns, 2)), -1);
+    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+        const auto& row = grid.rows[r];
+        std::size_t level = 0;
+        for (std::size_t c = 1; c < row.size(); ++c) {
+            if (!row[c].empty()) {
+                level = c;
+                break;
+            }
+        }
+        if (level == 0) continue;
+        outline_item item;
+        item.row = r;
+        item.level = static_cast<std::int64_t>(level);
+        item.title = row[level];
+        if (level >= 2) {
+            item.parent = latest[level - 1];
+            // No row of the level above: the nearest shallower row above,
+            // which is the latest of the shallower levels.
+            if (item.parent < 0) {
+                for (std::size_t k = 1; k < level; ++k) item.parent = std::max(item.parent, latest[k]);
+            }
+        }
+        latest[level] = static_cast<std::int64_t>(items.size());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::optional<std::size_t> page_index_of(const std::string& cell, std::size_t page_count) {
+    const double v = std::trunc(geometry::read_number(cell) - 1);
+    if (!std::isfinite(v) || v < 0 || v >= static_cast<double>(page_count)) return std::nullopt;
+    return static_cast<std::size_t>(v);
+}
+
+std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<std::string>& pages,
+                                            std::int64_t last_obj) {
+    const std::vector<outline_item> items = outline_items(grid);
+    const std::int64_t root = last_obj + 1;
+    auto number = [&](std::size_t i) { return root + 1 + static_cast<std::int64_t>(i); };
+
+    std::vector<std::vector<std::size_t>> children(items.size());
+    std::vector<std::size_t> top;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].parent < 0) {
+            top.push_back(i);
+        } else {
+            children[static_cast<std::size_t>(items[i].parent)].push_back(i);
+        }
+    }
+    if (top.empty()) return {};
+    // Parents lie above their children, so one backward pass sums the
+    // descendants of every item.
+    std::vector<std::int64_t> descendants(items.size(), 0);
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (items[i].parent >= 0)
+            descendants[static_cast<std::size_t>(items[i].parent)] += descendants[i] + 1;
+    }
+    // Each item's place among its siblings.
+    std::vector<std::int64_t> prev(items.size(), -1), next(items.size(), -1);
+    auto link = [&](const std::vector<std::size_t>& siblings) {
+        for (std::size_t k = 0; k < siblings.size(); ++k) {
+            if (k > 0) prev[siblings[k]] = static_cast<std::int64_t>(siblings[k - 1]);
+            if (k + 1 < siblings.size()) next[siblings[k]] = static_cast<std::int64_t>(siblings[k + 1]);
+        }
+    };
+    link(top);
+    for (const auto& c : children) link(c);
+
+    std::vector<outline_object> out;
+    out.reserve(items.size() + 1);
+    out.push_back(
+        {root, object(root, "<</Type /Outlines /First " + ref(number(top.front())) + " /Last " +
+                                ref(number(top.back())) + " /Count " + std::to_string(items.size()) + ">>")});
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const outline_item& item = items[i];
+        std::string d = "<</Parent " +
+                        ref(item.parent < 0 ? root : number(static_cast<std::size_t>(item.parent))) +
+                        " /Title " + pdf::pdf_text_string(item.title) + " ";
+        if (const auto page = page_index_of(grid.rows[item.row][0], pages.size())) {
+            d += "/Dest [" + pages[*page] + "/Fit] ";
+        }
+        if (next[i] >= 0) d += "/Next " + ref(number(static_cast<std::size_t>(next[i]))) + " ";
+        if (prev[i] >= 0) d += "/Prev " + ref(number(static_cast<std::size_t>(prev[i]))) + " ";
+        if (children[i].empty()) {
+            d += ">>";
+        } else {
+            d += "/Count " + std::to_string(descendants[i]) + " /First " + ref(number(children[i].front())) +
+                 " /Last " + ref(number(children[i].back())) + ">>";
+        }
+        out.push_back({number(i), object(number(i), d)});
+    }
+    return out;
+}
+
+}  // namespace orvane

@@ -1,0 +1,50 @@
+#pragma once
+// The outline written into each output: a pure function of the grid, the
+// input's page list and its highest object number, so every input of a run
+// gets the same tree under numbers of its own.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/document/bookmarks/bookmarks_grid.h"
+
+namespace orvane {
+
+// A writing run stops before any file when no row has a level-1 title:
+// such a grid gives no outline to point the catalog at.
+std::optional<std::string> check_outline_grid(const bookmark_grid& grid);
+
+// One row of the tree: its grid row, level (its leftmost filled title
+// column), title, and the index into `items` of its parent (-1: the root).
+struct outline_item {
+    std::size_t row = 0;
+    std::int64_t level = 0;
+    std::string title;
+    std::int64_t parent = -1;
+};
+
+// The rows that make items, in grid order. A row without a title is left
+// out. A level-L row hangs under the nearest row above it of level L - 1,
+// or, when there is none, under the nearest shallower row above it, or the
+// root; parents always lie above, so no item is its own ancestor.
+std::vector<outline_item> outline_items(const bookmark_grid& grid);
+
+// The page index a page cell names: its leading number less one, truncated
+// toward zero; nullopt when that is no page of `page_count`.
+std::optional<std::size_t> page_index_of(const std::string& cell, std::size_t page_count);
+
+struct outline_object {
+    std::int64_t number = 0;
+    std::string text;  // "N 0 obj" CR dictionary CR "endobj"
+};
+
+// The root (last_obj + 1) and one item per outline_items entry after it.
+// Every item opens whole (/Fit) and is written open; an item whose page cell
+// names no page of this input has no /Dest. Titles are PDF text strings.
+// Empty when there is no level-1 item.
+std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<std::string>& pages,
+                                            std::int64_t last_obj);
+
+}  // namespace orvane

@@ -1,0 +1,72 @@
+#include "tools/document/page_labels/page_labels_engine.h"
+
+#include "pdf/copy_writer.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "pdf/short_analysis.h"
+#include "scripts/variables.h"
+#include "tools/document/page_labels/page_labels_tree.h"
+
+namespace orvane {
+
+tool_description page_labels_tool_description() {
+    tool_description t;
+    t.key = "page_labels";
+    t.title = "Page Labels";
+    t.caption = "Add Page Labels";
+    t.prompt = "Select PDF files to add page labels to";
+    t.suffix = "_label.pdf";
+    t.plural_text = " files given page labels.";
+    t.help_key = "help_page_labels";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+page_labels_engine::page_labels_engine(app_state& state) : state_(state) {
+    reader_.options = pdf::short_analysis_options();
+}
+
+std::optional<std::string> page_labels_engine::check_run() { return check_label_rows(settings_.rows); }
+
+bool page_labels_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void page_labels_engine::blank() { pdf::blank(reader_); }
+
+void page_labels_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_page_labels_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void page_labels_engine::write_script(base::line_writer& script) {
+    write_page_labels_step(script, settings_);
+}
+
+write_outcome page_labels_engine::write_pdf(const std::filesystem::path&,
+                                            const std::filesystem::path& pdf_out, base::user_port& user) {
+    write_outcome outcome;
+    pdf::copy_writer_options options;
+    options.catalog = pdf::entry_setting_catalog("PageLabels", page_labels_value(settings_.rows));
+    options.pages = pdf::page_handling::copy;
+    options.leave_out_content_streams = false;
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, pdf::tool_phase{}, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = "Page labels added to " + pdf_out.filename().string();
+    return outcome;
+}
+
+page_labels_tool make_page_labels_engine(app_state& state) {
+    return {page_labels_tool_description(), std::make_unique<page_labels_engine>(state)};
+}
+
+}  // namespace orvane

@@ -1,0 +1,65 @@
+#include "tools/document/page_labels/page_labels_settings.h"
+
+#include <cmath>
+
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+label_row new_label_row(const std::vector<label_row>& rows, std::string_view type) {
+    label_row row;
+    std::int64_t start = 1;
+    if (!rows.empty()) {
+        const double last = geometry::read_number(rows.back().start_page);
+        // A cell too large or below 1 counts as holding no page.
+        if (std::isfinite(last) && last >= 1 && last < 1e15)
+            start = static_cast<std::int64_t>(std::trunc(last)) + 1;
+    }
+    row.start_page = std::to_string(start);
+    row.type = std::string(type);
+    row.start_num = base::same_text(type, "Prefix") ? "" : "1";
+    return row;
+}
+
+bool delete_label_row(std::vector<label_row>& rows, std::int64_t crow) {
+    if (crow < 0 || crow >= static_cast<std::int64_t>(rows.size())) return false;
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(crow));
+    return true;
+}
+
+std::string page_labels_settings_line(const page_labels_settings& settings) {
+    std::string value;
+    for (std::size_t i = 0; i < settings.rows.size(); ++i) {
+        const label_row& r = settings.rows[i];
+        if (i) value += '^';
+        value += r.start_page + '\t' + r.type + '\t' + r.prefix + '\t' + r.start_num;
+    }
+    return "label_box~" + value;
+}
+
+void apply_page_labels_line(page_labels_settings& settings, std::string_view line,
+                            const std::function<std::string(std::string_view)>& decode) {
+    base::settings_line parsed = base::settings_line::parse(line);
+    if (decode) parsed.transform_values(decode);
+    for (const base::setting_item& item : parsed.items()) {
+        if (!base::same_text(item.key, "label_box")) continue;
+        settings.rows.clear();
+        if (item.value.empty()) continue;
+        for (const std::string_view row_text : base::split_text(item.value, '^')) {
+            const auto cells = base::split_text(row_text, '\t');
+            label_row row;
+            std::string* fields[] = {&row.start_page, &row.type, &row.prefix, &row.start_num};
+            for (std::size_t c = 0; c < cells.size() && c < 4; ++c) fields[c]->assign(cells[c]);
+            settings.rows.push_back(std::move(row));
+        }
+    }
+}
+
+void write_page_labels_step(base::line_writer& script, const page_labels_settings& settings) {
+    script.write_line("page_labels");
+    script.write_line(page_labels_settings_line(settings));
+}
+
+}  // namespace orvane

@@ -1,0 +1,107 @@
+#include "tools/document/page_labels/page_labels_tree.h"
+
+#include <map>
+
+#include "base/text_compare.h"
+#include "pdf/text_string.h"
+
+namespace orvane {
+
+namespace {
+
+struct style {
+    std::string_view name;
+    std::string_view code;  // empty: written without /S
+};
+constexpr style style_table[] = {{"Decimal", "D"}, {"roman", "r"}, {"Roman", "R"}, {"Blank", ""}};
+
+bool is_prefix_row(const label_row& row) { return base::same_text(row.type, "Prefix"); }
+
+}  // namespace
+
+std::optional<std::string_view> label_style_code(std::string_view type) {
+    const style* found = nullptr;
+    for (const style& s : style_table) {
+        if (s.name == type) {
+            found = &s;
+            break;
+        }
+    }
+    if (!found) {
+        for (const style& s : style_table) {
+            if (base::same_text(s.name, type)) {
+                found = &s;
+                break;
+            }
+        }
+    }
+    if (!found || found->code.empty()) return std::nullopt;
+    return found->code;
+}
+
+std::optional<std::int64_t> label_whole_number(std::string_view text) {
+    text = base::trim_blanks(text);
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0) return std::nullopt;
+    std::string_view tail = text.substr(digits);
+    if (!tail.empty()) {
+        if (tail.front() != '.') return std::nullopt;
+        for (const char c : tail.substr(1)) {
+            if (c != '0') return std::nullopt;
+        }
+    }
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2'147'483'647) return std::nullopt;
+    }
+    if (value < 1) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> check_label_rows(const std::vector<label_row>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string row = "Row " + std::to_string(i + 1) + ": ";
+        if (!label_whole_number(rows[i].start_page)) {
+            return row + "the Start Page must be a whole number of at least 1.";
+        }
+        if (is_prefix_row(rows[i])) continue;
+        if (!base::trim_blanks(rows[i].start_num).empty() && !label_whole_number(rows[i].start_num)) {
+            return row + "the Start Num must be empty or a whole number of at least 1.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string page_labels_value(const std::vector<label_row>& rows) {
+    // A number tree's keys must rise: readers search it by halves.
+    std::map<std::int64_t, std::string> entries;
+    for (const label_row& row : rows) {
+        const auto page = label_whole_number(row.start_page);
+        if (!page) continue;
+        std::string dict = "<<";
+        if (is_prefix_row(row)) {
+            dict += "/P " + pdf::pdf_text_string(row.prefix);
+        } else {
+            bool first = true;
+            auto part = [&](const std::string& text) {
+                if (!first) dict += ' ';
+                dict += text;
+                first = false;
+            };
+            if (const auto code = label_style_code(row.type)) part("/S /" + std::string(*code));
+            if (!row.prefix.empty()) part("/P " + pdf::pdf_text_string(row.prefix));
+            const auto start = label_whole_number(row.start_num).value_or(1);
+            if (start != 1) part("/St " + std::to_string(start));
+        }
+        dict += ">>";
+        entries[*page - 1] = std::move(dict);
+    }
+    std::string value = " << /Nums [ ";
+    for (const auto& [key, dict] : entries) value += std::to_string(key) + ' ' + dict + ' ';
+    value += "] >>";
+    return value;
+}
+
+}  // namespace orvane

@@ -1,0 +1,35 @@
+#pragma once
+// The /PageLabels number tree made from the label table: pure functions of
+// the rows, so a table of cases tests them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/document/page_labels/page_labels_settings.h"
+
+namespace orvane {
+
+// The style code of a Type: "D", "r", "R" for the popup's styles (exact name
+// first, then ignoring case); nullopt for "Blank", which is no PDF style,
+// and for any other name.
+std::optional<std::string_view> label_style_code(std::string_view type);
+
+// A whole number of at least 1 written as digits (a ".0" tail allowed,
+// blanks around it ignored); nullopt otherwise or past 2^31 - 1.
+std::optional<std::int64_t> label_whole_number(std::string_view text);
+
+// The run refuses, before any file, a table whose Start Page or Start Num is
+// no whole number of at least 1 (an empty Start Num means 1; a "Prefix" row's
+// Start Num is not read): the message names the row, counted from 1.
+std::optional<std::string> check_label_rows(const std::vector<label_row>& rows);
+
+// The catalog's /PageLabels value, " << /Nums [ " entries "] >>": one entry
+// per start page in ascending order, the later of two rows on one page
+// winning; the prefix as a PDF text string. Rows must have passed
+// check_label_rows.
+std::string page_labels_value(const std::vector<label_row>& rows);
+
+}  // namespace orvane
