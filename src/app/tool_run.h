@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/file_io.h"
 #include "app/ports.h"
 
 namespace orvane {
@@ -81,6 +82,9 @@ public:
     // Takes the whole input file and tells whether the tool can work on it,
     // after showing its own message when it cannot.
     virtual bool analyze(std::string mb, user_port& user) = 0;
+    // The same for a file the frame mapped. Engines built on the shared
+    // reader take the mapping as it is; the rest get a copy.
+    virtual bool analyze_file(file_bytes mb, user_port& user) { return analyze(std::string(mb.view()), user); }
     // The tool's checks of a read file before writing; shows its message.
     virtual bool check_file(user_port& user) { return true; }
     // Writes the output of the file read last. pdf_out is the name the frame

@@ -24,6 +24,7 @@ public:
     single_copy_engine(app_state& state, const clock_port& clock);
 
     bool analyze(std::string mb, user_port& user) override;
+    bool analyze_file(file_bytes mb, user_port& user) override;
     bool check_file(user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             user_port& user) override;
