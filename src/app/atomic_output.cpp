@@ -45,6 +45,36 @@ void atomic_output::write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
+void atomic_output::copy_range(std::string_view bytes, int source, std::int64_t offset) {
+    if (error_ != 0 || done_) return;
+    if (source < 0) {
+        write(bytes);
+        return;
+    }
+    flush();
+    position_ += static_cast<std::int64_t>(bytes.size());
+    auto from = static_cast<off64_t>(offset);
+    std::size_t copied = 0;
+    while (copied < bytes.size() && error_ == 0) {
+        const ssize_t n = ::copy_file_range(source, &from, fd_, nullptr, bytes.size() - copied, 0);
+        if (n > 0) {
+            copied += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0) {
+            // The source ended before the range did: it was cut short.
+            error_ = EIO;
+        } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                   errno == EBADF) {
+            // No file-to-file copy between these files; the mapping serves.
+            write_all(bytes.data() + copied, bytes.size() - copied);
+            return;
+        } else if (errno != EINTR) {
+            error_ = errno;
+        }
+    }
+}
+
 void atomic_output::flush() {
     write_all(buffer_.data(), buffer_.size());
     buffer_.clear();

@@ -19,6 +19,9 @@ namespace {
 constexpr char cr = '\r';
 // The progress bar moves every this many index entries.
 constexpr std::size_t progress_interval = 50;
+// Objects from this size on are copied file to file: below it the system
+// call costs more than the copy through the output buffer.
+constexpr std::size_t range_copy_size = 64 * 1024;
 
 std::optional<std::int64_t> leading_number(std::string_view text) {
     const std::size_t start = skip_white_space(text, 0);
@@ -56,6 +59,13 @@ void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
 
 void pdf_output::write_object(std::int64_t number, std::string_view text, std::int64_t generation) {
     register_object(number, generation);
+    if (source_ != nullptr && source_->descriptor() >= 0 && text.size() >= range_copy_size) {
+        if (const auto offset = source_->offset_of(text)) {
+            file_.copy_range(text, source_->descriptor(), *offset);
+            file_.write(std::string_view(&cr, 1));
+            return;
+        }
+    }
     file_.write(text);
     file_.write(std::string_view(&cr, 1));
 }
@@ -124,7 +134,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     if (!file.ok()) {
         return fail(io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     }
-    pdf_output out(file);
+    pdf_output out(file, state.mb);
     file.write("%PDF-1.4\r");
 
     std::string root_reference = trailer_root(state.trailer_object);
@@ -250,6 +260,13 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.set_caption("Writing Cross Reference Table");
         user.repaint();
         if (auto message = write_closing(file, out.entries(), root_reference)) return fail(std::move(*message));
+    }
+    // A mapped input cut short during the run has given zeros for what was
+    // lost; nothing built from it is kept.
+    if (state.mb.changed()) {
+        file.abandon();
+        return fail("The input file was changed by another program while it was read; " +
+                    pdf_out.filename().string() + " was not written.");
     }
     const std::int64_t size = file.position();
     const io_status committed = file.commit();

@@ -66,6 +66,9 @@ struct copy_writer_options {
 class pdf_output {
 public:
     explicit pdf_output(atomic_output& file) : file_(file) {}
+    // The mapped input that copied objects are views into: a large one is
+    // then copied file to file rather than through this process.
+    pdf_output(atomic_output& file, const file_bytes& source) : file_(file), source_(&source) {}
 
     // Registers `number` at the current offset and writes the object text
     // (header to "endobj") followed by CR. Numbers must be above 0 and each
@@ -87,6 +90,7 @@ public:
 
 private:
     atomic_output& file_;
+    const file_bytes* source_ = nullptr;
     std::vector<entry> entries_;
 };
 

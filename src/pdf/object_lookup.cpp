@@ -215,12 +215,26 @@ std::string_view find_object(reader_state& state, std::int64_t number) {
     return l.result == outcome::found ? l.text : std::string_view{};
 }
 
-split_stream get_stream_parts(reader_state& state, std::string_view object_text) {
-    split_stream parts;
+namespace {
+
+std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_view object_text) {
     std::optional<std::int64_t> length;
     if (const auto value = dict_value(dictionary_of(object_text), "Length"))
         if (const auto ref = as_reference(*value)) length = indirect_length(state, ref->number);
-    const auto extent = find_stream_extent(object_text, length);
+    return find_stream_extent(object_text, length);
+}
+
+}  // namespace
+
+std::string_view get_stream_data(reader_state& state, std::string_view object_text) {
+    const auto extent = stream_extent_of(state, object_text);
+    if (!extent) return {};
+    return object_text.substr(extent->data, extent->data_end - extent->data);
+}
+
+split_stream get_stream_parts(reader_state& state, std::string_view object_text) {
+    split_stream parts;
+    const auto extent = stream_extent_of(state, object_text);
     if (!extent) return parts;
     parts.found = true;
     parts.prefix.assign(object_text.substr(0, extent->keyword));
