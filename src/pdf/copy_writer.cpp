@@ -1,8 +1,13 @@
 #include "pdf/copy_writer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -51,7 +56,91 @@ std::string five_digits(std::int64_t value) {
     return buffer;
 }
 
+// Builds the form objects of gathered pages on a pool of threads, a window
+// of pages ahead of the writer, and hands them over in the writer's order.
+class form_pool {
+public:
+    explicit form_pool(std::vector<form_job> jobs)
+        : jobs_(std::move(jobs)), results_(jobs_.size()), errors_(jobs_.size()) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t threads = std::min<std::size_t>(cores, jobs_.size());
+        // Enough pages ahead to keep every thread busy while the writer
+        // waits on one, few enough that finished forms do not pile up.
+        window_ = threads * 4;
+        threads_.reserve(threads);
+        for (std::size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
+    }
+    ~form_pool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    form_pool(const form_pool&) = delete;
+    form_pool& operator=(const form_pool&) = delete;
+
+    std::size_t size() const { return jobs_.size(); }
+    std::int64_t number(std::size_t k) const { return jobs_[k].page.number; }
+    const form_input& input(std::size_t k) const { return jobs_[k].page; }
+
+    // The k-th form, waiting for it; k counts up from 0 by one.
+    form_result take(std::size_t k) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [&] { return results_[k].has_value() || errors_[k] != nullptr; });
+        taken_ = k + 1;
+        room_.notify_all();
+        // The sequential path would have thrown here (out of memory).
+        if (errors_[k]) std::rethrow_exception(errors_[k]);
+        form_result result = std::move(*results_[k]);
+        results_[k].reset();
+        return result;
+    }
+
+private:
+    void work() {
+        form_scratch scratch;
+        for (;;) {
+            std::size_t k = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                room_.wait(lock, [&] { return stop_ || next_ >= jobs_.size() || next_ < taken_ + window_; });
+                if (stop_ || next_ >= jobs_.size()) return;
+                k = next_++;
+            }
+            std::optional<form_result> result;
+            std::exception_ptr error;
+            try {
+                result = build_form(jobs_[k], scratch);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                results_[k] = std::move(result);
+                errors_[k] = error;
+            }
+            ready_.notify_all();
+        }
+    }
+
+    std::vector<form_job> jobs_;
+    std::vector<std::optional<form_result>> results_;
+    std::vector<std::exception_ptr> errors_;
+    std::size_t next_ = 0, taken_ = 0, window_ = 1;
+    bool stop_ = false;
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::vector<std::thread> threads_;
+};
+
 }  // namespace
+
+bool sequential_forms_requested() {
+    const char* value = std::getenv("ORVANE_SEQUENTIAL_FORMS");
+    return value != nullptr && std::string_view(value) == "1";
+}
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
     entries_.push_back({number, generation, file_.position()});
@@ -159,6 +248,39 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     form_geometry last_form;
     const std::int64_t page_tree = state.last_obj + options.catalog.page_tree_offset;
 
+    // The entries the loop below writes as form objects, and the page of each.
+    auto form_page_of = [&](std::size_t i) -> std::optional<std::size_t> {
+        if (options.pages != page_handling::form_object) return std::nullopt;
+        const xref_entry& entry = state.entries[i];
+        if (entry.type == 'f' || entry.number <= 0) return std::nullopt;
+        if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != i) {
+            return std::nullopt;
+        }
+        if (catalog && entry.number == *catalog) return std::nullopt;
+        const auto page = page_index.find(entry.number);
+        if (page == page_index.end()) return std::nullopt;
+        if (options.keep_page && !options.keep_page(page->second)) return std::nullopt;
+        if (options.keep_object && !options.keep_object(entry.number)) return std::nullopt;
+        return page->second;
+    };
+    // The parallel path gathers every page first, silently: the loop gathers
+    // each again in its turn to show its messages and stop where the
+    // sequential path stops, and takes the form the pool built meanwhile.
+    std::unique_ptr<form_pool> pool;
+    if (options.parallel_forms && options.pages == page_handling::form_object) {
+        std::vector<form_job> jobs;
+        silent_user_port quiet;
+        bool quiet_warning = true;
+        for (std::size_t i = 0; i < state.entries.size(); ++i) {
+            const auto p = form_page_of(i);
+            if (!p) continue;
+            form_input input = page_form_input(state, state.entries[i].number, *p, inherited, options.forms);
+            jobs.push_back(gather_form(state, std::move(input), options.forms, quiet, quiet_warning));
+        }
+        if (jobs.size() > 1) pool = std::make_unique<form_pool>(std::move(jobs));
+    }
+    std::size_t pooled = 0;  // forms taken from the pool
+
     user.set_caption("Writing Objects");
     user.repaint();
     user.set_progress_value(0);
@@ -189,7 +311,14 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             if (options.keep_page && !options.keep_page(p)) continue;
             if (options.keep_object && !options.keep_object(n)) continue;
             if (options.pages == page_handling::form_object) {
-                form_result form = newc_xobj(state, n, p, inherited, options.forms, user, filter_warning);
+                form_result form;
+                if (pool && pooled < pool->size() && pool->number(pooled) == n) {
+                    const std::size_t k = pooled++;
+                    form_job check = gather_form(state, pool->input(k), options.forms, user, filter_warning);
+                    form = check.failed ? std::move(*check.failed) : pool->take(k);
+                } else {
+                    form = newc_xobj(state, n, p, inherited, options.forms, user, filter_warning);
+                }
                 if (!form.ok) return fail(form.error);
                 out.write_object(n, form.text);
                 forms[p] = form.geometry;
