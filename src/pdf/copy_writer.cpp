@@ -27,6 +27,9 @@ constexpr std::size_t progress_interval = 50;
 // Objects from this size on are copied file to file: below it the system
 // call costs more than the copy through the output buffer.
 constexpr std::size_t range_copy_size = 64 * 1024;
+// Encoded page content per thread of the form pool: below it, handing a
+// page to another thread costs more than converting it here.
+constexpr std::size_t bytes_per_form_thread = 64 * 1024;
 
 std::optional<std::int64_t> leading_number(std::string_view text) {
     const std::size_t start = skip_white_space(text, 0);
@@ -60,10 +63,8 @@ std::string five_digits(std::int64_t value) {
 // of pages ahead of the writer, and hands them over in the writer's order.
 class form_pool {
 public:
-    explicit form_pool(std::vector<form_job> jobs)
+    form_pool(std::vector<form_job> jobs, std::size_t threads)
         : jobs_(std::move(jobs)), results_(jobs_.size()), errors_(jobs_.size()) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const std::size_t threads = std::min<std::size_t>(cores, jobs_.size());
         // Enough pages ahead to keep every thread busy while the writer
         // waits on one, few enough that finished forms do not pile up.
         window_ = threads * 4;
@@ -88,9 +89,12 @@ public:
     // The k-th form, waiting for it; k counts up from 0 by one.
     form_result take(std::size_t k) {
         std::unique_lock<std::mutex> lock(mutex_);
+        waiting_for_ = k;
         ready_.wait(lock, [&] { return results_[k].has_value() || errors_[k] != nullptr; });
+        waiting_for_ = none;
         taken_ = k + 1;
-        room_.notify_all();
+        // One more page fits in the window: one thread may start it.
+        room_.notify_one();
         // The sequential path would have thrown here (out of memory).
         if (errors_[k]) std::rethrow_exception(errors_[k]);
         form_result result = std::move(*results_[k]);
@@ -116,19 +120,22 @@ private:
             } catch (...) {
                 error = std::current_exception();
             }
+            bool awaited = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 results_[k] = std::move(result);
                 errors_[k] = error;
+                awaited = waiting_for_ == k;
             }
-            ready_.notify_all();
+            if (awaited) ready_.notify_one();
         }
     }
 
     std::vector<form_job> jobs_;
     std::vector<std::optional<form_result>> results_;
     std::vector<std::exception_ptr> errors_;
-    std::size_t next_ = 0, taken_ = 0, window_ = 1;
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::size_t next_ = 0, taken_ = 0, window_ = 1, waiting_for_ = none;
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable ready_, room_;
@@ -277,7 +284,16 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             form_input input = page_form_input(state, state.entries[i].number, *p, inherited, options.forms);
             jobs.push_back(gather_form(state, std::move(input), options.forms, quiet, quiet_warning));
         }
-        if (jobs.size() > 1) pool = std::make_unique<form_pool>(std::move(jobs));
+        // A thread pays for itself only with enough content to decode and
+        // compress: pages that merely place an image are done sooner on
+        // this thread than handed over.
+        std::size_t encoded = 0;
+        for (const form_job& job : jobs) {
+            for (const form_content& content : job.contents) encoded += content.data.size();
+        }
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t threads = std::min({cores, jobs.size(), encoded / bytes_per_form_thread});
+        if (threads > 1) pool = std::make_unique<form_pool>(std::move(jobs), threads);
     }
     std::size_t pooled = 0;  // forms taken from the pool
 

@@ -36,9 +36,10 @@ std::string many_pages(int pages, int unsupported_at = -1) {
         return n;
     };
     for (int i = 0; i < pages; ++i) {
-        // Enough text per page that compressing it is real work.
+        // Enough text per page that compressing it is real work, and that
+        // the writer hands the pages to several threads.
         std::string text = "% page " + std::to_string(i) + "\n";
-        for (int k = 0; k < 40; ++k) {
+        for (int k = 0; k < 80; ++k) {
             text += "BT /F1 " + std::to_string(8 + k % 5) + " Tf " + std::to_string(20 + k) + " " +
                     std::to_string(700 - 12 * k) + " Td (Line " + std::to_string(k) + " of page " +
                     std::to_string(i) + ") Tj ET\n";
