@@ -61,15 +61,19 @@ std::string five_digits(std::int64_t value) {
 
 // Builds the form objects of gathered pages on a pool of threads, a window
 // of pages ahead of the writer, and hands them over in the writer's order.
+// Pages are added as they are gathered, so the threads start on the first
+// pages while the rest are still being gathered; a thread is started for
+// every bytes_per_form_thread of content gathered, up to one per core.
 class form_pool {
 public:
-    form_pool(std::vector<form_job> jobs, std::size_t threads)
-        : jobs_(std::move(jobs)), results_(jobs_.size()), errors_(jobs_.size()) {
+    explicit form_pool(std::size_t count)
+        : cores_(std::max(1u, std::thread::hardware_concurrency())),
+          jobs_(count),
+          results_(count),
+          errors_(count) {
         // Enough pages ahead to keep every thread busy while the writer
         // waits on one, few enough that finished forms do not pile up.
-        window_ = threads * 4;
-        threads_.reserve(threads);
-        for (std::size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
+        window_ = cores_ * 8;
     }
     ~form_pool() {
         {
@@ -82,7 +86,22 @@ public:
     form_pool(const form_pool&) = delete;
     form_pool& operator=(const form_pool&) = delete;
 
-    std::size_t size() const { return jobs_.size(); }
+    // Adds the next page, at most as many as the pool was made for.
+    void add(form_job job) {
+        for (const form_content& content : job.contents) encoded_ += content.data.size();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_[added_++] = std::move(job);
+        }
+        room_.notify_one();
+        const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
+        if (wanted < 2) return;
+        while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
+    }
+    // Whether the content gathered was worth a thread at all.
+    bool running() const { return !threads_.empty(); }
+
+    std::size_t size() const { return added_; }
     std::int64_t number(std::size_t k) const { return jobs_[k].page.number; }
     const form_input& input(std::size_t k) const { return jobs_[k].page; }
 
@@ -109,8 +128,8 @@ private:
             std::size_t k = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [&] { return stop_ || next_ >= jobs_.size() || next_ < taken_ + window_; });
-                if (stop_ || next_ >= jobs_.size()) return;
+                room_.wait(lock, [&] { return stop_ || (next_ < added_ && next_ < taken_ + window_); });
+                if (stop_) return;
                 k = next_++;
             }
             std::optional<form_result> result;
@@ -131,11 +150,13 @@ private:
         }
     }
 
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    const std::size_t cores_;
     std::vector<form_job> jobs_;
     std::vector<std::optional<form_result>> results_;
     std::vector<std::exception_ptr> errors_;
-    static constexpr std::size_t none = static_cast<std::size_t>(-1);
-    std::size_t next_ = 0, taken_ = 0, window_ = 1, waiting_for_ = none;
+    std::size_t encoded_ = 0;  // content bytes gathered, read by the adding thread only
+    std::size_t added_ = 0, next_ = 0, taken_ = 0, window_ = 1, waiting_for_ = none;
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable ready_, room_;
@@ -275,25 +296,22 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // sequential path stops, and takes the form the pool built meanwhile.
     std::unique_ptr<form_pool> pool;
     if (options.parallel_forms && options.pages == page_handling::form_object) {
-        std::vector<form_job> jobs;
-        silent_user_port quiet;
-        bool quiet_warning = true;
+        std::vector<std::pair<std::size_t, std::size_t>> form_entries;  // (entry, page)
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
-            const auto p = form_page_of(i);
-            if (!p) continue;
-            form_input input = page_form_input(state, state.entries[i].number, *p, inherited, options.forms);
-            jobs.push_back(gather_form(state, std::move(input), options.forms, quiet, quiet_warning));
+            if (const auto p = form_page_of(i)) form_entries.emplace_back(i, *p);
         }
-        // A thread pays for itself only with enough content to decode and
-        // compress: pages that merely place an image are done sooner on
-        // this thread than handed over.
-        std::size_t encoded = 0;
-        for (const form_job& job : jobs) {
-            for (const form_content& content : job.contents) encoded += content.data.size();
+        if (form_entries.size() > 1) {
+            pool = std::make_unique<form_pool>(form_entries.size());
+            silent_user_port quiet;
+            bool quiet_warning = true;
+            for (const auto& [i, p] : form_entries) {
+                form_input input = page_form_input(state, state.entries[i].number, p, inherited, options.forms);
+                pool->add(gather_form(state, std::move(input), options.forms, quiet, quiet_warning));
+            }
+            // Pages that merely place an image are done sooner on this
+            // thread than handed over.
+            if (!pool->running()) pool.reset();
         }
-        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        const std::size_t threads = std::min({cores, jobs.size(), encoded / bytes_per_form_thread});
-        if (threads > 1) pool = std::make_unique<form_pool>(std::move(jobs), threads);
     }
     std::size_t pooled = 0;  // forms taken from the pool
 
