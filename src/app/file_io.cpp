@@ -132,13 +132,17 @@ void free_slot(int i) {
     slots[i].used.store(false);
 }
 
+std::int64_t modification_ns(const struct stat& info) {
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 file_bytes::~file_bytes() { release(); }
 
 file_bytes::file_bytes(file_bytes&& other) noexcept
     : held_(std::move(other.held_)), map_(other.map_), map_size_(other.map_size_), fd_(other.fd_),
-      slot_(other.slot_) {
+      slot_(other.slot_), mtime_ns_(other.mtime_ns_) {
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -154,6 +158,7 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     map_size_ = other.map_size_;
     fd_ = other.fd_;
     slot_ = other.slot_;
+    mtime_ns_ = other.mtime_ns_;
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -194,7 +199,8 @@ bool file_bytes::changed() const {
     if (map_ == nullptr) return false;
     if (slot_ >= 0 && slots[slot_].hit.load()) return true;
     struct stat now {};
-    return ::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_;
+    return ::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_ ||
+           modification_ns(now) != mtime_ns_;
 }
 
 std::optional<file_bytes> map_file(const fs::path& file) {
@@ -221,6 +227,7 @@ std::optional<file_bytes> map_file(const fs::path& file) {
     bytes.map_size_ = size;
     bytes.fd_ = fd;
     bytes.slot_ = claim_slot(bytes.map_, size);
+    bytes.mtime_ns_ = modification_ns(info);
     return bytes;
 }
 

@@ -75,8 +75,9 @@ public:
     int descriptor() const { return fd_; }
     // Whether `bytes` is a view into these bytes; its offset then.
     std::optional<std::int64_t> offset_of(std::string_view bytes) const;
-    // The file was cut short (or grew over a cut) while mapped: what was
-    // read of it may hold zeros in place of its bytes.
+    // Another program changed the file while it was mapped (cut it short,
+    // extended it, or wrote into it): what was read of it may hold zeros or
+    // a mixture of old and new bytes.
     bool changed() const;
 
     friend std::optional<file_bytes> map_file(const std::filesystem::path& file);
@@ -89,6 +90,7 @@ private:
     std::size_t map_size_ = 0;
     int fd_ = -1;
     int slot_ = -1;  // the mapping's place in the table the bus-error handler reads
+    std::int64_t mtime_ns_ = 0;  // the file's modification time when mapped
 };
 
 // The bytes of a regular file, mapped; an empty file and a file that cannot

@@ -348,6 +348,8 @@ private:
 
 decode_result lzw_decode(std::string_view data, std::size_t max_size) {
     decode_result result;
+    // LZW seldom more than triples text; the guess saves most regrowth.
+    result.bytes.reserve(std::min(max_size, std::min<std::size_t>(data.size(), std::size_t{1} << 26) * 3));
     lzw_table table;
     bit_reader bits(data);
     constexpr unsigned none = 0xFFFF;

@@ -3,6 +3,8 @@
 // mapped, whose lost pages read as zeros and which then reports a change.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -61,6 +63,16 @@ TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
     EXPECT_EQ(bytes[0], 'x');
     // Past the new end: a bus error the mapping absorbs.
     EXPECT_EQ(bytes[static_cast<std::size_t>(page) * 5 + 3], '\0');
+    EXPECT_TRUE(mapped->changed());
+}
+
+TEST(MapFile, AFileWrittenIntoReportsTheChange) {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", std::string(10000, 'x'));
+    const auto mapped = map_file(t / "in.pdf");
+    ASSERT_TRUE(mapped);
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // a later write, same size
+    ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
     EXPECT_TRUE(mapped->changed());
 }
 
