@@ -29,11 +29,11 @@ public:
     // Appends bytes. After the first failure further writes do nothing and
     // commit reports that failure.
     void write(std::string_view bytes);
-    // Appends `bytes`, which are `count` bytes of the open file `source` from
-    // `offset` on (a mapped input): the kernel copies them file to file, as
-    // cp does, without reading them into this process. Where the file
-    // systems cannot, `bytes` are written. A source that ends early fails
-    // the output.
+    // Appends `bytes`, which are the bytes of the open file `source` from
+    // `offset` on (a view into a mapped input): the kernel copies them file
+    // to file, as cp does, without reading them into this process. Where
+    // the file systems cannot, `bytes` are written. A source that ends
+    // early fails the output.
     void copy_range(std::string_view bytes, int source, std::int64_t offset);
     // Bytes written so far: the offset of the next byte.
     std::int64_t position() const { return position_; }
