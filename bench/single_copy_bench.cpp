@@ -1,19 +1,27 @@
-// Generates a large PDF (default 5,000 A4 pages, each with its own content
-// stream and a 4 KB image), then times the single-copy engine on it: the
-// reader's analysis plus the imposed output, four A4 pages on each side of
-// SRA3 sheets with duplex, cut marks, page numbers, a job description, sheet
-// centre lines and OPA marks. The run happens in a child process so that its
-// peak memory is its own. Beside it, qpdf doing comparable work: rewriting
-// the file, and copying its pages into a new file.
+// Times the single-copy engine (reading, analysis and the imposed output:
+// four A4 pages on each side of SRA3 sheets with duplex, cut marks, page
+// numbers, a job description, sheet centre lines and OPA marks) on two
+// generated jobs, beside `cp` of the same file and `qpdf in --pages in --
+// out` copying its pages:
+//   - an image job: 500 pages, each drawing its own image of about 300 KB
+//     (about 150 MB in all), where the work is moving bytes;
+//   - a text job: 2,000 A4 pages of Flate-compressed text, where the work
+//     is decoding and recompressing every page's content.
+// Every run happens in a child process so that its peak memory is its own,
+// and writes a new file (the previous output is deleted first). Each figure
+// is the median of several runs.
 //
-//   single_copy_bench [pages] [image_kb]
-#include <chrono>
+//   single_copy_bench [runs] [image_pages] [image_kb] [text_pages]
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "base/file_io.h"
 #include "base/ports.h"
@@ -24,31 +32,79 @@
 
 namespace {
 
-std::string generate(int pages, int image_kb) {
+// Pages that each draw an image of their own: bytes the copy passes on
+// unread.
+std::string image_job(int pages, int image_kb) {
     std::mt19937 random(11);
-    std::string image(static_cast<std::size_t>(image_kb) * 1024, '\0');
+    // Square RGB samples of about image_kb: random bytes, which no filter
+    // would shrink (qpdf --check decodes JPEG data, so the samples are
+    // stored plain; to the copy they are the same unread bytes).
+    const int side = static_cast<int>(std::sqrt(image_kb * 1024.0 / 3));
+    std::string image(static_cast<std::size_t>(side) * side * 3, '\0');
     for (char& c : image) c = static_cast<char>(random() & 0xff);
     const int per_page = 3;
-    bench::classic_pdf pdf(per_page * pages + 2, static_cast<std::size_t>(pages) * (image.size() + 500));
-    auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
-    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    bench::classic_pdf pdf(per_page * pages + 2, static_cast<std::size_t>(pages) * (image.size() + 600));
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
-    object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
-                  " /MediaBox [0 0 595.28 841.89] /Kids [" + kids + "] >>");
-    const int side = 32;
-    const int height = static_cast<int>(image.size()) / (side * 3);
+    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595.28 841.89] /Kids [" +
+                      kids + "] >>");
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + per_page * i;
-        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
-                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
-        const std::string content = "0." + std::to_string(i % 10) + " g 0 0 595.28 841.89 re f q 300 0 0 300 " +
-                                    std::to_string(20 + i % 200) + " 400 cm /Im0 Do Q";
-        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-        object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
-                             std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
-                             std::to_string(side * 3 * height) + " >>\nstream\n" +
-                             image.substr(0, static_cast<std::size_t>(side * 3 * height)) + "\nendstream");
+        // Each page's image differs, as scans do.
+        image[0] = static_cast<char>(i), image[1] = static_cast<char>(i >> 8);
+        pdf.object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
+                             " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+        const std::string content = "0." + std::to_string(i % 10) + " g 0 0 595.28 841.89 re f q 500 0 0 700 " +
+                                    std::to_string(20 + i % 50) + " 60 cm /Im0 Do Q";
+        pdf.object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                                 "\nendstream");
+        pdf.object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
+                                 std::to_string(side) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                                 std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream");
+    }
+    return pdf.finish();
+}
+
+std::string zlib_default(const std::string& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+              static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+// A4 pages of set text, each page's content compressed by zlib's default
+// level, all sharing one font.
+std::string text_job(int pages) {
+    const int per_page = 2;
+    bench::classic_pdf pdf(per_page * pages + 3, static_cast<std::size_t>(pages) * 2000);
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) kids += std::to_string(4 + per_page * i) + " 0 R ";
+    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595.28 841.89] "
+                  "/Resources << /Font << /F1 3 0 R >> >> /Kids [" + kids + "] >>");
+    pdf.object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    std::mt19937 random(7);
+    const char* words[] = {"print", "sheet", "bleed", "margin", "imposition", "signature", "proof", "plate",
+                           "ink", "paper", "fold", "trim", "gutter", "spine", "press", "register"};
+    for (int i = 0; i < pages; ++i) {
+        const int page = 4 + per_page * i;
+        std::string text = "BT /F1 10 Tf 12 TL 56 790 Td\n";
+        for (int line = 0; line < 60; ++line) {
+            text += "(";
+            for (int w = 0; w < 11; ++w) {
+                text += words[random() % 16];
+                text += ' ';
+            }
+            text += ") '\n";
+        }
+        text += "ET\n";
+        const std::string packed = zlib_default(text);
+        pdf.object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
+        pdf.object(page + 1, "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n" +
+                                 packed + "\nendstream");
     }
     return pdf.finish();
 }
@@ -67,43 +123,84 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     s.job_desc = "[filename] [pageof] [date]";
     // Answers Yes to the blank-cells question, as a user filling the last sheet.
     bench::bench_user_port user(true);
-    auto bytes = base::read_file(in);
-    if (!bytes || !engine.analyze(std::move(*bytes), user) || !engine.check_file(user)) return 2;
+    auto bytes = base::map_file(in);
+    if (!bytes || !engine.analyze_file(std::move(*bytes), user) || !engine.check_file(user)) return 2;
     return engine.write_pdf(in, out, user).written ? 0 : 1;
 }
 
-bench::child_run run_impose(const std::filesystem::path& in, const std::filesystem::path& out) {
-    return bench::run_in_child([&] { return impose_once(in, out); });
+struct median_run {
+    double ms = 0;
+    double peak_mb = 0;
+    int status = 0;
+};
+
+// The median time and peak memory of `runs` runs, each writing a new `out`.
+template <typename Run>
+median_run median_of(int runs, const std::filesystem::path& out, Run run) {
+    std::vector<double> ms, peak;
+    int status = 0;
+    for (int k = 0; k < runs; ++k) {
+        std::filesystem::remove(out);
+        const bench::child_run r = run();
+        ms.push_back(r.ms);
+        peak.push_back(static_cast<double>(r.peak_kb) / 1024);
+        if (r.status != 0) status = r.status;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(peak.begin(), peak.end());
+    return {ms[ms.size() / 2], peak[peak.size() / 2], status};
 }
 
-void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024, r.status,
-                bench::megabytes(out));
+void compare(const char* job, const std::filesystem::path& folder, std::string bytes, int runs) {
+    const auto in = folder / "in.pdf";
+    const bool written = orvane::base::write_file_atomic(in, bytes).ok;
+    // Every child starts as a copy of this process, and its peak memory
+    // counts what it inherited (even when it then runs another program).
+    std::string().swap(bytes);
+    if (!written) {
+        std::printf("could not write %s\n", in.string().c_str());
+        return;
+    }
+    const double input_mb = bench::megabytes(in);
+    const auto out = folder / "in_single.pdf";
+    const auto copied = folder / "copy.pdf";
+    const auto paged = folder / "qpdf_pages.pdf";
+    const median_run ours = median_of(runs, out, [&] { return bench::run_in_child([&] { return impose_once(in, out); }); });
+    const double out_mb = bench::megabytes(out);
+    const median_run cp = median_of(runs, copied, [&] { return bench::run({"cp", in.string(), copied.string()}); });
+    const median_run qpdf = median_of(runs, paged, [&] {
+        return bench::run({"qpdf", in.string(), "--pages", in.string(), "--", paged.string()});
+    });
+    const int check = bench::run({"qpdf", "--check", out.string()}).status;
+
+    std::printf("\n%s: %.1f MB in, %.1f MB out, median of %d runs\n", job, input_mb, out_mb, runs);
+    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "single copy 2x2 duplex", ours.ms, ours.peak_mb,
+                ours.status);
+    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "cp", cp.ms, cp.peak_mb, cp.status);
+    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "qpdf in --pages in -- out", qpdf.ms, qpdf.peak_mb,
+                qpdf.status);
+    std::printf("  wall: %.2f x cp, %.2f x qpdf --pages (qpdf takes %.1f x as long)\n", ours.ms / cp.ms,
+                ours.ms / qpdf.ms, qpdf.ms / ours.ms);
+    std::printf("  peak memory: %.1f MB = input %+.1f MB; qpdf --pages %.1f MB\n", ours.peak_mb,
+                ours.peak_mb - input_mb, qpdf.peak_mb);
+    std::printf("  qpdf --check of the imposed output: exit %d\n", check);
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    std::filesystem::remove(copied);
+    std::filesystem::remove(paged);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5'000;
-    const int image_kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int image_pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 500;
+    const int image_kb = argc > 3 ? std::max(1, std::atoi(argv[3])) : 300;
+    const int text_pages = argc > 4 ? std::max(1, std::atoi(argv[4])) : 2'000;
     const auto folder = std::filesystem::temp_directory_path() / ("orvane_single_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const auto in = folder / "in.pdf";
-    if (!orvane::base::write_file_atomic(in, generate(pages, image_kb)).ok) {
-        std::printf("could not write %s\n", in.string().c_str());
-        return 1;
-    }
-    std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
-
-    const auto out = folder / "in_single.pdf";
-    report("read + single copy 2x2 duplex", run_impose(in, out), out);
-    const auto rewrite = folder / "qpdf.pdf";
-    report("qpdf in out", bench::run({"qpdf", in.string(), rewrite.string()}), rewrite);
-    const auto copied = folder / "qpdf_pages.pdf";
-    report("qpdf --empty --pages in", bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}),
-           copied);
-    const auto check = bench::run({"qpdf", "--check", out.string()});
-    std::printf("qpdf --check of the imposed output: exit %d\n", check.status);
+    compare("image job", folder, image_job(image_pages, image_kb), runs);
+    compare("text job", folder, text_job(text_pages), runs);
     std::filesystem::remove_all(folder);
     return 0;
 }

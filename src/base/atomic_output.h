@@ -6,10 +6,13 @@
 // output removes its temporary file. Used for outputs too large to build in
 // memory first (copied PDF files run to hundreds of megabytes).
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "base/file_io.h"
 
@@ -26,6 +29,12 @@ public:
     // Appends bytes. After the first failure further writes do nothing and
     // commit reports that failure.
     void write(std::string_view bytes);
+    // Appends `bytes`, which are the bytes of the open file `source` from
+    // `offset` on (a view into a mapped input): the kernel copies them file
+    // to file, as cp does, without reading them into this process. Where
+    // the file systems cannot, `bytes` are written. A source that ends
+    // early fails the output.
+    void copy_range(std::string_view bytes, int source, std::int64_t offset);
     // Bytes written so far: the offset of the next byte.
     std::int64_t position() const { return position_; }
     bool ok() const { return error_ == 0; }
@@ -38,6 +47,11 @@ public:
 
 private:
     void flush();
+    // Has the bytes in the file so far written to the disk, in steps, by a
+    // thread of its own, so that neither the writes nor the sync before the
+    // rename wait for the disk.
+    void start_writeback();
+    void stop_writeback();
     // Writes all of the bytes, retrying after interruptions; the first other
     // failure is kept in error_ and ends the write.
     void write_all(const char* p, std::size_t left);
@@ -48,7 +62,13 @@ private:
     int error_ = 0;
     bool done_ = false;
     std::int64_t position_ = 0;
+    std::int64_t written_back_ = 0;  // bytes handed to the writeback thread
     std::string buffer_;
+    std::thread writeback_;
+    std::mutex writeback_mutex_;
+    std::condition_variable writeback_wake_;
+    std::int64_t writeback_target_ = 0;
+    bool writeback_stop_ = false;
 };
 
 }  // namespace orvane::base

@@ -5,10 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -50,6 +54,181 @@ std::optional<std::string> read_file(const fs::path& file) {
     in.seekg(0, std::ios::beg);
     if (size > 0 && !in.read(data.data(), size)) return std::nullopt;
     return data;
+}
+
+namespace {
+
+// The mappings the bus-error handler may repair. A handler can take no lock,
+// so the table is fixed and every field atomic; a slot is claimed by
+// swapping its `used` flag.
+struct mapping_slot {
+    std::atomic<bool> used{false};
+    std::atomic<std::uintptr_t> begin{0};
+    std::atomic<std::uintptr_t> end{0};
+    std::atomic<bool> hit{false};
+};
+constexpr int mapping_slots = 64;
+mapping_slot slots[mapping_slots];
+std::uintptr_t page_bytes = 4096;
+struct sigaction previous_bus_action {};
+
+// A read past the end of a file that was cut short while mapped raises
+// SIGBUS. Within one of our mappings the missing page is replaced by a page
+// of zeros and the mapping marked, so the run goes on and its writer throws
+// the output away; any other bus error goes to whoever handled it before.
+void on_bus_error(int signal, siginfo_t* info, void* context) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (auto& slot : slots) {
+        if (!slot.used.load() || address < slot.begin.load() || address >= slot.end.load()) continue;
+        void* page = reinterpret_cast<void*>(address & ~(page_bytes - 1));
+        if (::mmap(page, page_bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            slot.hit.store(true);
+            return;
+        }
+        break;
+    }
+    if ((previous_bus_action.sa_flags & SA_SIGINFO) != 0 && previous_bus_action.sa_sigaction != nullptr) {
+        previous_bus_action.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (previous_bus_action.sa_handler != SIG_DFL && previous_bus_action.sa_handler != SIG_IGN &&
+        previous_bus_action.sa_handler != nullptr) {
+        previous_bus_action.sa_handler(signal);
+        return;
+    }
+    // Returning re-runs the faulting access, which now ends the process the
+    // ordinary way.
+    ::signal(SIGBUS, SIG_DFL);
+}
+
+void install_bus_handler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        page_bytes = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = on_bus_error;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &previous_bus_action);
+    });
+}
+
+int claim_slot(const char* begin, std::size_t size) {
+    for (int i = 0; i < mapping_slots; ++i) {
+        bool expected = false;
+        if (!slots[i].used.compare_exchange_strong(expected, true)) continue;
+        slots[i].hit.store(false);
+        slots[i].begin.store(reinterpret_cast<std::uintptr_t>(begin));
+        slots[i].end.store(reinterpret_cast<std::uintptr_t>(begin) + size);
+        return i;
+    }
+    return -1;
+}
+
+void free_slot(int i) {
+    if (i < 0) return;
+    slots[i].begin.store(0);
+    slots[i].end.store(0);
+    slots[i].used.store(false);
+}
+
+std::int64_t modification_ns(const struct stat& info) {
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+file_bytes::~file_bytes() { release(); }
+
+file_bytes::file_bytes(file_bytes&& other) noexcept
+    : held_(std::move(other.held_)), map_(other.map_), map_size_(other.map_size_), fd_(other.fd_),
+      slot_(other.slot_), mtime_ns_(other.mtime_ns_) {
+    other.map_ = nullptr;
+    other.map_size_ = 0;
+    other.fd_ = -1;
+    other.slot_ = -1;
+    other.held_.clear();
+}
+
+file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    held_ = std::move(other.held_);
+    map_ = other.map_;
+    map_size_ = other.map_size_;
+    fd_ = other.fd_;
+    slot_ = other.slot_;
+    mtime_ns_ = other.mtime_ns_;
+    other.map_ = nullptr;
+    other.map_size_ = 0;
+    other.fd_ = -1;
+    other.slot_ = -1;
+    other.held_.clear();
+    return *this;
+}
+
+file_bytes& file_bytes::operator=(std::string bytes) {
+    release();
+    held_ = std::move(bytes);
+    return *this;
+}
+
+void file_bytes::release() {
+    if (map_ != nullptr) {
+        free_slot(slot_);
+        ::munmap(map_, map_size_);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    map_ = nullptr;
+    map_size_ = 0;
+    fd_ = -1;
+    slot_ = -1;
+    held_.clear();
+}
+
+std::optional<std::int64_t> file_bytes::offset_of(std::string_view bytes) const {
+    const auto begin = reinterpret_cast<std::uintptr_t>(data());
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
+    if (bytes.data() == nullptr || at < begin || at - begin > size() || bytes.size() > size() - (at - begin)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(at - begin);
+}
+
+bool file_bytes::changed() const {
+    if (map_ == nullptr) return false;
+    if (slot_ >= 0 && slots[slot_].hit.load()) return true;
+    struct stat now {};
+    return ::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_ ||
+           modification_ns(now) != mtime_ns_;
+}
+
+std::optional<file_bytes> map_file(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    void* map = size == 0 ? MAP_FAILED : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map == MAP_FAILED) {
+        ::close(fd);
+        auto bytes = read_file(file);
+        if (!bytes) return std::nullopt;
+        return file_bytes(std::move(*bytes));
+    }
+    install_bus_handler();
+    file_bytes bytes;
+    bytes.map_ = static_cast<char*>(map);
+    bytes.map_size_ = size;
+    bytes.fd_ = fd;
+    bytes.slot_ = claim_slot(bytes.map_, size);
+    bytes.mtime_ns_ = modification_ns(info);
+    return bytes;
 }
 
 std::string io_error_message(std::string_view what, const io_status& status) {

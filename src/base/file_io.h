@@ -3,6 +3,7 @@
 // write_file_atomic: a temporary file in the target folder, renamed over the
 // target only after every byte was written and the file closed.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,6 +37,66 @@ std::string io_error_message(std::string_view what, const io_status& status);
 
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> read_file(const std::filesystem::path& file);
+
+// An input file's bytes, read-only. A regular file is mapped, not read: no
+// copy is made, no buffer is zero-filled, and pages a run never touches are
+// never read. Bytes handed over as a string (tests, generated input) are
+// held as they are. The file itself is never written.
+//
+// Should another program cut the file short while it is mapped, a read past
+// its new end does not kill the process: the missing page reads as zeros and
+// changed() turns true, so a writer checks changed() before it commits and
+// throws the output away.
+class file_bytes {
+public:
+    file_bytes() = default;
+    file_bytes(std::string bytes) : held_(std::move(bytes)) {}  // NOLINT: a string is the plain form
+    ~file_bytes();
+    file_bytes(file_bytes&& other) noexcept;
+    file_bytes& operator=(file_bytes&& other) noexcept;
+    file_bytes& operator=(std::string bytes);
+    void assign(const char* bytes, std::size_t count) { *this = std::string(bytes, count); }
+    file_bytes(const file_bytes&) = delete;
+    file_bytes& operator=(const file_bytes&) = delete;
+
+    const char* data() const { return map_ != nullptr ? map_ : held_.data(); }
+    std::size_t size() const { return map_ != nullptr ? map_size_ : held_.size(); }
+    bool empty() const { return size() == 0; }
+    std::string_view view() const { return {data(), size()}; }
+    operator std::string_view() const { return view(); }  // NOLINT: used wherever a view is
+    char operator[](std::size_t at) const { return data()[at]; }
+    int compare(std::size_t at, std::size_t count, std::string_view text) const {
+        return view().compare(at, count, text);
+    }
+    std::size_t find(std::string_view text, std::size_t from = 0) const { return view().find(text, from); }
+
+    // The open file behind a mapping, for copying ranges of it file to file;
+    // -1 for bytes held in memory.
+    int descriptor() const { return fd_; }
+    // Whether `bytes` is a view into these bytes; its offset then.
+    std::optional<std::int64_t> offset_of(std::string_view bytes) const;
+    // Another program changed the file while it was mapped (cut it short,
+    // extended it, or wrote into it): what was read of it may hold zeros or
+    // a mixture of old and new bytes.
+    bool changed() const;
+
+    friend std::optional<file_bytes> map_file(const std::filesystem::path& file);
+
+private:
+    void release();
+
+    std::string held_;
+    char* map_ = nullptr;
+    std::size_t map_size_ = 0;
+    int fd_ = -1;
+    int slot_ = -1;  // the mapping's place in the table the bus-error handler reads
+    std::int64_t mtime_ns_ = 0;  // the file's modification time when mapped
+};
+
+// The bytes of a regular file, mapped; an empty file and a file that cannot
+// be mapped are read into memory instead. nullopt when it cannot be opened
+// or read.
+std::optional<file_bytes> map_file(const std::filesystem::path& file);
 
 // Writes the bytes to a temporary file beside the target, then renames it
 // over the target. On any failure the temporary file is removed and the

@@ -1,8 +1,13 @@
 #include "pdf/copy_writer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,6 +25,12 @@ namespace {
 constexpr char cr = '\r';
 // The progress bar moves every this many index entries.
 constexpr std::size_t progress_interval = 50;
+// Objects from this size on are copied file to file: below it the system
+// call costs more than the copy through the output buffer.
+constexpr std::size_t range_copy_size = 64 * 1024;
+// Encoded page content per thread of the form pool: below it, handing a
+// page to another thread costs more than converting it here.
+constexpr std::size_t bytes_per_form_thread = 64 * 1024;
 
 std::optional<std::int64_t> leading_number(std::string_view text) {
     const std::size_t start = skip_white_space(text, 0);
@@ -90,6 +101,111 @@ std::string named_destination(reader_state& state, std::string_view catalog, std
     return {};
 }
 
+
+// Builds the form objects of gathered pages on a pool of threads, a window
+// of pages ahead of the writer, and hands them over in the writer's order.
+// Pages are added as they are gathered, so the threads start on the first
+// pages while the rest are still being gathered; a thread is started for
+// every bytes_per_form_thread of content gathered, up to one per core.
+class form_pool {
+public:
+    explicit form_pool(std::size_t count)
+        : cores_(std::max(1u, std::thread::hardware_concurrency())),
+          jobs_(count),
+          results_(count),
+          errors_(count) {
+        // Enough pages ahead to keep every thread busy while the writer
+        // waits on one, few enough that finished forms do not pile up.
+        window_ = cores_ * 8;
+    }
+    ~form_pool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    form_pool(const form_pool&) = delete;
+    form_pool& operator=(const form_pool&) = delete;
+
+    // Adds the next page, at most as many as the pool was made for.
+    void add(form_job job) {
+        for (const form_content& content : job.contents) encoded_ += content.data.size();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_[added_++] = std::move(job);
+        }
+        room_.notify_one();
+        const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
+        if (wanted < 2) return;
+        while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
+    }
+    // Whether the content gathered was worth a thread at all.
+    bool running() const { return !threads_.empty(); }
+
+    std::size_t size() const { return added_; }
+    std::int64_t number(std::size_t k) const { return jobs_[k].page.number; }
+    const form_input& input(std::size_t k) const { return jobs_[k].page; }
+
+    // The k-th form, waiting for it; k counts up from 0 by one.
+    form_result take(std::size_t k) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        waiting_for_ = k;
+        ready_.wait(lock, [&] { return results_[k].has_value() || errors_[k] != nullptr; });
+        waiting_for_ = none;
+        taken_ = k + 1;
+        // One more page fits in the window: one thread may start it.
+        room_.notify_one();
+        // The sequential path would have thrown here (out of memory).
+        if (errors_[k]) std::rethrow_exception(errors_[k]);
+        form_result result = std::move(*results_[k]);
+        results_[k].reset();
+        return result;
+    }
+
+private:
+    void work() {
+        form_scratch scratch;
+        for (;;) {
+            std::size_t k = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                room_.wait(lock, [&] { return stop_ || (next_ < added_ && next_ < taken_ + window_); });
+                if (stop_) return;
+                k = next_++;
+            }
+            std::optional<form_result> result;
+            std::exception_ptr error;
+            try {
+                result = build_form(jobs_[k], scratch);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            bool awaited = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                results_[k] = std::move(result);
+                errors_[k] = error;
+                awaited = waiting_for_ == k;
+            }
+            if (awaited) ready_.notify_one();
+        }
+    }
+
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    const std::size_t cores_;
+    std::vector<form_job> jobs_;
+    std::vector<std::optional<form_result>> results_;
+    std::vector<std::exception_ptr> errors_;
+    std::size_t encoded_ = 0;  // content bytes gathered, read by the adding thread only
+    std::size_t added_ = 0, next_ = 0, taken_ = 0, window_ = 1, waiting_for_ = none;
+    bool stop_ = false;
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::vector<std::thread> threads_;
+};
+
 }  // namespace
 
 std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
@@ -118,12 +234,24 @@ std::string without_stale_open_action(std::string_view catalog_text, reader_stat
     return std::string(catalog_text);
 }
 
+bool sequential_forms_requested() {
+    const char* value = std::getenv("ORVANE_SEQUENTIAL_FORMS");
+    return value != nullptr && std::string_view(value) == "1";
+}
+
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
     entries_.push_back({number, generation, file_.position()});
 }
 
 void pdf_output::write_object(std::int64_t number, std::string_view text, std::int64_t generation) {
     register_object(number, generation);
+    if (source_ != nullptr && source_->descriptor() >= 0 && text.size() >= range_copy_size) {
+        if (const auto offset = source_->offset_of(text)) {
+            file_.copy_range(text, source_->descriptor(), *offset);
+            file_.write(std::string_view(&cr, 1));
+            return;
+        }
+    }
     file_.write(text);
     file_.write(std::string_view(&cr, 1));
 }
@@ -192,7 +320,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     if (!file.ok()) {
         return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     }
-    pdf_output out(file);
+    pdf_output out(file, state.mb);
     file.write("%PDF-1.4\r");
 
     std::string root_reference = trailer_root(state.trailer_object);
@@ -216,6 +344,45 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     std::vector<bool> page_written(state.pages.size(), false);
     form_geometry last_form;
     const std::int64_t page_tree = state.last_obj + options.catalog.page_tree_offset;
+
+    // The entries the loop below writes as form objects, and the page of each.
+    auto form_page_of = [&](std::size_t i) -> std::optional<std::size_t> {
+        if (options.pages != page_handling::form_object) return std::nullopt;
+        const xref_entry& entry = state.entries[i];
+        if (entry.type == 'f' || entry.number <= 0) return std::nullopt;
+        if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != i) {
+            return std::nullopt;
+        }
+        if (catalog && entry.number == *catalog) return std::nullopt;
+        const auto page = page_index.find(entry.number);
+        if (page == page_index.end()) return std::nullopt;
+        if (options.keep_page && !options.keep_page(page->second)) return std::nullopt;
+        if (options.keep_object && !options.keep_object(entry.number)) return std::nullopt;
+        return page->second;
+    };
+    // The parallel path gathers every page first, silently: the loop gathers
+    // each again in its turn to show its messages and stop where the
+    // sequential path stops, and takes the form the pool built meanwhile.
+    std::unique_ptr<form_pool> pool;
+    if (options.parallel_forms && options.pages == page_handling::form_object) {
+        std::vector<std::pair<std::size_t, std::size_t>> form_entries;  // (entry, page)
+        for (std::size_t i = 0; i < state.entries.size(); ++i) {
+            if (const auto p = form_page_of(i)) form_entries.emplace_back(i, *p);
+        }
+        if (form_entries.size() > 1) {
+            pool = std::make_unique<form_pool>(form_entries.size());
+            base::silent_user_port quiet;
+            bool quiet_warning = true;
+            for (const auto& [i, p] : form_entries) {
+                form_input input = page_form_input(state, state.entries[i].number, p, inherited, options.forms);
+                pool->add(gather_form(state, std::move(input), options.forms, quiet, quiet_warning));
+            }
+            // Pages that merely place an image are done sooner on this
+            // thread than handed over.
+            if (!pool->running()) pool.reset();
+        }
+    }
+    std::size_t pooled = 0;  // forms taken from the pool
 
     user.set_caption("Writing Objects");
     user.repaint();
@@ -260,7 +427,14 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             if (options.keep_page && !options.keep_page(p)) continue;
             if (options.keep_object && !options.keep_object(n)) continue;
             if (options.pages == page_handling::form_object) {
-                form_result form = newc_xobj(state, n, p, inherited, options.forms, user, filter_warning);
+                form_result form;
+                if (pool && pooled < pool->size() && pool->number(pooled) == n) {
+                    const std::size_t k = pooled++;
+                    form_job check = gather_form(state, pool->input(k), options.forms, user, filter_warning);
+                    form = check.failed ? std::move(*check.failed) : pool->take(k);
+                } else {
+                    form = newc_xobj(state, n, p, inherited, options.forms, user, filter_warning);
+                }
                 if (!form.ok) return fail(form.error);
                 out.write_object(n, form.text);
                 forms[p] = form.geometry;
@@ -331,6 +505,13 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.set_caption("Writing Cross Reference Table");
         user.repaint();
         if (auto message = write_closing(file, out.entries(), root_reference)) return fail(std::move(*message));
+    }
+    // A mapped input cut short during the run has given zeros for what was
+    // lost; nothing built from it is kept.
+    if (state.mb.changed()) {
+        file.abandon();
+        return fail("The input file was changed by another program while it was read; " +
+                    pdf_out.filename().string() + " was not written.");
     }
     const std::int64_t size = file.position();
     const base::io_status committed = file.commit();

@@ -37,10 +37,20 @@ enum class page_handling {
     copy,              // copied unchanged
 };
 
+// Whether the environment asks for form objects to be built one after the
+// other (ORVANE_SEQUENTIAL_FORMS=1).
+bool sequential_forms_requested();
+
 struct copy_writer_options {
     catalog_options catalog;
     page_handling pages = page_handling::form_object;
     form_options forms;
+    // Pages become form objects on a pool of threads, one per core, and are
+    // written in index order as the sequential path writes them: the bytes
+    // are the same either way. Off, they are built one after the other on
+    // the calling thread (for comparison and for debugging). The default
+    // is on unless the environment sets ORVANE_SEQUENTIAL_FORMS to 1.
+    bool parallel_forms = !sequential_forms_requested();
     // With form objects the pages' content streams live in the forms; the
     // source's own stream objects are then left out.
     bool leave_out_content_streams = true;
@@ -67,6 +77,9 @@ struct copy_writer_options {
 class pdf_output {
 public:
     explicit pdf_output(base::atomic_output& file) : file_(file) {}
+    // The mapped input that copied objects are views into: a large one is
+    // then copied file to file rather than through this process.
+    pdf_output(base::atomic_output& file, const base::file_bytes& source) : file_(file), source_(&source) {}
 
     // Registers `number` at the current offset and writes the object text
     // (header to "endobj") followed by CR. Numbers must be above 0 and each
@@ -88,6 +101,7 @@ public:
 
 private:
     base::atomic_output& file_;
+    const base::file_bytes* source_ = nullptr;
     std::vector<entry> entries_;
 };
 

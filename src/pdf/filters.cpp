@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <memory>
 #include <new>
 
 #include "base/text_compare.h"
@@ -27,10 +28,52 @@ std::string too_large_message(std::size_t max_size) {
 
 // ---------------------------------------------------------------- Flate
 
+namespace {
+
+// One thread's zlib state and output chunk, kept between streams: starting
+// a level-9 compressor allocates some 300 KB, which the allocator takes
+// fresh from the system (zero-filled pages) on every call otherwise.
+struct flate_buffers {
+    z_stream inflater{};
+    z_stream deflater{};
+    bool inflater_ready = false;
+    bool deflater_ready = false;
+    std::unique_ptr<char[]> chunk{new char[chunk_size]};  // never zero-filled
+
+    ~flate_buffers() {
+        if (inflater_ready) inflateEnd(&inflater);
+        if (deflater_ready) deflateEnd(&deflater);
+    }
+    z_stream* start_inflate() {
+        if (inflater_ready) return inflateReset(&inflater) == Z_OK ? &inflater : nullptr;
+        inflater = z_stream{};
+        inflater_ready = inflateInit(&inflater) == Z_OK;
+        return inflater_ready ? &inflater : nullptr;
+    }
+    z_stream* start_deflate() {
+        if (deflater_ready) return deflateReset(&deflater) == Z_OK ? &deflater : nullptr;
+        deflater = z_stream{};
+        deflater_ready = deflateInit(&deflater, Z_BEST_COMPRESSION) == Z_OK;
+        return deflater_ready ? &deflater : nullptr;
+    }
+};
+
+flate_buffers& thread_flate() {
+    thread_local flate_buffers buffers;
+    return buffers;
+}
+
+}  // namespace
+
 decode_result inflate(std::string_view data, std::size_t max_size) {
     decode_result result;
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return failed({}, "The decompressor could not start.");
+    flate_buffers& buffers = thread_flate();
+    z_stream* zsp = buffers.start_inflate();
+    if (zsp == nullptr) return failed({}, "The decompressor could not start.");
+    z_stream& zs = *zsp;
+    // Content streams compress three to five times; a guess saves most of
+    // the regrowth without reserving much for a stream that is all image.
+    result.bytes.reserve(std::min(max_size, std::min<std::size_t>(data.size(), std::size_t{1} << 26) * 4));
 
     // zlib counts in 32 bits; larger inputs are fed in pieces.
     std::size_t fed = 0;
@@ -42,18 +85,17 @@ decode_result inflate(std::string_view data, std::size_t max_size) {
     };
     feed();
 
-    std::array<char, chunk_size> out{};
+    char* const out = buffers.chunk.get();
     for (;;) {
         // One byte past the cap is asked for, so that reaching it is noticed.
-        const std::size_t room = std::min(max_size - result.bytes.size(), out.size() - 1) + 1;
-        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        const std::size_t room = std::min(max_size - result.bytes.size(), chunk_size - 1) + 1;
+        zs.next_out = reinterpret_cast<Bytef*>(out);
         zs.avail_out = static_cast<uInt>(room);
         const int ret = ::inflate(&zs, Z_NO_FLUSH);
         const std::size_t produced = room - zs.avail_out;
-        result.bytes.append(out.data(), produced);
+        result.bytes.append(out, produced);
         if (result.bytes.size() > max_size) {
             result.bytes.resize(max_size);
-            inflateEnd(&zs);
             return failed(std::move(result.bytes), too_large_message(max_size));
         }
         if (ret == Z_STREAM_END) break;
@@ -65,23 +107,24 @@ decode_result inflate(std::string_view data, std::size_t max_size) {
             feed();
             continue;
         }
-        inflateEnd(&zs);
         if (ret == Z_BUF_ERROR) {
             return failed(std::move(result.bytes), "The compressed stream ends early.");
         }
         return failed(std::move(result.bytes), "The compressed stream is damaged.");
     }
-    inflateEnd(&zs);
     return result;
 }
 
 std::string deflate(std::string_view data) {
-    z_stream zs{};
+    flate_buffers& buffers = thread_flate();
+    z_stream* zsp = buffers.start_deflate();
     // zlib fails to start only when memory runs out.
-    if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK) throw std::bad_alloc();
+    if (zsp == nullptr) throw std::bad_alloc();
+    z_stream& zs = *zsp;
     std::string result;
+    result.reserve(deflateBound(&zs, static_cast<uLong>(std::min<std::size_t>(data.size(), ULONG_MAX))));
     std::size_t fed = 0;
-    std::array<char, chunk_size> out{};
+    char* const out = buffers.chunk.get();
     int ret = Z_OK;
     do {
         if (zs.avail_in == 0 && fed < data.size()) {
@@ -91,12 +134,11 @@ std::string deflate(std::string_view data) {
             fed += piece;
         }
         const int flush = (fed == data.size()) ? Z_FINISH : Z_NO_FLUSH;
-        zs.next_out = reinterpret_cast<Bytef*>(out.data());
-        zs.avail_out = static_cast<uInt>(out.size());
+        zs.next_out = reinterpret_cast<Bytef*>(out);
+        zs.avail_out = static_cast<uInt>(chunk_size);
         ret = ::deflate(&zs, flush);
-        result.append(out.data(), out.size() - zs.avail_out);
+        result.append(out, chunk_size - zs.avail_out);
     } while (ret == Z_OK || ret == Z_BUF_ERROR);
-    deflateEnd(&zs);
     return result;
 }
 
@@ -306,6 +348,8 @@ private:
 
 decode_result lzw_decode(std::string_view data, std::size_t max_size) {
     decode_result result;
+    // LZW seldom more than triples text; the guess saves most regrowth.
+    result.bytes.reserve(std::min(max_size, std::min<std::size_t>(data.size(), std::size_t{1} << 26) * 3));
     lzw_table table;
     bit_reader bits(data);
     constexpr unsigned none = 0xFFFF;
@@ -364,20 +408,28 @@ std::string binx(std::uint64_t value, int width) {
 
 // ---------------------------------------------------------------- dispatch
 
-std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
-                                           base::user_port& user, bool& filter_warning,
-                                           std::size_t max_size) {
+bool decodable_filter(std::string_view filter_name) {
+    return base::same_text(filter_name, "FlateDecode") || base::same_text(filter_name, "ASCIIHexDecode") ||
+           base::same_text(filter_name, "ASCII85Decode") || base::same_text(filter_name, "LZWDecode");
+}
+
+std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
+                                          std::size_t max_size) {
     if (base::same_text(filter_name, "FlateDecode")) return inflate(data, max_size);
     if (base::same_text(filter_name, "ASCIIHexDecode")) return ascii_hex_decode(data, max_size);
     if (base::same_text(filter_name, "ASCII85Decode")) return ascii85_decode(data, max_size);
-    if (base::same_text(filter_name, "LZWDecode")) {
-        if (!filter_warning) {
-            user.message(lzw_notice_text);
-            filter_warning = true;
-        }
-        return lzw_decode(data, max_size);
-    }
+    if (base::same_text(filter_name, "LZWDecode")) return lzw_decode(data, max_size);
     return std::nullopt;
+}
+
+std::optional<decode_result> decode_filter(std::string_view data, std::string_view filter_name,
+                                           base::user_port& user, bool& filter_warning,
+                                           std::size_t max_size) {
+    if (base::same_text(filter_name, "LZWDecode") && !filter_warning) {
+        user.message(lzw_notice_text);
+        filter_warning = true;
+    }
+    return decode_named(data, filter_name, max_size);
 }
 
 }  // namespace orvane::pdf

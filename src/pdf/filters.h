@@ -4,7 +4,8 @@
 // streams it writes, two generations of ASCII85 and a base-2 formatter.
 //
 // Every function takes the whole input and returns a new value; none keeps
-// state between calls. Decoders never read or write outside their buffers,
+// state between calls (the Flate codecs keep only their working buffers, one
+// set per thread). Decoders never read or write outside their buffers,
 // stop at limits::max_decoded_stream, and report damaged input as a value:
 // the bytes decoded so far plus ok == false and a message.
 
@@ -40,11 +41,22 @@ std::optional<decode_result> decode_filter(std::string_view data, std::string_vi
                                            base::user_port& user, bool& filter_warning,
                                            std::size_t max_size = base::limits::max_decoded_stream);
 
+// Whether decode_filter knows the name.
+bool decodable_filter(std::string_view filter_name);
+
+// The decoder decode_filter picks, without its notice: for conversions that
+// run off the thread that talks to the user (the notice is shown when the
+// stream is gathered).
+std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
+                                          std::size_t max_size = base::limits::max_decoded_stream);
+
 // zlib decompression of the whole buffer (two-byte header, deflate data,
 // Adler-32). Bytes after the end of the zlib stream are ignored.
 decode_result inflate(std::string_view data, std::size_t max_size = base::limits::max_decoded_stream);
 
 // zlib compression of the whole input at level 9, for "/Filter /FlateDecode".
+// Each thread keeps its compressor and its output buffer between calls, so
+// a run of many streams does not allocate and zero zlib's tables each time.
 std::string deflate(std::string_view data);
 
 // ASCIIHexDecode: pairs of hexadecimal digits; white space is skipped, ">"

@@ -85,8 +85,44 @@ std::string rotation_prefix(int rotation, const form_geometry& g) {
     }
 }
 
-form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
-                      base::user_port& user, bool& filter_warning) {
+form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,
+                     bool& filter_warning) {
+    form_job job;
+    job.page = std::move(page);
+    auto fail = [&](std::string message) {
+        form_result failed;
+        failed.error = std::move(message);
+        job.failed = std::move(failed);
+        return std::move(job);
+    };
+    if (!read_box(job.page.box)) {
+        return fail("Page object " + std::to_string(job.page.number) + " has no usable page box.");
+    }
+    for (const std::string_view ref : base::split_text(job.page.content_refs, ',')) {
+        const auto number = as_integer(single_space(ref).substr(0, single_space(ref).find(' ')));
+        if (!number) continue;
+        const std::string_view text = get_object(state, *number, user);
+        if (text.empty()) continue;
+        std::vector<std::string> names = filter_names(state, text);
+        for (const std::string& name : names) {
+            const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
+                                            [&](const std::string& f) { return base::same_text(f, name); });
+            if (!listed || !decodable_filter(name)) return fail(name + " is an unsupported Fitler");
+        }
+        for (const std::string& name : names) {
+            if (base::same_text(name, "LZWDecode") && !filter_warning) {
+                user.message(lzw_notice_text);
+                filter_warning = true;
+            }
+        }
+        job.contents.push_back({*number, get_stream_data(state, text), std::move(names)});
+    }
+    return job;
+}
+
+form_result build_form(const form_job& job, form_scratch& scratch) {
+    if (job.failed) return *job.failed;
+    const form_input& page = job.page;
     form_result result;
     const auto geometry = read_box(page.box);
     if (!geometry) {
@@ -107,43 +143,33 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
         return result;
     }
 
-    std::string content;
-    for (const std::string_view ref : base::split_text(page.content_refs, ',')) {
-        const auto number = as_integer(single_space(ref).substr(0, single_space(ref).find(' ')));
-        if (!number) continue;
-        const std::string_view text = get_object(state, *number, user);
-        if (text.empty()) continue;
-        const std::vector<std::string> names = filter_names(state, text);
-        for (const std::string& name : names) {
-            const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
-                                            [&](const std::string& f) { return base::same_text(f, name); });
-            if (!listed) {
-                result.error = name + " is an unsupported Fitler";
-                return result;
-            }
-        }
-        std::string data = std::move(get_stream_parts(state, text).stream);
-        for (const std::string& name : names) {
-            auto decoded = decode_filter(data, name, user, filter_warning);
-            if (!decoded) {
-                result.error = name + " is an unsupported Fitler";
-                return result;
-            }
+    std::string& content = scratch.content;
+    content.clear();
+    const std::string prefix = rotation_prefix(page.rotation, *geometry);
+    if (!prefix.empty()) {
+        content += prefix;
+        content += cr;
+    }
+    for (const form_content& stream : job.contents) {
+        // A stream without filters goes in as it stands; only decoded
+        // streams are held in a string of their own.
+        std::string_view data = stream.data;
+        std::string decoded;
+        for (const std::string& name : stream.filters) {
+            auto next = decode_named(data, name);
             // A damaged stream keeps what could be decoded, as PDF readers
             // show it; a stream cut at the size limit would lose content.
-            if (!decoded->ok && decoded->bytes.size() >= base::limits::max_decoded_stream) {
-                result.error = "Content stream " + std::to_string(*number) + " 0 R: " + decoded->error;
+            if (!next->ok && next->bytes.size() >= base::limits::max_decoded_stream) {
+                result.error = "Content stream " + std::to_string(stream.number) + " 0 R: " + next->error;
                 return result;
             }
-            data = std::move(decoded->bytes);
+            decoded = std::move(next->bytes);
+            data = decoded;
         }
         if (data.empty()) continue;
         content += data;
         content += cr;
     }
-
-    const std::string prefix = rotation_prefix(page.rotation, *geometry);
-    if (!prefix.empty()) content.insert(0, prefix + cr);
     const std::string packed = deflate(content);
 
     std::string& out = result.text;
@@ -163,9 +189,14 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
     return result;
 }
 
-form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
-                      const page_attribute_lookup& inherited, const form_options& options,
+form_result newc_xobj(reader_state& state, const form_input& page, const form_options& options,
                       base::user_port& user, bool& filter_warning) {
+    form_scratch scratch;
+    return build_form(gather_form(state, page, options, user, filter_warning), scratch);
+}
+
+form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page_index,
+                           const page_attribute_lookup& inherited, const form_options& options) {
     form_input page;
     page.number = n;
     if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
@@ -180,7 +211,14 @@ form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_inde
     // not to exchange a turned page's box has left it unturned.
     const int turn = displayed_turn(page.rotation);
     if (!state.options.rotation_swap && (turn == 90 || turn == 270)) page.box = exchange_box(page.box);
-    return newc_xobj(state, page, options, user, filter_warning);
+    return page;
+}
+
+form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
+                      const page_attribute_lookup& inherited, const form_options& options,
+                      base::user_port& user, bool& filter_warning) {
+    return newc_xobj(state, page_form_input(state, n, page_index, inherited, options), options, user,
+                     filter_warning);
 }
 
 }  // namespace orvane::pdf

@@ -59,6 +59,41 @@ struct form_result {
     std::string error;  // the message to show when not ok
 };
 
+// One content stream of a page as the converter takes it: its encoded
+// bytes (a view into the reader's buffers) and its filters, in order.
+struct form_content {
+    std::int64_t number = 0;
+    std::string_view data;
+    std::vector<std::string> filters;
+};
+
+// A page gathered for conversion. Gathering does everything that reads the
+// reader state or speaks to the user (lookups, messages, the LZW notice,
+// the unsupported-filter check), in page order on the calling thread;
+// build_form then decodes and compresses without touching either, so pages
+// can be built on several threads at once.
+struct form_job {
+    form_input page;
+    std::vector<form_content> contents;
+    std::optional<form_result> failed;  // set when gathering already ended the conversion
+};
+
+form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,
+                     bool& filter_warning);
+
+// Buffers a thread reuses from page to page.
+struct form_scratch {
+    std::string content;
+};
+
+// The form object of a gathered page: the same bytes whichever thread builds it.
+form_result build_form(const form_job& job, form_scratch& scratch);
+
+// The facts newc_xobj takes of a page from the reader's lists (box, content
+// references, rotation, resources).
+form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page_index,
+                           const page_attribute_lookup& inherited, const form_options& options);
+
 // The form object of one page. Content streams that name a missing object
 // add nothing. A content stream whose filter the list does not hold, or
 // whose data cannot be decoded, ends the conversion with a message: writing

@@ -57,11 +57,26 @@ bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std
     return true;
 }
 
+// How far past an object's start its "endobj" is looked for directly.
+// Objects of sound files end well within it; the first miss lists the file.
+constexpr std::size_t endobj_search_window = 64 * 1024;
+
 // The offset of the first delimited "endobj" at or after `from`, or -1.
-// Every "endobj" of the file is listed once, on the first lookup, so that a
-// damaged file whose objects lack their "endobj" costs one pass, not one
-// pass per object.
+// A sound file's object ends close by, so the bytes just after `from` are
+// searched first and the rest of the (mapped) file is never touched. On the
+// first miss every "endobj" of the file is listed once, so that a damaged
+// file whose objects lack their "endobj" costs one pass, not one pass per
+// object.
 std::int64_t next_endobj(reader_state& state, std::int64_t from) {
+    if (!state.endobj_indexed && from >= 0 && static_cast<std::uint64_t>(from) <= state.mb.size()) {
+        const std::string_view mb = state.mb;
+        // The window keeps the keyword's own length and one byte after it,
+        // so a hit's delimiter test sees what a search of the whole file would.
+        const std::size_t near = std::min(mb.size() - static_cast<std::size_t>(from), endobj_search_window + 7);
+        const std::int64_t hit = string_search(mb.substr(0, static_cast<std::size_t>(from) + near), "endobj", from);
+        if (hit >= 0 && static_cast<std::size_t>(hit) + 6 < static_cast<std::size_t>(from) + near) return hit;
+        if (static_cast<std::size_t>(from) + near == mb.size()) return hit;
+    }
     if (!state.endobj_indexed) {
         state.endobj_offsets.clear();
         for (std::int64_t at = string_search(state.mb, "endobj", 0); at >= 0;
@@ -77,11 +92,45 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
 // found without resolving any further length, so this always ends.
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
 
+// The end of a stream object measured by its /Length, found without
+// searching its data (megabytes of image in a mapped file stay unread):
+// the answer object_end_of would give, or nullopt when only its search can
+// tell. The dictionary is read within a window, and only when no "endobj"
+// comes before its "stream" keyword, where the search would have cut it.
+std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_t start, bool resolve_length) {
+    const std::string_view mb = state.mb;
+    const auto header = read_object_header(mb, start);
+    const std::string_view near = mb.substr(0, std::min(mb.size(), header->body + endobj_search_window));
+    const std::size_t value = skip_white_space(near, header->body);
+    if (value + 1 >= near.size() || near[value] != '<' || near[value + 1] != '<') return std::nullopt;
+    const std::size_t dict_end = value_end(near, value);
+    const std::size_t keyword = skip_white_space(near, dict_end);
+    if (keyword + 7 > near.size() || !keyword_at(near, keyword, "stream")) return std::nullopt;
+    if (string_search(near.substr(0, keyword + 7), "endobj", static_cast<std::int64_t>(header->body)) >= 0) {
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> length;
+    if (const auto v = dict_value(near.substr(value, dict_end - value), "Length")) {
+        length = as_integer(*v);
+        if (const auto ref = as_reference(*v); ref && resolve_length) length = indirect_length(state, ref->number);
+    }
+    std::size_t data = keyword + 6;
+    if (data < mb.size() && mb[data] == '\r') ++data;
+    if (data < mb.size() && mb[data] == '\n') ++data;
+    if (!length || *length < 0 || static_cast<std::uint64_t>(*length) > mb.size() - data) return std::nullopt;
+    const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
+    if (!keyword_at(mb, after, "endstream")) return std::nullopt;
+    const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
+    if (end < 0) return std::nullopt;
+    return end + 6;
+}
+
 // The offset just past the object's "endobj", or -1. The object is read
 // only up to its first "endobj"; a stream whose /Length is right (and
 // followed by "endstream") is measured by it instead, so "endobj" inside its
 // data does not cut it.
 std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_length) {
+    if (const auto end = stream_end_by_length(state, start, resolve_length)) return *end;
     const std::string_view mb = state.mb;
     const auto header = read_object_header(mb, start);
     const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(header->body));
@@ -166,12 +215,26 @@ std::string_view find_object(reader_state& state, std::int64_t number) {
     return l.result == outcome::found ? l.text : std::string_view{};
 }
 
-split_stream get_stream_parts(reader_state& state, std::string_view object_text) {
-    split_stream parts;
+namespace {
+
+std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_view object_text) {
     std::optional<std::int64_t> length;
     if (const auto value = dict_value(dictionary_of(object_text), "Length"))
         if (const auto ref = as_reference(*value)) length = indirect_length(state, ref->number);
-    const auto extent = find_stream_extent(object_text, length);
+    return find_stream_extent(object_text, length);
+}
+
+}  // namespace
+
+std::string_view get_stream_data(reader_state& state, std::string_view object_text) {
+    const auto extent = stream_extent_of(state, object_text);
+    if (!extent) return {};
+    return object_text.substr(extent->data, extent->data_end - extent->data);
+}
+
+split_stream get_stream_parts(reader_state& state, std::string_view object_text) {
+    split_stream parts;
+    const auto extent = stream_extent_of(state, object_text);
     if (!extent) return parts;
     parts.found = true;
     parts.prefix.assign(object_text.substr(0, extent->keyword));

@@ -29,4 +29,8 @@ std::string_view find_object(reader_state& state, std::int64_t number);
 // keep stream data byte for byte. `found` is false for a text with no stream.
 split_stream get_stream_parts(reader_state& state, std::string_view object_text);
 
+// The data part of get_stream_parts as a view into object_text, copying
+// nothing; empty for a text with no stream.
+std::string_view get_stream_data(reader_state& state, std::string_view object_text);
+
 }  // namespace orvane::pdf

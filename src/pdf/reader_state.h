@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_io.h"
+
 namespace orvane::pdf {
 
 // How far `analyze` goes: the page walk alone, or on through every page's
@@ -82,7 +84,8 @@ struct reader_state {
 
     reader_options options;
 
-    std::string mb;              // the whole input file
+    // The whole input file, mapped read-only or held (see file_bytes).
+    base::file_bytes mb;
     std::int64_t cpos = 0;       // working offset of the reader's scans
     std::int64_t xref_start = 0; // offset named by the last "startxref"
 

@@ -56,3 +56,46 @@ TEST(AtomicOutput, AbandonedOrFailedOutputsLeaveNothing) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A range of an open file goes to the output in place, between buffered
+// writes, and counts in the position; without a file the bytes are written.
+TEST(AtomicOutput, CopyRangeCopiesFileToFileInPlace) {
+    test::temp_folder dir;
+    std::string source(300 * 1024, '\0');
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 7 + i / 251);
+    test::write_bytes(dir / "in.bin", source);
+    const auto mapped = base::map_file(dir / "in.bin");
+    ASSERT_TRUE(mapped && mapped->descriptor() >= 0);
+    const std::string_view range = mapped->view().substr(1000, 200 * 1024);
+
+    base::atomic_output out(dir / "out.bin");
+    out.write("head");
+    out.copy_range(range, mapped->descriptor(), 1000);
+    out.write("mid");
+    out.copy_range("plain", -1, 0);
+    EXPECT_EQ(out.position(), static_cast<std::int64_t>(4 + range.size() + 3 + 5));
+    ASSERT_TRUE(out.commit().ok);
+    EXPECT_EQ(test::read_bytes(dir / "out.bin"), "head" + std::string(range) + "mid" + "plain");
+    EXPECT_EQ(test::read_bytes(dir / "in.bin"), source);
+}
+
+// A source shorter than the range asked for fails the output, which then
+// leaves nothing behind.
+TEST(AtomicOutput, CopyRangePastTheSourceEndFails) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.bin", std::string(4096, 'a'));
+    const auto mapped = base::map_file(dir / "in.bin");
+    ASSERT_TRUE(mapped);
+    const std::string longer(8192, 'a');
+    base::atomic_output out(dir / "out.bin");
+    out.copy_range(longer, mapped->descriptor(), 0);
+    EXPECT_FALSE(out.ok());
+    EXPECT_FALSE(out.commit().ok);
+    EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.bin"});
+}
+
+}  // namespace
+}  // namespace orvane

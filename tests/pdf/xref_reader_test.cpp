@@ -504,6 +504,42 @@ TEST(get_object, objects_without_endobj_are_missing_and_cost_one_pass) {
     EXPECT_EQ(r.port.messages.back(), "20000 Object not found");
 }
 
+TEST(get_object, ends_found_near_and_far_alike) {
+    // Objects whose end lies beyond the stretch searched first, streams
+    // measured by a right or a wrong /Length, and a delimited "endobj" in a
+    // dictionary string, which cuts the object where a search cuts it.
+    const std::string big(100 * 1024, 'a');
+    const std::string data = big + "\nendobj x";
+    const std::vector<std::string> bodies = {
+        "[ (" + big + ") ]",
+        "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream",
+        "<< /Length 7 >>\nstream\n" + big + "\nendstream",
+        "<< /Length 3 /Note (a endobj b) >>\nstream\nabc\nendstream",
+        "<< /Length 3 >>\nstream\nabc\nendstream",
+    };
+    const std::vector<std::string> expected_tails = {
+        bodies[0] + "\n", bodies[1] + "\n", bodies[2] + "\n", "<< /Length 3 /Note (a ", bodies[4] + "\n",
+    };
+    hand_pdf h;
+    std::vector<xref_row> rows = {{1, h.add(1, "<< /Type /Catalog >>"), 0}};
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        rows.push_back({1, h.add(static_cast<int>(k + 2), bodies[k]), 0});
+    }
+    const int xref = static_cast<int>(bodies.size() + 2);
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    rows.push_back({1, at, 0});
+    h.add_xref_stream(xref, rows, "/Index [1 " + std::to_string(xref) + "] /Size " + std::to_string(xref + 1));
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        const std::string number = std::to_string(k + 2);
+        const std::string_view got = get_object(r.state, static_cast<std::int64_t>(k + 2), r.port);
+        EXPECT_TRUE(got == number + " 0 obj\n" + expected_tails[k] + "endobj") << number;
+    }
+}
+
 TEST(get_object, compressed_entry_without_its_object_stream_is_not_found) {
     hand_pdf h;
     const auto one = h.add(1, "<< /Type /Catalog >>");

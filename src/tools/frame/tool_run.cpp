@@ -88,10 +88,10 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
         user.repaint();
 
         write_outcome written;
-        auto mb = base::read_file(pdf_in);
+        auto mb = base::map_file(pdf_in);
         if (!mb) {
             user.message("Unable to open " + pdf_in.filename().string());
-        } else if (engine.analyze(std::move(*mb), user) && engine.check_file(user)) {
+        } else if (engine.analyze_file(std::move(*mb), user) && engine.check_file(user)) {
             fs::path pdf_out;
             bool ready = true;
             if (!tool.suffix.empty()) {

@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/app_state.h"
+#include "base/file_io.h"
 #include "base/ports.h"
+#include "state/app_state.h"
 
 namespace orvane {
 
@@ -81,6 +82,9 @@ public:
     // Takes the whole input file and tells whether the tool can work on it,
     // after showing its own message when it cannot.
     virtual bool analyze(std::string mb, base::user_port& user) = 0;
+    // The same for a file the frame mapped. Engines built on the shared
+    // reader take the mapping as it is; the rest get a copy.
+    virtual bool analyze_file(base::file_bytes mb, base::user_port& user) { return analyze(std::string(mb.view()), user); }
     // The tool's checks of a read file before writing; shows its message.
     virtual bool check_file(base::user_port& user) { return true; }
     // Writes the output of the file read last. pdf_out is the name the frame

@@ -51,6 +51,10 @@ single_copy_engine::single_copy_engine(app_state& state, const base::clock_port&
 }
 
 bool single_copy_engine::analyze(std::string mb, base::user_port& user) {
+    return analyze_file(base::file_bytes(std::move(mb)), user);
+}
+
+bool single_copy_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     reader_.mb = std::move(mb);
     pdf::blank(reader_);
     return pdf::analyze(reader_, user);

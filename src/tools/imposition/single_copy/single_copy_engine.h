@@ -24,6 +24,7 @@ public:
     single_copy_engine(app_state& state, const base::clock_port& clock);
 
     bool analyze(std::string mb, base::user_port& user) override;
+    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;

@@ -1,0 +1,80 @@
+// Input files mapped read-only: the bytes as the file holds them, views that
+// survive a move, an empty or missing file, and a file cut short while
+// mapped, whose lost pages read as zeros and which then reports a change.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "base/file_io.h"
+#include "support/pdf_tools.h"
+
+namespace orvane {
+namespace {
+
+TEST(MapFile, GivesTheFileBytesAndKnowsItsViews) {
+    test::temp_folder t;
+    const std::string data = "%PDF-1.4\n" + std::string(100000, 'q') + "%%EOF";
+    test::write_bytes(t / "in.pdf", data);
+    auto mapped = base::map_file(t / "in.pdf");
+    ASSERT_TRUE(mapped);
+    EXPECT_GE(mapped->descriptor(), 0);
+    EXPECT_EQ(mapped->view(), data);
+    EXPECT_EQ(mapped->compare(0, 4, "%PDF"), 0);
+    EXPECT_FALSE(mapped->changed());
+    const std::string_view inner = mapped->view().substr(9, 50);
+    EXPECT_EQ(mapped->offset_of(inner), 9);
+    EXPECT_FALSE(mapped->offset_of(std::string_view(data).substr(9, 50)));
+
+    base::file_bytes moved = std::move(*mapped);
+    EXPECT_EQ(moved.view(), data);
+    EXPECT_EQ(moved.offset_of(inner), 9);  // the mapping itself did not move
+    EXPECT_TRUE(mapped->empty());
+}
+
+TEST(MapFile, EmptyMissingAndHeldBytes) {
+    test::temp_folder t;
+    test::write_bytes(t / "empty.pdf", "");
+    const auto empty = base::map_file(t / "empty.pdf");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    EXPECT_FALSE(base::map_file(t / "missing.pdf"));
+    EXPECT_FALSE(base::map_file(t.path()));
+
+    base::file_bytes held = std::string("short");
+    EXPECT_EQ(held.descriptor(), -1);
+    EXPECT_FALSE(held.changed());
+    base::file_bytes moved = std::move(held);  // a short string lives inside the object: its view must follow
+    EXPECT_EQ(moved.view(), "short");
+}
+
+TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
+    test::temp_folder t;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    test::write_bytes(t / "in.pdf", std::string(static_cast<std::size_t>(page) * 8, 'x'));
+    const auto mapped = base::map_file(t / "in.pdf");
+    ASSERT_TRUE(mapped);
+    std::filesystem::resize_file(t / "in.pdf", static_cast<std::uintmax_t>(page) * 2);
+    EXPECT_TRUE(mapped->changed());
+    const std::string_view bytes = mapped->view();
+    EXPECT_EQ(bytes[0], 'x');
+    // Past the new end: a bus error the mapping absorbs.
+    EXPECT_EQ(bytes[static_cast<std::size_t>(page) * 5 + 3], '\0');
+    EXPECT_TRUE(mapped->changed());
+}
+
+TEST(MapFile, AFileWrittenIntoReportsTheChange) {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", std::string(10000, 'x'));
+    const auto mapped = base::map_file(t / "in.pdf");
+    ASSERT_TRUE(mapped);
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // a later write, same size
+    ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
+    EXPECT_TRUE(mapped->changed());
+}
+
+}  // namespace
+}  // namespace orvane
