@@ -26,6 +26,8 @@ namespace orvane::pdf {
 struct gradient_stop {
     std::string color;     // CMYK text, "0 0 0 1"
     std::string location;  // "0.50", or empty for an end stop
+
+    bool operator==(const gradient_stop&) const = default;
 };
 
 enum class gradient_kind { axial, radial };

@@ -327,7 +327,10 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
     if (s.gradient.size() < 2) return {};
     const double W = width, H = box_height;
     if (!s.linear) {
-        const double r = s.ang_rad.empty() ? W / 2 : read_number(s.ang_rad);
+        // A radius of 0 or below would scale the shading to nothing and
+        // leave the clipped text invisible: it takes the default radius.
+        double r = s.ang_rad.empty() ? W / 2 : read_number(s.ang_rad);
+        if (!(r > 0)) r = W / 2;
         return cr + ("1 0 0 1 " + N(W / 2) + " -0 cm " + N(r) + " 0 0 " + N(r) + " 0 0 cm BX /Shorvane sh EX") + cr;
     }
     const double ascent = std::abs(m.ascent), descent = std::abs(m.descent);

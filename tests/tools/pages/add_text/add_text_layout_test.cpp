@@ -262,6 +262,10 @@ TEST(add_text_draw, gradient_painting_texts) {
     EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"),
               "\r1 0 0 1 15.495 -0 cm 20 0 0 20 0 0 cm BX /Shorvane sh EX\r");
 
+    s.ang_rad = "0";  // no radius: the default, half the line
+    EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"),
+              "\r1 0 0 1 15.495 -0 cm 15.495 0 0 15.495 0 0 cm BX /Shorvane sh EX\r");
+
     // A font without ascent and descent: no descender shift.
     pdf::font_metrics flat = regular();
     flat.ascent = flat.descent = 0;
