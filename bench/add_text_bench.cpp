@@ -17,10 +17,9 @@
 
 #include "base/file_io.h"
 #include "base/ports.h"
-#include "tools/pages/add_text/add_text_engine.h"
-
 #include "bench_user_port.h"
 #include "generated_pdf.h"
+#include "tools/pages/add_text/add_text_engine.h"
 
 namespace {
 
@@ -34,17 +33,20 @@ std::string generate(int pages, int image_kb) {
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
-    object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
-                  " /MediaBox [0 0 595.28 841.89] /Kids [" + kids + "] >>");
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595.28 841.89] /Kids [" +
+                  kids + "] >>");
     const int side = 32;
     const int height = static_cast<int>(image.size()) / (side * 3);
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + per_page * i;
-        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
-                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
-        const std::string content = "0." + std::to_string(i % 10) + " g 0 0 595.28 841.89 re f q 300 0 0 300 " +
+        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " +
+                         std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
+                         " 0 R >>");
+        const std::string content = "0." + std::to_string(i % 10) +
+                                    " g 0 0 595.28 841.89 re f q 300 0 0 300 " +
                                     std::to_string(20 + i % 200) + " 400 cm /Im0 Do Q";
-        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        object(page + 1,
+               "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
         object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
                              std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
                              std::to_string(side * 3 * height) + " >>\nstream\n" +
@@ -78,8 +80,8 @@ bench::child_run run_stamp(const std::filesystem::path& in, const std::filesyste
 }
 
 void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024, r.status,
-                bench::megabytes(out));
+    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
+                r.status, bench::megabytes(out));
 }
 
 }  // namespace
@@ -87,7 +89,8 @@ void report(const char* what, const bench::child_run& r, const std::filesystem::
 int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2'000;
     const int image_kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_add_text_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_add_text_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
     if (!orvane::base::write_file_atomic(in, generate(pages, image_kb)).ok) {
@@ -106,15 +109,18 @@ int main(int argc, char** argv) {
     bench::classic_pdf stamp(5, 1024);
     stamp.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     stamp.object(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
-    stamp.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Resources << /Font << /F1 5 0 R >> >> "
-                    "/Contents 4 0 R >>");
+    stamp.object(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>");
     stamp.object(4, "<< /Length " + std::to_string(stamp_content.size()) + " >>\nstream\n" + stamp_content +
                         "\nendstream");
     stamp.object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     orvane::base::write_file_atomic(stamp_file, stamp.finish());
     const auto overlaid = folder / "qpdf_overlay.pdf";
     report("qpdf --overlay stamp --repeat=1",
-           bench::run({"qpdf", in.string(), "--overlay", stamp_file.string(), "--repeat=1", "--", overlaid.string()}),
+           bench::run({"qpdf", in.string(), "--overlay", stamp_file.string(), "--repeat=1", "--",
+                       overlaid.string()}),
            overlaid);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the stamped output: exit %d\n", check.status);

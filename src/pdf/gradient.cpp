@@ -7,9 +7,7 @@
 
 namespace orvane::pdf {
 
-std::string gradient_color(std::string_view color) {
-    return geometry::cmyk_or_black(color);
-}
+std::string gradient_color(std::string_view color) { return geometry::cmyk_or_black(color); }
 
 std::string even_stop_location(std::size_t i, std::size_t n) {
     if (n < 2) return geometry::fixed_number(0, 2);
@@ -50,8 +48,8 @@ std::vector<std::string> gradient_dictionaries(std::int64_t first, gradient_kind
     const std::size_t n = stops.size();
     const std::string function = std::to_string(first + 1);
     if (kind == gradient_kind::axial) {
-        out.push_back("<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 1.0 0.0]/Function " + function +
-                      " 0 R/Extend[true true]/Domain[0.0 1.0]/ShadingType 2>>");
+        out.push_back("<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 1.0 0.0]/Function " +
+                      function + " 0 R/Extend[true true]/Domain[0.0 1.0]/ShadingType 2>>");
     } else {
         out.push_back("<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 0.0 0.0  0.0 1.0]/Function " +
                       function + " 0 R/Extend[true true]/Domain[0.0 1.0]/ShadingType 3>>");
@@ -60,7 +58,8 @@ std::vector<std::string> gradient_dictionaries(std::int64_t first, gradient_kind
     std::string stitching = "<</FunctionType 3/Encode[";
     for (std::size_t i = 1; i < n; ++i) stitching += " 0.0 1.0";
     stitching += " ] /Domain[0.0 1.0]/Functions[";
-    for (std::size_t i = 1; i < n; ++i) stitching += " " + std::to_string(first + 1 + static_cast<std::int64_t>(i)) + " 0 R";
+    for (std::size_t i = 1; i < n; ++i)
+        stitching += " " + std::to_string(first + 1 + static_cast<std::int64_t>(i)) + " 0 R";
     stitching += " ]/Bounds[";
     // A stitching function needs exactly one bound between each two pieces;
     // a table with a location in an end stop, an emptied inner one or a
@@ -70,8 +69,8 @@ std::vector<std::string> gradient_dictionaries(std::int64_t first, gradient_kind
     out.push_back(std::move(stitching));
 
     for (std::size_t i = 1; i < n; ++i) {
-        out.push_back("<</C0[" + gradient_color(stops[i - 1].color) + "]/C1[" + gradient_color(stops[i].color) +
-                      "]/FunctionType 2/N 1.0/Domain[0.0 1.0]>>");
+        out.push_back("<</C0[" + gradient_color(stops[i - 1].color) + "]/C1[" +
+                      gradient_color(stops[i].color) + "]/FunctionType 2/N 1.0/Domain[0.0 1.0]>>");
     }
     return out;
 }

@@ -18,8 +18,6 @@ std::string ext_gstate_dictionary(std::string_view stroke_percent, std::string_v
            "/AIS false/op false/Type/ExtGState/SA true>>";
 }
 
-std::string full_ext_gstate_dictionary() {
-    return ext_gstate_dictionary("100", "100");
-}
+std::string full_ext_gstate_dictionary() { return ext_gstate_dictionary("100", "100"); }
 
 }  // namespace orvane::pdf

@@ -10,7 +10,7 @@
 namespace orvane::pdf {
 
 enum class opacity_form {
-    object,  // "0.00000": the ExtGState object
+    object,        // "0.00000": the ExtGState object
     inline_state,  // "0.00": a state written inside the page's resources
 };
 

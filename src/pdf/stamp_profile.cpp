@@ -34,7 +34,8 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
 }
 
 void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks,
-                         const std::vector<std::string>& source_pages, const std::vector<std::string>& new_pages) {
+                         const std::vector<std::string>& source_pages,
+                         const std::vector<std::string>& new_pages) {
     if (bookmarks.read_outline()) {
         carry.get_dests(false);
         carry.import_bm();

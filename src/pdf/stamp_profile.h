@@ -52,7 +52,8 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
 // run keeps them, the mapping of source page k to new_pages[k], links moved
 // to the new pages without a rectangle change.
 void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks,
-                         const std::vector<std::string>& source_pages, const std::vector<std::string>& new_pages);
+                         const std::vector<std::string>& source_pages,
+                         const std::vector<std::string>& new_pages);
 
 // The writer's copy_object for a stamping run: outline items through the
 // carry-over, or as they stand in quantity mode; links always through it.

@@ -2,7 +2,6 @@
 // type boxes that follow the row count.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -2,7 +2,6 @@
 // typed table that would make a function readers refuse, repaired.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -18,16 +17,15 @@ using namespace orvane::pdf;
 namespace {
 
 const std::string axial_head = "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 1.0 0.0]/Function ";
-const std::string radial_head = "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 0.0 0.0  0.0 1.0]/Function ";
+const std::string radial_head =
+    "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 0.0 0.0  0.0 1.0]/Function ";
 const std::string shading_tail = " 0 R/Extend[true true]/Domain[0.0 1.0]/ShadingType ";
 
 std::string blend(const std::string& from, const std::string& to) {
     return "<</C0[" + from + "]/C1[" + to + "]/FunctionType 2/N 1.0/Domain[0.0 1.0]>>";
 }
 
-std::vector<gradient_stop> three_rows() {
-    return {{"0 0 0 1", ""}, {"0 1 1 0", "0.50"}, {"1 1 0 0", ""}};
-}
+std::vector<gradient_stop> three_rows() { return {{"0 0 0 1", ""}, {"0 1 1 0", "0.50"}, {"1 1 0 0", ""}}; }
 
 }  // namespace
 
@@ -37,13 +35,16 @@ TEST(gradient, three_rows_give_the_shading_stitching_and_two_blends) {
     const auto d = gradient_dictionaries(40, gradient_kind::axial, three_rows());
     ASSERT_EQ(d.size(), 4u);
     EXPECT_EQ(d[0], axial_head + "41" + shading_tail + "2>>");
-    EXPECT_EQ(d[1], "<</FunctionType 3/Encode[ 0.0 1.0 0.0 1.0 ] /Domain[0.0 1.0]/Functions[ 42 0 R 43 0 R ]/Bounds[ 0.50 ]>>");
+    EXPECT_EQ(d[1],
+              "<</FunctionType 3/Encode[ 0.0 1.0 0.0 1.0 ] /Domain[0.0 1.0]/Functions[ 42 0 R 43 0 R "
+              "]/Bounds[ 0.50 ]>>");
     EXPECT_EQ(d[2], blend("0 0 0 1", "0 1 1 0"));
     EXPECT_EQ(d[3], blend("0 1 1 0", "1 1 0 0"));
 
     const auto radial = gradient_dictionaries(40, gradient_kind::radial, three_rows());
     EXPECT_EQ(radial[0], radial_head + "41" + shading_tail + "3>>");
-    EXPECT_EQ(std::vector<std::string>(radial.begin() + 1, radial.end()), std::vector<std::string>(d.begin() + 1, d.end()));
+    EXPECT_EQ(std::vector<std::string>(radial.begin() + 1, radial.end()),
+              std::vector<std::string>(d.begin() + 1, d.end()));
 }
 
 TEST(gradient, two_rows_have_empty_bounds_and_fewer_write_nothing) {
@@ -80,12 +81,12 @@ TEST(gradient, bounds_keep_button_made_and_valid_typed_cells) {
     const std::vector<row> rows = {
         {{"", "0.25", "0.50", "0.75", ""}, {"0.25", "0.50", "0.75"}},  // as the buttons fill them
         {{"", ".5", ""}, {".5"}},                                      // typed, valid: as typed
-        {{"0.1", "0.50", "0.9"}, {"0.50"}},                           // end stops are the ends
-        {{"", "50", ""}, {"1"}},                                      // out of range: held to 1
-        {{"", "-0.3", ""}, {"0"}},                                    // below: held to 0
-        {{"", "abc", ""}, {"0.5"}},                                   // unreadable: its spacing
-        {{"", "", "", ""}, {"0.33", "0.67"}},                         // emptied: even spacing
-        {{"", "0.80", "0.20", ""}, {"0.80", "0.8"}},                  // falling: held level
+        {{"0.1", "0.50", "0.9"}, {"0.50"}},                            // end stops are the ends
+        {{"", "50", ""}, {"1"}},                                       // out of range: held to 1
+        {{"", "-0.3", ""}, {"0"}},                                     // below: held to 0
+        {{"", "abc", ""}, {"0.5"}},                                    // unreadable: its spacing
+        {{"", "", "", ""}, {"0.33", "0.67"}},                          // emptied: even spacing
+        {{"", "0.80", "0.20", ""}, {"0.80", "0.8"}},                   // falling: held level
         {{"", "0.40", "", ""}, {"0.40", "0.67"}},
     };
     for (const row& r : rows) {

@@ -1,7 +1,6 @@
 // Page text in Windows-1252 with escapes, and Mac Roman both ways.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "pdf/fonts.h"
@@ -14,7 +13,9 @@ TEST(page_text, windows_1252_with_the_three_escapes) {
     EXPECT_EQ(page_text_string("Caf\xC3\xA9 (x) \\"), "(Caf\xE9 \\(x\\) \\\\)");
     EXPECT_EQ(page_text_string("\xE2\x82\xAC"), "(\x80)");
     EXPECT_EQ(page_text_string("\xE2\x86\x92"), "(?)");
-    EXPECT_EQ(page_text_string("a\xFF" "b"), "(a?b)");  // a malformed byte
+    EXPECT_EQ(page_text_string("a\xFF"
+                               "b"),
+              "(a?b)");  // a malformed byte
     EXPECT_EQ(escape_page_char('('), "\\(");
     EXPECT_EQ(escape_page_char('a'), "a");
 }
@@ -35,10 +36,10 @@ TEST(mac_roman, all_bytes_round_trip) {
 }
 
 TEST(mac_roman, known_letters_and_the_missing) {
-    EXPECT_EQ(mac_roman_to_utf8("\x8E"), "\xC3\xA9");           // é
-    EXPECT_EQ(mac_roman_to_utf8("\xA5"), "\xE2\x80\xA2");       // •
-    EXPECT_EQ(mac_roman_to_utf8("\xF0"), "\xEF\xA3\xBF");       // the Apple logo, private use
+    EXPECT_EQ(mac_roman_to_utf8("\x8E"), "\xC3\xA9");      // é
+    EXPECT_EQ(mac_roman_to_utf8("\xA5"), "\xE2\x80\xA2");  // •
+    EXPECT_EQ(mac_roman_to_utf8("\xF0"), "\xEF\xA3\xBF");  // the Apple logo, private use
     EXPECT_EQ(to_mac_roman("Caf\xC3\xA9"), "Caf\x8E");
-    EXPECT_EQ(to_mac_roman("\xE2\x86\x92"), "?");                // → is not in Mac Roman
+    EXPECT_EQ(to_mac_roman("\xE2\x86\x92"), "?");                           // → is not in Mac Roman
     EXPECT_EQ(mac_roman_byte(0x20AC), std::optional<unsigned char>(0xDB));  // €
 }

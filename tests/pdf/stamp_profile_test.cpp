@@ -2,9 +2,8 @@
 // reading as every tool, the page tree above the tool's own objects, and the
 // outline carried over, left out, or copied as it stands.
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,13 +11,13 @@
 #include "geometry/number_text.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
+#include "pdf/hand_pdf.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
-#include "pdf/stamp_profile.h"
-#include "pdf/hand_pdf.h"
 #include "pdf/reader_test_support.h"
+#include "pdf/stamp_profile.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 
@@ -43,15 +42,15 @@ std::string outline_fixture(bool cyclic = false) {
     }
     const int named = b.add_object("<< /D [" + ref(pages[2]) + " /Fit] >>");
     const int tree = b.add_object("<< /Names [(end) " + ref(named) + "] >>");
-    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(tree) + " >> /StructTreeRoot " +
-                        ref(named));
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(tree) +
+                        " >> /StructTreeRoot " + ref(named));
     b.set_object(outlines, "<< /Type /Outlines /First " + ref(one) + " /Last " + ref(last) + " /Count 2 >>");
     b.set_object(one, "<< /Title (One) /Parent " + ref(outlines) + " /Dest [" + ref(pages[0]) +
                           " /XYZ 0 400 0] /Next " + ref(last) + " >>");
     b.set_object(last, "<< /Title (Last) /Parent " + ref(outlines) + " /Dest (end) /Prev " + ref(one) +
                            (cyclic ? " /Next " + ref(one) : std::string()) + " >>");
-    b.set_object(link, "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Border [0 0 0] /Dest [" + ref(pages[2]) +
-                           " /Fit] >>");
+    b.set_object(link, "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Border [0 0 0] /Dest [" +
+                           ref(pages[2]) + " /Fit] >>");
     return b.build();
 }
 
@@ -71,22 +70,24 @@ std::string rotated_fixture() {
 std::string hybrid_fixture() {
     auto row = [](std::int64_t offset, int generation, char type) {
         char line[32];
-        std::snprintf(line, sizeof line, "%010lld %05d %c \n", static_cast<long long>(offset), generation, type);
+        std::snprintf(line, sizeof line, "%010lld %05d %c \n", static_cast<long long>(offset), generation,
+                      type);
         return std::string(line);
     };
     test::hand_pdf h;
     const auto one = h.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     const auto four = h.add(4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream");
-    const auto five = h.add_object_stream(
-        5, {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 250 150] >>"},
-            {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
-        true);
+    const auto five =
+        h.add_object_stream(5,
+                            {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 250 150] >>"},
+                             {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
+                            true);
     const auto stm = static_cast<std::int64_t>(h.bytes.size());
     h.add_xref_stream(6, {{2, 5, 0}, {2, 5, 1}}, "/Index [2 2] /Size 7");
     const auto table = static_cast<std::int64_t>(h.bytes.size());
     h.bytes += "xref\n0 7\n" + row(0, 65535, 'f') + row(one, 0, 'n') + row(0, 0, 'f') + row(0, 0, 'f') +
-               row(four, 0, 'n') + row(five, 0, 'n') + row(stm, 0, 'n') + "trailer\n<< /Size 7 /Root 1 0 R /XRefStm " +
-               std::to_string(stm) + " >>\n";
+               row(four, 0, 'n') + row(five, 0, 'n') + row(stm, 0, 'n') +
+               "trailer\n<< /Size 7 /Root 1 0 R /XRefStm " + std::to_string(stm) + " >>\n";
     h.startxref(table);
     return h.bytes;
 }
@@ -135,14 +136,15 @@ TEST(stamp_profile, reads_every_fixture_as_the_one_reader_does) {
 
 TEST(stamp_profile, one_number_is_reserved_per_page_above_the_highest) {
     const std::string content = "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream";
-    const std::string file = test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                                {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
-                                                {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 6 0 R >>"},
-                                                {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"},
-                                                {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"},
-                                                {6, content},
-                                                {40, "<< /Filler true >>"}},
-                                               1);
+    const std::string file =
+        test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                           {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                           {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 6 0 R >>"},
+                           {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"},
+                           {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"},
+                           {6, content},
+                           {40, "<< /Filler true >>"}},
+                          1);
     test::read_result r;
     r.state.options = stamp_reader_options();
     test::analyze_file(r, file);
@@ -188,9 +190,11 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     const std::int64_t tree = w.tree;
     const tool_phase phase = [tree](tool_phase_context& c) -> std::optional<std::string> {
         std::string kids;
-        for (std::size_t k = 0; k < c.state.pages.size(); ++k) kids += ref(tree + 1 + 2 * static_cast<std::int64_t>(k)) + " ";
+        for (std::size_t k = 0; k < c.state.pages.size(); ++k)
+            kids += ref(tree + 1 + 2 * static_cast<std::int64_t>(k)) + " ";
         c.out.write_object(tree, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-                                     std::to_string(c.state.pages.size()) + " /Kids [" + kids + "]>>\rendobj");
+                                     std::to_string(c.state.pages.size()) + " /Kids [" + kids +
+                                     "]>>\rendobj");
         for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
             const std::int64_t form = reference_number(c.state.pages[k]);
             const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(k);
@@ -199,11 +203,13 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
             const std::string draw = "q /P Do Q";
             c.out.write_object(page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + ref(tree) +
                                          " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width) + " " +
-                                         geometry::short_number(c.forms[k].height) + "] /Resources <</XObject <</P " +
-                                         ref(form) + ">>>> /Contents " + ref(page + 1) +
-                                         (annots.empty() ? "" : " /Annots " + annots) + ">>\rendobj");
-            c.out.write_object(page + 1, std::to_string(page + 1) + " 0 obj\r<</Length " + std::to_string(draw.size()) +
-                                             ">>stream\r\n" + draw + "\rendstream\rendobj");
+                                         geometry::short_number(c.forms[k].height) +
+                                         "] /Resources <</XObject <</P " + ref(form) + ">>>> /Contents " +
+                                         ref(page + 1) + (annots.empty() ? "" : " /Annots " + annots) +
+                                         ">>\rendobj");
+            c.out.write_object(page + 1, std::to_string(page + 1) + " 0 obj\r<</Length " +
+                                             std::to_string(draw.size()) + ">>stream\r\n" + draw +
+                                             "\rendstream\rendobj");
         }
         return std::nullopt;
     };
@@ -219,7 +225,8 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     w.catalog = back.state.root_object;
     const std::string outline = test::run_program({"mutool", "show", out.string(), "outline"}).output;
     const std::regex item("\"([^\"]*)\"\t#page=([0-9]+)");
-    for (auto it = std::sregex_iterator(outline.begin(), outline.end(), item); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(outline.begin(), outline.end(), item); it != std::sregex_iterator();
+         ++it)
         w.bookmarks.push_back((*it)[1].str() + " " + (*it)[2].str());
     const std::string first(get_object(back.state, reference_number(back.state.pages[0]), back.port));
     const auto annots = array_items(dict_value(first, "Annots").value_or(""));

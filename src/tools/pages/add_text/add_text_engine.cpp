@@ -121,13 +121,14 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             const std::string lines =
                 add_text_page_lines(s, metrics, stamp, p, k, add_text_stamps(s, selection, k), u);
             c.out.write_object(n.page(k), add_text_page_object(n, k, refs));
-            c.out.write_object(n.content(k),
-                               add_text_content_object(n.content(k), add_text_page_content(refs.form, lines)));
+            c.out.write_object(
+                n.content(k), add_text_content_object(n.content(k), add_text_page_content(refs.form, lines)));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (shading) {
             pdf::write_gradient(c.out, n.shading(),
-                                s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial, s.gradient);
+                                s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
+                                s.gradient);
         }
         return std::nullopt;
     };

@@ -134,7 +134,8 @@ std::vector<std::string> add_text_data_warnings(const add_text_settings& s, std:
     return out;
 }
 
-std::string add_text_number(std::int64_t number, std::size_t min_digits, bool of_pages, std::int64_t page_count) {
+std::string add_text_number(std::int64_t number, std::size_t min_digits, bool of_pages,
+                            std::int64_t page_count) {
     if (min_digits == 0) return std::to_string(number);
     std::string digits = std::to_string(number < 0 ? -static_cast<unsigned long long>(number)
                                                    : static_cast<unsigned long long>(number));
@@ -158,7 +159,8 @@ std::string add_text_composer::next(bool in_list) {
     std::string text;
     if (in_list || data || add_text_repeat_mode(s_)) {
         text = pdf::to_windows_1252(s_.prefix_text);
-        if (!s_.num_start.empty()) text += add_text_number(number_, pattern_.size(), s_.of_pages, source_pages_);
+        if (!s_.num_start.empty())
+            text += add_text_number(number_, pattern_.size(), s_.of_pages, source_pages_);
         text += pdf::to_windows_1252(s_.suffix_text);
     }
     if (data && in_list && record_ < s_.records.size()) {
@@ -191,7 +193,8 @@ add_text_position add_text_place(const add_text_settings& s, double w, double h,
     return p;
 }
 
-std::pair<double, double> add_text_origin(const add_text_settings& s, const add_text_position& p, std::int64_t k) {
+std::pair<double, double> add_text_origin(const add_text_settings& s, const add_text_position& p,
+                                          std::int64_t k) {
     const bool facing = k % 2 == 1;
     return {right_left(s) && facing ? p.mirrored_x : p.x, bottom_top(s) && facing ? p.mirrored_y : p.y};
 }
@@ -255,7 +258,8 @@ std::string add_text_render_ops(const add_text_settings& s) {
 }
 
 std::string add_text_line_opening(const add_text_settings& s, double x, double y) {
-    std::string out = geometry::cmyk_or_black(s.text_col) + " k " + geometry::cmyk_or_black(s.stroke_col) + " K" + cr;
+    std::string out =
+        geometry::cmyk_or_black(s.text_col) + " k " + geometry::cmyk_or_black(s.stroke_col) + " K" + cr;
     out += "q 1 0 0 1 " + N(x) + " " + N(y) + " cm" + cr;
     const double a = read_number(s.rot);
     if (a != 0) {
@@ -265,8 +269,9 @@ std::string add_text_line_opening(const add_text_settings& s, double x, double y
     return out;
 }
 
-add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_metrics& m, std::string_view line,
-                                  double offset, const std::string& render_ops, geometry::unit u) {
+add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_metrics& m,
+                                  std::string_view line, double offset, const std::string& render_ops,
+                                  geometry::unit u) {
     add_text_drawn d;
     std::string& out = d.text;
     out = "1 0 0 1 " + N(offset) + " 0 cm" + cr;
@@ -306,8 +311,8 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
         for (std::size_t i = 0; i < line.size(); ++i) {
             const double previous =
                 i == 0 ? 0 : advance(m, static_cast<unsigned char>(line[i - 1]), size + growth - g);
-            out += "/Fpage " + N(size + growth) + " Tf 0 Tc 0 Tw " + render_ops + " " + N(previous) + " 0 Td (" +
-                   pdf::escape_page_char(line[i]) + ")Tj" + cr;
+            out += "/Fpage " + N(size + growth) + " Tf 0 Tc 0 Tw " + render_ops + " " + N(previous) +
+                   " 0 Td (" + pdf::escape_page_char(line[i]) + ")Tj" + cr;
             growth += g;
         }
         out += std::string("ET") + cr;
@@ -315,8 +320,8 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
         d.height_text = N(d.box_height);
         return d;
     }
-    out += "BT /Fpage " + size_text + " Tf 0 Tc 0 Tw " + render_ops + "0 0 Td (" + pdf::escape_page_text(line) +
-           ")Tj ET" + cr;
+    out += "BT /Fpage " + size_text + " Tf 0 Tc 0 Tw " + render_ops + "0 0 Td (" +
+           pdf::escape_page_text(line) + ")Tj ET" + cr;
     d.box_height = size;
     d.height_text = size_text;
     return d;
@@ -331,7 +336,9 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
         // leave the clipped text invisible: it takes the default radius.
         double r = s.ang_rad.empty() ? W / 2 : read_number(s.ang_rad);
         if (!(r > 0)) r = W / 2;
-        return cr + ("1 0 0 1 " + N(W / 2) + " -0 cm " + N(r) + " 0 0 " + N(r) + " 0 0 cm BX /Shorvane sh EX") + cr;
+        return cr +
+               ("1 0 0 1 " + N(W / 2) + " -0 cm " + N(r) + " 0 0 " + N(r) + " 0 0 cm BX /Shorvane sh EX") +
+               cr;
     }
     const double ascent = std::abs(m.ascent), descent = std::abs(m.descent);
     // A font without ascent or descent has no descender to shift by.
@@ -354,8 +361,9 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
     return cr + body + " cm BX /Shorvane sh EX" + cr;
 }
 
-std::string add_text_page_lines(const add_text_settings& s, const pdf::font_metrics& m, std::string_view stamp,
-                                const add_text_position& p, std::int64_t k, bool stamped, geometry::unit u) {
+std::string add_text_page_lines(const add_text_settings& s, const pdf::font_metrics& m,
+                                std::string_view stamp, const add_text_position& p, std::int64_t k,
+                                bool stamped, geometry::unit u) {
     std::string out;
     if (stamp.empty() || !stamped) return out;
     auto [x, y] = add_text_origin(s, p, k);

@@ -61,7 +61,8 @@ private:
 
 // The number piece: the counter padded to the digits pattern, " of " and
 // the page count when asked for and a pattern exists.
-std::string add_text_number(std::int64_t number, std::size_t min_digits, bool of_pages, std::int64_t page_count);
+std::string add_text_number(std::int64_t number, std::size_t min_digits, bool of_pages,
+                            std::int64_t page_count);
 
 // --- position ------------------------------------------------------------------
 
@@ -72,7 +73,8 @@ struct add_text_position {
 // The stamp's position on a page W by H points from the X and Y fields.
 add_text_position add_text_place(const add_text_settings& s, double w, double h, geometry::unit u);
 // The first line's origin on output page k.
-std::pair<double, double> add_text_origin(const add_text_settings& s, const add_text_position& p, std::int64_t k);
+std::pair<double, double> add_text_origin(const add_text_settings& s, const add_text_position& p,
+                                          std::int64_t k);
 
 // --- measuring and alignment -----------------------------------------------------
 
@@ -98,14 +100,15 @@ std::string add_text_width_text(const add_text_settings& s);
 
 // What drawing one line leaves for the gradient painting.
 struct add_text_drawn {
-    std::string text;          // the content appended
-    double box_height = 0;     // H
-    std::string height_text;   // Hs
+    std::string text;         // the content appended
+    double box_height = 0;    // H
+    std::string height_text;  // Hs
 };
 // The translation by the offset and the text object of one line, by the
 // path the settings choose (spacing, size increase, whole line).
-add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_metrics& m, std::string_view line,
-                                  double offset, const std::string& render_ops, geometry::unit u);
+add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_metrics& m,
+                                  std::string_view line, double offset, const std::string& render_ops,
+                                  geometry::unit u);
 // The gradient painting after the text object (empty without a gradient, or
 // for a linear angle other than 0, 90, 180, 270), without the closing "Q".
 std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_metrics& m, double width,
@@ -113,7 +116,8 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
 
 // The content of one output page after its two opening lines: every
 // stamped line of the stamp text (nothing when the page is not stamped).
-std::string add_text_page_lines(const add_text_settings& s, const pdf::font_metrics& m, std::string_view stamp,
-                                const add_text_position& p, std::int64_t k, bool stamped, geometry::unit u);
+std::string add_text_page_lines(const add_text_settings& s, const pdf::font_metrics& m,
+                                std::string_view stamp, const add_text_position& p, std::int64_t k,
+                                bool stamped, geometry::unit u);
 
 }  // namespace orvane

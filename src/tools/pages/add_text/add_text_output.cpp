@@ -45,8 +45,8 @@ std::string add_text_page_tree(const add_text_numbering& n) {
         if (i) kids += ' ';
         kids += ref(n.page(i));
     }
-    return header(n.page_tree()) + "<</Type /Pages /Count " + std::to_string(n.pages) + " /Kids [" + cr + kids +
-           "]>>" + cr + "endobj";
+    return header(n.page_tree()) + "<</Type /Pages /Count " + std::to_string(n.pages) + " /Kids [" + cr +
+           kids + "]>>" + cr + "endobj";
 }
 
 std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, const add_text_page_refs& r) {

@@ -38,10 +38,10 @@ std::string add_text_page_tree(const add_text_numbering& n);
 
 // What one output page's dictionary names.
 struct add_text_page_refs {
-    std::int64_t form = 0;      // the source page's form object; 0: none
-    std::string annots;         // the source page's /Annots value, or empty
+    std::int64_t form = 0;  // the source page's form object; 0: none
+    std::string annots;     // the source page's /Annots value, or empty
     double width = 0, height = 0;
-    bool shading = false;       // the gradient is painted
+    bool shading = false;  // the gradient is painted
 };
 std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, const add_text_page_refs& r);
 // The page content: the form drawn, the stamp's state selected, the lines.

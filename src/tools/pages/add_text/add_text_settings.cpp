@@ -11,9 +11,7 @@ namespace orvane {
 
 namespace {
 
-std::string radio_text(add_text_pages chosen) {
-    return base::radio_value(static_cast<int>(chosen), 4);
-}
+std::string radio_text(add_text_pages chosen) { return base::radio_value(static_cast<int>(chosen), 4); }
 
 int index_of(std::string_view value) {
     const double v = geometry::read_number(value);

@@ -20,7 +20,7 @@ enum class add_text_pages { odd = 0, even = 1, all = 2, selected = 3 };
 
 struct add_text_settings {
     // Recorded in the settings line, in the line's order.
-    std::string field;  // data field number, from 1
+    std::string field;   // data field number, from 1
     std::string d_page;  // data column holding page numbers
     std::string num_start = "1";
     bool of_pages = false;

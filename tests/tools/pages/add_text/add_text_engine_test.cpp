@@ -3,7 +3,6 @@
 // pixels rendered by pdftoppm.
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <string>
 #include <vector>
@@ -57,7 +56,8 @@ void stamp(stamped& r, const std::string& input, const add_text_settings& s, boo
 }
 
 std::string page_text(const std::filesystem::path& file, int page) {
-    return test::run_program({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), file.string(), "-"})
+    return test::run_program(
+               {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), file.string(), "-"})
         .output;
 }
 
@@ -65,7 +65,8 @@ TEST(add_text_engine, page_numbers_of_pages_on_every_form) {
     add_text_settings s;
     s.of_pages = true;
     s.p_y = "10";
-    for (test::pdf_form form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    for (test::pdf_form form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         stamped r;
         stamp(r, test::to_form(plain_pages(4), form), s);
@@ -192,10 +193,12 @@ TEST(add_text_engine, bookmarks_links_and_catalog) {
         if (i == 0) p.extra = "/Annots [" + ref(link) + "]";
         pages.push_back(b.add_page(p));
     }
-    b.set_catalog_extra("/Outlines " + ref(outlines) + " /StructTreeRoot " + ref(st) + " /PageMode /UseOutlines");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /StructTreeRoot " + ref(st) +
+                        " /PageMode /UseOutlines");
     b.set_object(st, "<< /Type /StructTreeRoot >>");
     b.set_object(outlines, "<< /Type /Outlines /First " + ref(one) + " /Last " + ref(one) + " /Count 1 >>");
-    b.set_object(one, "<< /Title (Three) /Parent " + ref(outlines) + " /Dest [" + ref(pages[2]) + " /Fit] >>");
+    b.set_object(one,
+                 "<< /Title (Three) /Parent " + ref(outlines) + " /Dest [" + ref(pages[2]) + " /Fit] >>");
     b.set_object(link, "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Dest [" + ref(pages[2]) +
                            " /XYZ 0 400 0] >>");
     const std::string input = b.build();
@@ -210,7 +213,8 @@ TEST(add_text_engine, bookmarks_links_and_catalog) {
         test::analyze_file(back, test::read_bytes(r.out));
         ASSERT_TRUE(back.ok);
         EXPECT_EQ(back.state.root_object.find("/StructTreeRoot"), std::string::npos);
-        EXPECT_EQ(back.state.root_object.find("/Outlines") == std::string::npos, ignore) << back.state.root_object;
+        EXPECT_EQ(back.state.root_object.find("/Outlines") == std::string::npos, ignore)
+            << back.state.root_object;
         const std::string outline = test::run_program({"mutool", "show", r.out.string(), "outline"}).output;
         if (!ignore) EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
         const std::string annot(pdf::get_object(back.state, link, back.port));
@@ -227,7 +231,8 @@ TEST(add_text_engine, script_line_round_trip) {
     s.first_page = true;
     const std::string line = add_text_line(s);
     EXPECT_EQ(line,
-              "field~|d_page~|num_start~1|of_pages~1|digits~1|prefix_text~Page |suffix_text~|p_x~|p_y~10|text_align~1|"
+              "field~|d_page~|num_start~1|of_pages~1|digits~1|prefix_text~Page "
+              "|suffix_text~|p_x~|p_y~10|text_align~1|"
               "rot~|p_lead~|p_kern~0|kern_align~0|font_name~2|text_size~10|increase_by~0|text_color_picker~0|"
               "text_col~0 0 0 1|fill_opacity~100|stroke_color_picker~11|stroke_col~0 0 0 0|stroke_opacity~0|"
               "stroke_width~0|odd_even~0,0,1,0|first_page~1|pg_no~All|pg_qty~");

@@ -3,7 +3,6 @@
 // as tables over the settings and the embedded fonts' widths.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -57,10 +56,10 @@ TEST(add_text_position, fields_edges_and_facing_pages) {
         double front, facing;
     };
     const double w = 595.276;
-    for (const row& r : {row{"20", "Right,Left", 56.69, 538.586}, row{"-15", "Right,Left", 552.756, 42.52},
-                         row{"", "Right,Left", w / 2, w / 2}, row{"0", "Right,Left", 0, w},
-                         row{"-0", "Right,Left", w, 0}, row{"20", "All", 56.69, 56.69},
-                         row{"-0", "All", w, w}, row{"20", "Right, Left", 56.69, 56.69}}) {
+    for (const row& r :
+         {row{"20", "Right,Left", 56.69, 538.586}, row{"-15", "Right,Left", 552.756, 42.52},
+          row{"", "Right,Left", w / 2, w / 2}, row{"0", "Right,Left", 0, w}, row{"-0", "Right,Left", w, 0},
+          row{"20", "All", 56.69, 56.69}, row{"-0", "All", w, w}, row{"20", "Right, Left", 56.69, 56.69}}) {
         add_text_settings s;
         s.p_x = r.x;
         s.pg_no = r.pages;
@@ -151,7 +150,7 @@ TEST(add_text_compose, numbers_prefix_suffix_and_fields) {
     d.records = {"a\tZ\xC3\xBCrich", "b", "c\tx|y"};
     add_text_composer f(d, 3);
     EXPECT_EQ(f.next(true), "Z\xFCrich");
-    EXPECT_EQ(f.next(true), "");  // the record has no second field
+    EXPECT_EQ(f.next(true), "");   // the record has no second field
     EXPECT_EQ(f.next(false), "");  // outside the list: no record used
     EXPECT_EQ(f.next(true), "x|y");
     EXPECT_EQ(f.next(true), "");  // records used up
@@ -161,7 +160,8 @@ TEST(add_text_compose, numbers_prefix_suffix_and_fields) {
     EXPECT_EQ(add_text_data_warnings(w, 5), std::vector<std::string>{"Warning : Not enough data available"});
     w.odd_even = add_text_pages::selected;
     w.pg_qty = "2";
-    EXPECT_EQ(add_text_data_warnings(w, 5), std::vector<std::string>{"Warning : Excess data will be ignored."});
+    EXPECT_EQ(add_text_data_warnings(w, 5),
+              std::vector<std::string>{"Warning : Excess data will be ignored."});
     w.pg_qty = "3";
     EXPECT_TRUE(add_text_data_warnings(w, 5).empty());
 }
@@ -196,7 +196,8 @@ TEST(add_text_draw, the_three_paths_for_pa) {
     grow.increase_by = "2";
     const auto g = add_text_draw_line(grow, regular(), "Pa", 0, R, unit::mm);
     EXPECT_EQ(g.text,
-              "1 0 0 1 0 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  0 0 Td (P)Tj\r/Fpage 12 Tf 0 Tc 0 Tw 0 Tr  6.02 0 Td "
+              "1 0 0 1 0 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  0 0 Td (P)Tj\r/Fpage 12 Tf 0 Tc 0 Tw 0 Tr  "
+              "6.02 0 Td "
               "(a)Tj\rET\r");
     EXPECT_EQ(g.box_height, 14);
 
@@ -204,7 +205,8 @@ TEST(add_text_draw, the_three_paths_for_pa) {
     kern.p_kern = "3";
     kern.kern_align = 1;
     EXPECT_EQ(add_text_draw_line(kern, regular(), "Pa", 0, R, unit::mm).text,
-              "1 0 0 1 0 0 cm\r1 0 0 1 4.25 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  -3.01 0 Td (P)Tj\r/Fpage 10 Tf 0 "
+              "1 0 0 1 0 0 cm\r1 0 0 1 4.25 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  -3.01 0 Td (P)Tj\r/Fpage "
+              "10 Tf 0 "
               "Tc 0 Tw 0 Tr  8.73 0 Td (a)Tj\rET\r");
 
     // An escape pair is one character of the per-character paths.
@@ -218,7 +220,8 @@ TEST(add_text_draw, the_three_paths_for_pa) {
     // Typed operands that are no numbers write the number read.
     add_text_settings bad;
     bad.text_size = "abc";
-    EXPECT_NE(add_text_draw_line(bad, regular(), "x", 0, R, unit::mm).text.find("/Fpage 0 Tf"), std::string::npos);
+    EXPECT_NE(add_text_draw_line(bad, regular(), "x", 0, R, unit::mm).text.find("/Fpage 0 Tf"),
+              std::string::npos);
     bad.text_size = "10.0";
     EXPECT_NE(add_text_draw_line(bad, regular(), "x", 0, R, unit::mm).text.find("/Fpage 10.0 Tf"),
               std::string::npos);
@@ -246,11 +249,12 @@ TEST(add_text_draw, gradient_painting_texts) {
         const char* angle;
         std::string text;
     };
-    for (const row& r : {row{"0", "\r1 0 0 1 0 -" + D + " cm 30.99 0 0 -30.99 0 5 cm BX /Shorvane sh EX\r"},
-                         row{"90", "\r1 0 0 1 0 -" + D + " cm  0 10 10 0 15.495 0 cm BX /Shorvane sh EX\r"},
-                         row{"180", "\r1 0 0 1 0 -" + D + " cm -30.99 0 0 -30.99 30.99 0 cm BX /Shorvane sh EX\r"},
-                         row{"270", "\r1 0 0 1 0 -" + D + " cm  0 -10 -15.495 0 15.495 10 cm BX /Shorvane sh EX\r"},
-                         row{"45", ""}}) {
+    for (const row& r :
+         {row{"0", "\r1 0 0 1 0 -" + D + " cm 30.99 0 0 -30.99 0 5 cm BX /Shorvane sh EX\r"},
+          row{"90", "\r1 0 0 1 0 -" + D + " cm  0 10 10 0 15.495 0 cm BX /Shorvane sh EX\r"},
+          row{"180", "\r1 0 0 1 0 -" + D + " cm -30.99 0 0 -30.99 30.99 0 cm BX /Shorvane sh EX\r"},
+          row{"270", "\r1 0 0 1 0 -" + D + " cm  0 -10 -15.495 0 15.495 10 cm BX /Shorvane sh EX\r"},
+          row{"45", ""}}) {
         s.ang_rad = r.angle;
         EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"), r.text) << r.angle;
     }
@@ -271,7 +275,8 @@ TEST(add_text_draw, gradient_painting_texts) {
     flat.ascent = flat.descent = 0;
     s.linear = true;
     s.ang_rad = "0";
-    EXPECT_EQ(add_text_gradient_paint(s, flat, 30.99, 10, "10"), "\r1 0 0 1 0 0 cm 30.99 0 0 -30.99 0 5 cm BX /Shorvane sh EX\r");
+    EXPECT_EQ(add_text_gradient_paint(s, flat, 30.99, 10, "10"),
+              "\r1 0 0 1 0 0 cm 30.99 0 0 -30.99 0 5 cm BX /Shorvane sh EX\r");
     s.gradient.resize(1);
     EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"), "");
 }
@@ -301,8 +306,10 @@ TEST(add_text_output, numbers_from_last_obj_40) {
     EXPECT_EQ(n.page_tree(), 46);
     EXPECT_EQ(n.new_pages(), (std::vector<std::string>{"47 0 R", "49 0 R", "51 0 R"}));
     EXPECT_EQ(n.shading(), 53);
-    EXPECT_EQ(add_text_page_tree(n), "46 0 obj\r<</Type /Pages /Count 3 /Kids [\r47 0 R 49 0 R 51 0 R]>>\rendobj");
-    EXPECT_EQ(add_text_one_operator_stream(44, 'q'), "44 0 obj\r<</Length 1>>\rstream\r\nq\rendstream\rendobj");
+    EXPECT_EQ(add_text_page_tree(n),
+              "46 0 obj\r<</Type /Pages /Count 3 /Kids [\r47 0 R 49 0 R 51 0 R]>>\rendobj");
+    EXPECT_EQ(add_text_one_operator_stream(44, 'q'),
+              "44 0 obj\r<</Length 1>>\rstream\r\nq\rendstream\rendobj");
 
     add_text_settings s;
     s.pg_qty = "5";
@@ -323,7 +330,8 @@ TEST(add_text_output, page_object_forms) {
     r.width = 595.2756;
     r.height = 792;
     EXPECT_EQ(add_text_page_object(n, 0, r),
-              "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.276 792.000] /Resources <</XObject <</P12 12 "
+              "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.276 792.000] /Resources <</XObject "
+              "<</P12 12 "
               "0 R >>/Font <</Fpage 41 0 R>> /ExtGState<</GST 40 0 R>>>> /Contents [48 0 R ]>>\rendobj");
     r.annots = "[7 0 R]";
     r.shading = true;
