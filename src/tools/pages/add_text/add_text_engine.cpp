@@ -30,8 +30,17 @@ pdf::font_face face_of(int row) {
 
 }  // namespace
 
-add_text_engine::add_text_engine(app_state& state) : state_(state) {
+add_text_engine::add_text_engine(app_state& state)
+    : state_(state), form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
     reader_.options = pdf::stamp_reader_options();
+    // The engine starts where the window's opening leaves the form, so a
+    // replayed step applies its line over the same values with or without a
+    // window.
+    form_.open();
+}
+
+void add_text_engine::set_custom_color(add_text_form::custom_color custom) {
+    form_.set_custom(std::move(custom));
 }
 
 bool add_text_engine::analyze(std::string mb, base::user_port& user) {
@@ -45,7 +54,7 @@ void add_text_engine::blank() { pdf::blank(reader_); }
 void add_text_engine::load_script(base::line_reader& script) {
     const auto line = script.read_line();
     if (!line) return;
-    apply_add_text_line(settings_, *line, [this](std::string_view v) {
+    form_.apply_line(*line, [this](std::string_view v) {
         return scripts::decode_desc(v, state_.script_key, state_.script_var);
     });
 }

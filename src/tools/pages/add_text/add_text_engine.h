@@ -13,6 +13,7 @@
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
+#include "tools/pages/add_text/add_text_form.h"
 #include "tools/pages/add_text/add_text_settings.h"
 
 namespace orvane {
@@ -29,11 +30,20 @@ public:
     void write_script(base::line_writer& script) override;
 
     add_text_settings& settings() { return settings_; }
+    // What the window shows beside the settings.
+    add_text_view& view() { return view_; }
+    // The settings and the view with their rules, in the preferred unit.
+    // `custom` answers the colour popups' "Custom" row; without it that row
+    // gives the empty text.
+    add_text_form& form() { return form_; }
+    void set_custom_color(add_text_form::custom_color custom);
     const pdf::reader_state& reader() const { return reader_; }
 
 private:
     app_state& state_;
     add_text_settings settings_;
+    add_text_view view_;
+    add_text_form form_;
     pdf::reader_state reader_;
 };
 
