@@ -4,6 +4,7 @@
 #include "scripts/scripts_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/pages/add_text/add_text_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -11,6 +12,7 @@ namespace orvane::tools {
 void register_windows() {
     // One line per built tool window. A key without a line opens an empty
     // window under the tool's title.
+    ui::register_tool_window("add_text", ui::make_add_text_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("script", ui::make_scripts_window);
