@@ -14,6 +14,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
@@ -21,6 +24,8 @@
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
+#include "ui/qt_ports.h"
+#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::add_text_window;
@@ -86,6 +91,7 @@ private slots:
     void field_rules_through_the_controls();
     void data_file_fills_qty_field_and_pages();
     void dropped_file_is_stamped();
+    void recorded_run_replays_to_the_same_bytes();
     void layout_and_screenshot();
 };
 
@@ -204,6 +210,63 @@ void add_text_window_test::dropped_file_is_stamped() {
     const auto text = test::run_program({"pdftotext", (t / "job_text.pdf").string(), "-"}).output;
     QVERIFY2(text.find("Page 2 of 2") != std::string::npos, text.c_str());
     QCOMPARE(w.action_button()->text(), QStringLiteral("Add Text"));
+}
+
+void add_text_window_test::recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    test::pdf_builder b;
+    for (int i = 0; i < 4; ++i) b.add_page({});
+    const std::string input = b.build();
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        add_text_window w(nullptr, state);
+        type_into(&w, "prefix_text", QStringLiteral("Sheet "));
+        type_into(&w, "p_x", QStringLiteral("-15"));
+        type_into(&w, "p_y", QStringLiteral("1in"));
+        type_into(&w, "p_lead", QStringLiteral("-4"));
+        type_into(&w, "rot", QStringLiteral("15"));
+        popup(&w, "font_name")->setCurrentIndex(6);
+        w.findChild<orvane::ui::color_picker*>("stroke_color_picker")
+            ->select_row(2, orvane::ui::change_report::if_changed);
+        QTest::mouseClick(box(&w, "of_pages"), Qt::LeftButton);
+        member(&w, 0)->click();
+        QTest::mouseClick(box(&w, "first_page"), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("in_text.pdf file created."));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("add_text"));
+    QVERIFY2(lines[2].find("prefix_text~Sheet |") != std::string::npos, lines[2].c_str());
+    QVERIFY2(lines[2].find("odd_even~1,0,0,0|first_page~1|pg_no~Odd|pg_qty~") != std::string::npos,
+             lines[2].c_str());
+
+    app_state replay;
+    replay.pref_unit = "mm";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("in_text.pdf file created.")), shown.toUtf8());
+    QVERIFY(!runner.stopped());
+    QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_text.pdf");
+    QVERIFY(test::read_bytes(t / "recorded" / "in_text.pdf") ==
+            test::read_bytes(t / "replayed" / "in_text.pdf"));
 }
 
 void add_text_window_test::layout_and_screenshot() {
