@@ -16,6 +16,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
 #include "pdf/stamp_profile.h"
 #include "support/pdf_builder.h"
@@ -270,4 +271,21 @@ TEST(stamp_profile, outline_left_out_when_ignored_or_in_quantity_mode) {
     EXPECT_NE(quantity.catalog.find("/Pages " + ref(quantity.tree)), std::string::npos) << quantity.catalog;
     EXPECT_EQ(quantity.catalog.find("/Outlines"), std::string::npos);
     EXPECT_EQ(quantity.link_target, quantity.new_pages[2]) << quantity.link;
+}
+
+TEST(stamp_profile, catalog_points_at_the_tool_tree) {
+    const std::string catalog =
+        "1 0 obj\r<</Type /Catalog /Pages 3 0 R /Outlines 9 0 R /StructTreeRoot 12 0 R /PageMode "
+        "/UseOutlines>>\rendobj";
+    const copy_writer_options kept = stamp_writer_options(stamp_tool::add_text, {false, false});
+    EXPECT_EQ(new_root(catalog, 39, kept.catalog, kept.ignore_bookmarks),
+              "1 0 obj\r<</Type /Catalog /Pages 46 0 R/Outlines 9 0 R /PageMode /UseOutlines>>\rendobj");
+    for (const stamp_bookmarks b : {stamp_bookmarks{true, false}, stamp_bookmarks{false, true}}) {
+        const copy_writer_options dropped = stamp_writer_options(stamp_tool::add_text, b);
+        EXPECT_EQ(new_root(catalog, 39, dropped.catalog, dropped.ignore_bookmarks),
+                  "1 0 obj\r<</Type /Catalog /Pages 46 0 R/PageMode /UseOutlines>>\rendobj");
+    }
+    const copy_writer_options shapes = stamp_writer_options(stamp_tool::shapes, {});
+    EXPECT_NE(new_root(catalog, 39, shapes.catalog, shapes.ignore_bookmarks).find("/Pages 40 0 R"),
+              std::string::npos);
 }
