@@ -249,3 +249,29 @@ TEST(add_text_engine, script_line_round_trip) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A file that cannot be written leaves nothing behind and says why; a
+// damaged input is refused before anything is written.
+TEST(add_text_engine, failures_leave_no_file) {
+    stamped r;
+    app_state state;
+    state.pref_unit = "mm";
+    add_text_engine engine(state);
+    const std::string input = plain_pages(2);
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    const auto out = r.dir / "missing_folder" / "in_text.pdf";
+    EXPECT_FALSE(engine.write_pdf(r.dir / "in.pdf", out, r.user).written);
+    ASSERT_FALSE(r.user.messages.empty());
+    EXPECT_NE(r.user.messages.back().find("in_text.pdf"), std::string::npos) << r.user.messages.back();
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    test::recording_user_port user;
+    EXPECT_FALSE(engine.analyze("not a pdf at all", user));
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Not a valid PDF."});
+}
+
+}  // namespace
+}  // namespace orvane
