@@ -266,6 +266,86 @@ void add_text_form::clear_data() {
     s_.records.clear();
 }
 
+void add_text_form::set_ang_menu(int row) {
+    static constexpr const char* angles[] = {"0", "90", "180", "270"};
+    if (row < 0 || row > 3 || row == v_.ang_menu) return;
+    v_.ang_menu = row;
+    s_.ang_rad = angles[row];
+}
+
+void add_text_form::linear_rule() {
+    if (gradient_.linear()) {
+        gradient_.set_radial(false);
+        v_.ang_rad_caption = "Angle";
+        v_.ang_rad_visible = false;
+        set_ang_menu(0);
+    }
+    if (!gradient_.linear() && !gradient_.radial()) {
+        v_.ang_rad_visible = false;
+        s_.ang_rad.clear();
+        set_ang_menu(0);
+    }
+}
+
+void add_text_form::radial_rule() {
+    if (gradient_.radial()) {
+        gradient_.set_linear(false);
+        v_.ang_rad_caption = "Radius";
+        v_.ang_rad_visible = true;
+        set_ang_menu(0);
+        // An empty radius paints to half the line.
+        s_.ang_rad.clear();
+    }
+    if (!gradient_.linear() && !gradient_.radial()) {
+        v_.ang_rad_visible = false;
+        s_.ang_rad.clear();
+        set_ang_menu(0);
+    }
+}
+
+void add_text_form::types_changed(bool was_linear, bool was_radial) {
+    if (gradient_.linear() != was_linear) linear_rule();
+    if (gradient_.radial() != was_radial) radial_rule();
+    sync_gradient();
+}
+
+void add_text_form::gradient_add() {
+    const bool l = gradient_.linear(), r = gradient_.radial();
+    gradient_.add(s_.text_col);
+    types_changed(l, r);
+}
+
+void add_text_form::gradient_remove(std::optional<std::size_t> selected) {
+    const bool l = gradient_.linear(), r = gradient_.radial();
+    gradient_.select(selected);
+    gradient_.remove_selected();
+    types_changed(l, r);
+}
+
+void add_text_form::gradient_clear() {
+    gradient_.clear();
+    sync_gradient();
+}
+
+void add_text_form::gradient_location(std::size_t row, std::string text) {
+    gradient_.set_location(row, std::move(text));
+    sync_gradient();
+}
+
+void add_text_form::set_gradient_linear(bool ticked) {
+    if (ticked == gradient_.linear()) return;
+    const bool l = gradient_.linear(), r = gradient_.radial();
+    gradient_.set_linear(ticked);
+    types_changed(l, r);
+}
+
+void add_text_form::set_gradient_radial(bool ticked) {
+    if (ticked == gradient_.radial()) return;
+    const bool l = gradient_.linear(), r = gradient_.radial();
+    gradient_.set_radial(ticked);
+    types_changed(l, r);
+}
+
 void add_text_form::sync_gradient() {
     s_.gradient = gradient_.stops();
     s_.linear = gradient_.linear();

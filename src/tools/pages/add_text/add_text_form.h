@@ -39,6 +39,11 @@ struct add_text_view {
     bool pg_qty_enabled = true;
     bool pg_qty_visible = true;
     bool field_visible = false;  // "Field" and its label
+    // The hidden gradient group's angle popup (0, 90, 180, 270) and the
+    // caption and visibility of its angle or radius field.
+    int ang_menu = 0;
+    std::string ang_rad_caption = "Angle";
+    bool ang_rad_visible = false;
     // The control that last asked for the keyboard focus ("num_start",
     // "prefix_text", "pg_no"), for the window to honour.
     std::string focus;
@@ -86,8 +91,18 @@ public:
     // "Clear Data".
     void clear_data();
 
-    // The hidden gradient stop list.
-    pdf::gradient_stop_list& gradient() { return gradient_; }
+    // The hidden gradient stop list and its handlers: "+" (the current fill
+    // colour), "-" (the selected row), "C", the Linear and Radial boxes and
+    // the angle popup. A change of the boxes sets the angle or radius field
+    // as the boxes' own handlers do.
+    const pdf::gradient_stop_list& gradient() const { return gradient_; }
+    void gradient_add();
+    void gradient_remove(std::optional<std::size_t> selected);
+    void gradient_clear();
+    void gradient_location(std::size_t row, std::string text);
+    void set_gradient_linear(bool ticked);
+    void set_gradient_radial(bool ticked);
+    void set_ang_menu(int row);
     // Copies the stop list into the settings the engine reads.
     void sync_gradient();
 
@@ -98,6 +113,10 @@ public:
 private:
     std::string color_text(int row) const;
     std::string converted(const std::string& text) const;
+    // Runs the box handlers for the boxes whose tick a change altered.
+    void types_changed(bool was_linear, bool was_radial);
+    void linear_rule();
+    void radial_rule();
 
     add_text_settings& s_;
     add_text_view& v_;

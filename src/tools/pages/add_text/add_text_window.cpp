@@ -65,7 +65,6 @@ template <typename F>
 void add_text_window::change(F&& f) {
     if (showing_) return;
     f(text_engine().form());
-    text_engine().form().sync_gradient();
     show_form();
 }
 
@@ -247,25 +246,33 @@ void add_text_window::build_controls() {
                                                       linear_, radial_, ang_menu_, ang_rad_label_, ang_rad_,
                                                       text_col_, stroke_col_})
         w->hide();
-    connect(plus, &QPushButton::clicked, this, [this] {
-        change([this](add_text_form& f) { f.gradient().add(text_engine().settings().text_col); });
-    });
+    connect(plus, &QPushButton::clicked, this,
+            [this] { change([](add_text_form& f) { f.gradient_add(); }); });
     connect(minus, &QPushButton::clicked, this, [this] {
-        change([this](add_text_form& f) {
-            const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
-            f.gradient().select(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row))
-                                         : std::nullopt);
-            f.gradient().remove_selected();
+        const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
+        change([row](add_text_form& f) {
+            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row))
+                                       : std::nullopt);
         });
     });
     connect(clear_stops, &QPushButton::clicked, this,
-            [this] { change([](add_text_form& f) { f.gradient().clear(); }); });
+            [this] { change([](add_text_form& f) { f.gradient_clear(); }); });
     connect(linear_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](add_text_form& f) { f.gradient().set_linear(on); }); });
+            [this](bool on) { change([on](add_text_form& f) { f.set_gradient_linear(on); }); });
     connect(radial_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](add_text_form& f) { f.gradient().set_radial(on); }); });
-    connect(ang_menu_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        change([this, t](add_text_form&) { text_engine().settings().ang_rad = from_qt(t); });
+            [this](bool on) { change([on](add_text_form& f) { f.set_gradient_radial(on); }); });
+    connect(ang_menu_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { change([row](add_text_form& f) { f.set_ang_menu(row); }); });
+    // Only the location column is typed into, in place.
+    gradient_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 1) gradient_box_->editItem(item, 1);
+    });
+    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 1) return;
+        const int row = gradient_box_->indexOfTopLevelItem(item);
+        const std::string text = from_qt(item->text(1));
+        change([row, text](add_text_form& f) { f.gradient_location(static_cast<std::size_t>(row), text); });
     });
 
     for (reporting_line_edit* f : {digits_, num_start_, p_kern_, p_lead_, p_x_, p_y_, pg_qty_, prefix_text_})
@@ -387,7 +394,6 @@ void add_text_window::clear_data() {
 }
 
 void add_text_window::do_action() {
-    text_engine().form().sync_gradient();
     tool_window::do_action();
     show_form();
 }
@@ -448,9 +454,15 @@ void add_text_window::show_form() {
     pg_no_->setEnabled(v.pg_no_enabled);
 
     const auto& list = text_engine().form().gradient();
-    gradient_box_->clear();
-    for (const auto& stop : list.stops())
-        gradient_box_->addTopLevelItem(new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)}));
+    {
+        const QSignalBlocker quiet(gradient_box_);
+        gradient_box_->clear();
+        for (const auto& stop : list.stops()) {
+            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            gradient_box_->addTopLevelItem(item);
+        }
+    }
     if (list.selected())
         gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
     show_tick(linear_, list.linear());
@@ -458,6 +470,8 @@ void add_text_window::show_form() {
     linear_->setEnabled(list.types_enabled());
     radial_->setEnabled(list.types_enabled());
     show_text(ang_rad_, s.ang_rad);
+    show_index(ang_menu_, v.ang_menu);
+    ang_rad_label_->setText(to_qt(v.ang_rad_caption));
     showing_ = false;
 
     if (!v.focus.empty()) {

@@ -239,6 +239,42 @@ TEST(add_text_form, reading_the_data_file) {
     EXPECT_EQ(refused.message, "The data file holds more than 100000 records.");
 }
 
+TEST(add_text_form, hidden_gradient_handlers) {
+    fixture f;
+    f.form.set_text_color(2);
+    f.form.gradient_add();
+    EXPECT_FALSE(f.form.gradient().types_enabled());
+    EXPECT_EQ(f.s.gradient.size(), 1u);
+    f.form.set_text_color(4);
+    f.form.gradient_add();
+    EXPECT_TRUE(f.s.linear);
+    EXPECT_EQ(f.s.ang_rad, "0");
+    EXPECT_EQ(f.s.gradient.size(), 2u);
+    EXPECT_EQ(f.s.gradient[1].color, "1 1 0 0");
+    f.form.set_ang_menu(1);
+    EXPECT_EQ(f.s.ang_rad, "90");
+    f.form.set_gradient_radial(true);
+    EXPECT_FALSE(f.s.linear);
+    EXPECT_EQ(f.s.ang_rad, "");
+    EXPECT_EQ(f.v.ang_rad_caption, "Radius");
+    EXPECT_TRUE(f.v.ang_rad_visible);
+    EXPECT_EQ(f.v.ang_menu, 0);
+    f.s.ang_rad = "20";  // a typed radius
+    f.form.set_gradient_linear(true);
+    EXPECT_TRUE(f.s.linear);
+    EXPECT_EQ(f.s.ang_rad, "20");  // the menu already shows 0: no change, the radius stays
+    f.form.set_gradient_linear(false);
+    EXPECT_EQ(f.s.ang_rad, "");
+    f.form.gradient_add();
+    EXPECT_EQ(f.s.gradient[1].location, "0.50");
+    f.form.gradient_location(1, "0.3");
+    EXPECT_EQ(f.s.gradient[1].location, "0.3");
+    f.form.gradient_remove(std::size_t{2});
+    EXPECT_EQ(f.s.gradient.size(), 2u);
+    f.form.gradient_clear();
+    EXPECT_TRUE(f.s.gradient.empty());
+}
+
 const std::string example_line =
     "field~|d_page~|num_start~1|of_pages~1|digits~1|prefix_text~Page "
     "|suffix_text~|p_x~|p_y~10|text_align~1|rot~|"
