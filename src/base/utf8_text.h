@@ -4,6 +4,7 @@
 // decided per code point, so every reader of such text steps through it here.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orvane::base {
@@ -21,5 +22,9 @@ struct utf8_step {
 // U+10FFFF, a sequence cut off) is an invalid step of one byte, so the scan
 // resumes at the byte after the bad lead.
 utf8_step read_utf8(std::string_view text, std::size_t at);
+
+// Appends the UTF-8 form of a code point; a surrogate or a value past
+// U+10FFFF appends U+FFFD, the replacement character.
+void append_utf8(std::string& out, char32_t code);
 
 }  // namespace orvane::base

@@ -103,4 +103,20 @@ bool black_question_needed(double cyan, double magenta, double yellow, double bl
     return (cyan != 0 || magenta != 0 || yellow != 0) && black == 100;
 }
 
+std::string cmyk_or_black(std::string_view text) {
+    int count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i == text.size()) break;
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+        if (!whole_number(text.substr(i, end - i))) return std::string(color_rows[black_row].cmyk);
+        ++count;
+        i = end;
+    }
+    if (count != 4) return std::string(color_rows[black_row].cmyk);
+    return std::string(text);
+}
+
 }  // namespace orvane::geometry

@@ -88,4 +88,10 @@ rgb cmyk_preview(double cyan, double magenta, double yellow, double black);
 // black at exactly 100 with any cyan, magenta or yellow besides.
 bool black_question_needed(double cyan, double magenta, double yellow, double black);
 
+// A colour text written into a content stream or a function as it stands:
+// the text itself when it holds exactly four numbers separated by blanks,
+// else Black ("0 0 0 1"), so that a typed or stored colour of another form
+// never breaks the operator or the function it goes into.
+std::string cmyk_or_black(std::string_view text);
+
 }  // namespace orvane::geometry

@@ -83,4 +83,25 @@ double read_number(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::optional<double> whole_number(std::string_view text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && is_blank(text[begin])) ++begin;
+    while (end > begin && is_blank(text[end - 1])) --end;
+    const std::string_view t = text.substr(begin, end - begin);
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    bool point = false, digits = false;
+    for (; i < t.size(); ++i) {
+        if (is_digit(t[i])) {
+            digits = true;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    return read_number(t);
+}
+
 }  // namespace orvane::geometry

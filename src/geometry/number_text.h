@@ -3,6 +3,7 @@
 // Always a point as the decimal separator and no digit grouping, whatever the
 // user's locale, and never an exponent: PDF readers accept neither.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,11 @@ std::string fixed_number(double value, int decimals);
 // 0 when the text does not begin with a number ("12.5mm" 12.5, "1,5" 1,
 // "abc" 0, "" 0). A number too large for a double reads as the largest one.
 double read_number(std::string_view text);
+
+// The value of a text that is one decimal number and nothing else (blanks at
+// either end aside): an optional sign, digits with at most one point, at
+// least one digit, no exponent, as PDF writes numbers ("0.50", ".5", "-3").
+// nullopt for anything else ("", "abc", "1,5", "12mm", "1e3").
+std::optional<double> whole_number(std::string_view text);
 
 }  // namespace orvane::geometry

@@ -19,7 +19,7 @@ namespace orvane::pdf {
 
 // What a tool fixes for its rewritten catalog.
 struct catalog_options {
-    // The new page tree's number is last_obj plus this offset (0 to 5).
+    // The new page tree's number is last_obj plus this offset (0 to 7).
     std::int64_t page_tree_offset = 1;
     // Entries removed, in this order.
     std::vector<std::string> removed_keys = {"Outlines", "StructTreeRoot"};

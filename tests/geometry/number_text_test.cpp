@@ -51,3 +51,13 @@ TEST(read_number, a_number_too_long_for_a_double_stays_finite) {
 }
 
 }  // namespace orvane::geometry
+
+TEST(whole_number, only_a_text_that_is_one_number) {
+    using orvane::geometry::whole_number;
+    EXPECT_EQ(whole_number("0.50"), 0.5);
+    EXPECT_EQ(whole_number(" .5 "), 0.5);
+    EXPECT_EQ(whole_number("-3"), -3.0);
+    EXPECT_EQ(whole_number("50"), 50.0);
+    for (const char* bad : {"", " ", ".", "-", "abc", "1,5", "12mm", "1e3", "1.2.3", "0 5"})
+        EXPECT_FALSE(whole_number(bad).has_value()) << bad;
+}

@@ -363,6 +363,49 @@ constexpr std::string_view variable_data_text =
     "12. The output PDF file will be created with “_variable” suffixed to\r\n"
     "      the input file name. ";
 
+constexpr std::string_view add_text_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Number the pages of PDF files.\r\n"
+    "\r\n"
+    " 2. Add text to one page or to selected pages of a PDF file.\r\n"
+    "\r\n"
+    " 3. Add text taken from an external data file (Variable Data).\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Enter the starting page number, or leave it blank when no page number is wanted.\r\n"
+    "     To take data from a tab-delimited file, click Data File, choose the file and\r\n"
+    "     enter the field number. When each data line names its page, enter the number\r\n"
+    "     of that field in the Pages box before clicking Data File.\r\n"
+    "\r\n"
+    " 2. Tick “of pages” to get numbers like “1 of 120”.\r\n"
+    "\r\n"
+    " 3. Enter the number of digits; leading zeros are added.\r\n"
+    "\r\n"
+    " 4. Enter the text that goes before the page number.\r\n"
+    "\r\n"
+    " 5. Enter the location, alignment and rotation angle. A blank X centres the text\r\n"
+    "     across the page, a blank Y up and down; a negative value measures from\r\n"
+    "     the right or top edge.\r\n"
+    "\r\n"
+    " 6. The leading, the kern value and the kern alignment of the text line can be set.\r\n"
+    "\r\n"
+    " 7. The character “|” breaks the text into lines, set the leading apart.\r\n"
+    "\r\n"
+    " 8. Choose the font, size, angle, text colour and opacity, and the stroke colour,\r\n"
+    "     width and opacity.\r\n"
+    "\r\n"
+    " 9. Choose All, Odd, Even or Selected pages.\r\n"
+    "\r\n"
+    "10. With “Right,Left” or “Bottom,Top” the text goes alternately at the given\r\n"
+    "      place and at its mirror place on odd and even pages.\r\n"
+    "\r\n"
+    "11. Drag and Drop the PDF file into the “Add Text” box or select the PDF file.\r\n"
+    "\r\n"
+    "12. The output PDF file will be created with “_text” suffixed to\r\n"
+    "      the input file name. ";
+
 constexpr std::string_view pdf_info_text =
     "USES :\r\n"
     "\r\n"
@@ -574,7 +617,7 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_pagebox", "SPLIT - Help", 14, pagebox_text},
     {"help_opa", "ADD OPA - Help", 14, opa_text},
     {"help_color_strip", "COLOR STRIP - Help", 14, ""},
-    {"help_add_text", "ADD TEXT - Help", 14, ""},
+    {"help_add_text", "ADD TEXT - Help", 14, add_text_text},
     {"help_shapes", "SHAPES - Help", 14, shapes_text},
     {"help_variable_data", "VARIABLE DATA - Help", 14, variable_data_text},
     {"help_data_generator", "DATA GENERATOR - Help", 14, data_generator_text},

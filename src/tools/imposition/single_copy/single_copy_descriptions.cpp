@@ -7,6 +7,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "pdf/fonts.h"
+#include "pdf/page_text.h"
 
 namespace orvane {
 
@@ -41,15 +42,7 @@ double description_text_rise(double size) {
 }
 
 std::string description_string(std::string_view utf8) {
-    const std::string bytes = pdf::to_windows_1252(utf8);
-    std::string out = "(";
-    out.reserve(bytes.size() + 2);
-    for (char ch : bytes) {
-        if (ch == '\\' || ch == '(' || ch == ')') out += '\\';
-        out += ch;
-    }
-    out += ')';
-    return out;
+    return pdf::page_text_string(utf8);
 }
 
 double mark_text_width(std::string_view utf8, double size) {

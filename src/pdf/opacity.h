@@ -1,0 +1,30 @@
+#pragma once
+// Opacity as the stamping tools type it: a percentage, written into a
+// graphics state as a fraction. One helper serves the ExtGState objects of
+// add text and variable data ("0.00000") and the inline states of add
+// shapes ("0.00").
+
+#include <string>
+#include <string_view>
+
+namespace orvane::pdf {
+
+enum class opacity_form {
+    object,        // "0.00000": the ExtGState object
+    inline_state,  // "0.00": a state written inside the page's resources
+};
+
+// The fraction a typed percentage gives: its leading number (none: 0) held
+// to 0..100 and divided by 100, in the form's pattern. "100" 1.00000,
+// "37.5" 0.37500, "" 0.00000, "150" 1.00000, "-5" 0.00000.
+std::string opacity_value(std::string_view percent, opacity_form form);
+
+// The ExtGState dictionary of one stroke and one fill opacity (percent, as
+// typed): "<</OPM 1/BM/Normal/CA S/OP false/SMask/None/ca F/AIS false/op
+// false/Type/ExtGState/SA true>>".
+std::string ext_gstate_dictionary(std::string_view stroke_percent, std::string_view fill_percent);
+
+// The same dictionary with both opacities full (a gradient item).
+std::string full_ext_gstate_dictionary();
+
+}  // namespace orvane::pdf

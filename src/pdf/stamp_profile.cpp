@@ -1,0 +1,56 @@
+#include "pdf/stamp_profile.h"
+
+namespace orvane::pdf {
+
+reader_options stamp_reader_options() {
+    reader_options o;
+    o.depth = analysis_depth::per_page;
+    o.captions = true;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.rotation_swap = true;
+    return o;
+}
+
+std::int64_t stamp_page_tree_offset(stamp_tool tool, std::int64_t variable_data_offset) {
+    switch (tool) {
+        case stamp_tool::add_text: return 7;
+        case stamp_tool::shapes: return 1;
+        case stamp_tool::variable_data: return variable_data_offset;
+    }
+    return 1;
+}
+
+copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks& bookmarks,
+                                         std::int64_t variable_data_offset) {
+    copy_writer_options o;
+    o.catalog = bookmark_keeping_catalog(stamp_page_tree_offset(tool, variable_data_offset));
+    o.pages = page_handling::form_object;
+    o.leave_out_content_streams = true;
+    o.tool_caption = tool == stamp_tool::add_text ? "Adding Text Objects" : "Writing Pages object";
+    // The catalog drops /Outlines whenever the outline is not carried over.
+    o.ignore_bookmarks = !bookmarks.carry_outline();
+    return o;
+}
+
+void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks,
+                         const std::vector<std::string>& source_pages,
+                         const std::vector<std::string>& new_pages) {
+    if (bookmarks.read_outline()) {
+        carry.get_dests(false);
+        carry.import_bm();
+    }
+    carry.set_mapping(page_mapping::one_to_one(source_pages, new_pages));
+    carry.set_link_options(link_options{});
+}
+
+std::function<std::optional<std::string>(std::int64_t, std::string_view)> stamp_copy_object(
+    carry_over& carry, const stamp_bookmarks& bookmarks) {
+    const bool outline_as_is = bookmarks.read_outline() && !bookmarks.carry_outline();
+    return [&carry, outline_as_is](std::int64_t n, std::string_view text) -> std::optional<std::string> {
+        if (outline_as_is && carry.is_carrier(n)) return std::nullopt;
+        return carry.copy_object(n, text);
+    };
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,63 @@
+#pragma once
+// The reader and copy-writer profile of the stamping tools (add text, add
+// shapes, variable data): the one reader with per-page analysis and one
+// reserved number per page, and the one copy-writer turning every page into
+// a form object under its own number, with the catalog pointed at the tool's
+// page tree and the bookmarks and links carried over to the tool's pages.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+enum class stamp_tool { add_text, shapes, variable_data };
+
+// Per-page analysis, one reserved number per page (last_obj ends at the
+// highest source number plus the page count), rotation read through the
+// page tree, quarter-turned boxes exchanged.
+reader_options stamp_reader_options();
+
+// Where the tool's page tree lies above last_obj: add text writes its
+// opacity state, three font objects and two one-operator streams first (+7),
+// add shapes writes its tree first (+1); variable data gives its own offset.
+std::int64_t stamp_page_tree_offset(stamp_tool tool, std::int64_t variable_data_offset = 0);
+
+// What a run decides about bookmarks.
+struct stamp_bookmarks {
+    bool ignore_bookmarks = false;  // the main menu's box
+    // The page quantity mode (copies of one page): the outline is left out
+    // of the catalog and its items are copied as they stand.
+    bool quantity_mode = false;
+
+    bool carry_outline() const { return !ignore_bookmarks && !quantity_mode; }
+    // Whether the named destinations and the outline are read at all.
+    bool read_outline() const { return !ignore_bookmarks; }
+};
+
+// The copy-writer options: form objects, content streams left out, the
+// catalog with /StructTreeRoot removed and /Outlines removed unless the
+// outline is carried over.
+copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks& bookmarks,
+                                         std::int64_t variable_data_offset = 0);
+
+// Readies the carry-over for a file: destinations and outline read when the
+// run keeps them, the mapping of source page k to new_pages[k], links moved
+// to the new pages without a rectangle change.
+void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks,
+                         const std::vector<std::string>& source_pages,
+                         const std::vector<std::string>& new_pages);
+
+// The writer's copy_object for a stamping run: outline items through the
+// carry-over, or as they stand in quantity mode; links always through it.
+std::function<std::optional<std::string>(std::int64_t, std::string_view)> stamp_copy_object(
+    carry_over& carry, const stamp_bookmarks& bookmarks);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,159 @@
+#include "tools/pages/add_text/add_text_engine.h"
+
+#include <utility>
+
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/fonts.h"
+#include "pdf/form_object.h"
+#include "pdf/gradient.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/opacity.h"
+#include "pdf/page_reader.h"
+#include "pdf/stamp_profile.h"
+#include "scripts/variables.h"
+#include "tools/pages/add_text/add_text_layout.h"
+#include "tools/pages/add_text/add_text_output.h"
+
+namespace orvane {
+
+namespace {
+
+pdf::font_face face_of(int row) {
+    if (row < 0 || row >= static_cast<int>(std::size(add_text_font_rows))) row = 0;
+    return pdf::font_by_label(add_text_font_rows[row]).value_or(pdf::font_face::open_sans);
+}
+
+}  // namespace
+
+add_text_engine::add_text_engine(app_state& state)
+    : state_(state), form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
+    reader_.options = pdf::stamp_reader_options();
+    // The engine starts where the window's opening leaves the form, so a
+    // replayed step applies its line over the same values with or without a
+    // window.
+    form_.open();
+}
+
+void add_text_engine::set_custom_color(add_text_form::custom_color custom) {
+    form_.set_custom(std::move(custom));
+}
+
+bool add_text_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void add_text_engine::blank() { pdf::blank(reader_); }
+
+void add_text_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    form_.apply_line(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void add_text_engine::write_script(base::line_writer& script) { write_add_text_step(script, settings_); }
+
+write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+                                         base::user_port& user) {
+    write_outcome outcome;
+    const add_text_settings& s = settings_;
+    const auto source_pages = static_cast<std::int64_t>(reader_.pages.size());
+    if (source_pages == 0) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    if (auto message = add_text_check(s, source_pages)) {
+        user.message(*message);
+        return outcome;
+    }
+    for (const std::string& warning : add_text_data_warnings(s, source_pages)) user.message(warning);
+
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    add_text_numbering n;
+    n.last_obj = reader_.last_obj;
+    n.pages = add_text_output_pages(s, source_pages);
+    const std::vector<std::string> new_pages = n.new_pages();
+
+    pdf::stamp_bookmarks bookmarks;
+    bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
+    bookmarks.quantity_mode = s.odd_even == add_text_pages::selected && geometry::read_number(s.pg_qty) > 0;
+    pdf::carry_over carry(reader_, user);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks);
+    options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    const pdf::font_face face = face_of(s.font_name);
+    const pdf::font_metrics& metrics = pdf::metrics_of(face);
+    const bool shading = s.gradient.size() >= 2;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        c.out.write_object(n.opacity(), std::to_string(n.opacity()) + " 0 obj\r" +
+                                            pdf::ext_gstate_dictionary(s.stroke_opacity, s.fill_opacity) +
+                                            "\rendobj");
+        std::int64_t last = n.opacity();
+        pdf::write_font(c.out, pdf::load_mark_font(face), pdf::font_numbering::signature, last);
+        c.out.write_object(n.q_stream(), add_text_one_operator_stream(n.q_stream(), 'q'));
+        c.out.write_object(n.q_stream() + 1, add_text_one_operator_stream(n.q_stream() + 1, 'Q'));
+        c.out.write_object(n.page_tree(), add_text_page_tree(n));
+
+        const std::string selection = add_text_selection(s, source_pages);
+        add_text_composer composer(s, source_pages);
+        c.user.set_progress_value(0);
+        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(n.pages, INT32_MAX)));
+        for (std::int64_t k = 0; k < n.pages; ++k) {
+            if (k % 50 == 0) {
+                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(k, INT32_MAX)));
+                c.user.repaint();
+            }
+            const std::int64_t index = add_text_source_page(s, k);
+            const auto i = static_cast<std::size_t>(index);
+            add_text_page_refs refs;
+            refs.form = pdf::reference_number(c.state.pages[i]);
+            const std::string_view source = pdf::get_object(c.state, refs.form, c.user);
+            refs.annots = std::string(pdf::dict_value(source, "Annots").value_or(""));
+            const auto box = pdf::read_box(i < c.state.page_dim.size() ? c.state.page_dim[i] : std::string());
+            refs.width = box ? box->width : 0;
+            refs.height = box ? box->height : 0;
+            refs.shading = shading;
+
+            const add_text_position p = add_text_place(s, refs.width, refs.height, u);
+            const std::string stamp = composer.next(geometry::fenced_selects(selection, index + 1));
+            const std::string lines =
+                add_text_page_lines(s, metrics, stamp, p, k, add_text_stamps(s, selection, k), u);
+            c.out.write_object(n.page(k), add_text_page_object(n, k, refs));
+            c.out.write_object(
+                n.content(k), add_text_content_object(n.content(k), add_text_page_content(refs.form, lines)));
+            if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
+        }
+        if (shading) {
+            pdf::write_gradient(c.out, n.shading(),
+                                s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
+                                s.gradient);
+        }
+        return std::nullopt;
+    };
+
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = add_text_created_text(pdf_out.filename().string());
+    return outcome;
+}
+
+add_text_tool make_add_text_engine(app_state& state) {
+    return {add_text_tool_description(), std::make_unique<add_text_engine>(state)};
+}
+
+}  // namespace orvane

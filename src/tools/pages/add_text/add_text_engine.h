@@ -1,0 +1,56 @@
+#pragma once
+// The add text tool's engine for the shared run frame: reads an input file
+// with the stamping profile and writes "<name>_text.pdf": the source objects
+// with every page turned into a form object, then the opacity state, the
+// chosen font, the page tree and one new page per output page drawing its
+// source page's form with the stamp over it.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/ports.h"
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/add_text/add_text_form.h"
+#include "tools/pages/add_text/add_text_settings.h"
+
+namespace orvane {
+
+class add_text_engine final : public tool_engine {
+public:
+    explicit add_text_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    add_text_settings& settings() { return settings_; }
+    // What the window shows beside the settings.
+    add_text_view& view() { return view_; }
+    // The settings and the view with their rules, in the preferred unit.
+    // `custom` answers the colour popups' "Custom" row; without it that row
+    // gives the empty text.
+    add_text_form& form() { return form_; }
+    void set_custom_color(add_text_form::custom_color custom);
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    add_text_settings settings_;
+    add_text_view view_;
+    add_text_form form_;
+    pdf::reader_state reader_;
+};
+
+struct add_text_tool {
+    tool_description description;
+    std::unique_ptr<add_text_engine> engine;
+};
+add_text_tool make_add_text_engine(app_state& state);
+
+}  // namespace orvane

@@ -1,0 +1,431 @@
+#include "tools/pages/add_text/add_text_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "base/limits.h"
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "data_files/data_file.h"
+#include "geometry/colors.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+
+// A number read from a text as a whole number toward zero, held to int.
+int whole_int(std::string_view text) {
+    const double v = read_number(text);
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), -2.0e9, 2.0e9));
+}
+
+bool ends_in_unit(std::string_view text) {
+    if (text.size() < 2) return false;
+    const std::string_view end = text.substr(text.size() - 2);
+    return base::same_text(end, "in") || base::same_text(end, "mm") || base::same_text(end, "cm");
+}
+
+bool is_word(std::string_view text, std::string_view word) { return base::same_text(text, word); }
+
+}  // namespace
+
+add_text_form::add_text_form(add_text_settings& s, add_text_view& v, geometry::unit u, custom_color custom)
+    : s_(s), v_(v), u_(u), custom_(std::move(custom)) {}
+
+std::string add_text_form::color_text(int row) const {
+    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
+    return std::string(geometry::color_row_cmyk(row));
+}
+
+std::string add_text_form::converted(const std::string& text) const {
+    return ends_in_unit(text) ? geometry::convert_units(text, u_) : text;
+}
+
+void add_text_form::open() {
+    const std::vector<std::string> records = std::move(s_.records);
+    s_ = add_text_settings{};
+    v_ = add_text_view{};
+    // The popups start on Black; the opening then chooses None for the
+    // stroke, which runs its rule.
+    s_.stroke_color_picker = 0;
+    s_.stroke_col = "0 0 0 1";
+    s_.stroke_opacity = "100";
+    s_.stroke_width = "0.25";
+    set_stroke_color(geometry::none_row);
+    // All Pages is chosen as laid out; its rule fixes the page list and Qty.
+    s_.odd_even = add_text_pages::selected;
+    s_.pg_no.clear();
+    set_odd_even(add_text_pages::all);
+    s_.records.clear();
+    v_.field_visible = false;
+    v_.focus = "num_start";
+    gradient_ = pdf::gradient_stop_list(true);
+    sync_gradient();
+}
+
+void add_text_form::set_p_x(std::string text) {
+    if (text == s_.p_x) return;
+    s_.p_x = std::move(text);
+    if (s_.p_x.empty()) {
+        set_text_align(1);
+        return;
+    }
+    if (ends_in_unit(s_.p_x)) set_p_x(converted(s_.p_x));
+    // The field as it now stands: a unit typed alone has emptied it.
+    set_text_align(read_number(s_.p_x) < 0 || s_.p_x == "-0" ? 2 : 0);
+}
+
+void add_text_form::set_p_y(std::string text) {
+    if (text == s_.p_y) return;
+    s_.p_y = std::move(text);
+    if (ends_in_unit(s_.p_y)) set_p_y(converted(s_.p_y));
+}
+
+void add_text_form::set_p_kern(std::string text) {
+    if (text == s_.p_kern) return;
+    s_.p_kern = std::move(text);
+    if (ends_in_unit(s_.p_kern)) set_p_kern(converted(s_.p_kern));
+}
+
+void add_text_form::set_p_lead(std::string text) {
+    if (text == s_.p_lead) return;
+    s_.p_lead = std::move(text);
+    if (ends_in_unit(s_.p_lead)) set_p_lead(converted(s_.p_lead));
+    if (s_.p_lead.empty()) {
+        set_text_align(1);
+    } else if (read_number(s_.p_lead) < 0) {
+        set_text_align(2);
+    }
+}
+
+void add_text_form::set_num_start(std::string text) {
+    if (text == s_.num_start) return;
+    s_.num_start = std::move(text);
+    if (is_word(s_.num_start, "Data")) return;
+    const auto n = static_cast<double>(s_.num_start.size());
+    if (read_number(s_.digits) < n) {
+        s_.digits = std::to_string(s_.num_start.size());
+    } else if (s_.num_start.empty()) {
+        s_.digits.clear();
+    }
+}
+
+void add_text_form::set_text_align(int row) {
+    if (row >= 0 && row <= 2) s_.text_align = row;
+}
+
+void add_text_form::set_text_color(int row) {
+    if (row < 0 || row > geometry::none_row || row == s_.text_color_picker) return;
+    s_.text_color_picker = row;
+    s_.text_col = color_text(row);
+    if (row == geometry::none_row) {
+        set_fill_opacity("0");
+        v_.fill_opacity_enabled = false;
+    } else {
+        v_.fill_opacity_enabled = true;
+        if (s_.fill_opacity == "0") set_fill_opacity("100");
+    }
+}
+
+void add_text_form::set_stroke_color(int row) {
+    if (row < 0 || row > geometry::none_row || row == s_.stroke_color_picker) return;
+    s_.stroke_color_picker = row;
+    s_.stroke_col = color_text(row);
+    if (row == geometry::none_row) {
+        set_stroke_opacity("0");
+        v_.stroke_opacity_enabled = false;
+        s_.stroke_width = "0";
+        v_.stroke_width_enabled = false;
+    } else {
+        v_.stroke_opacity_enabled = true;
+        s_.stroke_width = "0.25";
+        v_.stroke_width_enabled = true;
+        if (s_.stroke_opacity == "0") set_stroke_opacity("100");
+    }
+}
+
+void add_text_form::set_fill_opacity(std::string text) {
+    if (text == s_.fill_opacity) return;
+    s_.fill_opacity = std::move(text);
+    set_fill_slider(whole_int(s_.fill_opacity));
+}
+
+void add_text_form::set_fill_slider(int value) {
+    value = std::clamp(value, 0, 100);
+    if (value == v_.fill_slider) return;
+    v_.fill_slider = value;
+    set_fill_opacity(std::to_string(value));
+}
+
+void add_text_form::set_stroke_opacity(std::string text) {
+    if (text == s_.stroke_opacity) return;
+    s_.stroke_opacity = std::move(text);
+    set_stroke_slider(whole_int(s_.stroke_opacity));
+}
+
+void add_text_form::set_stroke_slider(int value) {
+    value = std::clamp(value, 0, 100);
+    if (value == v_.stroke_slider) return;
+    v_.stroke_slider = value;
+    set_stroke_opacity(std::to_string(value));
+}
+
+void add_text_form::set_odd_even(add_text_pages choice) {
+    if (choice == s_.odd_even) return;
+    s_.odd_even = choice;
+    if (choice == add_text_pages::odd || choice == add_text_pages::all) {
+        v_.first_page_visible = true;
+    } else {
+        s_.first_page = false;
+        v_.first_page_visible = false;
+    }
+    switch (choice) {
+        case add_text_pages::all:
+        case add_text_pages::odd:
+        case add_text_pages::even:
+            set_pg_no(choice == add_text_pages::all ? "All" : choice == add_text_pages::odd ? "Odd" : "Even");
+            v_.pg_no_enabled = false;
+            s_.pg_qty.clear();
+            v_.pg_qty_enabled = false;
+            break;
+        case add_text_pages::selected:
+            v_.pg_qty_enabled = true;
+            if (is_word(s_.pg_no, "All") || is_word(s_.pg_no, "Odd") || is_word(s_.pg_no, "Even")) {
+                set_pg_no("1");
+                v_.pg_no_enabled = true;
+                v_.focus = "pg_no";
+            }
+            break;
+    }
+}
+
+void add_text_form::set_pg_no(std::string text) {
+    if (text == s_.pg_no) return;
+    s_.pg_no = std::move(text);
+    if (is_word(s_.pg_no, "R") || is_word(s_.pg_no, "L")) set_pg_no("Right,Left");
+    if (is_word(s_.pg_no, "B") || is_word(s_.pg_no, "T")) set_pg_no("Bottom,Top");
+    if (s_.pg_no.find_first_of(",-") != std::string::npos || s_.pg_no.empty()) {
+        s_.pg_qty.clear();
+        v_.pg_qty_enabled = false;
+    } else {
+        v_.pg_qty_enabled = true;
+    }
+}
+
+void add_text_form::load_data(std::optional<std::vector<std::string>> lines) {
+    s_.records.clear();
+    if (!lines) {
+        v_.focus = "num_start";
+        return;
+    }
+    s_.records = std::move(*lines);
+    v_.field_visible = false;
+    s_.field.clear();
+    if (s_.records.empty()) return;
+    s_.pg_qty = std::to_string(s_.records.size());
+    v_.pg_qty_visible = true;
+    v_.pg_qty_enabled = true;
+    if (!s_.records.front().empty()) {
+        v_.field_visible = true;
+        s_.field =
+            s_.d_page == "1" ? std::to_string(data_files::split_fields(s_.records.front()).size()) : "1";
+    }
+    if (!s_.d_page.empty()) {
+        const double n = std::trunc(read_number(s_.d_page));
+        std::string list;
+        bool first = true;
+        for (const std::string& record : s_.records) {
+            std::string_view value;
+            if (n >= 1) {
+                const auto fields = data_files::split_fields(record);
+                if (n <= static_cast<double>(fields.size())) value = fields[static_cast<std::size_t>(n) - 1];
+            }
+            if (!first) list += ',';
+            list += value;
+            first = false;
+        }
+        set_pg_no(list);
+        v_.pg_no_enabled = false;
+    } else {
+        v_.pg_no_enabled = true;
+    }
+    set_odd_even(add_text_pages::selected);
+    v_.focus = "prefix_text";
+}
+
+void add_text_form::clear_data() {
+    s_.pg_qty.clear();
+    s_.d_page.clear();
+    s_.field.clear();
+    s_.records.clear();
+}
+
+void add_text_form::set_ang_menu(int row) {
+    static constexpr const char* angles[] = {"0", "90", "180", "270"};
+    if (row < 0 || row > 3 || row == v_.ang_menu) return;
+    v_.ang_menu = row;
+    s_.ang_rad = angles[row];
+}
+
+void add_text_form::linear_rule() {
+    if (gradient_.linear()) {
+        gradient_.set_radial(false);
+        v_.ang_rad_caption = "Angle";
+        v_.ang_rad_visible = false;
+        set_ang_menu(0);
+    }
+    if (!gradient_.linear() && !gradient_.radial()) {
+        v_.ang_rad_visible = false;
+        s_.ang_rad.clear();
+        set_ang_menu(0);
+    }
+}
+
+void add_text_form::radial_rule() {
+    if (gradient_.radial()) {
+        gradient_.set_linear(false);
+        v_.ang_rad_caption = "Radius";
+        v_.ang_rad_visible = true;
+        set_ang_menu(0);
+        // An empty radius paints to half the line.
+        s_.ang_rad.clear();
+    }
+    if (!gradient_.linear() && !gradient_.radial()) {
+        v_.ang_rad_visible = false;
+        s_.ang_rad.clear();
+        set_ang_menu(0);
+    }
+}
+
+void add_text_form::types_changed(bool was_linear, bool was_radial) {
+    if (gradient_.linear() != was_linear) linear_rule();
+    if (gradient_.radial() != was_radial) radial_rule();
+    sync_gradient();
+}
+
+void add_text_form::gradient_add() {
+    const bool l = gradient_.linear(), r = gradient_.radial();
+    gradient_.add(s_.text_col);
+    types_changed(l, r);
+}
+
+void add_text_form::gradient_remove(std::optional<std::size_t> selected) {
+    const bool l = gradient_.linear(), r = gradient_.radial();
+    gradient_.select(selected);
+    gradient_.remove_selected();
+    types_changed(l, r);
+}
+
+void add_text_form::gradient_clear() {
+    gradient_.clear();
+    sync_gradient();
+}
+
+void add_text_form::gradient_location(std::size_t row, std::string text) {
+    gradient_.set_location(row, std::move(text));
+    sync_gradient();
+}
+
+void add_text_form::set_gradient_linear(bool ticked) {
+    if (ticked == gradient_.linear()) return;
+    const bool l = gradient_.linear(), r = gradient_.radial();
+    gradient_.set_linear(ticked);
+    types_changed(l, r);
+}
+
+void add_text_form::set_gradient_radial(bool ticked) {
+    if (ticked == gradient_.radial()) return;
+    const bool l = gradient_.linear(), r = gradient_.radial();
+    gradient_.set_radial(ticked);
+    types_changed(l, r);
+}
+
+void add_text_form::sync_gradient() {
+    s_.gradient = gradient_.stops();
+    s_.linear = gradient_.linear();
+}
+
+void add_text_form::apply_line(std::string_view line,
+                               const std::function<std::string(std::string_view)>& decode) {
+    base::settings_line l = base::settings_line::parse(line);
+    if (decode) l.transform_values(decode);
+    for (const base::setting_item& item : l.items()) {
+        const std::string& k = item.key;
+        const std::string& val = item.value;
+        auto is = [&k](std::string_view key) { return base::same_text(k, key); };
+        if (is("p_x")) {
+            set_p_x(val);
+        } else if (is("p_y")) {
+            set_p_y(val);
+        } else if (is("p_kern")) {
+            set_p_kern(val);
+        } else if (is("p_lead")) {
+            set_p_lead(val);
+        } else if (is("num_start")) {
+            set_num_start(val);
+        } else if (is("text_color_picker") || is("stroke_color_picker")) {
+            // A row the popup lacks selects its first row.
+            int row = whole_int(val);
+            if (row < 0 || row > geometry::none_row) row = 0;
+            if (is("text_color_picker")) {
+                set_text_color(row);
+            } else {
+                set_stroke_color(row);
+            }
+        } else if (is("fill_opacity")) {
+            set_fill_opacity(val);
+        } else if (is("stroke_opacity")) {
+            set_stroke_opacity(val);
+        } else if (is("odd_even")) {
+            // The parts name the members in order; the last ticked member is
+            // the choice, parts beyond the four are passed over.
+            std::optional<add_text_pages> chosen;
+            std::string_view rest = val;
+            for (int member = 0; member < 4; ++member) {
+                const std::size_t comma = rest.find(',');
+                if (base::true_false(rest.substr(0, comma))) chosen = static_cast<add_text_pages>(member);
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
+            if (chosen) set_odd_even(*chosen);
+        } else if (is("pg_no")) {
+            set_pg_no(val);
+        } else {
+            // Items without a rule of their own: the settings pair applies them.
+            apply_add_text_line(s_, k + "~" + val);
+        }
+    }
+}
+
+add_text_data read_add_text_data(const std::filesystem::path& file) {
+    add_text_data out;
+    data_files::line_source source;
+    const base::io_status opened = source.open(file);
+    if (!opened.ok) {
+        out.message = data_files::read_error(file, opened);
+        return out;
+    }
+    std::string line;
+    while (source.read_line(line)) {
+        if (static_cast<std::int64_t>(out.records.size()) >= base::limits::max_user_count) {
+            out.records.clear();
+            out.message =
+                "The data file holds more than " + std::to_string(base::limits::max_user_count) + " records.";
+            return out;
+        }
+        out.records.push_back(line);
+    }
+    if (!source.status().ok) {
+        out.records.clear();
+        out.message = data_files::read_error(file, source.status());
+    }
+    return out;
+}
+
+}  // namespace orvane

@@ -1,0 +1,145 @@
+#include "tools/pages/add_text/add_text_settings.h"
+
+#include <cmath>
+
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+std::string radio_text(add_text_pages chosen) { return base::radio_value(static_cast<int>(chosen), 4); }
+
+int index_of(std::string_view value) {
+    const double v = geometry::read_number(value);
+    if (!std::isfinite(v) || v > 1e9 || v < -1e9) return 0;
+    return static_cast<int>(std::trunc(v));
+}
+
+}  // namespace
+
+std::string add_text_line(const add_text_settings& s) {
+    base::settings_line l;
+    l.add("field", s.field)
+        .add("d_page", s.d_page)
+        .add("num_start", s.num_start)
+        .add_flag("of_pages", s.of_pages)
+        .add("digits", s.digits)
+        .add("prefix_text", s.prefix_text)
+        .add("suffix_text", s.suffix_text)
+        .add("p_x", s.p_x)
+        .add("p_y", s.p_y)
+        .add_index("text_align", s.text_align)
+        .add("rot", s.rot)
+        .add("p_lead", s.p_lead)
+        .add("p_kern", s.p_kern)
+        .add_index("kern_align", s.kern_align)
+        .add_index("font_name", s.font_name)
+        .add("text_size", s.text_size)
+        .add("increase_by", s.increase_by)
+        .add_index("text_color_picker", s.text_color_picker)
+        .add("text_col", s.text_col)
+        .add("fill_opacity", s.fill_opacity)
+        .add_index("stroke_color_picker", s.stroke_color_picker)
+        .add("stroke_col", s.stroke_col)
+        .add("stroke_opacity", s.stroke_opacity)
+        .add("stroke_width", s.stroke_width)
+        .add("odd_even", radio_text(s.odd_even))
+        .add_flag("first_page", s.first_page)
+        .add("pg_no", s.pg_no)
+        .add("pg_qty", s.pg_qty);
+    return l.text();
+}
+
+void apply_add_text_line(add_text_settings& s, std::string_view line,
+                         const std::function<std::string(std::string_view)>& transform) {
+    base::settings_line l = base::settings_line::parse(line);
+    if (transform) l.transform_values(transform);
+    struct text_item {
+        std::string_view key;
+        std::string add_text_settings::*field;
+    };
+    static const text_item texts[] = {
+        {"field", &add_text_settings::field},
+        {"d_page", &add_text_settings::d_page},
+        {"num_start", &add_text_settings::num_start},
+        {"digits", &add_text_settings::digits},
+        {"prefix_text", &add_text_settings::prefix_text},
+        {"suffix_text", &add_text_settings::suffix_text},
+        {"p_x", &add_text_settings::p_x},
+        {"p_y", &add_text_settings::p_y},
+        {"rot", &add_text_settings::rot},
+        {"p_lead", &add_text_settings::p_lead},
+        {"p_kern", &add_text_settings::p_kern},
+        {"text_size", &add_text_settings::text_size},
+        {"increase_by", &add_text_settings::increase_by},
+        {"text_col", &add_text_settings::text_col},
+        {"fill_opacity", &add_text_settings::fill_opacity},
+        {"stroke_col", &add_text_settings::stroke_col},
+        {"stroke_opacity", &add_text_settings::stroke_opacity},
+        {"stroke_width", &add_text_settings::stroke_width},
+        {"pg_no", &add_text_settings::pg_no},
+        {"pg_qty", &add_text_settings::pg_qty},
+    };
+    struct index_item {
+        std::string_view key;
+        int add_text_settings::*field;
+        int rows;
+    };
+    static const index_item indexes[] = {
+        {"text_align", &add_text_settings::text_align, 3},
+        {"kern_align", &add_text_settings::kern_align, 3},
+        {"font_name", &add_text_settings::font_name, 8},
+        {"text_color_picker", &add_text_settings::text_color_picker, 12},
+        {"stroke_color_picker", &add_text_settings::stroke_color_picker, 12},
+    };
+    for (const base::setting_item& item : l.items()) {
+        bool done = false;
+        for (const text_item& t : texts) {
+            if (base::same_text(item.key, t.key)) {
+                s.*(t.field) = item.value;
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        for (const index_item& t : indexes) {
+            if (base::same_text(item.key, t.key)) {
+                // A row the popup lacks selects its first row.
+                const int row = index_of(item.value);
+                s.*(t.field) = row >= 0 && row < t.rows ? row : 0;
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        if (base::same_text(item.key, "of_pages")) {
+            s.of_pages = base::true_false(item.value);
+        } else if (base::same_text(item.key, "first_page")) {
+            s.first_page = base::true_false(item.value);
+        } else if (base::same_text(item.key, "odd_even")) {
+            // Members beyond the parts keep their state; the group keeps
+            // one choice, the last member the line ticks.
+            std::string_view rest = item.value;
+            int member = 0;
+            while (member < 4) {
+                const std::size_t comma = rest.find(',');
+                const std::string_view part = rest.substr(0, comma);
+                if (base::true_false(part)) s.odd_even = static_cast<add_text_pages>(member);
+                ++member;
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
+        }
+    }
+}
+
+void write_add_text_step(base::line_writer& script, const add_text_settings& s) {
+    script.write_line("add_text");
+    script.write_line(add_text_line(s));
+}
+
+}  // namespace orvane

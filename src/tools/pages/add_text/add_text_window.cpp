@@ -1,0 +1,497 @@
+#include "tools/pages/add_text/add_text_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "geometry/colors.h"
+#include "tools/pages/add_text/add_text_output.h"
+#include "ui/color_picker.h"
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+
+constexpr int field_height = 22;
+constexpr int label_height = 20;
+
+void show_tick(QCheckBox* box, bool on) {
+    if (box->isChecked() == on) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+void show_text(reporting_line_edit* field, const std::string& text) {
+    const QString t = to_qt(text);
+    // Only a different text is set, so the cursor of a field being typed in
+    // stays where it is.
+    if (field->text() != t) field->set_text(t, change_report::silent);
+}
+
+void show_index(QComboBox* box, int index) {
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+}  // namespace
+
+add_text_window::add_text_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, add_text_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_add_text_engine(state).engine;
+      }()) {
+    tab_panel()->setTabText(0, QStringLiteral("ADD TEXT"));
+    build_controls();
+    text_engine().set_custom_color([this] { return custom_color(text_color_picker_); });
+    show_form();
+    wire_controls();
+}
+
+add_text_engine& add_text_window::text_engine() { return static_cast<add_text_engine&>(engine()); }
+
+template <typename F>
+void add_text_window::change(F&& f) {
+    if (showing_) return;
+    f(text_engine().form());
+    show_form();
+}
+
+std::string add_text_window::custom_color(color_picker* picker) {
+    return from_qt(picker->color_value(geometry::custom_row));
+}
+
+void add_text_window::build_controls() {
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+        return w;
+    };
+    auto label = [&](const char* name, const char* text, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignRight) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, x, y, wd, label_height);
+        return l;
+    };
+    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
+        QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
+        QFont f = l->font();
+        f.setPointSize(points);
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
+            f.setPointSize(f.pointSize() - 1);
+        l->setFont(f);
+        return l;
+    };
+    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
+        auto* f = new reporting_line_edit();
+        f->setAlignment(align);
+        place(f, name, x, y, wd, field_height);
+        return f;
+    };
+    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, x, y, wd, label_height);
+        return b;
+    };
+    auto push = [&](const char* name, const char* caption, int x, int y, int wd) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        place(b, name, x, y, wd, field_height);
+        return b;
+    };
+    auto popup = [&](const char* name, std::initializer_list<const char*> rows, int x, int y, int wd) {
+        auto* c = new QComboBox();
+        for (const char* r : rows) c->addItem(QString::fromUtf8(r));
+        place(c, name, x, y, wd, field_height);
+        return c;
+    };
+    auto slider = [&](const char* name, int x, int y, int wd) {
+        auto* s = new QSlider(Qt::Horizontal);
+        s->setRange(0, 100);
+        s->setSingleStep(1);
+        s->setPageStep(20);
+        s->setTracking(true);
+        s->setValue(100);
+        place(s, name, x, y, wd, field_height);
+        return s;
+    };
+
+    // Text and numbering.
+    label("Label20", "Prefix Text", 60, 62, 90);
+    prefix_text_ = text("prefix_text", 155, 62, 150, Qt::AlignLeft);
+    label("Label23", "Number Start", 315, 62, 90);
+    num_start_ = text("num_start", 410, 62, 50);
+    of_pages_ = check("of_pages", "of pages", 470, 63, 85);
+    label("Label22", "Min. Digits", 555, 62, 80);
+    digits_ = text("digits", 640, 62, 40);
+    label("Label19", "Suffix Text", 60, 92, 90);
+    suffix_text_ = text("suffix_text", 155, 92, 150, Qt::AlignLeft);
+
+    // Data file.
+    auto* data_file = push("data_file", "Data File", 320, 92, 80);
+    connect(data_file, &QPushButton::clicked, this, &add_text_window::choose_data_file);
+    label("page_label", "Pages", 405, 92, 42);
+    d_page_ = text("d_page", 450, 92, 35);
+    field_label_ = label("field_label", "Field", 490, 92, 40);
+    field_ = text("field", 533, 92, 35);
+    auto* clear = push("PushButton4", "Clear Data", 580, 92, 90);
+    connect(clear, &QPushButton::clicked, this, &add_text_window::clear_data);
+
+    // Font and size.
+    label("Label14", "Text Font", 60, 127, 90);
+    font_name_ = new QComboBox();
+    for (std::string_view row : add_text_font_rows) font_name_->addItem(to_qt(row));
+    place(font_name_, "font_name", 155, 127, 170, field_height);
+    label("Label13", "Size", 330, 127, 45);
+    text_size_ = text("text_size", 380, 127, 45);
+    label("Label32", "Increase by", 430, 127, 90);
+    increase_by_ = text("increase_by", 525, 127, 45);
+
+    // Fill and stroke.
+    label("Label12", "Text Color", 60, 162, 90);
+    text_color_picker_ = new color_picker();
+    place(text_color_picker_, "text_color_picker", 155, 162, 100, field_height);
+    text_col_ = text("text_col", 660, 162, 80, Qt::AlignLeft);
+    label("Label27", "Opacity", 262, 162, 55);
+    fill_opacity_ = text("fill_opacity", 322, 162, 40);
+    fill_opacity_slider_ = slider("fill_opacity_slider", 370, 162, 150);
+    label("Label28", "Stroke Color", 60, 197, 90);
+    stroke_color_picker_ = new color_picker();
+    place(stroke_color_picker_, "stroke_color_picker", 155, 197, 100, field_height);
+    label("Label29", "Opacity", 262, 197, 55);
+    stroke_opacity_ = text("stroke_opacity", 322, 197, 40);
+    stroke_opacity_slider_ = slider("stroke_opacity_slider", 370, 197, 150);
+    stroke_col_ = text("stroke_col", 660, 197, 80, Qt::AlignLeft);
+    label("Label30", "Width", 525, 197, 50);
+    stroke_width_ = text("stroke_width", 578, 197, 45);
+    label("Label31", "pt.", 626, 197, 28, Qt::AlignLeft);
+    for (color_picker* p : {text_color_picker_, stroke_color_picker_})
+        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+
+    // Position, rotation, leading and kerning.
+    const QString unit =
+        QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
+    label("Label18", "Location X", 60, 232, 90);
+    p_x_ = text("p_x", 155, 232, 60);
+    label("Label17", "Y", 218, 232, 20);
+    p_y_ = text("p_y", 241, 232, 60);
+    unit_label_[0] = label("Label21", "mm", 304, 232, 32, Qt::AlignLeft);
+    label("Label16", "Alignment", 338, 232, 75);
+    text_align_ = popup("text_align", {"Left", "Centre", "Right"}, 418, 232, 90);
+    label("Label24", "Rotate", 512, 232, 55);
+    rot_ = text("rot", 570, 232, 45);
+    small_label("Label15", "Blank-centre, Negative-distance from right/top", 140, 255, 200, 10);
+    label("Label25", "Leading", 60, 280, 90);
+    p_lead_ = text("p_lead", 155, 280, 60);
+    unit_label_[1] = label("Label26", "mm", 218, 280, 32, Qt::AlignLeft);
+    label("Label33", "Kern", 250, 280, 45);
+    p_kern_ = text("p_kern", 298, 280, 60);
+    unit_label_[2] = label("Label34", "mm", 361, 280, 32, Qt::AlignLeft);
+    kern_align_ = popup("kern_align", {"Left", "Centre", "Right"}, 395, 280, 90);
+    for (QLabel* l : unit_label_) l->setText(unit);
+
+    // Page selection: on screen All, Odd, Even, Selected; by index Odd,
+    // Even, All, Selected.
+    first_page_ = check("first_page", "Skip First Page", 60, 322, 125);
+    auto* group = new QButtonGroup(this);
+    const char* captions[4] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
+    const int xs[4] = {283, 378, 188, 478};
+    for (int i = 0; i < 4; ++i) {
+        odd_even_[i] = new QRadioButton(QString::fromUtf8(captions[i]));
+        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), xs[i], 322, 92, label_height);
+        group->addButton(odd_even_[i], i);
+    }
+    label("qty_label", "Qty", 565, 322, 30);
+    pg_qty_ = text("pg_qty", 598, 322, 50);
+    pg_no_ = new page_list();
+    pg_no_->setAlignment(Qt::AlignLeft);
+    place(pg_no_, "pg_no", 188, 350, 300, field_height);
+    small_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 188, 374, 300, 10);
+
+    label("Label1", "PDF Filename", 233, 418, 100);
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                248, 524, 396, 11);
+
+    // The gradient group, laid out hidden; nothing shows it.
+    gradient_box_ = new QTreeWidget();
+    gradient_box_->setColumnCount(2);
+    gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
+    gradient_box_->setColumnWidth(0, 110);
+    gradient_box_->setRootIsDecorated(false);
+    gradient_box_->header()->setSectionsMovable(false);
+    place(gradient_box_, "gradient_box", 690, 240, 150, 90);
+    auto* plus = push("PushButton1", "+", 760, 215, 25);
+    auto* minus = push("PushButton2", "-", 788, 215, 25);
+    auto* clear_stops = push("PushButton3", "C", 732, 215, 25);
+    auto* gradient_label = label("Label35", "Gradient", 690, 215, 40, Qt::AlignLeft);
+    linear_ = check("linear", "Linear", 690, 335, 70);
+    radial_ = check("Radial", "Radial", 765, 335, 70);
+    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60);
+    ang_rad_label_ = label("ang_rad_label", "Angle", 690, 360, 65, Qt::AlignLeft);
+    ang_rad_ = text("ang_rad", 760, 360, 60);
+    for (QWidget* w : std::initializer_list<QWidget*>{gradient_box_, plus, minus, clear_stops, gradient_label,
+                                                      linear_, radial_, ang_menu_, ang_rad_label_, ang_rad_,
+                                                      text_col_, stroke_col_})
+        w->hide();
+    connect(plus, &QPushButton::clicked, this,
+            [this] { change([](add_text_form& f) { f.gradient_add(); }); });
+    connect(minus, &QPushButton::clicked, this, [this] {
+        const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
+        change([row](add_text_form& f) {
+            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row))
+                                       : std::nullopt);
+        });
+    });
+    connect(clear_stops, &QPushButton::clicked, this,
+            [this] { change([](add_text_form& f) { f.gradient_clear(); }); });
+    connect(linear_, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](add_text_form& f) { f.set_gradient_linear(on); }); });
+    connect(radial_, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](add_text_form& f) { f.set_gradient_radial(on); }); });
+    connect(ang_menu_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { change([row](add_text_form& f) { f.set_ang_menu(row); }); });
+    // Only the location column is typed into, in place.
+    gradient_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 1) gradient_box_->editItem(item, 1);
+    });
+    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 1) return;
+        const int row = gradient_box_->indexOfTopLevelItem(item);
+        const std::string text = from_qt(item->text(1));
+        change([row, text](add_text_form& f) { f.gradient_location(static_cast<std::size_t>(row), text); });
+    });
+
+    for (reporting_line_edit* f : {digits_, num_start_, p_kern_, p_lead_, p_x_, p_y_, pg_qty_, prefix_text_})
+        f->installEventFilter(this);
+    pg_no_->installEventFilter(this);
+}
+
+void add_text_window::wire_controls() {
+    auto on_text = [this](reporting_line_edit* field, auto apply) {
+        connect(field, &reporting_line_edit::value_changed, this,
+                [this, apply](const QString& t) { change([&](add_text_form& f) { apply(f, from_qt(t)); }); });
+    };
+    auto plain = [&](reporting_line_edit* field, std::string add_text_settings::*member) {
+        on_text(field, [this, member](add_text_form&, std::string v) {
+            text_engine().settings().*member = std::move(v);
+        });
+    };
+    auto plain_tick = [this](QCheckBox* box, bool add_text_settings::*member) {
+        connect(box, &QCheckBox::toggled, this, [this, member](bool on) {
+            change([&](add_text_form&) { text_engine().settings().*member = on; });
+        });
+    };
+    auto plain_index = [this](QComboBox* box, int add_text_settings::*member) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, member](int row) {
+            change([&](add_text_form&) {
+                if (row >= 0) text_engine().settings().*member = row;
+            });
+        });
+    };
+
+    plain(prefix_text_, &add_text_settings::prefix_text);
+    plain(suffix_text_, &add_text_settings::suffix_text);
+    plain(digits_, &add_text_settings::digits);
+    plain(d_page_, &add_text_settings::d_page);
+    plain(field_, &add_text_settings::field);
+    plain(text_size_, &add_text_settings::text_size);
+    plain(increase_by_, &add_text_settings::increase_by);
+    plain(text_col_, &add_text_settings::text_col);
+    plain(stroke_col_, &add_text_settings::stroke_col);
+    plain(stroke_width_, &add_text_settings::stroke_width);
+    plain(rot_, &add_text_settings::rot);
+    plain(pg_qty_, &add_text_settings::pg_qty);
+    plain(ang_rad_, &add_text_settings::ang_rad);
+    on_text(num_start_, [](add_text_form& f, std::string v) { f.set_num_start(std::move(v)); });
+    on_text(p_x_, [](add_text_form& f, std::string v) { f.set_p_x(std::move(v)); });
+    on_text(p_y_, [](add_text_form& f, std::string v) { f.set_p_y(std::move(v)); });
+    on_text(p_kern_, [](add_text_form& f, std::string v) { f.set_p_kern(std::move(v)); });
+    on_text(p_lead_, [](add_text_form& f, std::string v) { f.set_p_lead(std::move(v)); });
+    on_text(fill_opacity_, [](add_text_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
+    on_text(stroke_opacity_, [](add_text_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
+    on_text(pg_no_, [](add_text_form& f, std::string v) { f.set_pg_no(std::move(v)); });
+    plain_tick(of_pages_, &add_text_settings::of_pages);
+    plain_tick(first_page_, &add_text_settings::first_page);
+    plain_index(font_name_, &add_text_settings::font_name);
+    plain_index(kern_align_, &add_text_settings::kern_align);
+    connect(text_align_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { change([row](add_text_form& f) { f.set_text_align(row); }); });
+    connect(fill_opacity_slider_, &QSlider::valueChanged, this,
+            [this](int v) { change([v](add_text_form& f) { f.set_fill_slider(v); }); });
+    connect(stroke_opacity_slider_, &QSlider::valueChanged, this,
+            [this](int v) { change([v](add_text_form& f) { f.set_stroke_slider(v); }); });
+    connect(text_color_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](add_text_form& f) {
+            auto& s = text_engine().settings();
+            // "Custom" chosen again asks for the colour anew.
+            if (row == s.text_color_picker && row == geometry::custom_row) {
+                s.text_col = custom_color(text_color_picker_);
+            } else {
+                f.set_text_color(row);
+            }
+        });
+    });
+    connect(stroke_color_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](add_text_form& f) {
+            auto& s = text_engine().settings();
+            if (row == s.stroke_color_picker && row == geometry::custom_row) {
+                s.stroke_col = custom_color(stroke_color_picker_);
+            } else {
+                // Both popups share the one custom colour and its dialog.
+                f.set_stroke_color(row);
+            }
+        });
+    });
+    for (int i = 0; i < 4; ++i) {
+        connect(odd_even_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            change([i](add_text_form& f) { f.set_odd_even(static_cast<add_text_pages>(i)); });
+        });
+    }
+}
+
+void add_text_window::choose_data_file() {
+    std::optional<std::filesystem::path> file;
+    if (choose_data_) {
+        file = choose_data_(this);
+    } else {
+        const QString chosen = QFileDialog::getOpenFileName(
+            this, QString(), QString(), QStringLiteral("Text files (*.txt *.tab *.csv);;All files (*)"));
+        if (!chosen.isEmpty()) file = std::filesystem::path(chosen.toStdString());
+    }
+    if (!file) {
+        text_engine().blank();
+        change([](add_text_form& f) { f.load_data(std::nullopt); });
+        return;
+    }
+    const add_text_data data = read_add_text_data(*file);
+    if (!data.message.empty()) {
+        user().message(data.message);
+        // A file that cannot be read leaves no records and the controls as
+        // they were.
+        change([](add_text_form& f) { f.load_data(std::nullopt); });
+        return;
+    }
+    change([&data](add_text_form& f) { f.load_data(data.records); });
+}
+
+void add_text_window::clear_data() {
+    change([](add_text_form& f) { f.clear_data(); });
+}
+
+void add_text_window::do_action() {
+    tool_window::do_action();
+    show_form();
+}
+
+void add_text_window::show_form() {
+    showing_ = true;
+    add_text_settings& s = text_engine().settings();
+    add_text_view& v = text_engine().view();
+    show_text(prefix_text_, s.prefix_text);
+    show_text(suffix_text_, s.suffix_text);
+    show_text(num_start_, s.num_start);
+    show_tick(of_pages_, s.of_pages);
+    show_text(digits_, s.digits);
+    show_text(d_page_, s.d_page);
+    show_text(field_, s.field);
+    field_->setVisible(v.field_visible);
+    field_label_->setVisible(v.field_visible);
+    show_index(font_name_, s.font_name);
+    show_text(text_size_, s.text_size);
+    show_text(increase_by_, s.increase_by);
+    text_color_picker_->select_row(s.text_color_picker, change_report::silent);
+    show_text(text_col_, s.text_col);
+    show_text(fill_opacity_, s.fill_opacity);
+    fill_opacity_->setEnabled(v.fill_opacity_enabled);
+    {
+        const QSignalBlocker quiet(fill_opacity_slider_);
+        fill_opacity_slider_->setValue(v.fill_slider);
+    }
+    fill_opacity_slider_->setEnabled(v.fill_opacity_enabled);
+    stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
+    show_text(stroke_col_, s.stroke_col);
+    show_text(stroke_opacity_, s.stroke_opacity);
+    stroke_opacity_->setEnabled(v.stroke_opacity_enabled);
+    {
+        const QSignalBlocker quiet(stroke_opacity_slider_);
+        stroke_opacity_slider_->setValue(v.stroke_slider);
+    }
+    stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
+    show_text(stroke_width_, s.stroke_width);
+    stroke_width_->setEnabled(v.stroke_width_enabled);
+    show_text(p_x_, s.p_x);
+    show_text(p_y_, s.p_y);
+    show_index(text_align_, s.text_align);
+    show_text(rot_, s.rot);
+    show_text(p_lead_, s.p_lead);
+    show_text(p_kern_, s.p_kern);
+    show_index(kern_align_, s.kern_align);
+    show_tick(first_page_, s.first_page);
+    first_page_->setVisible(v.first_page_visible);
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker quiet(odd_even_[i]);
+        if (static_cast<int>(s.odd_even) == i) odd_even_[i]->setChecked(true);
+    }
+    show_text(pg_qty_, s.pg_qty);
+    pg_qty_->setEnabled(v.pg_qty_enabled);
+    pg_qty_->setVisible(v.pg_qty_visible);
+    show_text(pg_no_, s.pg_no);
+    pg_no_->setEnabled(v.pg_no_enabled);
+
+    const auto& list = text_engine().form().gradient();
+    {
+        const QSignalBlocker quiet(gradient_box_);
+        gradient_box_->clear();
+        for (const auto& stop : list.stops()) {
+            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            gradient_box_->addTopLevelItem(item);
+        }
+    }
+    if (list.selected())
+        gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
+    show_tick(linear_, list.linear());
+    show_tick(radial_, list.radial());
+    linear_->setEnabled(list.types_enabled());
+    radial_->setEnabled(list.types_enabled());
+    show_text(ang_rad_, s.ang_rad);
+    show_index(ang_menu_, v.ang_menu);
+    ang_rad_label_->setText(to_qt(v.ang_rad_caption));
+    showing_ = false;
+
+    if (!v.focus.empty()) {
+        QWidget* target = findChild<QWidget*>(to_qt(v.focus));
+        v.focus.clear();
+        if (target) target->setFocus();
+    }
+}
+
+bool add_text_window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        // Typing replaces the whole value.
+        if (auto* field = qobject_cast<QLineEdit*>(watched); field && field != pg_no_)
+            QTimer::singleShot(0, field, [field] { field->selectAll(); });
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
+std::unique_ptr<QDialog> make_add_text_window(QWidget* parent, app_state& state) {
+    return std::make_unique<add_text_window>(parent, state);
+}
+
+}  // namespace orvane::ui

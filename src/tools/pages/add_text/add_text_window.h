@@ -1,0 +1,93 @@
+#pragma once
+// "Add Text": the form of the add text tool on the shared tool window frame.
+// The form's values and rules live in the engine (add_text_form); every
+// control hands its change to the form and then shows what the form holds,
+// so a user's change, a data file and a replayed script step all run the
+// same rules.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QDialog>
+
+#include "state/app_state.h"
+#include "tools/pages/add_text/add_text_engine.h"
+#include "ui/tool_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QSlider;
+class QTreeWidget;
+
+namespace orvane::ui {
+
+class color_picker;
+class page_list;
+class reporting_line_edit;
+
+class add_text_window final : public tool_window {
+    Q_OBJECT
+public:
+    add_text_window(QWidget* parent, app_state& state);
+
+    add_text_engine& text_engine();
+    // Shows the form's values and states in the controls, reporting nothing.
+    void show_form();
+    void do_action() override;
+
+    // Chooses the data file: nullopt when the user cancels. Tests replace the
+    // open dialog with this.
+    using data_chooser = std::function<std::optional<std::filesystem::path>(QWidget* parent)>;
+    void set_data_chooser(data_chooser choose) { choose_data_ = std::move(choose); }
+    // "Data File" and "Clear Data".
+    void choose_data_file();
+    void clear_data();
+
+protected:
+    void engine_to_form() override { show_form(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_controls();
+    void wire_controls();
+    template <typename F>
+    void change(F&& f);
+    std::string custom_color(color_picker* picker);
+
+    reporting_line_edit *prefix_text_ = nullptr, *suffix_text_ = nullptr, *num_start_ = nullptr,
+                        *digits_ = nullptr;
+    QCheckBox* of_pages_ = nullptr;
+    reporting_line_edit *d_page_ = nullptr, *field_ = nullptr;
+    QLabel* field_label_ = nullptr;
+    QComboBox* font_name_ = nullptr;
+    reporting_line_edit *text_size_ = nullptr, *increase_by_ = nullptr;
+    color_picker *text_color_picker_ = nullptr, *stroke_color_picker_ = nullptr;
+    reporting_line_edit *text_col_ = nullptr, *stroke_col_ = nullptr;
+    reporting_line_edit *fill_opacity_ = nullptr, *stroke_opacity_ = nullptr, *stroke_width_ = nullptr;
+    QSlider *fill_opacity_slider_ = nullptr, *stroke_opacity_slider_ = nullptr;
+    reporting_line_edit *p_x_ = nullptr, *p_y_ = nullptr, *rot_ = nullptr, *p_lead_ = nullptr,
+                        *p_kern_ = nullptr;
+    QComboBox *text_align_ = nullptr, *kern_align_ = nullptr;
+    QLabel* unit_label_[3] = {};
+    QCheckBox* first_page_ = nullptr;
+    QRadioButton* odd_even_[4] = {};
+    reporting_line_edit* pg_qty_ = nullptr;
+    page_list* pg_no_ = nullptr;
+    // The gradient group, laid out hidden.
+    QTreeWidget* gradient_box_ = nullptr;
+    QCheckBox *linear_ = nullptr, *radial_ = nullptr;
+    QComboBox* ang_menu_ = nullptr;
+    reporting_line_edit* ang_rad_ = nullptr;
+    QLabel* ang_rad_label_ = nullptr;
+    data_chooser choose_data_;
+    bool showing_ = false;
+};
+
+// The window's factory for the registry ("add_text").
+std::unique_ptr<QDialog> make_add_text_window(QWidget* parent, app_state& state);
+
+}  // namespace orvane::ui

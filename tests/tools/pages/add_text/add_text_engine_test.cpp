@@ -1,0 +1,277 @@
+// The add text tool end to end: a file built in the test is read, stamped
+// and written, and the output is checked with qpdf, pdftotext, mutool and
+// pixels rendered by pdftoppm.
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
+#include "pdf/reader_test_support.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/add_text/add_text_engine.h"
+
+namespace orvane {
+namespace {
+
+constexpr double page_w = 595.276, page_h = 841.89;
+
+std::string ref(int n) { return std::to_string(n) + " 0 R"; }
+
+std::string plain_pages(int count) {
+    test::pdf_builder b;
+    for (int i = 0; i < count; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, page_w, page_h};
+        p.content = "0.5 g 0 0 20 20 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+struct stamped {
+    test::temp_folder dir;
+    test::recording_user_port user;
+    write_outcome outcome;
+    std::filesystem::path out;
+};
+
+void stamp(stamped& r, const std::string& input, const add_text_settings& s, bool ignore_bookmarks = true) {
+    app_state state;
+    state.pref_unit = "mm";
+    state.ignore_bookmarks = ignore_bookmarks;
+    add_text_engine engine(state);
+    engine.settings() = s;
+    const auto in = r.dir / "in.pdf";
+    test::write_bytes(in, input);
+    r.out = r.dir / "in_text.pdf";
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    r.outcome = engine.write_pdf(in, r.out, r.user);
+}
+
+std::string page_text(const std::filesystem::path& file, int page) {
+    return test::run_program(
+               {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), file.string(), "-"})
+        .output;
+}
+
+TEST(add_text_engine, page_numbers_of_pages_on_every_form) {
+    add_text_settings s;
+    s.of_pages = true;
+    s.p_y = "10";
+    for (test::pdf_form form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+        SCOPED_TRACE(test::form_name(form));
+        stamped r;
+        stamp(r, test::to_form(plain_pages(4), form), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_EQ(r.outcome.mess, "in_text.pdf file created.");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto drawn = test::mutool_draw(r.out);
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        const auto sizes = test::pdfinfo_page_sizes(r.out);
+        ASSERT_EQ(sizes.size(), 4u);
+        EXPECT_NEAR(sizes[1].width, page_w, 0.01);
+        EXPECT_NE(page_text(r.out, 2).find("Page 2 of 4"), std::string::npos) << page_text(r.out, 2);
+        EXPECT_NE(page_text(r.out, 4).find("Page 4 of 4"), std::string::npos);
+        // The source page is drawn under the stamp.
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page.has_value());
+        EXPECT_LT(page->at_point(10, 10).r, 160);
+    }
+}
+
+TEST(add_text_engine, skip_first_page_and_accented_text) {
+    add_text_settings s;
+    s.first_page = true;
+    s.prefix_text = "Caf\xC3\xA9 ";
+    stamped r;
+    stamp(r, plain_pages(3), s);
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    EXPECT_EQ(page_text(r.out, 1).find("Caf"), std::string::npos);
+    EXPECT_NE(page_text(r.out, 2).find("Caf\xC3\xA9 2"), std::string::npos) << page_text(r.out, 2);
+}
+
+// The ink of a centred line is centred on the page.
+TEST(add_text_engine, centred_line_ink_is_centred) {
+    add_text_settings s;
+    s.prefix_text = "HHHH";
+    s.num_start = "";
+    s.text_size = "40";
+    s.text_align = 1;
+    stamped r;
+    stamp(r, plain_pages(1), s);
+    ASSERT_TRUE(r.outcome.written);
+    const auto page = test::render_page(r.out, 1);
+    ASSERT_TRUE(page.has_value());
+    const int row = static_cast<int>(page_h / 2 - 12);  // inside the capitals, above the baseline
+    int left = -1, right = -1;
+    for (int x = 0; x < page->width; ++x) {
+        const auto p = page->at_point(x + 0.5, page_h / 2 + 12);
+        if (p.r + p.g + p.b < 300) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    }
+    (void)row;
+    ASSERT_GE(left, 0);
+    EXPECT_NEAR((left + right + 1) / 2.0, page_w / 2, 1.0) << left << " " << right;
+}
+
+TEST(add_text_engine, copies_of_one_page) {
+    add_text_settings s;
+    s.odd_even = add_text_pages::selected;
+    s.pg_no = "2";
+    s.pg_qty = "3";
+    stamped r;
+    test::pdf_builder b;
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300 + 100.0 * i, 400};
+        b.add_page(p);
+    }
+    stamp(r, b.build(), s);
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto sizes = test::pdfinfo_page_sizes(r.out);
+    ASSERT_EQ(sizes.size(), 3u);
+    for (const auto& size : sizes) EXPECT_NEAR(size.width, 400, 0.01);
+    EXPECT_NE(page_text(r.out, 3).find("Page 3"), std::string::npos);
+
+    stamped missing;
+    s.pg_no = "7";
+    stamp(missing, b.build(), s);
+    EXPECT_FALSE(missing.outcome.written);
+    EXPECT_EQ(missing.user.messages.back(), "Page 7 to repeat is not in this file.");
+    EXPECT_FALSE(std::filesystem::exists(missing.out));
+}
+
+TEST(add_text_engine, gradient_fill_renders) {
+    add_text_settings s;
+    s.text_size = "60";
+    s.prefix_text = "WWW";
+    s.num_start = "";
+    s.gradient = {{"0 1 1 0", ""}, {"abc", "50"}, {"1 1 0 0", ""}};
+    for (bool linear : {true, false}) {
+        s.linear = linear;
+        stamped r;
+        stamp(r, plain_pages(1), s);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto drawn = test::mutool_draw(r.out);
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        EXPECT_EQ(drawn.output.find("error"), std::string::npos) << drawn.output;
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page.has_value());
+        EXPECT_EQ(page->message, "");
+        // Red ink somewhere on the stamped line.
+        bool red = false;
+        for (double x = 0; x < page_w && !red; x += 1) {
+            const auto p = page->at_point(x, page_h / 2 + 15);
+            red = p.r > 180 && p.g < 90 && p.b < 90;
+        }
+        EXPECT_TRUE(red) << (linear ? "linear" : "radial");
+    }
+}
+
+// Bookmarks and a link carried to the new pages; the catalog points at the
+// new tree and drops the structure tree.
+TEST(add_text_engine, bookmarks_links_and_catalog) {
+    test::pdf_builder b;
+    const int outlines = b.reserve(), one = b.reserve(), link = b.reserve(), st = b.reserve();
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 400};
+        if (i == 0) p.extra = "/Annots [" + ref(link) + "]";
+        pages.push_back(b.add_page(p));
+    }
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /StructTreeRoot " + ref(st) +
+                        " /PageMode /UseOutlines");
+    b.set_object(st, "<< /Type /StructTreeRoot >>");
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(one) + " /Last " + ref(one) + " /Count 1 >>");
+    b.set_object(one,
+                 "<< /Title (Three) /Parent " + ref(outlines) + " /Dest [" + ref(pages[2]) + " /Fit] >>");
+    b.set_object(link, "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Dest [" + ref(pages[2]) +
+                           " /XYZ 0 400 0] >>");
+    const std::string input = b.build();
+
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "ignored" : "kept");
+        stamped r;
+        stamp(r, input, {}, ignore);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        test::read_result back;
+        test::analyze_file(back, test::read_bytes(r.out));
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(back.state.root_object.find("/StructTreeRoot"), std::string::npos);
+        EXPECT_EQ(back.state.root_object.find("/Outlines") == std::string::npos, ignore)
+            << back.state.root_object;
+        const std::string outline = test::run_program({"mutool", "show", r.out.string(), "outline"}).output;
+        if (!ignore) EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
+        const std::string annot(pdf::get_object(back.state, link, back.port));
+        EXPECT_NE(annot.find("/Dest[" + back.state.pages[2] + " /XYZ 0 400 0]"), std::string::npos) << annot;
+    }
+}
+
+TEST(add_text_engine, script_line_round_trip) {
+    add_text_settings s;
+    s.p_y = "10";
+    s.text_align = 1;
+    s.of_pages = true;
+    s.font_name = 2;
+    s.first_page = true;
+    const std::string line = add_text_line(s);
+    EXPECT_EQ(line,
+              "field~|d_page~|num_start~1|of_pages~1|digits~1|prefix_text~Page "
+              "|suffix_text~|p_x~|p_y~10|text_align~1|"
+              "rot~|p_lead~|p_kern~0|kern_align~0|font_name~2|text_size~10|increase_by~0|text_color_picker~0|"
+              "text_col~0 0 0 1|fill_opacity~100|stroke_color_picker~11|stroke_col~0 0 0 0|stroke_opacity~0|"
+              "stroke_width~0|odd_even~0,0,1,0|first_page~1|pg_no~All|pg_qty~");
+    add_text_settings back;
+    back.prefix_text = "x";
+    apply_add_text_line(back, line);
+    EXPECT_EQ(back, s);
+    apply_add_text_line(back, "ODD_EVEN~0,0,0,1| pg_qty~9|font_name~99|PG_NO~3");
+    EXPECT_EQ(back.odd_even, add_text_pages::selected);
+    EXPECT_EQ(back.pg_qty, "");
+    EXPECT_EQ(back.font_name, 0);
+    EXPECT_EQ(back.pg_no, "3");
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A file that cannot be written leaves nothing behind and says why; a
+// damaged input is refused before anything is written.
+TEST(add_text_engine, failures_leave_no_file) {
+    stamped r;
+    app_state state;
+    state.pref_unit = "mm";
+    add_text_engine engine(state);
+    const std::string input = plain_pages(2);
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    const auto out = r.dir / "missing_folder" / "in_text.pdf";
+    EXPECT_FALSE(engine.write_pdf(r.dir / "in.pdf", out, r.user).written);
+    ASSERT_FALSE(r.user.messages.empty());
+    EXPECT_NE(r.user.messages.back().find("in_text.pdf"), std::string::npos) << r.user.messages.back();
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    test::recording_user_port user;
+    EXPECT_FALSE(engine.analyze("not a pdf at all", user));
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Not a valid PDF."});
+}
+
+}  // namespace
+}  // namespace orvane

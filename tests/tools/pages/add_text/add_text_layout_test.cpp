@@ -1,0 +1,349 @@
+// The add text engine's pure part: selection, composition, position,
+// measuring, alignment, the three drawing paths and the gradient painting,
+// as tables over the settings and the embedded fonts' widths.
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "geometry/number_text.h"
+#include "pdf/fonts.h"
+#include "tools/pages/add_text/add_text_layout.h"
+#include "tools/pages/add_text/add_text_output.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+const pdf::font_metrics& regular() { return pdf::metrics_of(pdf::font_face::open_sans); }
+
+TEST(add_text_measure, page_1_in_open_sans_regular) {
+    add_text_settings s;
+    EXPECT_DOUBLE_EQ(add_text_line_width(s, regular(), "Page 1", unit::mm), 30.99);
+    s.text_align = 0;
+    EXPECT_DOUBLE_EQ(add_text_align_offset(s, 30.99, 0), 0);
+    s.text_align = 1;
+    EXPECT_DOUBLE_EQ(add_text_align_offset(s, 30.99, 0), -15.495);
+    s.text_align = 2;
+    EXPECT_DOUBLE_EQ(add_text_align_offset(s, 30.99, 0), -30.99);
+    s.pg_no = "right,left";  // facing pages exchange left and right
+    EXPECT_DOUBLE_EQ(add_text_align_offset(s, 30.99, 1), 0);
+    s.text_align = 0;
+    EXPECT_DOUBLE_EQ(add_text_align_offset(s, 30.99, 1), -30.99);
+
+    add_text_settings grow;
+    grow.increase_by = "1";
+    EXPECT_NEAR(add_text_line_width(grow, regular(), "Page 1", unit::mm), 38.23, 1e-9);
+    add_text_settings kern;
+    kern.p_kern = "3";
+    EXPECT_DOUBLE_EQ(add_text_line_width(kern, regular(), "Page 1", unit::mm), 51);
+}
+
+TEST(add_text_measure, escapes_are_not_measured) {
+    add_text_settings s;
+    const double with = add_text_line_width(s, regular(), "(a)", unit::mm);
+    const auto& m = regular();
+    EXPECT_NEAR(with, (m.width_of('(') + m.width_of('a') + m.width_of(')')) * 10 / 1000.0, 0.005);
+    add_text_settings kern;
+    kern.p_kern = "3";
+    EXPECT_DOUBLE_EQ(add_text_line_width(kern, regular(), "(1)", unit::mm), 8.5 * 3);
+}
+
+TEST(add_text_position, fields_edges_and_facing_pages) {
+    struct row {
+        const char* x;
+        const char* pages;
+        double front, facing;
+    };
+    const double w = 595.276;
+    for (const row& r :
+         {row{"20", "Right,Left", 56.69, 538.586}, row{"-15", "Right,Left", 552.756, 42.52},
+          row{"", "Right,Left", w / 2, w / 2}, row{"0", "Right,Left", 0, w}, row{"-0", "Right,Left", w, 0},
+          row{"20", "All", 56.69, 56.69}, row{"-0", "All", w, w}, row{"20", "Right, Left", 56.69, 56.69}}) {
+        add_text_settings s;
+        s.p_x = r.x;
+        s.pg_no = r.pages;
+        const auto p = add_text_place(s, w, 841.89, unit::mm);
+        EXPECT_NEAR(add_text_origin(s, p, 0).first, r.front, 1e-9) << r.x << " " << r.pages;
+        EXPECT_NEAR(add_text_origin(s, p, 1).first, r.facing, 1e-9) << r.x << " " << r.pages;
+        EXPECT_NEAR(add_text_origin(s, p, 0).second, 841.89 / 2, 1e-9);
+    }
+    add_text_settings s;
+    s.p_y = "10";
+    s.pg_no = "Bottom,Top";
+    const auto p = add_text_place(s, 100, 200, unit::mm);
+    EXPECT_NEAR(add_text_origin(s, p, 0).second, 28.35, 1e-9);
+    EXPECT_NEAR(add_text_origin(s, p, 1).second, 200 - 28.35, 1e-9);
+}
+
+TEST(add_text_pages, selection_table) {
+    struct row {
+        add_text_pages choice;
+        bool skip;
+        const char* list;
+        int pages;
+        std::vector<int> stamped;  // from 1
+    };
+    const std::vector<row> rows = {
+        {add_text_pages::odd, true, "Odd", 6, {3, 5}},
+        {add_text_pages::even, true, "Even", 6, {2, 4, 6}},
+        {add_text_pages::all, false, "All", 3, {1, 2, 3}},
+        {add_text_pages::all, true, "All", 3, {2, 3}},
+        {add_text_pages::selected, false, "2,4-6", 8, {2, 4, 5, 6}},
+        {add_text_pages::selected, false, "11", 11, {11}},
+        {add_text_pages::selected, false, "", 3, {}},
+    };
+    for (const row& r : rows) {
+        add_text_settings s;
+        s.odd_even = r.choice;
+        s.first_page = r.skip;
+        s.pg_no = r.list;
+        const std::string selection = add_text_selection(s, r.pages);
+        std::vector<int> stamped;
+        for (int k = 0; k < add_text_output_pages(s, r.pages); ++k)
+            if (add_text_stamps(s, selection, k)) stamped.push_back(k + 1);
+        EXPECT_EQ(stamped, r.stamped) << r.list;
+    }
+}
+
+TEST(add_text_pages, one_count_for_the_tree_and_the_engine) {
+    add_text_settings s;
+    for (const auto& [qty, pages] : std::vector<std::pair<std::string, std::int64_t>>{
+             {"", 3}, {"0", 3}, {"-2", 3}, {"abc", 3}, {"0.5", 3}, {"1", 1}, {"5", 5}, {"2.5", 2}}) {
+        s.pg_qty = qty;
+        EXPECT_EQ(add_text_output_pages(s, 3), pages) << qty;
+    }
+    s.pg_qty = "3";
+    s.pg_no = "2";
+    EXPECT_FALSE(add_text_check(s, 5).has_value());
+    EXPECT_EQ(add_text_source_page(s, 2), 1);
+    s.pg_no = "9";
+    EXPECT_EQ(add_text_check(s, 5), "Page 9 to repeat is not in this file.");
+    s.pg_no = "All";
+    EXPECT_TRUE(add_text_check(s, 5).has_value());
+    s.pg_no = "2";
+    s.pg_qty = "1000000";
+    EXPECT_EQ(add_text_check(s, 5), "Qty can be at most 100000.");
+}
+
+TEST(add_text_compose, numbers_prefix_suffix_and_fields) {
+    EXPECT_EQ(add_text_number(7, 3, true, 120), "007 of 120");
+    EXPECT_EQ(add_text_number(120, 3, true, 120), "120 of 120");
+    EXPECT_EQ(add_text_number(7, 0, true, 120), "7");
+    EXPECT_EQ(add_text_number(-3, 2, false, 1), "-03");
+
+    add_text_settings s;
+    s.prefix_text = "Caf\xC3\xA9 ";
+    s.suffix_text = " \xE2\x82\xAC";
+    s.num_start = "10";
+    s.odd_even = add_text_pages::odd;
+    s.pg_no = "Odd";
+    add_text_composer c(s, 3);
+    EXPECT_EQ(c.next(true), "Caf\xE9 10 \x80");
+    EXPECT_EQ(c.next(false), "");  // not in the list, no data: nothing
+    EXPECT_EQ(c.next(true), "Caf\xE9 12 \x80");
+
+    add_text_settings d;
+    d.prefix_text = "";
+    d.num_start = "";
+    d.field = "2";
+    d.records = {"a\tZ\xC3\xBCrich", "b", "c\tx|y"};
+    add_text_composer f(d, 3);
+    EXPECT_EQ(f.next(true), "Z\xFCrich");
+    EXPECT_EQ(f.next(true), "");   // the record has no second field
+    EXPECT_EQ(f.next(false), "");  // outside the list: no record used
+    EXPECT_EQ(f.next(true), "x|y");
+    EXPECT_EQ(f.next(true), "");  // records used up
+
+    add_text_settings w;
+    w.records = {"1", "2", "3"};
+    EXPECT_EQ(add_text_data_warnings(w, 5), std::vector<std::string>{"Warning : Not enough data available"});
+    w.odd_even = add_text_pages::selected;
+    w.pg_qty = "2";
+    EXPECT_EQ(add_text_data_warnings(w, 5),
+              std::vector<std::string>{"Warning : Excess data will be ignored."});
+    w.pg_qty = "3";
+    EXPECT_TRUE(add_text_data_warnings(w, 5).empty());
+}
+
+TEST(add_text_draw, render_operators) {
+    struct row {
+        int text, stroke;
+        std::size_t stops;
+        const char* width;
+        const char* ops;
+    };
+    for (const row& r : {row{0, 11, 0, "0.25", "0 Tr "}, row{0, 2, 0, "0.25", "2 Tr 0.25 w "},
+                         row{11, 0, 0, "1.5", "1 Tr 1.5 w "}, row{11, 11, 0, "1", "3 Tr "},
+                         row{11, 11, 2, "1", "7 Tr "}, row{0, 0, 2, "0.25", "5 Tr 0.25 w "},
+                         row{0, 11, 1, "1", "0 Tr "}, row{0, 0, 0, "thick", "2 Tr 0 w "}}) {
+        add_text_settings s;
+        s.text_color_picker = r.text;
+        s.stroke_color_picker = r.stroke;
+        s.stroke_width = r.width;
+        s.gradient.assign(r.stops, {"0 0 0 1", ""});
+        EXPECT_EQ(add_text_render_ops(s), r.ops);
+    }
+}
+
+TEST(add_text_draw, the_three_paths_for_pa) {
+    const std::string R = "0 Tr ";
+    add_text_settings whole;
+    EXPECT_EQ(add_text_draw_line(whole, regular(), "Pa", 0, R, unit::mm).text,
+              "1 0 0 1 0 0 cm\rBT /Fpage 10 Tf 0 Tc 0 Tw 0 Tr 0 0 Td (Pa)Tj ET\r");
+
+    add_text_settings grow;
+    grow.increase_by = "2";
+    const auto g = add_text_draw_line(grow, regular(), "Pa", 0, R, unit::mm);
+    EXPECT_EQ(g.text,
+              "1 0 0 1 0 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  0 0 Td (P)Tj\r/Fpage 12 Tf 0 Tc 0 Tw 0 Tr  "
+              "6.02 0 Td "
+              "(a)Tj\rET\r");
+    EXPECT_EQ(g.box_height, 14);
+
+    add_text_settings kern;
+    kern.p_kern = "3";
+    kern.kern_align = 1;
+    EXPECT_EQ(add_text_draw_line(kern, regular(), "Pa", 0, R, unit::mm).text,
+              "1 0 0 1 0 0 cm\r1 0 0 1 4.25 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  -3.01 0 Td (P)Tj\r/Fpage "
+              "10 Tf 0 "
+              "Tc 0 Tw 0 Tr  8.73 0 Td (a)Tj\rET\r");
+
+    // An escape pair is one character of the per-character paths.
+    const std::string paren = add_text_draw_line(grow, regular(), "(1)", 0, R, unit::mm).text;
+    EXPECT_NE(paren.find("Td (\\()Tj\r"), std::string::npos) << paren;
+    EXPECT_NE(paren.find("Td (1)Tj\r"), std::string::npos);
+    EXPECT_NE(paren.find("Td (\\))Tj\r"), std::string::npos);
+    EXPECT_NE(add_text_draw_line(whole, regular(), "a\\b", 0, R, unit::mm).text.find("(a\\\\b)Tj"),
+              std::string::npos);
+
+    // Typed operands that are no numbers write the number read.
+    add_text_settings bad;
+    bad.text_size = "abc";
+    EXPECT_NE(add_text_draw_line(bad, regular(), "x", 0, R, unit::mm).text.find("/Fpage 0 Tf"),
+              std::string::npos);
+    bad.text_size = "10.0";
+    EXPECT_NE(add_text_draw_line(bad, regular(), "x", 0, R, unit::mm).text.find("/Fpage 10.0 Tf"),
+              std::string::npos);
+}
+
+TEST(add_text_draw, line_opening_colours_and_rotation) {
+    add_text_settings s;
+    s.text_col = "0 0 0 1";
+    s.stroke_col = "red";  // not four numbers: Black
+    EXPECT_EQ(add_text_line_opening(s, 10, 20.5), "0 0 0 1 k 0 0 0 1 K\rq 1 0 0 1 10 20.5 cm\r");
+    s.rot = "90";
+    EXPECT_EQ(add_text_line_opening(s, 0, 0), "0 0 0 1 k 0 0 0 1 K\rq 1 0 0 1 0 0 cm\r0 1 -1 0 0 0 cm\r");
+    s.rot = "30";
+    EXPECT_NE(add_text_line_opening(s, 0, 0).find("0.866 0.5 -0.5 0.866 0 0 cm\r"), std::string::npos);
+}
+
+TEST(add_text_draw, gradient_painting_texts) {
+    add_text_settings s;
+    s.gradient = {{"0 0 0 1", ""}, {"1 0 0 0", ""}};
+    s.linear = true;
+    const std::string D = geometry::short_number(10 * (271.0 / (1048 + 271)));
+    EXPECT_EQ(regular().ascent, 1048);
+    EXPECT_EQ(regular().descent, -271);
+    struct row {
+        const char* angle;
+        std::string text;
+    };
+    for (const row& r :
+         {row{"0", "\r1 0 0 1 0 -" + D + " cm 30.99 0 0 -30.99 0 5 cm BX /Shorvane sh EX\r"},
+          row{"90", "\r1 0 0 1 0 -" + D + " cm  0 10 10 0 15.495 0 cm BX /Shorvane sh EX\r"},
+          row{"180", "\r1 0 0 1 0 -" + D + " cm -30.99 0 0 -30.99 30.99 0 cm BX /Shorvane sh EX\r"},
+          row{"270", "\r1 0 0 1 0 -" + D + " cm  0 -10 -15.495 0 15.495 10 cm BX /Shorvane sh EX\r"},
+          row{"45", ""}}) {
+        s.ang_rad = r.angle;
+        EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"), r.text) << r.angle;
+    }
+    s.linear = false;
+    s.ang_rad = "";
+    EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"),
+              "\r1 0 0 1 15.495 -0 cm 15.495 0 0 15.495 0 0 cm BX /Shorvane sh EX\r");
+    s.ang_rad = "20";
+    EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"),
+              "\r1 0 0 1 15.495 -0 cm 20 0 0 20 0 0 cm BX /Shorvane sh EX\r");
+
+    s.ang_rad = "0";  // no radius: the default, half the line
+    EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"),
+              "\r1 0 0 1 15.495 -0 cm 15.495 0 0 15.495 0 0 cm BX /Shorvane sh EX\r");
+
+    // A font without ascent and descent: no descender shift.
+    pdf::font_metrics flat = regular();
+    flat.ascent = flat.descent = 0;
+    s.linear = true;
+    s.ang_rad = "0";
+    EXPECT_EQ(add_text_gradient_paint(s, flat, 30.99, 10, "10"),
+              "\r1 0 0 1 0 0 cm 30.99 0 0 -30.99 0 5 cm BX /Shorvane sh EX\r");
+    s.gradient.resize(1);
+    EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"), "");
+}
+
+TEST(add_text_page, lines_leading_and_unstamped_pages) {
+    add_text_settings s;
+    s.p_x = "0";
+    s.p_y = "0";
+    s.p_lead = "10";
+    const add_text_position p = add_text_place(s, 200, 300, unit::mm);
+    const std::string lines = add_text_page_lines(s, regular(), "a||b", p, 0, true, unit::mm);
+    EXPECT_NE(lines.find("q 1 0 0 1 0 0 cm\r"), std::string::npos);
+    EXPECT_NE(lines.find("q 1 0 0 1 0 -28.35 cm\r"), std::string::npos);
+    EXPECT_NE(lines.find("q 1 0 0 1 0 -56.7 cm\r"), std::string::npos);
+    EXPECT_NE(lines.find("Td ()Tj ET\rQ\r"), std::string::npos);
+    EXPECT_EQ(add_text_page_lines(s, regular(), "a", p, 0, false, unit::mm), "");
+    EXPECT_EQ(add_text_page_lines(s, regular(), "", p, 0, true, unit::mm), "");
+}
+
+TEST(add_text_output, numbers_from_last_obj_40) {
+    add_text_numbering n{33, 3};  // the reader's last_obj; the opacity state comes first
+    EXPECT_EQ(n.opacity(), 34);
+    EXPECT_EQ(n.font(), 35);
+    n = add_text_numbering{39, 3};  // the font objects from 41, as a last_obj of 40 after the opacity state
+    EXPECT_EQ(n.font(), 41);
+    EXPECT_EQ(n.q_stream(), 44);
+    EXPECT_EQ(n.page_tree(), 46);
+    EXPECT_EQ(n.new_pages(), (std::vector<std::string>{"47 0 R", "49 0 R", "51 0 R"}));
+    EXPECT_EQ(n.shading(), 53);
+    EXPECT_EQ(add_text_page_tree(n),
+              "46 0 obj\r<</Type /Pages /Count 3 /Kids [\r47 0 R 49 0 R 51 0 R]>>\rendobj");
+    EXPECT_EQ(add_text_one_operator_stream(44, 'q'),
+              "44 0 obj\r<</Length 1>>\rstream\r\nq\rendstream\rendobj");
+
+    add_text_settings s;
+    s.pg_qty = "5";
+    n.pages = add_text_output_pages(s, 3);
+    EXPECT_EQ(n.new_pages().back(), "55 0 R");
+    EXPECT_EQ(n.shading(), 57);
+    s.pg_qty = "2.5";
+    EXPECT_EQ(add_text_output_pages(s, 3), 2);
+    n.pages = 0;
+    EXPECT_EQ(add_text_page_tree(n), "46 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj");
+    EXPECT_EQ(n.shading(), 47);
+}
+
+TEST(add_text_output, page_object_forms) {
+    const add_text_numbering n{39, 3};
+    add_text_page_refs r;
+    r.form = 12;
+    r.width = 595.2756;
+    r.height = 792;
+    EXPECT_EQ(add_text_page_object(n, 0, r),
+              "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.276 792.000] /Resources <</XObject "
+              "<</P12 12 "
+              "0 R >>/Font <</Fpage 41 0 R>> /ExtGState<</GST 40 0 R>>>> /Contents [48 0 R ]>>\rendobj");
+    r.annots = "[7 0 R]";
+    r.shading = true;
+    const std::string long_form = add_text_page_object(n, 1, r);
+    EXPECT_NE(long_form.find("<</Type /Page /Annots [7 0 R]/Parent 46 0 R"), std::string::npos);
+    EXPECT_NE(long_form.find(">>/Shading<</Shorvane 53 0 R>>/Font"), std::string::npos);
+    const std::string content = add_text_page_content(12, "");
+    EXPECT_EQ(content, "/P12 Do\r/GST gs\r");
+    EXPECT_EQ(content.size(), 16u);
+    EXPECT_EQ(add_text_content_object(48, content),
+              "48 0 obj\r<</Length 16 >>\rstream\r\n/P12 Do\r/GST gs\r\rendstream\rendobj");
+}
+
+}  // namespace
+}  // namespace orvane
