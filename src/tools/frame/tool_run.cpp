@@ -91,7 +91,16 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
         auto mb = base::read_file(pdf_in);
         if (!mb) {
             user.message("Unable to open " + pdf_in.filename().string());
-        } else if (engine.analyze(std::move(*mb), user) && engine.check_file(user)) {
+        } else if (!engine.analyze(std::move(*mb), user)) {
+            // The reader has shown why.
+        } else if (!engine.check_file(user)) {
+            if (engine.stops_run()) {
+                next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i), inputs.end());
+                state.files = std::move(next_files);
+                out.ended_early = true;
+                return out;
+            }
+        } else {
             fs::path pdf_out;
             bool ready = true;
             if (!tool.suffix.empty()) {
@@ -128,6 +137,7 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
         user.message(inputs.size() == 1 ? last_mess : std::to_string(out.written) + tool.plural_text);
     }
 
+    engine.after_run(inputs, user);
     if (state.run_mode.empty()) user.set_file_name("");
     if (base::same_text(state.run_mode, "r") && state.wait) {
         out.close_window = true;

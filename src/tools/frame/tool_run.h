@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/app_state.h"
 #include "base/ports.h"
@@ -83,6 +84,10 @@ public:
     virtual bool analyze(std::string mb, base::user_port& user) = 0;
     // The tool's checks of a read file before writing; shows its message.
     virtual bool check_file(base::user_port& user) { return true; }
+    // Whether the refusal that check_file just gave ends the whole run: no
+    // later file, no end-of-file step, nothing after the last file (the user
+    // declined to go on).
+    virtual bool stops_run() const { return false; }
     // Writes the output of the file read last. pdf_out is the name the frame
     // gave it (an existing file of that name is already deleted), or empty
     // for a tool whose description has no suffix.
@@ -94,6 +99,10 @@ public:
     virtual void load_script(base::line_reader& script) {}
     // Appends the tool's step to the script being recorded.
     virtual void write_script(base::line_writer& script) {}
+    // After the last file and the run's summary, before the script step:
+    // what the tool leaves beside its outputs (a list of the books made).
+    // `inputs` are the run's files as they stood at its start.
+    virtual void after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) {}
 };
 
 // The output beside the input: the input's name up to its first ".pdf"
