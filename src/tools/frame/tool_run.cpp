@@ -91,16 +91,7 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
         auto mb = base::read_file(pdf_in);
         if (!mb) {
             user.message("Unable to open " + pdf_in.filename().string());
-        } else if (!engine.analyze(std::move(*mb), user)) {
-            // The reader has shown why.
-        } else if (!engine.check_file(user)) {
-            if (engine.stops_run()) {
-                next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i), inputs.end());
-                state.files = std::move(next_files);
-                out.ended_early = true;
-                return out;
-            }
-        } else {
+        } else if (engine.analyze(std::move(*mb), user) && engine.check_file(user)) {
             fs::path pdf_out;
             bool ready = true;
             if (!tool.suffix.empty()) {
@@ -111,6 +102,14 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
                 written = engine.write_pdf(pdf_in, pdf_out, user);
                 if (written.output.empty()) written.output = pdf_out;
             }
+        }
+        if (engine.stops_run()) {
+            // The user declined to go on: this entry and the ones not
+            // reached stay as they were, and nothing after the file runs.
+            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i), inputs.end());
+            state.files = std::move(next_files);
+            out.ended_early = true;
+            return out;
         }
         if (written.written) {
             ++out.written;

@@ -84,9 +84,9 @@ public:
     virtual bool analyze(std::string mb, base::user_port& user) = 0;
     // The tool's checks of a read file before writing; shows its message.
     virtual bool check_file(base::user_port& user) { return true; }
-    // Whether the refusal that check_file just gave ends the whole run: no
-    // later file, no end-of-file step, nothing after the last file (the user
-    // declined to go on).
+    // Asked after each file: whether the file ended the whole run (the
+    // user declined to go on): no end-of-file step, no later file, nothing
+    // after the last file.
     virtual bool stops_run() const { return false; }
     // Writes the output of the file read last. pdf_out is the name the frame
     // gave it (an existing file of that name is already deleted), or empty

@@ -69,6 +69,7 @@ std::optional<std::string> centre_pin_engine::check_run() {
 }
 
 bool centre_pin_engine::analyze(std::string mb, base::user_port& user) {
+    stopped_ = false;
     reader_.mb = std::move(mb);
     pdf::blank(reader_);
     return pdf::analyze(reader_, user);
