@@ -8,6 +8,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
+#include "tools/imposition/centre_pin/centre_pin_marks.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 
 namespace orvane {
@@ -140,8 +141,8 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in, 
         return outcome;
     }
     const std::string file_name = pdf_in.filename().string();
-    const auto frame =
-        centre_pin_frame_for(settings_, geometry::unit_from_text(state_.pref_unit), *box, file_name, plan_.nosec);
+    const geometry::unit unit = geometry::unit_from_text(state_.pref_unit);
+    const auto frame = centre_pin_frame_for(settings_, unit, *box, file_name, plan_.nosec);
 
     pdf::copy_writer_options options;
     options.catalog = pdf::imposition_catalog(4);
@@ -158,7 +159,14 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in, 
         c.out.write_object(page_tree, without_final_cr(centre_pin_page_tree(page_tree, sides)));
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(sides - 1, 1'000'000'000)));
-        const centre_pin_sheet_input in{settings_, frame, plan_, page_tree, font_obj};
+        centre_pin_sheet_input in{settings_, frame, plan_, page_tree, font_obj, {}};
+        if (frame.horizontal) {
+            if (const auto note = measure_note(settings_, unit, frame.pg_width, frame.pg_height)) in.note = draw_note(*note);
+        }
+        centre_pin_side_marks marks(settings_, unit, frame, sides);
+        const centre_pin_side_blocks blocks = [&](std::string& content, std::int64_t side, std::int64_t section) {
+            marks.append(content, side, section);
+        };
         write_centre_pin_sheets(in, [&](std::int64_t number, std::string_view text) {
             const std::int64_t side = (number - page_tree - 1) / 2;
             if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
@@ -166,7 +174,7 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in, 
                 c.user.repaint();
             }
             c.out.write_object(number, without_final_cr(text));
-        });
+        }, blocks);
         return std::nullopt;
     };
     bool filter_warning = state_.filter_warning;

@@ -197,7 +197,8 @@ void write_centre_pin_sheets(const centre_pin_sheet_input& in,
         creep = next_creep(creep, index, in.plan.sec_marker, f.thick_pt);
         content = "q 1 0 0 1 " + f.origin + " " + f.origin + " cm\r";
         if (f.horizontal) {
-            content += place_pages_hor(f, side, creep, in.settings.creep_scale);
+            const bool note = index == 2 && in.plan.notes;
+            content += place_pages_hor(f, side, creep, in.settings.creep_scale, note ? std::string_view(in.note) : "");
         } else {
             const bool turn = in.settings.last_rotate && side.first == last_page;
             content += place_pages_ver(f, side, creep, in.settings.creep_scale, turn);

@@ -85,6 +85,9 @@ struct centre_pin_sheet_input {
     const centre_pin_plan& plan;
     std::int64_t page_tree = 0;  // the sheets' page tree node; sides follow it
     std::int64_t font_obj = 0;
+    // The note's text object, drawn between the pages of the third side of
+    // a horizontal book when the plan asks for it.
+    std::string note;
 };
 
 // The blocks of one side after its pages (marks and texts), appended to the

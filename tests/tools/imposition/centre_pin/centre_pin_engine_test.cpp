@@ -138,6 +138,50 @@ TEST(centre_pin_engine, sections_of_sixteen) {
     }
 }
 
+TEST(centre_pin_engine, sections_carry_collation_marks_and_section_texts) {
+    stepped s;
+    run_step(s, coloured_pages(24), "sec_pages~16|min_pages~4");
+    ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(s.out);
+    const double fold = origin + a4_w, low = origin + a4_h / 4, high = origin + 3 * a4_h / 4;
+    // The first side of each section carries its step of the staircase.
+    const auto first = test::render_page(s.out, 1, 36);
+    const auto back = test::render_page(s.out, 2, 36);
+    const auto second = test::render_page(s.out, 5, 36);
+    ASSERT_TRUE(first && back && second);
+    EXPECT_TRUE(is_dark(first->at_point(fold, low)));
+    EXPECT_FALSE(is_dark(first->at_point(fold, high)));
+    EXPECT_FALSE(is_dark(back->at_point(fold, low)));
+    EXPECT_FALSE(is_dark(back->at_point(fold, high)));
+    EXPECT_FALSE(is_dark(second->at_point(fold, low)));
+    EXPECT_TRUE(is_dark(second->at_point(fold, high)));
+    const auto text = test::run_program({"pdftotext", s.out.string(), "-"});
+    EXPECT_NE(text.output.find("Section 1-1"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Section 2-1"), std::string::npos);
+    EXPECT_NE(text.output.find("Section 1-2"), std::string::npos);
+    EXPECT_NE(text.output.find("Pages : 24"), std::string::npos);
+    // Cut marks continue the fold below the pages.
+    const auto sharp = test::render_page(s.out, 1, 144);
+    ASSERT_TRUE(sharp);
+    EXPECT_TRUE(is_dark(sharp->darkest_near(fold, origin - 1.4, 2)));
+    EXPECT_FALSE(is_dark(sharp->darkest_near(fold - 20, origin - 1.4, 2)));
+    EXPECT_EQ(test::mutool_draw(s.out).exit_code, 0);
+}
+
+TEST(centre_pin_engine, auto_blanks_print_the_note_and_the_file_name) {
+    stepped s;
+    run_step(s, coloured_pages(5), "auto_blanks~1");
+    ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(s.out);
+    const auto text = test::run_program({"pdftotext", s.out.string(), "-"});
+    EXPECT_NE(text.output.find("Notes"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Side 1 Pages : 8 File : book"), std::string::npos) << text.output;
+    // The note stands on the third side, on the blank left page.
+    const auto notes = test::run_program({"pdftotext", "-f", "3", "-l", "3", s.out.string(), "-"});
+    EXPECT_NE(notes.output.find("Notes"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(s.dir / "book_list.txt"));
+}
+
 // The worked numbering: a source whose highest object number is 20, planned
 // into three sides, gets its fonts at 21 to 23, its page tree at 24, the
 // sides at 25 to 30 and a table of 31 entries.
