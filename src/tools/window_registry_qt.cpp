@@ -3,6 +3,7 @@
 #include "defaults/defaults_window.h"
 #include "scripts/scripts_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
+#include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "ui/tool_windows.h"
 
@@ -11,6 +12,7 @@ namespace orvane::tools {
 void register_windows() {
     // One line per built tool window. A key without a line opens an empty
     // window under the tool's title.
+    ui::register_tool_window("centre_pin", ui::make_centre_pin_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("script", ui::make_scripts_window);
