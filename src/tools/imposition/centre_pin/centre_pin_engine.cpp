@@ -64,6 +64,7 @@ centre_pin_form centre_pin_engine::form(centre_pin_form::custom_color custom) {
 }
 
 std::optional<std::string> centre_pin_engine::check_run() {
+    stopped_ = false;
     auto refusal = centre_pin_check(settings_);
     if (!refusal) books_.clear();
     return refusal;
