@@ -12,10 +12,9 @@
 #include <string>
 
 #include "base/file_io.h"
-#include "tools/imposition/centre_pin/centre_pin_engine.h"
-
 #include "bench_user_port.h"
 #include "generated_pdf.h"
+#include "tools/imposition/centre_pin/centre_pin_engine.h"
 
 namespace {
 
@@ -33,8 +32,8 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
 }
 
 void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-34s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024, r.status,
-                bench::megabytes(out));
+    std::printf("%-34s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
+                r.status, bench::megabytes(out));
 }
 
 }  // namespace
@@ -42,7 +41,8 @@ void report(const char* what, const bench::child_run& r, const std::filesystem::
 int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2'000;
     const int image_kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_centre_pin_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_centre_pin_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "book.pdf";
     if (!orvane::base::write_file_atomic(in, bench::generate_image_pdf(pages, image_kb)).ok) {
@@ -52,12 +52,13 @@ int main(int argc, char** argv) {
     std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
 
     const auto out = folder / "book_imposed.pdf";
-    report("read + centre pin, sections of 16", bench::run_in_child([&] { return impose_once(in, out); }), out);
+    report("read + centre pin, sections of 16", bench::run_in_child([&] { return impose_once(in, out); }),
+           out);
     const auto rewrite = folder / "qpdf.pdf";
     report("qpdf in out", bench::run({"qpdf", in.string(), rewrite.string()}), rewrite);
     const auto copied = folder / "qpdf_pages.pdf";
-    report("qpdf --empty --pages in", bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}),
-           copied);
+    report("qpdf --empty --pages in",
+           bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}), copied);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the imposed output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

@@ -38,7 +38,8 @@ std::string centre_pin_book_list::text() const {
         if (first || n != previous) {
             if (!first) t += "\r\n";
             const auto at = std::find(book_pages_.begin(), book_pages_.end(), n);
-            const std::int64_t books = at == book_pages_.end() ? 0 : book_count_[static_cast<std::size_t>(at - book_pages_.begin())];
+            const std::int64_t books =
+                at == book_pages_.end() ? 0 : book_count_[static_cast<std::size_t>(at - book_pages_.begin())];
             t += std::to_string(n) + " page books : " + std::to_string(books) + " Nos\r\n";
             previous = n;
             first = false;
@@ -53,7 +54,8 @@ void centre_pin_book_list::write(const std::filesystem::path& folder, base::user
     const std::filesystem::path target = folder / "book_list.txt";
     const base::io_status written = base::write_file_atomic(target, text());
     if (!written.ok) {
-        user.message("Unable to create book_list.txt\r I/O Error Code : " + std::to_string(written.error_code));
+        user.message("Unable to create book_list.txt\r I/O Error Code : " +
+                     std::to_string(written.error_code));
         return;
     }
     user.message("Book list file book_list.txt created.");

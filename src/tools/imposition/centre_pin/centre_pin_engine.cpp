@@ -107,7 +107,8 @@ bool centre_pin_engine::check_file(base::user_port& user) {
         user.message(plan_.error);
         return false;
     }
-    const auto frame = centre_pin_frame_for(settings_, geometry::unit_from_text(state_.pref_unit), *box, {}, plan_.nosec);
+    const auto frame =
+        centre_pin_frame_for(settings_, geometry::unit_from_text(state_.pref_unit), *box, {}, plan_.nosec);
     if (auto refusal = centre_pin_creep_check(frame, plan_)) {
         user.message(*refusal);
         return false;
@@ -133,8 +134,8 @@ void centre_pin_engine::after_run(const std::vector<std::filesystem::path>& inpu
     books_.write(inputs.back().parent_path(), user);
 }
 
-write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
-                                           base::user_port& user) {
+write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                           const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     const auto box = first_box(reader_);
     if (!box || plan_.pages.empty() || !plan_.error.empty()) {
@@ -153,8 +154,8 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in, 
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_obj =
-            pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::centre_pin, c.state.last_obj);
+        const std::int64_t font_obj = pdf::write_font(c.out, pdf::regular_mark_font(),
+                                                      pdf::font_numbering::centre_pin, c.state.last_obj);
         const std::int64_t page_tree = c.state.last_obj + 1;
         const auto sides = static_cast<std::int64_t>(plan_.sides.size());
         c.out.write_object(page_tree, without_final_cr(centre_pin_page_tree(page_tree, sides)));
@@ -162,20 +163,25 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in, 
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(sides - 1, 1'000'000'000)));
         centre_pin_sheet_input in{settings_, frame, plan_, page_tree, font_obj, {}};
         if (frame.horizontal) {
-            if (const auto note = measure_note(settings_, unit, frame.pg_width, frame.pg_height)) in.note = draw_note(*note);
+            if (const auto note = measure_note(settings_, unit, frame.pg_width, frame.pg_height))
+                in.note = draw_note(*note);
         }
         centre_pin_side_marks marks(settings_, unit, frame, sides);
-        const centre_pin_side_blocks blocks = [&](std::string& content, std::int64_t side, std::int64_t section) {
+        const centre_pin_side_blocks blocks = [&](std::string& content, std::int64_t side,
+                                                  std::int64_t section) {
             marks.append(content, side, section);
         };
-        write_centre_pin_sheets(in, [&](std::int64_t number, std::string_view text) {
-            const std::int64_t side = (number - page_tree - 1) / 2;
-            if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
-                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
-                c.user.repaint();
-            }
-            c.out.write_object(number, without_final_cr(text));
-        }, blocks);
+        write_centre_pin_sheets(
+            in,
+            [&](std::int64_t number, std::string_view text) {
+                const std::int64_t side = (number - page_tree - 1) / 2;
+                if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
+                    c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
+                    c.user.repaint();
+                }
+                c.out.write_object(number, without_final_cr(text));
+            },
+            blocks);
         return std::nullopt;
     };
     bool filter_warning = state_.filter_warning;

@@ -21,11 +21,14 @@ long long row_of(std::string_view v) {
     return d > 1e9 ? 1'000'000'000LL : d < -1e9 ? -1'000'000'000LL : static_cast<long long>(d);
 }
 
-bool is_color_row(long long row) { return row >= 0 && row < static_cast<long long>(geometry::color_rows.size()); }
+bool is_color_row(long long row) {
+    return row >= 0 && row < static_cast<long long>(geometry::color_rows.size());
+}
 
 }  // namespace
 
-centre_pin_form::centre_pin_form(centre_pin_settings& s, centre_pin_view& v, geometry::unit u, custom_color custom)
+centre_pin_form::centre_pin_form(centre_pin_settings& s, centre_pin_view& v, geometry::unit u,
+                                 custom_color custom)
     : s_(s), v_(v), u_(u), custom_(std::move(custom)) {}
 
 std::string centre_pin_form::color_text(int row) const {
@@ -46,9 +49,7 @@ void centre_pin_form::open() {
     set_auto_blanks(false);
 }
 
-void centre_pin_form::show_marker_group(bool shown) {
-    v_.marker_group_shown = shown;
-}
+void centre_pin_form::show_marker_group(bool shown) { v_.marker_group_shown = shown; }
 
 void centre_pin_form::set_sec_pages(std::string v) {
     if (v == s_.sec_pages) return;
@@ -230,7 +231,8 @@ void centre_pin_form::set_scut_color(int row) {
     s_.scut_color = color_text(row);
 }
 
-void centre_pin_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
+void centre_pin_form::apply_line(std::string_view line,
+                                 const std::function<std::string(std::string_view)>& decode) {
     const base::settings_line items = base::settings_line::parse(line);
     for (const base::setting_item& item : items.items()) {
         const std::string_view key = item.key;
@@ -243,27 +245,42 @@ void centre_pin_form::apply_line(std::string_view line, const std::function<std:
             const auto parts = base::split_text(v, ',');
             for (std::size_t i = 0; i < parts.size() && i < 2; ++i)
                 set_hor_member(static_cast<int>(i), base::true_false(parts[i]));
-        } else if (is("last_rotate")) set_last_rotate(tick);
-        else if (is("auto_blanks")) set_auto_blanks(tick);
-        else if (is("sec_pages")) set_sec_pages(v);
-        else if (is("min_pages")) set_min_pages(v);
-        else if (is("odd_sec_no")) set_odd_sec_no(v);
-        else if (is("desc")) set_desc(v);
-        else if (is("bleed")) set_bleed(v);
-        else if (is("centre_bleed")) s_.centre_bleed = tick;
-        else if (is("extra")) set_extra(v);
-        else if (is("thick")) set_thick(v);
-        else if (is("creep_scale")) s_.creep_scale = tick;
-        else if (is("cut_marks")) s_.cut_marks = tick;
+        } else if (is("last_rotate"))
+            set_last_rotate(tick);
+        else if (is("auto_blanks"))
+            set_auto_blanks(tick);
+        else if (is("sec_pages"))
+            set_sec_pages(v);
+        else if (is("min_pages"))
+            set_min_pages(v);
+        else if (is("odd_sec_no"))
+            set_odd_sec_no(v);
+        else if (is("desc"))
+            set_desc(v);
+        else if (is("bleed"))
+            set_bleed(v);
+        else if (is("centre_bleed"))
+            s_.centre_bleed = tick;
+        else if (is("extra"))
+            set_extra(v);
+        else if (is("thick"))
+            set_thick(v);
+        else if (is("creep_scale"))
+            s_.creep_scale = tick;
+        else if (is("cut_marks"))
+            s_.cut_marks = tick;
         else if (is("cut_color_picker")) {
             const auto row = row_of(v);
             if (is_color_row(row)) set_cut_color(static_cast<int>(row));
-        } else if (is("cut_color")) s_.cut_color = v;
-        else if (is("ecut_marks")) s_.ecut_marks = tick;
+        } else if (is("cut_color"))
+            s_.cut_color = v;
+        else if (is("ecut_marks"))
+            s_.ecut_marks = tick;
         else if (is("ecut_color_picker")) {
             const auto row = row_of(v);
             if (is_color_row(row)) set_ecut_color(static_cast<int>(row));
-        } else if (is("ecut_color")) s_.ecut_color = v;
+        } else if (is("ecut_color"))
+            s_.ecut_color = v;
     }
 }
 

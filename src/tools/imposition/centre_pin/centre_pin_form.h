@@ -22,7 +22,7 @@ inline constexpr std::string_view saddle_stitch_caption = "SADDLE STITCH";
 inline constexpr std::string_view section_sewed_caption = "SECTION SEWED";
 
 struct centre_pin_view {
-    std::string book_kind{saddle_stitch_caption};  // Label13
+    std::string book_kind{saddle_stitch_caption};         // Label13
     std::string odd_sec_caption = "section before last";  // Label23
     bool min_pages_enabled = false;
     bool odd_sec_no_enabled = false;

@@ -21,7 +21,8 @@ double field_points(std::string_view text, geometry::unit u) {
 
 // Where a note edge lies: empty centres, a negative length counts from the
 // far edge, anything else from the near edge.
-void place(std::string_view text, geometry::unit u, double extent, double width, double& anchor, double* offset) {
+void place(std::string_view text, geometry::unit u, double extent, double width, double& anchor,
+           double* offset) {
     if (text.empty()) {
         anchor = extent / 2;
         if (offset) *offset = -width / 2;
@@ -58,7 +59,8 @@ std::string draw_note(const note_layout& note) {
         t += geometry::move(note.anchor_x, note.anchor_y) + " " + geometry::rotate_deg(note.angle) + " " +
              geometry::move(note.offset, 0);
     }
-    t += " \rBT /Tpage " + n(note.size) + " Tf 0 Tc 0 Tw 0 0 Td " + description_string(note.text) + "Tj ET Q\r";
+    t += " \rBT /Tpage " + n(note.size) + " Tf 0 Tc 0 Tw 0 0 Td " + description_string(note.text) +
+         "Tj ET Q\r";
     return t;
 }
 
@@ -77,16 +79,16 @@ std::string centre_pin_cut_marks(const centre_pin_settings& s, geometry::unit u,
     out += b + " " + n(top) + " m " + b + " " + n(top + tv) + " l s 0 " + n(top - bv) + " m -" + t + " " +
            n(top - bv) + " l s\r";
     if (f.horizontal) {
-        out += n(w) + " 0 m " + n(w) + " -" + t + " l s " + n(w) + " " + n(h) + " m " + n(w) + " " + n(h + tv) +
-               " l s\r";
+        out += n(w) + " 0 m " + n(w) + " -" + t + " l s " + n(w) + " " + n(h) + " m " + n(w) + " " +
+               n(h + tv) + " l s\r";
     } else {
-        out += "0 " + n(h) + " m -" + t + " " + n(h) + " l s " + n(w) + " " + n(h) + " m " + n(w + tv) + " " + n(h) +
-               " l s\r";
+        out += "0 " + n(h) + " m -" + t + " " + n(h) + " l s " + n(w) + " " + n(h) + " m " + n(w + tv) + " " +
+               n(h) + " l s\r";
     }
-    out += n(right) + " " + b + " m " + n(right + tv) + " " + b + " l s " + n(right - bv) + " 0 m " + n(right - bv) +
-           " -" + t + " l s\r";
-    out += n(right) + " " + n(top - bv) + " m " + n(right + tv) + " " + n(top - bv) + " l s " + n(right - bv) + " " +
-           n(top) + " m " + n(right - bv) + " " + n(top + tv) + " l s\r";
+    out += n(right) + " " + b + " m " + n(right + tv) + " " + b + " l s " + n(right - bv) + " 0 m " +
+           n(right - bv) + " -" + t + " l s\r";
+    out += n(right) + " " + n(top - bv) + " m " + n(right + tv) + " " + n(top - bv) + " l s " +
+           n(right - bv) + " " + n(top) + " m " + n(right - bv) + " " + n(top + tv) + " l s\r";
     out += "Q\r";
     return out;
 }
@@ -105,27 +107,27 @@ std::string centre_pin_external_cut_marks(const centre_pin_settings& s, geometry
         const std::string mid = n(swv / 2);
         out += "\r" + s.ecut_color + " K\r";
         out += "0 " + d + " m " + t + " " + d + " l s 0 " + top_d + " m " + t + " " + top_d + " l s\r";
-        out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + top_d + " m " + right_t + " " + top_d +
-               " l s\r";
-        out += d + " 0 m " + d + " " + t + " l s " + mid + " 0 m " + mid + " " + t + " l s " + right_d + " 0 m " +
-               right_d + " " + t + " l s\r";
+        out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + top_d + " m " + right_t + " " +
+               top_d + " l s\r";
+        out += d + " 0 m " + d + " " + t + " l s " + mid + " 0 m " + mid + " " + t + " l s " + right_d +
+               " 0 m " + right_d + " " + t + " l s\r";
         out += d + " " + sh + " m " + d + " " + top_t + " l s " + mid + " " + sh + " m " + mid + " " + top_t +
                " l s " + right_d + " " + sh + " m " + right_d + " " + top_t + " l s\r";
     } else {
         const std::string mid = n(shv / 2);
-        out += "0 " + d + " m " + t + " " + d + " l s 0 " + mid + " m " + t + " " + mid + " l s 0 " + top_d + " m " +
-               t + " " + top_d + " l s\r";
-        out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + mid + " m " + right_t + " " + mid +
-               " l s " + sw + " " + top_d + " m " + right_t + " " + top_d + " l s\r";
+        out += "0 " + d + " m " + t + " " + d + " l s 0 " + mid + " m " + t + " " + mid + " l s 0 " + top_d +
+               " m " + t + " " + top_d + " l s\r";
+        out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + mid + " m " + right_t + " " +
+               mid + " l s " + sw + " " + top_d + " m " + right_t + " " + top_d + " l s\r";
         out += d + " 0 m " + d + " " + t + " l s " + right_d + " 0 m " + right_d + " " + t + " l s\r";
-        out += d + " " + sh + " m " + d + " " + top_t + " l s " + right_d + " " + sh + " m " + right_d + " " + top_t +
-               " l s\r";
+        out += d + " " + sh + " m " + d + " " + top_t + " l s " + right_d + " " + sh + " m " + right_d + " " +
+               top_t + " l s\r";
     }
     return out;
 }
 
-std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u, const centre_pin_frame& f,
-                                      std::int64_t section) {
+std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u,
+                                      const centre_pin_frame& f, std::int64_t section) {
     const double w = read_number(s.sm_width);
     if (!s.sec_mark || !(w > 0)) return {};
     const double half = read_number(geometry::points(w / 2, u));
@@ -166,8 +168,8 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
             const std::string x = f_.horizontal ? x_right : geometry::mm(5);
             const std::string desc = description_string(f_.desc_text);
             out = start + x + " " + base + " Td ( Section " + std::to_string(section_index_ + 1) + "-" +
-                  std::to_string(section_side_) + "  Pages : " + pages + " " + desc.substr(1, desc.size() - 2) +
-                  ")Tj ET\r";
+                  std::to_string(section_side_) + "  Pages : " + pages + " " +
+                  desc.substr(1, desc.size() - 2) + ")Tj ET\r";
         }
         ++section_side_;
         return out;

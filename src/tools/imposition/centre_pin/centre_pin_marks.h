@@ -40,8 +40,8 @@ std::string centre_pin_external_cut_marks(const centre_pin_settings& s, geometry
                                           const centre_pin_frame& f);
 // The collation mark of section `section` (from 0) across the fold; empty
 // when the marker is off or has no width.
-std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u, const centre_pin_frame& f,
-                                      std::int64_t section);
+std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u,
+                                      const centre_pin_frame& f, std::int64_t section);
 
 // The blocks after the pages of each side, in their order, with the
 // section counters they keep from side to side.

@@ -42,7 +42,8 @@ std::int64_t whole(double v) { return static_cast<std::int64_t>(std::trunc(v)); 
 std::int64_t section_sides(std::string_view size) {
     if (size.find('+') != std::string_view::npos) {
         const auto [a, b] = insert_parts(size);
-        return std::max<std::int64_t>(0, whole(std::floor(a / 2))) + std::max<std::int64_t>(0, whole(std::floor(b / 2)));
+        return std::max<std::int64_t>(0, whole(std::floor(a / 2))) +
+               std::max<std::int64_t>(0, whole(std::floor(b / 2)));
     }
     return std::max<std::int64_t>(0, whole(std::floor(read_number(size) / 2)));
 }
@@ -103,7 +104,8 @@ std::string centre_pin_summary(const centre_pin_settings& s, std::int64_t pages,
     const auto whole_sp = whole(sp);
     const std::int64_t total = pages + blank_no;
     const std::string& per = s.sec_pages;
-    if (whole_sp == 0 || total % whole_sp == 0) return short_number(static_cast<double>(total) / sp) + "x" + per;
+    if (whole_sp == 0 || total % whole_sp == 0)
+        return short_number(static_cast<double>(total) / sp) + "x" + per;
     const std::int64_t r = pages % whole_sp;
     const double full = std::floor(static_cast<double>(pages) / sp);
     // A blank odd-section number puts the odd section in the middle: the
@@ -115,7 +117,8 @@ std::string centre_pin_summary(const centre_pin_settings& s, std::int64_t pages,
         odd_text = short_number(odd);
     }
     const std::string odd_pages = std::to_string(r + blank_no);
-    if (full >= 2) return short_number(full - odd) + "x" + per + ",1x" + odd_pages + "," + odd_text + "x" + per;
+    if (full >= 2)
+        return short_number(full - odd) + "x" + per + ",1x" + odd_pages + "," + odd_text + "x" + per;
     if (odd == 1) return "1x" + odd_pages + ",1x" + per;
     return "1x" + per + ",1x" + odd_pages;
 }
@@ -134,7 +137,9 @@ std::vector<centre_pin_side> pair_pages(const std::vector<std::string>& sec_list
     const auto count = static_cast<std::int64_t>(pages.size());
     double held = 0;
     // A section of a negative count holds nothing and moves nothing.
-    auto section_count = [](std::string_view size) { return std::max(0.0, std::trunc(section_page_count(size))); };
+    auto section_count = [](std::string_view size) {
+        return std::max(0.0, std::trunc(section_page_count(size)));
+    };
     for (const auto& size : sec_list) held += section_count(size);
     // Positions counted from 1, as the nests are paired.
     bool outside = false;
@@ -146,16 +151,20 @@ std::vector<centre_pin_side> pair_pages(const std::vector<std::string>& sec_list
         return pages[static_cast<std::size_t>(position - 1)];
     };
     auto add = [&](std::int64_t step, std::int64_t low, std::int64_t high) {
-        if (step % 2 == 1) sides.emplace_back(page_at(high), page_at(low));
-        else sides.emplace_back(page_at(low), page_at(high));
+        if (step % 2 == 1)
+            sides.emplace_back(page_at(high), page_at(low));
+        else
+            sides.emplace_back(page_at(low), page_at(high));
     };
     std::vector<bool> placed(pages.size(), false);
     std::int64_t placed_count = 0;
     auto mark = [&](std::int64_t position) {
         if (position < 1 || position > count) return;
         auto slot = placed[static_cast<std::size_t>(position - 1)];
-        if (!slot) ++placed_count;
-        else outside = true;
+        if (!slot)
+            ++placed_count;
+        else
+            outside = true;
         placed[static_cast<std::size_t>(position - 1)] = true;
     };
 
@@ -173,8 +182,10 @@ std::vector<centre_pin_side> pair_pages(const std::vector<std::string>& sec_list
             const auto [a, b] = insert_parts(size);
             std::vector<std::int64_t> order;
             for (std::int64_t j = 1; j <= a / 2; ++j) order.push_back(o + j);
-            for (std::int64_t j = 1; j <= a / 2; ++j) order.push_back(whole(static_cast<double>(o + j) + a / 2 + b));
-            for (std::int64_t j = 1; j <= b; ++j) order.push_back(whole(static_cast<double>(o) + a / 2 + static_cast<double>(j)));
+            for (std::int64_t j = 1; j <= a / 2; ++j)
+                order.push_back(whole(static_cast<double>(o + j) + a / 2 + b));
+            for (std::int64_t j = 1; j <= b; ++j)
+                order.push_back(whole(static_cast<double>(o) + a / 2 + static_cast<double>(j)));
             auto nest = [&](std::int64_t lo, std::int64_t hi, std::int64_t steps) {
                 for (std::int64_t j = 1; j <= steps; ++j, ++lo, --hi) {
                     if (lo < 0 || hi < 0 || lo >= static_cast<std::int64_t>(order.size()) ||
@@ -195,8 +206,9 @@ std::vector<centre_pin_side> pair_pages(const std::vector<std::string>& sec_list
         o += static_cast<std::int64_t>(section_count(size));
     }
     if (outside || placed_count != count) {
-        error = mismatch_text(outside || held != static_cast<double>(count) ? held : 2.0 * static_cast<double>(sides.size()),
-                              pages.size());
+        error = mismatch_text(
+            outside || held != static_cast<double>(count) ? held : 2.0 * static_cast<double>(sides.size()),
+            pages.size());
         sides.clear();
     }
     return sides;
@@ -250,7 +262,8 @@ centre_pin_plan plan_centre_pin(const centre_pin_settings& s, std::vector<std::i
             if (osno < 0 || osno > static_cast<double>(nos - 1)) {
                 const double before = std::max(0.0, static_cast<double>(nos) - osno - 1);
                 const double after = std::max(0.0, osno);
-                plan.error = mismatch_text((before + after) * std::trunc(sp) + static_cast<double>(rem), pages.size());
+                plan.error =
+                    mismatch_text((before + after) * std::trunc(sp) + static_cast<double>(rem), pages.size());
                 return plan;
             }
             const auto after = static_cast<std::int64_t>(osno);

@@ -20,8 +20,8 @@ struct centre_pin_settings {
     std::array<bool, 2> hor{true, false};  // "Hor", "Ver"
     bool last_rotate = false;
     bool auto_blanks = false;
-    std::string sec_pages;   // pages per section; empty or 0 for saddle stitch
-    std::string min_pages;   // smallest odd section
+    std::string sec_pages;         // pages per section; empty or 0 for saddle stitch
+    std::string min_pages;         // smallest odd section
     std::string odd_sec_no = "1";  // sections after the odd one; empty: middle
     std::string desc;
     std::string bleed;

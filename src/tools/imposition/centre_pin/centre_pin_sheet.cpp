@@ -48,8 +48,10 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
     centre_pin_frame f;
     f.horizontal = s.horizontal();
     f.desc_text = centre_pin_desc_text(s.desc, file_name);
-    if (s.ecut_marks) f.mark_length = read_number(geometry::convert_units("5mm", u));
-    else if (s.cut_marks || !s.desc.empty()) f.mark_length = read_number(geometry::convert_units("2mm", u));
+    if (s.ecut_marks)
+        f.mark_length = read_number(geometry::convert_units("5mm", u));
+    else if (s.cut_marks || !s.desc.empty())
+        f.mark_length = read_number(geometry::convert_units("2mm", u));
     f.margin = points_of(2 * f.mark_length, u);
     f.thick_pt = points_of(read_number(s.thick), u);
     f.bleed_pt = points_of(read_number(s.bleed), u);
@@ -104,19 +106,23 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
     const bool creep = creep_pt > 0;
     std::string t;
     if (side.first != 0) {
-        if (creep && creep_scale) t += "q 1 0 0 1 " + ct + " 0 cm " + book_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
-        else if (creep) t += "q 1 0 0 1 " + ct + " 0 cm 0 0 " + book_number(w - creep_pt) + " " + H + " re W n\r";
+        if (creep && creep_scale)
+            t += "q 1 0 0 1 " + ct + " 0 cm " + book_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
+        else if (creep)
+            t += "q 1 0 0 1 " + ct + " 0 cm 0 0 " + book_number(w - creep_pt) + " " + H + " re W n\r";
         t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.first) + "  Do Q ";
         if (creep) t += "Q ";
     }
     t += note;
     t += "1 0 0 1 " + W + " 0 cm \r";
     if (side.second != 0) {
-        if (creep && creep_scale) t += "q " + book_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
-        else if (creep) t += "q 0 0 " + book_number(w - creep_pt) + " " + H + " re W n 1 0 0 1 -" + ct + " 0 cm\r";
+        if (creep && creep_scale)
+            t += "q " + book_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
+        else if (creep)
+            t += "q 0 0 " + book_number(w - creep_pt) + " " + H + " re W n 1 0 0 1 -" + ct + " 0 cm\r";
         const std::string sb = book_number(f.spine_bleed_pt);
-        t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n /P" + std::to_string(side.second) +
-             " Do Q ";
+        t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n /P" +
+             std::to_string(side.second) + " Do Q ";
         if (creep) t += "Q ";
     }
     t += " Q\r";
@@ -131,16 +137,22 @@ std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& si
     std::string t;
     // The lower page is the side's second.
     if (side.second != 0) {
-        if (creep && creep_scale) t += "q 1 0 0 1 0 " + ct + " cm 1 0 0 " + book_number((h - creep_pt) / h) + " 0 0 cm\r";
-        else if (creep) t += "q 1 0 0 1 0 " + ct + " cm 0 0 " + W + " " + book_number(h - creep_pt) + " re W n\r";
+        if (creep && creep_scale)
+            t += "q 1 0 0 1 0 " + ct + " cm 1 0 0 " + book_number((h - creep_pt) / h) + " 0 0 cm\r";
+        else if (creep)
+            t += "q 1 0 0 1 0 " + ct + " cm 0 0 " + W + " " + book_number(h - creep_pt) + " re W n\r";
         t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.second) + " Do Q ";
         if (creep) t += "Q ";
     }
-    if (turn_upper) t += "1 0 0 1 " + W + " " + book_number(2 * h) + " cm -1 0 0 -1 0 0 cm\r";
-    else t += "1 0 0 1 0 " + H + " cm \r";
+    if (turn_upper)
+        t += "1 0 0 1 " + W + " " + book_number(2 * h) + " cm -1 0 0 -1 0 0 cm\r";
+    else
+        t += "1 0 0 1 0 " + H + " cm \r";
     if (side.first != 0) {
-        if (creep && creep_scale) t += "q 1 0 0 " + book_number((h - creep_pt) / h) + " 0 0 cm\r";
-        else if (creep) t += "q 0 0 " + W + " " + book_number(h - creep_pt) + " re W n 1 0 0 1 0 -" + ct + " cm\r";
+        if (creep && creep_scale)
+            t += "q 1 0 0 " + book_number((h - creep_pt) / h) + " 0 0 cm\r";
+        else if (creep)
+            t += "q 0 0 " + W + " " + book_number(h - creep_pt) + " re W n 1 0 0 1 0 -" + ct + " cm\r";
         t += "q ";
         if (turn_upper) {
             t += "0 0 " + W + " " + H + " re W n ";
@@ -159,12 +171,14 @@ std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, con
                                    std::int64_t font_obj, const centre_pin_side& side) {
     return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(parent) +
            " 0 R /MediaBox [0 0 " + f.sheet_width + " " + f.sheet_height + "] /Resources <</Font <</Tpage " +
-           std::to_string(font_obj) + " 0 R>> /XObject <<" + xobject_entry(side.first) + xobject_entry(side.second) +
-           ">>>> /Contents [" + std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
+           std::to_string(font_obj) + " 0 R>> /XObject <<" + xobject_entry(side.first) +
+           xobject_entry(side.second) + ">>>> /Contents [" + std::to_string(number + 1) +
+           " 0 R ]>>\rendobj\r";
 }
 
 std::string centre_pin_content_object(std::int64_t number, std::string_view content) {
-    std::string t = std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n";
+    std::string t =
+        std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n";
     t += content;
     t += "\rendstream\rendobj\r";
     return t;
@@ -176,8 +190,8 @@ std::string centre_pin_page_tree(std::int64_t number, std::int64_t sides) {
         if (i > 0) kids += ' ';
         kids += std::to_string(number + 1 + 2 * i) + " 0 R";
     }
-    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) + " /Kids [\r" + kids +
-           "]>>\rendobj\r";
+    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) + " /Kids [\r" +
+           kids + "]>>\rendobj\r";
 }
 
 void write_centre_pin_sheets(const centre_pin_sheet_input& in,
@@ -198,7 +212,8 @@ void write_centre_pin_sheets(const centre_pin_sheet_input& in,
         content = "q 1 0 0 1 " + f.origin + " " + f.origin + " cm\r";
         if (f.horizontal) {
             const bool note = index == 2 && in.plan.notes;
-            content += place_pages_hor(f, side, creep, in.settings.creep_scale, note ? std::string_view(in.note) : "");
+            content += place_pages_hor(f, side, creep, in.settings.creep_scale,
+                                       note ? std::string_view(in.note) : "");
         } else {
             const bool turn = in.settings.last_rotate && side.first == last_page;
             content += place_pages_ver(f, side, creep, in.settings.creep_scale, turn);
@@ -206,7 +221,9 @@ void write_centre_pin_sheets(const centre_pin_sheet_input& in,
         if (blocks) {
             const auto at = std::find(in.plan.sec_marker.begin(), in.plan.sec_marker.end(), index);
             blocks(content, index,
-                   at == in.plan.sec_marker.end() ? -1 : static_cast<std::int64_t>(at - in.plan.sec_marker.begin()));
+                   at == in.plan.sec_marker.end()
+                       ? -1
+                       : static_cast<std::int64_t>(at - in.plan.sec_marker.begin()));
         }
         write(next_obj, centre_pin_content_object(next_obj, content));
         ++next_obj;

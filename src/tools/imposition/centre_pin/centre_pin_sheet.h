@@ -93,8 +93,8 @@ struct centre_pin_sheet_input {
 // The blocks of one side after its pages (marks and texts), appended to the
 // content in sheet coordinates; `section` is the section the side opens, or
 // -1.
-using centre_pin_side_blocks = std::function<void(std::string& content, std::int64_t side_index,
-                                                  std::int64_t section)>;
+using centre_pin_side_blocks =
+    std::function<void(std::string& content, std::int64_t side_index, std::int64_t section)>;
 
 // Writes every side: its page object, then its content stream object,
 // through `write` (number, text).

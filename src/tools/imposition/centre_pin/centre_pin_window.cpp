@@ -44,7 +44,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
-            if (auto* f = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, f, [f] { f->selectAll(); });
+            if (auto* f = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, f, [f] { f->selectAll(); });
         }
         return false;
     }
@@ -53,8 +54,9 @@ protected:
 }  // namespace
 
 centre_pin_window::centre_pin_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, centre_pin_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_centre_pin_engine(state).engine; }()) {
+    : tool_window(parent, state, centre_pin_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_centre_pin_engine(state).engine;
+      }()) {
     // The tab's caption doubles its ampersand to show one.
     tab_panel()->setTabText(0, QStringLiteral("CENTRE PIN BOOK && SECTIONS"));
     build_controls();
@@ -97,7 +99,8 @@ void centre_pin_window::build_controls() {
         QFont f = l->font();
         f.setPointSize(points);
         // The hints keep their place and width and shrink until they fit.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd) f.setPointSize(f.pointSize() - 1);
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
+            f.setPointSize(f.pointSize() - 1);
         l->setFont(f);
         return l;
     };
@@ -126,7 +129,8 @@ void centre_pin_window::build_controls() {
         return p;
     };
     auto unit_label = [&](int index, int x, int y) {
-        unit_label_[index] = label(("unit_label_" + std::to_string(index)).c_str(), geometry::unit_text(u), x, y, 28);
+        unit_label_[index] =
+            label(("unit_label_" + std::to_string(index)).c_str(), geometry::unit_text(u), x, y, 28);
     };
 
     // Book type and orientation.
@@ -217,8 +221,8 @@ void centre_pin_window::build_controls() {
     label("Label1", "PDF Filename", 237, 399, 100, Qt::AlignRight);
     place_on_tab(0, pdf_file(), QRect(349, 399, 298, 22));
     place_on_tab(0, action_button(), QRect(252, 430, 396, 78));
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252, 511,
-                396, 11, Qt::AlignHCenter);
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                252, 511, 396, 11, Qt::AlignHCenter);
 
     for (QWidget* w : std::initializer_list<QWidget*>{scut_color_, cut_color_, ecut_color_}) {
         static_cast<QLineEdit*>(w)->setReadOnly(true);
@@ -233,12 +237,13 @@ void centre_pin_window::wire_controls() {
         });
     };
     auto plain = [&](reporting_line_edit* field, std::string centre_pin_settings::*member) {
-        on_text(field, [this, member](centre_pin_form&, std::string v) { pin_engine().settings().*member = std::move(v); });
+        on_text(field, [this, member](centre_pin_form&, std::string v) {
+            pin_engine().settings().*member = std::move(v);
+        });
     };
     auto on_tick = [this](QCheckBox* box, auto apply) {
-        connect(box, &QCheckBox::toggled, this, [this, apply](bool on) {
-            change([&](centre_pin_form& f) { apply(f, on); });
-        });
+        connect(box, &QCheckBox::toggled, this,
+                [this, apply](bool on) { change([&](centre_pin_form& f) { apply(f, on); }); });
     };
     auto plain_tick = [&](QCheckBox* box, bool centre_pin_settings::*member) {
         on_tick(box, [this, member](centre_pin_form&, bool on) { pin_engine().settings().*member = on; });
@@ -273,8 +278,8 @@ void centre_pin_window::wire_controls() {
             if (on) change([i](centre_pin_form& f) { f.set_hor_member(i, true); });
         });
     }
-    auto colour = [this](color_picker* p, int centre_pin_settings::*row, std::string centre_pin_settings::*cmyk,
-                         void (centre_pin_form::*set)(int)) {
+    auto colour = [this](color_picker* p, int centre_pin_settings::*row,
+                         std::string centre_pin_settings::*cmyk, void (centre_pin_form::*set)(int)) {
         connect(p, &color_picker::row_changed, this, [this, p, row, cmyk, set](int chosen) {
             change(
                 [&](centre_pin_form& f) {
@@ -282,7 +287,8 @@ void centre_pin_window::wire_controls() {
                     // Choosing "Custom" again edits the custom colour anew.
                     if (chosen == s.*row && chosen == geometry::custom_row)
                         s.*cmyk = from_qt(p->color_value(geometry::custom_row));
-                    else (f.*set)(chosen);
+                    else
+                        (f.*set)(chosen);
                 },
                 p);
         });
@@ -329,7 +335,7 @@ void centre_pin_window::show_form() {
     show_text(sm_width_, s.sm_width);
     show_text(scut_color_, s.scut_color);
     for (QWidget* w : std::initializer_list<QWidget*>{sec_mark_, scut_color_picker_, width_label_, sm_width_,
-                                                       unit_label_[3]})
+                                                      unit_label_[3]})
         w->setVisible(v.marker_group_shown);
     show_text(desc_, s.desc);
     show_text(bleed_, s.bleed);
@@ -350,7 +356,8 @@ void centre_pin_window::show_form() {
     show_text(note_x_, s.note_x);
     show_text(note_y_, s.note_y);
     for (QWidget* w : notes_) w->setVisible(v.notes_shown);
-    const QString unit = QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
+    const QString unit =
+        QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
     for (QLabel* l : unit_label_) l->setText(unit);
     note_labelunits_->setText(unit);
     showing_ = false;

@@ -5,8 +5,9 @@
 // then shows what the form holds, so a user's change and a replayed script
 // step run the same rules.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
@@ -42,11 +43,12 @@ private:
     template <typename F>
     void change(F&& f, color_picker* custom = nullptr);
 
-    QLabel* book_kind_ = nullptr;      // Label13
-    QLabel* odd_caption_ = nullptr;    // Label23
+    QLabel* book_kind_ = nullptr;    // Label13
+    QLabel* odd_caption_ = nullptr;  // Label23
     QRadioButton* hor_[2] = {nullptr, nullptr};
     QCheckBox *last_rotate_ = nullptr, *auto_blanks_ = nullptr;
-    reporting_line_edit *sec_pages_ = nullptr, *custom_sec_ = nullptr, *min_pages_ = nullptr, *odd_sec_no_ = nullptr;
+    reporting_line_edit *sec_pages_ = nullptr, *custom_sec_ = nullptr, *min_pages_ = nullptr,
+                        *odd_sec_no_ = nullptr;
     QCheckBox* sec_mark_ = nullptr;
     color_picker* scut_color_picker_ = nullptr;
     QLabel* width_label_ = nullptr;  // Label17

@@ -4,9 +4,8 @@
 // cell its pairing gives, the last page of a vertical book turned where
 // asked; the output's numbering, the book list, and files refused before
 // anything is written.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,8 @@ namespace {
 struct colour {
     double r, g, b;
 };
-const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 0.5, 0}, {0.5, 0, 1}};
+const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1},   {1, 1, 0},
+                          {1, 0, 1}, {0, 1, 1},   {1, 0.5, 0}, {0.5, 0, 1}};
 
 constexpr double a4_w = 595.276, a4_h = 841.89;
 constexpr double origin = 14.17;  // the 5 mm margin of the external cut marks
@@ -38,8 +38,8 @@ std::string coloured_pages(int count, double w = a4_w, double h = a4_h) {
         test::page_spec p;
         p.media = test::box{0, 0, w, h};
         p.content = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " rg 0 0 " +
-                    std::to_string(w) + " " + std::to_string(h) + " re f 0 0 0 rg 5 " + std::to_string(h - 15) +
-                    " 10 10 re f";
+                    std::to_string(w) + " " + std::to_string(h) + " re f 0 0 0 rg 5 " +
+                    std::to_string(h - 15) + " 10 10 re f";
         b.add_page(p);
     }
     return b.build();
@@ -59,7 +59,8 @@ struct stepped {
 };
 
 // Runs the step as `orvane_bench run centre_pin LINE FILE` does.
-void run_step(stepped& s, const std::string& pdf, const std::string& line, const std::string& name = "book.pdf") {
+void run_step(stepped& s, const std::string& pdf, const std::string& line,
+              const std::string& name = "book.pdf") {
     s.in = s.dir / name;
     test::write_bytes(s.in, pdf);
     s.out = output_name(s.in, "_imposed.pdf");
@@ -67,7 +68,8 @@ void run_step(stepped& s, const std::string& pdf, const std::string& line, const
 }
 
 // The page drawn upright in the cell whose lower-left corner is (x, y).
-void expect_upright(const test::rendered_page& sheet, double x, double y, int page, const std::string& where) {
+void expect_upright(const test::rendered_page& sheet, double x, double y, int page,
+                    const std::string& where) {
     EXPECT_TRUE(near_colour(sheet.at_point(x + a4_w / 2, y + a4_h / 2), page)) << where << " page " << page;
     EXPECT_TRUE(is_dark(sheet.at_point(x + 10, y + a4_h - 10))) << where << " head of page " << page;
     EXPECT_FALSE(is_dark(sheet.at_point(x + a4_w - 10, y + 10))) << where << " foot of page " << page;
@@ -89,7 +91,8 @@ TEST(centre_pin_engine, horizontal_saddle_stitch_places_each_page_in_its_cell) {
         const auto sheet = test::render_page(s.out, side + 1, 36);
         ASSERT_TRUE(sheet);
         expect_upright(*sheet, origin, origin, order[side][0], "left of side " + std::to_string(side));
-        expect_upright(*sheet, origin + a4_w, origin, order[side][1], "right of side " + std::to_string(side));
+        expect_upright(*sheet, origin + a4_w, origin, order[side][1],
+                       "right of side " + std::to_string(side));
     }
 }
 
@@ -236,12 +239,15 @@ TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {
         std::string message;
     };
     const std::vector<row> rows = {
-        {"sec_pages~16|min_pages~4|odd_sec_no~5", 36, "The sections hold 84 pages, but the book has 36 pages."},
+        {"sec_pages~16|min_pages~4|odd_sec_no~5", 36,
+         "The sections hold 84 pages, but the book has 36 pages."},
         {"sec_pages~6", 8, "Pages/Section should be in multiples of 4."},
         {"thick~70", 16,
-         "The creep of 595.29 points reaches the page width of 595.276 points. Please use a smaller Creep Value."},
+         "The creep of 595.29 points reaches the page width of 595.276 points. Please use a smaller Creep "
+         "Value."},
         {"hor~0,1|thick~100", 16,
-         "The creep of 850.38 points reaches the page height of 841.89 points. Please use a smaller Creep Value."},
+         "The creep of 850.38 points reaches the page height of 841.89 points. Please use a smaller Creep "
+         "Value."},
     };
     for (const auto& r : rows) {
         stepped s;
@@ -304,9 +310,10 @@ TEST(centre_pin_engine, book_list_counts_the_books_written) {
     const auto out = r.run();
     EXPECT_EQ(out.written, 3);
     EXPECT_TRUE(r.user.questions.empty());
-    EXPECT_EQ(test::read_bytes(r.dir / "book_list.txt"),
-              "16 page books : 1 Nos\r\n     b.pdf\r\n\r\n24 page books : 2 Nos\r\n     a.pdf\r\n     c.pdf\r\n"
-              "\r\nTotal number of books : 3\r\n");
+    EXPECT_EQ(
+        test::read_bytes(r.dir / "book_list.txt"),
+        "16 page books : 1 Nos\r\n     b.pdf\r\n\r\n24 page books : 2 Nos\r\n     a.pdf\r\n     c.pdf\r\n"
+        "\r\nTotal number of books : 3\r\n");
     ASSERT_GE(r.user.messages.size(), 2u);
     EXPECT_EQ(r.user.messages[r.user.messages.size() - 2], "3 files imposed.");
     EXPECT_EQ(r.user.messages.back(), "Book list file book_list.txt created.");

@@ -2,9 +2,8 @@
 // unlocks, the orientation's Last Page Rotate, bleed and creep with their
 // boxes, the colours and the note fields; the recorded step's line and its
 // replay, whose item order restores what earlier items' rules reset.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "base/text_streams.h"
@@ -43,7 +42,8 @@ TEST(centre_pin_form, opening_state) {
 }
 
 TEST(centre_pin_form, pages_per_section_switch_to_sections_and_back) {
-    for (const auto& [u, width] : {std::pair{unit::mm, "3.00"}, std::pair{unit::in, "0.12"}, std::pair{unit::cm, "0.30"}}) {
+    for (const auto& [u, width] :
+         {std::pair{unit::mm, "3.00"}, std::pair{unit::in, "0.12"}, std::pair{unit::cm, "0.30"}}) {
         opened w(u);
         w.form().set_sec_pages("16");
         EXPECT_EQ(w.v.book_kind, "SECTION SEWED");
@@ -113,8 +113,9 @@ TEST(centre_pin_form, custom_sections) {
 
 TEST(centre_pin_form, odd_section_caption_and_orientation) {
     opened w;
-    for (const auto& [text, caption] : {std::pair{"1", "section before last"}, std::pair{"2", "sections before last"},
-                                        std::pair{"0", "sections before last"}, std::pair{"", "sections before last"}}) {
+    for (const auto& [text, caption] :
+         {std::pair{"1", "section before last"}, std::pair{"2", "sections before last"},
+          std::pair{"0", "sections before last"}, std::pair{"", "sections before last"}}) {
         w.form().set_odd_sec_no(text);
         EXPECT_EQ(w.v.odd_sec_caption, caption) << text;
     }
@@ -222,10 +223,11 @@ TEST(centre_pin_step, round_trips_and_restores_what_rules_reset) {
     f.set_ecut_color(10);
     w.s.ecut_color = "0.1 0.2 0.3 0.4";
     const std::string line = centre_pin_settings_line(w.s);
-    EXPECT_EQ(line,
-              "hor~0,1|last_rotate~0|auto_blanks~1|sec_pages~16|min_pages~8|odd_sec_no~2|desc~typed|bleed~3|"
-              "centre_bleed~0|extra~5|thick~0.1|creep_scale~1|cut_marks~0|cut_color_picker~2|cut_color~0 1 1 0|"
-              "ecut_marks~1|ecut_color_picker~10|ecut_color~0.1 0.2 0.3 0.4");
+    EXPECT_EQ(
+        line,
+        "hor~0,1|last_rotate~0|auto_blanks~1|sec_pages~16|min_pages~8|odd_sec_no~2|desc~typed|bleed~3|"
+        "centre_bleed~0|extra~5|thick~0.1|creep_scale~1|cut_marks~0|cut_color_picker~2|cut_color~0 1 1 0|"
+        "ecut_marks~1|ecut_color_picker~10|ecut_color~0.1 0.2 0.3 0.4");
     opened replay;
     replay.form().apply_line(line);
     EXPECT_EQ(centre_pin_settings_line(replay.s), line);

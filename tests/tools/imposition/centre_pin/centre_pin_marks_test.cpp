@@ -2,7 +2,6 @@
 // cut marks and external cut marks of both writers, the collation mark, and
 // the section and side texts; texts reach the page in Windows-1252.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "pdf/fonts.h"
@@ -28,7 +27,8 @@ TEST(centre_pin_note, centred_turned_and_flush_right) {
     auto note = measure_note(s, unit::mm, 420, 595);
     ASSERT_TRUE(note);
     EXPECT_DOUBLE_EQ(note->width, 32.9);
-    EXPECT_EQ(draw_note(*note), "\rq 1 0 0 1 193.550 509.960 cm  \rBT /Tpage 20 Tf 0 Tc 0 Tw 0 0 Td (abc)Tj ET Q\r");
+    EXPECT_EQ(draw_note(*note),
+              "\rq 1 0 0 1 193.550 509.960 cm  \rBT /Tpage 20 Tf 0 Tc 0 Tw 0 0 Td (abc)Tj ET Q\r");
     s.note_size = "20,90";
     EXPECT_EQ(draw_note(*measure_note(s, unit::mm, 420, 595)),
               "\rq 1 0 0 1 210.000 509.960 cm  0 -1 1 0 0 0 cm  1 0 0 1 -16.450 0.000 cm  \r"
@@ -53,7 +53,10 @@ TEST(centre_pin_note, texts_are_windows_1252_with_escapes) {
     ASSERT_TRUE(note);
     const std::string text = draw_note(*note);
     EXPECT_NE(text.find("(a\\(b\\)\\\\ \xE9 \x80 ?)Tj"), std::string::npos);
-    EXPECT_DOUBLE_EQ(note->width, geometry::round_decimal(pdf::text_width(pdf::font_face::open_sans, "a(b)\\ \xC3\xA9 \xE2\x82\xAC ?", 10), 2));
+    EXPECT_DOUBLE_EQ(
+        note->width,
+        geometry::round_decimal(
+            pdf::text_width(pdf::font_face::open_sans, "a(b)\\ \xC3\xA9 \xE2\x82\xAC ?", 10), 2));
 
     centre_pin_settings d;
     d.sec_pages = "16";
@@ -103,18 +106,21 @@ TEST(centre_pin_cut_marks, external_ticks_of_both_writers) {
               "0 14.17 m 2.83 14.17 l s 0 414.18 m 2.83 414.18 l s\r"
               "628.35 14.17 m 625.52 14.17 l s 628.35 414.18 m 625.52 414.18 l s\r"
               "14.17 0 m 14.17 2.83 l s 314.175 0 m 314.175 2.83 l s 614.18 0 m 614.18 2.83 l s\r"
-              "14.17 428.35 m 14.17 425.52 l s 314.175 428.35 m 314.175 425.52 l s 614.18 428.35 m 614.18 425.52 l s\r");
+              "14.17 428.35 m 14.17 425.52 l s 314.175 428.35 m 314.175 425.52 l s 614.18 428.35 m 614.18 "
+              "425.52 l s\r");
     s.hor = {false, true};
     s.ecut_color = "0 1 1 0";
     const auto v = centre_pin_frame_for(s, unit::mm, {0, 0, 300, 400}, "a.pdf", 1);
     EXPECT_EQ(centre_pin_external_cut_marks(s, unit::mm, v),
               "0 14.17 m 2.83 14.17 l s 0 414.175 m 2.83 414.175 l s 0 814.18 m 2.83 814.18 l s\r"
-              "328.35 14.17 m 325.52 14.17 l s 328.35 414.175 m 325.52 414.175 l s 328.35 814.18 m 325.52 814.18 l s\r"
+              "328.35 14.17 m 325.52 14.17 l s 328.35 414.175 m 325.52 414.175 l s 328.35 814.18 m 325.52 "
+              "814.18 l s\r"
               "14.17 0 m 14.17 2.83 l s 314.18 0 m 314.18 2.83 l s\r"
               "14.17 828.35 m 14.17 825.52 l s 314.18 828.35 m 314.18 825.52 l s\r");
     s.hor = {true, false};
     const auto inches = centre_pin_frame_for(s, unit::in, {0, 0, 300, 400}, "a.pdf", 1);
-    EXPECT_EQ(centre_pin_external_cut_marks(s, unit::in, inches).substr(0, 25), "\r0 1 1 0 K\r0 14.4 m 2.83 ");
+    EXPECT_EQ(centre_pin_external_cut_marks(s, unit::in, inches).substr(0, 25),
+              "\r0 1 1 0 K\r0 14.4 m 2.83 ");
     s.ecut_marks = false;
     EXPECT_EQ(centre_pin_external_cut_marks(s, unit::mm, h), "");
 }
@@ -150,7 +156,8 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     std::string content;
     marks.append(content, 8, 1);
     EXPECT_NE(content.find("( Section 2-1  Pages : 64 Job 12)Tj ET\r"), std::string::npos);
-    EXPECT_EQ(marks.side_text(9), "BT /Tpage 8 Tf 0 Tc 0 Tw 614.17 2 Td ( Section 2-2  Pages : 64 Job 12)Tj ET\r");
+    EXPECT_EQ(marks.side_text(9),
+              "BT /Tpage 8 Tf 0 Tc 0 Tw 614.17 2 Td ( Section 2-2  Pages : 64 Job 12)Tj ET\r");
     EXPECT_NE(marks.side_text(10).find("( Section 2-3  Pages"), std::string::npos);
 
     centre_pin_settings v;

@@ -3,7 +3,6 @@
 // of pages onto sheet sides; plans that would lose or repeat a page are
 // refused with both page counts.
 #include <gtest/gtest.h>
-
 #include <numeric>
 #include <string>
 #include <vector>
@@ -139,7 +138,8 @@ TEST(centre_pin_plan, fixed_sections_place_the_odd_one_and_mark_first_sides) {
     const auto plan = plan_centre_pin(sections("16", "8", "1"), book(36), 4);
     ASSERT_EQ(plan.pages.size(), 40u);
     EXPECT_EQ(plan.pages[35], 36);
-    EXPECT_EQ(std::vector<std::int64_t>(plan.pages.begin() + 36, plan.pages.end()), (std::vector<std::int64_t>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::int64_t>(plan.pages.begin() + 36, plan.pages.end()),
+              (std::vector<std::int64_t>{0, 0, 0, 0}));
     // The odd section holds pages 17 to 20 (sides 8 and 9).
     const auto odd = plan_centre_pin(sections("16", "4", "1"), book(36), 0);
     EXPECT_EQ(odd.sides[8], (centre_pin_side{20, 17}));
@@ -187,7 +187,8 @@ TEST(centre_pin_plan, saddle_stitch_with_auto_blanks) {
         std::int64_t blanks;
         std::vector<std::int64_t> pages;
     };
-    for (const row& r : std::vector<row>{{1, {1, 0, 2, 3}}, {2, {1, 0, 2, 0, 3}}, {4, {1, 0, 2, 0, 0, 0, 3}}}) {
+    for (const row& r :
+         std::vector<row>{{1, {1, 0, 2, 3}}, {2, {1, 0, 2, 0, 3}}, {4, {1, 0, 2, 0, 0, 0, 3}}}) {
         s.note_text = "Notes";
         const auto p = plan_centre_pin(s, book(3), r.blanks);
         EXPECT_EQ(p.pages, r.pages) << r.blanks;
@@ -202,10 +203,20 @@ TEST(centre_pin_pairing, sides_follow_the_nested_sheets) {
     EXPECT_EQ(pair_pages({"8"}, book(8), error), (sides{{8, 1}, {2, 7}, {6, 3}, {4, 5}}));
     EXPECT_EQ(pair_pages({"16"}, book(16), error),
               (sides{{16, 1}, {2, 15}, {14, 3}, {4, 13}, {12, 5}, {6, 11}, {10, 7}, {8, 9}}));
-    EXPECT_EQ(pair_pages({"8", "16"}, book(24), error),
-              (sides{{8, 1}, {2, 7}, {6, 3}, {4, 5}, {24, 9}, {10, 23}, {22, 11}, {12, 21}, {20, 13}, {14, 19},
-                     {18, 15}, {16, 17}}));
-    EXPECT_EQ(pair_pages({"8+4"}, book(12), error), (sides{{12, 1}, {2, 11}, {10, 3}, {4, 9}, {8, 5}, {6, 7}}));
+    EXPECT_EQ(pair_pages({"8", "16"}, book(24), error), (sides{{8, 1},
+                                                               {2, 7},
+                                                               {6, 3},
+                                                               {4, 5},
+                                                               {24, 9},
+                                                               {10, 23},
+                                                               {22, 11},
+                                                               {12, 21},
+                                                               {20, 13},
+                                                               {14, 19},
+                                                               {18, 15},
+                                                               {16, 17}}));
+    EXPECT_EQ(pair_pages({"8+4"}, book(12), error),
+              (sides{{12, 1}, {2, 11}, {10, 3}, {4, 9}, {8, 5}, {6, 7}}));
     EXPECT_EQ(pair_pages({"2+4"}, book(6), error), (sides{{6, 1}, {5, 2}, {3, 4}}));
     EXPECT_TRUE(error.empty()) << error;
     // A second "+" is not counted: 8+4+4 pairs like 8+4.
@@ -245,8 +256,10 @@ TEST(centre_pin_plan, odd_section_number_out_of_range_and_custom_totals_are_refu
 
     centre_pin_settings s;
     s.custom_sec = "8x16,1x8+4,1x8";
-    EXPECT_EQ(plan_centre_pin(s, book(36), 0).error, "The sections hold 148 pages, but the book has 36 pages.");
-    EXPECT_EQ(plan_centre_pin(s, book(160), 0).error, "The sections hold 148 pages, but the book has 160 pages.");
+    EXPECT_EQ(plan_centre_pin(s, book(36), 0).error,
+              "The sections hold 148 pages, but the book has 36 pages.");
+    EXPECT_EQ(plan_centre_pin(s, book(160), 0).error,
+              "The sections hold 148 pages, but the book has 160 pages.");
     s.custom_sec = "16";
     EXPECT_EQ(plan_centre_pin(s, book(16), 0).error, "The sections hold 0 pages, but the book has 16 pages.");
     s.custom_sec = "300000x4";

@@ -2,7 +2,6 @@
 // and the page placement of horizontal and vertical sides with creep, spine
 // bleed and the turned last page, byte for byte.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -55,8 +54,9 @@ TEST(centre_pin_frame, mark_margin_and_description) {
         double margin;
     };
     const std::vector<row> rows = {
-        {true, false, "", unit::mm, 28.35}, {true, true, "x", unit::cm, 28.35}, {true, false, "", unit::in, 28.8},
-        {false, true, "", unit::mm, 11.34}, {false, false, "x", unit::in, 11.52}, {false, false, "", unit::mm, 0},
+        {true, false, "", unit::mm, 28.35},   {true, true, "x", unit::cm, 28.35},
+        {true, false, "", unit::in, 28.8},    {false, true, "", unit::mm, 11.34},
+        {false, false, "x", unit::in, 11.52}, {false, false, "", unit::mm, 0},
     };
     for (const auto& r : rows) {
         centre_pin_settings s;
@@ -143,24 +143,31 @@ TEST(centre_pin_creep, a_creep_reaching_the_cell_is_refused) {
     f.thick_pt = 133.34;
     const auto refused = centre_pin_creep_check(f, plan);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(*refused, "The creep of 400.02 points reaches the page width of 400 points. Please use a smaller Creep Value.");
+    EXPECT_EQ(
+        *refused,
+        "The creep of 400.02 points reaches the page width of 400 points. Please use a smaller Creep Value.");
     f.horizontal = false;
     f.thick_pt = 200;
     EXPECT_EQ(centre_pin_creep_check(f, plan).value_or(""),
-              "The creep of 600.00 points reaches the page height of 600 points. Please use a smaller Creep Value.");
+              "The creep of 600.00 points reaches the page height of 600 points. Please use a smaller Creep "
+              "Value.");
 }
 
 TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     centre_pin_frame f;
     f.sheet_width = "1230.242", f.sheet_height = "898.58";
     EXPECT_EQ(centre_pin_page_object(59, 58, f, 55, {12, 30}),
-              "59 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.242 898.58] /Resources <</Font <</Tpage 55 "
+              "59 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.242 898.58] /Resources <</Font "
+              "<</Tpage 55 "
               "0 R>> /XObject <</P12 12 0 R /P30 30 0 R >>>> /Contents [60 0 R ]>>\rendobj\r");
     EXPECT_EQ(centre_pin_page_object(61, 58, f, 55, {0, 0}),
-              "61 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.242 898.58] /Resources <</Font <</Tpage 55 "
+              "61 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.242 898.58] /Resources <</Font "
+              "<</Tpage 55 "
               "0 R>> /XObject <<>>>> /Contents [62 0 R ]>>\rendobj\r");
-    EXPECT_EQ(centre_pin_content_object(60, "q Q\r"), "60 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
-    EXPECT_EQ(centre_pin_page_tree(24, 3), "24 0 obj\r<</Type /Pages /Count 3 /Kids [\r25 0 R 27 0 R 29 0 R]>>\rendobj\r");
+    EXPECT_EQ(centre_pin_content_object(60, "q Q\r"),
+              "60 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
+    EXPECT_EQ(centre_pin_page_tree(24, 3),
+              "24 0 obj\r<</Type /Pages /Count 3 /Kids [\r25 0 R 27 0 R 29 0 R]>>\rendobj\r");
 
     // Side by side through the loop: the opening with D, page then content.
     centre_pin_settings s;
@@ -173,8 +180,9 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     plan.pages = {12, 30};
     plan.sides = {{12, 30}, {0, 0}};
     std::vector<std::pair<std::int64_t, std::string>> written;
-    write_centre_pin_sheets({s, frame, plan, 58, 55},
-                            [&](std::int64_t n, std::string_view t) { written.emplace_back(n, std::string(t)); });
+    write_centre_pin_sheets({s, frame, plan, 58, 55}, [&](std::int64_t n, std::string_view t) {
+        written.emplace_back(n, std::string(t));
+    });
     ASSERT_EQ(written.size(), 4u);
     EXPECT_EQ(written[0].first, 59);
     EXPECT_EQ(written[1].first, 60);

@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -8,8 +11,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
-#include <cstdlib>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -47,8 +48,10 @@ QWidget* control(QWidget* w, const char* name) { return w->findChild<QWidget*>(Q
 void type_into(QWidget* w, const char* name, const QString& text) {
     QLineEdit* f = field(w, name);
     f->selectAll();
-    if (text.isEmpty()) QTest::keyClick(f, Qt::Key_Backspace);
-    else QTest::keyClicks(f, text);
+    if (text.isEmpty())
+        QTest::keyClick(f, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(f, text);
 }
 
 void drop_file(QWidget* target, const fs::path& file) {
@@ -71,8 +74,10 @@ QString message_of(F&& act) {
         auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!m || !m->isVisible()) return;
         shown << m->text();
-        if (m->button(QMessageBox::Yes)) m->button(QMessageBox::Yes)->click();
-        else test::close_modal(m);
+        if (m->button(QMessageBox::Yes))
+            m->button(QMessageBox::Yes)->click();
+        else
+            test::close_modal(m);
     });
     watch.start();
     act();
@@ -119,7 +124,8 @@ void centre_pin_window_test::opening_state_in_the_preferred_unit() {
     QVERIFY(!field(&w, "odd_sec_no")->isEnabled());
     QCOMPARE(text_of(&w, "Label13"), QStringLiteral("SADDLE STITCH"));
     QCOMPARE(text_of(&w, "Label23"), QStringLiteral("section before last"));
-    for (const char* unit : {"unit_label_0", "unit_label_1", "unit_label_2", "unit_label_3", "note_labelunits"})
+    for (const char* unit :
+         {"unit_label_0", "unit_label_1", "unit_label_2", "unit_label_3", "note_labelunits"})
         QCOMPARE(text_of(&w, unit), QStringLiteral("in"));
     QVERIFY(control(&w, "sec_mark")->isHidden());
     QVERIFY(control(&w, "note_text")->isHidden());
@@ -138,8 +144,8 @@ void centre_pin_window_test::rules_follow_the_controls() {
     QCOMPARE(text_of(&w, "note_x"), QString());
     QCOMPARE(text_of(&w, "note_y"), QStringLiteral("-40"));
     QCOMPARE(text_of(&w, "desc"), QStringLiteral("filename"));
-    for (const char* name : {"note_label", "note_labelsize", "note_labelx", "note_labely", "note_text", "note_size",
-                             "note_x", "note_y", "note_labelunits"})
+    for (const char* name : {"note_label", "note_labelsize", "note_labelx", "note_labely", "note_text",
+                             "note_size", "note_x", "note_y", "note_labelunits"})
         QVERIFY2(!control(&w, name)->isHidden(), name);
     QCOMPARE(text_of(&w, "note_label"), QStringLiteral("Note, Size & Location"));
     QTest::mouseClick(box(&w, "auto_blanks"), Qt::LeftButton);
@@ -168,7 +174,8 @@ void centre_pin_window_test::rules_follow_the_controls() {
     QCOMPARE(text_of(&w, "thick"), QStringLiteral("0.100"));
     QVERIFY(box(&w, "creep_scale")->isEnabled());
 
-    w.findChild<orvane::ui::color_picker*>("cut_color_picker")->select_row(2, orvane::ui::change_report::if_changed);
+    w.findChild<orvane::ui::color_picker*>("cut_color_picker")
+        ->select_row(2, orvane::ui::change_report::if_changed);
     QCOMPARE(text_of(&w, "cut_color"), QStringLiteral("0 1 1 0"));
     QCOMPARE(w.pin_engine().settings().cut_color, std::string("0 1 1 0"));
 }
@@ -253,9 +260,10 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("centre_pin"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("hor~0,1|last_rotate~0|auto_blanks~0|sec_pages~16|min_pages~8|odd_sec_no~1|desc~Job 12|"
-                            "bleed~3|centre_bleed~1|extra~5|thick~0.2|creep_scale~1|cut_marks~1|cut_color_picker~0|"
-                            "cut_color~0 0 0 1|ecut_marks~1|ecut_color_picker~4|ecut_color~1 1 0 0"));
+             QStringLiteral(
+                 "hor~0,1|last_rotate~0|auto_blanks~0|sec_pages~16|min_pages~8|odd_sec_no~1|desc~Job 12|"
+                 "bleed~3|centre_bleed~1|extra~5|thick~0.2|creep_scale~1|cut_marks~1|cut_color_picker~0|"
+                 "cut_color~0 0 0 1|ecut_marks~1|ecut_color_picker~4|ecut_color~1 1 0 0"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_imposed.pdf");
 
     app_state replay;
@@ -270,7 +278,8 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY(!runner.stopped());
     QVERIFY(replay.openwindows.empty());
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_imposed.pdf");
-    QVERIFY2(test::read_bytes(t / "recorded" / "in_imposed.pdf") == test::read_bytes(t / "replayed" / "in_imposed.pdf"),
+    QVERIFY2(test::read_bytes(t / "recorded" / "in_imposed.pdf") ==
+                 test::read_bytes(t / "replayed" / "in_imposed.pdf"),
              "the replayed output differs from the recorded one");
 }
 
