@@ -97,6 +97,23 @@ TEST(centre_pin_cut_marks, both_writers) {
     EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, area(true, 420, 600, 2)), "");
 }
 
+TEST(centre_pin_cut_marks, a_colour_that_is_no_four_numbers_draws_in_black) {
+    centre_pin_settings s;
+    s.sec_mark = true;
+    s.sm_width = "3";
+    auto f = area(true, 420, 600, 5);
+    f.sheet_width = "868.35";
+    f.sheet_height = "628.35";
+    for (const char* bad : {"", "1 0 0", "1 0 x 0", "0 0 0 1 K q", "1e5 0 0 0"}) {
+        s.cut_color = s.ecut_color = s.scut_color = bad;
+        EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, f).substr(0, 11), "\r0 0 0 1 K\r") << bad;
+        EXPECT_EQ(centre_pin_external_cut_marks(s, unit::mm, f).substr(0, 11), "\r0 0 0 1 K\r") << bad;
+        EXPECT_EQ(centre_pin_collation_mark(s, unit::mm, f, 0).substr(0, 11), "\r0 0 0 1 k\r") << bad;
+    }
+    s.cut_color = ".5 0 1 0.25";
+    EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, f).substr(0, 16), "\r.5 0 1 0.25 K\r");
+}
+
 TEST(centre_pin_cut_marks, external_ticks_of_both_writers) {
     centre_pin_settings s;
     const auto h = centre_pin_frame_for(s, unit::mm, {0, 0, 300, 400}, "a.pdf", 1);
