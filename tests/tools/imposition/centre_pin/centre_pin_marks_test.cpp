@@ -111,7 +111,7 @@ TEST(centre_pin_cut_marks, a_colour_that_is_no_four_numbers_draws_in_black) {
         EXPECT_EQ(centre_pin_collation_mark(s, unit::mm, f, 0).substr(0, 11), "\r0 0 0 1 k\r") << bad;
     }
     s.cut_color = ".5 0 1 0.25";
-    EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, f).substr(0, 16), "\r.5 0 1 0.25 K\r");
+    EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, f).substr(0, 15), "\r.5 0 1 0.25 K\r");
 }
 
 TEST(centre_pin_cut_marks, external_ticks_of_both_writers) {
