@@ -59,6 +59,7 @@ centre_pin_window::centre_pin_window(QWidget* parent, app_state& state)
       }()) {
     // The tab's caption doubles its ampersand to show one.
     tab_panel()->setTabText(0, QStringLiteral("CENTRE PIN BOOK && SECTIONS"));
+    tab_panel()->setGeometry(50, 23, 800, 525);
     build_controls();
     show_form();
     wire_controls();
@@ -203,8 +204,8 @@ void centre_pin_window::build_controls() {
     notes_[0] = label("note_label", "Note, Size & Location", 556, 61, 135);
     note_text_ = text("note_text", 556, 93, 200);
     notes_[4] = note_text_;
-    auto* size_label = label("note_labelsize", "Size", 556, 120, 29);
-    size_label->setGeometry(size_label->x(), size_label->y(), 29, 14);
+    auto* size_label = new QLabel(QStringLiteral("Size"));
+    place(size_label, "note_labelsize", 556, 120, 29, 14);
     notes_[1] = size_label;
     note_size_ = text("note_size", 588, 120, 63, Qt::AlignRight);
     notes_[5] = note_size_;

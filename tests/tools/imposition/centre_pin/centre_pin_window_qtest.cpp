@@ -321,7 +321,19 @@ void centre_pin_window_test::layout_and_screenshot() {
     QCOMPARE(w.action_button()->geometry().size(), QSize(396, 78));
     QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), QSize(1, 1)).topLeft(), QPoint(252, 430));
     QCOMPARE(w.copyright_label()->text(), QStringLiteral("Orvane PDF"));
+    QCOMPARE(w.tab_panel()->geometry(), QRect(50, 23, 800, 525));
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    // The section and note groups shown, with every control still on the page.
+    type_into(&w, "sec_pages", QStringLiteral("16"));
+    QTest::mouseClick(box(&w, "auto_blanks"), Qt::LeftButton);
+    const QRect page(50, 23, 800, 525);
+    for (const char* name : {"sec_mark", "scut_color_picker", "Label17", "sm_width", "unit_label_3", "note_label",
+                             "note_text", "note_labelsize", "note_size", "note_x", "note_y", "note_labelunits"}) {
+        QVERIFY2(!control(&w, name)->isHidden(), name);
+        QVERIFY2(page.contains(at(name)), name);
+    }
+    QCOMPARE(at("note_labelsize").size(), QSize(29, 14));
+    if (const char* shot = std::getenv("ORVANE_SHOT_FILLED")) w.grab().save(QString::fromLocal8Bit(shot));
     if (const char* hold = std::getenv("ORVANE_SHOT_HOLD_MS")) QTest::qWait(std::atoi(hold));
 }
 
