@@ -281,6 +281,25 @@ void centre_pin_form::apply_line(std::string_view line,
             if (is_color_row(row)) set_ecut_color(static_cast<int>(row));
         } else if (is("ecut_color"))
             s_.ecut_color = v;
+        else if (is("custom_sec"))
+            set_custom_sec(v);
+        else if (is("sec_mark"))
+            s_.sec_mark = tick;
+        else if (is("sm_width"))
+            s_.sm_width = geometry::length_text_on_change(v, u_).value_or(v);
+        else if (is("scut_color_picker")) {
+            const auto row = row_of(v);
+            if (is_color_row(row)) set_scut_color(static_cast<int>(row));
+        } else if (is("scut_color"))
+            s_.scut_color = v;
+        else if (is("note_text"))
+            s_.note_text = v;
+        else if (is("note_size"))
+            s_.note_size = v;
+        else if (is("note_x"))
+            s_.note_x = geometry::length_text_on_change(v, u_).value_or(v);
+        else if (is("note_y"))
+            s_.note_y = geometry::length_text_on_change(v, u_).value_or(v);
     }
 }
 

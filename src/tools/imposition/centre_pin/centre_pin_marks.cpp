@@ -48,7 +48,8 @@ std::string cmyk_or_black(std::string_view text) {
         std::string token(item);
         char* end = nullptr;
         std::strtod(token.c_str(), &end);
-        if (end == token.c_str() || *end != '\0' || token.find_first_of("eEnN") != std::string::npos) return "0 0 0 1";
+        if (end == token.c_str() || *end != '\0' || token.find_first_of("eEnN") != std::string::npos)
+            return "0 0 0 1";
         ++numbers;
     }
     return numbers == 4 ? std::string(text) : std::string("0 0 0 1");

@@ -25,6 +25,17 @@ std::string centre_pin_settings_line(const centre_pin_settings& s) {
     l.add("ecut_marks", base::one_zero(s.ecut_marks));
     l.add("ecut_color_picker", std::to_string(s.ecut_color_picker));
     l.add("ecut_color", s.ecut_color);
+    l.add("custom_sec", s.custom_sec);
+    // Custom sections put "4" into the minimum pages when they are applied.
+    if (!s.custom_sec.empty()) l.add("min_pages", s.min_pages);
+    l.add("sec_mark", base::one_zero(s.sec_mark));
+    l.add("sm_width", s.sm_width);
+    l.add("scut_color_picker", std::to_string(s.scut_color_picker));
+    l.add("scut_color", s.scut_color);
+    l.add("note_text", s.note_text);
+    l.add("note_size", s.note_size);
+    l.add("note_x", s.note_x);
+    l.add("note_y", s.note_y);
     return l.text();
 }
 

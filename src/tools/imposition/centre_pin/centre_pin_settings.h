@@ -36,11 +36,12 @@ struct centre_pin_settings {
     int ecut_color_picker = 0;
     std::string ecut_color = "0 0 0 1";
 
-    // Read by the writers but not recorded: they come back as the opening
-    // and the recorded items' rules leave them.
+    // Read by the writers and recorded after the items above, so that a
+    // replay gives the output the recorded run gave; a line recorded without
+    // them leaves the values the opening and the earlier items' rules give.
     std::string custom_sec;  // "8x16,1x8+4,1x8"
     bool sec_mark = false;
-    std::string sm_width;
+    std::string sm_width = "1";
     int scut_color_picker = 0;
     std::string scut_color = "0 0 0 1";
     std::string note_text;
@@ -52,7 +53,10 @@ struct centre_pin_settings {
     bool operator==(const centre_pin_settings&) const = default;
 };
 
-// The settings line of a recorded step: 18 items "key~value" joined by "|".
+// The settings line of a recorded step: the 18 items of the first lines
+// recorded, then the custom sections (and, with them, the minimum pages
+// again, which their rule resets), the section marker and the note fields;
+// items "key~value" joined by "|".
 std::string centre_pin_settings_line(const centre_pin_settings& s);
 
 // A recorded script step: the line "centre_pin", then the settings line.

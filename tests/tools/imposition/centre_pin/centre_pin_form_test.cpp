@@ -189,17 +189,52 @@ constexpr const char* opening_line =
     "extra~0|thick~|creep_scale~0|cut_marks~1|cut_color_picker~0|cut_color~0 0 0 1|ecut_marks~1|"
     "ecut_color_picker~0|ecut_color~0 0 0 1";
 
+// What the step records after the first 18 items, so that a replay writes
+// what the recorded run wrote.
+constexpr const char* opening_tail =
+    "|custom_sec~|sec_mark~0|sm_width~1|scut_color_picker~0|scut_color~0 0 0 1|note_text~|note_size~|note_x~|"
+    "note_y~";
+
 TEST(centre_pin_step, records_the_opened_window_and_replays_it) {
     opened w;
-    EXPECT_EQ(centre_pin_settings_line(w.s), opening_line);
+    const std::string recorded = std::string(opening_line) + opening_tail;
+    EXPECT_EQ(centre_pin_settings_line(w.s), recorded);
     base::line_writer script;
     // Never closed, so nothing reaches the file.
     script.open(std::filesystem::temp_directory_path() / "centre_pin_step_unused.txt", false);
     write_centre_pin_step(script, w.s);
-    EXPECT_EQ(script.text(), std::string("centre_pin\r\n") + opening_line + "\r\n");
+    EXPECT_EQ(script.text(), "centre_pin\r\n" + recorded + "\r\n");
 
+    // Lines of the first 18 items, and the longer ones, replay alike.
+    for (const std::string& line : {std::string(opening_line), recorded}) {
+        opened replay;
+        replay.form().apply_line(line);
+        EXPECT_EQ(replay.s, w.s) << line;
+        EXPECT_EQ(replay.v, w.v) << line;
+    }
+}
+
+TEST(centre_pin_step, custom_sections_markers_and_notes_replay_as_recorded) {
+    opened w;
+    auto f = w.form();
+    f.set_auto_blanks(true);
+    f.set_custom_sec("8x16,1x8+4");
+    f.set_min_pages("8");
+    w.s.sec_mark = false;
+    w.s.sm_width = "5.00";
+    f.set_scut_color(2);
+    w.s.note_text = "Blank (intended)";
+    w.s.note_size = "12,90";
+    w.s.note_x = "10.00";
+    w.s.note_y = "";
+    const std::string line = centre_pin_settings_line(w.s);
+    EXPECT_NE(line.find("|ecut_color~0 0 0 1|custom_sec~8x16,1x8+4|min_pages~8|sec_mark~0|sm_width~5.00|"
+                        "scut_color_picker~2|scut_color~0 1 1 0|note_text~Blank (intended)|note_size~12,90|"
+                        "note_x~10.00|note_y~"),
+              std::string::npos)
+        << line;
     opened replay;
-    replay.form().apply_line(opening_line);
+    replay.form().apply_line(line);
     EXPECT_EQ(replay.s, w.s);
     EXPECT_EQ(replay.v, w.v);
 }
@@ -227,7 +262,8 @@ TEST(centre_pin_step, round_trips_and_restores_what_rules_reset) {
         line,
         "hor~0,1|last_rotate~0|auto_blanks~1|sec_pages~16|min_pages~8|odd_sec_no~2|desc~typed|bleed~3|"
         "centre_bleed~0|extra~5|thick~0.1|creep_scale~1|cut_marks~0|cut_color_picker~2|cut_color~0 1 1 0|"
-        "ecut_marks~1|ecut_color_picker~10|ecut_color~0.1 0.2 0.3 0.4");
+        "ecut_marks~1|ecut_color_picker~10|ecut_color~0.1 0.2 0.3 0.4|custom_sec~|sec_mark~1|sm_width~3|"
+        "scut_color_picker~0|scut_color~0 0 0 1|note_text~Notes|note_size~40|note_x~|note_y~-40");
     opened replay;
     replay.form().apply_line(line);
     EXPECT_EQ(centre_pin_settings_line(replay.s), line);

@@ -259,11 +259,13 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
     const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("centre_pin"));
-    QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral(
-                 "hor~0,1|last_rotate~0|auto_blanks~0|sec_pages~16|min_pages~8|odd_sec_no~1|desc~Job 12|"
-                 "bleed~3|centre_bleed~1|extra~5|thick~0.2|creep_scale~1|cut_marks~1|cut_color_picker~0|"
-                 "cut_color~0 0 0 1|ecut_marks~1|ecut_color_picker~4|ecut_color~1 1 0 0"));
+    QCOMPARE(
+        QString::fromStdString(lines[2]),
+        QStringLiteral(
+            "hor~0,1|last_rotate~0|auto_blanks~0|sec_pages~16|min_pages~8|odd_sec_no~1|desc~Job 12|"
+            "bleed~3|centre_bleed~1|extra~5|thick~0.2|creep_scale~1|cut_marks~1|cut_color_picker~0|"
+            "cut_color~0 0 0 1|ecut_marks~1|ecut_color_picker~4|ecut_color~1 1 0 0|custom_sec~|sec_mark~1|"
+            "sm_width~3|scut_color_picker~0|scut_color~0 0 0 1|note_text~|note_size~|note_x~|note_y~"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_imposed.pdf");
 
     app_state replay;
@@ -327,8 +329,9 @@ void centre_pin_window_test::layout_and_screenshot() {
     type_into(&w, "sec_pages", QStringLiteral("16"));
     QTest::mouseClick(box(&w, "auto_blanks"), Qt::LeftButton);
     const QRect page(50, 23, 800, 525);
-    for (const char* name : {"sec_mark", "scut_color_picker", "Label17", "sm_width", "unit_label_3", "note_label",
-                             "note_text", "note_labelsize", "note_size", "note_x", "note_y", "note_labelunits"}) {
+    for (const char* name :
+         {"sec_mark", "scut_color_picker", "Label17", "sm_width", "unit_label_3", "note_label", "note_text",
+          "note_labelsize", "note_size", "note_x", "note_y", "note_labelunits"}) {
         QVERIFY2(!control(&w, name)->isHidden(), name);
         QVERIFY2(page.contains(at(name)), name);
     }
