@@ -253,7 +253,10 @@ centre_pin_plan plan_centre_pin(const centre_pin_settings& s, std::vector<std::i
     } else if (sp <= 0) {
         add_section(std::to_string(count), false);
     } else {
-        const auto nos = whole(std::ceil(static_cast<double>(count) / sp));
+        // Sections hold the whole part of the pages per section (4.5 holds
+        // 4), so that is what they are counted by.
+        const double per_section = whole_sp >= 1 ? static_cast<double>(whole_sp) : sp;
+        const auto nos = whole(std::ceil(static_cast<double>(count) / per_section));
         if (rem == 0) {
             for (std::int64_t k = 0; k < nos; ++k) add_section(s.sec_pages, true);
         } else {
