@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,38 @@ inline std::string generate_pdf(int pages) {
         object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
         const std::string content = "0 0 0 1 k 10 10 " + std::to_string(10 + i % 500) + " 20 re f";
         object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    return pdf.finish();
+}
+
+// A classic file of `pages` A4 pages, each with its own content stream (a
+// grey fill and an image placed on it) and its own image of `image_kb` KB of
+// noise, under one /Pages node that gives them their MediaBox.
+inline std::string generate_image_pdf(int pages, int image_kb) {
+    std::mt19937 random(11);
+    std::string image(static_cast<std::size_t>(image_kb) * 1024, '\0');
+    for (char& c : image) c = static_cast<char>(random() & 0xff);
+    const int per_page = 3;
+    classic_pdf pdf(per_page * pages + 2, static_cast<std::size_t>(pages) * (image.size() + 500));
+    auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
+    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
+                  " /MediaBox [0 0 595.28 841.89] /Kids [" + kids + "] >>");
+    const int side = 32;
+    const int height = static_cast<int>(image.size()) / (side * 3);
+    for (int i = 0; i < pages; ++i) {
+        const int page = 3 + per_page * i;
+        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
+                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+        const std::string content = "0." + std::to_string(i % 10) + " g 0 0 595.28 841.89 re f q 300 0 0 300 " +
+                                    std::to_string(20 + i % 200) + " 400 cm /Im0 Do Q";
+        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
+                             std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                             std::to_string(side * 3 * height) + " >>\nstream\n" +
+                             image.substr(0, static_cast<std::size_t>(side * 3 * height)) + "\nendstream");
     }
     return pdf.finish();
 }

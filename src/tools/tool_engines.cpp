@@ -2,6 +2,7 @@
 
 #include "tools/document/bookmarks/bookmarks_engine.h"
 #include "tools/document/page_labels/page_labels_engine.h"
+#include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
 
@@ -26,6 +27,7 @@ scripts::tool_registry builtin_tools() {
     scripts::tool_registry tools;
     add<make_add_text_engine>(tools, "add_text");
     add<make_bookmarks_engine>(tools, "bookmarks");
+    add<make_centre_pin_engine>(tools, "centre_pin");
     add<make_page_labels_engine>(tools, "page_labels");
     add<make_single_copy_engine>(tools, "single_copy");
     return tools;

@@ -5,6 +5,7 @@
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
+#include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/pages/add_text/add_text_window.h"
 #include "ui/tool_windows.h"
@@ -16,6 +17,7 @@ void register_windows() {
     // window under the tool's title.
     ui::register_tool_window("add_text", ui::make_add_text_window);
     ui::register_tool_window("bookmarks", ui::make_bookmarks_window);
+    ui::register_tool_window("centre_pin", ui::make_centre_pin_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);

@@ -20,7 +20,21 @@ public:
     int scripts_loaded = 0;
     std::string mb;
 
+    // A refusal of every file read, and whether it ends the run.
+    std::optional<std::string> file_refusal;
+    bool refusal_stops_run = false;
+    std::vector<std::vector<std::filesystem::path>> after_runs;
+
     std::optional<std::string> check_run() override { return refusal; }
+    bool check_file(base::user_port& user) override {
+        if (!file_refusal) return true;
+        user.message(*file_refusal);
+        return false;
+    }
+    bool stops_run() const override { return refusal_stops_run; }
+    void after_run(const std::vector<std::filesystem::path>& inputs, base::user_port&) override {
+        after_runs.push_back(inputs);
+    }
     bool analyze(std::string bytes, base::user_port& user) override {
         mb = std::move(bytes);
         if (mb.rfind("%PDF-", 0) == 0) return true;

@@ -103,6 +103,14 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
                 if (written.output.empty()) written.output = pdf_out;
             }
         }
+        if (engine.stops_run()) {
+            // The user declined to go on: this entry and the ones not
+            // reached stay as they were, and nothing after the file runs.
+            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i), inputs.end());
+            state.files = std::move(next_files);
+            out.ended_early = true;
+            return out;
+        }
         if (written.written) {
             ++out.written;
             out.last_output = written.output;
@@ -128,6 +136,7 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
         user.message(inputs.size() == 1 ? last_mess : tool.plural_prefix + std::to_string(out.written) + tool.plural_text);
     }
 
+    engine.after_run(inputs, user);
     if (state.run_mode.empty()) user.set_file_name("");
     if (base::same_text(state.run_mode, "r") && state.wait) {
         out.close_window = true;

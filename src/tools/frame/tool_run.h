@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_io.h"
 #include "base/ports.h"
@@ -88,6 +89,10 @@ public:
     virtual bool analyze_file(base::file_bytes mb, base::user_port& user) { return analyze(std::string(mb.view()), user); }
     // The tool's checks of a read file before writing; shows its message.
     virtual bool check_file(base::user_port& user) { return true; }
+    // Asked after each file: whether the file ended the whole run (the
+    // user declined to go on): no end-of-file step, no later file, nothing
+    // after the last file.
+    virtual bool stops_run() const { return false; }
     // Writes the output of the file read last. pdf_out is the name the frame
     // gave it (an existing file of that name is already deleted), or empty
     // for a tool whose description has no suffix.
@@ -99,6 +104,10 @@ public:
     virtual void load_script(base::line_reader& script) {}
     // Appends the tool's step to the script being recorded.
     virtual void write_script(base::line_writer& script) {}
+    // After the last file and the run's summary, before the script step:
+    // what the tool leaves beside its outputs (a list of the books made).
+    // `inputs` are the run's files as they stood at its start.
+    virtual void after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) {}
 };
 
 // The output beside the input: the input's name up to its first ".pdf"

@@ -235,4 +235,37 @@ TEST(run_tool, an_input_that_cannot_be_read_is_reported_and_skipped) {
     EXPECT_EQ(f.user.messages, (std::vector<std::string>{"Unable to open missing.pdf", "1 files copied."}));
 }
 
+TEST(run_tool, a_refusal_that_stops_the_run_skips_every_later_step) {
+    fixture f;
+    f.state.run_mode = "n";
+    f.engine.file_refusal = "Please add 3 blank pages.";
+    f.engine.refusal_stops_run = true;
+    f.state.files = {f.good("a.pdf"), f.good("b.pdf")};
+    const auto out = f.run();
+    EXPECT_TRUE(out.ended_early);
+    EXPECT_EQ(out.written, 0);
+    EXPECT_EQ(f.user.messages, std::vector<std::string>{"Please add 3 blank pages."});
+    EXPECT_EQ(f.state.files, (std::vector<fs::path>{f.tmp / "a.pdf", f.tmp / "b.pdf"}));
+    EXPECT_EQ(f.engine.scripts_written, 0);
+    EXPECT_EQ(f.engine.blanks, 0);
+    EXPECT_TRUE(f.engine.after_runs.empty());
+
+    // A refusal that does not stop the run goes on with the next file.
+    fixture g;
+    g.engine.file_refusal = "Cannot impose file with different page sizes.";
+    g.state.files = {g.good("a.pdf"), g.good("b.pdf")};
+    EXPECT_FALSE(g.run().ended_early);
+    EXPECT_EQ(g.user.messages.size(), 2u);
+    EXPECT_EQ(g.engine.after_runs.size(), 1u);
+}
+
+TEST(run_tool, the_tool_adds_its_own_step_after_the_summary) {
+    fixture f;
+    f.state.files = {f.good("a.pdf"), f.good("b.pdf")};
+    f.run();
+    ASSERT_EQ(f.engine.after_runs.size(), 1u);
+    EXPECT_EQ(f.engine.after_runs[0], (std::vector<fs::path>{f.tmp / "a.pdf", f.tmp / "b.pdf"}));
+    EXPECT_EQ(f.user.messages.back(), "2 files copied.");
+}
+
 }  // namespace orvane

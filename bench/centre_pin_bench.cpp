@@ -1,0 +1,66 @@
+// Generates a book (default 2,000 A4 pages, each with its own content stream
+// and a 4 KB image), then times the centre-pin engine on it: the reader's
+// analysis plus the imposed book, horizontal, in sections of 16 with creep,
+// bleed, extra space and both kinds of cut marks. The run happens in a child
+// process so that its peak memory is its own. Beside it, qpdf doing
+// comparable work: rewriting the file, and copying its pages into a new file.
+//
+//   centre_pin_bench [pages] [image_kb]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/file_io.h"
+#include "bench_user_port.h"
+#include "generated_pdf.h"
+#include "tools/imposition/centre_pin/centre_pin_engine.h"
+
+namespace {
+
+int impose_once(const std::filesystem::path& in, const std::filesystem::path& out) {
+    using namespace orvane;
+    app_state state;
+    state.pref_unit = "mm";
+    centre_pin_engine engine(state);
+    engine.form().apply_line("sec_pages~16|min_pages~4|bleed~3|extra~5|thick~0.1|desc~filename");
+    // Answers Yes to the blank-page question, as a user finishing the book.
+    bench::bench_user_port user(true);
+    auto bytes = base::read_file(in);
+    if (!bytes || !engine.analyze(std::move(*bytes), user) || !engine.check_file(user)) return 2;
+    return engine.write_pdf(in, out, user).written ? 0 : 1;
+}
+
+void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
+    std::printf("%-34s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
+                r.status, bench::megabytes(out));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2'000;
+    const int image_kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_centre_pin_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto in = folder / "book.pdf";
+    if (!orvane::base::write_file_atomic(in, bench::generate_image_pdf(pages, image_kb)).ok) {
+        std::printf("could not write %s\n", in.string().c_str());
+        return 1;
+    }
+    std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
+
+    const auto out = folder / "book_imposed.pdf";
+    report("read + centre pin, sections of 16", bench::run_in_child([&] { return impose_once(in, out); }),
+           out);
+    const auto rewrite = folder / "qpdf.pdf";
+    report("qpdf in out", bench::run({"qpdf", in.string(), rewrite.string()}), rewrite);
+    const auto copied = folder / "qpdf_pages.pdf";
+    report("qpdf --empty --pages in",
+           bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}), copied);
+    const auto check = bench::run({"qpdf", "--check", out.string()});
+    std::printf("qpdf --check of the imposed output: exit %d\n", check.status);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,203 @@
+#include "tools/imposition/centre_pin/centre_pin_engine.h"
+
+#include <vector>
+
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/imposition/centre_pin/centre_pin_marks.h"
+#include "tools/imposition/centre_pin/centre_pin_sheet.h"
+
+namespace orvane {
+
+namespace {
+
+// The object writer ends every object with CR itself.
+std::string_view without_final_cr(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}
+
+std::optional<book_box> first_box(const pdf::reader_state& reader) {
+    if (reader.page_dim.empty()) return std::nullopt;
+    const auto box = pdf::read_box(reader.page_dim.front());
+    if (!box) return std::nullopt;
+    return book_box{box->left, box->bottom, box->left + box->width, box->bottom + box->height};
+}
+
+}  // namespace
+
+pdf::reader_options centre_pin_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = false;
+    o.check_pages = true;
+    return o;
+}
+
+tool_description centre_pin_tool_description() {
+    tool_description t;
+    t.key = "centre_pin";
+    t.title = "Centre Pin Books & Sections";
+    t.caption = "Impose Pages";
+    t.prompt = "Select PDF files to be modified";
+    t.suffix = std::string(centre_pin_suffix);
+    t.plural_text = " files imposed.";
+    t.help_key = "help_centre_pin";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+centre_pin_engine::centre_pin_engine(app_state& state) : state_(state) {
+    reader_.options = centre_pin_reader_options();
+    // The engine starts where the window's opening leaves the form, so a
+    // replayed step applies its line over the same values with or without a
+    // window.
+    form().open();
+}
+
+centre_pin_form centre_pin_engine::form(centre_pin_form::custom_color custom) {
+    return centre_pin_form(settings_, view_, geometry::unit_from_text(state_.pref_unit), std::move(custom));
+}
+
+std::optional<std::string> centre_pin_engine::check_run() {
+    stopped_ = false;
+    auto refusal = centre_pin_check(settings_);
+    if (!refusal) books_.clear();
+    return refusal;
+}
+
+bool centre_pin_engine::analyze(std::string mb, base::user_port& user) {
+    stopped_ = false;
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+bool centre_pin_engine::check_file(base::user_port& user) {
+    stopped_ = false;
+    plan_ = {};
+    sec_details_.clear();
+    if (reader_.diff_size) {
+        user.message(centre_pin_different_sizes_text);
+        return false;
+    }
+    const auto box = first_box(reader_);
+    if (reader_.pages.empty() || !box) {
+        user.message("Not a valid PDF.");
+        return false;
+    }
+    const auto count = static_cast<std::int64_t>(reader_.pages.size());
+    const std::int64_t blank_no = centre_pin_blank_count(settings_, count);
+    if (!settings_.auto_blanks && blank_no >= 1 && !user.question(centre_pin_blank_question(blank_no))) {
+        user.message(centre_pin_blank_refusal(blank_no));
+        stopped_ = true;
+        return false;
+    }
+    sec_details_ = centre_pin_summary(settings_, count, blank_no);
+
+    std::vector<std::int64_t> pages;
+    pages.reserve(reader_.pages.size());
+    for (const auto& ref : reader_.pages) pages.push_back(pdf::reference_number(ref));
+    plan_ = plan_centre_pin(settings_, std::move(pages), blank_no);
+    if (!plan_.error.empty()) {
+        user.message(plan_.error);
+        return false;
+    }
+    const auto frame =
+        centre_pin_frame_for(settings_, geometry::unit_from_text(state_.pref_unit), *box, {}, plan_.nosec);
+    if (auto refusal = centre_pin_creep_check(frame, plan_)) {
+        user.message(*refusal);
+        return false;
+    }
+    return true;
+}
+
+void centre_pin_engine::blank() { pdf::blank(reader_); }
+
+void centre_pin_engine::load_script(base::line_reader& script) {
+    // A script that ends here applies nothing.
+    const auto line = script.read_line();
+    if (!line) return;
+    form().apply_line(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void centre_pin_engine::write_script(base::line_writer& script) { write_centre_pin_step(script, settings_); }
+
+void centre_pin_engine::after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) {
+    if (!settings_.auto_blanks || inputs.empty()) return;
+    books_.write(inputs.back().parent_path(), user);
+}
+
+write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                           const std::filesystem::path& pdf_out, base::user_port& user) {
+    write_outcome outcome;
+    const auto box = first_box(reader_);
+    if (!box || plan_.pages.empty() || !plan_.error.empty()) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    const std::string file_name = pdf_in.filename().string();
+    const geometry::unit unit = geometry::unit_from_text(state_.pref_unit);
+    const auto frame = centre_pin_frame_for(settings_, unit, *box, file_name, plan_.nosec);
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(4);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Writing Page Arrangements";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t font_obj = pdf::write_font(c.out, pdf::regular_mark_font(),
+                                                      pdf::font_numbering::centre_pin, c.state.last_obj);
+        const std::int64_t page_tree = c.state.last_obj + 1;
+        const auto sides = static_cast<std::int64_t>(plan_.sides.size());
+        c.out.write_object(page_tree, without_final_cr(centre_pin_page_tree(page_tree, sides)));
+        c.user.set_progress_value(0);
+        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(sides - 1, 1'000'000'000)));
+        centre_pin_sheet_input in{settings_, frame, plan_, page_tree, font_obj, {}};
+        if (frame.horizontal) {
+            if (const auto note = measure_note(settings_, unit, frame.pg_width, frame.pg_height))
+                in.note = draw_note(*note);
+        }
+        centre_pin_side_marks marks(settings_, unit, frame, sides);
+        const centre_pin_side_blocks blocks = [&](std::string& content, std::int64_t side,
+                                                  std::int64_t section) {
+            marks.append(content, side, section);
+        };
+        write_centre_pin_sheets(
+            in,
+            [&](std::int64_t number, std::string_view text) {
+                const std::int64_t side = (number - page_tree - 1) / 2;
+                if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
+                    c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
+                    c.user.repaint();
+                }
+                c.out.write_object(number, without_final_cr(text));
+            },
+            blocks);
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    books_.add(static_cast<std::int64_t>(plan_.pages.size()), file_name);
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = "Imposed file " + pdf_out.filename().string() + " created.";
+    if (!sec_details_.empty()) outcome.mess += "\rSection details : " + sec_details_;
+    return outcome;
+}
+
+centre_pin_tool make_centre_pin_engine(app_state& state) {
+    return {centre_pin_tool_description(), std::make_unique<centre_pin_engine>(state)};
+}
+
+}  // namespace orvane

@@ -1,0 +1,306 @@
+#include "tools/imposition/centre_pin/centre_pin_form.h"
+
+#include <cmath>
+
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/colors.h"
+#include "geometry/field_text.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+
+// A popup value: the number at the start of the text, truncated.
+long long row_of(std::string_view v) {
+    const double d = std::trunc(read_number(v));
+    return d > 1e9 ? 1'000'000'000LL : d < -1e9 ? -1'000'000'000LL : static_cast<long long>(d);
+}
+
+bool is_color_row(long long row) {
+    return row >= 0 && row < static_cast<long long>(geometry::color_rows.size());
+}
+
+}  // namespace
+
+centre_pin_form::centre_pin_form(centre_pin_settings& s, centre_pin_view& v, geometry::unit u,
+                                 custom_color custom)
+    : s_(s), v_(v), u_(u), custom_(std::move(custom)) {}
+
+std::string centre_pin_form::color_text(int row) const {
+    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
+    return std::string(geometry::color_row_cmyk(row));
+}
+
+void centre_pin_form::open() {
+    // The laid-out bleed and creep read "0"; the opening empties both, and
+    // their rules then lock "Centre" and "Scale".
+    s_.bleed = "0";
+    s_.thick = "0";
+    set_hor_member(0, true);
+    s_.last_rotate = false;
+    v_.last_rotate_enabled = false;
+    set_bleed("");
+    set_thick("");
+    set_auto_blanks(false);
+}
+
+void centre_pin_form::show_marker_group(bool shown) { v_.marker_group_shown = shown; }
+
+void centre_pin_form::set_sec_pages(std::string v) {
+    if (v == s_.sec_pages) return;
+    s_.sec_pages = std::move(v);
+    sec_pages_changed();
+}
+
+void centre_pin_form::sec_pages_changed() {
+    const double pages = read_number(s_.sec_pages);
+    v_.book_kind = pages == 0 && s_.custom_sec.empty() ? saddle_stitch_caption : section_sewed_caption;
+    if (pages > 0) {
+        set_min_pages("4");
+        v_.min_pages_enabled = true;
+        v_.odd_sec_no_enabled = true;
+        set_custom_sec("");
+        v_.custom_sec_enabled = false;
+        s_.sec_mark = true;
+        show_marker_group(true);
+        s_.sm_width = geometry::convert_units("3mm", u_);
+        set_scut_color(geometry::black_row);
+        if (s_.hor[1]) s_.last_rotate = false;
+    } else if (s_.custom_sec.empty()) {
+        set_min_pages("");
+        v_.min_pages_enabled = false;
+        v_.odd_sec_no_enabled = false;
+        s_.sec_mark = false;
+        show_marker_group(false);
+        s_.sm_width = geometry::convert_units("3mm", u_);
+        set_scut_color(geometry::black_row);
+        set_custom_sec("");
+        v_.custom_sec_enabled = true;
+    }
+}
+
+void centre_pin_form::set_custom_sec(std::string v) {
+    if (v == s_.custom_sec) return;
+    s_.custom_sec = std::move(v);
+    custom_sec_changed();
+}
+
+void centre_pin_form::custom_sec_changed() {
+    const double pages = read_number(s_.sec_pages);
+    v_.book_kind = pages == 0 && s_.custom_sec.empty() ? saddle_stitch_caption : section_sewed_caption;
+    if (!s_.custom_sec.empty()) {
+        set_min_pages("4");
+        v_.min_pages_enabled = true;
+        v_.odd_sec_no_enabled = true;
+        s_.sec_mark = true;
+        show_marker_group(true);
+        // The custom configuration writes the plain number 3 in whatever
+        // unit is preferred.
+        s_.sm_width = "3";
+        set_scut_color(geometry::black_row);
+    } else if (pages < 2) {
+        set_min_pages("");
+        v_.min_pages_enabled = false;
+        v_.odd_sec_no_enabled = false;
+        s_.sec_mark = false;
+        show_marker_group(false);
+        s_.sm_width = "3";
+        set_scut_color(geometry::black_row);
+    }
+}
+
+void centre_pin_form::set_min_pages(std::string v) {
+    if (v == s_.min_pages) return;
+    s_.min_pages = std::move(v);
+    min_pages_changed();
+}
+
+void centre_pin_form::min_pages_changed() {
+    if (read_number(s_.min_pages) > 1) {
+        s_.sec_mark = true;
+        show_marker_group(true);
+        s_.sm_width = "3";
+        set_scut_color(geometry::black_row);
+        if (s_.hor[1]) s_.last_rotate = false;
+    } else if (read_number(s_.sec_pages) < 2) {
+        s_.sec_mark = false;
+        show_marker_group(false);
+        s_.sm_width = "3";
+        set_scut_color(geometry::black_row);
+    }
+}
+
+void centre_pin_form::set_odd_sec_no(std::string v) {
+    s_.odd_sec_no = std::move(v);
+    v_.odd_sec_caption = read_number(s_.odd_sec_no) == 1 ? "section before last" : "sections before last";
+}
+
+void centre_pin_form::set_hor_member(int member, bool selected) {
+    if (member < 0 || member > 1) return;
+    const auto m = static_cast<std::size_t>(member);
+    if (s_.hor[m] == selected) return;
+    if (!selected) {
+        s_.hor[m] = false;
+        return;
+    }
+    s_.hor = {member == 0, member == 1};
+    hor_changed();
+}
+
+void centre_pin_form::hor_changed() {
+    if (s_.hor[0]) {
+        s_.last_rotate = false;
+        v_.last_rotate_enabled = false;
+    } else {
+        s_.last_rotate = read_number(s_.sec_pages) < 2;
+        v_.last_rotate_enabled = true;
+    }
+}
+
+void centre_pin_form::set_last_rotate(bool on) { s_.last_rotate = on; }
+
+void centre_pin_form::set_auto_blanks(bool on) {
+    if (on == s_.auto_blanks) return;
+    s_.auto_blanks = on;
+    if (on) {
+        s_.note_text = "Notes";
+        s_.note_size = "40";
+        s_.note_x.clear();
+        s_.note_y = "-40";
+        v_.notes_shown = true;
+        s_.desc = "filename";
+    } else {
+        s_.note_text.clear();
+        s_.note_size.clear();
+        s_.note_x.clear();
+        s_.note_y.clear();
+        v_.notes_shown = false;
+        s_.desc.clear();
+    }
+}
+
+void centre_pin_form::set_bleed(std::string v) {
+    // A length typed with a unit turns into the preferred unit at once.
+    if (geometry::unit_of_ending(v)) v = geometry::convert_units(v, u_);
+    if (v == s_.bleed) return;
+    s_.bleed = std::move(v);
+    const bool some = read_number(s_.bleed) > 0;
+    s_.centre_bleed = some;
+    v_.centre_bleed_enabled = some;
+}
+
+void centre_pin_form::set_thick(std::string v) {
+    if (geometry::unit_of_ending(v)) v = geometry::convert_unitsd(v, 3, u_);
+    if (v == s_.thick) return;
+    s_.thick = std::move(v);
+    if (read_number(s_.thick) > 0) {
+        v_.creep_scale_enabled = true;
+    } else {
+        s_.creep_scale = false;
+        v_.creep_scale_enabled = false;
+    }
+}
+
+void centre_pin_form::set_extra(std::string v) {
+    if (auto converted = geometry::length_text_on_change(v, u_)) v = std::move(*converted);
+    s_.extra = std::move(v);
+}
+
+void centre_pin_form::set_desc(std::string v) { s_.desc = std::move(v); }
+
+void centre_pin_form::set_cut_color(int row) {
+    if (!is_color_row(row) || row == s_.cut_color_picker) return;
+    s_.cut_color_picker = row;
+    s_.cut_color = color_text(row);
+}
+
+void centre_pin_form::set_ecut_color(int row) {
+    if (!is_color_row(row) || row == s_.ecut_color_picker) return;
+    s_.ecut_color_picker = row;
+    s_.ecut_color = color_text(row);
+}
+
+void centre_pin_form::set_scut_color(int row) {
+    if (!is_color_row(row) || row == s_.scut_color_picker) return;
+    s_.scut_color_picker = row;
+    s_.scut_color = color_text(row);
+}
+
+void centre_pin_form::apply_line(std::string_view line,
+                                 const std::function<std::string(std::string_view)>& decode) {
+    const base::settings_line items = base::settings_line::parse(line);
+    for (const base::setting_item& item : items.items()) {
+        const std::string_view key = item.key;
+        const std::string v = decode ? decode(item.value) : item.value;
+        const bool tick = base::true_false(v);
+        auto is = [&](const char* k) { return base::same_text(key, k); };
+
+        if (is("hor")) {
+            // The pair has two members; parts beyond the second name none.
+            const auto parts = base::split_text(v, ',');
+            for (std::size_t i = 0; i < parts.size() && i < 2; ++i)
+                set_hor_member(static_cast<int>(i), base::true_false(parts[i]));
+        } else if (is("last_rotate"))
+            set_last_rotate(tick);
+        else if (is("auto_blanks"))
+            set_auto_blanks(tick);
+        else if (is("sec_pages"))
+            set_sec_pages(v);
+        else if (is("min_pages"))
+            set_min_pages(v);
+        else if (is("odd_sec_no"))
+            set_odd_sec_no(v);
+        else if (is("desc"))
+            set_desc(v);
+        else if (is("bleed"))
+            set_bleed(v);
+        else if (is("centre_bleed"))
+            s_.centre_bleed = tick;
+        else if (is("extra"))
+            set_extra(v);
+        else if (is("thick"))
+            set_thick(v);
+        else if (is("creep_scale"))
+            s_.creep_scale = tick;
+        else if (is("cut_marks"))
+            s_.cut_marks = tick;
+        else if (is("cut_color_picker")) {
+            const auto row = row_of(v);
+            if (is_color_row(row)) set_cut_color(static_cast<int>(row));
+        } else if (is("cut_color"))
+            s_.cut_color = v;
+        else if (is("ecut_marks"))
+            s_.ecut_marks = tick;
+        else if (is("ecut_color_picker")) {
+            const auto row = row_of(v);
+            if (is_color_row(row)) set_ecut_color(static_cast<int>(row));
+        } else if (is("ecut_color"))
+            s_.ecut_color = v;
+        else if (is("custom_sec"))
+            set_custom_sec(v);
+        else if (is("sec_mark"))
+            s_.sec_mark = tick;
+        else if (is("sm_width"))
+            s_.sm_width = geometry::length_text_on_change(v, u_).value_or(v);
+        else if (is("scut_color_picker")) {
+            const auto row = row_of(v);
+            if (is_color_row(row)) set_scut_color(static_cast<int>(row));
+        } else if (is("scut_color"))
+            s_.scut_color = v;
+        else if (is("note_text"))
+            s_.note_text = v;
+        else if (is("note_size"))
+            s_.note_size = v;
+        else if (is("note_x"))
+            s_.note_x = geometry::length_text_on_change(v, u_).value_or(v);
+        else if (is("note_y"))
+            s_.note_y = geometry::length_text_on_change(v, u_).value_or(v);
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,220 @@
+#include "tools/imposition/centre_pin/centre_pin_marks.h"
+
+#include <cstdlib>
+
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "pdf/fonts.h"
+#include "tools/imposition/single_copy/single_copy_descriptions.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+
+std::string n(double v) { return book_number(v); }
+
+// A length field in points: converted, made positive, two decimals.
+double field_points(std::string_view text, geometry::unit u) {
+    return read_number(geometry::points(read_number(text), u));
+}
+
+// Where a note edge lies: empty centres, a negative length counts from the
+// far edge, anything else from the near edge.
+void place(std::string_view text, geometry::unit u, double extent, double width, double& anchor,
+           double* offset) {
+    if (text.empty()) {
+        anchor = extent / 2;
+        if (offset) *offset = -width / 2;
+    } else if (read_number(text) < 0) {
+        anchor = extent - field_points(text, u);
+        if (offset) *offset = -width;
+    } else {
+        anchor = field_points(text, u);
+        if (offset) *offset = 0;
+    }
+}
+
+// A colour text as the operators take it: four numbers. Anything else (an
+// empty Custom colour left by a replay, a hand-edited script) would leave
+// the operator without its operands and spoil the whole page, so it draws
+// in black.
+std::string cmyk_or_black(std::string_view text) {
+    int numbers = 0;
+    for (const std::string_view item : base::split_text(text, ' ')) {
+        if (item.empty()) continue;
+        std::string token(item);
+        char* end = nullptr;
+        std::strtod(token.c_str(), &end);
+        if (end == token.c_str() || *end != '\0' || token.find_first_of("eEnN") != std::string::npos)
+            return "0 0 0 1";
+        ++numbers;
+    }
+    return numbers == 4 ? std::string(text) : std::string("0 0 0 1");
+}
+
+}  // namespace
+
+std::optional<note_layout> measure_note(const centre_pin_settings& s, geometry::unit u, double pg_width,
+                                        double pg_height) {
+    if (s.note_text.empty()) return std::nullopt;
+    note_layout note;
+    note.text = s.note_text;
+    const auto comma = s.note_size.find(',');
+    note.size = read_number(std::string_view(s.note_size).substr(0, comma));
+    if (comma != std::string::npos) note.angle = read_number(std::string_view(s.note_size).substr(comma + 1));
+    note.width = geometry::round_decimal(pdf::text_width(pdf::font_face::open_sans, note.text, note.size), 2);
+    place(s.note_x, u, pg_width, note.width, note.anchor_x, &note.offset);
+    place(s.note_y, u, pg_height, note.width, note.anchor_y, nullptr);
+    return note;
+}
+
+std::string draw_note(const note_layout& note) {
+    std::string t = "\rq ";
+    if (note.angle == 0) {
+        t += geometry::move(note.anchor_x + note.offset, note.anchor_y);
+    } else {
+        t += geometry::move(note.anchor_x, note.anchor_y) + " " + geometry::rotate_deg(note.angle) + " " +
+             geometry::move(note.offset, 0);
+    }
+    t += " \rBT /Tpage " + n(note.size) + " Tf 0 Tc 0 Tw 0 0 Td " + description_string(note.text) +
+         "Tj ET Q\r";
+    return t;
+}
+
+std::string centre_pin_cut_marks(const centre_pin_settings& s, geometry::unit u, const centre_pin_frame& f) {
+    if (!s.cut_marks) return {};
+    const std::string b = geometry::points(read_number(s.bleed), u);
+    const std::string t = geometry::mm(1);
+    const double bv = read_number(b), tv = read_number(t), w = f.pg_width, h = f.pg_height;
+    const std::string m = n(read_number(geometry::points(f.mark_length, u)) + f.xspace);
+    std::string out;
+    // The vertical sheets stroke their marks in the stream's initial black.
+    if (f.horizontal) out += "\r" + cmyk_or_black(s.cut_color) + " K\r";
+    out += "q 1 0 0 1 " + m + " " + m + " cm\r";
+    out += b + " 0 m " + b + " -" + t + " l s 0 " + b + " m -" + t + " " + b + " l s\r";
+    const double top = f.horizontal ? h : 2 * h, right = f.horizontal ? 2 * w : w;
+    out += b + " " + n(top) + " m " + b + " " + n(top + tv) + " l s 0 " + n(top - bv) + " m -" + t + " " +
+           n(top - bv) + " l s\r";
+    if (f.horizontal) {
+        out += n(w) + " 0 m " + n(w) + " -" + t + " l s " + n(w) + " " + n(h) + " m " + n(w) + " " +
+               n(h + tv) + " l s\r";
+    } else {
+        out += "0 " + n(h) + " m -" + t + " " + n(h) + " l s " + n(w) + " " + n(h) + " m " + n(w + tv) + " " +
+               n(h) + " l s\r";
+    }
+    out += n(right) + " " + b + " m " + n(right + tv) + " " + b + " l s " + n(right - bv) + " 0 m " +
+           n(right - bv) + " -" + t + " l s\r";
+    out += n(right) + " " + n(top - bv) + " m " + n(right + tv) + " " + n(top - bv) + " l s " +
+           n(right - bv) + " " + n(top) + " m " + n(right - bv) + " " + n(top + tv) + " l s\r";
+    out += "Q\r";
+    return out;
+}
+
+std::string centre_pin_external_cut_marks(const centre_pin_settings& s, geometry::unit u,
+                                          const centre_pin_frame& f) {
+    if (!s.ecut_marks) return {};
+    const std::string d = geometry::points(f.mark_length, u);
+    const std::string t = geometry::mm(1);
+    const std::string& sw = f.sheet_width;
+    const std::string& sh = f.sheet_height;
+    const double dv = read_number(d), tv = read_number(t), swv = read_number(sw), shv = read_number(sh);
+    const std::string top_d = n(shv - dv), right_d = n(swv - dv), right_t = n(swv - tv), top_t = n(shv - tv);
+    std::string out;
+    if (f.horizontal) {
+        const std::string mid = n(swv / 2);
+        out += "\r" + cmyk_or_black(s.ecut_color) + " K\r";
+        out += "0 " + d + " m " + t + " " + d + " l s 0 " + top_d + " m " + t + " " + top_d + " l s\r";
+        out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + top_d + " m " + right_t + " " +
+               top_d + " l s\r";
+        out += d + " 0 m " + d + " " + t + " l s " + mid + " 0 m " + mid + " " + t + " l s " + right_d +
+               " 0 m " + right_d + " " + t + " l s\r";
+        out += d + " " + sh + " m " + d + " " + top_t + " l s " + mid + " " + sh + " m " + mid + " " + top_t +
+               " l s " + right_d + " " + sh + " m " + right_d + " " + top_t + " l s\r";
+    } else {
+        const std::string mid = n(shv / 2);
+        out += "0 " + d + " m " + t + " " + d + " l s 0 " + mid + " m " + t + " " + mid + " l s 0 " + top_d +
+               " m " + t + " " + top_d + " l s\r";
+        out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + mid + " m " + right_t + " " +
+               mid + " l s " + sw + " " + top_d + " m " + right_t + " " + top_d + " l s\r";
+        out += d + " 0 m " + d + " " + t + " l s " + right_d + " 0 m " + right_d + " " + t + " l s\r";
+        out += d + " " + sh + " m " + d + " " + top_t + " l s " + right_d + " " + sh + " m " + right_d + " " +
+               top_t + " l s\r";
+    }
+    return out;
+}
+
+std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u,
+                                      const centre_pin_frame& f, std::int64_t section) {
+    const double w = read_number(s.sm_width);
+    if (!s.sec_mark || !(w > 0)) return {};
+    const double half = read_number(geometry::points(w / 2, u));
+    const std::string width = geometry::points(w, u);
+    const double along = (read_number(geometry::points(f.mark_length, u)) + f.xspace) +
+                         static_cast<double>(section) * f.section_step;
+    std::string out = "\r" + cmyk_or_black(s.scut_color) + " k\r";
+    if (f.horizontal) {
+        const double across = read_number(f.sheet_width) / 2 - half;
+        out += n(across) + " " + n(along) + " " + width + " " + n(f.section_step) + " re f\r";
+    } else {
+        const double across = read_number(f.sheet_height) / 2 - half;
+        out += n(along) + " " + n(across) + " " + n(f.section_step) + " " + width + " re f\r";
+    }
+    return out;
+}
+
+centre_pin_side_marks::centre_pin_side_marks(const centre_pin_settings& s, geometry::unit u,
+                                             const centre_pin_frame& f, std::int64_t sides)
+    : s_(s),
+      u_(u),
+      f_(f),
+      pages_(2 * sides),
+      // Neither kind of cut mark depends on the side.
+      cut_(centre_pin_cut_marks(s, u, f)),
+      ecut_(centre_pin_external_cut_marks(s, u, f)) {}
+
+std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
+    const std::string size = s_.ecut_marks ? "8" : "5";
+    const std::string base = s_.ecut_marks ? "2" : "1";
+    const bool sections = read_number(s_.sec_pages) > 0 || !s_.custom_sec.empty();
+    const std::string start = "BT /Tpage " + size + " Tf 0 Tc 0 Tw ";
+    const std::string x_right = n(read_number(geometry::mm(5)) + read_number(f_.sheet_width) / 2);
+    const std::string pages = std::to_string(pages_);
+    std::string out;
+    if (sections) {
+        if (!f_.horizontal || f_.mark_length > 0) {
+            const std::string x = f_.horizontal ? x_right : geometry::mm(5);
+            const std::string desc = description_string(f_.desc_text);
+            out = start + x + " " + base + " Td ( Section " + std::to_string(section_index_ + 1) + "-" +
+                  std::to_string(section_side_) + "  Pages : " + pages + " " +
+                  desc.substr(1, desc.size() - 2) + ")Tj ET\r";
+        }
+        ++section_side_;
+        return out;
+    }
+    if (!(f_.mark_length > 0)) return out;
+    const std::string side = std::to_string(side_index + 1);
+    if (!s_.desc.empty()) {
+        const std::string x = f_.horizontal ? x_right : geometry::mm(5);
+        const std::string desc = description_string(f_.desc_text);
+        return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + " " +
+               desc.substr(1, desc.size() - 2) + ")Tj ET\r";
+    }
+    const std::string x = f_.horizontal ? x_right : geometry::mm(7);
+    return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + ")Tj ET\r";
+}
+
+void centre_pin_side_marks::append(std::string& content, std::int64_t side_index, std::int64_t section) {
+    content += ecut_;
+    content += cut_;
+    if (section >= 0) {
+        section_index_ = section;
+        section_side_ = 1;
+        content += centre_pin_collation_mark(s_, u_, f_, section);
+    }
+    content += side_text(side_index);
+}
+
+}  // namespace orvane

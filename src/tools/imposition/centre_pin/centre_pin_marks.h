@@ -1,0 +1,69 @@
+#pragma once
+// What book sheets carry besides their pages, as content-stream text: the
+// note on the third side, cut marks at the trim and fold lines, external cut
+// marks on the sheet's edges, the collation staircase on the first side of
+// each section, and the section or side text in the bottom margin. Pure
+// text builders over the settings and the frame of the book.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "geometry/units.h"
+#include "tools/imposition/centre_pin/centre_pin_settings.h"
+#include "tools/imposition/centre_pin/centre_pin_sheet.h"
+
+namespace orvane {
+
+// Where and how the note stands, in the left page's frame (points).
+struct note_layout {
+    std::string text;
+    double size = 0;
+    double angle = 0;  // degrees, clockwise
+    double width = 0;
+    double anchor_x = 0;
+    double offset = 0;  // along the baseline from the anchor
+    double anchor_y = 0;
+};
+
+// The note's layout; nothing for an empty note text. The text is measured
+// in the mark font, a character outside Windows-1252 as "?".
+std::optional<note_layout> measure_note(const centre_pin_settings& s, geometry::unit u, double pg_width,
+                                        double pg_height);
+// The note's text object, from its leading CR to its closing "Q" and CR.
+std::string draw_note(const note_layout& note);
+
+// Cut marks at the page area's corners and the fold (empty when unticked).
+std::string centre_pin_cut_marks(const centre_pin_settings& s, geometry::unit u, const centre_pin_frame& f);
+// Ticks on the sheet's edges and the fold (empty when unticked).
+std::string centre_pin_external_cut_marks(const centre_pin_settings& s, geometry::unit u,
+                                          const centre_pin_frame& f);
+// The collation mark of section `section` (from 0) across the fold; empty
+// when the marker is off or has no width.
+std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u,
+                                      const centre_pin_frame& f, std::int64_t section);
+
+// The blocks after the pages of each side, in their order, with the
+// section counters they keep from side to side.
+class centre_pin_side_marks {
+public:
+    centre_pin_side_marks(const centre_pin_settings& s, geometry::unit u, const centre_pin_frame& f,
+                          std::int64_t sides);
+    // `section`: the section the side opens, or -1.
+    void append(std::string& content, std::int64_t side_index, std::int64_t section);
+    // The section or side text of a side (and the count of sides within the
+    // section moves on).
+    std::string side_text(std::int64_t side_index);
+
+private:
+    centre_pin_settings s_;
+    geometry::unit u_;
+    centre_pin_frame f_;
+    std::int64_t pages_;
+    std::int64_t section_index_ = -1;
+    std::int64_t section_side_ = 0;
+    std::string cut_;
+    std::string ecut_;
+};
+
+}  // namespace orvane

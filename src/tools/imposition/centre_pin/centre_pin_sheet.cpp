@@ -1,0 +1,233 @@
+#include "tools/imposition/centre_pin/centre_pin_sheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+
+double points_of(double length, geometry::unit u) { return read_number(geometry::points(length, u)); }
+
+std::string creep_text(double creep_pt) { return geometry::fixed_number(creep_pt, 2); }
+
+std::string xobject_entry(std::int64_t page) {
+    if (page == 0) return {};
+    const std::string n = std::to_string(page);
+    return "/P" + n + " " + n + " 0 R ";
+}
+
+}  // namespace
+
+std::string book_number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return geometry::short_number(std::strtod(text, nullptr));
+}
+
+std::string centre_pin_desc_text(std::string_view desc, std::string_view file_name) {
+    if (!base::same_text(desc, "filename")) return std::string(desc);
+    std::size_t at = file_name.size();
+    for (std::size_t i = 0; i + 4 <= file_name.size(); ++i) {
+        if (base::same_text(file_name.substr(i, 4), ".pdf")) {
+            at = i;
+            break;
+        }
+    }
+    return "File : " + std::string(file_name.substr(0, at));
+}
+
+centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const book_box& box,
+                                      std::string_view file_name, std::int64_t nosec) {
+    centre_pin_frame f;
+    f.horizontal = s.horizontal();
+    f.desc_text = centre_pin_desc_text(s.desc, file_name);
+    if (s.ecut_marks)
+        f.mark_length = read_number(geometry::convert_units("5mm", u));
+    else if (s.cut_marks || !s.desc.empty())
+        f.mark_length = read_number(geometry::convert_units("2mm", u));
+    f.margin = points_of(2 * f.mark_length, u);
+    f.thick_pt = points_of(read_number(s.thick), u);
+    f.bleed_pt = points_of(read_number(s.bleed), u);
+    f.spine_bleed_pt = s.centre_bleed ? f.bleed_pt : 0;
+    f.xspace = points_of(read_number(s.extra), u);
+    const double width = box.x1 - box.x0, height = box.y1 - box.y0;
+    const double sections = static_cast<double>(std::max<std::int64_t>(1, nosec));
+    if (f.horizontal) {
+        f.pg_width = width - f.spine_bleed_pt;
+        f.pg_height = height;
+        f.sheet_width = book_number((2 * f.pg_width + f.margin) + 2 * f.xspace);
+        f.sheet_height = book_number((f.margin + f.pg_height) + 2 * f.xspace);
+        f.section_step = f.pg_height / sections;
+    } else {
+        f.pg_width = width;
+        f.pg_height = height - f.spine_bleed_pt;
+        f.sheet_width = book_number((f.margin + f.pg_width) + 2 * f.xspace);
+        f.sheet_height = book_number((2 * f.pg_height + f.margin) + 2 * f.xspace);
+        f.section_step = f.pg_width / sections;
+    }
+    f.origin = book_number(f.xspace + points_of(f.mark_length, u));
+    return f;
+}
+
+double next_creep(double creep_pt, std::int64_t side_index, const std::vector<std::int64_t>& sec_marker,
+                  double thick_pt) {
+    if (std::find(sec_marker.begin(), sec_marker.end(), side_index) != sec_marker.end()) return 0;
+    return side_index % 2 == 0 ? creep_pt + thick_pt : creep_pt;
+}
+
+std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, const centre_pin_plan& plan) {
+    const double cell = f.horizontal ? f.pg_width : f.pg_height;
+    double creep = -f.thick_pt;
+    double most = 0;
+    for (std::size_t i = 0; i < plan.sides.size(); ++i) {
+        creep = next_creep(creep, static_cast<std::int64_t>(i), plan.sec_marker, f.thick_pt);
+        most = std::max(most, creep);
+    }
+    if (most > 0 && most >= cell) {
+        return "The creep of " + creep_text(most) + " points reaches the page " +
+               (f.horizontal ? "width" : "height") + " of " + book_number(cell) +
+               " points. Please use a smaller Creep Value.";
+    }
+    if (cell <= 0) return std::string("The pages of this file leave no room on the sheet.");
+    return std::nullopt;
+}
+
+std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
+                            bool creep_scale, std::string_view note) {
+    const double w = f.pg_width, h = f.pg_height;
+    const std::string W = book_number(w), H = book_number(h), ct = creep_text(creep_pt);
+    const bool creep = creep_pt > 0;
+    std::string t;
+    if (side.first != 0) {
+        if (creep && creep_scale)
+            t += "q 1 0 0 1 " + ct + " 0 cm " + book_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
+        else if (creep)
+            t += "q 1 0 0 1 " + ct + " 0 cm 0 0 " + book_number(w - creep_pt) + " " + H + " re W n\r";
+        t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.first) + "  Do Q ";
+        if (creep) t += "Q ";
+    }
+    t += note;
+    t += "1 0 0 1 " + W + " 0 cm \r";
+    if (side.second != 0) {
+        if (creep && creep_scale)
+            t += "q " + book_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
+        else if (creep)
+            t += "q 0 0 " + book_number(w - creep_pt) + " " + H + " re W n 1 0 0 1 -" + ct + " 0 cm\r";
+        const std::string sb = book_number(f.spine_bleed_pt);
+        t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n /P" +
+             std::to_string(side.second) + " Do Q ";
+        if (creep) t += "Q ";
+    }
+    t += " Q\r";
+    return t;
+}
+
+std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
+                            bool creep_scale, bool turn_upper) {
+    const double w = f.pg_width, h = f.pg_height;
+    const std::string W = book_number(w), H = book_number(h), ct = creep_text(creep_pt);
+    const bool creep = creep_pt > 0;
+    std::string t;
+    // The lower page is the side's second.
+    if (side.second != 0) {
+        if (creep && creep_scale)
+            t += "q 1 0 0 1 0 " + ct + " cm 1 0 0 " + book_number((h - creep_pt) / h) + " 0 0 cm\r";
+        else if (creep)
+            t += "q 1 0 0 1 0 " + ct + " cm 0 0 " + W + " " + book_number(h - creep_pt) + " re W n\r";
+        t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.second) + " Do Q ";
+        if (creep) t += "Q ";
+    }
+    if (turn_upper)
+        t += "1 0 0 1 " + W + " " + book_number(2 * h) + " cm -1 0 0 -1 0 0 cm\r";
+    else
+        t += "1 0 0 1 0 " + H + " cm \r";
+    if (side.first != 0) {
+        if (creep && creep_scale)
+            t += "q 1 0 0 " + book_number((h - creep_pt) / h) + " 0 0 cm\r";
+        else if (creep)
+            t += "q 0 0 " + W + " " + book_number(h - creep_pt) + " re W n 1 0 0 1 0 -" + ct + " cm\r";
+        t += "q ";
+        if (turn_upper) {
+            t += "0 0 " + W + " " + H + " re W n ";
+        } else {
+            const std::string sb = book_number(f.spine_bleed_pt);
+            t += "1 0 0 1 0 -" + sb + " cm 0 " + sb + " " + W + " " + H + " re W n ";
+        }
+        t += "/P" + std::to_string(side.first) + " Do Q ";
+        if (creep) t += "Q ";
+    }
+    t += " Q\r";
+    return t;
+}
+
+std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, const centre_pin_frame& f,
+                                   std::int64_t font_obj, const centre_pin_side& side) {
+    return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(parent) +
+           " 0 R /MediaBox [0 0 " + f.sheet_width + " " + f.sheet_height + "] /Resources <</Font <</Tpage " +
+           std::to_string(font_obj) + " 0 R>> /XObject <<" + xobject_entry(side.first) +
+           xobject_entry(side.second) + ">>>> /Contents [" + std::to_string(number + 1) +
+           " 0 R ]>>\rendobj\r";
+}
+
+std::string centre_pin_content_object(std::int64_t number, std::string_view content) {
+    std::string t =
+        std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n";
+    t += content;
+    t += "\rendstream\rendobj\r";
+    return t;
+}
+
+std::string centre_pin_page_tree(std::int64_t number, std::int64_t sides) {
+    std::string kids;
+    for (std::int64_t i = 0; i < sides; ++i) {
+        if (i > 0) kids += ' ';
+        kids += std::to_string(number + 1 + 2 * i) + " 0 R";
+    }
+    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) + " /Kids [\r" +
+           kids + "]>>\rendobj\r";
+}
+
+void write_centre_pin_sheets(const centre_pin_sheet_input& in,
+                             const std::function<void(std::int64_t, std::string_view)>& write,
+                             const centre_pin_side_blocks& blocks) {
+    const centre_pin_frame& f = in.frame;
+    const auto& sides = in.plan.sides;
+    const std::int64_t last_page = in.plan.pages.empty() ? -1 : in.plan.pages.back();
+    std::int64_t next_obj = in.page_tree + 1;
+    double creep = -f.thick_pt;
+    std::string content;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const auto index = static_cast<std::int64_t>(i);
+        const centre_pin_side& side = sides[i];
+        write(next_obj, centre_pin_page_object(next_obj, in.page_tree, f, in.font_obj, side));
+        ++next_obj;
+        creep = next_creep(creep, index, in.plan.sec_marker, f.thick_pt);
+        content = "q 1 0 0 1 " + f.origin + " " + f.origin + " cm\r";
+        if (f.horizontal) {
+            const bool note = index == 2 && in.plan.notes;
+            content += place_pages_hor(f, side, creep, in.settings.creep_scale,
+                                       note ? std::string_view(in.note) : "");
+        } else {
+            const bool turn = in.settings.last_rotate && side.first == last_page;
+            content += place_pages_ver(f, side, creep, in.settings.creep_scale, turn);
+        }
+        if (blocks) {
+            const auto at = std::find(in.plan.sec_marker.begin(), in.plan.sec_marker.end(), index);
+            blocks(content, index,
+                   at == in.plan.sec_marker.end()
+                       ? -1
+                       : static_cast<std::int64_t>(at - in.plan.sec_marker.begin()));
+        }
+        write(next_obj, centre_pin_content_object(next_obj, content));
+        ++next_obj;
+    }
+}
+
+}  // namespace orvane

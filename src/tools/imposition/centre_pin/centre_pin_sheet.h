@@ -1,0 +1,105 @@
+#pragma once
+// The book sheets: what both sheet writers compute once per book (page cell,
+// sheet size, mark margin, creep step), the page placement of a horizontal
+// and of a vertical side with its creep, and the two objects of each side.
+// Every function is pure; the engine hands the texts to the copy-writer.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/units.h"
+#include "tools/imposition/centre_pin/centre_pin_plan.h"
+#include "tools/imposition/centre_pin/centre_pin_settings.h"
+
+namespace orvane {
+
+// Numbers on book sheets: plain decimals, no trailing zeros, at most ten
+// significant digits, so sums of two-decimal lengths read as written
+// (1230.242, not 1230.2420000000002).
+std::string book_number(double value);
+
+// The first page's box, as the reader holds it.
+struct book_box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// What both writers compute before the first side; lengths in points.
+struct centre_pin_frame {
+    bool horizontal = true;
+    std::string desc_text;
+    double mark_length = 0;  // preferred unit
+    double margin = 0;       // P: both mark margins together, points
+    double thick_pt = 0;
+    double bleed_pt = 0;
+    double spine_bleed_pt = 0;
+    double xspace = 0;
+    double pg_width = 0;   // W: one page cell
+    double pg_height = 0;  // H
+    std::string sheet_width;
+    std::string sheet_height;
+    double section_step = 0;
+    std::string origin;  // D: the page area's offset from the sheet's corner
+};
+
+centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const book_box& box,
+                                      std::string_view file_name, std::int64_t nosec);
+
+// The description as the sheets print it: "filename" (any case) stands for
+// "File : " and the input's name before its first ".pdf".
+std::string centre_pin_desc_text(std::string_view desc, std::string_view file_name);
+
+// The running creep: 0 on the first side of a section, one step more on
+// every even side after it. Starts at minus the step.
+double next_creep(double creep_pt, std::int64_t side_index, const std::vector<std::int64_t>& sec_marker,
+                  double thick_pt);
+
+// A message when the creep of some side reaches the page cell in the
+// direction it acts (the width of a horizontal book, the height of a
+// vertical one): such a page would be scaled or clipped to nothing.
+std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, const centre_pin_plan& plan);
+
+// The page blocks of one side from the opening to the closing " Q". `note`
+// is drawn between the two pages of a horizontal side (empty for none).
+std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
+                            bool creep_scale, std::string_view note = {});
+// `turn_upper`: the upper page is the book's last and is turned.
+std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
+                            bool creep_scale, bool turn_upper);
+
+// The side's page object (ends with CR after "endobj").
+std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, const centre_pin_frame& f,
+                                   std::int64_t font_obj, const centre_pin_side& side);
+// The side's content stream object, uncompressed.
+std::string centre_pin_content_object(std::int64_t number, std::string_view content);
+
+// The page tree node of the sheets, kids from `number` + 1 on, two apart.
+std::string centre_pin_page_tree(std::int64_t number, std::int64_t sides);
+
+struct centre_pin_sheet_input {
+    const centre_pin_settings& settings;
+    const centre_pin_frame& frame;
+    const centre_pin_plan& plan;
+    std::int64_t page_tree = 0;  // the sheets' page tree node; sides follow it
+    std::int64_t font_obj = 0;
+    // The note's text object, drawn between the pages of the third side of
+    // a horizontal book when the plan asks for it.
+    std::string note;
+};
+
+// The blocks of one side after its pages (marks and texts), appended to the
+// content in sheet coordinates; `section` is the section the side opens, or
+// -1.
+using centre_pin_side_blocks =
+    std::function<void(std::string& content, std::int64_t side_index, std::int64_t section)>;
+
+// Writes every side: its page object, then its content stream object,
+// through `write` (number, text).
+void write_centre_pin_sheets(const centre_pin_sheet_input& in,
+                             const std::function<void(std::int64_t, std::string_view)>& write,
+                             const centre_pin_side_blocks& blocks = {});
+
+}  // namespace orvane

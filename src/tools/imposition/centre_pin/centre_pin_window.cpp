@@ -1,0 +1,371 @@
+#include "tools/imposition/centre_pin/centre_pin_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "geometry/colors.h"
+#include "ui/color_picker.h"
+#include "ui/length_field.h"
+#include "ui/product_logo.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+
+constexpr int field_height = 22;
+constexpr int label_height = 20;
+
+void show_tick(QCheckBox* box, bool on) {
+    if (box->isChecked() == on) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+void show_text(reporting_line_edit* field, const std::string& text) {
+    const QString t = to_qt(text);
+    // Only a different text is set, so the cursor of a field being typed in
+    // stays where it is.
+    if (field->text() != t) field->set_text(t, change_report::silent);
+}
+
+// Gaining the focus selects the whole text, so typing replaces it.
+class select_on_focus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* f = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, f, [f] { f->selectAll(); });
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+centre_pin_window::centre_pin_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, centre_pin_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_centre_pin_engine(state).engine;
+      }()) {
+    // The tab's caption doubles its ampersand to show one.
+    tab_panel()->setTabText(0, QStringLiteral("CENTRE PIN BOOK && SECTIONS"));
+    tab_panel()->setGeometry(50, 23, 800, 525);
+    build_controls();
+    show_form();
+    wire_controls();
+}
+
+centre_pin_engine& centre_pin_window::pin_engine() { return static_cast<centre_pin_engine&>(engine()); }
+
+template <typename F>
+void centre_pin_window::change(F&& f, color_picker* custom) {
+    if (showing_) return;
+    centre_pin_form form = pin_engine().form([custom]() -> std::string {
+        // Outside replay the popup asks in the CMYK dialog; during replay it
+        // gives the empty text and shows nothing.
+        return custom ? from_qt(custom->color_value(geometry::custom_row)) : std::string();
+    });
+    f(form);
+    show_form();
+}
+
+void centre_pin_window::build_controls() {
+    const geometry::unit u = geometry::unit_from_text(state().pref_unit);
+    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+        return w;
+    };
+    auto label = [&](const char* name, const char* text, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignLeft) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, x, y, wd, label_height);
+        return l;
+    };
+    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points,
+                           Qt::Alignment align = Qt::AlignLeft) {
+        QLabel* l = label(name, text, x, y, wd, align);
+        QFont f = l->font();
+        f.setPointSize(points);
+        // The hints keep their place and width and shrink until they fit.
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
+            f.setPointSize(f.pointSize() - 1);
+        l->setFont(f);
+        return l;
+    };
+    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignLeft) {
+        auto* f = new reporting_line_edit();
+        f->setAlignment(align);
+        place(f, name, x, y, wd, field_height);
+        return f;
+    };
+    auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {
+        length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
+        f->set_unit_source(unit_source);
+        f->setAlignment(Qt::AlignRight);
+        place(f, name, x, y, wd, field_height);
+        return f;
+    };
+    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, x, y, wd, label_height);
+        return b;
+    };
+    auto picker = [&](const char* name, int x, int y) {
+        auto* p = new color_picker();
+        place(p, name, x, y, 97, label_height);
+        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+        return p;
+    };
+    auto unit_label = [&](int index, int x, int y) {
+        unit_label_[index] =
+            label(("unit_label_" + std::to_string(index)).c_str(), geometry::unit_text(u), x, y, 28);
+    };
+
+    // Book type and orientation.
+    book_kind_ = label("Label13", "SADDLE STITCH", 180, 93, 113, Qt::AlignHCenter);
+    auto* orientation = new QButtonGroup(this);
+    hor_[0] = new QRadioButton(QStringLiteral("Hor"));
+    hor_[1] = new QRadioButton(QStringLiteral("Ver"));
+    place(hor_[0], "hor_0", 304, 93, 58, label_height);
+    place(hor_[1], "hor_1", 366, 93, 58, label_height);
+    orientation->addButton(hor_[0], 0);
+    orientation->addButton(hor_[1], 1);
+    last_rotate_ = check("last_rotate", "Last Page Rotate", 366, 118, 131);
+    auto_blanks_ = check("auto_blanks", "Auto blanks", 422, 93, 116);
+    auto* logo = new QLabel();
+    logo->setPixmap(product_logo());
+    place(logo, "Canvas1", 785, 54, 50, 50);
+
+    // Sections.
+    sec_pages_ = text("sec_pages", 297, 155, 40, Qt::AlignRight);
+    label("Label12", "Pages / section", 340, 155, 100);
+    label("Label25", "Custom Sections", 465, 155, 113);
+    custom_sec_ = text("custom_sec", 575, 155, 198);
+    small_label("Label27", "e.g. 8x16,1x8+4,1x8", 619, 177, 110, 10, Qt::AlignHCenter);
+
+    // Odd section.
+    min_pages_ = text("min_pages", 297, 203, 40, Qt::AlignRight);
+    label("Label19", "Min. pages in the odd section", 340, 204, 187);
+    odd_sec_no_ = text("odd_sec_no", 576, 203, 34);
+    odd_caption_ = label("Label23", "section before last", 617, 204, 129);
+    small_label("Label24", "Leave blank for middle section", 619, 220, 200, 10);
+
+    // Section marks.
+    sec_mark_ = check("sec_mark", "Section marker", 297, 241, 130);
+    scut_color_picker_ = picker("scut_color_picker", 424, 241);
+    width_label_ = label("Label17", "Width", 533, 241, 41, Qt::AlignRight);
+    sm_width_ = length("sm_width", 576, 241, 36);
+    unit_label(3, 619, 241);
+    scut_color_ = text("scut_color", 659, 240, 60);
+
+    // Description.
+    label("Label26", "Description", 252, 273, 79, Qt::AlignRight);
+    desc_ = text("desc", 347, 273, 260);
+    desc_->installEventFilter(new select_on_focus(desc_));
+    small_label("Label28", "filename for name of file", 619, 274, 126, 10);
+
+    // Bleed, extra space and creep.
+    label("Label20", "Bleed", 236, 305, 34, Qt::AlignRight);
+    bleed_ = text("bleed", 275, 305, 40, Qt::AlignRight);
+    unit_label(0, 318, 305);
+    centre_bleed_ = check("centre_bleed", "Centre", 346, 306, 70);
+    label("Label22", "Extra Space", 429, 305, 77, Qt::AlignRight);
+    extra_ = length("extra", 513, 305, 40);
+    unit_label(1, 558, 305);
+    label("Label30", "Creep Value", 603, 305, 77, Qt::AlignRight);
+    thick_ = text("thick", 687, 305, 50, Qt::AlignRight);
+    unit_label(2, 742, 305);
+    creep_scale_ = check("creep_scale", "Scale", 772, 306, 67);
+
+    // Cut marks and external cut marks.
+    cut_marks_ = check("cut_marks", "Cut Marks", 297, 338, 100);
+    label("Label14", "Color", 460, 338, 42);
+    cut_color_picker_ = picker("cut_color_picker", 510, 338);
+    cut_color_ = text("cut_color", 638, 338, 60);
+    ecut_marks_ = check("ecut_marks", "External Cut Marks", 297, 370, 158);
+    label("Label15", "Color", 460, 370, 42);
+    ecut_color_picker_ = picker("ecut_color_picker", 510, 370);
+    ecut_color_ = text("ecut_color", 638, 370, 60);
+
+    // Notes.
+    notes_[0] = label("note_label", "Note, Size & Location", 556, 61, 135);
+    note_text_ = text("note_text", 556, 93, 200);
+    notes_[4] = note_text_;
+    auto* size_label = new QLabel(QStringLiteral("Size"));
+    place(size_label, "note_labelsize", 556, 120, 29, 14);
+    notes_[1] = size_label;
+    note_size_ = text("note_size", 588, 120, 63, Qt::AlignRight);
+    notes_[5] = note_size_;
+    notes_[2] = label("note_labelx", "X", 651, 120, 21, Qt::AlignRight);
+    note_x_ = length("note_x", 683, 120, 49, true);
+    notes_[6] = note_x_;
+    notes_[3] = label("note_labely", "Y", 734, 120, 21, Qt::AlignRight);
+    note_y_ = length("note_y", 766, 120, 49, true);
+    notes_[7] = note_y_;
+    note_labelunits_ = label("note_labelunits", geometry::unit_text(u), 821, 120, 27, Qt::AlignRight);
+    notes_[8] = note_labelunits_;
+
+    // File intake: the frame's field and button at this form's places.
+    label("Label1", "PDF Filename", 237, 399, 100, Qt::AlignRight);
+    place_on_tab(0, pdf_file(), QRect(349, 399, 298, 22));
+    place_on_tab(0, action_button(), QRect(252, 430, 396, 78));
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                252, 511, 396, 11, Qt::AlignHCenter);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{scut_color_, cut_color_, ecut_color_}) {
+        static_cast<QLineEdit*>(w)->setReadOnly(true);
+        w->hide();
+    }
+}
+
+void centre_pin_window::wire_controls() {
+    auto on_text = [this](reporting_line_edit* field, auto apply) {
+        connect(field, &reporting_line_edit::value_changed, this, [this, apply](const QString& t) {
+            change([&](centre_pin_form& f) { apply(f, from_qt(t)); });
+        });
+    };
+    auto plain = [&](reporting_line_edit* field, std::string centre_pin_settings::*member) {
+        on_text(field, [this, member](centre_pin_form&, std::string v) {
+            pin_engine().settings().*member = std::move(v);
+        });
+    };
+    auto on_tick = [this](QCheckBox* box, auto apply) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, apply](bool on) { change([&](centre_pin_form& f) { apply(f, on); }); });
+    };
+    auto plain_tick = [&](QCheckBox* box, bool centre_pin_settings::*member) {
+        on_tick(box, [this, member](centre_pin_form&, bool on) { pin_engine().settings().*member = on; });
+    };
+
+    on_text(sec_pages_, [](centre_pin_form& f, std::string v) { f.set_sec_pages(std::move(v)); });
+    on_text(custom_sec_, [](centre_pin_form& f, std::string v) { f.set_custom_sec(std::move(v)); });
+    on_text(min_pages_, [](centre_pin_form& f, std::string v) { f.set_min_pages(std::move(v)); });
+    on_text(odd_sec_no_, [](centre_pin_form& f, std::string v) { f.set_odd_sec_no(std::move(v)); });
+    on_text(desc_, [](centre_pin_form& f, std::string v) { f.set_desc(std::move(v)); });
+    on_text(bleed_, [](centre_pin_form& f, std::string v) { f.set_bleed(std::move(v)); });
+    on_text(thick_, [](centre_pin_form& f, std::string v) { f.set_thick(std::move(v)); });
+    on_text(extra_, [](centre_pin_form& f, std::string v) { f.set_extra(std::move(v)); });
+    plain(sm_width_, &centre_pin_settings::sm_width);
+    plain(note_text_, &centre_pin_settings::note_text);
+    plain(note_size_, &centre_pin_settings::note_size);
+    plain(note_x_, &centre_pin_settings::note_x);
+    plain(note_y_, &centre_pin_settings::note_y);
+
+    on_tick(auto_blanks_, [](centre_pin_form& f, bool on) { f.set_auto_blanks(on); });
+    on_tick(last_rotate_, [](centre_pin_form& f, bool on) { f.set_last_rotate(on); });
+    plain_tick(sec_mark_, &centre_pin_settings::sec_mark);
+    plain_tick(centre_bleed_, &centre_pin_settings::centre_bleed);
+    plain_tick(creep_scale_, &centre_pin_settings::creep_scale);
+    plain_tick(cut_marks_, &centre_pin_settings::cut_marks);
+    plain_tick(ecut_marks_, &centre_pin_settings::ecut_marks);
+
+    for (int i = 0; i < 2; ++i) {
+        // The button turned on carries the choice; the one turned off by the
+        // group follows from it.
+        connect(hor_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) change([i](centre_pin_form& f) { f.set_hor_member(i, true); });
+        });
+    }
+    auto colour = [this](color_picker* p, int centre_pin_settings::*row,
+                         std::string centre_pin_settings::*cmyk, void (centre_pin_form::*set)(int)) {
+        connect(p, &color_picker::row_changed, this, [this, p, row, cmyk, set](int chosen) {
+            change(
+                [&](centre_pin_form& f) {
+                    auto& s = pin_engine().settings();
+                    // Choosing "Custom" again edits the custom colour anew.
+                    if (chosen == s.*row && chosen == geometry::custom_row)
+                        s.*cmyk = from_qt(p->color_value(geometry::custom_row));
+                    else
+                        (f.*set)(chosen);
+                },
+                p);
+        });
+    };
+    colour(cut_color_picker_, &centre_pin_settings::cut_color_picker, &centre_pin_settings::cut_color,
+           &centre_pin_form::set_cut_color);
+    colour(ecut_color_picker_, &centre_pin_settings::ecut_color_picker, &centre_pin_settings::ecut_color,
+           &centre_pin_form::set_ecut_color);
+    colour(scut_color_picker_, &centre_pin_settings::scut_color_picker, &centre_pin_settings::scut_color,
+           &centre_pin_form::set_scut_color);
+}
+
+void centre_pin_window::do_action() {
+    tool_window::do_action();
+    show_form();
+}
+
+void centre_pin_window::show_form() {
+    showing_ = true;
+    const centre_pin_settings& s = pin_engine().settings();
+    const centre_pin_view& v = pin_engine().view();
+    book_kind_->setText(to_qt(v.book_kind));
+    odd_caption_->setText(to_qt(v.odd_sec_caption));
+    for (int i = 0; i < 2; ++i) {
+        if (hor_[i]->isChecked() == s.hor[static_cast<std::size_t>(i)]) continue;
+        const QSignalBlocker quiet(hor_[i]);
+        // Both members may be off after a replayed "0,0".
+        hor_[i]->group()->setExclusive(false);
+        hor_[i]->setChecked(s.hor[static_cast<std::size_t>(i)]);
+        hor_[i]->group()->setExclusive(true);
+    }
+    show_tick(last_rotate_, s.last_rotate);
+    last_rotate_->setEnabled(v.last_rotate_enabled);
+    show_tick(auto_blanks_, s.auto_blanks);
+    show_text(sec_pages_, s.sec_pages);
+    show_text(custom_sec_, s.custom_sec);
+    custom_sec_->setEnabled(v.custom_sec_enabled);
+    show_text(min_pages_, s.min_pages);
+    min_pages_->setEnabled(v.min_pages_enabled);
+    show_text(odd_sec_no_, s.odd_sec_no);
+    odd_sec_no_->setEnabled(v.odd_sec_no_enabled);
+    show_tick(sec_mark_, s.sec_mark);
+    scut_color_picker_->select_row(s.scut_color_picker, change_report::silent);
+    show_text(sm_width_, s.sm_width);
+    show_text(scut_color_, s.scut_color);
+    for (QWidget* w : std::initializer_list<QWidget*>{sec_mark_, scut_color_picker_, width_label_, sm_width_,
+                                                      unit_label_[3]})
+        w->setVisible(v.marker_group_shown);
+    show_text(desc_, s.desc);
+    show_text(bleed_, s.bleed);
+    show_tick(centre_bleed_, s.centre_bleed);
+    centre_bleed_->setEnabled(v.centre_bleed_enabled);
+    show_text(extra_, s.extra);
+    show_text(thick_, s.thick);
+    show_tick(creep_scale_, s.creep_scale);
+    creep_scale_->setEnabled(v.creep_scale_enabled);
+    show_tick(cut_marks_, s.cut_marks);
+    cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
+    show_text(cut_color_, s.cut_color);
+    show_tick(ecut_marks_, s.ecut_marks);
+    ecut_color_picker_->select_row(s.ecut_color_picker, change_report::silent);
+    show_text(ecut_color_, s.ecut_color);
+    show_text(note_text_, s.note_text);
+    show_text(note_size_, s.note_size);
+    show_text(note_x_, s.note_x);
+    show_text(note_y_, s.note_y);
+    for (QWidget* w : notes_) w->setVisible(v.notes_shown);
+    const QString unit =
+        QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
+    for (QLabel* l : unit_label_) l->setText(unit);
+    note_labelunits_->setText(unit);
+    showing_ = false;
+}
+
+std::unique_ptr<QDialog> make_centre_pin_window(QWidget* parent, app_state& state) {
+    return std::make_unique<centre_pin_window>(parent, state);
+}
+
+}  // namespace orvane::ui

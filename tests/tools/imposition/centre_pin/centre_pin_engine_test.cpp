@@ -1,0 +1,335 @@
+// The centre-pin tool end to end: inputs built in the test are read, planned
+// and written as replayed steps and as runs of the frame, and the outputs are
+// checked with qpdf and with pixels rendered by pdftoppm: each page in the
+// cell its pairing gives, the last page of a vertical book turned where
+// asked; the output's numbering, the book list, and files refused before
+// anything is written.
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/centre_pin/centre_pin_engine.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+struct colour {
+    double r, g, b;
+};
+const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1},   {1, 1, 0},
+                          {1, 0, 1}, {0, 1, 1},   {1, 0.5, 0}, {0.5, 0, 1}};
+
+constexpr double a4_w = 595.276, a4_h = 841.89;
+constexpr double origin = 14.17;  // the 5 mm margin of the external cut marks
+
+// A4 pages filled with their own colour, with a black square 5 points in
+// from the top-left corner that shows where the page's head went.
+std::string coloured_pages(int count, double w = a4_w, double h = a4_h) {
+    test::pdf_builder b;
+    for (int i = 0; i < count; ++i) {
+        const colour& c = palette[i % 8];
+        test::page_spec p;
+        p.media = test::box{0, 0, w, h};
+        p.content = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " rg 0 0 " +
+                    std::to_string(w) + " " + std::to_string(h) + " re f 0 0 0 rg 5 " +
+                    std::to_string(h - 15) + " 10 10 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+bool is_dark(const test::rgb& p) { return p.r + p.g + p.b < 150; }
+bool near_colour(const test::rgb& p, int page) {
+    const colour& c = palette[(page - 1) % 8];
+    return std::abs(p.r - c.r * 255) < 40 && std::abs(p.g - c.g * 255) < 40 && std::abs(p.b - c.b * 255) < 40;
+}
+
+struct stepped {
+    test::temp_folder dir;
+    std::filesystem::path in, out;
+    scripts::step_run run;
+    test::recording_user_port user;
+};
+
+// Runs the step as `orvane_bench run centre_pin LINE FILE` does.
+void run_step(stepped& s, const std::string& pdf, const std::string& line,
+              const std::string& name = "book.pdf") {
+    s.in = s.dir / name;
+    test::write_bytes(s.in, pdf);
+    s.out = output_name(s.in, "_imposed.pdf");
+    s.run = scripts::run_step_on_each(tools::builtin_tools(), "centre_pin", line, {s.in}, s.user);
+}
+
+// The page drawn upright in the cell whose lower-left corner is (x, y).
+void expect_upright(const test::rendered_page& sheet, double x, double y, int page,
+                    const std::string& where) {
+    EXPECT_TRUE(near_colour(sheet.at_point(x + a4_w / 2, y + a4_h / 2), page)) << where << " page " << page;
+    EXPECT_TRUE(is_dark(sheet.at_point(x + 10, y + a4_h - 10))) << where << " head of page " << page;
+    EXPECT_FALSE(is_dark(sheet.at_point(x + a4_w - 10, y + 10))) << where << " foot of page " << page;
+}
+
+TEST(centre_pin_engine, horizontal_saddle_stitch_places_each_page_in_its_cell) {
+    stepped s;
+    run_step(s, coloured_pages(8), "hor~1,0");
+    ASSERT_EQ(s.run.reports.size(), 1u);
+    ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
+    EXPECT_EQ(s.run.reports[0].text, "Imposed file book_imposed.pdf created.");
+    EXPECT_QPDF_CHECK_OK(s.out);
+    const auto sizes = test::pdfinfo_page_sizes(s.out);
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_NEAR(sizes[0].width, 2 * a4_w + 28.35, 0.01);
+    EXPECT_NEAR(sizes[0].height, a4_h + 28.35, 0.01);
+    const int order[4][2] = {{8, 1}, {2, 7}, {6, 3}, {4, 5}};
+    for (int side = 0; side < 4; ++side) {
+        const auto sheet = test::render_page(s.out, side + 1, 36);
+        ASSERT_TRUE(sheet);
+        expect_upright(*sheet, origin, origin, order[side][0], "left of side " + std::to_string(side));
+        expect_upright(*sheet, origin + a4_w, origin, order[side][1],
+                       "right of side " + std::to_string(side));
+    }
+}
+
+TEST(centre_pin_engine, vertical_book_turns_its_last_page_when_asked) {
+    for (const bool rotate : {true, false}) {
+        stepped s;
+        run_step(s, coloured_pages(8), std::string("hor~0,1|last_rotate~") + (rotate ? "1" : "0"));
+        ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
+        EXPECT_QPDF_CHECK_OK(s.out);
+        const auto sizes = test::pdfinfo_page_sizes(s.out);
+        ASSERT_EQ(sizes.size(), 4u);
+        EXPECT_NEAR(sizes[0].width, a4_w + 28.35, 0.01);
+        EXPECT_NEAR(sizes[0].height, 2 * a4_h + 28.35, 0.01);
+        const int order[4][2] = {{8, 1}, {2, 7}, {6, 3}, {4, 5}};
+        for (int side = 0; side < 4; ++side) {
+            const auto sheet = test::render_page(s.out, side + 1, 36);
+            ASSERT_TRUE(sheet);
+            const int upper = order[side][0], lower = order[side][1];
+            expect_upright(*sheet, origin, origin, lower, "lower");
+            if (upper == 8 && rotate) {
+                // Turned: the head lies at the fold, on the right.
+                EXPECT_TRUE(near_colour(sheet->at_point(origin + a4_w / 2, origin + 1.5 * a4_h), upper));
+                EXPECT_TRUE(is_dark(sheet->at_point(origin + a4_w - 10, origin + a4_h + 10)));
+                EXPECT_FALSE(is_dark(sheet->at_point(origin + 10, origin + 2 * a4_h - 10)));
+            } else {
+                expect_upright(*sheet, origin, origin + a4_h, upper, "upper");
+            }
+        }
+    }
+}
+
+TEST(centre_pin_engine, sections_of_sixteen) {
+    stepped s;
+    run_step(s, coloured_pages(24), "sec_pages~16|min_pages~4");
+    ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
+    EXPECT_EQ(s.run.reports[0].text, "Imposed file book_imposed.pdf created.\rSection details : 1x8,1x16");
+    EXPECT_QPDF_CHECK_OK(s.out);
+    ASSERT_EQ(test::pdfinfo_page_sizes(s.out).size(), 12u);
+    const int order[12][2] = {{8, 1},   {2, 7},   {6, 3},   {4, 5},   {24, 9},  {10, 23},
+                              {22, 11}, {12, 21}, {20, 13}, {14, 19}, {18, 15}, {16, 17}};
+    for (int side : {0, 3, 4, 5, 11}) {
+        const auto sheet = test::render_page(s.out, side + 1, 36);
+        ASSERT_TRUE(sheet);
+        expect_upright(*sheet, origin, origin, order[side][0], "left");
+        expect_upright(*sheet, origin + a4_w, origin, order[side][1], "right");
+    }
+}
+
+TEST(centre_pin_engine, sections_carry_collation_marks_and_section_texts) {
+    stepped s;
+    run_step(s, coloured_pages(24), "sec_pages~16|min_pages~4");
+    ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(s.out);
+    const double fold = origin + a4_w, low = origin + a4_h / 4, high = origin + 3 * a4_h / 4;
+    // The first side of each section carries its step of the staircase.
+    const auto first = test::render_page(s.out, 1, 36);
+    const auto back = test::render_page(s.out, 2, 36);
+    const auto second = test::render_page(s.out, 5, 36);
+    ASSERT_TRUE(first && back && second);
+    EXPECT_TRUE(is_dark(first->at_point(fold, low)));
+    EXPECT_FALSE(is_dark(first->at_point(fold, high)));
+    EXPECT_FALSE(is_dark(back->at_point(fold, low)));
+    EXPECT_FALSE(is_dark(back->at_point(fold, high)));
+    EXPECT_FALSE(is_dark(second->at_point(fold, low)));
+    EXPECT_TRUE(is_dark(second->at_point(fold, high)));
+    const auto text = test::run_program({"pdftotext", s.out.string(), "-"});
+    EXPECT_NE(text.output.find("Section 1-1"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Section 2-1"), std::string::npos);
+    EXPECT_NE(text.output.find("Section 1-2"), std::string::npos);
+    EXPECT_NE(text.output.find("Pages : 24"), std::string::npos);
+    // Cut marks continue the fold below the pages.
+    const auto sharp = test::render_page(s.out, 1, 144);
+    ASSERT_TRUE(sharp);
+    EXPECT_TRUE(is_dark(sharp->darkest_near(fold, origin - 1.4, 2)));
+    EXPECT_FALSE(is_dark(sharp->darkest_near(fold - 20, origin - 1.4, 2)));
+    EXPECT_EQ(test::mutool_draw(s.out).exit_code, 0);
+}
+
+TEST(centre_pin_engine, auto_blanks_print_the_note_and_the_file_name) {
+    stepped s;
+    run_step(s, coloured_pages(5), "auto_blanks~1");
+    ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(s.out);
+    const auto text = test::run_program({"pdftotext", s.out.string(), "-"});
+    EXPECT_NE(text.output.find("Notes"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Side 1 Pages : 8 File : book"), std::string::npos) << text.output;
+    // The note stands on the third side, on the blank left page.
+    const auto notes = test::run_program({"pdftotext", "-f", "3", "-l", "3", s.out.string(), "-"});
+    EXPECT_NE(notes.output.find("Notes"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(s.dir / "book_list.txt"));
+}
+
+// The worked numbering: a source whose highest object number is 20, planned
+// into three sides, gets its fonts at 21 to 23, its page tree at 24, the
+// sides at 25 to 30 and a table of 31 entries.
+TEST(centre_pin_engine, output_numbering_follows_the_source) {
+    test::pdf_builder b;
+    for (int i = 0; i < 6; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 200, 300};
+        p.content = "0 0 1 rg 0 0 200 300 re f";
+        b.add_page(p);
+    }
+    while (b.add_object("null") < 20) {
+    }
+    test::temp_folder dir;
+    const auto in = dir / "six.pdf";
+    test::write_bytes(in, b.build());
+    app_state state;
+    state.files = {in};
+    centre_pin_engine engine(state);
+    // A six-page book always needs blank pages by the saddle-stitch rule;
+    // pages per section below 1 leave no remainder, and the custom list
+    // decides the plan.
+    engine.form().set_sec_pages("0.5");
+    engine.form().set_custom_sec("1x4+2");
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const auto run = run_tool(centre_pin_tool_description(), engine, state, user, opener);
+    ASSERT_EQ(run.written, 1) << (user.messages.empty() ? "" : user.messages.front());
+    const auto out = dir / "six_imposed.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\r");
+    const auto font = bytes.find("\r21 0 obj\r");
+    ASSERT_NE(font, std::string::npos);
+    EXPECT_EQ(bytes.find("/FontFile2 23 0 R"), bytes.find("/FontFile2"));
+    EXPECT_LT(font, bytes.find("\r22 0 obj\r"));
+    EXPECT_NE(bytes.find("OpenSans", font), std::string::npos);
+    EXPECT_NE(bytes.find("/Pages 24 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("\r24 0 obj\r<</Type /Pages /Count 3 /Kids [\r25 0 R 27 0 R 29 0 R]>>\rendobj\r"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("\r29 0 obj\r<</Type /Page /Parent 24 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("/Tpage 21 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("xref\r0 31\n"), std::string::npos);
+    EXPECT_NE(bytes.find("trailer\r<</Size 31 /Root "), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
+}
+
+TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {
+    struct row {
+        std::string line;
+        int pages;
+        std::string message;
+    };
+    const std::vector<row> rows = {
+        {"sec_pages~16|min_pages~4|odd_sec_no~5", 36,
+         "The sections hold 84 pages, but the book has 36 pages."},
+        {"sec_pages~6", 8, "Pages/Section should be in multiples of 4."},
+        {"thick~70", 16,
+         "The creep of 595.29 points reaches the page width of 595.276 points. Please use a smaller Creep "
+         "Value."},
+        {"hor~0,1|thick~100", 16,
+         "The creep of 850.38 points reaches the page height of 841.89 points. Please use a smaller Creep "
+         "Value."},
+    };
+    for (const auto& r : rows) {
+        stepped s;
+        run_step(s, coloured_pages(r.pages), r.line);
+        ASSERT_EQ(s.run.reports.size(), 1u);
+        EXPECT_FALSE(s.run.reports[0].ok) << r.line;
+        ASSERT_FALSE(s.user.messages.empty()) << r.line;
+        EXPECT_EQ(s.user.messages.back(), r.message);
+        EXPECT_FALSE(std::filesystem::exists(s.out)) << r.line;
+    }
+}
+
+struct run_in_folder {
+    test::temp_folder dir;
+    app_state state;
+    centre_pin_engine engine{state};
+    test::recording_user_port user;
+    test::recording_opener opener;
+    run_outcome run() { return run_tool(centre_pin_tool_description(), engine, state, user, opener); }
+    std::filesystem::path add(const std::string& name, const std::string& pdf) {
+        const auto file = dir / name;
+        test::write_bytes(file, pdf);
+        state.files.push_back(file);
+        return file;
+    }
+};
+
+TEST(centre_pin_engine, no_to_the_blank_question_ends_the_run) {
+    run_in_folder r;
+    r.add("a.pdf", coloured_pages(13));
+    r.add("b.pdf", coloured_pages(8));
+    const auto out = r.run();
+    EXPECT_EQ(r.user.questions, (std::vector<std::string>{"Add 3 blank pages at end and proceed ?"}));
+    EXPECT_EQ(r.user.messages, (std::vector<std::string>{"Please add 3 blank pages."}));
+    EXPECT_EQ(out.written, 0);
+    EXPECT_FALSE(std::filesystem::exists(r.dir / "a_imposed.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(r.dir / "b_imposed.pdf"));
+
+    // Yes adds them at the end: a book of 16 pages, pages 14 to 16 blank.
+    run_in_folder yes;
+    yes.add("a.pdf", coloured_pages(13));
+    yes.user.answers = {true};
+    ASSERT_EQ(yes.run().written, 1);
+    EXPECT_QPDF_CHECK_OK(yes.dir / "a_imposed.pdf");
+    EXPECT_EQ(yes.engine.plan().pages.size(), 16u);
+    EXPECT_EQ(yes.engine.plan().sides.front().first, 0);
+}
+
+TEST(centre_pin_engine, book_list_counts_the_books_written) {
+    run_in_folder r;
+    r.engine.form().apply_line("auto_blanks~1|sec_pages~16|min_pages~8");
+    r.add("c.pdf", coloured_pages(24));
+    r.add("a.pdf", coloured_pages(20));
+    // Pages of two sizes: refused, and not listed.
+    test::pdf_builder mixed;
+    mixed.add_page({test::box{0, 0, 100, 100}});
+    mixed.add_page({test::box{0, 0, 200, 100}});
+    r.add("mixed.pdf", mixed.build());
+    r.add("b.pdf", coloured_pages(16));
+    const auto out = r.run();
+    EXPECT_EQ(out.written, 3);
+    EXPECT_TRUE(r.user.questions.empty());
+    EXPECT_EQ(
+        test::read_bytes(r.dir / "book_list.txt"),
+        "16 page books : 1 Nos\r\n     b.pdf\r\n\r\n24 page books : 2 Nos\r\n     a.pdf\r\n     c.pdf\r\n"
+        "\r\nTotal number of books : 3\r\n");
+    ASSERT_GE(r.user.messages.size(), 2u);
+    EXPECT_EQ(r.user.messages[r.user.messages.size() - 2], "3 files imposed.");
+    EXPECT_EQ(r.user.messages.back(), "Book list file book_list.txt created.");
+    EXPECT_EQ(r.user.messages.front(), std::string(centre_pin_different_sizes_text));
+
+    // A second run lists only its own books; an unticked box writes none.
+    r.state.files.clear();
+    r.add("b.pdf", coloured_pages(16));
+    r.run();
+    EXPECT_EQ(test::read_bytes(r.dir / "book_list.txt"),
+              "16 page books : 1 Nos\r\n     b.pdf\r\n\r\nTotal number of books : 1\r\n");
+    r.engine.form().set_auto_blanks(false);
+    test::write_bytes(r.dir / "book_list.txt", "old");
+    r.run();
+    EXPECT_EQ(test::read_bytes(r.dir / "book_list.txt"), "old");
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,195 @@
+// The book sheets' texts: the frame's sizes, the page and content objects,
+// and the page placement of horizontal and vertical sides with creep, spine
+// bleed and the turned last page, byte for byte.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tools/imposition/centre_pin/centre_pin_sheet.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+centre_pin_settings framed(bool horizontal) {
+    centre_pin_settings s;
+    s.hor = {horizontal, !horizontal};
+    s.bleed = "3.00";
+    s.centre_bleed = true;
+    s.extra = "5.00";
+    s.ecut_marks = true;
+    return s;
+}
+
+TEST(centre_pin_frame, sheet_sizes_of_both_writers) {
+    const book_box a4{0, 0, 595.276, 841.89};
+    const auto h = centre_pin_frame_for(framed(true), unit::mm, a4, "Book.pdf", 4);
+    EXPECT_DOUBLE_EQ(h.bleed_pt, 8.5);
+    EXPECT_DOUBLE_EQ(h.spine_bleed_pt, 8.5);
+    EXPECT_DOUBLE_EQ(h.xspace, 14.17);
+    EXPECT_DOUBLE_EQ(h.margin, 28.35);
+    EXPECT_EQ(book_number(h.pg_width), "586.776");
+    EXPECT_EQ(h.sheet_width, "1230.242");
+    EXPECT_EQ(h.sheet_height, "898.58");
+    EXPECT_EQ(book_number(h.section_step), "210.4725");
+
+    const auto v = centre_pin_frame_for(framed(false), unit::mm, a4, "Book.pdf", 4);
+    EXPECT_EQ(book_number(v.pg_width), "595.276");
+    EXPECT_EQ(book_number(v.pg_height), "833.39");
+    EXPECT_EQ(v.sheet_width, "651.966");
+    EXPECT_EQ(v.sheet_height, "1723.47");
+    EXPECT_EQ(book_number(v.section_step), "148.819");
+
+    // A box away from the origin gives the same cell.
+    const auto moved = centre_pin_frame_for(framed(true), unit::mm, {10, 20, 605.276, 861.89}, "Book.pdf", 4);
+    EXPECT_EQ(moved.sheet_width, h.sheet_width);
+}
+
+TEST(centre_pin_frame, mark_margin_and_description) {
+    struct row {
+        bool ecut, cut;
+        std::string desc;
+        unit u;
+        double margin;
+    };
+    const std::vector<row> rows = {
+        {true, false, "", unit::mm, 28.35},   {true, true, "x", unit::cm, 28.35},
+        {true, false, "", unit::in, 28.8},    {false, true, "", unit::mm, 11.34},
+        {false, false, "x", unit::in, 11.52}, {false, false, "", unit::mm, 0},
+    };
+    for (const auto& r : rows) {
+        centre_pin_settings s;
+        s.ecut_marks = r.ecut, s.cut_marks = r.cut, s.desc = r.desc;
+        const auto f = centre_pin_frame_for(s, r.u, {0, 0, 100, 200}, "a.pdf", 1);
+        EXPECT_DOUBLE_EQ(f.margin, r.margin) << r.ecut << r.cut << r.desc;
+    }
+    centre_pin_settings none;
+    none.ecut_marks = none.cut_marks = false;
+    const auto bare = centre_pin_frame_for(none, unit::mm, {0, 0, 100, 200}, "a.pdf", 1);
+    EXPECT_EQ(bare.sheet_width, "200");
+    EXPECT_EQ(bare.origin, "0");
+
+    EXPECT_EQ(centre_pin_desc_text("FileName", "Book.pdf"), "File : Book");
+    EXPECT_EQ(centre_pin_desc_text("filename", "a.pdf.b.pdf"), "File : a");
+    EXPECT_EQ(centre_pin_desc_text("filename", "Book"), "File : Book");
+    EXPECT_EQ(centre_pin_desc_text("proof", "Book.pdf"), "proof");
+}
+
+centre_pin_frame cell(double w, double h, double spine) {
+    centre_pin_frame f;
+    f.pg_width = w, f.pg_height = h, f.spine_bleed_pt = spine;
+    return f;
+}
+
+TEST(centre_pin_placement, horizontal_side_with_creep_and_spine_bleed) {
+    const auto f = cell(400, 600, 9);
+    EXPECT_EQ(place_pages_hor(f, {17, 12}, 0.5, false),
+              "q 1 0 0 1 0.50 0 cm 0 0 399.5 600 re W n\r"
+              "q 0 0 400 600 re W n /P17  Do Q Q 1 0 0 1 400 0 cm \r"
+              "q 0 0 399.5 600 re W n 1 0 0 1 -0.50 0 cm\r"
+              "q 1 0 0 1 -9 0 cm 9 0 400 600 re W n /P12 Do Q Q  Q\r");
+    EXPECT_EQ(place_pages_hor(f, {17, 12}, 0.5, true),
+              "q 1 0 0 1 0.50 0 cm 0.99875 0 0 1 0 0 cm\r"
+              "q 0 0 400 600 re W n /P17  Do Q Q 1 0 0 1 400 0 cm \r"
+              "q 0.99875 0 0 1 0 0 cm\r"
+              "q 1 0 0 1 -9 0 cm 9 0 400 600 re W n /P12 Do Q Q  Q\r");
+    // No creep, no spine bleed, blank pages.
+    EXPECT_EQ(place_pages_hor(cell(400, 600, 0), {3, 0}, 0, false),
+              "q 0 0 400 600 re W n /P3  Do Q 1 0 0 1 400 0 cm \r Q\r");
+    EXPECT_EQ(place_pages_hor(cell(400, 600, 0), {0, 4}, 0.25, false),
+              "1 0 0 1 400 0 cm \rq 0 0 399.75 600 re W n 1 0 0 1 -0.25 0 cm\r"
+              "q 1 0 0 1 -0 0 cm 0 0 400 600 re W n /P4 Do Q Q  Q\r");
+    EXPECT_EQ(place_pages_hor(cell(400, 600, 0), {0, 0}, 1, false), "1 0 0 1 400 0 cm \r Q\r");
+}
+
+TEST(centre_pin_placement, vertical_side_and_the_turned_last_page) {
+    const auto f = cell(600, 400, 9);
+    EXPECT_EQ(place_pages_ver(f, {17, 12}, 0.5, false, false),
+              "q 1 0 0 1 0 0.50 cm 0 0 600 399.5 re W n\r"
+              "q 0 0 600 400 re W n /P12 Do Q Q 1 0 0 1 0 400 cm \r"
+              "q 0 0 600 399.5 re W n 1 0 0 1 0 -0.50 cm\r"
+              "q 1 0 0 1 0 -9 cm 0 9 600 400 re W n /P17 Do Q Q  Q\r");
+    EXPECT_EQ(place_pages_ver(f, {17, 12}, 0.5, true, false),
+              "q 1 0 0 1 0 0.50 cm 1 0 0 0.99875 0 0 cm\r"
+              "q 0 0 600 400 re W n /P12 Do Q Q 1 0 0 1 0 400 cm \r"
+              "q 1 0 0 0.99875 0 0 cm\r"
+              "q 1 0 0 1 0 -9 cm 0 9 600 400 re W n /P17 Do Q Q  Q\r");
+    EXPECT_EQ(place_pages_ver(f, {40, 5}, 0, false, true),
+              "q 0 0 600 400 re W n /P5 Do Q 1 0 0 1 600 800 cm -1 0 0 -1 0 0 cm\r"
+              "q 0 0 600 400 re W n /P40 Do Q  Q\r");
+    EXPECT_EQ(place_pages_ver(f, {0, 0}, 0, false, false), "1 0 0 1 0 400 cm \r Q\r");
+}
+
+TEST(centre_pin_creep, restarts_with_each_section_and_grows_on_even_sides) {
+    const std::vector<std::int64_t> markers{0, 5};
+    std::vector<double> got;
+    double creep = -0.25;
+    for (std::int64_t i = 0; i < 9; ++i) got.push_back(creep = next_creep(creep, i, markers, 0.25));
+    EXPECT_EQ(got, (std::vector<double>{0, 0, 0.25, 0.25, 0.5, 0, 0.25, 0.25, 0.5}));
+    creep = -0.25;
+    got.clear();
+    for (std::int64_t i = 0; i < 6; ++i) got.push_back(creep = next_creep(creep, i, {}, 0.25));
+    EXPECT_EQ(got, (std::vector<double>{0, 0, 0.25, 0.25, 0.5, 0.5}));
+}
+
+TEST(centre_pin_creep, a_creep_reaching_the_cell_is_refused) {
+    centre_pin_plan plan;
+    plan.sides.resize(8);
+    plan.sec_marker = {0};
+    auto f = cell(400, 600, 0);
+    f.thick_pt = 100;  // sides 6 and 7 reach 300
+    EXPECT_FALSE(centre_pin_creep_check(f, plan));
+    f.thick_pt = 133.34;
+    const auto refused = centre_pin_creep_check(f, plan);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(
+        *refused,
+        "The creep of 400.02 points reaches the page width of 400 points. Please use a smaller Creep Value.");
+    f.horizontal = false;
+    f.thick_pt = 200;
+    EXPECT_EQ(centre_pin_creep_check(f, plan).value_or(""),
+              "The creep of 600.00 points reaches the page height of 600 points. Please use a smaller Creep "
+              "Value.");
+}
+
+TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
+    centre_pin_frame f;
+    f.sheet_width = "1230.242", f.sheet_height = "898.58";
+    EXPECT_EQ(centre_pin_page_object(59, 58, f, 55, {12, 30}),
+              "59 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.242 898.58] /Resources <</Font "
+              "<</Tpage 55 "
+              "0 R>> /XObject <</P12 12 0 R /P30 30 0 R >>>> /Contents [60 0 R ]>>\rendobj\r");
+    EXPECT_EQ(centre_pin_page_object(61, 58, f, 55, {0, 0}),
+              "61 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.242 898.58] /Resources <</Font "
+              "<</Tpage 55 "
+              "0 R>> /XObject <<>>>> /Contents [62 0 R ]>>\rendobj\r");
+    EXPECT_EQ(centre_pin_content_object(60, "q Q\r"),
+              "60 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
+    EXPECT_EQ(centre_pin_page_tree(24, 3),
+              "24 0 obj\r<</Type /Pages /Count 3 /Kids [\r25 0 R 27 0 R 29 0 R]>>\rendobj\r");
+
+    // Side by side through the loop: the opening with D, page then content.
+    centre_pin_settings s;
+    s.desc = "x";
+    s.ecut_marks = true;
+    s.extra = "0";
+    const auto frame = centre_pin_frame_for(s, unit::mm, {0, 0, 100, 200}, "a.pdf", 1);
+    EXPECT_EQ(frame.origin, "14.17");
+    centre_pin_plan plan;
+    plan.pages = {12, 30};
+    plan.sides = {{12, 30}, {0, 0}};
+    std::vector<std::pair<std::int64_t, std::string>> written;
+    write_centre_pin_sheets({s, frame, plan, 58, 55}, [&](std::int64_t n, std::string_view t) {
+        written.emplace_back(n, std::string(t));
+    });
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[0].first, 59);
+    EXPECT_EQ(written[1].first, 60);
+    EXPECT_EQ(written[3].first, 62);
+    EXPECT_NE(written[1].second.find("stream\r\nq 1 0 0 1 14.17 14.17 cm\rq 0 0 100 200 re W n /P12  Do Q "),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,344 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/imposition/centre_pin/centre_pin_window.h"
+#include "tools/window_registry.h"
+#include "ui/color_picker.h"
+#include "ui/help_window.h"
+#include "ui/reporting_line_edit.h"
+#include "ui/tool_windows.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::centre_pin_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QString text_of(QWidget* w, const char* name) {
+    if (auto* f = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return f->text();
+    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
+    return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QWidget* control(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+// Types a text into a field as a user does, replacing what it held.
+void type_into(QWidget* w, const char* name, const QString& text) {
+    QLineEdit* f = field(w, name);
+    f->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(f, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(f, text);
+}
+
+void drop_file(QWidget* target, const fs::path& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+}
+
+// Runs `act` and returns the texts of the message boxes it shows, joined by
+// "|"; each box is answered with its default button (Yes for a question).
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        if (m->button(QMessageBox::Yes))
+            m->button(QMessageBox::Yes)->click();
+        else
+            test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+std::string pages(int count) { return test::simple_pdf(count, 283.46, 425.2); }
+
+}  // namespace
+
+class centre_pin_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void opening_state_in_the_preferred_unit();
+    void rules_follow_the_controls();
+    void help_shows_the_tool_text();
+    void dropped_files_run_and_are_reported();
+    void recorded_run_replays_to_the_same_bytes();
+    void a_waiting_replay_shows_resume_and_closes_after_its_run();
+    void layout_and_screenshot();
+};
+
+void centre_pin_window_test::opening_state_in_the_preferred_unit() {
+    app_state state;
+    state.pref_unit = "in";
+    centre_pin_window w(nullptr, state);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Centre Pin Books & Sections"));
+    QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("CENTRE PIN BOOK && SECTIONS"));
+    QVERIFY(w.findChild<QRadioButton*>("hor_0")->isChecked());
+    QVERIFY(!w.findChild<QRadioButton*>("hor_1")->isChecked());
+    QVERIFY(!box(&w, "last_rotate")->isChecked());
+    QVERIFY(!box(&w, "last_rotate")->isEnabled());
+    QCOMPARE(text_of(&w, "bleed"), QString());
+    QCOMPARE(text_of(&w, "thick"), QString());
+    QVERIFY(!box(&w, "centre_bleed")->isEnabled());
+    QVERIFY(!box(&w, "creep_scale")->isEnabled());
+    QVERIFY(!box(&w, "auto_blanks")->isChecked());
+    QVERIFY(box(&w, "cut_marks")->isChecked());
+    QVERIFY(box(&w, "ecut_marks")->isChecked());
+    QCOMPARE(text_of(&w, "extra"), QStringLiteral("0"));
+    QCOMPARE(text_of(&w, "odd_sec_no"), QStringLiteral("1"));
+    QVERIFY(!field(&w, "min_pages")->isEnabled());
+    QVERIFY(!field(&w, "odd_sec_no")->isEnabled());
+    QCOMPARE(text_of(&w, "Label13"), QStringLiteral("SADDLE STITCH"));
+    QCOMPARE(text_of(&w, "Label23"), QStringLiteral("section before last"));
+    for (const char* unit :
+         {"unit_label_0", "unit_label_1", "unit_label_2", "unit_label_3", "note_labelunits"})
+        QCOMPARE(text_of(&w, unit), QStringLiteral("in"));
+    QVERIFY(control(&w, "sec_mark")->isHidden());
+    QVERIFY(control(&w, "note_text")->isHidden());
+    QCOMPARE(text_of(&w, "cut_color"), QStringLiteral("0 0 0 1"));
+    QVERIFY(w.progress()->isHidden());
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+}
+
+void centre_pin_window_test::rules_follow_the_controls() {
+    app_state state;
+    state.pref_unit = "mm";
+    centre_pin_window w(nullptr, state);
+    QTest::mouseClick(box(&w, "auto_blanks"), Qt::LeftButton);
+    QCOMPARE(text_of(&w, "note_text"), QStringLiteral("Notes"));
+    QCOMPARE(text_of(&w, "note_size"), QStringLiteral("40"));
+    QCOMPARE(text_of(&w, "note_x"), QString());
+    QCOMPARE(text_of(&w, "note_y"), QStringLiteral("-40"));
+    QCOMPARE(text_of(&w, "desc"), QStringLiteral("filename"));
+    for (const char* name : {"note_label", "note_labelsize", "note_labelx", "note_labely", "note_text",
+                             "note_size", "note_x", "note_y", "note_labelunits"})
+        QVERIFY2(!control(&w, name)->isHidden(), name);
+    QCOMPARE(text_of(&w, "note_label"), QStringLiteral("Note, Size & Location"));
+    QTest::mouseClick(box(&w, "auto_blanks"), Qt::LeftButton);
+    QVERIFY(control(&w, "note_text")->isHidden());
+    QCOMPARE(text_of(&w, "desc"), QString());
+
+    type_into(&w, "sec_pages", QStringLiteral("16"));
+    QCOMPARE(text_of(&w, "Label13"), QStringLiteral("SECTION SEWED"));
+    QCOMPARE(text_of(&w, "min_pages"), QStringLiteral("4"));
+    QVERIFY(field(&w, "min_pages")->isEnabled());
+    QVERIFY(!field(&w, "custom_sec")->isEnabled());
+    QVERIFY(!control(&w, "sec_mark")->isHidden());
+    QVERIFY(box(&w, "sec_mark")->isChecked());
+    QCOMPARE(text_of(&w, "sm_width"), QStringLiteral("3.00"));
+    type_into(&w, "odd_sec_no", QStringLiteral("2"));
+    QCOMPARE(text_of(&w, "Label23"), QStringLiteral("sections before last"));
+
+    QTest::mouseClick(w.findChild<QRadioButton*>("hor_1"), Qt::LeftButton);
+    QVERIFY(box(&w, "last_rotate")->isEnabled());
+    QVERIFY(!box(&w, "last_rotate")->isChecked());
+
+    type_into(&w, "bleed", QStringLiteral("3mm"));
+    QCOMPARE(text_of(&w, "bleed"), QStringLiteral("3.00"));
+    QVERIFY(box(&w, "centre_bleed")->isChecked());
+    type_into(&w, "thick", QStringLiteral("0.1mm"));
+    QCOMPARE(text_of(&w, "thick"), QStringLiteral("0.100"));
+    QVERIFY(box(&w, "creep_scale")->isEnabled());
+
+    w.findChild<orvane::ui::color_picker*>("cut_color_picker")
+        ->select_row(2, orvane::ui::change_report::if_changed);
+    QCOMPARE(text_of(&w, "cut_color"), QStringLiteral("0 1 1 0"));
+    QCOMPARE(w.pin_engine().settings().cut_color, std::string("0 1 1 0"));
+}
+
+void centre_pin_window_test::help_shows_the_tool_text() {
+    app_state state;
+    state.pref_unit = "mm";
+    centre_pin_window w(nullptr, state);
+    QString title, text;
+    test::when_modal([&](QWidget* m) {
+        title = m->windowTitle();
+        if (auto* h = qobject_cast<orvane::ui::help_window*>(m)) text = h->text_area()->toPlainText();
+        test::close_modal(m);
+    });
+    QTest::mouseClick(w.help_button(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("CENTRE PIN & SECTIONS- Help"));
+    QVERIFY(text.startsWith(QStringLiteral("USES :")));
+    QVERIFY(text.endsWith(QStringLiteral("suffixed to the input file name. ")));
+}
+
+void centre_pin_window_test::dropped_files_run_and_are_reported() {
+    test::temp_folder t;
+    test::write_bytes(t / "book.pdf", pages(8));
+    test::write_bytes(t / "sewn.pdf", pages(24));
+    app_state state;
+    state.pref_unit = "mm";
+    centre_pin_window w(nullptr, state);
+    QCOMPARE(message_of([&] { drop_file(w.action_button(), t / "book.pdf"); }),
+             QStringLiteral("Imposed file book_imposed.pdf created."));
+    QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    QVERIFY(w.pdf_file()->text().isEmpty());
+
+    type_into(&w, "sec_pages", QStringLiteral("16"));
+    const QString sewn = message_of([&] { drop_file(w.action_button(), t / "sewn.pdf"); });
+    QVERIFY2(sewn.startsWith(QStringLiteral("Imposed file sewn_imposed.pdf created.")), qPrintable(sewn));
+    QVERIFY2(sewn.contains(QStringLiteral("Section details : 1x8,1x16")), qPrintable(sewn));
+    QVERIFY_QPDF_CHECK_OK(t / "sewn_imposed.pdf");
+
+    // Thirteen pages: the question, then the book of sixteen.
+    test::write_bytes(t / "odd.pdf", pages(13));
+    type_into(&w, "sec_pages", QString());
+    QCOMPARE(message_of([&] { drop_file(w.action_button(), t / "odd.pdf"); }),
+             QStringLiteral("Add 3 blank pages at end and proceed ?|Imposed file odd_imposed.pdf created."));
+    QCOMPARE(test::pdfinfo_page_sizes(t / "odd_imposed.pdf").size(), 8u);
+}
+
+void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = pages(24);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        centre_pin_window w(nullptr, state);
+        QTest::mouseClick(w.findChild<QRadioButton*>("hor_1"), Qt::LeftButton);
+        type_into(&w, "sec_pages", QStringLiteral("16"));
+        type_into(&w, "min_pages", QStringLiteral("8"));
+        type_into(&w, "desc", QStringLiteral("Job 12"));
+        type_into(&w, "bleed", QStringLiteral("3"));
+        type_into(&w, "extra", QStringLiteral("5"));
+        type_into(&w, "thick", QStringLiteral("0.2"));
+        QTest::mouseClick(box(&w, "creep_scale"), Qt::LeftButton);
+        w.findChild<orvane::ui::color_picker*>("ecut_color_picker")
+            ->select_row(4, orvane::ui::change_report::if_changed);
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QVERIFY2(shown.startsWith(QStringLiteral("Imposed file in_imposed.pdf created.")), qPrintable(shown));
+        QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_imposed.pdf"});
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("centre_pin"));
+    QCOMPARE(
+        QString::fromStdString(lines[2]),
+        QStringLiteral(
+            "hor~0,1|last_rotate~0|auto_blanks~0|sec_pages~16|min_pages~8|odd_sec_no~1|desc~Job 12|"
+            "bleed~3|centre_bleed~1|extra~5|thick~0.2|creep_scale~1|cut_marks~1|cut_color_picker~0|"
+            "cut_color~0 0 0 1|ecut_marks~1|ecut_color_picker~4|ecut_color~1 1 0 0|custom_sec~|sec_mark~1|"
+            "sm_width~3|scut_color_picker~0|scut_color~0 0 0 1|note_text~|note_size~|note_x~|note_y~"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_imposed.pdf");
+
+    app_state replay;
+    replay.pref_unit = "mm";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("Imposed file in_imposed.pdf created.")), qPrintable(shown));
+    QVERIFY(!runner.stopped());
+    QVERIFY(replay.openwindows.empty());
+    QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_imposed.pdf");
+    QVERIFY2(test::read_bytes(t / "recorded" / "in_imposed.pdf") ==
+                 test::read_bytes(t / "replayed" / "in_imposed.pdf"),
+             "the replayed output differs from the recorded one");
+}
+
+void centre_pin_window_test::a_waiting_replay_shows_resume_and_closes_after_its_run() {
+    test::temp_folder t;
+    test::write_bytes(t / "book.pdf", pages(8));
+    app_state state;
+    state.pref_unit = "mm";
+    state.run_mode = "r";
+    state.wait = true;
+    state.files = {t / "book.pdf"};
+    centre_pin_window w(nullptr, state);
+    w.show();
+    QTRY_COMPARE(w.action_button()->text(), QStringLiteral("RESUME"));
+    QVERIFY(w.isVisible());
+    const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    QCOMPARE(shown, QStringLiteral("Imposed file book_imposed.pdf created."));
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!state.wait);
+    QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
+}
+
+void centre_pin_window_test::layout_and_screenshot() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.copyright = "Orvane PDF";
+    centre_pin_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto at = [&](const char* name) {
+        QWidget* c = control(&w, name);
+        return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+    };
+    QCOMPARE(at("sec_pages").topLeft(), QPoint(297, 155));
+    QCOMPARE(at("custom_sec").topLeft(), QPoint(575, 155));
+    QCOMPARE(at("desc").size(), QSize(260, 22));
+    QCOMPARE(at("thick").topLeft(), QPoint(687, 305));
+    QCOMPARE(at("ecut_marks").topLeft(), QPoint(297, 370));
+    QCOMPARE(w.action_button()->geometry().size(), QSize(396, 78));
+    QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), QSize(1, 1)).topLeft(), QPoint(252, 430));
+    QCOMPARE(w.copyright_label()->text(), QStringLiteral("Orvane PDF"));
+    QCOMPARE(w.tab_panel()->geometry(), QRect(50, 23, 800, 525));
+    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    // The section and note groups shown, with every control still on the page.
+    type_into(&w, "sec_pages", QStringLiteral("16"));
+    QTest::mouseClick(box(&w, "auto_blanks"), Qt::LeftButton);
+    const QRect page(50, 23, 800, 525);
+    for (const char* name :
+         {"sec_mark", "scut_color_picker", "Label17", "sm_width", "unit_label_3", "note_label", "note_text",
+          "note_labelsize", "note_size", "note_x", "note_y", "note_labelunits"}) {
+        QVERIFY2(!control(&w, name)->isHidden(), name);
+        QVERIFY2(page.contains(at(name)), name);
+    }
+    QCOMPARE(at("note_labelsize").size(), QSize(29, 14));
+    if (const char* shot = std::getenv("ORVANE_SHOT_FILLED")) w.grab().save(QString::fromLocal8Bit(shot));
+    if (const char* hold = std::getenv("ORVANE_SHOT_HOLD_MS")) QTest::qWait(std::atoi(hold));
+}
+
+QTEST_MAIN(centre_pin_window_test)
+#include "centre_pin_window_qtest.moc"
