@@ -149,7 +149,8 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
     std::string& out = result.text;
     out.reserve(head.size() + page.resources.size() + packed.size() + 80);
     out = std::move(head);
-    if (!page.resources.empty()) out += "/Resources" + page.resources;
+    // The dictionary is joined onto the form's line: a comment in it must end where it did.
+    if (!page.resources.empty()) out += "/Resources" + without_comments(page.resources);
     out += "/Filter /FlateDecode /Length " + std::to_string(packed.size()) + ">>" + cr;
     out += "stream";
     out += cr;
