@@ -105,7 +105,9 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) {
         text = remove_property(text, key);
     }
-    return single_space(text);
+    // Edits by key can leave a "%" of a damaged string outside it: the join
+    // must still take no comment onto the line.
+    return single_space(without_comments(text));
 }
 
 }  // namespace orvane::pdf
