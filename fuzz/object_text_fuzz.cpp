@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,6 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     replicate(key, static_cast<std::int64_t>(key_length) - 3);
     linefeed(text);
     split_line(text);
+
+    // Comments go, line ends stay, and a second pass finds nothing more.
+    const std::string clean = without_comments(text);
+    const auto line_ends = [](std::string_view s) {
+        return std::count(s.begin(), s.end(), '\n') + std::count(s.begin(), s.end(), '\r');
+    };
+    if (clean.size() > text.size() || line_ends(clean) != line_ends(text) || without_comments(clean) != clean) {
+        std::abort();
+    }
 
     // The strict reading of the same bytes.
     for (std::size_t pos : {std::size_t{0}, text.size() / 3, text.size()}) {

@@ -202,7 +202,7 @@ std::optional<std::string> transform_rect(std::string_view rect_value, const lin
 std::string replace_size(std::string_view page_text, double pg_width, double pg_height) {
     const std::string box =
         "[0 0 " + geometry::short_number(2 * pg_width) + " " + geometry::short_number(pg_height) + "]";
-    std::string text(page_text);
+    std::string text = without_comments(page_text);
     for (std::string_view key : {"MediaBox", "BleedBox", "ArtBox", "CropBox", "TrimBox"})
         text = replace_property(text, key, box);
     return text;
@@ -265,7 +265,9 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
         return replace_pages(text, std::move(found));
     }
 
-    std::string out(text);
+    // Values are put back straight after their key: a comment before one
+    // would take the new value into itself.
+    std::string out = without_comments(text);
     bool changed = false;
     if (links_.rectangle.how != link_rectangle::kind::none && link_selected(n)) {
         if (const auto rect = dict_value(out, "Rect")) {
@@ -277,7 +279,7 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     }
     if (const auto dest = dict_value(out, "Dest")) {
         // Written back single-spaced, as the copy has always written it.
-        const std::string spaced = single_space(*dest);
+        const std::string spaced = single_space(without_comments(*dest));
         if (!spaced.empty() && spaced.front() == '[') {
             if (const auto moved = repoint(spaced, spaced, mapping_)) {
                 out = replace_value(out, *dest, *moved);

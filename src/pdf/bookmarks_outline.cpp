@@ -158,13 +158,16 @@ void carry_over::import_bm() {
     }
 }
 
-std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view text) const {
+std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view source) const {
     const auto it = carrier_index_.find(n);
     if (it == carrier_index_.end()) return std::nullopt;
     const std::string& page = bmp[it->second];
     if (page.rfind("null", 0) == 0) return std::nullopt;
     const auto new_ref = mapping_.find(page);
     if (!new_ref) return std::nullopt;
+    // The page is found by its text: one named in a comment is no page.
+    const std::string clean = without_comments(source);
+    const std::string_view text = clean;
     const std::string_view dest = destination_in(text);
     if (dest.empty()) return std::nullopt;
     // The first occurrence inside the destination that is not the tail of a

@@ -261,7 +261,7 @@ std::string trailer_root(std::string_view trailer) {
     if (at == std::string_view::npos) return {};
     std::size_t end = at + 5;
     while (end < trailer.size() && trailer[end] != '/' && trailer[end] != '>') ++end;
-    return single_space(trailer.substr(at + 5, end - at - 5));
+    return single_space(without_comments(trailer.substr(at + 5, end - at - 5)));
 }
 
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,

@@ -175,7 +175,8 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     std::string& out = result.text;
     out.reserve(head.size() + page.resources.size() + packed.size() + 80);
     out = std::move(head);
-    if (!page.resources.empty()) out += "/Resources" + page.resources;
+    // The dictionary is joined onto the form's line: a comment in it must end where it did.
+    if (!page.resources.empty()) out += "/Resources" + without_comments(page.resources);
     out += "/Filter /FlateDecode /Length " + std::to_string(packed.size()) + ">>" + cr;
     out += "stream";
     out += cr;

@@ -1,5 +1,7 @@
 #include "pdf/lexer.h"
 
+#include <algorithm>
+
 #include "base/limits.h"
 
 namespace orvane::pdf {
@@ -139,6 +141,61 @@ std::size_t skip_white_space(std::string_view text, std::size_t pos) {
         }
     }
     return pos;
+}
+
+std::string without_comments(std::string_view text) {
+    if (text.find('%') == std::string_view::npos) return std::string(text);
+    const std::size_t n = text.size();
+    std::string out;
+    out.reserve(n);
+    std::size_t i = 0;
+    auto line_end = [](char c) { return c == '\r' || c == '\n'; };
+    while (i < n) {
+        const char c = text[i];
+        if (c == '%') {
+            while (i < n && !line_end(text[i])) ++i;
+            continue;
+        }
+        if (c == '(') {
+            // A literal string: nested parentheses count, a backslash takes
+            // the byte after it (an escaped parenthesis or backslash).
+            std::size_t depth = 0;
+            const std::size_t start = i;
+            for (; i < n; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                } else if (text[i] == '(') {
+                    ++depth;
+                } else if (text[i] == ')' && --depth == 0) {
+                    ++i;
+                    break;
+                }
+            }
+            out.append(text.substr(start, std::min(i, n) - start));
+            continue;
+        }
+        if (c == '<' && (i + 1 >= n || text[i + 1] != '<')) {
+            const std::size_t close = text.find('>', i);
+            const std::size_t stop = close == std::string_view::npos ? n : close + 1;
+            out.append(text.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        if (c == '<') {
+            // "<<" as a whole, so that its second "<" opens no hex string.
+            out.append("<<");
+            i += 2;
+            continue;
+        }
+        if (c == 's' && (i == 0 || is_pdf_white_space(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '>') &&
+            text.substr(i, 6) == "stream" && (i + 6 == n || line_end(text[i + 6]))) {
+            out.append(text.substr(i));
+            break;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
 }
 
 std::size_t value_end(std::string_view text, std::size_t pos) { return value_end_at(text, pos, 0); }

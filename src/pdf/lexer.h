@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,14 @@ bool is_pdf_delimiter(unsigned char byte);
 // The first offset at or after `pos` that is neither white space nor part of
 // a comment; the view's size when there is none.
 std::size_t skip_white_space(std::string_view text, std::size_t pos);
+
+// `text` with its comments dropped and every line end kept, for text that is
+// joined onto one line (single_space) or edited by key: a comment left in
+// place would run on over whatever follows it on the joined line. A "%"
+// inside a literal string (escapes and nested parentheses included) or a
+// hexadecimal string is no comment and stays; stream data, after a "stream"
+// keyword that ends its line, are copied unread.
+std::string without_comments(std::string_view text);
 
 // The offset just past the one value (number, name, string, array,
 // dictionary, keyword, or reference "n g R") that starts at or after `pos`.

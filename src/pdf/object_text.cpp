@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/text_compare.h"
+#include "pdf/lexer.h"
 
 namespace orvane::pdf {
 
@@ -157,7 +158,14 @@ std::string single_space(std::string_view text) {
 }
 
 std::string get_property(std::string_view object_text, std::string_view key) {
-    const std::string_view dict = object_text.substr(0, static_cast<size_type>(stream_cut(object_text)));
+    std::string_view dict = object_text.substr(0, static_cast<size_type>(stream_cut(object_text)));
+    // A key named in a comment is no entry, and a value read up to the next
+    // key must not take a comment with it ("/Filter % packed\n/FlateDecode").
+    std::string clean;
+    if (dict.find('%') != std::string_view::npos) {
+        clean = without_comments(dict);
+        dict = clean;
+    }
     const std::string pattern = key == "obj" ? std::string("obj") : key_pattern(key);
     const size_type at = dict.find(pattern);
     if (at == std::string_view::npos) return {};

@@ -35,7 +35,8 @@ std::int64_t string_search_nodelimit(std::string_view buffer, std::string_view t
 // Trims blanks, TABs, CRs and LFs, turns TAB/CR/LF into blanks and folds runs of blanks.
 std::string single_space(std::string_view text);
 
-// The value of the first "/key" (or "obj") in the dictionary part, normalised.
+// The value of the first "/key" (or "obj") in the dictionary part, normalised;
+// comments are skipped.
 std::string get_property(std::string_view object_text, std::string_view key);
 std::string replace_property(std::string_view object_text, std::string_view key,
                              std::string_view new_value);

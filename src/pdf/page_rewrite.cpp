@@ -5,6 +5,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -17,36 +18,6 @@ std::string reference_value(std::int64_t number) {
     return " " + std::to_string(number) + " 0 R";
 }
 
-
-// Comments removed, their line ends kept. Some producers (pdftocairo) put a
-// comment inside a page dictionary; once the object is joined onto one line
-// such a comment would swallow every entry after it.
-std::string without_comments(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    int depth = 0;  // nesting of a literal string's parentheses
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (depth > 0) {
-            out += c;
-            if (c == '\\' && i + 1 < text.size()) {
-                out += text[++i];
-            } else if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                --depth;
-            }
-            continue;
-        }
-        if (c == '%') {
-            while (i + 1 < text.size() && text[i + 1] != '\r' && text[i + 1] != '\n') ++i;
-            continue;
-        }
-        if (c == '(') depth = 1;
-        out += c;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -79,10 +50,11 @@ catalog_options entry_setting_catalog(std::string key, std::string value) {
 
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
                      const catalog_options& options, bool ignore_bookmarks) {
+    // Edited by key, so a comment must not hide a key or take in a new value.
+    const std::string clean = without_comments(catalog_text);
     std::string text =
-        options.keep_pages
-            ? std::string(catalog_text)
-            : replace_property(catalog_text, "Pages", reference_value(last_obj + options.page_tree_offset));
+        options.keep_pages ? clean
+                           : replace_property(clean, "Pages", reference_value(last_obj + options.page_tree_offset));
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
         text = remove_property(text, key);
@@ -119,7 +91,7 @@ std::string exchange_box(std::string_view box) {
 
 std::string new_object(std::string_view page_text, const page_rewrite_input& input,
                        page_object_form form) {
-    std::string text = replace_property(page_text, "Parent", reference_value(input.parent));
+    std::string text = replace_property(without_comments(page_text), "Parent", reference_value(input.parent));
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {
@@ -145,6 +117,8 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) {
         text = remove_property(text, key);
     }
+    // Edits by key can leave a "%" of a damaged string outside it: the join
+    // must still take no comment onto the line.
     return single_space(without_comments(text));
 }
 

@@ -93,8 +93,8 @@ std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_
     while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
         if (const auto value = node_value(state, n, key, user)) {
             if (const auto ref = as_reference(*value))
-                return single_space(object_value(get_object(state, ref->number, user)));
-            return single_space(*value);
+                return single_space(without_comments(object_value(get_object(state, ref->number, user))));
+            return single_space(without_comments(*value));
         }
         const auto parent = node_value(state, n, "Parent", user);
         n = parent ? reference_number(*parent) : 0;

@@ -144,6 +144,24 @@ TEST(outline_walk, title_text_does_not_hide_the_real_keys) {
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
+// The page reference is found by its text: one named in a comment before
+// the real one stays in the comment's place, which the copy drops.
+TEST(outline_walk, a_page_named_in_a_comment_is_not_the_destination) {
+    carry_fixture f(2);
+    const int outlines = f.builder.reserve(), item = f.builder.reserve();
+    f.builder.set_catalog_extra("/Outlines " + ref(outlines));
+    f.builder.set_object(outlines, "<< /Type /Outlines /First " + ref(item) + " /Last " + ref(item) + " /Count 1 >>");
+    f.builder.set_object(item, "<< /Title (50% done) /Parent " + ref(outlines) + " /Dest [ % once " + ref(f.page(1)) +
+                                   "\n" + ref(f.page(1)) + " /Fit] >>");
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(true);
+    f.carry->import_bm();
+    f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R"}));
+    const std::string out = f.copied(item);
+    EXPECT_NE(out.find("/Title (50% done)"), std::string::npos) << out;
+    EXPECT_NE(out.find("/Dest [ \n46 0 R /Fit]"), std::string::npos) << out;
+}
+
 TEST(outline_walk, cycles_end) {
     // Item 0 -> 1 -> 2 -> back to 0 along /Next; item 1's /First points at
     // item 0 and item 2's at the outline dictionary itself.

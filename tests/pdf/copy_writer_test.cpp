@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "pdf/commented_pdf.h"
 #include "pdf/copy_writer.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/writer_test_support.h"
@@ -246,6 +247,42 @@ TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
             EXPECT_QPDF_CHECK_OK(out);
             EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), expected) << name;
             EXPECT_EQ(test::mutool_draw(out).exit_code, 0) << name;
+        }
+    }
+}
+
+// Comment lines in the page's dictionaries, its resources, the catalog and
+// the trailer end where they ended in the source, in every way a page is
+// written: joined onto one line a comment would swallow the entries after it
+// and the page's text with them.
+TEST(CopyWriterFixtures, CommentsInCopiedDictionariesEndWhereTheyDid) {
+    test::temp_folder dir;
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const auto form : {test::commented_form::classic, test::commented_form::xref_stream,
+                            test::commented_form::object_stream})
+        sources.emplace_back(test::commented_form_name(form), test::commented_page_pdf(form));
+    // qpdf's own object streams, where no comment is left.
+    sources.emplace_back("qpdf object streams", test::to_form(sources.front().second, pdf_form::object_streams));
+    for (const auto& [name, source] : sources) {
+        test::write_bytes(dir / "source.pdf", source);
+        EXPECT_QPDF_CHECK_OK(dir / "source.pdf");
+        for (page_handling pages : {page_handling::form_object, page_handling::page_full,
+                                    page_handling::page_parent_only, page_handling::copy}) {
+            const auto out = dir / "out.pdf";
+            const written w = copy_file(source, out, pages);
+            ASSERT_TRUE(w.ok) << name;
+            EXPECT_TRUE(w.messages.empty()) << name << ": " << w.messages.front();
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto sizes = test::pdfinfo_page_sizes(out);
+            ASSERT_EQ(sizes.size(), 1u) << name;
+            // The inherited box, read through its comment (a copied page keeps inheriting it).
+            if (pages != page_handling::copy) EXPECT_NEAR(sizes[0].width, 300, 0.01) << name << " " << static_cast<int>(pages);
+            const auto text = test::run_program({"pdftotext", out.string(), "-"});
+            EXPECT_NE(text.output.find(test::commented_page_words), std::string::npos)
+                << name << " " << static_cast<int>(pages) << ":\n" << text.output;
+            // The strings' "%" is no comment and stays (qpdf rewrites strings its own way).
+            if (pages != page_handling::form_object && name != "qpdf object streams")
+                EXPECT_NE(w.bytes.find("(100% sure \\) (and 50%) nested) /Mark <2531>"), std::string::npos) << name;
         }
     }
 }

@@ -85,3 +85,33 @@ TEST(lexer, nesting_deeper_than_any_real_file_stays_bounded) {
 
 }  // namespace
 }  // namespace orvane::pdf
+
+namespace orvane::pdf {
+namespace {
+
+TEST(lexer, without_comments_keeps_line_ends_strings_and_stream_data) {
+    const struct { std::string text, expected; } cases[] = {
+        {"<<\n/Font 7 0 R\n%ProcSet 8 0 R\n>>", "<<\n/Font 7 0 R\n\n>>"},
+        {"<< /A 1 % one\r/B 2 %two\r\n>>", "<< /A 1 \r/B 2 \r\n>>"},
+        {"/A 1% at the end", "/A 1"},
+        {"%", ""},
+        {"no comment at all", "no comment at all"},
+        // Inside strings "%" is a byte like any other.
+        {"(50% off) % gone\n", "(50% off) \n"},
+        {"(a \\) b % c) %d\n", "(a \\) b % c) \n"},
+        {"(a (nested % ) still) %x\n", "(a (nested % ) still) \n"},
+        {"(a \\\\) %x\n", "(a \\\\) \n"},
+        {"(open % to the end", "(open % to the end"},
+        {"<2531> %c\n<<%d\n>>", "<2531> \n<<\n>>"},
+        {"<<<2531>>> %c", "<<<2531>>> "},
+        {"<25 %", "<25 %"},
+        // Stream data are copied unread; "stream" inside a name or a longer word is no keyword.
+        {"<< /Length 4 %L\n>>\nstream\n%abc\nendstream", "<< /Length 4 \n>>\nstream\n%abc\nendstream"},
+        {"<</Length 3>>stream\r\n1%2\nendstream", "<</Length 3>>stream\r\n1%2\nendstream"},
+        {"<< /S /stream %x\n/T mainstream %y\n>>", "<< /S /stream \n/T mainstream \n>>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(without_comments(c.text), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace orvane::pdf

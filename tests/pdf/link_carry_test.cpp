@@ -66,6 +66,22 @@ TEST(link_copy, destination_pointed_at_the_new_page_and_written_after_the_key) {
     EXPECT_NE(f.copied(lower).find("/Dest[59 0 R /Fit]"), std::string::npos);
 }
 
+// Values go back straight after their key: a comment between the key and
+// the value, or inside the destination, must not take the new value in.
+TEST(link_copy, comments_before_and_inside_values_end_where_they_did) {
+    link_fixture f;
+    const int l = f.link("/Rect % the hot spot\n[100 100 200 120] /Dest % where to\n[" + ref(f.page(1)) +
+                         " % second page\n/XYZ 0 792 0] /Contents (100% sure)");
+    link_options o;
+    o.rectangle = scale_link_factors(0.5, 0.5);
+    f.ready(o);
+    const std::string out = f.copied(l);
+    EXPECT_NE(out.find("/Rect[50.00 50.00 100.00 60.00] /Dest[58 0 R /XYZ 0 792 0] /Contents (100% sure)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("hot spot"), std::string::npos) << out;
+}
+
 TEST(link_copy, destinations_left_as_they_stand) {
     link_fixture f;
     const int not_page = f.builder.add_object("<< /Type /Font >>");

@@ -105,6 +105,11 @@ TEST(get_property, reads_values_as_the_worked_tables_show) {
         {"<</Key [1 2", "Key", "[1 2"},         // open group runs to the end
         {"<</XStream 1 /Key 2>>", "Key", ""},   // "stream" in any case hides later keys
         {"<</Length 3>> stream\r\n/Key 1\r\nendstream", "Key", ""},
+        // Comments are skipped: a key in one is no entry, and none runs into a value.
+        {"<</Filter % packed\n/FlateDecode /Length 4>>", "Filter", "/FlateDecode"},
+        {"<</Resources <<\n/Font 7 0 R\n%ProcSet 8 0 R\n>>\n>>", "Resources", "<< /Font 7 0 R >>"},
+        {"<< % was /Rotate 90\n/Rotate 180 >>", "Rotate", "180"},
+        {"<</T (50% off) /Rotate 90>>", "T", "(50% off)"},
     };
     for (const auto& c : cases) EXPECT_EQ(get_property(c.text, c.key), c.expected) << c.key;
 }

@@ -137,5 +137,22 @@ TEST(NewObject, CommentsAreDroppedBeforeTheLinesAreJoined) {
               "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R/T (50% \\) off) >> endobj");
 }
 
+// Entries are found and put back by key: a key named in a comment is no
+// entry, and a new value never lands inside a comment.
+TEST(NewRootAndObject, KeysInCommentsAreNoEntries) {
+    EXPECT_EQ(new_root("1 0 obj\n<< /Type /Catalog % old /Pages 9 0 R\n/Pages 2 0 R\n/Outlines % none\n5 0 R >>\nendobj",
+                       40, imposition_catalog(1), true),
+              "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R>>\nendobj");
+    page_rewrite_input input;
+    input.parent = 14;
+    input.box = "0 0 10 10";
+    input.inherited = [](std::int64_t, std::string_view key) {
+        return std::string(key == "Resources" ? "<< /Font << /F1 5 0 R >> >>" : "");
+    };
+    EXPECT_EQ(new_object("3 0 obj\n<< /Type /Page % was /Parent 9 0 R\n/Parent 2 0 R\n/T (50% off)\n>>\nendobj", input,
+                         page_object_form::parent_only),
+              "3 0 obj\n<</Resources << /Font << /F1 5 0 R >> >> /Type /Page \n/Parent 14 0 R/T (50% off)\n>>\nendobj");
+}
+
 }  // namespace
 }  // namespace orvane::pdf

@@ -1,5 +1,6 @@
 #include "tools/inspect/stream_test.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -31,11 +32,15 @@ std::optional<std::string> bracket_group(std::string_view text, std::size_t from
 }
 
 // Object numbers of the rows, by /Index pairs (first, count), kept as pairs
-// so that a hostile count never becomes a list of that length.
+// so that a hostile count never becomes a list of that length. Like the
+// reader's own cross-reference code, a pair ends at the largest 64-bit
+// number: a huge first number or count never overflows into another row's.
 class object_numbers {
 public:
     void add(std::int64_t first, std::int64_t count) {
-        if (count > 0) pairs_.push_back({first, count});
+        if (count <= 0) return;
+        if (first > 0) count = std::min(count, std::numeric_limits<std::int64_t>::max() - first + 1);
+        pairs_.push_back({first, count});
     }
     bool numbered_in_order() const { return pairs_.empty(); }
     // The number of row i, or nullopt when the pairs hold fewer numbers.
@@ -44,6 +49,8 @@ public:
         auto i = static_cast<std::int64_t>(row);
         // Rows are asked for in order, so the walk resumes where it stopped.
         while (pair_ < pairs_.size()) {
+            // Pairs are only left behind once i has passed them, so before_
+            // never exceeds i and neither sum below can overflow.
             const std::int64_t offset = i - before_;
             if (offset < pairs_[pair_].count) return pairs_[pair_].first + offset;
             before_ += pairs_[pair_].count;

@@ -93,6 +93,30 @@ TEST(decode_xref_rows, index_pairs_number_the_rows) {
               "5:N1 6:N2 7:N3 ");
 }
 
+// Row numbers stop at the largest 64-bit number: a huge first number or
+// count in /Index never overflows (undefined behaviour) into other rows.
+TEST(decode_xref_rows, huge_index_numbers_end_their_pair_at_the_largest_number) {
+    const std::string three_rows = bytes({1, 0, 1, 0,  1, 0, 2, 0,  1, 0, 3, 0});
+    const struct { std::string index, rows, message; } cases[] = {
+        {"[9223372036854775806 5]", "9223372036854775806:N1 9223372036854775807:N2 ",
+         "There are more rows than object numbers."},
+        {"[9223372036854775807 9223372036854775807 3 1]", "9223372036854775807:N1 3:N2 ",
+         "There are more rows than object numbers."},
+        // Numbers past 64 bits read as the largest one, as the typed fields do.
+        {"[99999999999999999999 99999999999999999999 5 9]", "9223372036854775807:N1 5:N2 6:N3 ", ""},
+        {"[9223372036854775807 1 99999999999999999999 2]", "9223372036854775807:N1 9223372036854775807:N2 ",
+         "There are more rows than object numbers."},
+        {"[-9223372036854775807 9223372036854775807]",
+         "-9223372036854775807:N1 -9223372036854775806:N2 -9223372036854775805:N3 ", ""},
+        {"[0 9223372036854775807 0 9223372036854775807]", "0:N0 1:N2 2:N3 ", ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = decode_xref_rows(xref_object("/W [1 2 1] /Index " + c.index, three_rows));
+        EXPECT_EQ(describe(r.rows), c.rows) << c.index;
+        EXPECT_EQ(r.message, c.message) << c.index;
+    }
+}
+
 TEST(decode_xref_rows, unusable_objects_give_a_message_and_keep_what_was_decoded) {
     const std::string two_rows = bytes({1, 0, 1, 0,  1, 0, 2, 0});
     const struct { std::string object, message, rows; } cases[] = {

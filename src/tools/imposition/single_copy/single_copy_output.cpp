@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text_compare.h"
+#include "pdf/lexer.h"
 
 namespace orvane {
 
@@ -29,7 +30,10 @@ std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int6
            " /Kids [\r" + kids + "]>>\rendobj\r";
 }
 
-std::string single_copy_trailer_root(std::string_view trailer) {
+std::string single_copy_trailer_root(std::string_view trailer_text) {
+    // The reference is written into the new trailer's line: no comment may come with it.
+    const std::string clean = pdf::without_comments(trailer_text);
+    const std::string_view trailer = clean;
     const auto at = base::find_ignoring_case(trailer, "/Root");
     if (at == std::string_view::npos) return {};
     std::string_view rest = trailer.substr(at + 5);

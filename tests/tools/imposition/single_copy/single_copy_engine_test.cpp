@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/commented_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -408,6 +409,28 @@ TEST(single_copy_engine, fit_counts_stay_for_the_next_file) {
     EXPECT_FALSE(s.rows.empty());
     EXPECT_FALSE(s.columns.empty());
     EXPECT_FALSE(s.auto_rotate);
+}
+
+// Comment lines in the source's catalog, trailer, page, resource and font
+// dictionaries end where they ended: the page's text is on the sheet.
+TEST(single_copy_engine, comments_in_source_dictionaries_keep_the_page_whole) {
+    for (const auto form : {test::commented_form::classic, test::commented_form::xref_stream,
+                            test::commented_form::object_stream}) {
+        SCOPED_TRACE(test::commented_form_name(form));
+        auto s = grid_settings();
+        s.rows = "1", s.columns = "1";
+        s.duplex = false;
+        s.opa = false;
+        imposed r;
+        impose(r, test::commented_page_pdf(form), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto sizes = test::pdfinfo_page_sizes(r.out);
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_NEAR(sizes[0].width, 907.09, 0.01);  // the sheet, not the source page
+        const auto text = test::run_program({"pdftotext", r.out.string(), "-"});
+        EXPECT_NE(text.output.find(test::commented_page_words), std::string::npos) << text.output;
+    }
 }
 
 TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the_sheets) {

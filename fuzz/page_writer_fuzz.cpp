@@ -1,0 +1,70 @@
+// Feeds arbitrary bytes to the writer's page steps as a whole file: every
+// page turned into a form object and rewritten in both page forms, and the
+// catalog rewritten, as the copy-writer does, without writing a file. What
+// the writer joins onto one line must hold no comment that could run over
+// the entries after it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "base/ports.h"
+#include "pdf/form_object.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "pdf/reader_state.h"
+
+namespace {
+
+// What the converter joined from the source: the form's dictionary up to
+// the entries it writes last. (A damaged resource value can hold brackets
+// that a reading of the dictionary would take past its end.)
+std::string_view joined_part(std::string_view form_text) {
+    std::size_t at = form_text.rfind("/Filter /FlateDecode /Length ");
+    if (at == std::string_view::npos) at = form_text.rfind(" /Length 0>>");
+    return form_text.substr(0, at);
+}
+
+void expect_no_comment(std::string_view text) {
+    if (orvane::pdf::without_comments(text) != text) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvane::pdf;
+    orvane::base::silent_user_port user;
+    reader_state state;
+    state.mb.assign(reinterpret_cast<const char*>(data), size);
+    blank(state);
+    if (!analyze(state, user)) return 0;
+    const page_attribute_lookup inherited = reader_attributes(state, user);
+    const std::size_t pages = std::min<std::size_t>(state.pages.size(), 50);
+    for (std::size_t p = 0; p < pages; ++p) {
+        const std::int64_t n = reference_number(state.pages[p]);
+        bool warned = false;
+        const form_result form = newc_xobj(state, n, p, inherited, form_options{}, user, warned);
+        if (form.ok) expect_no_comment(joined_part(form.text));
+
+        const std::string text(get_object(state, n, user));
+        if (text.empty()) continue;
+        page_rewrite_input input;
+        input.parent = state.last_obj + 1;
+        input.box = p < state.page_dim.size() ? std::string_view(state.page_dim[p]) : std::string_view();
+        input.inherited = inherited;
+        input.page = n;
+        const std::string full = new_object(text, input, page_object_form::full);
+        // A damaged page that runs into stream data has no line ends left
+        // to tell its data from its dictionary.
+        if (text.find("stream") == std::string::npos) expect_no_comment(full);
+        new_object(text, input, page_object_form::parent_only);
+    }
+    if (const auto root = read_object_header(state.root_object, skip_white_space(state.root_object, 0))) {
+        new_root(state, root->number, imposition_catalog(1), true, user);
+    }
+    return 0;
+}
