@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
 
     const std::vector<tool_row> rows = {
         {"ss_perfect", "ss_or_perfect~1,0|ex_pages~|hor_ver~1,0|last_rotate~0", "_hperfect.pdf",
+         {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"duplicate", "pg_no~|delete_others~0|times~2|page_wise~0", "_duplicated.pdf",
          {"qpdf", "--empty", "--pages", "{in}", "1-z", "{in}", "1-z", "--", "{out}"}},
     };
     for (const auto& row : rows) {

@@ -2,6 +2,7 @@
 
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
+#include "tools/pages/duplicate/duplicate_engine.h"
 
 namespace orvane::tools {
 
@@ -15,6 +16,10 @@ scripts::tool_registry builtin_tools() {
     });
     tools.add_frame_tool("ss_perfect", [](app_state& s) {
         auto t = make_ss_perfect_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_frame_tool("duplicate", [](app_state& s) {
+        auto t = make_duplicate_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
     return tools;

@@ -5,6 +5,7 @@
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
+#include "tools/pages/duplicate/duplicate_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -17,6 +18,7 @@ void register_windows() {
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
+    ui::register_tool_window("duplicate", ui::make_duplicate_window);
 }
 
 }  // namespace orvane::tools

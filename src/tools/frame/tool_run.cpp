@@ -125,7 +125,8 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
     state.files = std::move(next_files);
 
     if (out.written > 0) {
-        user.message(inputs.size() == 1 ? last_mess : std::to_string(out.written) + tool.plural_text);
+        user.message(inputs.size() == 1 ? last_mess
+                                         : tool.plural_prefix + std::to_string(out.written) + tool.plural_text);
     }
 
     if (state.run_mode.empty()) user.set_file_name("");

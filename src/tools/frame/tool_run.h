@@ -37,6 +37,7 @@ struct tool_description {
     std::string prompt;       // title of the open dialog
     std::string suffix;       // output suffix, "_single.pdf"; empty: the tool names its outputs
     std::string plural_text;  // after the count of several files, " files imposed for single copy."
+    std::string plural_prefix;  // before that count ("Pages duplicated from "); mostly empty
     std::string help_key;     // the help window shown by HELP; empty for none
     drag_test drag = drag_test::first_dots;
     file_intake intake = file_intake::drop_and_dialog;

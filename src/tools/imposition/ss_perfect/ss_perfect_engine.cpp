@@ -4,6 +4,7 @@
 
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
@@ -99,7 +100,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         const auto count = static_cast<std::int64_t>(order.size());
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0 : static_cast<int>(c.state.entries.size() - 1));
-        c.out.write_object(last + 1, half_page_tree(last + 1, last + 2, count));
+        c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2, count));
         half_page_input in;
         in.parent = last + 1;
         in.spread_width = box->width;

@@ -34,8 +34,4 @@ std::string half_page_object(const half_page_input& in);
 // followed by CR LF.
 std::string half_page_stream(const half_page_input& in);
 
-// The page tree: "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR kids "]>>"
-// CR "endobj", kids first_page, first_page + 2, ...
-std::string half_page_tree(std::int64_t number, std::int64_t first_page, std::int64_t count);
-
 }  // namespace orvane

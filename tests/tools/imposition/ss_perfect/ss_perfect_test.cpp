@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -138,7 +139,7 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
 
     in.form = "0";  // no form: the XObject dictionary stays empty
     EXPECT_NE(half_page_object(in).find("<</XObject <<>>>>"), std::string::npos);
-    EXPECT_EQ(half_page_tree(21, 22, 2), "21 0 obj\r<</Type /Pages /Count 2 /Kids [\r22 0 R 24 0 R]>>\rendobj");
+    EXPECT_EQ(pdf::flat_page_tree_text(21, 22, 2), "21 0 obj\r<</Type /Pages /Count 2 /Kids [\r22 0 R 24 0 R]>>\rendobj");
 }
 
 TEST(SsPerfectSettings, HandlersAndTheSettingsLine) {
