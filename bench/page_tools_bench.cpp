@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
          {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
         {"duplicate", "pg_no~|delete_others~0|times~2|page_wise~0", "_duplicated.pdf",
          {"qpdf", "--empty", "--pages", "{in}", "1-z", "{in}", "1-z", "--", "{out}"}},
+        {"blank_page", "fblanks~|lblanks~|ablanks~|pg_after~|vblanks~1|vpage~1", "_blank.pdf",
+         {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
     };
     for (const auto& row : rows) {
         const auto out = folder / (std::string("in") + row.suffix);

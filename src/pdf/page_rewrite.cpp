@@ -68,6 +68,10 @@ catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset) {
     return {page_tree_offset, {"Outlines", "StructTreeRoot"}, true};
 }
 
+catalog_options structure_tree_catalog(std::int64_t page_tree_offset) {
+    return {page_tree_offset, {"StructTreeRoot"}, false};
+}
+
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
                      const catalog_options& options, bool ignore_bookmarks) {
     std::string text =

@@ -31,6 +31,7 @@ struct catalog_options {
 catalog_options document_pages_catalog();     // offset 1, Outlines StructTreeRoot PageLabels Names Dests
 catalog_options imposition_catalog(std::int64_t page_tree_offset);  // Outlines, StructTreeRoot
 catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Outlines only when ignored
+catalog_options structure_tree_catalog(std::int64_t page_tree_offset);  // StructTreeRoot alone
 
 // An inherited page attribute as the reader's page-tree walk gives it: the
 // page's own value, else the nearest ancestor's; a reference resolved to the

@@ -2,6 +2,8 @@
 
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
+#include "tools/pages/blank_pages/blank_pages_engine.h"
+#include "tools/pages/blank_pdf/blank_pdf.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 
 namespace orvane::tools {
@@ -22,6 +24,11 @@ scripts::tool_registry builtin_tools() {
         auto t = make_duplicate_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
+    tools.add_frame_tool("blank_page", [](app_state& s) {
+        auto t = make_blank_pages_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
     return tools;
 }
 

@@ -5,6 +5,8 @@
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
+#include "tools/pages/blank_pages/blank_pages_window.h"
+#include "tools/pages/blank_pdf/blank_pdf_window.h"
 #include "tools/pages/duplicate/duplicate_window.h"
 #include "ui/tool_windows.h"
 
@@ -19,6 +21,8 @@ void register_windows() {
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
     ui::register_tool_window("duplicate", ui::make_duplicate_window);
+    ui::register_tool_window("blank_page", ui::make_blank_pages_window);
+    ui::register_tool_window("blank_pdf", ui::make_blank_pdf_window);
 }
 
 }  // namespace orvane::tools
