@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
          {"qpdf", "--empty", "--pages", "{in}", "1-z", "{in}", "1-z", "--", "{out}"}},
         {"blank_page", "fblanks~|lblanks~|ablanks~|pg_after~|vblanks~1|vpage~1", "_blank.pdf",
          {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"rotate", "rotate_flip~1,0|hor_ver~1,0|rot~0|sides~0,0,1,0,0,0|ex_pages~", "_rotated.pdf",
+         {"qpdf", "--rotate=+90", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
     };
     for (const auto& row : rows) {
         const auto out = folder / (std::string("in") + row.suffix);

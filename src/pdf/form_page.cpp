@@ -8,7 +8,9 @@
 namespace orvane::pdf {
 
 std::string form_page_text(const form_page_input& in) {
-    std::string text = std::to_string(in.number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(in.parent) +
+    std::string text = std::to_string(in.number) + " 0 obj\r<</Type /Page ";
+    if (!in.annots.empty()) text += "/Annots " + std::string(in.annots) + " ";
+    text += "/Parent " + std::to_string(in.parent) +
                        " 0 R /MediaBox [0 0 " + geometry::fixed_number(in.width, 3) + " " +
                        geometry::fixed_number(in.height, 3) + "] /Resources <</XObject <<";
     if (!in.form.empty() && reference_number(std::string(in.form) + " 0 R") != 0) {

@@ -11,6 +11,7 @@ namespace orvane::pdf {
 
 struct form_page_input {
     std::int64_t number = 0;    // the page object
+    std::string_view annots;    // the source page's /Annots value, carried by reference; empty for none
     std::int64_t parent = 0;    // the new page tree
     double width = 0, height = 0;  // the MediaBox [0 0 width height], three decimals
     // The form's object number as text ("4"): the resource /P4 4 0 R. Empty
@@ -20,7 +21,7 @@ struct form_page_input {
     std::string_view extra;     // entries after /Contents, " /Rotate 180"
 };
 
-// "N 0 obj" CR "<</Type /Page /Parent P 0 R /MediaBox [0 0 W H] /Resources
+// "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [0 0 W H] /Resources
 // <</XObject <</Pn n 0 R >>>> /Contents [C 0 R ]" extra ">>" CR "endobj".
 std::string form_page_text(const form_page_input& in);
 

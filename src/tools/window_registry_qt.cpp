@@ -8,6 +8,7 @@
 #include "tools/pages/blank_pages/blank_pages_window.h"
 #include "tools/pages/blank_pdf/blank_pdf_window.h"
 #include "tools/pages/duplicate/duplicate_window.h"
+#include "tools/pages/rotate/rotate_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -23,6 +24,7 @@ void register_windows() {
     ui::register_tool_window("duplicate", ui::make_duplicate_window);
     ui::register_tool_window("blank_page", ui::make_blank_pages_window);
     ui::register_tool_window("blank_pdf", ui::make_blank_pdf_window);
+    ui::register_tool_window("rotate", ui::make_rotate_window);
 }
 
 }  // namespace orvane::tools

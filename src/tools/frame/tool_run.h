@@ -95,6 +95,9 @@ public:
     virtual void load_script(base::line_reader& script) {}
     // Appends the tool's step to the script being recorded.
     virtual void write_script(base::line_writer& script) {}
+    // Fills in what of the description follows the settings at the start
+    // of a run (the caption and summary of a tool with two modes).
+    virtual void describe(tool_description& tool) const {}
 };
 
 // The output beside the input: the input's name up to its first ".pdf"

@@ -41,6 +41,7 @@ public:
     void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
+    void describe(tool_description& tool) const override { tool.caption = ss_perfect_caption(settings_); }
 
     ss_perfect_settings& settings() { return settings_; }
     const pdf::reader_state& reader() const { return reader_; }
