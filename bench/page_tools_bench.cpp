@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
          {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
         {"rotate", "rotate_flip~1,0|hor_ver~1,0|rot~0|sides~0,0,1,0,0,0|ex_pages~", "_rotated.pdf",
          {"qpdf", "--rotate=+90", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"pagebox", "topm~3|bottomm~3|leftm~3|rightm~3|print~1,0,0|sides~0,0,1,0|ex_pages~", "_pagebox.pdf",
+         {"qpdf", "{in}", "{out}"}},
     };
     for (const auto& row : rows) {
         const auto out = folder / (std::string("in") + row.suffix);

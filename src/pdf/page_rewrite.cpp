@@ -72,10 +72,15 @@ catalog_options structure_tree_catalog(std::int64_t page_tree_offset) {
     return {page_tree_offset, {"StructTreeRoot"}, false};
 }
 
+catalog_options pages_kept_catalog() { return {0, {"StructTreeRoot"}, false, true}; }
+
+catalog_options unchanged_catalog() { return {0, {}, false, true}; }
+
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
                      const catalog_options& options, bool ignore_bookmarks) {
-    std::string text =
-        replace_property(catalog_text, "Pages", reference_value(last_obj + options.page_tree_offset));
+    std::string text = options.keep_pages ? std::string(catalog_text)
+                                          : replace_property(catalog_text, "Pages",
+                                                             reference_value(last_obj + options.page_tree_offset));
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
         text = remove_property(text, key);

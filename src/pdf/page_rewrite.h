@@ -25,6 +25,8 @@ struct catalog_options {
     // When set, "Outlines" in removed_keys is removed only while the user
     // has chosen to leave bookmarks out (ignore_bookmarks).
     bool outlines_condition = false;
+    // /Pages keeps the source's page tree (tools that rewrite pages in place).
+    bool keep_pages = false;
 };
 
 // The catalog profiles of the tools, by the keys they drop.
@@ -32,6 +34,8 @@ catalog_options document_pages_catalog();     // offset 1, Outlines StructTreeRo
 catalog_options imposition_catalog(std::int64_t page_tree_offset);  // Outlines, StructTreeRoot
 catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Outlines only when ignored
 catalog_options structure_tree_catalog(std::int64_t page_tree_offset);  // StructTreeRoot alone
+catalog_options pages_kept_catalog();   // /Pages kept, StructTreeRoot removed (page boxes)
+catalog_options unchanged_catalog();    // /Pages kept, nothing removed (opacity)
 
 // An inherited page attribute as the reader's page-tree walk gives it: the
 // page's own value, else the nearest ancestor's; a reference resolved to the

@@ -5,6 +5,7 @@
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
+#include "tools/pages/pagebox/pagebox_engine.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane::tools {
@@ -32,6 +33,10 @@ scripts::tool_registry builtin_tools() {
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
     tools.add_frame_tool("rotate", [](app_state& s) {
         auto t = make_rotate_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_frame_tool("pagebox", [](app_state& s) {
+        auto t = make_pagebox_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
     return tools;
