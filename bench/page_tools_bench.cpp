@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
          {"qpdf", "--rotate=+90", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
         {"pagebox", "topm~3|bottomm~3|leftm~3|rightm~3|print~1,0,0|sides~0,0,1,0|ex_pages~", "_pagebox.pdf",
          {"qpdf", "{in}", "{out}"}},
+        {"opacity", "stroke_opacity_value~50|fill_opacity_value~50|same_value~1|ex_pages~All|sides~0,0,1,0",
+         "_opacity.pdf", {"qpdf", "{in}", "{out}"}},
     };
     for (const auto& row : rows) {
         const auto out = folder / (std::string("in") + row.suffix);

@@ -5,6 +5,7 @@
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
+#include "tools/pages/opacity/opacity_engine.h"
 #include "tools/pages/pagebox/pagebox_engine.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
@@ -37,6 +38,10 @@ scripts::tool_registry builtin_tools() {
     });
     tools.add_frame_tool("pagebox", [](app_state& s) {
         auto t = make_pagebox_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_frame_tool("opacity", [](app_state& s) {
+        auto t = make_opacity_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
     return tools;

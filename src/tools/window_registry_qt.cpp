@@ -8,6 +8,7 @@
 #include "tools/pages/blank_pages/blank_pages_window.h"
 #include "tools/pages/blank_pdf/blank_pdf_window.h"
 #include "tools/pages/duplicate/duplicate_window.h"
+#include "tools/pages/opacity/opacity_window.h"
 #include "tools/pages/pagebox/pagebox_window.h"
 #include "tools/pages/rotate/rotate_window.h"
 #include "ui/tool_windows.h"
@@ -27,6 +28,7 @@ void register_windows() {
     ui::register_tool_window("blank_pdf", ui::make_blank_pdf_window);
     ui::register_tool_window("rotate", ui::make_rotate_window);
     ui::register_tool_window("pagebox", ui::make_pagebox_window);
+    ui::register_tool_window("opacity", ui::make_opacity_window);
 }
 
 }  // namespace orvane::tools
