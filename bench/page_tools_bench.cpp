@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
         const auto qout = folder / (std::string("qpdf_") + row.word + ".pdf");
         for (const auto& a : row.qpdf) argv_q.push_back(a == "{in}" ? in.string() : a == "{out}" ? qout.string() : a);
         std::string shown = "qpdf";
-        for (std::size_t i = 1; i < row.qpdf.size(); ++i) shown += " " + row.qpdf[i];
+        for (std::size_t i = 1; i < row.qpdf.size(); ++i) {
+            shown += " " + (row.qpdf[i] == "{in}" ? std::string("in.pdf") : row.qpdf[i] == "{out}" ? std::string("out.pdf") : row.qpdf[i]);
+        }
         report(shown, bench::run(argv_q), qout);
         const auto check = bench::run({"qpdf", "--check", out.string()});
         std::printf("qpdf --check of the %s output: exit %d\n", row.word, check.status);
