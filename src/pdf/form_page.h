@@ -10,9 +10,9 @@
 namespace orvane::pdf {
 
 struct form_page_input {
-    std::int64_t number = 0;    // the page object
-    std::string_view annots;    // the source page's /Annots value, carried by reference; empty for none
-    std::int64_t parent = 0;    // the new page tree
+    std::int64_t number = 0;       // the page object
+    std::string_view annots;       // the source page's /Annots value, carried by reference; empty for none
+    std::int64_t parent = 0;       // the new page tree
     double width = 0, height = 0;  // the MediaBox [0 0 width height], three decimals
     // The form's object number as text ("4"): the resource /P4 4 0 R. Empty
     // or reading 0: the XObject dictionary stays empty.

@@ -35,7 +35,8 @@ tool_description ss_perfect_tool_description() {
     return t;
 }
 
-std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in, const ss_perfect_settings& s) {
+std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in,
+                                             const ss_perfect_settings& s) {
     return output_name(pdf_in, s.hor_ver == 0 ? "_hperfect.pdf" : "_vperfect.pdf");
 }
 
@@ -99,7 +100,8 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         const std::int64_t last = c.state.last_obj;
         const auto count = static_cast<std::int64_t>(order.size());
         c.user.set_progress_value(0);
-        c.user.set_progress_maximum(c.state.entries.empty() ? 0 : static_cast<int>(c.state.entries.size() - 1));
+        c.user.set_progress_maximum(c.state.entries.empty() ? 0
+                                                            : static_cast<int>(c.state.entries.size() - 1));
         c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2, count));
         half_page_input in;
         in.parent = last + 1;

@@ -27,7 +27,8 @@ pdf::reader_options ss_perfect_reader_options();
 tool_description ss_perfect_tool_description();
 
 // "book.pdf" gives "book_hperfect.pdf" (Horizontal) or "book_vperfect.pdf".
-std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in, const ss_perfect_settings& s);
+std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in,
+                                             const ss_perfect_settings& s);
 
 std::string ss_perfect_created_text(std::string_view output_name);
 

@@ -124,12 +124,15 @@ std::optional<std::string> check_order(const std::vector<std::int64_t>& order, s
     std::vector<bool> seen(static_cast<std::size_t>(std::max<std::int64_t>(halves, 0)) + 1, false);
     for (std::size_t i = 0; fits && i < order.size(); ++i) {
         const std::int64_t q = order[i];
-        if (q < 1 || q > halves || seen[static_cast<std::size_t>(q)]) fits = false;
-        else seen[static_cast<std::size_t>(q)] = true;
+        if (q < 1 || q > halves || seen[static_cast<std::size_t>(q)])
+            fits = false;
+        else
+            seen[static_cast<std::size_t>(q)] = true;
     }
     if (fits) return std::nullopt;
-    return "The section breakup gives " + std::to_string(order.size()) + " pages in reading order, but the file has " +
-           std::to_string(halves) + " page halves (" + std::to_string(spreads) + " spreads).";
+    return "The section breakup gives " + std::to_string(order.size()) +
+           " pages in reading order, but the file has " + std::to_string(halves) + " page halves (" +
+           std::to_string(spreads) + " spreads).";
 }
 
 }  // namespace orvane

@@ -33,11 +33,13 @@ enum class breakup_reading {
 std::string effective_breakup(bool saddle_stitch, std::string_view field, std::int64_t spreads);
 
 // The book page on every position, two per spread (first half, second half).
-std::vector<std::int64_t> spread_sequence(std::string_view breakup, breakup_reading reading = breakup_reading::sections);
+std::vector<std::int64_t> spread_sequence(std::string_view breakup,
+                                          breakup_reading reading = breakup_reading::sections);
 
 // The positions of book pages 1 ... N (N the sequence's length), found
 // through an index of the sequence.
-std::vector<std::int64_t> page_order(std::string_view breakup, breakup_reading reading = breakup_reading::sections);
+std::vector<std::int64_t> page_order(std::string_view breakup,
+                                     breakup_reading reading = breakup_reading::sections);
 
 // The order as the text "2,3,6,7,8,5,4,1".
 std::string order_text(const std::vector<std::int64_t>& order);

@@ -14,10 +14,10 @@ namespace orvane {
 enum class spread_split { horizontal, vertical };
 
 struct half_page_input {
-    std::int64_t number = 0;  // the page object's number; its stream follows it
-    std::int64_t parent = 0;  // the page tree
-    std::int64_t position = 0;  // q: odd for the first half, even for the second
-    std::string_view form;    // the spread's object number as the page list gives it
+    std::int64_t number = 0;                     // the page object's number; its stream follows it
+    std::int64_t parent = 0;                     // the page tree
+    std::int64_t position = 0;                   // q: odd for the first half, even for the second
+    std::string_view form;                       // the spread's object number as the page list gives it
     double spread_width = 0, spread_height = 0;  // the first spread's box
     spread_split split = spread_split::horizontal;
     bool turned = false;  // vertical split, last page, "Last Page Rotate" ticked

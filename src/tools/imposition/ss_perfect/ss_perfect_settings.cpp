@@ -46,7 +46,8 @@ void select_members(std::string_view value, Select select) {
     std::size_t from = 0;
     while (member < 2) {
         const std::size_t comma = value.find(',', from);
-        const std::string_view element = value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
+        const std::string_view element =
+            value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
         if (base::true_false(element)) select(member);
         if (comma == std::string_view::npos) break;
         from = comma + 1;

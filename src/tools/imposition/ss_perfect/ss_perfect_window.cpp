@@ -14,8 +14,9 @@
 namespace orvane::ui {
 
 ss_perfect_window::ss_perfect_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, ss_perfect_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_ss_perfect_engine(state).engine; }()) {
+    : tool_window(parent, state, ss_perfect_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_ss_perfect_engine(state).engine;
+      }()) {
     tab_panel()->setTabText(0, QStringLiteral("SADDLE STITCH TO PERFECT"));
     build_controls();
     show_settings();
@@ -83,7 +84,8 @@ void ss_perfect_window::build_controls() {
     });
     connect(ex_pages_, &QLineEdit::textEdited, this,
             [this](const QString& t) { perfect_engine().settings().ex_pages = t.toStdString(); });
-    connect(last_rotate_, &QCheckBox::toggled, this, [this](bool on) { perfect_engine().settings().last_rotate = on; });
+    connect(last_rotate_, &QCheckBox::toggled, this,
+            [this](bool on) { perfect_engine().settings().last_rotate = on; });
 }
 
 void ss_perfect_window::show_settings() {

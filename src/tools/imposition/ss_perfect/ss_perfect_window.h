@@ -3,8 +3,9 @@
 // frame. The controls hand every change to the engine's settings, whose
 // rules (ss_perfect_settings) decide what else changes, and then show them.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"

@@ -60,10 +60,12 @@ void blank_pages_engine::load_script(base::line_reader& script) {
     });
 }
 
-void blank_pages_engine::write_script(base::line_writer& script) { write_blank_pages_step(script, settings_); }
+void blank_pages_engine::write_script(base::line_writer& script) {
+    write_blank_pages_step(script, settings_);
+}
 
-write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
-                                            base::user_port& user) {
+write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
+                                            const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     if (reader_.pages.empty() || reader_.page_dim.empty()) {
         user.message("Not a valid PDF.");
@@ -76,7 +78,8 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&, const 
     }
     // The first page's own /Rotate, written unchanged on every blank page;
     // an inherited one is not looked up.
-    const std::string_view first = pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
+    const std::string_view first =
+        pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
     const auto rotate = pdf::dict_value(pdf::object_value(first), "Rotate");
     const std::string rot = rotate ? pdf::single_space(*rotate) : std::string();
     const std::string box = reader_.page_dim.front();
@@ -90,7 +93,8 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&, const 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t tree = c.state.last_obj + 1;
         c.out.write_object(tree, blank_pages_tree(tree, order, c.state.pages));
-        for (std::int64_t k = 1; k <= order.blanks; ++k) c.out.write_object(tree + k, blank_page_text(tree + k, tree, box, rot));
+        for (std::int64_t k = 1; k <= order.blanks; ++k)
+            c.out.write_object(tree + k, blank_page_text(tree + k, tree, box, rot));
         return std::nullopt;
     };
     bool filter_warning = state_.filter_warning;

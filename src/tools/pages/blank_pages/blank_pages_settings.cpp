@@ -34,8 +34,8 @@ std::string* field_text(blank_pages_settings& s, blank_field f) {
 }
 
 std::string too_large(std::int64_t count) {
-    return "The count " + std::to_string(count) + " is larger than " + std::to_string(base::limits::max_user_count) +
-           ".";
+    return "The count " + std::to_string(count) + " is larger than " +
+           std::to_string(base::limits::max_user_count) + ".";
 }
 
 }  // namespace
@@ -49,8 +49,10 @@ void set_blank_field(blank_pages_settings& s, blank_field field, std::string_vie
             if (v > 0) set_blank_field(s, blank_field::vblanks, "");
             break;
         case blank_field::ablanks:
-            if (v > 0) set_blank_field(s, blank_field::vblanks, "");
-            else set_blank_field(s, blank_field::pg_after, "");
+            if (v > 0)
+                set_blank_field(s, blank_field::vblanks, "");
+            else
+                set_blank_field(s, blank_field::pg_after, "");
             break;
         case blank_field::vblanks:
             if (!(v > 0)) break;
@@ -61,9 +63,7 @@ void set_blank_field(blank_pages_settings& s, blank_field field, std::string_vie
             set_blank_field(s, blank_field::pg_after, "");
             set_blank_field(s, blank_field::vpage, "1");
             break;
-        case blank_field::vpage:
-            s.vlabel2 = v == 1 ? "page" : "pages";
-            break;
+        case blank_field::vpage: s.vlabel2 = v == 1 ? "page" : "pages"; break;
         case blank_field::pg_after: break;
     }
 }
@@ -84,8 +84,9 @@ void apply_blank_pages_line(blank_pages_settings& s, std::string_view line,
     auto items = base::settings_line::parse(line);
     if (decode) items.transform_values(decode);
     static constexpr std::pair<const char*, blank_field> keys[] = {
-        {"fblanks", blank_field::fblanks}, {"lblanks", blank_field::lblanks}, {"ablanks", blank_field::ablanks},
-        {"pg_after", blank_field::pg_after}, {"vblanks", blank_field::vblanks}, {"vpage", blank_field::vpage}};
+        {"fblanks", blank_field::fblanks}, {"lblanks", blank_field::lblanks},
+        {"ablanks", blank_field::ablanks}, {"pg_after", blank_field::pg_after},
+        {"vblanks", blank_field::vblanks}, {"vpage", blank_field::vpage}};
     for (const auto& item : items.items()) {
         for (const auto& [key, field] : keys) {
             if (base::same_text(item.key, key)) set_blank_field(s, field, item.value);
@@ -136,7 +137,8 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
         while (true) {
             const std::size_t comma = s.pg_after.find(',', from);
             const std::string_view item =
-                std::string_view(s.pg_after).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                std::string_view(s.pg_after)
+                    .substr(from, comma == std::string::npos ? std::string::npos : comma - from);
             const double t = std::trunc(number_of(item));
             if (t < 0 || t > static_cast<double>(pages)) {
                 o.error = "Page " + geometry::short_number(t) + " is out of range.";
@@ -147,7 +149,8 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
             from = comma + 1;
         }
         std::sort(after.begin(), after.end());
-        if (static_cast<double>(a) * static_cast<double>(after.size()) > static_cast<double>(base::limits::max_user_count)) {
+        if (static_cast<double>(a) * static_cast<double>(after.size()) >
+            static_cast<double>(base::limits::max_user_count)) {
             o.error = too_large(a * static_cast<std::int64_t>(after.size()));
             return o;
         }
@@ -165,9 +168,10 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     return o;
 }
 
-std::string blank_pages_tree(std::int64_t tree, const blank_order& order, const std::vector<std::string>& pages) {
-    std::string text = std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(order.kids.size()) +
-                       " /Kids [\r";
+std::string blank_pages_tree(std::int64_t tree, const blank_order& order,
+                             const std::vector<std::string>& pages) {
+    std::string text = std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+                       std::to_string(order.kids.size()) + " /Kids [\r";
     std::int64_t blank = 0;
     for (std::size_t i = 0; i < order.kids.size(); ++i) {
         if (!order.interval && i > 0 && i % 9 == 0) text += '\r';
@@ -179,7 +183,8 @@ std::string blank_pages_tree(std::int64_t tree, const blank_order& order, const 
     return text;
 }
 
-std::string blank_page_text(std::int64_t number, std::int64_t tree, std::string_view box, std::string_view rotate) {
+std::string blank_page_text(std::int64_t number, std::int64_t tree, std::string_view box,
+                            std::string_view rotate) {
     std::string text = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
                        " 0 R /MediaBox [" + std::string(box) + "] /Contents []";
     if (!rotate.empty()) text += " /Rotate " + std::string(rotate);

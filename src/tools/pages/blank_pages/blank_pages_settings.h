@@ -56,10 +56,12 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
 // references and the blanks numbered tree + 1, tree + 2 ... in kid order;
 // in fixed-position mode a CR stands before every ninth kid after the first
 // nine.
-std::string blank_pages_tree(std::int64_t tree, const blank_order& order, const std::vector<std::string>& pages);
+std::string blank_pages_tree(std::int64_t tree, const blank_order& order,
+                             const std::vector<std::string>& pages);
 
 // A blank page: the first page's box and, when its own object has one, its
 // /Rotate, an empty /Contents and no resources.
-std::string blank_page_text(std::int64_t number, std::int64_t tree, std::string_view box, std::string_view rotate);
+std::string blank_page_text(std::int64_t number, std::int64_t tree, std::string_view box,
+                            std::string_view rotate);
 
 }  // namespace orvane

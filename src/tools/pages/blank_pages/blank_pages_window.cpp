@@ -10,7 +10,7 @@ namespace orvane::ui {
 
 namespace {
 
-constexpr blank_field order[6] = {blank_field::fblanks, blank_field::lblanks, blank_field::ablanks,
+constexpr blank_field order[6] = {blank_field::fblanks,  blank_field::lblanks, blank_field::ablanks,
                                   blank_field::pg_after, blank_field::vblanks, blank_field::vpage};
 constexpr const char* names[6] = {"fblanks", "lblanks", "ablanks", "pg_after", "vblanks", "vpage"};
 
@@ -22,8 +22,9 @@ const std::string& text_of(const blank_pages_settings& s, int i) {
 }  // namespace
 
 blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, blank_pages_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_blank_pages_engine(state).engine; }()) {
+    : tool_window(parent, state, blank_pages_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_blank_pages_engine(state).engine;
+      }()) {
     tab_panel()->setTabText(0, QStringLiteral("BLANK PAGES"));
     auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
         w->setObjectName(QString::fromLatin1(name));
@@ -60,8 +61,10 @@ blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
     vlabel1_ = label("vlabel1", QString(), 305, rows[3], 130);
     field(5, 440, rows[3], 50);
     vlabel2_ = label("vlabel2", QString(), 500, rows[3], 80);
-    label("Label1", QStringLiteral("PDF Filename"), 233, 418, 100)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* drop_hint = new QLabel(QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+    label("Label1", QStringLiteral("PDF Filename"), 233, 418, 100)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* drop_hint = new QLabel(
+        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
     drop_hint->setAlignment(Qt::AlignCenter);
     drop_hint->setFont(small);
     place(drop_hint, "Label11", 248, 524, 396, 20);

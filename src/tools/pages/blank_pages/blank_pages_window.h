@@ -3,8 +3,9 @@
 // window frame. Each change runs the field rules of the settings and shows
 // their result, so a typed value and a replayed one act alike.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"

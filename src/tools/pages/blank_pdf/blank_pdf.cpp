@@ -44,9 +44,12 @@ std::string blank_pdf_settings_line(const blank_pdf_settings& s) {
 
 void apply_blank_pdf_items(blank_pdf_settings& s, const base::settings_line& items, geometry::unit u) {
     for (const auto& item : items.items()) {
-        if (base::same_text(item.key, "page_width")) s.page_width = blank_pdf_length(item.value, u);
-        else if (base::same_text(item.key, "page_height")) s.page_height = blank_pdf_length(item.value, u);
-        else if (base::same_text(item.key, "page_nos")) s.page_nos = item.value;
+        if (base::same_text(item.key, "page_width"))
+            s.page_width = blank_pdf_length(item.value, u);
+        else if (base::same_text(item.key, "page_height"))
+            s.page_height = blank_pdf_length(item.value, u);
+        else if (base::same_text(item.key, "page_nos"))
+            s.page_nos = item.value;
     }
 }
 
@@ -75,8 +78,8 @@ std::string blank_pdf_bytes(std::int64_t pages, std::string_view width, std::str
         out += std::to_string(k) + " 0 R";
     }
     out += "]>>\rendobj\r";
-    const std::string page_body = " 0 obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 " + std::string(width) + " " +
-                                  std::string(height) + "]/Type/Page>>\rendobj\r";
+    const std::string page_body = " 0 obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 " +
+                                  std::string(width) + " " + std::string(height) + "]/Type/Page>>\rendobj\r";
     for (std::int64_t k = 3; k < pages + 3; ++k) {
         offsets.push_back(out.size());
         out += std::to_string(k) + page_body;
@@ -84,8 +87,8 @@ std::string blank_pdf_bytes(std::int64_t pages, std::string_view width, std::str
     const std::size_t xref = out.size();
     out += "xref\r0 " + std::to_string(pages + 3) + "\n0000000000 65535 f \r";
     for (const std::size_t o : offsets) out += ten_digits(o) + " 00000 n \r";
-    out += "trailer\r<</Size " + std::to_string(pages + 3) + " /Root 1 0 R>>\rstartxref\r" + std::to_string(xref) +
-           "\r%%EOF";
+    out += "trailer\r<</Size " + std::to_string(pages + 3) + " /Root 1 0 R>>\rstartxref\r" +
+           std::to_string(xref) + "\r%%EOF";
     return out;
 }
 
@@ -97,9 +100,11 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
     const std::string height = geometry::points(geometry::read_number(s.page_height), u);
     // A file without pages, or of pages no renderer shows, is no file to hand on.
     std::string refusal;
-    if (pages < 1) refusal = "The number of pages must be 1 or more.";
+    if (pages < 1)
+        refusal = "The number of pages must be 1 or more.";
     else if (pages > base::limits::max_user_count)
-        refusal = "The number of pages must not be above " + std::to_string(base::limits::max_user_count) + ".";
+        refusal =
+            "The number of pages must not be above " + std::to_string(base::limits::max_user_count) + ".";
     else if (geometry::read_number(width) <= 0 || geometry::read_number(height) <= 0)
         refusal = "The page width and height must be above 0.";
     if (!refusal.empty()) {
@@ -113,7 +118,8 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
     user.repaint();
     const base::io_status written = base::write_file_atomic(*chosen, blank_pdf_bytes(pages, width, height));
     if (!written.ok) {
-        const std::string message = base::io_error_message("Unable to write " + chosen->filename().string(), written);
+        const std::string message =
+            base::io_error_message("Unable to write " + chosen->filename().string(), written);
         user.message(message);
         result.files.push_back({{}, false, {}, message});
         result.summary = message;
@@ -169,7 +175,8 @@ void blank_pdf_engine::load_script(base::line_reader& script) {
 
 void blank_pdf_engine::write_script(base::line_writer& script) { write_blank_pdf_step(script, settings_); }
 
-bool blank_pdf_engine::run(const std::filesystem::path& folder, base::user_port& user, base::opener_port& opener) {
+bool blank_pdf_engine::run(const std::filesystem::path& folder, base::user_port& user,
+                           base::opener_port& opener) {
     state_.files.clear();
     const scripts::tool_run_result result = run_blank_pdf(settings_, unit(), folder, user);
     if (state_.run_mode.empty()) {
@@ -180,7 +187,8 @@ bool blank_pdf_engine::run(const std::filesystem::path& folder, base::user_port&
     const bool close = scripts::finish_tool_run("blank_pdf", state_, result);
     if (base::same_text(state_.run_mode, scripts::run_mode_recording)) write_script(state_.script_file_out);
     std::error_code ec;
-    if (state_.view_imposed && !result.outputs.empty() && std::filesystem::exists(result.outputs.back(), ec)) {
+    if (state_.view_imposed && !result.outputs.empty() &&
+        std::filesystem::exists(result.outputs.back(), ec)) {
         opener.open(result.outputs.back());
     }
     return close;

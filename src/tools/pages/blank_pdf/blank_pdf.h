@@ -19,7 +19,7 @@
 namespace orvane {
 
 struct blank_pdf_settings {
-    std::string page_width;   // in the preferred unit
+    std::string page_width;  // in the preferred unit
     std::string page_height;
     std::string page_nos = "1";
 
@@ -80,7 +80,8 @@ class blank_pdf_engine final : public tool_engine {
 public:
     explicit blank_pdf_engine(app_state& state);
     bool analyze(std::string, base::user_port&) override { return false; }
-    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&, base::user_port&) override {
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&,
+                            base::user_port&) override {
         return {};
     }
     void load_script(base::line_reader& script) override;

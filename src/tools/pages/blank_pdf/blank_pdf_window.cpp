@@ -54,8 +54,10 @@ blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
 
 void blank_pdf_window::show_settings() {
     const blank_pdf_settings& s = blank_engine().settings();
-    if (page_width_->text() != to_qt(s.page_width)) page_width_->set_text(to_qt(s.page_width), change_report::silent);
-    if (page_height_->text() != to_qt(s.page_height)) page_height_->set_text(to_qt(s.page_height), change_report::silent);
+    if (page_width_->text() != to_qt(s.page_width))
+        page_width_->set_text(to_qt(s.page_width), change_report::silent);
+    if (page_height_->text() != to_qt(s.page_height))
+        page_height_->set_text(to_qt(s.page_height), change_report::silent);
     if (page_nos_->text() != to_qt(s.page_nos)) page_nos_->setText(to_qt(s.page_nos));
 }
 

@@ -3,8 +3,9 @@
 // frame. Its action button runs the tool at once; the save dialog is the
 // window's answer to the run's question where the file goes.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"

@@ -15,7 +15,9 @@ namespace orvane {
 
 namespace {
 
-std::string_view page_number_text(std::string_view page_ref) { return page_ref.substr(0, page_ref.find(' ')); }
+std::string_view page_number_text(std::string_view page_ref) {
+    return page_ref.substr(0, page_ref.find(' '));
+}
 
 }  // namespace
 
@@ -57,8 +59,8 @@ std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::stri
 }
 
 std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref) {
-    return pdf::stream_object_text(last_obj + 2 * k + 1, "/P" + std::string(page_number_text(page_ref)) + " Do ",
-                                   "\r");
+    return pdf::stream_object_text(last_obj + 2 * k + 1,
+                                   "/P" + std::string(page_number_text(page_ref)) + " Do ", "\r");
 }
 
 duplicate_engine::duplicate_engine(app_state& state) : state_(state) {
@@ -89,7 +91,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     const auto count = static_cast<std::int64_t>(reader_.pages.size());
     const std::vector<bool> selected = duplicate_selection(settings_.pg_no, count);
     const std::int64_t copies = duplicate_copies(settings_.times);
-    const std::vector<std::size_t> order = duplicate_order(selected, copies, settings_.page_wise, settings_.delete_others);
+    const std::vector<std::size_t> order =
+        duplicate_order(selected, copies, settings_.page_wise, settings_.delete_others);
     if (auto message = duplicate_check(copies, order.size())) {
         user.message(*message);
         return outcome;
@@ -124,7 +127,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2, total));
         for (std::int64_t k = 1; k <= total; ++k) {
             const std::size_t p = order[static_cast<std::size_t>(k - 1)];
-            c.out.write_object(last + 2 * k, duplicate_page_text(last, k, c.state.pages[p], c.state.page_dim[p]));
+            c.out.write_object(last + 2 * k,
+                               duplicate_page_text(last, k, c.state.pages[p], c.state.page_dim[p]));
             c.out.write_object(last + 2 * k + 1, duplicate_stream_text(last, k, c.state.pages[p]));
         }
         return std::nullopt;
@@ -135,7 +139,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     if (!result.written) return outcome;
     outcome.written = true;
     outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created with page duplicated " + settings_.times + " times.";
+    outcome.mess =
+        pdf_out.filename().string() + " file created with page duplicated " + settings_.times + " times.";
     return outcome;
 }
 

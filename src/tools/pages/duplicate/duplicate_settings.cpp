@@ -32,10 +32,14 @@ void apply_duplicate_line(duplicate_settings& s, std::string_view line,
     auto items = base::settings_line::parse(line);
     if (decode) items.transform_values(decode);
     for (const auto& item : items.items()) {
-        if (base::same_text(item.key, "pg_no")) set_page_list(s, item.value);
-        else if (base::same_text(item.key, "delete_others")) s.delete_others = base::true_false(item.value);
-        else if (base::same_text(item.key, "times")) s.times = item.value;
-        else if (base::same_text(item.key, "page_wise")) s.page_wise = base::true_false(item.value);
+        if (base::same_text(item.key, "pg_no"))
+            set_page_list(s, item.value);
+        else if (base::same_text(item.key, "delete_others"))
+            s.delete_others = base::true_false(item.value);
+        else if (base::same_text(item.key, "times"))
+            s.times = item.value;
+        else if (base::same_text(item.key, "page_wise"))
+            s.page_wise = base::true_false(item.value);
     }
 }
 
@@ -59,8 +63,8 @@ std::vector<bool> duplicate_selection(std::string_view pg_no, std::int64_t count
     std::size_t from = 1;
     while (from < fenced.size()) {
         const std::size_t comma = fenced.find(',', from);
-        const std::string_view piece =
-            std::string_view(fenced).substr(from, (comma == std::string::npos ? fenced.size() : comma) - from);
+        const std::string_view piece = std::string_view(fenced).substr(
+            from, (comma == std::string::npos ? fenced.size() : comma) - from);
         const double v = std::trunc(geometry::read_number(piece));
         if (v >= 1 && v <= static_cast<double>(count)) selected[static_cast<std::size_t>(v) - 1] = true;
         if (comma == std::string::npos) break;
@@ -69,15 +73,17 @@ std::vector<bool> duplicate_selection(std::string_view pg_no, std::int64_t count
     return selected;
 }
 
-std::vector<std::size_t> duplicate_order(const std::vector<bool>& selected, std::int64_t copies, bool page_wise,
-                                         bool delete_others) {
+std::vector<std::size_t> duplicate_order(const std::vector<bool>& selected, std::int64_t copies,
+                                         bool page_wise, bool delete_others) {
     std::vector<std::size_t> order;
     if (copies < 0 || copies > base::limits::max_user_count) return order;
     const auto c = static_cast<std::size_t>(copies);
     if (page_wise) {
         for (std::size_t p = 0; p < selected.size(); ++p) {
-            if (selected[p]) order.insert(order.end(), c, p);
-            else if (!delete_others) order.push_back(p);
+            if (selected[p])
+                order.insert(order.end(), c, p);
+            else if (!delete_others)
+                order.push_back(p);
         }
         return order;
     }

@@ -45,8 +45,8 @@ std::int64_t duplicate_copies(std::string_view times);
 std::vector<bool> duplicate_selection(std::string_view pg_no, std::int64_t count);
 
 // The source page indices (from 0) of the output pages, in order.
-std::vector<std::size_t> duplicate_order(const std::vector<bool>& selected, std::int64_t copies, bool page_wise,
-                                         bool delete_others);
+std::vector<std::size_t> duplicate_order(const std::vector<bool>& selected, std::int64_t copies,
+                                         bool page_wise, bool delete_others);
 
 // The pages a file keeps as form objects (every page, or only the selected
 // ones when others are deleted).

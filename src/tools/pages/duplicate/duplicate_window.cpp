@@ -12,8 +12,9 @@
 namespace orvane::ui {
 
 duplicate_window::duplicate_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, duplicate_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_duplicate_engine(state).engine; }()) {
+    : tool_window(parent, state, duplicate_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_duplicate_engine(state).engine;
+      }()) {
     tab_panel()->setTabText(0, QStringLiteral("DUPLICATE PAGE"));
     auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
         w->setObjectName(QString::fromLatin1(name));
@@ -40,7 +41,8 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
     auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
     file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(file_label, "Label1", 233, 418, 100, 20);
-    auto* drop_hint = new QLabel(QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+    auto* drop_hint = new QLabel(
+        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
     drop_hint->setAlignment(Qt::AlignCenter);
     drop_hint->setFont(small);
     place(drop_hint, "Label11", 248, 524, 396, 20);
@@ -51,9 +53,12 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
         set_page_list(duplicate().settings(), t.toStdString());
         show_settings();
     });
-    connect(times_, &QLineEdit::textEdited, this, [this](const QString& t) { duplicate().settings().times = t.toStdString(); });
-    connect(page_wise_, &QCheckBox::toggled, this, [this](bool on) { duplicate().settings().page_wise = on; });
-    connect(delete_others_, &QCheckBox::toggled, this, [this](bool on) { duplicate().settings().delete_others = on; });
+    connect(times_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { duplicate().settings().times = t.toStdString(); });
+    connect(page_wise_, &QCheckBox::toggled, this,
+            [this](bool on) { duplicate().settings().page_wise = on; });
+    connect(delete_others_, &QCheckBox::toggled, this,
+            [this](bool on) { duplicate().settings().delete_others = on; });
 }
 
 void duplicate_window::show_settings() {

@@ -2,8 +2,9 @@
 // "Duplicate Page": the duplicate tool's form on the shared tool window
 // frame. Controls hand each change to the engine's settings and show them.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/duplicate/duplicate_engine.h"

@@ -24,7 +24,9 @@ tool_description opacity_tool_description() {
     return t;
 }
 
-opacity_engine::opacity_engine(app_state& state) : state_(state) { reader_.options = rotate_reader_options(); }
+opacity_engine::opacity_engine(app_state& state) : state_(state) {
+    reader_.options = rotate_reader_options();
+}
 
 bool opacity_engine::analyze(std::string mb, base::user_port& user) {
     reader_.mb = std::move(mb);
@@ -52,16 +54,19 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
     plan.stroke = geometry::read_number(settings_.stroke);
     plan.fill = geometry::read_number(settings_.fill);
     plan.state = reader_.last_obj + 1;
-    const std::string fenced = geometry::fenced_page_list(settings_.ex_pages, count, geometry::others_word::as_typed);
+    const std::string fenced =
+        geometry::fenced_page_list(settings_.ex_pages, count, geometry::others_word::as_typed);
     plan.selected.resize(static_cast<std::size_t>(count));
-    for (std::int64_t p = 1; p <= count; ++p) plan.selected[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
+    for (std::int64_t p = 1; p <= count; ++p)
+        plan.selected[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
     plan_opacity(reader_, plan, reader_.last_obj + 3, user);
 
     pdf::copy_writer_options options;
     options.catalog = pdf::unchanged_catalog();
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
-    options.rewrite_page = [&](std::size_t p, std::int64_t, std::string_view text) -> std::optional<std::string> {
+    options.rewrite_page = [&](std::size_t p, std::int64_t,
+                               std::string_view text) -> std::optional<std::string> {
         if (p >= plan.selected.size() || !plan.selected[p]) return std::nullopt;
         return opacity_page(reader_, plan, text, user);
     };
@@ -72,7 +77,8 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.write_object(plan.state, opacity_state_object(plan.state, settings_.stroke, settings_.fill));
         c.out.write_object(plan.state + 1, opacity_stream_object(plan.state + 1, plan.state_name));
-        for (const auto& [number, text] : opacity_state_copies(c.state, plan, c.user)) c.out.write_object(number, text);
+        for (const auto& [number, text] : opacity_state_copies(c.state, plan, c.user))
+            c.out.write_object(number, text);
         return std::nullopt;
     };
     bool filter_warning = state_.filter_warning;

@@ -22,13 +22,13 @@ std::string scale_key(std::string_view dict, std::string_view key, double percen
         if (k != key) continue;
         const auto key_end = static_cast<std::size_t>(k.data() + k.size() - dict.data());
         const auto value_end = static_cast<std::size_t>(v.data() + v.size() - dict.data());
-        return std::string(dict.substr(0, key_end)) + " " + five(opacity_scaled(percent, geometry::read_number(v))) +
-               std::string(dict.substr(value_end));
+        return std::string(dict.substr(0, key_end)) + " " +
+               five(opacity_scaled(percent, geometry::read_number(v))) + std::string(dict.substr(value_end));
     }
     const std::size_t open = dict.find("<<");
     if (open == std::string_view::npos) return std::string(dict);
-    return std::string(dict.substr(0, open + 2)) + "/" + std::string(key) + "  " + five(opacity_scaled(percent, 1)) +
-           std::string(dict.substr(open + 2));
+    return std::string(dict.substr(0, open + 2)) + "/" + std::string(key) + "  " +
+           five(opacity_scaled(percent, 1)) + std::string(dict.substr(open + 2));
 }
 
 struct state_entry {
@@ -38,12 +38,14 @@ struct state_entry {
 
 // The entries of a resource dictionary's /ExtGState; a dictionary kept in
 // an object of its own is read through the reader.
-std::vector<state_entry> state_entries(pdf::reader_state& state, std::string_view dict, base::user_port& user) {
+std::vector<state_entry> state_entries(pdf::reader_state& state, std::string_view dict,
+                                       base::user_port& user) {
     std::vector<state_entry> out;
     const auto value = pdf::dict_value(dict, "ExtGState");
     if (!value) return out;
     std::string_view states = *value;
-    if (const auto ref = pdf::as_reference(states)) states = pdf::object_value(pdf::get_object(state, ref->number, user));
+    if (const auto ref = pdf::as_reference(states))
+        states = pdf::object_value(pdf::get_object(state, ref->number, user));
     if (!pdf::dict_body(states)) return out;
     for (const auto& [k, v] : pdf::dict_entries(states)) out.push_back({std::string(k), std::string(v)});
     return out;
@@ -64,7 +66,8 @@ void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::string_vie
         const std::string form(pdf::get_object(state, n, user));
         if (form.empty()) continue;
         const std::string form_dict = resource_dict(state, form, user);
-        if (pdf::dict_value(form_dict, "ExtGState") && plan.form_set.insert(n).second) plan.forms.push_back(n);
+        if (pdf::dict_value(form_dict, "ExtGState") && plan.form_set.insert(n).second)
+            plan.forms.push_back(n);
         if (pdf::dict_value(form_dict, "XObject")) collect_forms(state, plan, form, user, visited);
     }
 }
@@ -83,7 +86,8 @@ std::string resource_dict(pdf::reader_state& state, std::string_view object_text
     return first == std::string::npos ? std::string() : r.substr(first);
 }
 
-std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int64_t next, base::user_port& user) {
+std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int64_t next,
+                          base::user_port& user) {
     std::unordered_set<std::int64_t> visited;
     std::vector<std::string> dicts;
     for (std::size_t p = 0; p < state.pages.size() && p < plan.selected.size(); ++p) {
@@ -93,7 +97,8 @@ std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int
         collect_forms(state, plan, page, user, visited);
         dicts.push_back(resource_dict(state, page, user));
     }
-    for (const std::int64_t f : plan.forms) dicts.push_back(resource_dict(state, pdf::get_object(state, f, user), user));
+    for (const std::int64_t f : plan.forms)
+        dicts.push_back(resource_dict(state, pdf::get_object(state, f, user), user));
 
     std::unordered_set<std::string> names;
     for (const auto& d : dicts) {
@@ -120,7 +125,8 @@ std::vector<std::pair<std::int64_t, std::string>> opacity_state_copies(pdf::read
     for (const std::int64_t g : plan.gstates) {
         const std::string body = pdf::get_object_content(pdf::get_object(state, g, user));
         const std::int64_t copy = plan.copies.at(g);
-        out.emplace_back(copy, std::to_string(copy) + " 0 obj\r" + scale_state(body, plan.stroke, plan.fill) + "\rendobj");
+        out.emplace_back(
+            copy, std::to_string(copy) + " 0 obj\r" + scale_state(body, plan.stroke, plan.fill) + "\rendobj");
     }
     return out;
 }
@@ -160,8 +166,10 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
         std::string_view list = *contents;
         if (const auto ref = pdf::as_reference(list)) {
             const std::string_view target = pdf::object_value(pdf::get_object(state, ref->number, user));
-            if (!target.empty() && target.front() == '[') list = target;
-            else refs.push_back(pdf::single_space(*contents));
+            if (!target.empty() && target.front() == '[')
+                list = target;
+            else
+                refs.push_back(pdf::single_space(*contents));
         }
         if (!list.empty() && list.front() == '[') {
             for (const auto item : pdf::array_items(list)) refs.push_back(pdf::single_space(item));

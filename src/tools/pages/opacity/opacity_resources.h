@@ -19,13 +19,13 @@
 namespace orvane {
 
 struct opacity_plan {
-    std::int64_t state = 0;       // the tool's graphics state; its stream is state + 1
+    std::int64_t state = 0;  // the tool's graphics state; its stream is state + 1
     std::string state_name = "GST";
     double stroke = 100, fill = 100;  // percentages
     std::vector<bool> selected;       // by page index
     std::vector<std::int64_t> forms;  // forms to rewrite, each once, a form before those it uses
     std::unordered_set<std::int64_t> form_set;
-    std::vector<std::int64_t> gstates;      // referenced states, in the order first met
+    std::vector<std::int64_t> gstates;                      // referenced states, in the order first met
     std::unordered_map<std::int64_t, std::int64_t> copies;  // state -> its scaled copy
 };
 
@@ -40,7 +40,8 @@ std::string resource_dict(pdf::reader_state& state, std::string_view object_text
 // Fills the plan's forms, the state name no treated resources use, and the
 // numbers of the scaled copies from `next` on. Returns the number after the
 // last one handed out.
-std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int64_t next, base::user_port& user);
+std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int64_t next,
+                          base::user_port& user);
 
 // The scaled copies, as objects, in the order of plan.gstates.
 std::vector<std::pair<std::int64_t, std::string>> opacity_state_copies(pdf::reader_state& state,

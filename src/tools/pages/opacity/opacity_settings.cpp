@@ -60,7 +60,8 @@ void apply_opacity_line(opacity_settings& s, std::string_view line,
             std::size_t from = 0;
             for (int m = 0; m < 4; ++m) {
                 const std::size_t comma = item.value.find(',', from);
-                const std::string piece = item.value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                const std::string piece =
+                    item.value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
                 if (base::true_false(piece)) select_opacity_sides(s, m);
                 if (comma == std::string::npos) break;
                 from = comma + 1;
@@ -78,9 +79,11 @@ void write_opacity_step(base::line_writer& script, const opacity_settings& s) {
 double opacity_scaled(double percent, double value) { return std::clamp(percent / 100 * value, 0.0, 1.0); }
 
 std::string opacity_state_object(std::int64_t number, std::string_view stroke, std::string_view fill) {
-    auto f2 = [](std::string_view t) { return geometry::fixed_number(opacity_scaled(geometry::read_number(t), 1), 2); };
-    return std::to_string(number) + " 0 obj\r<</OPM 1/BM/Normal/CA " + f2(stroke) + "/OP false/SMask/None/ca " +
-           f2(fill) + "/AIS false/op false/Type/ExtGState/SA true>>\rendobj";
+    auto f2 = [](std::string_view t) {
+        return geometry::fixed_number(opacity_scaled(geometry::read_number(t), 1), 2);
+    };
+    return std::to_string(number) + " 0 obj\r<</OPM 1/BM/Normal/CA " + f2(stroke) +
+           "/OP false/SMask/None/ca " + f2(fill) + "/AIS false/op false/Type/ExtGState/SA true>>\rendobj";
 }
 
 std::string opacity_stream_object(std::int64_t number, std::string_view state_name) {

@@ -16,7 +16,7 @@ struct opacity_settings {
     std::string stroke = "100";  // percent, as typed
     std::string fill = "100";
     bool same_value = true;
-    int sindex = 2;              // 0 Odd, 1 Even, 2 All, 3 Select Pages
+    int sindex = 2;  // 0 Odd, 1 Even, 2 All, 3 Select Pages
     std::string ex_pages = "All";
 
     bool operator==(const opacity_settings&) const = default;

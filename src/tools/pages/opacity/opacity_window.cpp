@@ -1,5 +1,7 @@
 #include "tools/pages/opacity/opacity_window.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -7,7 +9,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <algorithm>
 
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
@@ -15,8 +16,9 @@
 namespace orvane::ui {
 
 opacity_window::opacity_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, opacity_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_opacity_engine(state).engine; }()) {
+    : tool_window(parent, state, opacity_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_opacity_engine(state).engine;
+      }()) {
     tab_panel()->setTabText(0, QStringLiteral("SET OPACITY OF PAGES"));
     auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
         w->setObjectName(QString::fromLatin1(name));
@@ -57,7 +59,8 @@ opacity_window::opacity_window(QWidget* parent, app_state& state)
     });
     auto* pages = new QButtonGroup(this);
     const char* side_names[4] = {"Odd Pages", "Even Pages", "All Pages", "Select Pages"};
-    const QRect side_places[4] = {{370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20}, {250, 250, 120, 20}};
+    const QRect side_places[4] = {
+        {370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20}, {250, 250, 120, 20}};
     for (int m = 0; m < 4; ++m) {
         sides_[m] = new QRadioButton(QString::fromLatin1(side_names[m]));
         place(sides_[m], ("sides_" + std::to_string(m)).c_str(), side_places[m].x(), side_places[m].y(),
@@ -74,7 +77,8 @@ opacity_window::opacity_window(QWidget* parent, app_state& state)
     auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
     file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(file_label, "Label1", 233, 418, 100, 20);
-    auto* drop_hint = new QLabel(QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+    auto* drop_hint = new QLabel(
+        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
     drop_hint->setAlignment(Qt::AlignCenter);
     drop_hint->setFont(small);
     place(drop_hint, "Label11", 248, 524, 396, 20);

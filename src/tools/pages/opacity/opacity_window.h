@@ -2,8 +2,9 @@
 // "Set Opacity of Pages": the opacity tool's two linked value rows and page
 // choice on the shared tool window frame.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/opacity/opacity_engine.h"

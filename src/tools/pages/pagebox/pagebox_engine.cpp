@@ -28,7 +28,9 @@ tool_description pagebox_tool_description() {
     return t;
 }
 
-pagebox_engine::pagebox_engine(app_state& state) : state_(state) { reader_.options = pagebox_reader_options(); }
+pagebox_engine::pagebox_engine(app_state& state) : state_(state) {
+    reader_.options = pagebox_reader_options();
+}
 
 bool pagebox_engine::analyze(std::string mb, base::user_port& user) {
     reader_.mb = std::move(mb);
@@ -51,7 +53,8 @@ void pagebox_engine::write_script(base::line_writer& script) { write_pagebox_ste
 write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                         base::user_port& user) {
     write_outcome outcome;
-    const std::vector<bool> chosen = pagebox_pages(settings_, static_cast<std::int64_t>(reader_.pages.size()));
+    const std::vector<bool> chosen =
+        pagebox_pages(settings_, static_cast<std::int64_t>(reader_.pages.size()));
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     // Every chosen page is rewritten before the file is begun, so that a
     // page the margins do not fit stops the file before anything is written.
@@ -72,7 +75,8 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
     options.catalog = pdf::pages_kept_catalog();
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
-    options.rewrite_page = [&pages](std::size_t p, std::int64_t, std::string_view) -> std::optional<std::string> {
+    options.rewrite_page = [&pages](std::size_t p, std::int64_t,
+                                    std::string_view) -> std::optional<std::string> {
         if (p < pages.size() && pages[p]) return std::move(*pages[p]);
         return std::nullopt;
     };

@@ -38,7 +38,8 @@ void select_members(std::string_view value, int members, Select select) {
     std::size_t from = 0;
     for (int m = 0; m < members; ++m) {
         const std::size_t comma = value.find(',', from);
-        const std::string_view piece = value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
+        const std::string_view piece =
+            value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
         if (base::true_false(piece)) select(m);
         if (comma == std::string_view::npos) break;
         from = comma + 1;
@@ -66,16 +67,24 @@ void apply_pagebox_line(pagebox_settings& s, std::string_view line,
     if (decode) items.transform_values(decode);
     for (const auto& item : items.items()) {
         const std::string& k = item.key;
-        if (base::same_text(k, "topm")) s.topm = item.value;
-        else if (base::same_text(k, "bottomm")) s.bottomm = item.value;
-        else if (base::same_text(k, "leftm")) s.leftm = item.value;
-        else if (base::same_text(k, "rightm")) s.rightm = item.value;
-        else if (base::same_text(k, "print")) select_members(item.value, 3, [&](int m) { select_preset(s, m); });
-        else if (base::same_text(k, "sides")) select_members(item.value, 4, [&](int m) { select_pagebox_sides(s, m); });
-        else if (base::same_text(k, "ex_pages")) s.ex_pages = item.value;
+        if (base::same_text(k, "topm"))
+            s.topm = item.value;
+        else if (base::same_text(k, "bottomm"))
+            s.bottomm = item.value;
+        else if (base::same_text(k, "leftm"))
+            s.leftm = item.value;
+        else if (base::same_text(k, "rightm"))
+            s.rightm = item.value;
+        else if (base::same_text(k, "print"))
+            select_members(item.value, 3, [&](int m) { select_preset(s, m); });
+        else if (base::same_text(k, "sides"))
+            select_members(item.value, 4, [&](int m) { select_pagebox_sides(s, m); });
+        else if (base::same_text(k, "ex_pages"))
+            s.ex_pages = item.value;
         else {
             for (int b = 0; b < 5; ++b) {
-                if (base::same_text(k, box_keys[b])) s.boxes[static_cast<std::size_t>(b)] = base::true_false(item.value);
+                if (base::same_text(k, box_keys[b]))
+                    s.boxes[static_cast<std::size_t>(b)] = base::true_false(item.value);
             }
         }
     }
@@ -89,8 +98,10 @@ void write_pagebox_step(base::line_writer& script, const pagebox_settings& s) {
 std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
     std::vector<bool> chosen(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), false);
     if (s.sindex == 3) {
-        const std::string fenced = geometry::fenced_page_list(s.ex_pages, count, geometry::others_word::as_typed);
-        for (std::int64_t p = 1; p <= count; ++p) chosen[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
+        const std::string fenced =
+            geometry::fenced_page_list(s.ex_pages, count, geometry::others_word::as_typed);
+        for (std::int64_t p = 1; p <= count; ++p)
+            chosen[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
         return chosen;
     }
     for (std::size_t j = 0; j < chosen.size(); ++j) {
@@ -116,11 +127,14 @@ std::optional<std::string> pagebox_page(std::string_view page_text, std::string_
     std::string text = pdf::replace_property(page_text, box_names[media_box], base_text);
     for (const int b : {art_box, crop_box, bleed_box}) {
         text = s.boxes[static_cast<std::size_t>(b)] ? pdf::replace_property(text, box_names[b], base_text)
-                                                      : pdf::remove_property(text, box_names[b]);
+                                                    : pdf::remove_property(text, box_names[b]);
     }
     if (!s.boxes[trim_box]) return pdf::remove_property(text, box_names[trim_box]);
-    auto margin = [u](const std::string& field) { return geometry::read_number(geometry::points(geometry::read_number(field), u)); };
-    const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm), top = margin(s.topm);
+    auto margin = [u](const std::string& field) {
+        return geometry::read_number(geometry::points(geometry::read_number(field), u));
+    };
+    const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm),
+                 top = margin(s.topm);
     const double tx0 = x0 + left, ty0 = y0 + bottom, tx1 = x1 - right, ty1 = y1 - top;
     // Margins that meet or cross leave no trim box a printer could cut to.
     if (tx1 <= tx0 || ty1 <= ty0) {

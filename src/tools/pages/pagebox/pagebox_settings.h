@@ -19,11 +19,11 @@ namespace orvane {
 enum pagebox_box { media_box, art_box, crop_box, bleed_box, trim_box };
 
 struct pagebox_settings {
-    std::string topm, bottomm, leftm, rightm;  // lengths in the preferred unit
-    int print = 0;                             // 0 Print, 1 Online, 2 Custom
+    std::string topm, bottomm, leftm, rightm;                  // lengths in the preferred unit
+    int print = 0;                                             // 0 Print, 1 Online, 2 Custom
     std::array<bool, 5> boxes{true, false, true, true, true};  // Media, Art, Crop, Bleed, Trim
-    bool boxes_enabled = false;                // only under Custom
-    int sindex = 2;                            // 0 Odd, 1 Even, 2 All, 3 Select Pages
+    bool boxes_enabled = false;                                // only under Custom
+    int sindex = 2;                                            // 0 Odd, 1 Even, 2 All, 3 Select Pages
     std::string ex_pages;
 
     bool operator==(const pagebox_settings&) const = default;

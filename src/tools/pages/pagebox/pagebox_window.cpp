@@ -24,8 +24,9 @@ std::string* margin_text(pagebox_settings& s, int i) {
 }  // namespace
 
 pagebox_window::pagebox_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, pagebox_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_pagebox_engine(state).engine; }()) {
+    : tool_window(parent, state, pagebox_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_pagebox_engine(state).engine;
+      }()) {
     tab_panel()->setTabText(0, QStringLiteral("ADD PAGE BOXES"));
     auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
         w->setObjectName(QString::fromLatin1(name));
@@ -80,7 +81,8 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
     }
     auto* pages = new QButtonGroup(this);
     const char* side_names[4] = {"Odd Pages", "Even Pages", "All Pages", "Select Pages"};
-    const QRect side_places[4] = {{370, 270, 100, 20}, {480, 270, 110, 20}, {250, 270, 100, 20}, {370, 296, 120, 20}};
+    const QRect side_places[4] = {
+        {370, 270, 100, 20}, {480, 270, 110, 20}, {250, 270, 100, 20}, {370, 296, 120, 20}};
     for (int m = 0; m < 4; ++m) {
         sides_[m] = new QRadioButton(QString::fromLatin1(side_names[m]));
         place(sides_[m], ("sides_" + std::to_string(m)).c_str(), side_places[m].x(), side_places[m].y(),
@@ -93,7 +95,8 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
     auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
     file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(file_label, "Label1", 233, 418, 100, 20);
-    label("Label11", QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"), 248,
+    label("Label11",
+          QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"), 248,
           524, 396);
 
     show_settings();
@@ -135,7 +138,8 @@ void pagebox_window::show_settings() {
     pagebox_settings& s = pagebox().settings();
     for (int i = 0; i < 4; ++i) {
         const QString t = to_qt(*margin_text(s, i));
-        if (margins_[i]->text() != t) static_cast<reporting_line_edit*>(margins_[i])->set_text(t, change_report::silent);
+        if (margins_[i]->text() != t)
+            static_cast<reporting_line_edit*>(margins_[i])->set_text(t, change_report::silent);
     }
     if (s.print >= 0 && s.print < 3) print_online_[s.print]->setChecked(true);
     for (int b = 0; b < 5; ++b) {

@@ -2,8 +2,9 @@
 // "Add Page Boxes": the page boxes tool's margins, presets, boxes and page
 // choice on the shared tool window frame.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/pagebox/pagebox_engine.h"

@@ -89,15 +89,19 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     options.tool_caption = "Rotating objects";
     options.ignore_bookmarks = state_.ignore_bookmarks;
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
-    options.copy_object = [&carry](std::int64_t n, std::string_view text) { return carry.copy_object(n, text); };
+    options.copy_object = [&carry](std::int64_t n, std::string_view text) {
+        return carry.copy_object(n, text);
+    };
 
     const std::vector<bool> req = rotate_req_pages(settings_, reader_.page_dim);
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2,
                                                               static_cast<std::int64_t>(new_pages.size())));
         for (std::size_t j = 0; j < c.state.pages.size(); ++j) {
-            const std::string_view page = pdf::get_object(c.state, pdf::reference_number(c.state.pages[j]), c.user);
-            const auto annots = page.empty() ? std::nullopt : pdf::dict_value(pdf::object_value(page), "Annots");
+            const std::string_view page =
+                pdf::get_object(c.state, pdf::reference_number(c.state.pages[j]), c.user);
+            const auto annots =
+                page.empty() ? std::nullopt : pdf::dict_value(pdf::object_value(page), "Annots");
             rotate_page_input in;
             in.last_obj = last;
             in.index = j;
@@ -107,7 +111,8 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
             in.annots = annots_text;
             in.changed = req[j];
             c.out.write_object(last + 2 + 2 * static_cast<std::int64_t>(j), rotate_page_text(settings_, in));
-            c.out.write_object(last + 3 + 2 * static_cast<std::int64_t>(j), rotate_stream_text(settings_, in));
+            c.out.write_object(last + 3 + 2 * static_cast<std::int64_t>(j),
+                               rotate_stream_text(settings_, in));
         }
         return std::nullopt;
     };
@@ -117,7 +122,8 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     if (!result.written) return outcome;
     outcome.written = true;
     outcome.output = pdf_out;
-    outcome.mess = (settings_.rot_flip == 0 ? "Rotated " : "Flipped ") + pdf_out.filename().string() + " file created.";
+    outcome.mess =
+        (settings_.rot_flip == 0 ? "Rotated " : "Flipped ") + pdf_out.filename().string() + " file created.";
     return outcome;
 }
 

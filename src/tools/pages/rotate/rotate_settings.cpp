@@ -47,7 +47,8 @@ void select_members(std::string_view value, int members, Select select) {
     std::size_t from = 0;
     for (int m = 0; m < members; ++m) {
         const std::size_t comma = value.find(',', from);
-        const std::string_view piece = value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
+        const std::string_view piece =
+            value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
         if (base::true_false(piece)) select(m);
         if (comma == std::string_view::npos) break;
         from = comma + 1;
@@ -90,7 +91,8 @@ std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<s
     if (s.sindex == 3) {
         const std::string fenced = geometry::fenced_page_list(s.ex_pages, static_cast<std::int64_t>(count),
                                                               geometry::others_word::as_typed);
-        for (std::size_t j = 0; j < count; ++j) req[j] = geometry::fenced_selects(fenced, static_cast<std::int64_t>(j + 1));
+        for (std::size_t j = 0; j < count; ++j)
+            req[j] = geometry::fenced_selects(fenced, static_cast<std::int64_t>(j + 1));
         return req;
     }
     for (std::size_t j = 0; j < count; ++j) {

@@ -20,14 +20,16 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, QRect(x, y, wd, ht));
     };
-    auto radio_row = [&](QWidget* frame, QRadioButton** buttons, const char* prefix, const QStringList& captions,
-                         int x, int y, int step) {
+    auto radio_row = [&](QWidget* frame, QRadioButton** buttons, const char* prefix,
+                         const QStringList& captions, int x, int y, int step) {
         auto* group = new QButtonGroup(this);
         for (int m = 0; m < captions.size(); ++m) {
             auto* b = new QRadioButton(captions[m], frame);
             b->setObjectName(QString::fromLatin1(prefix) + QString::number(m));
-            if (frame) b->setGeometry(x + m * step, y, step - 4, 20);
-            else place(b, (std::string(prefix) + std::to_string(m)).c_str(), x + m * step, y, step - 4, 20);
+            if (frame)
+                b->setGeometry(x + m * step, y, step - 4, 20);
+            else
+                place(b, (std::string(prefix) + std::to_string(m)).c_str(), x + m * step, y, step - 4, 20);
             buttons[m] = b;
             group->addButton(b, m);
         }
@@ -36,24 +38,27 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
     auto* placard1 = new QFrame();
     placard1->setFrameShape(QFrame::StyledPanel);
     place(placard1, "Placard1", 330, 100, 200, 30);
-    auto* modes = radio_row(placard1, rotate_flip_, "rotate_flip_", {QStringLiteral("Rotate"), QStringLiteral("Flip")}, 10, 5, 90);
+    auto* modes = radio_row(placard1, rotate_flip_, "rotate_flip_",
+                            {QStringLiteral("Rotate"), QStringLiteral("Flip")}, 10, 5, 90);
     placard2_ = new QFrame();
     placard2_->setFrameShape(QFrame::StyledPanel);
     place(placard2_, "Placard2", 310, 140, 240, 30);
-    auto* axes = radio_row(placard2_, hor_ver_, "hor_ver_", {QStringLiteral("Horizontal"), QStringLiteral("Vertical")}, 10, 5, 110);
+    auto* axes = radio_row(placard2_, hor_ver_, "hor_ver_",
+                           {QStringLiteral("Horizontal"), QStringLiteral("Vertical")}, 10, 5, 110);
     label12_ = new QLabel(QStringLiteral("Rotate"));
     place(label12_, "Label12", 250, 180, 50, 20);
     rot_ = new QComboBox();
     rot_->addItems({QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
     place(rot_, "rot", 305, 178, 70, 24);
     auto* pages = new QButtonGroup(this);
-    const char* captions[6] = {"Odd Pages", "Even Pages", "All Pages", "Select Pages", "Landscape", "Portrait"};
+    const char* captions[6] = {"Odd Pages",    "Even Pages", "All Pages",
+                               "Select Pages", "Landscape",  "Portrait"};
     const QRect places[6] = {{370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20},
                              {250, 250, 120, 20}, {390, 180, 100, 20}, {500, 180, 100, 20}};
     for (int m = 0; m < 6; ++m) {
         sides_[m] = new QRadioButton(QString::fromLatin1(captions[m]));
-        place(sides_[m], ("sides_" + std::to_string(m)).c_str(), places[m].x(), places[m].y(), places[m].width(),
-              places[m].height());
+        place(sides_[m], ("sides_" + std::to_string(m)).c_str(), places[m].x(), places[m].y(),
+              places[m].width(), places[m].height());
         pages->addButton(sides_[m], m);
     }
     ex_pages_ = new page_list();
@@ -66,7 +71,8 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
     auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
     file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(file_label, "Label1", 233, 418, 100, 20);
-    auto* drop_hint = new QLabel(QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+    auto* drop_hint = new QLabel(
+        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
     drop_hint->setAlignment(Qt::AlignCenter);
     drop_hint->setFont(small);
     place(drop_hint, "Label11", 248, 524, 396, 20);

@@ -3,8 +3,9 @@
 // window frame. Each control hands its choice to the settings' rules and
 // then shows the settings.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/rotate/rotate_engine.h"

@@ -2,7 +2,6 @@
 // half pages it writes, its settings line, and whole files read, split and
 // rendered.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -55,7 +54,8 @@ TEST(SsPerfectOrder, TheWindowsExampleCoversOneHundredFortyEightPages) {
     ASSERT_EQ(order.size(), 148u);
     const std::vector<std::int64_t> first{2, 3, 6, 7, 10, 11, 14, 15, 16, 13, 12, 9, 8, 5, 4, 1};
     for (std::size_t s = 0; s < 8; ++s) {
-        for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(order[s * 16 + i], first[i] + 16 * static_cast<std::int64_t>(s));
+        for (std::size_t i = 0; i < 16; ++i)
+            EXPECT_EQ(order[s * 16 + i], first[i] + 16 * static_cast<std::int64_t>(s));
     }
     // Pages 129 to 140 lie on spreads 65 to 70, the last section on 71 to 74.
     for (std::size_t p = 128; p < 140; ++p) {
@@ -110,14 +110,16 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     EXPECT_EQ(half_page_object(in),
               "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.250 792.000] /Resources <</XObject "
               "<</P4 4 0 R >>>> /Contents [23 0 R ]>>\rendobj");
-    EXPECT_EQ(half_page_stream(in), "23 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 -612.250 0 cm /P4 Do\rendstream\rendobj");
+    EXPECT_EQ(half_page_stream(in),
+              "23 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 -612.250 0 cm /P4 Do\rendstream\rendobj");
     in.number = 28;
     in.position = 1;
     in.turned = true;  // never in a horizontal run
     EXPECT_EQ(half_page_object(in),
               "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.250 792.000] /Resources <</XObject "
               "<</P4 4 0 R >>>> /Contents [29 0 R ]>>\rendobj");
-    EXPECT_EQ(half_page_stream(in), "29 0 obj\r<</Length 23>>\rstream\r\n1 0 0 1 -0 0 cm /P4 Do\rendstream\rendobj");
+    EXPECT_EQ(half_page_stream(in),
+              "29 0 obj\r<</Length 23>>\rstream\r\n1 0 0 1 -0 0 cm /P4 Do\rendstream\rendobj");
 
     in.split = spread_split::vertical;
     in.spread_width = 612;
@@ -128,18 +130,21 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     EXPECT_EQ(half_page_object(in),
               "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.250] /Resources <</XObject "
               "<</P4 4 0 R >>>> /Contents [23 0 R ]>>\rendobj");
-    EXPECT_EQ(half_page_stream(in), "23 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P4 Do\rendstream\rendobj");
+    EXPECT_EQ(half_page_stream(in),
+              "23 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P4 Do\rendstream\rendobj");
     in.number = 28;
     in.position = 1;
     in.turned = true;
     EXPECT_EQ(half_page_object(in),
               "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.250] /Resources <</XObject "
               "<</P4 4 0 R >>>> /Contents [29 0 R ] /Rotate 180>>\rendobj");
-    EXPECT_EQ(half_page_stream(in), "29 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 0 -792.250 cm /P4 Do\rendstream\rendobj");
+    EXPECT_EQ(half_page_stream(in),
+              "29 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 0 -792.250 cm /P4 Do\rendstream\rendobj");
 
     in.form = "0";  // no form: the XObject dictionary stays empty
     EXPECT_NE(half_page_object(in).find("<</XObject <<>>>>"), std::string::npos);
-    EXPECT_EQ(pdf::flat_page_tree_text(21, 22, 2), "21 0 obj\r<</Type /Pages /Count 2 /Kids [\r22 0 R 24 0 R]>>\rendobj");
+    EXPECT_EQ(pdf::flat_page_tree_text(21, 22, 2),
+              "21 0 obj\r<</Type /Pages /Count 2 /Kids [\r22 0 R 24 0 R]>>\rendobj");
 }
 
 TEST(SsPerfectSettings, HandlersAndTheSettingsLine) {
@@ -166,7 +171,8 @@ TEST(SsPerfectSettings, HandlersAndTheSettingsLine) {
     EXPECT_EQ(upper, s);
     s.last_rotate = true;
     s.ex_pages = "8x16,1x8+4,1x8";
-    EXPECT_EQ(ss_perfect_settings_line(s), "ss_or_perfect~0,1|ex_pages~8x16,1x8+4,1x8|hor_ver~0,1|last_rotate~1");
+    EXPECT_EQ(ss_perfect_settings_line(s),
+              "ss_or_perfect~0,1|ex_pages~8x16,1x8+4,1x8|hor_ver~0,1|last_rotate~1");
     ss_perfect_settings back = ss_perfect_defaults();
     apply_ss_perfect_line(back, ss_perfect_settings_line(s));
     EXPECT_EQ(back, s);
@@ -195,7 +201,8 @@ std::string saddle_file() {
     for (int k = 0; k < 4; ++k) {
         test::page_spec p;
         p.media = test::box{0, 0, 1190, 842};
-        p.content = fill(palette[seq[2 * k] - 1], 0, 0, 595, 842) + fill(palette[seq[2 * k + 1] - 1], 595, 0, 595, 842);
+        p.content = fill(palette[seq[2 * k] - 1], 0, 0, 595, 842) +
+                    fill(palette[seq[2 * k + 1] - 1], 595, 0, 595, 842);
         b.add_page(p);
     }
     return b.build();
@@ -257,7 +264,8 @@ TEST_F(SsPerfectRun, VerticalSpreadsTurnTheLastPage) {
     for (int k = 0; k < 2; ++k) {
         test::page_spec p;
         p.media = test::box{0, 0, 595, 1684};
-        p.content = fill(palette[seq[2 * k] - 1], 0, 842, 595, 842) + fill(palette[seq[2 * k + 1] - 1], 0, 0, 595, 842);
+        p.content = fill(palette[seq[2 * k] - 1], 0, 842, 595, 842) +
+                    fill(palette[seq[2 * k + 1] - 1], 0, 0, 595, 842);
         b.add_page(p);
     }
     const auto in = dir / "tall.pdf";
@@ -299,14 +307,14 @@ TEST_F(SsPerfectRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {
     test::write_bytes(a, saddle_file());
     test::write_bytes(bad, "no pdf");
     const auto tools = tools::builtin_tools();
-    const auto first = scripts::run_step_on_each(tools, "ss_perfect", "ss_or_perfect~0,1|ex_pages~2x4|hor_ver~1,0|last_rotate~0",
-                                                 {a, bad}, user);
+    const auto first = scripts::run_step_on_each(
+        tools, "ss_perfect", "ss_or_perfect~0,1|ex_pages~2x4|hor_ver~1,0|last_rotate~0", {a, bad}, user);
     ASSERT_EQ(first.reports.size(), 2u);
     ASSERT_TRUE(first.reports[0].ok);
     EXPECT_FALSE(first.reports[1].ok);
     const std::string bytes = test::read_bytes(first.reports[0].output);
-    const auto second = scripts::run_step_on_each(tools, "ss_perfect", "ss_or_perfect~0,1|ex_pages~2x4|hor_ver~1,0|last_rotate~0",
-                                                  {a}, user);
+    const auto second = scripts::run_step_on_each(
+        tools, "ss_perfect", "ss_or_perfect~0,1|ex_pages~2x4|hor_ver~1,0|last_rotate~0", {a}, user);
     ASSERT_TRUE(second.reports[0].ok);
     EXPECT_EQ(test::read_bytes(second.reports[0].output), bytes);
     EXPECT_QPDF_CHECK_OK(second.reports[0].output);

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -31,7 +32,9 @@ namespace test = orvane::test;
 
 namespace {
 
-QRadioButton* radio(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(QString::fromLatin1(name)); }
+QRadioButton* radio(QWidget* w, const char* name) {
+    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
+}
 QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
 QLabel* label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
 QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
@@ -227,7 +230,8 @@ void ss_perfect_window_test::a_run_fills_the_breakup_and_a_recorded_run_replays_
     const QString shown = message_of([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("Split book_vperfect.pdf")), qPrintable(shown));
     QVERIFY(replay.openwindows.empty());
-    QCOMPARE(test::read_bytes(t / "replayed" / "book_vperfect.pdf"), test::read_bytes(t / "recorded" / "book_vperfect.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "book_vperfect.pdf"),
+             test::read_bytes(t / "recorded" / "book_vperfect.pdf"));
 }
 
 QTEST_MAIN(ss_perfect_window_test)

@@ -1,7 +1,6 @@
 // The blank pages tool: the field rules, the new order in both modes, the
 // page tree and blank page texts, and whole files written and rendered.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -26,7 +25,8 @@ std::string order_of(std::string_view line, std::int64_t pages) {
     const blank_order o = blank_pages_order(with(line), pages);
     if (!o.error.empty()) return o.error;
     std::string text;
-    for (const auto k : o.kids) text += (text.empty() ? "" : ",") + (k < 0 ? std::string("b") : std::to_string(k + 1));
+    for (const auto k : o.kids)
+        text += (text.empty() ? "" : ",") + (k < 0 ? std::string("b") : std::to_string(k + 1));
     return text;
 }
 
@@ -94,7 +94,8 @@ TEST(BlankPagesTexts, TreeAndBlankPage) {
     blank_order o = blank_pages_order(with("fblanks~1|ablanks~2|pg_after~4,2|lblanks~1"), 5);
     const std::vector<std::string> pages{"3 0 R", "5 0 R", "7 0 R", "9 0 R", "11 0 R"};
     EXPECT_EQ(blank_pages_tree(40, o, pages),
-              "40 0 obj\r<</Type /Pages /Count 11 /Kids [\r41 0 R 3 0 R 5 0 R 42 0 R 43 0 R 7 0 R 9 0 R 44 0 R 45 0 R "
+              "40 0 obj\r<</Type /Pages /Count 11 /Kids [\r41 0 R 3 0 R 5 0 R 42 0 R 43 0 R 7 0 R 9 0 R 44 0 "
+              "R 45 0 R "
               "\r11 0 R 46 0 R ]>>\rendobj");
     o = blank_pages_order(with("vblanks~1|vpage~1"), 5);
     const std::string one_line = blank_pages_tree(40, o, pages);
@@ -102,8 +103,9 @@ TEST(BlankPagesTexts, TreeAndBlankPage) {
     EXPECT_EQ(one_line.find('\r', kids), one_line.find("]>>\r") + 3);  // the interval mode keeps one line
     EXPECT_EQ(blank_page_text(41, 40, "10 10 600 780", ""),
               "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /Contents []>>\rendobj");
-    EXPECT_EQ(blank_page_text(41, 40, "0 0 612 792", "90"),
-              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Contents [] /Rotate 90>>\rendobj");
+    EXPECT_EQ(
+        blank_page_text(41, 40, "0 0 612 792", "90"),
+        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Contents [] /Rotate 90>>\rendobj");
 }
 
 const int rgb[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
@@ -133,7 +135,8 @@ TEST_F(BlankPagesRun, WhitePagesStandWhereTheOrderPutsThem) {
     for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
         test::write_bytes(in, test::to_form(coloured(5), form));
         const auto tools = tools::builtin_tools();
-        const auto run = scripts::run_step_on_each(tools, "blank_page", "fblanks~1|ablanks~1|pg_after~3|lblanks~1", {in}, user);
+        const auto run = scripts::run_step_on_each(tools, "blank_page",
+                                                   "fblanks~1|ablanks~1|pg_after~3|lblanks~1", {in}, user);
         ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
         const auto out = dir / "five_blank.pdf";
         EXPECT_EQ(run.reports[0].text, "five_blank.pdf file created with blank pages.");

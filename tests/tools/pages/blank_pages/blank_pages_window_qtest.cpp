@@ -1,9 +1,10 @@
+#include <filesystem>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -24,7 +25,9 @@ namespace test = orvane::test;
 namespace {
 
 QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+QString label(QWidget* w, const char* name) {
+    return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
 
 template <typename F>
 QString message_of(F&& act) {
@@ -91,14 +94,16 @@ void blank_pages_window_test::a_recorded_run_replays_to_the_same_bytes() {
         QTest::keyClicks(field(&w, "vblanks"), QStringLiteral("2"));
         QTest::keyClicks(field(&w, "vpage"), QStringLiteral("0"));
         state.files = {t / "recorded" / "in.pdf"};
-        QCOMPARE(message_of([&] { w.do_action(); }), QStringLiteral("in_blank.pdf file created with blank pages."));
+        QCOMPARE(message_of([&] { w.do_action(); }),
+                 QStringLiteral("in_blank.pdf file created with blank pages."));
     }
     QVERIFY(state.script_file_out.close().ok);
     state.run_mode.clear();
     const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("blank_page"));
-    QCOMPARE(QString::fromStdString(lines[2]), QStringLiteral("fblanks~|lblanks~|ablanks~|pg_after~|vblanks~2|vpage~10"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral("fblanks~|lblanks~|ablanks~|pg_after~|vblanks~2|vpage~10"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_blank.pdf");
     QCOMPARE(test::pdfinfo_page_sizes(t / "recorded" / "in_blank.pdf").size(), std::size_t{4});
 
@@ -109,7 +114,8 @@ void blank_pages_window_test::a_recorded_run_replays_to_the_same_bytes() {
     orvane::ui::window_step_host host(nullptr, user);
     orvane::scripts::script_runner runner(replay, host, user);
     message_of([&] { runner.replay("proof"); });
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_blank.pdf"), test::read_bytes(t / "recorded" / "in_blank.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_blank.pdf"),
+             test::read_bytes(t / "recorded" / "in_blank.pdf"));
 }
 
 QTEST_MAIN(blank_pages_window_test)

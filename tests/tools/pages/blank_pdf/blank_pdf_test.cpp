@@ -1,7 +1,6 @@
 // The blank PDF tool: its file byte for byte, its settings, and the run's
 // refusals and save question.
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
@@ -17,12 +16,16 @@ namespace {
 TEST(BlankPdfFile, TheWorkedExampleByteForByte) {
     const std::string two = blank_pdf_bytes(2, "907.09", "1346.46");
     EXPECT_EQ(two.size(), 449u);
-    EXPECT_EQ(two,
-              "%PDF-1.5\r1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r2 0 obj\r<</Count 2/Type/Pages/Kids[3 0 R 4 0 "
-              "R]>>\rendobj\r3 0 obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 907.09 1346.46]/Type/Page>>\rendobj\r4 0 "
-              "obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 907.09 1346.46]/Type/Page>>\rendobj\rxref\r0 "
-              "5\n0000000000 65535 f \r0000000009 00000 n \r0000000056 00000 n \r0000000113 00000 n \r0000000201 00000 n "
-              "\rtrailer\r<</Size 5 /Root 1 0 R>>\rstartxref\r289\r%%EOF");
+    EXPECT_EQ(
+        two,
+        "%PDF-1.5\r1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r2 0 obj\r<</Count 2/Type/Pages/Kids[3 0 "
+        "R 4 0 "
+        "R]>>\rendobj\r3 0 obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 907.09 "
+        "1346.46]/Type/Page>>\rendobj\r4 0 "
+        "obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 907.09 1346.46]/Type/Page>>\rendobj\rxref\r0 "
+        "5\n0000000000 65535 f \r0000000009 00000 n \r0000000056 00000 n \r0000000113 00000 n \r0000000201 "
+        "00000 n "
+        "\rtrailer\r<</Size 5 /Root 1 0 R>>\rstartxref\r289\r%%EOF");
     const std::string one = blank_pdf_bytes(1, "907.09", "1346.46");
     EXPECT_EQ(one.find("1 0 obj"), 9u);
     EXPECT_EQ(one.find("2 0 obj"), 56u);
@@ -103,8 +106,8 @@ TEST(BlankPdfRun, TheHeadlessStepWritesUntitledBesideTheFirstInput) {
     state.pref_unit = "mm";
     state.files = {dir / "in.pdf"};
     base::silent_user_port user;
-    const auto r = blank_pdf_step(base::settings_line::parse("page_width~100|page_height~50|page_nos~3"), state.files,
-                                  state, user);
+    const auto r = blank_pdf_step(base::settings_line::parse("page_width~100|page_height~50|page_nos~3"),
+                                  state.files, state, user);
     ASSERT_EQ(r.outputs.size(), 1u);
     EXPECT_EQ(r.outputs[0], dir / "Untitled.pdf");
     EXPECT_QPDF_CHECK_OK(dir / "Untitled.pdf");

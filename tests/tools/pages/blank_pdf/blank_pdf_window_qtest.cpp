@@ -1,10 +1,11 @@
+#include <filesystem>
+
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -22,7 +23,9 @@ namespace test = orvane::test;
 namespace {
 
 QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+QString label(QWidget* w, const char* name) {
+    return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
 
 // Answers the save dialog with `file` (or cancels it when empty) and closes
 // every message box; returns the messages shown.
@@ -67,7 +70,8 @@ void blank_pdf_window_test::defaults_follow_the_preferred_unit() {
         const char* width;
         const char* height;
     };
-    for (const row r : {row{"mm", "320.00", "475.00"}, row{"in", "12.60", "18.70"}, row{"cm", "32.00", "47.50"}}) {
+    for (const row r :
+         {row{"mm", "320.00", "475.00"}, row{"in", "12.60", "18.70"}, row{"cm", "32.00", "47.50"}}) {
         app_state state;
         state.pref_unit = r.unit;
         blank_pdf_window w(nullptr, state);
@@ -103,7 +107,8 @@ void blank_pdf_window_test::a_cancelled_dialog_writes_nothing_and_a_saved_one_wr
     state.script_name = t / "scripts" / "proof.sts";
     orvane::scripts::start_recording(state, true, "proof");
     field(&w, "page_nos")->setText(QStringLiteral("2"));
-    const QString shown = run_with_dialog(t / "cards.pdf", [&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    const QString shown =
+        run_with_dialog(t / "cards.pdf", [&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
     QCOMPARE(shown, QStringLiteral("PDF cards.pdf file created."));
     QCOMPARE(test::read_bytes(t / "cards.pdf").size(), std::size_t{449});
     QVERIFY_QPDF_CHECK_OK(t / "cards.pdf");
@@ -112,7 +117,8 @@ void blank_pdf_window_test::a_cancelled_dialog_writes_nothing_and_a_saved_one_wr
     const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("blank_pdf"));
-    QCOMPARE(QString::fromStdString(lines[2]), QStringLiteral("page_width~320.00|page_height~475.00|page_nos~2"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral("page_width~320.00|page_height~475.00|page_nos~2"));
 }
 
 QTEST_MAIN(blank_pdf_window_test)

@@ -2,7 +2,6 @@
 // objects it writes, its settings line, and whole files written, checked by
 // qpdf, rendered and read back as text.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -21,7 +20,8 @@ namespace {
 
 std::string order_of(std::int64_t pages, std::string_view list, std::string_view times, bool page_wise,
                      bool delete_others) {
-    const auto order = duplicate_order(duplicate_selection(list, pages), duplicate_copies(times), page_wise, delete_others);
+    const auto order =
+        duplicate_order(duplicate_selection(list, pages), duplicate_copies(times), page_wise, delete_others);
     std::string text;
     for (const std::size_t p : order) text += (text.empty() ? "" : ",") + std::to_string(p + 1);
     return text;
@@ -73,14 +73,17 @@ TEST(DuplicatePages, PageAndStreamObjects) {
     EXPECT_EQ(duplicate_page_text(20, 1, "5 0 R", "0 0 612 792"),
               "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
               "<</P5 5 0 R >>>> /Contents [23 0 R ]>>\rendobj");
-    EXPECT_EQ(duplicate_stream_text(20, 1, "5 0 R"), "23 0 obj\r<</Length 7>>\rstream\r\n/P5 Do \rendstream\rendobj");
-    EXPECT_NE(duplicate_page_text(20, 4, "5 0 R", "12.5 30.25 607.75 872.14").find("/MediaBox [0 0 595.250 841.890]"),
+    EXPECT_EQ(duplicate_stream_text(20, 1, "5 0 R"),
+              "23 0 obj\r<</Length 7>>\rstream\r\n/P5 Do \rendstream\rendobj");
+    EXPECT_NE(duplicate_page_text(20, 4, "5 0 R", "12.5 30.25 607.75 872.14")
+                  .find("/MediaBox [0 0 595.250 841.890]"),
               std::string::npos);
     EXPECT_EQ(duplicate_page_text(20, 4, "5 0 R", "0 0 1 1").substr(0, 8), "28 0 obj");
     // The one converter's examples: box, matrix and the turned content.
     EXPECT_EQ(pdf::rotation_prefix(90, *pdf::read_box("0 0 842 595")), "1 0 0 1 0 595 cm 0 -1 1 0 0 0 cm");
     EXPECT_EQ(pdf::rotation_prefix(270, *pdf::read_box("0 0 842 595")), "1 0 0 1 842 0  cm 0 1 -1 0 0 0 cm");
-    EXPECT_EQ(pdf::rotation_prefix(180, *pdf::read_box("0 0 595 842")), "1 0 0 1 595 842 cm -1 0 0 -1 0 0 cm");
+    EXPECT_EQ(pdf::rotation_prefix(180, *pdf::read_box("0 0 595 842")),
+              "1 0 0 1 595 842 cm -1 0 0 -1 0 0 cm");
 }
 
 TEST(DuplicateSettings, ThePageListUnticksDeleteOthersAndTheLineKeepsItsOrder) {

@@ -1,9 +1,10 @@
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -132,7 +133,8 @@ void duplicate_window_test::a_recorded_run_replays_to_the_same_bytes() {
     orvane::ui::window_step_host host(nullptr, user);
     orvane::scripts::script_runner runner(replay, host, user);
     message_of([&] { runner.replay("proof"); });
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_duplicated.pdf"), test::read_bytes(t / "recorded" / "in_duplicated.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_duplicated.pdf"),
+             test::read_bytes(t / "recorded" / "in_duplicated.pdf"));
 }
 
 QTEST_MAIN(duplicate_window_test)

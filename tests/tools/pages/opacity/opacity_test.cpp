@@ -1,7 +1,6 @@
 // The opacity tool: its settings and replay order, the scaling of graphics
 // states, the rewritten resources and contents, and whole files rendered.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "base/ports.h"
@@ -34,20 +33,28 @@ TEST(OpacitySettings, LinkedRowsPageChoiceAndReplayOrder) {
     EXPECT_EQ(s.ex_pages, "Odd");
 
     opacity_settings r;
-    apply_opacity_line(r, "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1");
+    apply_opacity_line(
+        r, "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1");
     EXPECT_EQ(r, (opacity_settings{"40", "70", false, 3, "1-3"}));
-    EXPECT_EQ(opacity_settings_line(r), "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1");
-    EXPECT_EQ(opacity_settings_line(opacity_settings{}), "stroke_opacity_value~100|fill_opacity_value~100|same_value~1|ex_pages~All|sides~0,0,1,0");
+    EXPECT_EQ(opacity_settings_line(r),
+              "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1");
+    EXPECT_EQ(opacity_settings_line(opacity_settings{}),
+              "stroke_opacity_value~100|fill_opacity_value~100|same_value~1|ex_pages~All|sides~0,0,1,0");
 }
 
 TEST(OpacityStates, ObjectsAndScaling) {
     EXPECT_EQ(opacity_state_object(45, "50", "25"),
-              "45 0 obj\r<</OPM 1/BM/Normal/CA 0.50/OP false/SMask/None/ca 0.25/AIS false/op false/Type/ExtGState/SA "
+              "45 0 obj\r<</OPM 1/BM/Normal/CA 0.50/OP false/SMask/None/ca 0.25/AIS false/op "
+              "false/Type/ExtGState/SA "
               "true>>\rendobj");
-    EXPECT_NE(opacity_state_object(45, "", "150").find("/CA 0.00/OP false/SMask/None/ca 1.00/"), std::string::npos);
-    EXPECT_EQ(opacity_stream_object(46, "GST"), "46 0 obj\r<</Length 7>>\rstream\r\n/GST gs\rendstream\rendobj");
-    EXPECT_EQ(scale_state("<</Type/ExtGState/CA 0.6/ca 0.8>>", 50, 25), "<</Type/ExtGState/CA 0.30000/ca 0.20000>>");
-    EXPECT_EQ(scale_state("<</Type/ExtGState/BM/Multiply>>", 50, 25), "<</ca  0.25000/CA  0.50000/Type/ExtGState/BM/Multiply>>");
+    EXPECT_NE(opacity_state_object(45, "", "150").find("/CA 0.00/OP false/SMask/None/ca 1.00/"),
+              std::string::npos);
+    EXPECT_EQ(opacity_stream_object(46, "GST"),
+              "46 0 obj\r<</Length 7>>\rstream\r\n/GST gs\rendstream\rendobj");
+    EXPECT_EQ(scale_state("<</Type/ExtGState/CA 0.6/ca 0.8>>", 50, 25),
+              "<</Type/ExtGState/CA 0.30000/ca 0.20000>>");
+    EXPECT_EQ(scale_state("<</Type/ExtGState/BM/Multiply>>", 50, 25),
+              "<</ca  0.25000/CA  0.50000/Type/ExtGState/BM/Multiply>>");
     EXPECT_EQ(scale_state("<</CA 0.8/ca 0.5>>", 150, 100), "<</CA 1.00000/ca 0.50000>>");
     // Letters inside another name are no key.
     EXPECT_EQ(scale_state("<</BM/CAx/CA 0.5>>", 50, 100), "<</ca  1.00000/BM/CAx/CA 0.25000>>");
@@ -61,16 +68,20 @@ TEST(OpacityResources, RebuiltStatesAndContents) {
     plan.stroke = 50;
     plan.fill = 40;
     plan.copies[12] = 60;
-    EXPECT_EQ(opacity_resources(state, plan, "<</ExtGState <</GS0 12 0 R /GS1 <</Type/ExtGState/CA 0.5/ca 0.5>> >> >>", user),
-              "<</ExtGState<</GST 57 0 R /GS0 60 0 R /GS1 <</Type/ExtGState/CA 0.25000/ca 0.20000>> >> >>");
+    EXPECT_EQ(
+        opacity_resources(state, plan,
+                          "<</ExtGState <</GS0 12 0 R /GS1 <</Type/ExtGState/CA 0.5/ca 0.5>> >> >>", user),
+        "<</ExtGState<</GST 57 0 R /GS0 60 0 R /GS1 <</Type/ExtGState/CA 0.25000/ca 0.20000>> >> >>");
     EXPECT_EQ(opacity_resources(state, plan, "<</Font <</F1 5 0 R>>>>", user),
               "<</ExtGState <</GST 57 0 R>>/Font <</F1 5 0 R>>>>");
     EXPECT_EQ(opacity_resources(state, plan, "", user), "<</ExtGState <</GST 57 0 R>>>>");
     EXPECT_EQ(opacity_resources(state, plan, "<</ExtGState <<>>>>", user), "<</ExtGState<</GST 57 0 R >>>>");
     // A state whose copy could not be made keeps its own reference.
-    EXPECT_NE(opacity_resources(state, plan, "<</ExtGState <</GS2 13 0 R>>>>", user).find("/GS2 13 0 R "), std::string::npos);
+    EXPECT_NE(opacity_resources(state, plan, "<</ExtGState <</GS2 13 0 R>>>>", user).find("/GS2 13 0 R "),
+              std::string::npos);
 
-    const std::string page = opacity_page(state, plan, "9 0 obj\r<</Type /Page /Contents [12 0 R\r 13 0 R] /Resources <<>>>>\rendobj", user);
+    const std::string page = opacity_page(
+        state, plan, "9 0 obj\r<</Type /Page /Contents [12 0 R\r 13 0 R] /Resources <<>>>>\rendobj", user);
     EXPECT_NE(page.find("/Contents[58 0 R 12 0 R 13 0 R]"), std::string::npos) << page;
     EXPECT_NE(page.find("/Resources<</ExtGState <</GST 57 0 R>>>>"), std::string::npos) << page;
     const std::string bare = opacity_page(state, plan, "9 0 obj <</Type /Page>> endobj", user);
@@ -123,20 +134,23 @@ TEST_F(OpacityRun, FormsCyclesNameClashesAndReferencedStateDictionaries) {
     const int states = b.add_object("<< /GST " + std::to_string(gs) + " 0 R >>");
     const int form_a = b.reserve();
     const int form_b = b.reserve();
-    b.set_object(form_a, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /ExtGState << /S1 " +
-                             std::to_string(gs) + " 0 R >> /XObject << /Fb " + std::to_string(form_b) +
-                             " 0 R >> >> /Length 24 >>\nstream\n0 0 1 rg 0 0 50 50 re f\nendstream");
-    b.set_object(form_b, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /XObject << /Fa " +
-                             std::to_string(form_a) + " 0 R >> >> /Length 0 >>\nstream\n\nendstream");
+    b.set_object(form_a,
+                 "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /ExtGState << /S1 " +
+                     std::to_string(gs) + " 0 R >> /XObject << /Fb " + std::to_string(form_b) +
+                     " 0 R >> >> /Length 24 >>\nstream\n0 0 1 rg 0 0 50 50 re f\nendstream");
+    b.set_object(form_b,
+                 "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /XObject << /Fa " +
+                     std::to_string(form_a) + " 0 R >> >> /Length 0 >>\nstream\n\nendstream");
     test::page_spec p;
     p.media = test::box{0, 0, 100, 100};
     p.content = "/GST gs /Fa Do";
-    p.extra = "/Resources << /ExtGState " + std::to_string(states) + " 0 R /XObject << /Fa " + std::to_string(form_a) +
-              " 0 R >> >>";
+    p.extra = "/Resources << /ExtGState " + std::to_string(states) + " 0 R /XObject << /Fa " +
+              std::to_string(form_a) + " 0 R >> >>";
     b.add_page(p);
     const auto in = dir / "forms.pdf";
     test::write_bytes(in, b.build());
-    const auto run = scripts::run_step_on_each(tools, "opacity", "stroke_opacity_value~50|fill_opacity_value~50", {in}, user);
+    const auto run = scripts::run_step_on_each(tools, "opacity",
+                                               "stroke_opacity_value~50|fill_opacity_value~50", {in}, user);
     ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
     const std::string bytes = test::read_bytes(run.reports[0].output);
     EXPECT_QPDF_CHECK_OK(run.reports[0].output);
@@ -145,7 +159,8 @@ TEST_F(OpacityRun, FormsCyclesNameClashesAndReferencedStateDictionaries) {
     EXPECT_NE(bytes.find("/ExtGState<</GST1 "), std::string::npos);
     // The referenced dictionary of states is written inline, its state pointed at the scaled copy.
     EXPECT_NE(bytes.find("/ca 0.25000"), std::string::npos);
-    const auto replay = scripts::run_step_on_each(tools, "opacity", "stroke_opacity_value~50|fill_opacity_value~50", {in}, user);
+    const auto replay = scripts::run_step_on_each(
+        tools, "opacity", "stroke_opacity_value~50|fill_opacity_value~50", {in}, user);
     EXPECT_EQ(test::read_bytes(replay.reports.at(0).output), bytes);
 }
 

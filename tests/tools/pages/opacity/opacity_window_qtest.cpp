@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -5,7 +7,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -27,7 +28,9 @@ namespace {
 
 QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
 QSlider* slider(QWidget* w, const char* name) { return w->findChild<QSlider*>(QString::fromLatin1(name)); }
-QRadioButton* radio(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(QString::fromLatin1(name)); }
+QRadioButton* radio(QWidget* w, const char* name) {
+    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
+}
 
 template <typename F>
 QString message_of(F&& act) {
@@ -102,7 +105,8 @@ void opacity_window_test::a_recorded_run_replays_to_the_same_bytes() {
         QTest::mouseClick(radio(&w, "sides_3"), Qt::LeftButton);
         QTest::keyClicks(field(&w, "ex_pages"), QStringLiteral("1-3"));
         state.files = {t / "recorded" / "in.pdf"};
-        QCOMPARE(message_of([&] { w.do_action(); }), QStringLiteral("in_opacity.pdf file with opacity created."));
+        QCOMPARE(message_of([&] { w.do_action(); }),
+                 QStringLiteral("in_opacity.pdf file with opacity created."));
     }
     QVERIFY(state.script_file_out.close().ok);
     state.run_mode.clear();
@@ -110,7 +114,8 @@ void opacity_window_test::a_recorded_run_replays_to_the_same_bytes() {
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("opacity"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1"));
+             QStringLiteral(
+                 "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_opacity.pdf");
 
     app_state replay;
@@ -120,7 +125,8 @@ void opacity_window_test::a_recorded_run_replays_to_the_same_bytes() {
     orvane::ui::window_step_host host(nullptr, user);
     orvane::scripts::script_runner runner(replay, host, user);
     message_of([&] { runner.replay("proof"); });
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_opacity.pdf"), test::read_bytes(t / "recorded" / "in_opacity.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_opacity.pdf"),
+             test::read_bytes(t / "recorded" / "in_opacity.pdf"));
 }
 
 QTEST_MAIN(opacity_window_test)

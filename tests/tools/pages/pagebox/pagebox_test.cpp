@@ -1,7 +1,6 @@
 // The page boxes tool: presets, the settings line, the page choice, the box
 // rewriting of one page object, and whole files read back by pdfinfo.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "geometry/number_text.h"
@@ -27,8 +26,9 @@ TEST(PageboxSettings, PresetsLineAndPages) {
     EXPECT_FALSE(s.boxes_enabled);
     select_preset(s, 0);
     s.topm = s.bottomm = s.leftm = s.rightm = "3.00";
-    const std::string line = "topm~3.00|bottomm~3.00|leftm~3.00|rightm~3.00|print~1,0,0|mediabox~1|artbox~0|cropbox~1|"
-                             "bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~";
+    const std::string line =
+        "topm~3.00|bottomm~3.00|leftm~3.00|rightm~3.00|print~1,0,0|mediabox~1|artbox~0|cropbox~1|"
+        "bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~";
     EXPECT_EQ(pagebox_settings_line(s), line);
     pagebox_settings back;
     apply_pagebox_line(back, line);
@@ -50,15 +50,19 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
     pagebox_settings s;
     s.topm = s.bottomm = s.leftm = s.rightm = "3.00";
     std::string error;
-    const auto page = pagebox_page("12 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 13 0 R>>\rendobj",
-                                   "0 0 595.28 841.89", s, unit::mm, error);
+    const auto page = pagebox_page(
+        "12 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 13 0 R>>\rendobj",
+        "0 0 595.28 841.89", s, unit::mm, error);
     ASSERT_TRUE(page);
     EXPECT_EQ(*page,
-              "12 0 obj\r<</TrimBox [8.50 8.50 586.78 833.39]/BleedBox [0.00 0.00 595.28 841.89]/CropBox [0.00 0.00 "
-              "595.28 841.89]/Type /Page /Parent 2 0 R /MediaBox[0.00 0.00 595.28 841.89] /Contents 13 0 R>>\rendobj");
+              "12 0 obj\r<</TrimBox [8.50 8.50 586.78 833.39]/BleedBox [0.00 0.00 595.28 841.89]/CropBox "
+              "[0.00 0.00 "
+              "595.28 841.89]/Type /Page /Parent 2 0 R /MediaBox[0.00 0.00 595.28 841.89] /Contents 13 0 "
+              "R>>\rendobj");
     select_preset(s, 1);
-    const auto online = pagebox_page("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj", "0 0 10 10", s,
-                                     unit::mm, error);
+    const auto online =
+        pagebox_page("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj", "0 0 10 10",
+                     s, unit::mm, error);
     ASSERT_TRUE(online);
     EXPECT_EQ(online->find("TrimBox"), std::string::npos);
     EXPECT_NE(online->find("/CropBox [0.00 0.00 10.00 10.00]"), std::string::npos);
@@ -67,7 +71,8 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
     EXPECT_EQ(geometry::points(0.3, unit::cm), "8.5");
     select_preset(s, 0);
     s.leftm = s.rightm = "200";
-    EXPECT_FALSE(pagebox_page("1 0 obj <</MediaBox [0 0 595 842]>> endobj", "0 0 595 842", s, unit::mm, error));
+    EXPECT_FALSE(
+        pagebox_page("1 0 obj <</MediaBox [0 0 595 842]>> endobj", "0 0 595 842", s, unit::mm, error));
     EXPECT_EQ(error, "The bleed margins are larger than the page.");
 }
 
@@ -85,7 +90,8 @@ TEST(PageboxRun, ChosenPagesGetTheirBoxes) {
     test::recording_user_port user;
     const auto tools = tools::builtin_tools();
     const auto run = scripts::run_step_on_each(
-        tools, "pagebox", "topm~10|bottomm~10|leftm~5|rightm~5|print~1,0,0|sides~0,0,0,1|ex_pages~1,3-9", {in}, user);
+        tools, "pagebox", "topm~10|bottomm~10|leftm~5|rightm~5|print~1,0,0|sides~0,0,0,1|ex_pages~1,3-9",
+        {in}, user);
     ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
     EXPECT_EQ(run.reports[0].text, "boxes_pagebox.pdf with page boxes file created.");
     const auto out = dir / "boxes_pagebox.pdf";

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -5,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -25,7 +26,9 @@ namespace test = orvane::test;
 
 namespace {
 
-QRadioButton* radio(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(QString::fromLatin1(name)); }
+QRadioButton* radio(QWidget* w, const char* name) {
+    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
+}
 QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
 QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
 
@@ -73,7 +76,8 @@ void pagebox_window_test::opening_presets_and_margins() {
     QTest::mouseClick(box(&w, "trimbox"), Qt::LeftButton);
     QVERIFY(!w.pagebox().settings().boxes[orvane::trim_box]);
     QTest::mouseClick(radio(&w, "print_online_1"), Qt::LeftButton);
-    QVERIFY(box(&w, "cropbox")->isChecked() && !box(&w, "bleedbox")->isChecked() && !box(&w, "cropbox")->isEnabled());
+    QVERIFY(box(&w, "cropbox")->isChecked() && !box(&w, "bleedbox")->isChecked() &&
+            !box(&w, "cropbox")->isEnabled());
 
     QTest::mouseClick(radio(&w, "sides_3"), Qt::LeftButton);
     QVERIFY(field(&w, "ex_pages")->isVisible());
@@ -106,7 +110,8 @@ void pagebox_window_test::a_recorded_run_replays_to_the_same_bytes() {
         QTest::mouseClick(radio(&w, "print_online_2"), Qt::LeftButton);
         QTest::mouseClick(box(&w, "artbox"), Qt::LeftButton);
         state.files = {t / "recorded" / "in.pdf"};
-        QCOMPARE(message_of([&] { w.do_action(); }), QStringLiteral("in_pagebox.pdf with page boxes file created."));
+        QCOMPARE(message_of([&] { w.do_action(); }),
+                 QStringLiteral("in_pagebox.pdf with page boxes file created."));
     }
     QVERIFY(state.script_file_out.close().ok);
     state.run_mode.clear();
@@ -114,7 +119,8 @@ void pagebox_window_test::a_recorded_run_replays_to_the_same_bytes() {
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("pagebox"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("topm~3|bottomm~|leftm~|rightm~|print~0,0,1|mediabox~1|artbox~0|cropbox~1|bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~"));
+             QStringLiteral("topm~3|bottomm~|leftm~|rightm~|print~0,0,1|mediabox~1|artbox~0|cropbox~1|"
+                            "bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_pagebox.pdf");
 
     app_state replay;
@@ -125,7 +131,8 @@ void pagebox_window_test::a_recorded_run_replays_to_the_same_bytes() {
     orvane::ui::window_step_host host(nullptr, user);
     orvane::scripts::script_runner runner(replay, host, user);
     message_of([&] { runner.replay("proof"); });
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_pagebox.pdf"), test::read_bytes(t / "recorded" / "in_pagebox.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_pagebox.pdf"),
+             test::read_bytes(t / "recorded" / "in_pagebox.pdf"));
 }
 
 QTEST_MAIN(pagebox_window_test)

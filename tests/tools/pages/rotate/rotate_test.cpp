@@ -2,7 +2,6 @@
 // with the recorded angle kept, and whole files turned, mirrored and
 // rendered, with bookmarks carried to the new pages.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -52,26 +51,31 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
     in.changed = true;
     rotate_settings s = with("rot~1");
     EXPECT_EQ(rotate_page_text(s, in),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject <</P7 7 0 "
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
+              "<</P7 7 0 "
               "R >>>> /Contents [43 0 R ] /Rotate 180>>\rendobj");
-    EXPECT_EQ(rotate_stream_text(s, in), "43 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
+    EXPECT_EQ(rotate_stream_text(s, in),
+              "43 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
     in.changed = false;
     EXPECT_EQ(rotate_page_text(s, in).find("/Rotate"), std::string::npos);
     in.box = "10 20 622 812";
     EXPECT_NE(rotate_page_text(s, in).find("/MediaBox [0 0 612.000 792.000]"), std::string::npos);
     in.annots = "[12 0 R 13 0 R]";
-    EXPECT_NE(rotate_page_text(s, in).find("<</Type /Page /Annots [12 0 R 13 0 R] /Parent "), std::string::npos);
+    EXPECT_NE(rotate_page_text(s, in).find("<</Type /Page /Annots [12 0 R 13 0 R] /Parent "),
+              std::string::npos);
 
     // The two mirrors, 43 characters each.
     in.annots = {};
     in.changed = true;
     in.box = "0 0 595.276 841.89";
     s = with("rotate_flip~0,1");
-    EXPECT_EQ(rotate_stream_text(s, in),
-              "43 0 obj\r<</Length 43>>\rstream\r\n1 0 0 1 595.28 0 cm -1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
+    EXPECT_EQ(
+        rotate_stream_text(s, in),
+        "43 0 obj\r<</Length 43>>\rstream\r\n1 0 0 1 595.28 0 cm -1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
     s = with("rotate_flip~0,1|hor_ver~0,1");
-    EXPECT_EQ(rotate_stream_text(s, in),
-              "43 0 obj\r<</Length 43>>\rstream\r\n1 0 0 1 0 841.89 cm 1 0 0 -1 0 0 cm /P7 Do\rendstream\rendobj");
+    EXPECT_EQ(
+        rotate_stream_text(s, in),
+        "43 0 obj\r<</Length 43>>\rstream\r\n1 0 0 1 0 841.89 cm 1 0 0 -1 0 0 cm /P7 Do\rendstream\rendobj");
     EXPECT_EQ(rotate_page_text(s, in).find("/Rotate"), std::string::npos);
 }
 
@@ -80,7 +84,8 @@ TEST(RotateSettings, LinesAndTheRecordedAngle) {
     EXPECT_EQ(s, (rotate_settings{0, 0, 0, 2, ""}));
     EXPECT_EQ(rotate_settings_line(s), "rotate_flip~1,0|hor_ver~1,0|rot~0|sides~0,0,1,0,0,0|ex_pages~");
     s = with("rotate_flip~0,1|hor_ver~0,1|rot~0|sides~0,0,0,1,0,0|ex_pages~1,5-7,10");
-    EXPECT_EQ(rotate_settings_line(s), "rotate_flip~0,1|hor_ver~0,1|rot~0|sides~0,0,0,1,0,0|ex_pages~1,5-7,10");
+    EXPECT_EQ(rotate_settings_line(s),
+              "rotate_flip~0,1|hor_ver~0,1|rot~0|sides~0,0,0,1,0,0|ex_pages~1,5-7,10");
     EXPECT_EQ(with("ROT~2").rot, 2);
     EXPECT_EQ(with("rot~1.9").rot, 1);
     EXPECT_EQ(with("rot~7").rot, 0);
@@ -130,8 +135,11 @@ TEST_F(RotateRun, TurnedAndMirroredPagesRender) {
     EXPECT_EQ(page->height, 595);
     // Turned a quarter clockwise, the top-left corner goes to the top right.
     auto corner = [](const test::rendered_page& p, int x, int y) {
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 3;
-        return test::rgb{static_cast<unsigned char>(p.pixels[at]), static_cast<unsigned char>(p.pixels[at + 1]),
+        const std::size_t at =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) *
+            3;
+        return test::rgb{static_cast<unsigned char>(p.pixels[at]),
+                         static_cast<unsigned char>(p.pixels[at + 1]),
                          static_cast<unsigned char>(p.pixels[at + 2])};
     };
     EXPECT_LT(corner(*page, 842 - 30, 30).r, 40);
@@ -153,8 +161,8 @@ TEST_F(RotateRun, NumbersAndBookmarksFollowTheNewPages) {
     for (int i = 0; i < 2; ++i) b.add_page({});
     const int outline = b.reserve();
     const int item = b.reserve();
-    b.set_object(outline, "<< /Type /Outlines /First " + std::to_string(item) + " 0 R /Last " + std::to_string(item) +
-                              " 0 R /Count 1 >>");
+    b.set_object(outline, "<< /Type /Outlines /First " + std::to_string(item) + " 0 R /Last " +
+                              std::to_string(item) + " 0 R /Count 1 >>");
     b.set_object(item, "<< /Title (Two) /Parent " + std::to_string(outline) + " 0 R /Dest [" +
                            std::to_string(b.page_numbers()[1]) + " 0 R /Fit] >>");
     b.set_catalog_extra("/Outlines " + std::to_string(outline) + " 0 R");
@@ -167,13 +175,15 @@ TEST_F(RotateRun, NumbersAndBookmarksFollowTheNewPages) {
     const std::int64_t last = e.reader().last_obj;
     ASSERT_TRUE(e.write_pdf(in, {}, user).written);
     const std::string bytes = test::read_bytes(dir / "marks_rotated.pdf");
-    EXPECT_NE(bytes.find("/Count 2 /Kids [\r" + std::to_string(last + 2) + " 0 R " + std::to_string(last + 4) + " 0 R]"),
+    EXPECT_NE(bytes.find("/Count 2 /Kids [\r" + std::to_string(last + 2) + " 0 R " +
+                         std::to_string(last + 4) + " 0 R]"),
               std::string::npos);
     EXPECT_NE(bytes.find("/Size " + std::to_string(last + 6) + " "), std::string::npos);
     EXPECT_NE(bytes.find("/Dest [" + std::to_string(last + 4) + " 0 R /Fit]"), std::string::npos);
     EXPECT_NE(bytes.find("/Outlines"), std::string::npos);
     EXPECT_QPDF_CHECK_OK(dir / "marks_rotated.pdf");
-    const auto json = test::run_program({"qpdf", "--json", "--json-key=outlines", (dir / "marks_rotated.pdf").string()});
+    const auto json =
+        test::run_program({"qpdf", "--json", "--json-key=outlines", (dir / "marks_rotated.pdf").string()});
     EXPECT_NE(json.output.find("\"destpageposfrom1\": 2"), std::string::npos) << json.output;
 }
 

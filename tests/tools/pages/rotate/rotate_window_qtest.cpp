@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -5,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -19,14 +20,16 @@
 #include "ui/window_step_host.h"
 
 using orvane::app_state;
-using orvane::ui::rotate_window;
 using orvane::select_axis;
+using orvane::ui::rotate_window;
 namespace fs = std::filesystem;
 namespace test = orvane::test;
 
 namespace {
 
-QRadioButton* radio(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(QString::fromLatin1(name)); }
+QRadioButton* radio(QWidget* w, const char* name) {
+    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
+}
 
 template <typename F>
 QString message_of(F&& act) {
@@ -105,7 +108,8 @@ void rotate_window_test::a_landscape_step_recorded_at_180_replays_at_180_to_the_
     const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("rotate"));
-    QCOMPARE(QString::fromStdString(lines[2]), QStringLiteral("rotate_flip~1,0|hor_ver~1,0|rot~1|sides~0,0,0,0,1,0|ex_pages~"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral("rotate_flip~1,0|hor_ver~1,0|rot~1|sides~0,0,0,0,1,0|ex_pages~"));
     const std::string recorded = test::read_bytes(t / "recorded" / "in_rotated.pdf");
     QVERIFY(recorded.find("/Rotate 180>>") != std::string::npos);
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_rotated.pdf");
