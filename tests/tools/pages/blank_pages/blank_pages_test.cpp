@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/page_reader.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -179,6 +180,24 @@ TEST_F(BlankPagesRun, FilesThatCannotTakeBlankPagesAreRefused) {
     EXPECT_EQ(run.reports[0].text, "Page 6 is out of range.");
     EXPECT_FALSE(std::filesystem::exists(dir / "five_blank.pdf"));
     EXPECT_FALSE(std::filesystem::exists(dir / "mixed_blank.pdf"));
+}
+
+TEST(BlankPagesReader, TheQuietFormWalksThePageListAlone) {
+    const pdf::reader_options loud = blank_pages_reader_options();
+    EXPECT_EQ(loud.depth, pdf::analysis_depth::page_walk);
+    EXPECT_FALSE(loud.rotation_swap);
+    EXPECT_FALSE(loud.filter_missing_by_catalog);
+    EXPECT_FALSE(loud.size_walk_caption);
+    const pdf::reader_options quiet = blank_pages_reader_options(true);
+    EXPECT_FALSE(quiet.captions);
+    EXPECT_FALSE(quiet.check_pages);
+    pdf::reader_state state;
+    state.options = quiet;
+    state.mb = coloured(3);
+    test::recording_user_port user;
+    ASSERT_TRUE(pdf::analyze(state, user));
+    EXPECT_EQ(state.pages.size(), 3u);
+    EXPECT_TRUE(user.captions.empty());
 }
 
 TEST_F(BlankPagesRun, TheFirstPagesOwnRotationAndReplayedBytes) {
