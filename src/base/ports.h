@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ public:
     virtual void set_progress_visible(bool visible) = 0;
     // Runs happen on the one UI thread; the window repaints what changed.
     virtual void repaint() = 0;
+    // A save dialog for a new file: `proposed` names the folder it opens in
+    // and the name it proposes; nothing when the user cancels. Without a
+    // window nobody is asked and the proposal is taken.
+    virtual std::optional<std::filesystem::path> choose_save_file(const std::filesystem::path& proposed) {
+        return proposed;
+    }
 };
 
 // A user port that says and shows nothing, for runs without a window.

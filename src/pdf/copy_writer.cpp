@@ -447,7 +447,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             const auto header = read_object_header(source, 0);
             const std::int64_t generation = header ? header->generation : 0;
             if (options.pages == page_handling::copy) {
-                out.write_object(n, source, generation);
+                std::optional<std::string> rewritten;
+                if (options.rewrite_page) rewritten = options.rewrite_page(p, n, source);
+                out.write_object(n, rewritten ? std::string_view(*rewritten) : source, generation);
             } else {
                 page_rewrite_input input;
                 input.parent = page_tree;

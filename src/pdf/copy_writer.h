@@ -70,6 +70,11 @@ struct copy_writer_options {
     // through it too, for the destinations it holds in place (an open
     // action, named destinations). Empty: objects are copied as they stand.
     std::function<std::optional<std::string>(std::int64_t number, std::string_view text)> copy_object;
+    // With page_handling::copy: the text written in place of a source page
+    // (tools that rewrite chosen pages in place); nullopt copies it as it
+    // stands. Empty: every page is copied.
+    std::function<std::optional<std::string>(std::size_t page_index, std::int64_t number, std::string_view text)>
+        rewrite_page;
 };
 
 // The output as the tool's phase sees it: every object goes through

@@ -48,6 +48,25 @@ catalog_options entry_setting_catalog(std::string key, std::string value) {
     return o;
 }
 
+catalog_options structure_tree_catalog(std::int64_t page_tree_offset) {
+    catalog_options o;
+    o.page_tree_offset = page_tree_offset;
+    o.removed_keys = {"StructTreeRoot"};
+    return o;
+}
+
+catalog_options pages_kept_catalog() {
+    catalog_options o = structure_tree_catalog(0);
+    o.keep_pages = true;
+    return o;
+}
+
+catalog_options unchanged_catalog() {
+    catalog_options o = pages_kept_catalog();
+    o.removed_keys.clear();
+    return o;
+}
+
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
                      const catalog_options& options, bool ignore_bookmarks) {
     // Edited by key, so a comment must not hide a key or take in a new value.

@@ -45,6 +45,9 @@ catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Out
 // The source's page tree kept, nothing removed, one entry set (page labels
 // set /PageLabels, bookmarks /Outlines).
 catalog_options entry_setting_catalog(std::string key, std::string value);
+catalog_options structure_tree_catalog(std::int64_t page_tree_offset);  // StructTreeRoot alone
+catalog_options pages_kept_catalog();   // /Pages kept, StructTreeRoot removed (page boxes)
+catalog_options unchanged_catalog();    // /Pages kept, nothing removed (opacity)
 
 // An inherited page attribute as the reader's page-tree walk gives it: the
 // page's own value, else the nearest ancestor's; a reference resolved to the

@@ -32,6 +32,9 @@ struct reader_options {
     // The action button names each step ("Analyzing PDF", "Reading Page
     // details", ...) and the progress bar moves.
     bool captions = true;
+    // The page-tree walk names its step "Reading Page sizes"; off, the
+    // caption of the step before it stays while the bar moves.
+    bool size_walk_caption = true;
     // One fresh object number per page (ccobj), for the page's form object.
     bool reserve_page_numbers = true;
     // Every page's box is read; off, the first page's box stands for all

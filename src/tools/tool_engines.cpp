@@ -4,7 +4,14 @@
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
+#include "tools/imposition/ss_perfect/ss_perfect_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
+#include "tools/pages/blank_pages/blank_pages_engine.h"
+#include "tools/pages/blank_pdf/blank_pdf.h"
+#include "tools/pages/duplicate/duplicate_engine.h"
+#include "tools/pages/opacity/opacity_engine.h"
+#include "tools/pages/pagebox/pagebox_engine.h"
+#include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane::tools {
 
@@ -26,10 +33,17 @@ void add(scripts::tool_registry& tools, std::string_view word) {
 scripts::tool_registry builtin_tools() {
     scripts::tool_registry tools;
     add<make_add_text_engine>(tools, "add_text");
+    add<make_blank_pages_engine>(tools, "blank_page");
     add<make_bookmarks_engine>(tools, "bookmarks");
     add<make_centre_pin_engine>(tools, "centre_pin");
+    add<make_duplicate_engine>(tools, "duplicate");
+    add<make_opacity_engine>(tools, "opacity");
     add<make_page_labels_engine>(tools, "page_labels");
+    add<make_pagebox_engine>(tools, "pagebox");
+    add<make_rotate_engine>(tools, "rotate");
     add<make_single_copy_engine>(tools, "single_copy");
+    add<make_ss_perfect_engine>(tools, "ss_perfect");
+    tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
     return tools;
 }
 

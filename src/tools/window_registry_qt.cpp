@@ -7,7 +7,14 @@
 #include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/pages/add_text/add_text_window.h"
+#include "tools/pages/blank_pages/blank_pages_window.h"
+#include "tools/pages/blank_pdf/blank_pdf_window.h"
+#include "tools/pages/duplicate/duplicate_window.h"
+#include "tools/pages/opacity/opacity_window.h"
+#include "tools/pages/pagebox/pagebox_window.h"
+#include "tools/pages/rotate/rotate_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -16,13 +23,20 @@ void register_windows() {
     // One line per built tool window. A key without a line opens an empty
     // window under the tool's title.
     ui::register_tool_window("add_text", ui::make_add_text_window);
+    ui::register_tool_window("blank_page", ui::make_blank_pages_window);
+    ui::register_tool_window("blank_pdf", ui::make_blank_pdf_window);
     ui::register_tool_window("bookmarks", ui::make_bookmarks_window);
     ui::register_tool_window("centre_pin", ui::make_centre_pin_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
+    ui::register_tool_window("duplicate", ui::make_duplicate_window);
+    ui::register_tool_window("opacity", ui::make_opacity_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);
+    ui::register_tool_window("pagebox", ui::make_pagebox_window);
+    ui::register_tool_window("rotate", ui::make_rotate_window);
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
+    ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
 }
 
 }  // namespace orvane::tools

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,6 +106,18 @@ void qt_user_port::repaint() {
         if (w && w->isVisible()) w->repaint();
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::optional<std::filesystem::path> qt_user_port::choose_save_file(const std::filesystem::path& proposed) {
+    // Qt's own dialog, so that it looks and behaves the same on every desktop.
+    QFileDialog dialog(parent_, QString(), QString::fromStdString(proposed.parent_path().string()),
+                       QStringLiteral("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setObjectName(QStringLiteral("save_dialog"));
+    dialog.selectFile(QString::fromStdString(proposed.filename().string()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
 }  // namespace orvane::ui

@@ -60,6 +60,7 @@ public:
     void set_progress_value(int value) override;
     void set_progress_visible(bool visible) override;
     void repaint() override;
+    std::optional<std::filesystem::path> choose_save_file(const std::filesystem::path& proposed) override;
 
 private:
     QPointer<QWidget> parent_;

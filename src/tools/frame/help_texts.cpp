@@ -543,6 +543,210 @@ constexpr std::string_view data_generator_text =
     "13.  To make a new data file by appending the data of one file to another,\r\n"
     "      click the Append Files button and select the two files and the output file.";
 
+constexpr std::string_view split_help_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Split each page of a PDF file into as many parts as needed. Useful to split a\r\n"
+    "     facing-page (spread) design into two parts for saddle-stitched imposition.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Choose horizontal or vertical splitting.\r\n"
+    "\r\n"
+    " 2. Choose the direction: left to right or right to left, or top to bottom or bottom\r\n"
+    "     to top.\r\n"
+    "\r\n"
+    " 3. When the first page is the cover of a centre-pinned book, tick \"First page is a\r\n"
+    "     Cover Page\".\r\n"
+    "\r\n"
+    " 4. Choose how the split values are given: as parts, as percentages or as values in\r\n"
+    "     mm. With values, one value may be left blank: it takes the remaining portion.\r\n"
+    "\r\n"
+    " 5. A value left blank can be left out of the split by ticking \"Ignore Blanks\".\r\n"
+    "\r\n"
+    " 6. Enter the split values. The \"+\" button adds a part, the \"-\" button removes one\r\n"
+    "     and the \"C\" button clears the entries. \"1,1\" gives two equal halves, \"1,1,1\"\r\n"
+    "     three equal parts, \"1,2,1\" three parts of 25 %, 50 % and 25 %.\r\n"
+    "\r\n"
+    " 7. When a page is split into two parts, an overlap length in the middle can be\r\n"
+    "     given.\r\n"
+    "\r\n"
+    " 8. Choose the pages to split. When only some are chosen, tick \"Delete other pages\"\r\n"
+    "     to leave the others out of the output.\r\n"
+    "\r\n"
+    " 9. To give the files, drag and drop one or more PDF files on the action button, or\r\n"
+    "     click the button to browse and choose them.\r\n"
+    "\r\n"
+    "10. The output file is named after the input file with \"_hsplit\" or \"_vsplit\" added.";
+
+constexpr std::string_view resize_help_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Crop the pages, or make them larger by adding white or coloured margins.\r\n"
+    "\r\n"
+    " 2. Add bleed to a PDF file.\r\n"
+    "\r\n"
+    " 3. Bring all pages of a file whose page sizes vary to one size.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Tick \"Extend as Bleed\" to add bleed made by mirroring the page edges.\r\n"
+    "\r\n"
+    " 2. Tick \"Set Size\" to give the final page size, or to set it to the largest or\r\n"
+    "     smallest page size of a file whose sizes vary.\r\n"
+    "\r\n"
+    " 3. Choose the anchor point of the resizing.\r\n"
+    "\r\n"
+    " 4. Untick \"Set Size\" to give how much is cropped or added on each side of the page.\r\n"
+    "\r\n"
+    " 5. Choose all, selected, odd or even pages.\r\n"
+    "\r\n"
+    " 6. With the page selection \"Right,Left\" or \"Bottom,Top\" the margins are applied\r\n"
+    "     alternately on odd and even pages.\r\n"
+    "\r\n"
+    " 7. To give the files, drag and drop one or more PDF files on the action button, or\r\n"
+    "     click the button to browse and choose them.\r\n"
+    "\r\n"
+    " 8. The output file is named after the input file with \"_resized\" added.";
+
+constexpr std::string_view join_help_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Join every two or more pages into one page: a file of 10 pages joined by 2 gives\r\n"
+    "     5 pages.\r\n"
+    "\r\n"
+    " 2. Join given pages into one or more pages, each output page taking the same number\r\n"
+    "     of pages.\r\n"
+    "\r\n"
+    " 3. Join every two pages to view them as facing pages.\r\n"
+    "\r\n"
+    " 4. Join the last page to the left, right, top or bottom of each page.\r\n"
+    "\r\n"
+    " 5. Merge the last page as background or foreground onto each page or onto selected\r\n"
+    "     pages. For instance, to add a common template to a variable-data file, make the\r\n"
+    "     variable-data file (with the add-text tool or otherwise), add the template as\r\n"
+    "     its last page and join with the merge-last-page option.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Give the number of pages to join; left blank, all pages are joined.\r\n"
+    "\r\n"
+    " 2. Choose one of the five options if needed.\r\n"
+    "\r\n"
+    " 3. With \"Facing Pages\", tick \"Cover included\" when the first and last pages are a\r\n"
+    "     wrapper or cover.\r\n"
+    "\r\n"
+    " 4. With \"Join last page before each page\" the last page goes to the left of each\r\n"
+    "     page when joining horizontally, and above it when joining vertically.\r\n"
+    "\r\n"
+    " 5. With \"Join last page after each page\" it goes to the right, or below.\r\n"
+    "\r\n"
+    " 6. \"Merge last two pages as background (Odd / Even)\", or as foreground, merges the\r\n"
+    "     last two pages with the odd and the even pages.\r\n"
+    "\r\n"
+    " 7. \"Merge last page as background\", or as foreground, merges the last page with all\r\n"
+    "     pages or with the selected pages.\r\n"
+    "\r\n"
+    " 8. Choose horizontal or vertical joining.\r\n"
+    "\r\n"
+    " 9. Give the gutter between the pages.\r\n"
+    "\r\n"
+    "10. Give the bleed that the pages carry.\r\n"
+    "\r\n"
+    "11. Tick \"Cut Marks\" if wanted.\r\n"
+    "\r\n"
+    "12. To give the files, drag and drop one or more PDF files on the action button, or\r\n"
+    "     click the button to browse and choose them.\r\n"
+    "\r\n"
+    "13. The output file is named after the input file with \"_joined\" added.";
+
+constexpr std::string_view scale_help_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Scale all or given pages of a PDF file to another size.\r\n"
+    "\r\n"
+    " 2. Bring all or given pages to one size, the largest or the smallest.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Give the width and the height follows in proportion. With \"Stretch to size\"\r\n"
+    "     ticked only the width is scaled.\r\n"
+    "\r\n"
+    " 2. Give the height and the width follows. With \"Stretch to size\" ticked only the\r\n"
+    "     height is scaled.\r\n"
+    "\r\n"
+    " 3. Give width and height with \"Increase to Exact Size\", \"Crop to Exact Size\" and\r\n"
+    "     \"Stretch to size\" unticked: the pages are scaled in proportion to the largest\r\n"
+    "     size that fits.\r\n"
+    "\r\n"
+    " 4. With \"Increase to Exact Size\" ticked the pages are scaled in proportion to the\r\n"
+    "     largest size that fits, and white or the chosen colour fills them up to exactly\r\n"
+    "     the given width and height.\r\n"
+    "\r\n"
+    " 5. With \"Crop to Exact Size\" ticked they are scaled in proportion to the largest\r\n"
+    "     size possible and cropped to exactly the given width and height.\r\n"
+    "\r\n"
+    " 6. With \"Stretch to size\" ticked they are stretched to the given width and height.\r\n"
+    "\r\n"
+    " 7. \"Maximum\" or \"Minimum\" sets width and height to the largest or smallest page\r\n"
+    "     size in the file; the exact-size box may be ticked or not, as needed.\r\n"
+    "\r\n"
+    " 8. Choose the pages: all, odd, even or given pages.\r\n"
+    "\r\n"
+    " 9. To give the files, drag and drop one or more PDF files on the action button, or\r\n"
+    "     click the button to browse and choose them.\r\n"
+    "\r\n"
+    "10. The output file is named after the input file with \"_scaled\" added.";
+
+constexpr std::string_view tile_help_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Tile pages that are larger than the print size. The tiles are then pasted\r\n"
+    "     together along the alignment marks to make up the large page.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Choose or type the sheet and print sizes in the selected unit, or in another\r\n"
+    "     unit by typing \"mm\", \"cm\" or \"in\" after the number.\r\n"
+    "\r\n"
+    " 2. Give the overlap length for pasting the tiles together.\r\n"
+    "\r\n"
+    " 3. Tick or untick \"Duplex\".\r\n"
+    "\r\n"
+    " 4. Tick or untick \"Auto Rotate\". When ticked, the sheet is turned if that needs\r\n"
+    "     fewer tiles.\r\n"
+    "\r\n"
+    " 5. Tick or untick \"Tile Number\". When ticked, each tile carries its number.\r\n"
+    "\r\n"
+    " 6. Drop the PDF file on the action button, or click the button to choose it.\r\n"
+    "\r\n"
+    " 7. The output file is named after the input file with \"_tiled\" added.";
+
+constexpr std::string_view ss_perfect_help_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Put the pages of saddle-stitched spreads back into single pages in perfect\r\n"
+    "     (reading) order.\r\n"
+    "\r\n"
+    " 2. Do the same for spreads of a book sewn in sections for perfect binding.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Choose the type of spreads: \"Saddle Stitch\" or \"Section Sewed Perfect\".\r\n"
+    "\r\n"
+    " 2. For section-sewn spreads give the sections: \"8x16,1x8+4,1x8\" means 8 sections of\r\n"
+    "     16 pages, then 1 section of 4 pages inserted into a section of 8 pages, then 1\r\n"
+    "     section of 8 pages.\r\n"
+    "\r\n"
+    " 3. Choose how the spreads lie, \"Horizontal\" or \"Vertical\". For vertical spreads\r\n"
+    "     also choose whether the last page is turned (\"Last Page Rotate\").\r\n"
+    "\r\n"
+    " 4. Drop the PDF file on the action button, or click the button to choose it.\r\n"
+    "\r\n"
+    " 5. The output file is named after the input file with a suffix that tells how the\r\n"
+    "     spreads were cut.";
+
+
 // Titles are the windows' own, odd spellings included. An empty text is
 // filled in when its tool is built.
 constexpr std::string_view page_labels_text =
@@ -601,17 +805,17 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_signature", "SiGNATURE - Help", 14, ""},
     {"help_gang", "GANG - Help", 14, ""},
     {"help_manual", "MANUAL IMPOSITION - Help", 14, ""},
-    {"help_tile", "TILE - Help", 14, ""},
-    {"help_ss_perfect", "EXTRACT - Help", 14, ""},
+    {"help_tile", "TILE - Help", 14, tile_help_text},
+    {"help_ss_perfect", "EXTRACT - Help", 14, ss_perfect_help_text},
     {"help_page", "PAGES - Help", 14, ""},
     {"help_combine", "COMBINE - Help", 14, ""},
     {"help_duplicate", "DUPLICATE - Help", 14, duplicate_text},
     {"help_blank", "BLANK PAGE - Help", 14, blank_text},
     {"help_blank_pdf", "BLANK PDF - Help", 14, blank_pdf_text},
-    {"help_split", "SPLIT - Help", 14, ""},
-    {"help_join", "JOIN - Help", 20, ""},
-    {"help_scale", "SCALE - Help", 14, ""},
-    {"help_resize", "RESIZE - Help", 14, ""},
+    {"help_split", "SPLIT - Help", 14, split_help_text},
+    {"help_join", "JOIN - Help", 20, join_help_text},
+    {"help_scale", "SCALE - Help", 14, scale_help_text},
+    {"help_resize", "RESIZE - Help", 14, resize_help_text},
     {"help_rotate", "ROTATE - Help", 14, rotate_text},
     {"help_opacity", "OPACITY - Help", 14, opacity_text},
     {"help_pagebox", "SPLIT - Help", 14, pagebox_text},

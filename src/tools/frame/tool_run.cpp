@@ -58,8 +58,10 @@ bool drag_looks_like_pdf(std::string_view path, drag_test test) {
     return base::same_text(rest.substr(0, rest.find('.')), "pdf");
 }
 
-run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_state& state,
+run_outcome run_tool(const tool_description& described, tool_engine& engine, app_state& state,
                      base::user_port& user, base::opener_port& opener) {
+    tool_description tool = described;
+    engine.describe(tool);
     run_outcome out;
     if (auto refusal = engine.check_run()) {
         user.message(*refusal);
@@ -133,7 +135,8 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
     state.files = std::move(next_files);
 
     if (out.written > 0) {
-        user.message(inputs.size() == 1 ? last_mess : tool.plural_prefix + std::to_string(out.written) + tool.plural_text);
+        user.message(inputs.size() == 1 ? last_mess
+                                         : tool.plural_prefix + std::to_string(out.written) + tool.plural_text);
     }
 
     engine.after_run(inputs, user);

@@ -108,6 +108,9 @@ public:
     // what the tool leaves beside its outputs (a list of the books made).
     // `inputs` are the run's files as they stood at its start.
     virtual void after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) {}
+    // Fills in what of the description follows the settings at the start
+    // of a run (the caption and summary of a tool with two modes).
+    virtual void describe(tool_description& tool) const {}
 };
 
 // The output beside the input: the input's name up to its first ".pdf"

@@ -1,0 +1,103 @@
+// Times the page tools on a large generated file, each step run as a
+// replayed script would run it, in a child process so that its peak memory
+// is its own; beside each, qpdf doing the nearest comparable copy.
+//
+//   page_tools_bench [pages]
+//
+// The file has `pages` pages (2,000 by default), each with its own content
+// stream under an inherited A4 box; the saddle-stitch tool reads the same
+// file as spreads of one section.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "bench_user_port.h"
+#include "generated_pdf.h"
+#include "scripts/headless_host.h"
+#include "tools/tool_engines.h"
+
+namespace {
+
+struct tool_row {
+    const char* word;
+    std::string line;
+    const char* suffix;
+    std::vector<std::string> qpdf;  // {in} and {out} are replaced
+};
+
+int run_step(const char* word, const std::string& line, const std::filesystem::path& in) {
+    bench::bench_user_port user;
+    const auto run =
+        orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), word, line, {in}, user);
+    return run.error.empty() && !run.reports.empty() && run.reports[0].ok ? 0 : 1;
+}
+
+void report(const std::string& what, const bench::child_run& r, const std::filesystem::path& out) {
+    std::printf("%-44s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what.c_str(), r.ms,
+                r.peak_kb / 1024, r.status, bench::megabytes(out));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int pages = argc > 1 ? std::max(2, std::atoi(argv[1])) : 2'000;
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_page_tools_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto in = folder / "in.pdf";
+    if (!orvane::base::write_file_atomic(in, bench::generate_pdf(pages)).ok) {
+        std::printf("could not write %s\n", in.string().c_str());
+        return 1;
+    }
+    std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
+
+    const std::vector<tool_row> rows = {
+        {"ss_perfect",
+         "ss_or_perfect~1,0|ex_pages~|hor_ver~1,0|last_rotate~0",
+         "_hperfect.pdf",
+         {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"duplicate",
+         "pg_no~|delete_others~0|times~2|page_wise~0",
+         "_duplicated.pdf",
+         {"qpdf", "--empty", "--pages", "{in}", "1-z", "{in}", "1-z", "--", "{out}"}},
+        {"blank_page",
+         "fblanks~|lblanks~|ablanks~|pg_after~|vblanks~1|vpage~1",
+         "_blank.pdf",
+         {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"rotate",
+         "rotate_flip~1,0|hor_ver~1,0|rot~0|sides~0,0,1,0,0,0|ex_pages~",
+         "_rotated.pdf",
+         {"qpdf", "--rotate=+90", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"pagebox",
+         "topm~3|bottomm~3|leftm~3|rightm~3|print~1,0,0|sides~0,0,1,0|ex_pages~",
+         "_pagebox.pdf",
+         {"qpdf", "{in}", "{out}"}},
+        {"opacity",
+         "stroke_opacity_value~50|fill_opacity_value~50|same_value~1|ex_pages~All|sides~0,0,1,0",
+         "_opacity.pdf",
+         {"qpdf", "{in}", "{out}"}},
+    };
+    for (const auto& row : rows) {
+        const auto out = folder / (std::string("in") + row.suffix);
+        report(std::string("read + ") + row.word,
+               bench::run_in_child([&] { return run_step(row.word, row.line, in); }), out);
+        std::vector<std::string> argv_q;
+        const auto qout = folder / (std::string("qpdf_") + row.word + ".pdf");
+        for (const auto& a : row.qpdf)
+            argv_q.push_back(a == "{in}" ? in.string() : a == "{out}" ? qout.string() : a);
+        std::string shown = "qpdf";
+        for (std::size_t i = 1; i < row.qpdf.size(); ++i) {
+            shown += " " + (row.qpdf[i] == "{in}"    ? std::string("in.pdf")
+                            : row.qpdf[i] == "{out}" ? std::string("out.pdf")
+                                                     : row.qpdf[i]);
+        }
+        report(shown, bench::run(argv_q), qout);
+        const auto check = bench::run({"qpdf", "--check", out.string()});
+        std::printf("qpdf --check of the %s output: exit %d\n", row.word, check.status);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}

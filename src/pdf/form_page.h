@@ -1,0 +1,39 @@
+#pragma once
+// The new pages that page tools write: a page that draws one source page's
+// form object (the page object under its own number) through a small
+// uncompressed content stream of its own.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane::pdf {
+
+struct form_page_input {
+    std::int64_t number = 0;       // the page object
+    std::string_view annots;       // the source page's /Annots value, carried by reference; empty for none
+    std::int64_t parent = 0;       // the new page tree
+    double width = 0, height = 0;  // the MediaBox [0 0 width height], three decimals
+    // The form's object number as text ("4"): the resource /P4 4 0 R. Empty
+    // or reading 0: the XObject dictionary stays empty.
+    std::string_view form;
+    std::int64_t contents = 0;  // the content stream
+    std::string_view extra;     // entries after /Contents, " /Rotate 180"
+};
+
+// "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [0 0 W H] /Resources
+// <</XObject <</Pn n 0 R >>>> /Contents [C 0 R ]" extra ">>" CR "endobj".
+std::string form_page_text(const form_page_input& in);
+
+// A flat page tree whose kids are every second number from `first_page`:
+// "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR "F 0 R F+2 0 R ..." "]>>"
+// CR "endobj".
+std::string flat_page_tree_text(std::int64_t number, std::int64_t first_page, std::int64_t count);
+
+// "N 0 obj" CR "<</Length L>>" CR "stream" CR LF, the data, `after_data`
+// (a line end /Length does not count), "endstream" CR "endobj". "stream" is
+// followed by CR LF: readers accept CR LF or LF there, never CR alone. No
+// line end after "endobj": the output adds it.
+std::string stream_object_text(std::int64_t number, std::string_view data, std::string_view after_data = {});
+
+}  // namespace orvane::pdf

@@ -1,0 +1,31 @@
+#pragma once
+// The objects a kept page needs in a copied file: everything its object
+// reaches (get_page_objects), and what its resource dictionary reaches when
+// the page inherits that dictionary from a page-tree node, which the closure
+// itself never enters.
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "base/ports.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// The object numbers of every reference in a value, inside nested
+// dictionaries and arrays too; strings are never searched.
+std::vector<std::int64_t> references_in(std::string_view value);
+
+// Adds the closure of object `start` (page_objects of get_page_objects) to
+// `keep`.
+void add_closure(reader_state& state, std::int64_t start, base::user_port& user,
+                 std::unordered_set<std::int64_t>& keep);
+
+// Adds page `page`'s closure and, when the page has no /Resources of its
+// own, the closures of what its inherited resources name.
+void add_page_closure(reader_state& state, std::int64_t page, base::user_port& user,
+                      std::unordered_set<std::int64_t>& keep);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,137 @@
+#include "tools/imposition/ss_perfect/ss_perfect_engine.h"
+
+#include <vector>
+
+#include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/form_page.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/imposition/ss_perfect/ss_perfect_pages.h"
+
+namespace orvane {
+
+pdf::reader_options ss_perfect_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.rotation_swap = true;
+    o.filter_missing_by_catalog = false;
+    o.size_walk_caption = false;
+    return o;
+}
+
+tool_description ss_perfect_tool_description() {
+    tool_description t;
+    t.key = "ss_perfect";
+    t.title = "Saddle Stitch to Perfect";
+    t.caption = "Saddle Stitch to Perfect";
+    t.prompt = "Select PDF files to insert blank pages";
+    t.plural_text = " files created in Perect Order.";
+    t.help_key = "help_ss_perfect";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in,
+                                             const ss_perfect_settings& s) {
+    return output_name(pdf_in, s.hor_ver == 0 ? "_hperfect.pdf" : "_vperfect.pdf");
+}
+
+std::string ss_perfect_created_text(std::string_view output_name) {
+    return "Split " + std::string(output_name) + " file created with pages in Perfect Order.";
+}
+
+ss_perfect_engine::ss_perfect_engine(app_state& state) : state_(state), settings_(ss_perfect_defaults()) {
+    reader_.options = ss_perfect_reader_options();
+}
+
+bool ss_perfect_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void ss_perfect_engine::blank() { pdf::blank(reader_); }
+
+void ss_perfect_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_ss_perfect_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void ss_perfect_engine::write_script(base::line_writer& script) { write_ss_perfect_step(script, settings_); }
+
+write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
+                                           base::user_port& user) {
+    write_outcome outcome;
+    const auto box = reader_.page_dim.empty() ? std::nullopt : pdf::read_box(reader_.page_dim.front());
+    if (reader_.pages.empty() || !box) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    const auto spreads = static_cast<std::int64_t>(reader_.pages.size());
+    // The default breakup stays in the field, and in section-sewn mode the
+    // later files of the run take it as typed.
+    settings_.ex_pages = effective_breakup(settings_.ss_or_perfect == 0, settings_.ex_pages, spreads);
+    const std::vector<std::int64_t> order = page_order(settings_.ex_pages);
+    expages_ = order_text(order);
+    if (auto message = check_order(order, spreads)) {
+        user.message(*message);
+        return outcome;
+    }
+
+    const std::filesystem::path pdf_out = ss_perfect_output_name(pdf_in, settings_);
+    if (!prepare_output(pdf_out, user)) return outcome;
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(1);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Ordering Pages";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t last = c.state.last_obj;
+        const auto count = static_cast<std::int64_t>(order.size());
+        c.user.set_progress_value(0);
+        c.user.set_progress_maximum(c.state.entries.empty() ? 0
+                                                            : static_cast<int>(c.state.entries.size() - 1));
+        c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2, count));
+        half_page_input in;
+        in.parent = last + 1;
+        in.spread_width = box->width;
+        in.spread_height = box->height;
+        in.split = split;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const std::int64_t q = order[static_cast<std::size_t>(i)];
+            const std::string& ref = c.state.pages[static_cast<std::size_t>((q + 1) / 2 - 1)];
+            in.number = last + 2 + 2 * i;
+            in.position = q;
+            in.form = std::string_view(ref).substr(0, ref.find(' '));
+            in.turned = settings_.last_rotate && i == count - 1;
+            c.out.write_object(in.number, half_page_object(in));
+            c.out.write_object(in.number + 1, half_page_stream(in));
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = ss_perfect_created_text(pdf_out.filename().string());
+    return outcome;
+}
+
+ss_perfect_tool make_ss_perfect_engine(app_state& state) {
+    return {ss_perfect_tool_description(), std::make_unique<ss_perfect_engine>(state)};
+}
+
+}  // namespace orvane

@@ -1,0 +1,65 @@
+#pragma once
+// The saddle-stitch-to-perfect tool's engine for the shared run frame: reads
+// a file of imposed spreads and writes "<name>_hperfect.pdf" or
+// "<name>_vperfect.pdf": the source objects with every spread turned into a
+// form object, a flat page tree and one page per spread half in reading
+// order.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/imposition/ss_perfect/ss_perfect_order.h"
+#include "tools/imposition/ss_perfect/ss_perfect_settings.h"
+
+namespace orvane {
+
+// The reader as this tool uses it: every page's box read and turned pages
+// swapped, one number reserved per page, every missing object reported, and
+// the page walk without its own caption.
+pdf::reader_options ss_perfect_reader_options();
+
+// The frame's description; its suffix is left empty because the orientation
+// names the output (ss_perfect_output_name).
+tool_description ss_perfect_tool_description();
+
+// "book.pdf" gives "book_hperfect.pdf" (Horizontal) or "book_vperfect.pdf".
+std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in,
+                                             const ss_perfect_settings& s);
+
+std::string ss_perfect_created_text(std::string_view output_name);
+
+class ss_perfect_engine final : public tool_engine {
+public:
+    explicit ss_perfect_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+    void describe(tool_description& tool) const override { tool.caption = ss_perfect_caption(settings_); }
+
+    ss_perfect_settings& settings() { return settings_; }
+    const pdf::reader_state& reader() const { return reader_; }
+    // The reading order of the file written last ("2,3,6,7,8,5,4,1").
+    const std::string& expages() const { return expages_; }
+
+private:
+    app_state& state_;
+    ss_perfect_settings settings_;
+    pdf::reader_state reader_;
+    std::string expages_;
+};
+
+struct ss_perfect_tool {
+    tool_description description;
+    std::unique_ptr<ss_perfect_engine> engine;
+};
+ss_perfect_tool make_ss_perfect_engine(app_state& state);
+
+}  // namespace orvane

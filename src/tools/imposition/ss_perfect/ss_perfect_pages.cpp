@@ -1,0 +1,45 @@
+#include "tools/imposition/ss_perfect/ss_perfect_pages.h"
+
+#include "geometry/number_text.h"
+#include "pdf/form_page.h"
+
+namespace orvane {
+
+namespace {
+
+std::string f3(double v) { return geometry::fixed_number(v, 3); }
+
+bool first_half(std::int64_t q) { return q % 2 != 0; }
+
+}  // namespace
+
+std::string half_page_content(const half_page_input& in) {
+    const std::string draw = "/P" + std::string(in.form) + " Do\r";
+    if (in.split == spread_split::horizontal) {
+        // The form already puts the spread's corner at the origin; "-0" is
+        // how the left half has always been written.
+        return first_half(in.position) ? "1 0 0 1 -0 0 cm " + draw
+                                       : "1 0 0 1 -" + f3(in.spread_width / 2) + " 0 cm " + draw;
+    }
+    return first_half(in.position) ? "1 0 0 1 0 -" + f3(in.spread_height / 2) + " cm " + draw
+                                   : "1 0 0 1 0 0 cm " + draw;
+}
+
+std::string half_page_object(const half_page_input& in) {
+    const bool horizontal = in.split == spread_split::horizontal;
+    pdf::form_page_input page;
+    page.number = in.number;
+    page.parent = in.parent;
+    page.width = horizontal ? in.spread_width / 2 : in.spread_width;
+    page.height = horizontal ? in.spread_height : in.spread_height / 2;
+    page.form = in.form;
+    page.contents = in.number + 1;
+    if (!horizontal && in.turned) page.extra = " /Rotate 180";
+    return pdf::form_page_text(page);
+}
+
+std::string half_page_stream(const half_page_input& in) {
+    return pdf::stream_object_text(in.number + 1, half_page_content(in));
+}
+
+}  // namespace orvane

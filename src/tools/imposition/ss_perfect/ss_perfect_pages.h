@@ -1,0 +1,37 @@
+#pragma once
+// The output pages of the saddle-stitch-to-perfect tool: one page per book
+// page, half the first spread's size, drawing the whole spread's form object
+// shifted so that the wanted half lies on the page. Nothing is clipped: the
+// page's MediaBox leaves the other half outside.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+enum class spread_split { horizontal, vertical };
+
+struct half_page_input {
+    std::int64_t number = 0;                     // the page object's number; its stream follows it
+    std::int64_t parent = 0;                     // the page tree
+    std::int64_t position = 0;                   // q: odd for the first half, even for the second
+    std::string_view form;                       // the spread's object number as the page list gives it
+    double spread_width = 0, spread_height = 0;  // the first spread's box
+    spread_split split = spread_split::horizontal;
+    bool turned = false;  // vertical split, last page, "Last Page Rotate" ticked
+};
+
+// The content line, ending with CR: "1 0 0 1 -612.250 0 cm /P4 Do".
+std::string half_page_content(const half_page_input& in);
+
+// The page object, header to "endobj", no line end after it.
+std::string half_page_object(const half_page_input& in);
+
+// The content stream object number + 1, header to "endobj", no line end
+// after it; uncompressed, /Length counting the line's final CR, "stream"
+// followed by CR LF.
+std::string half_page_stream(const half_page_input& in);
+
+}  // namespace orvane

@@ -1,0 +1,114 @@
+#include "tools/pages/blank_pages/blank_pages_engine.h"
+
+#include "pdf/copy_writer.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+
+namespace orvane {
+
+pdf::reader_options blank_pages_reader_options(bool quiet) {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::page_walk;
+    o.check_pages = !quiet;
+    o.rotation_swap = false;
+    o.filter_missing_by_catalog = false;
+    o.size_walk_caption = false;
+    o.captions = !quiet;
+    return o;
+}
+
+tool_description blank_pages_tool_description() {
+    tool_description t;
+    t.key = "blank_page";
+    t.title = "Blank Pages";
+    t.caption = "Add Blank Pages";
+    t.prompt = "Select PDF files to insert blank pages";
+    t.suffix = "_blank.pdf";
+    t.plural_text = " files created with blank pages.";
+    t.help_key = "help_blank";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+blank_pages_engine::blank_pages_engine(app_state& state) : state_(state) {
+    reader_.options = blank_pages_reader_options();
+}
+
+bool blank_pages_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+bool blank_pages_engine::check_file(base::user_port& user) {
+    if (!reader_.diff_size) return true;
+    user.message(blank_pages_different_sizes_text);
+    return false;
+}
+
+void blank_pages_engine::blank() { pdf::blank(reader_); }
+
+void blank_pages_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_blank_pages_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void blank_pages_engine::write_script(base::line_writer& script) {
+    write_blank_pages_step(script, settings_);
+}
+
+write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
+                                            const std::filesystem::path& pdf_out, base::user_port& user) {
+    write_outcome outcome;
+    if (reader_.pages.empty() || reader_.page_dim.empty()) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    const blank_order order = blank_pages_order(settings_, static_cast<std::int64_t>(reader_.pages.size()));
+    if (!order.error.empty()) {
+        user.message(order.error);
+        return outcome;
+    }
+    // The first page's own /Rotate, written unchanged on every blank page;
+    // an inherited one is not looked up.
+    const std::string_view first =
+        pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
+    const auto rotate = pdf::dict_value(pdf::object_value(first), "Rotate");
+    const std::string rot = rotate ? pdf::single_space(*rotate) : std::string();
+    const std::string box = reader_.page_dim.front();
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::structure_tree_catalog(1);
+    options.pages = pdf::page_handling::page_parent_only;
+    options.tool_caption = "Writing Blank pages";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t tree = c.state.last_obj + 1;
+        c.out.write_object(tree, blank_pages_tree(tree, order, c.state.pages));
+        for (std::int64_t k = 1; k <= order.blanks; ++k)
+            c.out.write_object(tree + k, blank_page_text(tree + k, tree, box, rot));
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = pdf_out.filename().string() + " file created with blank pages.";
+    return outcome;
+}
+
+blank_pages_tool make_blank_pages_engine(app_state& state) {
+    return {blank_pages_tool_description(), std::make_unique<blank_pages_engine>(state)};
+}
+
+}  // namespace orvane

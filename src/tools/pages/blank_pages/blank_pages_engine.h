@@ -1,0 +1,53 @@
+#pragma once
+// The blank pages tool's engine for the shared run frame: refuses a file
+// whose pages differ in size and writes "<name>_blank.pdf": every source
+// object under its own number, the pages hung under a new flat page tree
+// that lists them with the blank pages in their new order.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/blank_pages/blank_pages_settings.h"
+
+namespace orvane {
+
+// The analysis stops after the page walk; every page's box is read, unturned;
+// every missing object is reported; the walk has no caption of its own. The
+// quiet form (page list only, no captions) serves the combine window.
+pdf::reader_options blank_pages_reader_options(bool quiet = false);
+tool_description blank_pages_tool_description();
+inline constexpr std::string_view blank_pages_different_sizes_text =
+    "Cannot add blank pages to a file with different page sizes.";
+
+class blank_pages_engine final : public tool_engine {
+public:
+    explicit blank_pages_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    bool check_file(base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    blank_pages_settings& settings() { return settings_; }
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    blank_pages_settings settings_;
+    pdf::reader_state reader_;
+};
+
+struct blank_pages_tool {
+    tool_description description;
+    std::unique_ptr<blank_pages_engine> engine;
+};
+blank_pages_tool make_blank_pages_engine(app_state& state);
+
+}  // namespace orvane

@@ -1,0 +1,195 @@
+#include "tools/pages/blank_pages/blank_pages_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/limits.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+double number_of(std::string_view text) { return geometry::read_number(text); }
+
+// The whole count a field asks for: 2.7 gives 2, anything below 1 gives 0.
+std::int64_t count_of(std::string_view text) {
+    const double v = number_of(text);
+    if (!(v >= 1)) return 0;
+    return static_cast<std::int64_t>(std::min(std::floor(v), 1e15));
+}
+
+std::string* field_text(blank_pages_settings& s, blank_field f) {
+    switch (f) {
+        case blank_field::fblanks: return &s.fblanks;
+        case blank_field::lblanks: return &s.lblanks;
+        case blank_field::ablanks: return &s.ablanks;
+        case blank_field::pg_after: return &s.pg_after;
+        case blank_field::vblanks: return &s.vblanks;
+        case blank_field::vpage: return &s.vpage;
+    }
+    return &s.fblanks;
+}
+
+std::string too_large(std::int64_t count) {
+    return "The count " + std::to_string(count) + " is larger than " +
+           std::to_string(base::limits::max_user_count) + ".";
+}
+
+}  // namespace
+
+void set_blank_field(blank_pages_settings& s, blank_field field, std::string_view text) {
+    *field_text(s, field) = text;
+    const double v = number_of(text);
+    switch (field) {
+        case blank_field::fblanks:
+        case blank_field::lblanks:
+            if (v > 0) set_blank_field(s, blank_field::vblanks, "");
+            break;
+        case blank_field::ablanks:
+            if (v > 0)
+                set_blank_field(s, blank_field::vblanks, "");
+            else
+                set_blank_field(s, blank_field::pg_after, "");
+            break;
+        case blank_field::vblanks:
+            if (!(v > 0)) break;
+            s.vlabel1 = v > 1 ? "pages after every" : "page after every";
+            set_blank_field(s, blank_field::fblanks, "");
+            set_blank_field(s, blank_field::lblanks, "");
+            set_blank_field(s, blank_field::ablanks, "");
+            set_blank_field(s, blank_field::pg_after, "");
+            set_blank_field(s, blank_field::vpage, "1");
+            break;
+        case blank_field::vpage: s.vlabel2 = v == 1 ? "page" : "pages"; break;
+        case blank_field::pg_after: break;
+    }
+}
+
+std::string blank_pages_settings_line(const blank_pages_settings& s) {
+    base::settings_line l;
+    l.add("fblanks", s.fblanks);
+    l.add("lblanks", s.lblanks);
+    l.add("ablanks", s.ablanks);
+    l.add("pg_after", s.pg_after);
+    l.add("vblanks", s.vblanks);
+    l.add("vpage", s.vpage);
+    return l.text();
+}
+
+void apply_blank_pages_line(blank_pages_settings& s, std::string_view line,
+                            const std::function<std::string(std::string_view)>& decode) {
+    auto items = base::settings_line::parse(line);
+    if (decode) items.transform_values(decode);
+    static constexpr std::pair<const char*, blank_field> keys[] = {
+        {"fblanks", blank_field::fblanks}, {"lblanks", blank_field::lblanks},
+        {"ablanks", blank_field::ablanks}, {"pg_after", blank_field::pg_after},
+        {"vblanks", blank_field::vblanks}, {"vpage", blank_field::vpage}};
+    for (const auto& item : items.items()) {
+        for (const auto& [key, field] : keys) {
+            if (base::same_text(item.key, key)) set_blank_field(s, field, item.value);
+        }
+    }
+}
+
+void write_blank_pages_step(base::line_writer& script, const blank_pages_settings& s) {
+    script.write_line("blank_page");
+    script.write_line(blank_pages_settings_line(s));
+}
+
+blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages) {
+    blank_order o;
+    auto blanks = [&o](std::int64_t n) {
+        o.kids.insert(o.kids.end(), static_cast<std::size_t>(n), -1);
+        o.blanks += n;
+    };
+    auto source = [&o](std::int64_t from, std::int64_t to) {  // pages from..to, counted from 1
+        for (std::int64_t p = from; p <= to; ++p) o.kids.push_back(p - 1);
+    };
+    if (number_of(s.vblanks) > 0) {
+        o.interval = true;
+        const std::int64_t v = count_of(s.vblanks);
+        const double pv = std::trunc(number_of(s.vpage));
+        const std::int64_t p = pv >= 1 ? static_cast<std::int64_t>(std::min(pv, 1e15)) : 1;
+        if (v > base::limits::max_user_count) {
+            o.error = too_large(v);
+            return o;
+        }
+        for (std::int64_t j = 1; j <= pages; ++j) {
+            o.kids.push_back(j - 1);
+            if (j % p == 0) blanks(v);
+        }
+        return o;
+    }
+    const std::int64_t f = count_of(s.fblanks), l = count_of(s.lblanks), a = count_of(s.ablanks);
+    for (const std::int64_t c : {f, l, a}) {
+        if (c > base::limits::max_user_count) {
+            o.error = too_large(c);
+            return o;
+        }
+    }
+    blanks(f);
+    std::vector<std::int64_t> after;
+    if (number_of(s.ablanks) != 0 && !s.pg_after.empty()) {
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t comma = s.pg_after.find(',', from);
+            const std::string_view item =
+                std::string_view(s.pg_after)
+                    .substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            const double t = std::trunc(number_of(item));
+            if (t < 0 || t > static_cast<double>(pages)) {
+                o.error = "Page " + geometry::short_number(t) + " is out of range.";
+                return o;
+            }
+            after.push_back(static_cast<std::int64_t>(t));
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        std::sort(after.begin(), after.end());
+        if (static_cast<double>(a) * static_cast<double>(after.size()) >
+            static_cast<double>(base::limits::max_user_count)) {
+            o.error = too_large(a * static_cast<std::int64_t>(after.size()));
+            return o;
+        }
+    }
+    std::int64_t c = 0;
+    for (const std::int64_t t : after) {
+        if (t > c) {
+            source(c + 1, t);
+            c = t;
+        }
+        blanks(a);
+    }
+    source(c + 1, pages);
+    blanks(l);
+    return o;
+}
+
+std::string blank_pages_tree(std::int64_t tree, const blank_order& order,
+                             const std::vector<std::string>& pages) {
+    std::string text = std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+                       std::to_string(order.kids.size()) + " /Kids [\r";
+    std::int64_t blank = 0;
+    for (std::size_t i = 0; i < order.kids.size(); ++i) {
+        if (!order.interval && i > 0 && i % 9 == 0) text += '\r';
+        const std::int64_t k = order.kids[i];
+        text += k < 0 ? std::to_string(tree + 1 + blank++) + " 0 R" : pages[static_cast<std::size_t>(k)];
+        text += ' ';
+    }
+    text += "]>>\rendobj";
+    return text;
+}
+
+std::string blank_page_text(std::int64_t number, std::int64_t tree, std::string_view box,
+                            std::string_view rotate) {
+    std::string text = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
+                       " 0 R /MediaBox [" + std::string(box) + "] /Contents []";
+    if (!rotate.empty()) text += " /Rotate " + std::string(rotate);
+    text += ">>\rendobj";
+    return text;
+}
+
+}  // namespace orvane

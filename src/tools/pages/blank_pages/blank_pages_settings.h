@@ -1,0 +1,67 @@
+#pragma once
+// The six fields of the blank pages tool, the rules that keep the interval
+// mode apart from the other three kinds, the settings line of its step, and
+// the pure new order of source and blank pages.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text_streams.h"
+
+namespace orvane {
+
+struct blank_pages_settings {
+    std::string fblanks;   // blank pages at the front
+    std::string lblanks;   // at the end
+    std::string ablanks;   // after each page of pg_after
+    std::string pg_after;  // "10,20,25"
+    std::string vblanks;   // after every vpage pages; above 0 selects the interval mode
+    std::string vpage;
+    // The two labels of the interval row, singular or plural.
+    std::string vlabel1 = "pages after every";
+    std::string vlabel2 = "pages";
+
+    bool operator==(const blank_pages_settings&) const = default;
+};
+
+enum class blank_field { fblanks, lblanks, ablanks, pg_after, vblanks, vpage };
+
+// Sets a field's text and runs its rule, which may empty other fields and
+// run theirs: a count above 0 in the front, end or after fields empties the
+// interval count; an interval count above 0 empties those three and the page
+// list and sets the interval to "1"; an after count not above 0 empties the
+// page list.
+void set_blank_field(blank_pages_settings& s, blank_field field, std::string_view text);
+
+// "fblanks~..|lblanks~..|ablanks~..|pg_after~..|vblanks~..|vpage~..".
+std::string blank_pages_settings_line(const blank_pages_settings& s);
+void apply_blank_pages_line(blank_pages_settings& s, std::string_view line,
+                            const std::function<std::string(std::string_view)>& decode = {});
+void write_blank_pages_step(base::line_writer& script, const blank_pages_settings& s);
+
+// The new order: each entry a source page index (from 0) or -1 for a blank.
+struct blank_order {
+    std::vector<std::int64_t> kids;
+    std::int64_t blanks = 0;
+    bool interval = false;  // all kids on one line
+    std::string error;      // a page of the list outside the file, or a count too large
+};
+blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages);
+
+// The page tree object (no line end after "endobj"): kids are the source
+// references and the blanks numbered tree + 1, tree + 2 ... in kid order;
+// in fixed-position mode a CR stands before every ninth kid after the first
+// nine.
+std::string blank_pages_tree(std::int64_t tree, const blank_order& order,
+                             const std::vector<std::string>& pages);
+
+// A blank page: the first page's box and, when its own object has one, its
+// /Rotate, an empty /Contents and no resources.
+std::string blank_page_text(std::int64_t number, std::int64_t tree, std::string_view box,
+                            std::string_view rotate);
+
+}  // namespace orvane

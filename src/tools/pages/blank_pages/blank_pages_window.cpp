@@ -1,0 +1,97 @@
+#include "tools/pages/blank_pages/blank_pages_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+
+constexpr blank_field order[6] = {blank_field::fblanks,  blank_field::lblanks, blank_field::ablanks,
+                                  blank_field::pg_after, blank_field::vblanks, blank_field::vpage};
+constexpr const char* names[6] = {"fblanks", "lblanks", "ablanks", "pg_after", "vblanks", "vpage"};
+
+const std::string& text_of(const blank_pages_settings& s, int i) {
+    const std::string* t[6] = {&s.fblanks, &s.lblanks, &s.ablanks, &s.pg_after, &s.vblanks, &s.vpage};
+    return *t[i];
+}
+
+}  // namespace
+
+blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, blank_pages_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_blank_pages_engine(state).engine;
+      }()) {
+    tab_panel()->setTabText(0, QStringLiteral("BLANK PAGES"));
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+    };
+    auto label = [&](const char* name, const QString& text, int x, int y, int wd) {
+        auto* l = new QLabel(text);
+        place(l, name, x, y, wd, 20);
+        return l;
+    };
+    auto field = [&](int i, int x, int y, int wd, bool right = true) {
+        auto* f = new QLineEdit();
+        if (right) f->setAlignment(Qt::AlignRight);
+        place(f, names[i], x, y, wd, 22);
+        fields_[i] = f;
+    };
+    const int rows[4] = {140, 180, 220, 260};
+    label("Label12", QStringLiteral("Add"), 200, rows[0], 40);
+    field(0, 245, rows[0], 50);
+    label("Label13", QStringLiteral("blank pages at the beginning"), 305, rows[0], 250);
+    label("Label15", QStringLiteral("Add"), 200, rows[1], 40);
+    field(1, 245, rows[1], 50);
+    label("Label14", QStringLiteral("pages at the end"), 305, rows[1], 250);
+    label("Label17", QStringLiteral("Add"), 200, rows[2], 40);
+    field(2, 245, rows[2], 50);
+    label("Label16", QStringLiteral("pages after"), 305, rows[2], 90);
+    field(3, 400, rows[2], 180, false);
+    QLabel* hint = label("Label20", QStringLiteral("e.g. 10,20,25"), 590, rows[2], 100);
+    QFont small = hint->font();
+    small.setPointSize(10);
+    hint->setFont(small);
+    label("Label19", QStringLiteral("Add"), 200, rows[3], 40);
+    field(4, 245, rows[3], 50);
+    vlabel1_ = label("vlabel1", QString(), 305, rows[3], 130);
+    field(5, 440, rows[3], 50);
+    vlabel2_ = label("vlabel2", QString(), 500, rows[3], 80);
+    label("Label1", QStringLiteral("PDF Filename"), 233, 418, 100)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* drop_hint = new QLabel(
+        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+    drop_hint->setAlignment(Qt::AlignCenter);
+    drop_hint->setFont(small);
+    place(drop_hint, "Label11", 248, 524, 396, 20);
+
+    show_settings();
+    for (int i = 0; i < 6; ++i) {
+        connect(fields_[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (showing_) return;
+            set_blank_field(blank_engine().settings(), order[i], t.toStdString());
+            show_settings();
+        });
+    }
+}
+
+void blank_pages_window::show_settings() {
+    showing_ = true;
+    const blank_pages_settings& s = blank_engine().settings();
+    for (int i = 0; i < 6; ++i) {
+        if (fields_[i]->text() != to_qt(text_of(s, i))) fields_[i]->setText(to_qt(text_of(s, i)));
+    }
+    vlabel1_->setText(to_qt(s.vlabel1));
+    vlabel2_->setText(to_qt(s.vlabel2));
+    showing_ = false;
+}
+
+std::unique_ptr<QDialog> make_blank_pages_window(QWidget* parent, app_state& state) {
+    return std::make_unique<blank_pages_window>(parent, state);
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,197 @@
+#include "tools/pages/blank_pdf/blank_pdf.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "base/file_io.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/field_text.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr char cr = '\r';
+
+std::string ten_digits(std::size_t v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%010zu", v);
+    return b;
+}
+
+}  // namespace
+
+blank_pdf_settings blank_pdf_defaults(geometry::unit u) {
+    blank_pdf_settings s;
+    s.page_width = geometry::convert_units("320mm", u);
+    s.page_height = geometry::convert_units("475mm", u);
+    return s;
+}
+
+std::string blank_pdf_length(std::string_view text, geometry::unit u) {
+    return geometry::length_text_on_change(text, u).value_or(std::string(text));
+}
+
+std::string blank_pdf_settings_line(const blank_pdf_settings& s) {
+    base::settings_line l;
+    l.add("page_width", s.page_width);
+    l.add("page_height", s.page_height);
+    l.add("page_nos", s.page_nos);
+    return l.text();
+}
+
+void apply_blank_pdf_items(blank_pdf_settings& s, const base::settings_line& items, geometry::unit u) {
+    for (const auto& item : items.items()) {
+        if (base::same_text(item.key, "page_width"))
+            s.page_width = blank_pdf_length(item.value, u);
+        else if (base::same_text(item.key, "page_height"))
+            s.page_height = blank_pdf_length(item.value, u);
+        else if (base::same_text(item.key, "page_nos"))
+            s.page_nos = item.value;
+    }
+}
+
+void write_blank_pdf_step(base::line_writer& script, const blank_pdf_settings& s) {
+    script.write_line("blank_pdf");
+    script.write_line(blank_pdf_settings_line(s));
+}
+
+std::int64_t blank_pdf_page_count(std::string_view page_nos) {
+    const double v = geometry::read_number(page_nos);
+    if (!(v >= 1)) return 0;
+    return static_cast<std::int64_t>(std::min(std::floor(v), 1e15));
+}
+
+std::string blank_pdf_bytes(std::int64_t pages, std::string_view width, std::string_view height) {
+    std::string out;
+    std::vector<std::size_t> offsets;
+    out += "%PDF-1.5";
+    out += cr;
+    offsets.push_back(out.size());
+    out += "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r";
+    offsets.push_back(out.size());
+    out += "2 0 obj\r<</Count " + std::to_string(pages) + "/Type/Pages/Kids[";
+    for (std::int64_t k = 3; k < pages + 3; ++k) {
+        if (k > 3) out += ' ';
+        out += std::to_string(k) + " 0 R";
+    }
+    out += "]>>\rendobj\r";
+    const std::string page_body = " 0 obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 " +
+                                  std::string(width) + " " + std::string(height) + "]/Type/Page>>\rendobj\r";
+    for (std::int64_t k = 3; k < pages + 3; ++k) {
+        offsets.push_back(out.size());
+        out += std::to_string(k) + page_body;
+    }
+    const std::size_t xref = out.size();
+    out += "xref\r0 " + std::to_string(pages + 3) + "\n0000000000 65535 f \r";
+    for (const std::size_t o : offsets) out += ten_digits(o) + " 00000 n \r";
+    out += "trailer\r<</Size " + std::to_string(pages + 3) + " /Root 1 0 R>>\rstartxref\r" +
+           std::to_string(xref) + "\r%%EOF";
+    return out;
+}
+
+scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::unit u,
+                                       const std::filesystem::path& folder, base::user_port& user) {
+    scripts::tool_run_result result;
+    const std::int64_t pages = blank_pdf_page_count(s.page_nos);
+    const std::string width = geometry::points(geometry::read_number(s.page_width), u);
+    const std::string height = geometry::points(geometry::read_number(s.page_height), u);
+    // A file without pages, or of pages no renderer shows, is no file to hand on.
+    std::string refusal;
+    if (pages < 1)
+        refusal = "The number of pages must be 1 or more.";
+    else if (pages > base::limits::max_user_count)
+        refusal =
+            "The number of pages must not be above " + std::to_string(base::limits::max_user_count) + ".";
+    else if (geometry::read_number(width) <= 0 || geometry::read_number(height) <= 0)
+        refusal = "The page width and height must be above 0.";
+    if (!refusal.empty()) {
+        user.message(refusal);
+        result.summary = refusal;
+        return result;
+    }
+    const auto chosen = user.choose_save_file(folder / "Untitled.pdf");
+    if (!chosen) return result;
+    user.set_caption("Writing Cross Reference Table");
+    user.repaint();
+    const base::io_status written = base::write_file_atomic(*chosen, blank_pdf_bytes(pages, width, height));
+    if (!written.ok) {
+        const std::string message =
+            base::io_error_message("Unable to write " + chosen->filename().string(), written);
+        user.message(message);
+        result.files.push_back({{}, false, {}, message});
+        result.summary = message;
+        return result;
+    }
+    result.summary = "PDF " + chosen->filename().string() + " file created.";
+    user.message(result.summary);
+    result.files.push_back({{}, true, *chosen, result.summary});
+    result.outputs.push_back(*chosen);
+    return result;
+}
+
+std::filesystem::path blank_pdf_folder(const std::vector<std::filesystem::path>& files) {
+    if (!files.empty() && !files.front().empty()) return files.front().parent_path();
+    std::error_code ec;
+    auto here = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path(".") : here;
+}
+
+scripts::tool_run_result blank_pdf_step(const base::settings_line& items,
+                                        const std::vector<std::filesystem::path>& files, app_state& state,
+                                        base::user_port& user) {
+    const geometry::unit u = geometry::unit_from_text(state.pref_unit);
+    blank_pdf_settings s = blank_pdf_defaults(u);
+    apply_blank_pdf_items(s, items, u);
+    return run_blank_pdf(s, u, blank_pdf_folder(files), user);
+}
+
+}  // namespace orvane
+
+#include "scripts/run_modes.h"
+#include "scripts/variables.h"
+
+namespace orvane {
+
+tool_description blank_pdf_tool_description() {
+    tool_description t;
+    t.key = "blank_pdf";
+    t.title = "BLANK PDF";
+    t.caption = "Create BLANK PDF";
+    t.help_key = "help_blank_pdf";
+    t.intake = file_intake::run_at_once;
+    t.has_progress = false;
+    return t;
+}
+
+blank_pdf_engine::blank_pdf_engine(app_state& state)
+    : state_(state), settings_(blank_pdf_defaults(geometry::unit_from_text(state.pref_unit))) {}
+
+void blank_pdf_engine::load_script(base::line_reader& script) {
+    apply_blank_pdf_items(settings_, scripts::read_step_settings(script, state_), unit());
+}
+
+void blank_pdf_engine::write_script(base::line_writer& script) { write_blank_pdf_step(script, settings_); }
+
+bool blank_pdf_engine::run(const std::filesystem::path& folder, base::user_port& user,
+                           base::opener_port& opener) {
+    state_.files.clear();
+    const scripts::tool_run_result result = run_blank_pdf(settings_, unit(), folder, user);
+    if (state_.run_mode.empty()) {
+        user.set_caption(blank_pdf_tool_description().caption);
+        user.repaint();
+        user.set_file_name("");
+    }
+    const bool close = scripts::finish_tool_run("blank_pdf", state_, result);
+    if (base::same_text(state_.run_mode, scripts::run_mode_recording)) write_script(state_.script_file_out);
+    std::error_code ec;
+    if (state_.view_imposed && !result.outputs.empty() &&
+        std::filesystem::exists(result.outputs.back(), ec)) {
+        opener.open(result.outputs.back());
+    }
+    return close;
+}
+
+}  // namespace orvane

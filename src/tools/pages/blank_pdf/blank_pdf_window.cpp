@@ -1,0 +1,75 @@
+#include "tools/pages/blank_pdf/blank_pdf_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "base/file_io.h"
+#include "ui/length_field.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, blank_pdf_tool_description(), std::make_unique<blank_pdf_engine>(state)) {
+    tab_panel()->setTabText(0, QStringLiteral("BLANK PDF"));
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+    };
+    auto label = [&](const char* name, const QString& text, int x, int y, int wd) {
+        auto* l = new QLabel(text);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(l, name, x, y, wd, 20);
+        return l;
+    };
+    const QString unit = to_qt(state.pref_unit);
+    auto unit_source = [this] { return geometry::unit_from_text(this->state().pref_unit); };
+    label("Label13", QStringLiteral("Width"), 250, 200, 60);
+    page_width_ = new measure();
+    page_width_->set_unit_source(unit_source);
+    page_width_->setAlignment(Qt::AlignRight);
+    place(page_width_, "page_width", 316, 200, 80, 22);
+    label("Label16", unit, 400, 200, 30)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label("Label14", QStringLiteral("Height"), 440, 200, 60);
+    page_height_ = new measure();
+    page_height_->set_unit_source(unit_source);
+    page_height_->setAlignment(Qt::AlignRight);
+    place(page_height_, "page_height", 506, 200, 80, 22);
+    label("Label17", unit, 590, 200, 30)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label("Label15", QStringLiteral("Pages"), 250, 240, 60);
+    page_nos_ = new QLineEdit();
+    page_nos_->setAlignment(Qt::AlignRight);
+    place(page_nos_, "page_nos", 316, 240, 80, 22);
+    label("Label1", QStringLiteral("PDF Filename"), 233, 418, 100);
+
+    show_settings();
+    connect(page_width_, &reporting_line_edit::value_changed, this,
+            [this](const QString& t) { blank_engine().settings().page_width = t.toStdString(); });
+    connect(page_height_, &reporting_line_edit::value_changed, this,
+            [this](const QString& t) { blank_engine().settings().page_height = t.toStdString(); });
+    connect(page_nos_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { blank_engine().settings().page_nos = t.toStdString(); });
+}
+
+void blank_pdf_window::show_settings() {
+    const blank_pdf_settings& s = blank_engine().settings();
+    if (page_width_->text() != to_qt(s.page_width))
+        page_width_->set_text(to_qt(s.page_width), change_report::silent);
+    if (page_height_->text() != to_qt(s.page_height))
+        page_height_->set_text(to_qt(s.page_height), change_report::silent);
+    if (page_nos_->text() != to_qt(s.page_nos)) page_nos_->setText(to_qt(s.page_nos));
+}
+
+void blank_pdf_window::do_action() {
+    // The dialog opens beside the file a script hands over, else on the desktop.
+    const std::filesystem::path folder =
+        state().files.empty() ? base::user_desktop_folder() : blank_pdf_folder(state().files);
+    if (blank_engine().run(folder, user(), opener())) close();
+}
+
+std::unique_ptr<QDialog> make_blank_pdf_window(QWidget* parent, app_state& state) {
+    return std::make_unique<blank_pdf_window>(parent, state);
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,151 @@
+#include "tools/pages/duplicate/duplicate_engine.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/form_page.h"
+#include "pdf/page_closure.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+
+namespace orvane {
+
+namespace {
+
+std::string_view page_number_text(std::string_view page_ref) {
+    return page_ref.substr(0, page_ref.find(' '));
+}
+
+}  // namespace
+
+pdf::reader_options duplicate_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.rotation_swap = true;
+    o.filter_missing_by_catalog = true;
+    return o;
+}
+
+tool_description duplicate_tool_description() {
+    tool_description t;
+    t.key = "duplicate";
+    t.title = "Duplicate Page";
+    t.caption = "Duplicate Pages";
+    t.prompt = "Select PDF files to duplicate pages";
+    t.suffix = "_duplicated.pdf";
+    t.plural_prefix = "Pages duplicated from ";
+    t.plural_text = " files.";
+    t.help_key = "help_duplicate";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref,
+                                std::string_view box) {
+    const auto g = pdf::read_box(box);
+    pdf::form_page_input page;
+    page.number = last_obj + 2 * k;
+    page.parent = last_obj + 1;
+    page.width = g ? g->width : 0;
+    page.height = g ? g->height : 0;
+    page.form = page_number_text(page_ref);
+    page.contents = page.number + 1;
+    return pdf::form_page_text(page);
+}
+
+std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref) {
+    return pdf::stream_object_text(last_obj + 2 * k + 1,
+                                   "/P" + std::string(page_number_text(page_ref)) + " Do ", "\r");
+}
+
+duplicate_engine::duplicate_engine(app_state& state) : state_(state) {
+    reader_.options = duplicate_reader_options();
+}
+
+bool duplicate_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void duplicate_engine::blank() { pdf::blank(reader_); }
+
+void duplicate_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_duplicate_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void duplicate_engine::write_script(base::line_writer& script) { write_duplicate_step(script, settings_); }
+
+write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+                                          base::user_port& user) {
+    write_outcome outcome;
+    const auto count = static_cast<std::int64_t>(reader_.pages.size());
+    const std::vector<bool> selected = duplicate_selection(settings_.pg_no, count);
+    const std::int64_t copies = duplicate_copies(settings_.times);
+    const std::vector<std::size_t> order =
+        duplicate_order(selected, copies, settings_.page_wise, settings_.delete_others);
+    if (auto message = duplicate_check(copies, order.size())) {
+        user.message(*message);
+        return outcome;
+    }
+
+    // The object selection: what the kept pages and the catalog reach,
+    // inherited resources included; the page tree nodes never.
+    reader_.got_objects.clear();
+    reader_.got_set.clear();
+    std::unordered_set<std::int64_t> keep;
+    const std::vector<bool> kept = duplicate_kept(selected, settings_.delete_others);
+    for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
+        if (kept[p]) pdf::add_page_closure(reader_, pdf::reference_number(reader_.pages[p]), user, keep);
+    }
+    if (const auto root = pdf::reference_number(pdf::trailer_root(reader_.trailer_object))) {
+        pdf::add_closure(reader_, root, user, keep);
+    }
+    reader_.got_objects.clear();
+    reader_.got_set.clear();
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(1);
+    options.pages = pdf::page_handling::form_object;
+    options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
+    options.tool_caption = "Writing duplicate pages";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t last = c.state.last_obj;
+        const auto total = static_cast<std::int64_t>(order.size());
+        c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2, total));
+        for (std::int64_t k = 1; k <= total; ++k) {
+            const std::size_t p = order[static_cast<std::size_t>(k - 1)];
+            c.out.write_object(last + 2 * k,
+                               duplicate_page_text(last, k, c.state.pages[p], c.state.page_dim[p]));
+            c.out.write_object(last + 2 * k + 1, duplicate_stream_text(last, k, c.state.pages[p]));
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess =
+        pdf_out.filename().string() + " file created with page duplicated " + settings_.times + " times.";
+    return outcome;
+}
+
+duplicate_tool make_duplicate_engine(app_state& state) {
+    return {duplicate_tool_description(), std::make_unique<duplicate_engine>(state)};
+}
+
+}  // namespace orvane

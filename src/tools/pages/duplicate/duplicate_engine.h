@@ -1,0 +1,55 @@
+#pragma once
+// The duplicate pages tool's engine for the shared run frame: reads a file
+// and writes "<name>_duplicated.pdf" holding the objects the kept pages and
+// the catalog need, every kept page turned into a form object, a flat page
+// tree and one small page per output page drawing its source page's form.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/duplicate/duplicate_settings.h"
+
+namespace orvane {
+
+// Per-page analysis, one number reserved per page, turned boxes swapped, and
+// lookups silent for numbers the catalog names.
+pdf::reader_options duplicate_reader_options();
+tool_description duplicate_tool_description();
+
+// The page object of output page k (from 1) and its content stream, as the
+// writer puts them after the tree `last_obj` + 1.
+std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref,
+                                std::string_view box);
+std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref);
+
+class duplicate_engine final : public tool_engine {
+public:
+    explicit duplicate_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    duplicate_settings& settings() { return settings_; }
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    duplicate_settings settings_;
+    pdf::reader_state reader_;
+};
+
+struct duplicate_tool {
+    tool_description description;
+    std::unique_ptr<duplicate_engine> engine;
+};
+duplicate_tool make_duplicate_engine(app_state& state);
+
+}  // namespace orvane

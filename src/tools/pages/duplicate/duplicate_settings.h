@@ -1,0 +1,59 @@
+#pragma once
+// The four settings of the duplicate pages tool, the page-list rule on
+// "Delete other pages", the settings line of its script step, and the pure
+// page order that both the page tree and the page writer follow.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text_streams.h"
+
+namespace orvane {
+
+struct duplicate_settings {
+    std::string pg_no;           // the page list; empty selects every page
+    bool delete_others = false;  // enabled only while the page list holds text
+    std::string times = "2";     // the count, read by its leading number
+    bool page_wise = false;
+
+    bool operator==(const duplicate_settings&) const = default;
+};
+
+// Every change of the page list unticks "Delete other pages".
+void set_page_list(duplicate_settings& s, std::string_view text);
+// Whether "Delete other pages" can be ticked.
+bool delete_others_enabled(const duplicate_settings& s);
+
+// "pg_no~2,3|delete_others~1|times~3|page_wise~0".
+std::string duplicate_settings_line(const duplicate_settings& s);
+// Applies a replayed line item by item, in its order, so that a page list
+// after the box unticks it. Keys ignore case; an item without "~" gives its
+// key an empty value.
+void apply_duplicate_line(duplicate_settings& s, std::string_view line,
+                          const std::function<std::string(std::string_view)>& decode = {});
+void write_duplicate_step(base::line_writer& script, const duplicate_settings& s);
+
+// The copies a count text asks for: the whole part of its leading number,
+// 0 below 1 ("2.5" gives 2, "3x" 3, "abc" 0).
+std::int64_t duplicate_copies(std::string_view times);
+
+// Which of `count` pages the page list selects; an empty list selects all.
+std::vector<bool> duplicate_selection(std::string_view pg_no, std::int64_t count);
+
+// The source page indices (from 0) of the output pages, in order.
+std::vector<std::size_t> duplicate_order(const std::vector<bool>& selected, std::int64_t copies,
+                                         bool page_wise, bool delete_others);
+
+// The pages a file keeps as form objects (every page, or only the selected
+// ones when others are deleted).
+std::vector<bool> duplicate_kept(const std::vector<bool>& selected, bool delete_others);
+
+// A message when the settings cannot make a file of pages: a count above
+// the largest a user may give, or an order with no page.
+std::optional<std::string> duplicate_check(std::int64_t copies, std::size_t pages_written);
+
+}  // namespace orvane

@@ -1,0 +1,78 @@
+#include "tools/pages/duplicate/duplicate_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+duplicate_window::duplicate_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, duplicate_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_duplicate_engine(state).engine;
+      }()) {
+    tab_panel()->setTabText(0, QStringLiteral("DUPLICATE PAGE"));
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+    };
+    auto* heading = new QLabel(QStringLiteral("Duplicate pages"));
+    place(heading, "Label12", 250, 150, 300, 20);
+    pg_no_ = new page_list();
+    place(pg_no_, "pg_no", 250, 172, 300, 22);
+    auto* hint = new QLabel(QStringLiteral("e.g. 1,5-7,10 or Odd or Even or blank for all pages"));
+    QFont small = hint->font();
+    small.setPointSize(10);
+    hint->setFont(small);
+    place(hint, "Label14", 250, 196, 300, 20);
+    delete_others_ = new QCheckBox(QStringLiteral("Delete other pages"));
+    place(delete_others_, "delete_others", 560, 172, 160, 20);
+    times_ = new QLineEdit();
+    times_->setAlignment(Qt::AlignRight);
+    place(times_, "times", 250, 240, 60, 22);
+    auto* times_label = new QLabel(QStringLiteral("times"));
+    place(times_label, "Label13", 316, 240, 50, 20);
+    page_wise_ = new QCheckBox(QStringLiteral("Page Wise"));
+    place(page_wise_, "page_wise", 380, 240, 120, 20);
+    auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
+    file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(file_label, "Label1", 233, 418, 100, 20);
+    auto* drop_hint = new QLabel(
+        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+    drop_hint->setAlignment(Qt::AlignCenter);
+    drop_hint->setFont(small);
+    place(drop_hint, "Label11", 248, 524, 396, 20);
+
+    show_settings();
+    times_->setFocus();
+    connect(pg_no_, &reporting_line_edit::value_changed, this, [this](const QString& t) {
+        set_page_list(duplicate().settings(), t.toStdString());
+        show_settings();
+    });
+    connect(times_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { duplicate().settings().times = t.toStdString(); });
+    connect(page_wise_, &QCheckBox::toggled, this,
+            [this](bool on) { duplicate().settings().page_wise = on; });
+    connect(delete_others_, &QCheckBox::toggled, this,
+            [this](bool on) { duplicate().settings().delete_others = on; });
+}
+
+void duplicate_window::show_settings() {
+    const duplicate_settings& s = duplicate().settings();
+    if (pg_no_->text() != to_qt(s.pg_no)) pg_no_->set_text(to_qt(s.pg_no), change_report::silent);
+    if (times_->text() != to_qt(s.times)) times_->setText(to_qt(s.times));
+    const QSignalBlocker q1(page_wise_), q2(delete_others_);
+    page_wise_->setChecked(s.page_wise);
+    delete_others_->setChecked(s.delete_others);
+    delete_others_->setEnabled(delete_others_enabled(s));
+}
+
+std::unique_ptr<QDialog> make_duplicate_window(QWidget* parent, app_state& state) {
+    return std::make_unique<duplicate_window>(parent, state);
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,98 @@
+#include "tools/pages/opacity/opacity_engine.h"
+
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/copy_writer.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/pages/opacity/opacity_resources.h"
+#include "tools/pages/rotate/rotate_engine.h"
+
+namespace orvane {
+
+tool_description opacity_tool_description() {
+    tool_description t;
+    t.key = "opacity";
+    t.title = "Set Opacity of Pages";
+    t.caption = "Set Page Opacity";
+    t.prompt = "Select PDF files to insert blank pages";
+    t.suffix = "_opacity.pdf";
+    t.plural_text = " files with opacity created.";
+    t.help_key = "help_opacity";
+    t.drag = drag_test::ends_with_pdf;
+    return t;
+}
+
+opacity_engine::opacity_engine(app_state& state) : state_(state) {
+    reader_.options = rotate_reader_options();
+}
+
+bool opacity_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void opacity_engine::blank() { pdf::blank(reader_); }
+
+void opacity_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_opacity_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void opacity_engine::write_script(base::line_writer& script) { write_opacity_step(script, settings_); }
+
+write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+                                        base::user_port& user) {
+    write_outcome outcome;
+    const auto count = static_cast<std::int64_t>(reader_.pages.size());
+    opacity_plan plan;
+    plan.stroke = geometry::read_number(settings_.stroke);
+    plan.fill = geometry::read_number(settings_.fill);
+    plan.state = reader_.last_obj + 1;
+    const std::string fenced =
+        geometry::fenced_page_list(settings_.ex_pages, count, geometry::others_word::as_typed);
+    plan.selected.resize(static_cast<std::size_t>(count));
+    for (std::int64_t p = 1; p <= count; ++p)
+        plan.selected[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
+    plan_opacity(reader_, plan, reader_.last_obj + 3, user);
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::unchanged_catalog();
+    options.pages = pdf::page_handling::copy;
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    options.rewrite_page = [&](std::size_t p, std::int64_t,
+                               std::string_view text) -> std::optional<std::string> {
+        if (p >= plan.selected.size() || !plan.selected[p]) return std::nullopt;
+        return opacity_page(reader_, plan, text, user);
+    };
+    options.copy_object = [&](std::int64_t n, std::string_view text) -> std::optional<std::string> {
+        if (!plan.form_set.count(n)) return std::nullopt;
+        return opacity_form(reader_, plan, text, user);
+    };
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        c.out.write_object(plan.state, opacity_state_object(plan.state, settings_.stroke, settings_.fill));
+        c.out.write_object(plan.state + 1, opacity_stream_object(plan.state + 1, plan.state_name));
+        for (const auto& [number, text] : opacity_state_copies(c.state, plan, c.user))
+            c.out.write_object(number, text);
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = pdf_out.filename().string() + " file with opacity created.";
+    return outcome;
+}
+
+opacity_tool make_opacity_engine(app_state& state) {
+    return {opacity_tool_description(), std::make_unique<opacity_engine>(state)};
+}
+
+}  // namespace orvane

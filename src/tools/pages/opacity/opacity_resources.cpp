@@ -1,0 +1,190 @@
+#include "tools/pages/opacity/opacity_resources.h"
+
+#include <functional>
+
+#include "geometry/number_text.h"
+#include "pdf/dict_edit.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/page_reader.h"
+#include "tools/pages/opacity/opacity_settings.h"
+
+namespace orvane {
+
+namespace {
+
+std::string five(double v) { return geometry::fixed_number(v, 5); }
+
+std::string scale_key(std::string_view dict, std::string_view key, double percent) {
+    const std::string_view d = pdf::dictionary_of(dict);
+    for (const auto& [k, v] : pdf::dict_entries(d)) {
+        if (k != key) continue;
+        const auto key_end = static_cast<std::size_t>(k.data() + k.size() - dict.data());
+        const auto value_end = static_cast<std::size_t>(v.data() + v.size() - dict.data());
+        return std::string(dict.substr(0, key_end)) + " " +
+               five(opacity_scaled(percent, geometry::read_number(v))) + std::string(dict.substr(value_end));
+    }
+    const std::size_t open = dict.find("<<");
+    if (open == std::string_view::npos) return std::string(dict);
+    return std::string(dict.substr(0, open + 2)) + "/" + std::string(key) + "  " +
+           five(opacity_scaled(percent, 1)) + std::string(dict.substr(open + 2));
+}
+
+struct state_entry {
+    std::string name;
+    std::string value;  // a reference, or an inline dictionary
+};
+
+// The entries of a resource dictionary's /ExtGState; a dictionary kept in
+// an object of its own is read through the reader.
+std::vector<state_entry> state_entries(pdf::reader_state& state, std::string_view dict,
+                                       base::user_port& user) {
+    std::vector<state_entry> out;
+    const auto value = pdf::dict_value(dict, "ExtGState");
+    if (!value) return out;
+    std::string_view states = *value;
+    if (const auto ref = pdf::as_reference(states))
+        states = pdf::object_value(pdf::get_object(state, ref->number, user));
+    if (!pdf::dict_body(states)) return out;
+    for (const auto& [k, v] : pdf::dict_entries(states)) out.push_back({std::string(k), std::string(v)});
+    return out;
+}
+
+void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::string_view text, base::user_port& user,
+                   std::unordered_set<std::int64_t>& visited) {
+    const std::string dict = resource_dict(state, text, user);
+    const auto xobjects = pdf::dict_value(dict, "XObject");
+    if (!xobjects || !pdf::dict_body(*xobjects)) return;
+    std::vector<std::int64_t> numbers;
+    for (const auto& [k, v] : pdf::dict_entries(*xobjects)) {
+        if (const auto ref = pdf::as_reference(v)) numbers.push_back(ref->number);
+    }
+    for (const std::int64_t n : numbers) {
+        // Each form is examined once, so forms that use each other end.
+        if (!visited.insert(n).second) continue;
+        const std::string form(pdf::get_object(state, n, user));
+        if (form.empty()) continue;
+        const std::string form_dict = resource_dict(state, form, user);
+        if (pdf::dict_value(form_dict, "ExtGState") && plan.form_set.insert(n).second)
+            plan.forms.push_back(n);
+        if (pdf::dict_value(form_dict, "XObject")) collect_forms(state, plan, form, user, visited);
+    }
+}
+
+}  // namespace
+
+std::string scale_state(std::string_view dict, double stroke, double fill) {
+    return scale_key(scale_key(dict, "CA", stroke), "ca", fill);
+}
+
+std::string resource_dict(pdf::reader_state& state, std::string_view object_text, base::user_port& user) {
+    std::string r = pdf::get_resource(state, object_text, user);
+    constexpr std::string_view key = "/Resources";
+    if (r.rfind(key, 0) == 0) r.erase(0, key.size());
+    const std::size_t first = r.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : r.substr(first);
+}
+
+std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int64_t next,
+                          base::user_port& user) {
+    std::unordered_set<std::int64_t> visited;
+    std::vector<std::string> dicts;
+    for (std::size_t p = 0; p < state.pages.size() && p < plan.selected.size(); ++p) {
+        if (!plan.selected[p]) continue;
+        const std::string page(pdf::get_object(state, pdf::reference_number(state.pages[p]), user));
+        if (page.empty()) continue;
+        collect_forms(state, plan, page, user, visited);
+        dicts.push_back(resource_dict(state, page, user));
+    }
+    for (const std::int64_t f : plan.forms)
+        dicts.push_back(resource_dict(state, pdf::get_object(state, f, user), user));
+
+    std::unordered_set<std::string> names;
+    for (const auto& d : dicts) {
+        for (const auto& e : state_entries(state, d, user)) {
+            names.insert(e.name);
+            const auto ref = pdf::as_reference(e.value);
+            if (!ref || ref->generation != 0 || plan.copies.count(ref->number)) continue;
+            // A state the reader cannot deliver keeps its reference rather
+            // than naming a number no object is written under.
+            if (pdf::get_object(state, ref->number, user).empty()) continue;
+            plan.gstates.push_back(ref->number);
+            plan.copies.emplace(ref->number, next++);
+        }
+    }
+    plan.state_name = "GST";
+    for (int k = 1; names.count(plan.state_name); ++k) plan.state_name = "GST" + std::to_string(k);
+    return next;
+}
+
+std::vector<std::pair<std::int64_t, std::string>> opacity_state_copies(pdf::reader_state& state,
+                                                                       const opacity_plan& plan,
+                                                                       base::user_port& user) {
+    std::vector<std::pair<std::int64_t, std::string>> out;
+    for (const std::int64_t g : plan.gstates) {
+        const std::string body = pdf::get_object_content(pdf::get_object(state, g, user));
+        const std::int64_t copy = plan.copies.at(g);
+        out.emplace_back(
+            copy, std::to_string(copy) + " 0 obj\r" + scale_state(body, plan.stroke, plan.fill) + "\rendobj");
+    }
+    return out;
+}
+
+std::string opacity_resources(pdf::reader_state& state, const opacity_plan& plan, std::string_view dict,
+                              base::user_port& user) {
+    const std::string base = dict.empty() ? std::string("<<>>") : std::string(dict);
+    const std::string own = "/" + plan.state_name + " " + std::to_string(plan.state) + " 0 R";
+    if (!pdf::dict_value(base, "ExtGState")) return pdf::set_dict_entry(base, "ExtGState", "<<" + own + ">>");
+    std::string value = "<<" + own + " ";
+    for (const auto& e : state_entries(state, base, user)) {
+        if (const auto ref = pdf::as_reference(e.value)) {
+            const auto copy = plan.copies.find(ref->number);
+            const std::string target = copy != plan.copies.end() && ref->generation == 0
+                                           ? std::to_string(copy->second) + " 0 R"
+                                           : pdf::single_space(e.value);
+            value += "/" + e.name + " " + target + " ";
+        } else if (pdf::dict_body(e.value)) {
+            const std::string scaled = scale_state(e.value, plan.stroke, plan.fill);
+            value += "/" + e.name + " <<" + std::string(*pdf::dict_body(scaled)) + ">> ";
+        } else {
+            value += "/" + e.name + " " + pdf::single_space(e.value) + " ";
+        }
+    }
+    value += ">>";
+    return pdf::set_dict_entry(base, "ExtGState", value);
+}
+
+std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::string_view page_text,
+                         base::user_port& user) {
+    const std::string resources = opacity_resources(state, plan, resource_dict(state, page_text, user), user);
+    std::string text = pdf::set_dict_entry(page_text, "Resources", resources);
+    // The tool's stream goes first; an array object of streams is opened
+    // into the streams it lists.
+    std::vector<std::string> refs;
+    if (const auto contents = pdf::dict_value(page_text, "Contents")) {
+        std::string_view list = *contents;
+        if (const auto ref = pdf::as_reference(list)) {
+            const std::string_view target = pdf::object_value(pdf::get_object(state, ref->number, user));
+            if (!target.empty() && target.front() == '[')
+                list = target;
+            else
+                refs.push_back(pdf::single_space(*contents));
+        }
+        if (!list.empty() && list.front() == '[') {
+            for (const auto item : pdf::array_items(list)) refs.push_back(pdf::single_space(item));
+        }
+    }
+    std::string array = "[" + std::to_string(plan.state + 1) + " 0 R ";
+    for (std::size_t i = 0; i < refs.size(); ++i) array += (i ? " " : "") + refs[i];
+    array += "]";
+    return pdf::set_dict_entry(text, "Contents", array);
+}
+
+std::string opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::string_view form_text,
+                         base::user_port& user) {
+    const std::string resources = opacity_resources(state, plan, resource_dict(state, form_text, user), user);
+    return pdf::set_dict_entry(form_text, "Resources", resources);
+}
+
+}  // namespace orvane

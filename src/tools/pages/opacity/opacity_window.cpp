@@ -1,0 +1,117 @@
+#include "tools/pages/opacity/opacity_window.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+opacity_window::opacity_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, opacity_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_opacity_engine(state).engine;
+      }()) {
+    tab_panel()->setTabText(0, QStringLiteral("SET OPACITY OF PAGES"));
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+    };
+    const char* value_names[2] = {"stroke_opacity_value", "fill_opacity_value"};
+    const char* slider_names[2] = {"stroke_opacity_slider", "fill_opacity_slider"};
+    const char* captions[2] = {"Stroke Opacity %", "Fill Opacity %"};
+    const char* label_names[2] = {"Label14", "Label15"};
+    for (int r = 0; r < 2; ++r) {
+        const int y = 110 + 40 * r;
+        auto* l = new QLabel(QString::fromLatin1(captions[r]));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(l, label_names[r], 150, y, 130, 20);
+        values_[r] = new QLineEdit();
+        values_[r]->setAlignment(Qt::AlignRight);
+        place(values_[r], value_names[r], 290, y, 50, 22);
+        sliders_[r] = new QSlider(Qt::Horizontal);
+        sliders_[r]->setRange(0, 100);
+        sliders_[r]->setSingleStep(1);
+        sliders_[r]->setPageStep(1);
+        place(sliders_[r], slider_names[r], 350, y, 250, 22);
+        const opacity_row row = r == 0 ? opacity_row::stroke : opacity_row::fill;
+        connect(values_[r], &QLineEdit::textEdited, this, [this, row](const QString& t) {
+            set_opacity_text(opacity().settings(), row, t.toStdString());
+            show_settings();
+        });
+        connect(sliders_[r], &QSlider::valueChanged, this, [this, row](int v) {
+            if (showing_) return;
+            set_opacity_slider(opacity().settings(), row, v);
+            show_settings();
+        });
+    }
+    same_value_ = new QCheckBox(QStringLiteral("Same Opacity"));
+    place(same_value_, "same_value", 620, 130, 130, 20);
+    connect(same_value_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) opacity().settings().same_value = on;
+    });
+    auto* pages = new QButtonGroup(this);
+    const char* side_names[4] = {"Odd Pages", "Even Pages", "All Pages", "Select Pages"};
+    const QRect side_places[4] = {
+        {370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20}, {250, 250, 120, 20}};
+    for (int m = 0; m < 4; ++m) {
+        sides_[m] = new QRadioButton(QString::fromLatin1(side_names[m]));
+        place(sides_[m], ("sides_" + std::to_string(m)).c_str(), side_places[m].x(), side_places[m].y(),
+              side_places[m].width(), side_places[m].height());
+        pages->addButton(sides_[m], m);
+    }
+    ex_pages_ = new page_list();
+    place(ex_pages_, "ex_pages", 380, 250, 200, 22);
+    auto* hint = new QLabel(QStringLiteral("e.g. 1,5-7,10"));
+    QFont small = hint->font();
+    small.setPointSize(10);
+    hint->setFont(small);
+    place(hint, "Label13", 380, 274, 200, 20);
+    auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
+    file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(file_label, "Label1", 233, 418, 100, 20);
+    auto* drop_hint = new QLabel(
+        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+    drop_hint->setAlignment(Qt::AlignCenter);
+    drop_hint->setFont(small);
+    place(drop_hint, "Label11", 248, 524, 396, 20);
+
+    show_settings();
+    connect(pages, &QButtonGroup::idClicked, this, [this](int m) {
+        select_opacity_sides(opacity().settings(), m);
+        show_settings();
+        if (m == 3) ex_pages_->setFocus();
+    });
+    connect(ex_pages_, &reporting_line_edit::value_changed, this, [this](const QString& t) {
+        if (!showing_) opacity().settings().ex_pages = t.toStdString();
+    });
+}
+
+void opacity_window::show_settings() {
+    showing_ = true;
+    const opacity_settings& s = opacity().settings();
+    const std::string* texts[2] = {&s.stroke, &s.fill};
+    for (int r = 0; r < 2; ++r) {
+        // A field being typed keeps its text; only a different one is set.
+        if (values_[r]->text() != to_qt(*texts[r])) values_[r]->setText(to_qt(*texts[r]));
+        sliders_[r]->setValue(std::clamp(opacity_slider(*texts[r]), 0, 100));
+    }
+    same_value_->setChecked(s.same_value);
+    if (s.sindex >= 0 && s.sindex < 4) sides_[s.sindex]->setChecked(true);
+    if (ex_pages_->text() != to_qt(s.ex_pages)) ex_pages_->set_text(to_qt(s.ex_pages), change_report::silent);
+    ex_pages_->setEnabled(s.sindex == 3);
+    showing_ = false;
+}
+
+std::unique_ptr<QDialog> make_opacity_window(QWidget* parent, app_state& state) {
+    return std::make_unique<opacity_window>(parent, state);
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,97 @@
+#include "tools/pages/pagebox/pagebox_engine.h"
+
+#include "pdf/copy_writer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/pages/rotate/rotate_engine.h"
+
+namespace orvane {
+
+pdf::reader_options pagebox_reader_options() {
+    pdf::reader_options o = rotate_reader_options();
+    o.rotation_swap = false;
+    return o;
+}
+
+tool_description pagebox_tool_description() {
+    tool_description t;
+    t.key = "pagebox";
+    t.title = "Add Page Boxes";
+    t.caption = "Add Page Boxes";
+    t.prompt = "Select PDF files to add page boxes";
+    t.suffix = "_pagebox.pdf";
+    t.plural_text = " files with page boxes created.";
+    t.help_key = "help_pagebox";
+    t.drag = drag_test::ends_with_pdf;
+    return t;
+}
+
+pagebox_engine::pagebox_engine(app_state& state) : state_(state) {
+    reader_.options = pagebox_reader_options();
+}
+
+bool pagebox_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void pagebox_engine::blank() { pdf::blank(reader_); }
+
+void pagebox_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_pagebox_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void pagebox_engine::write_script(base::line_writer& script) { write_pagebox_step(script, settings_); }
+
+write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+                                        base::user_port& user) {
+    write_outcome outcome;
+    const std::vector<bool> chosen =
+        pagebox_pages(settings_, static_cast<std::int64_t>(reader_.pages.size()));
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    // Every chosen page is rewritten before the file is begun, so that a
+    // page the margins do not fit stops the file before anything is written.
+    std::vector<std::optional<std::string>> pages(reader_.pages.size());
+    for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
+        if (!chosen[p]) continue;
+        const std::string_view text = pdf::get_object(reader_, pdf::reference_number(reader_.pages[p]), user);
+        if (text.empty()) continue;
+        std::string error;
+        pages[p] = pagebox_page(text, reader_.page_dim[p], settings_, u, error);
+        if (!pages[p]) {
+            user.message("Page " + std::to_string(p + 1) + ": " + error);
+            return outcome;
+        }
+    }
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::pages_kept_catalog();
+    options.pages = pdf::page_handling::copy;
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    options.rewrite_page = [&pages](std::size_t p, std::int64_t,
+                                    std::string_view) -> std::optional<std::string> {
+        if (p < pages.size() && pages[p]) return std::move(*pages[p]);
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, {}, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = pdf_out.filename().string() + " with page boxes file created.";
+    return outcome;
+}
+
+pagebox_tool make_pagebox_engine(app_state& state) {
+    return {pagebox_tool_description(), std::make_unique<pagebox_engine>(state)};
+}
+
+}  // namespace orvane

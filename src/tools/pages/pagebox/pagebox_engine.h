@@ -1,0 +1,49 @@
+#pragma once
+// The page boxes tool's engine for the shared run frame: every object is
+// copied under its own number, the catalog loses its structure tree, and
+// the chosen pages are rewritten in place with their new boxes. Writes
+// "<name>_pagebox.pdf".
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/pagebox/pagebox_settings.h"
+
+namespace orvane {
+
+// The in-place page tools' reader, with each page's box kept in the page's
+// own coordinates (no exchange for a quarter turn).
+pdf::reader_options pagebox_reader_options();
+tool_description pagebox_tool_description();
+
+class pagebox_engine final : public tool_engine {
+public:
+    explicit pagebox_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    pagebox_settings& settings() { return settings_; }
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    pagebox_settings settings_;
+    pdf::reader_state reader_;
+};
+
+struct pagebox_tool {
+    tool_description description;
+    std::unique_ptr<pagebox_engine> engine;
+};
+pagebox_tool make_pagebox_engine(app_state& state);
+
+}  // namespace orvane

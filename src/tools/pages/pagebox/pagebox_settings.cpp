@@ -1,0 +1,147 @@
+#include "tools/pages/pagebox/pagebox_settings.h"
+
+#include <cmath>
+
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/form_object.h"
+#include "pdf/object_text.h"
+
+namespace orvane {
+
+void select_preset(pagebox_settings& s, int member) {
+    switch (member) {
+        case 0: s.boxes = {true, false, true, true, true}; break;
+        case 1: s.boxes = {true, false, true, false, false}; break;
+        case 2: s.boxes = {true, true, true, true, true}; break;
+        default: return;
+    }
+    s.print = member;
+    s.boxes_enabled = member == 2;
+}
+
+void select_pagebox_sides(pagebox_settings& s, int member) {
+    s.sindex = member;
+    s.ex_pages.clear();
+}
+
+namespace {
+
+constexpr const char* box_keys[5] = {"mediabox", "artbox", "cropbox", "bleedbox", "trimbox"};
+constexpr const char* box_names[5] = {"MediaBox", "ArtBox", "CropBox", "BleedBox", "TrimBox"};
+
+template <typename Select>
+void select_members(std::string_view value, int members, Select select) {
+    std::size_t from = 0;
+    for (int m = 0; m < members; ++m) {
+        const std::size_t comma = value.find(',', from);
+        const std::string_view piece =
+            value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
+        if (base::true_false(piece)) select(m);
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+}
+
+}  // namespace
+
+std::string pagebox_settings_line(const pagebox_settings& s) {
+    base::settings_line l;
+    l.add("topm", s.topm);
+    l.add("bottomm", s.bottomm);
+    l.add("leftm", s.leftm);
+    l.add("rightm", s.rightm);
+    l.add_radio("print", s.print, 3);
+    for (int b = 0; b < 5; ++b) l.add_flag(box_keys[b], s.boxes[static_cast<std::size_t>(b)]);
+    l.add_radio("sides", s.sindex, 4);
+    l.add("ex_pages", s.ex_pages);
+    return l.text();
+}
+
+void apply_pagebox_line(pagebox_settings& s, std::string_view line,
+                        const std::function<std::string(std::string_view)>& decode) {
+    auto items = base::settings_line::parse(line);
+    if (decode) items.transform_values(decode);
+    for (const auto& item : items.items()) {
+        const std::string& k = item.key;
+        if (base::same_text(k, "topm"))
+            s.topm = item.value;
+        else if (base::same_text(k, "bottomm"))
+            s.bottomm = item.value;
+        else if (base::same_text(k, "leftm"))
+            s.leftm = item.value;
+        else if (base::same_text(k, "rightm"))
+            s.rightm = item.value;
+        else if (base::same_text(k, "print"))
+            select_members(item.value, 3, [&](int m) { select_preset(s, m); });
+        else if (base::same_text(k, "sides"))
+            select_members(item.value, 4, [&](int m) { select_pagebox_sides(s, m); });
+        else if (base::same_text(k, "ex_pages"))
+            s.ex_pages = item.value;
+        else {
+            for (int b = 0; b < 5; ++b) {
+                if (base::same_text(k, box_keys[b]))
+                    s.boxes[static_cast<std::size_t>(b)] = base::true_false(item.value);
+            }
+        }
+    }
+}
+
+void write_pagebox_step(base::line_writer& script, const pagebox_settings& s) {
+    script.write_line("pagebox");
+    script.write_line(pagebox_settings_line(s));
+}
+
+std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
+    std::vector<bool> chosen(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), false);
+    if (s.sindex == 3) {
+        const std::string fenced =
+            geometry::fenced_page_list(s.ex_pages, count, geometry::others_word::as_typed);
+        for (std::int64_t p = 1; p <= count; ++p)
+            chosen[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
+        return chosen;
+    }
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        chosen[j] = s.sindex == 2 || (s.sindex == 0 && j % 2 == 0) || (s.sindex == 1 && j % 2 == 1);
+    }
+    return chosen;
+}
+
+std::string pagebox_box_text(double x0, double y0, double x1, double y1) {
+    return "[" + geometry::fixed_number(x0, 2) + " " + geometry::fixed_number(y0, 2) + " " +
+           geometry::fixed_number(x1, 2) + " " + geometry::fixed_number(y1, 2) + "]";
+}
+
+std::optional<std::string> pagebox_page(std::string_view page_text, std::string_view base_box,
+                                        const pagebox_settings& s, geometry::unit u, std::string& error) {
+    const auto g = pdf::read_box(base_box);
+    if (!g) {
+        error = "The page has no page size.";
+        return std::nullopt;
+    }
+    const double x0 = g->left, y0 = g->bottom, x1 = g->left + g->width, y1 = g->bottom + g->height;
+    const std::string base_text = pagebox_box_text(x0, y0, x1, y1);
+    std::string text = pdf::replace_property(page_text, box_names[media_box], base_text);
+    for (const int b : {art_box, crop_box, bleed_box}) {
+        text = s.boxes[static_cast<std::size_t>(b)] ? pdf::replace_property(text, box_names[b], base_text)
+                                                    : pdf::remove_property(text, box_names[b]);
+    }
+    if (!s.boxes[trim_box]) return pdf::remove_property(text, box_names[trim_box]);
+    auto margin = [u](const std::string& field) {
+        return geometry::read_number(geometry::points(geometry::read_number(field), u));
+    };
+    const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm),
+                 top = margin(s.topm);
+    const double tx0 = x0 + left, ty0 = y0 + bottom, tx1 = x1 - right, ty1 = y1 - top;
+    // Margins that meet or cross leave no trim box a printer could cut to.
+    if (tx1 <= tx0 || ty1 <= ty0) {
+        error = "The bleed margins are larger than the page.";
+        return std::nullopt;
+    }
+    return pdf::replace_property(text, box_names[trim_box], pagebox_box_text(tx0, ty0, tx1, ty1));
+}
+
+}  // namespace orvane

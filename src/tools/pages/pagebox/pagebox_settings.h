@@ -1,0 +1,56 @@
+#pragma once
+// The settings of the page boxes tool: four bleed margins, the box preset
+// with its five boxes, the page choice; their rules, the settings line of
+// the step, and the pure rewriting of one page object's boxes.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text_streams.h"
+#include "geometry/units.h"
+
+namespace orvane {
+
+enum pagebox_box { media_box, art_box, crop_box, bleed_box, trim_box };
+
+struct pagebox_settings {
+    std::string topm, bottomm, leftm, rightm;                  // lengths in the preferred unit
+    int print = 0;                                             // 0 Print, 1 Online, 2 Custom
+    std::array<bool, 5> boxes{true, false, true, true, true};  // Media, Art, Crop, Bleed, Trim
+    bool boxes_enabled = false;                                // only under Custom
+    int sindex = 2;                                            // 0 Odd, 1 Even, 2 All, 3 Select Pages
+    std::string ex_pages;
+
+    bool operator==(const pagebox_settings&) const = default;
+};
+
+// A preset overwrites the five ticks and their enabled state.
+void select_preset(pagebox_settings& s, int member);
+// Every change of the page choice empties the page list.
+void select_pagebox_sides(pagebox_settings& s, int member);
+
+// "topm~3.00|bottomm~3.00|leftm~3.00|rightm~3.00|print~1,0,0|mediabox~1|
+// artbox~0|cropbox~1|bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~".
+std::string pagebox_settings_line(const pagebox_settings& s);
+void apply_pagebox_line(pagebox_settings& s, std::string_view line,
+                        const std::function<std::string(std::string_view)>& decode = {});
+void write_pagebox_step(base::line_writer& script, const pagebox_settings& s);
+
+// The chosen pages by index; a list is cut at the page count.
+std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count);
+
+// "[0.00 0.00 595.28 841.89]".
+std::string pagebox_box_text(double x0, double y0, double x1, double y1);
+
+// The page object with its boxes rewritten from `base_box` (the page's box
+// in its own, unturned coordinates); nullopt with `error` set when the
+// margins leave no trim box.
+std::optional<std::string> pagebox_page(std::string_view page_text, std::string_view base_box,
+                                        const pagebox_settings& s, geometry::unit u, std::string& error);
+
+}  // namespace orvane

@@ -1,0 +1,160 @@
+#include "tools/pages/pagebox/pagebox_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "ui/length_field.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+
+std::string* margin_text(pagebox_settings& s, int i) {
+    std::string* m[4] = {&s.topm, &s.bottomm, &s.leftm, &s.rightm};
+    return m[i];
+}
+
+}  // namespace
+
+pagebox_window::pagebox_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, pagebox_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_pagebox_engine(state).engine;
+      }()) {
+    tab_panel()->setTabText(0, QStringLiteral("ADD PAGE BOXES"));
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+    };
+    auto label = [&](const char* name, const QString& text, int x, int y, int wd) {
+        auto* l = new QLabel(text);
+        l->setAlignment(Qt::AlignCenter);
+        place(l, name, x, y, wd, 20);
+        return l;
+    };
+    label("label_top1", QStringLiteral("BLEED MARGINS"), 120, 80, 200);
+    const char* names[4] = {"topm", "bottomm", "leftm", "rightm"};
+    const QRect places[4] = {{185, 125, 70, 22}, {185, 205, 70, 22}, {110, 165, 70, 22}, {260, 165, 70, 22}};
+    auto unit_source = [this] { return geometry::unit_from_text(this->state().pref_unit); };
+    for (int i = 0; i < 4; ++i) {
+        auto* f = new measure_n();
+        f->set_unit_source(unit_source);
+        f->setAlignment(Qt::AlignRight);
+        place(f, names[i], places[i].x(), places[i].y(), places[i].width(), places[i].height());
+        f->installEventFilter(this);
+        margins_[i] = f;
+        connect(f, &reporting_line_edit::value_changed, this, [this, i](const QString& t) {
+            if (!showing_) *margin_text(pagebox().settings(), i) = t.toStdString();
+        });
+    }
+    label("label_top", QStringLiteral("Top"), 185, 105, 70);
+    label("label_bottom", QStringLiteral("Bottom"), 185, 229, 70);
+    label("label_left", QStringLiteral("Left"), 60, 166, 45);
+    label("label_right", QStringLiteral("Right"), 335, 166, 45);
+    label("Label14", to_qt(state.pref_unit), 195, 166, 50);
+
+    auto* placard = new QFrame();
+    placard->setFrameShape(QFrame::StyledPanel);
+    place(placard, "Placard1", 480, 80, 240, 30);
+    auto* presets = new QButtonGroup(this);
+    const char* preset_names[3] = {"Print", "Online", "Custom"};
+    for (int m = 0; m < 3; ++m) {
+        print_online_[m] = new QRadioButton(QString::fromLatin1(preset_names[m]), placard);
+        print_online_[m]->setObjectName(QStringLiteral("print_online_%1").arg(m));
+        print_online_[m]->setGeometry(8 + 78 * m, 5, 74, 20);
+        presets->addButton(print_online_[m], m);
+    }
+    const char* box_names[5] = {"mediabox", "artbox", "cropbox", "bleedbox", "trimbox"};
+    const char* box_captions[5] = {"Media Box", "Art Box", "Crop Box", "Bleed Box", "Trim Box"};
+    for (int b = 0; b < 5; ++b) {
+        boxes_[b] = new QCheckBox(QString::fromLatin1(box_captions[b]));
+        place(boxes_[b], box_names[b], 540, 120 + 24 * b, 120, 20);
+        connect(boxes_[b], &QCheckBox::toggled, this, [this, b](bool on) {
+            if (!showing_) pagebox().settings().boxes[static_cast<std::size_t>(b)] = on;
+        });
+    }
+    auto* pages = new QButtonGroup(this);
+    const char* side_names[4] = {"Odd Pages", "Even Pages", "All Pages", "Select Pages"};
+    const QRect side_places[4] = {
+        {370, 270, 100, 20}, {480, 270, 110, 20}, {250, 270, 100, 20}, {370, 296, 120, 20}};
+    for (int m = 0; m < 4; ++m) {
+        sides_[m] = new QRadioButton(QString::fromLatin1(side_names[m]));
+        place(sides_[m], ("sides_" + std::to_string(m)).c_str(), side_places[m].x(), side_places[m].y(),
+              side_places[m].width(), side_places[m].height());
+        pages->addButton(sides_[m], m);
+    }
+    ex_pages_ = new QLineEdit();
+    place(ex_pages_, "ex_pages", 248, 330, 396, 22);
+    label13_ = label("Label13", QStringLiteral("e.g. 1,5-7,10"), 248, 354, 396);
+    auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
+    file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(file_label, "Label1", 233, 418, 100, 20);
+    label("Label11",
+          QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"), 248,
+          524, 396);
+
+    show_settings();
+    margins_[0]->setFocus();
+    connect(presets, &QButtonGroup::idClicked, this, [this](int m) {
+        select_preset(pagebox().settings(), m);
+        show_settings();
+    });
+    connect(pages, &QButtonGroup::idClicked, this, [this](int m) {
+        select_pagebox_sides(pagebox().settings(), m);
+        show_settings();
+        if (m == 3) ex_pages_->setFocus();
+    });
+    connect(ex_pages_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!showing_) pagebox().settings().ex_pages = t.toStdString();
+    });
+}
+
+bool pagebox_window::eventFilter(QObject* watched, QEvent* event) {
+    // Return in a margin field copies its text, as typed, into the other three.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (int i = 0; i < 4; ++i) {
+                if (watched != margins_[i]) continue;
+                const QString text = margins_[i]->text();
+                for (int j = 0; j < 4; ++j) {
+                    if (j != i) margins_[j]->setText(text);
+                }
+                return true;  // Return in a field does not press the window's default button
+            }
+        }
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
+void pagebox_window::show_settings() {
+    showing_ = true;
+    pagebox_settings& s = pagebox().settings();
+    for (int i = 0; i < 4; ++i) {
+        const QString t = to_qt(*margin_text(s, i));
+        if (margins_[i]->text() != t)
+            static_cast<reporting_line_edit*>(margins_[i])->set_text(t, change_report::silent);
+    }
+    if (s.print >= 0 && s.print < 3) print_online_[s.print]->setChecked(true);
+    for (int b = 0; b < 5; ++b) {
+        boxes_[b]->setChecked(s.boxes[static_cast<std::size_t>(b)]);
+        boxes_[b]->setEnabled(s.boxes_enabled);
+    }
+    if (s.sindex >= 0 && s.sindex < 4) sides_[s.sindex]->setChecked(true);
+    if (ex_pages_->text() != to_qt(s.ex_pages)) ex_pages_->setText(to_qt(s.ex_pages));
+    ex_pages_->setVisible(s.sindex == 3);
+    label13_->setVisible(s.sindex == 3);
+    showing_ = false;
+}
+
+std::unique_ptr<QDialog> make_pagebox_window(QWidget* parent, app_state& state) {
+    return std::make_unique<pagebox_window>(parent, state);
+}
+
+}  // namespace orvane::ui

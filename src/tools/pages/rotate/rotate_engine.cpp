@@ -1,0 +1,134 @@
+#include "tools/pages/rotate/rotate_engine.h"
+
+#include <vector>
+
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/form_page.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+
+namespace orvane {
+
+pdf::reader_options rotate_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.rotation_swap = true;
+    return o;
+}
+
+tool_description rotate_tool_description() {
+    tool_description t;
+    t.key = "rotate";
+    t.title = "Rotate or Flip Pages";
+    t.caption = "Rotate Pages";
+    t.prompt = "Select PDF files to insert blank pages";
+    t.plural_text = " Rotated files created.";
+    t.help_key = "help_rotate";
+    t.drag = drag_test::ends_with_pdf;
+    return t;
+}
+
+std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, const rotate_settings& s) {
+    return output_name(pdf_in, s.rot_flip == 0 ? "_rotated.pdf" : "_flipped.pdf");
+}
+
+rotate_engine::rotate_engine(app_state& state) : state_(state) { reader_.options = rotate_reader_options(); }
+
+void rotate_engine::describe(tool_description& tool) const {
+    tool.caption = settings_.rot_flip == 0 ? "Rotate Pages" : "Flip Pages";
+    tool.plural_text = settings_.rot_flip == 0 ? " Rotated files created." : " Flipped files created.";
+}
+
+bool rotate_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void rotate_engine::blank() { pdf::blank(reader_); }
+
+void rotate_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_rotate_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void rotate_engine::write_script(base::line_writer& script) { write_rotate_step(script, settings_); }
+
+write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
+                                       base::user_port& user) {
+    write_outcome outcome;
+    const std::filesystem::path pdf_out = rotate_output_name(pdf_in, settings_);
+    if (!prepare_output(pdf_out, user)) return outcome;
+
+    const std::int64_t last = reader_.last_obj;
+    std::vector<std::string> new_pages;
+    new_pages.reserve(reader_.pages.size());
+    for (std::size_t i = 0; i < reader_.pages.size(); ++i) {
+        new_pages.push_back(std::to_string(last + 2 + 2 * static_cast<std::int64_t>(i)) + " 0 R");
+    }
+    pdf::carry_over carry(reader_, user);
+    if (!state_.ignore_bookmarks) {
+        carry.get_dests(true);
+        carry.import_bm();
+    }
+    carry.set_mapping(pdf::page_mapping::one_to_one(reader_.pages, new_pages));
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::bookmark_keeping_catalog(1);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Rotating objects";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    options.copy_object = [&carry](std::int64_t n, std::string_view text) {
+        return carry.copy_object(n, text);
+    };
+
+    const std::vector<bool> req = rotate_req_pages(settings_, reader_.page_dim);
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2,
+                                                              static_cast<std::int64_t>(new_pages.size())));
+        for (std::size_t j = 0; j < c.state.pages.size(); ++j) {
+            const std::string_view page =
+                pdf::get_object(c.state, pdf::reference_number(c.state.pages[j]), c.user);
+            const auto annots =
+                page.empty() ? std::nullopt : pdf::dict_value(pdf::object_value(page), "Annots");
+            rotate_page_input in;
+            in.last_obj = last;
+            in.index = j;
+            in.page_ref = c.state.pages[j];
+            in.box = c.state.page_dim[j];
+            const std::string annots_text = annots ? pdf::single_space(*annots) : std::string();
+            in.annots = annots_text;
+            in.changed = req[j];
+            c.out.write_object(last + 2 + 2 * static_cast<std::int64_t>(j), rotate_page_text(settings_, in));
+            c.out.write_object(last + 3 + 2 * static_cast<std::int64_t>(j),
+                               rotate_stream_text(settings_, in));
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess =
+        (settings_.rot_flip == 0 ? "Rotated " : "Flipped ") + pdf_out.filename().string() + " file created.";
+    return outcome;
+}
+
+rotate_tool make_rotate_engine(app_state& state) {
+    return {rotate_tool_description(), std::make_unique<rotate_engine>(state)};
+}
+
+}  // namespace orvane

@@ -1,0 +1,52 @@
+#pragma once
+// The rotate or flip tool's engine for the shared run frame: every page is
+// rebuilt as a new page that draws the source page's form object, the chosen
+// pages turned by /Rotate or mirrored by their content, and bookmarks and
+// links carried to the new pages. Writes "<name>_rotated.pdf" or
+// "<name>_flipped.pdf".
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/rotate/rotate_settings.h"
+
+namespace orvane {
+
+// The reader as the in-place page tools use it: captions, one number
+// reserved per page, turned boxes exchanged, per-page analysis.
+pdf::reader_options rotate_reader_options();
+tool_description rotate_tool_description();
+std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, const rotate_settings& s);
+
+class rotate_engine final : public tool_engine {
+public:
+    explicit rotate_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+    void describe(tool_description& tool) const override;
+
+    rotate_settings& settings() { return settings_; }
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    rotate_settings settings_;
+    pdf::reader_state reader_;
+};
+
+struct rotate_tool {
+    tool_description description;
+    std::unique_ptr<rotate_engine> engine;
+};
+rotate_tool make_rotate_engine(app_state& state);
+
+}  // namespace orvane

@@ -1,0 +1,127 @@
+#include "tools/pages/rotate/rotate_window.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+rotate_window::rotate_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, rotate_tool_description(),
+                  [&state]() -> std::unique_ptr<tool_engine> { return make_rotate_engine(state).engine; }()) {
+    tab_panel()->setTabText(0, QStringLiteral("ROTATE OR FLIP PAGES"));
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+    };
+    auto radio_row = [&](QWidget* frame, QRadioButton** buttons, const char* prefix,
+                         const QStringList& captions, int x, int y, int step) {
+        auto* group = new QButtonGroup(this);
+        for (int m = 0; m < captions.size(); ++m) {
+            auto* b = new QRadioButton(captions[m], frame);
+            b->setObjectName(QString::fromLatin1(prefix) + QString::number(m));
+            if (frame)
+                b->setGeometry(x + m * step, y, step - 4, 20);
+            else
+                place(b, (std::string(prefix) + std::to_string(m)).c_str(), x + m * step, y, step - 4, 20);
+            buttons[m] = b;
+            group->addButton(b, m);
+        }
+        return group;
+    };
+    auto* placard1 = new QFrame();
+    placard1->setFrameShape(QFrame::StyledPanel);
+    place(placard1, "Placard1", 330, 100, 200, 30);
+    auto* modes = radio_row(placard1, rotate_flip_, "rotate_flip_",
+                            {QStringLiteral("Rotate"), QStringLiteral("Flip")}, 10, 5, 90);
+    placard2_ = new QFrame();
+    placard2_->setFrameShape(QFrame::StyledPanel);
+    place(placard2_, "Placard2", 310, 140, 240, 30);
+    auto* axes = radio_row(placard2_, hor_ver_, "hor_ver_",
+                           {QStringLiteral("Horizontal"), QStringLiteral("Vertical")}, 10, 5, 110);
+    label12_ = new QLabel(QStringLiteral("Rotate"));
+    place(label12_, "Label12", 250, 180, 50, 20);
+    rot_ = new QComboBox();
+    rot_->addItems({QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
+    place(rot_, "rot", 305, 178, 70, 24);
+    auto* pages = new QButtonGroup(this);
+    const char* captions[6] = {"Odd Pages",    "Even Pages", "All Pages",
+                               "Select Pages", "Landscape",  "Portrait"};
+    const QRect places[6] = {{370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20},
+                             {250, 250, 120, 20}, {390, 180, 100, 20}, {500, 180, 100, 20}};
+    for (int m = 0; m < 6; ++m) {
+        sides_[m] = new QRadioButton(QString::fromLatin1(captions[m]));
+        place(sides_[m], ("sides_" + std::to_string(m)).c_str(), places[m].x(), places[m].y(),
+              places[m].width(), places[m].height());
+        pages->addButton(sides_[m], m);
+    }
+    ex_pages_ = new page_list();
+    place(ex_pages_, "ex_pages", 380, 250, 200, 22);
+    auto* hint = new QLabel(QStringLiteral("e.g. 1,5-7,10"));
+    QFont small = hint->font();
+    small.setPointSize(10);
+    hint->setFont(small);
+    place(hint, "Label13", 380, 274, 200, 20);
+    auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
+    file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(file_label, "Label1", 233, 418, 100, 20);
+    auto* drop_hint = new QLabel(
+        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+    drop_hint->setAlignment(Qt::AlignCenter);
+    drop_hint->setFont(small);
+    place(drop_hint, "Label11", 248, 524, 396, 20);
+
+    show_settings();
+    connect(modes, &QButtonGroup::idClicked, this, [this](int m) {
+        select_mode(rotate().settings(), m);
+        show_settings();
+    });
+    connect(axes, &QButtonGroup::idClicked, this, [this](int m) {
+        select_axis(rotate().settings(), m);
+        show_settings();
+    });
+    connect(pages, &QButtonGroup::idClicked, this, [this](int m) {
+        select_sides(rotate().settings(), m);
+        show_settings();
+        if (m == 3) {
+            ex_pages_->setFocus();
+            ex_pages_->selectAll();
+        }
+    });
+    connect(rot_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (!showing_ && row >= 0) rotate().settings().rot = row;
+    });
+    connect(ex_pages_, &reporting_line_edit::value_changed, this,
+            [this](const QString& t) { rotate().settings().ex_pages = t.toStdString(); });
+}
+
+void rotate_window::show_settings() {
+    showing_ = true;
+    const rotate_settings& s = rotate().settings();
+    const bool rotating = s.rot_flip == 0;
+    rotate_flip_[rotating ? 0 : 1]->setChecked(true);
+    hor_ver_[s.h_v == 0 ? 0 : 1]->setChecked(true);
+    if (s.sindex >= 0 && s.sindex < 6) sides_[s.sindex]->setChecked(true);
+    rot_->setCurrentIndex(s.rot);
+    label12_->setVisible(rotating);
+    rot_->setVisible(rotating);
+    sides_[4]->setVisible(rotating);
+    sides_[5]->setVisible(rotating);
+    placard2_->setVisible(!rotating);
+    ex_pages_->setEnabled(s.sindex == 3);
+    if (ex_pages_->text() != to_qt(s.ex_pages)) ex_pages_->set_text(to_qt(s.ex_pages), change_report::silent);
+    action_button()->setText(rotating ? QStringLiteral("Rotate Pages") : QStringLiteral("Flip Pages"));
+    showing_ = false;
+}
+
+std::unique_ptr<QDialog> make_rotate_window(QWidget* parent, app_state& state) {
+    return std::make_unique<rotate_window>(parent, state);
+}
+
+}  // namespace orvane::ui

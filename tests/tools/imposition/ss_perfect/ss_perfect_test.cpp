@@ -1,0 +1,324 @@
+// The saddle-stitch-to-perfect tool: the reading order of spread halves, the
+// half pages it writes, its settings line, and whole files read, split and
+// rendered.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/text_streams.h"
+#include "pdf/form_page.h"
+#include "pdf/page_reader.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/ss_perfect/ss_perfect_engine.h"
+#include "tools/imposition/ss_perfect/ss_perfect_order.h"
+#include "tools/imposition/ss_perfect/ss_perfect_pages.h"
+#include "tools/imposition/ss_perfect/ss_perfect_settings.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+std::string order_of(std::string_view breakup, breakup_reading r = breakup_reading::sections) {
+    return order_text(page_order(breakup, r));
+}
+
+TEST(SsPerfectOrder, BreakupsGiveTheirReadingOrder) {
+    struct row {
+        const char* breakup;
+        const char* order;
+    };
+    const row rows[] = {
+        {"1x8", "2,3,6,7,8,5,4,1"},
+        {"1x4,1x8+4", "2,3,4,1,6,7,10,11,14,15,16,13,12,9,8,5"},
+        {"2x8", "2,3,6,7,8,5,4,1,10,11,14,15,16,13,12,9"},
+        {"1x12", "2,3,6,7,10,11,12,9,8,5,4,1"},
+        {"1x8+4", "2,3,6,7,10,11,12,9,8,5,4,1"},
+        {"1x8+", "2,3,6,7,8,5,4,1"},
+        {"1x+4", "2,3,4,1"},
+        {"1x2", "2,1"},
+        {"1x7", "2,3,6,0,5,4"},  // an odd section leaves its middle page out
+        {"16", ""},              // no count: no section
+        {"0x8", ""},
+        {"ax8", ""},
+        {"", ""},
+        {"1X8", "2,3,6,7,8,5,4,1"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(order_of(r.breakup), r.order) << r.breakup;
+}
+
+TEST(SsPerfectOrder, TheWindowsExampleCoversOneHundredFortyEightPages) {
+    const auto order = page_order("8x16,1x8+4,1x8");
+    ASSERT_EQ(order.size(), 148u);
+    const std::vector<std::int64_t> first{2, 3, 6, 7, 10, 11, 14, 15, 16, 13, 12, 9, 8, 5, 4, 1};
+    for (std::size_t s = 0; s < 8; ++s) {
+        for (std::size_t i = 0; i < 16; ++i)
+            EXPECT_EQ(order[s * 16 + i], first[i] + 16 * static_cast<std::int64_t>(s));
+    }
+    // Pages 129 to 140 lie on spreads 65 to 70, the last section on 71 to 74.
+    for (std::size_t p = 128; p < 140; ++p) {
+        EXPECT_GE((order[p] + 1) / 2, 65);
+        EXPECT_LE((order[p] + 1) / 2, 70);
+    }
+    for (std::size_t p = 140; p < 148; ++p) EXPECT_GE((order[p] + 1) / 2, 71);
+    EXPECT_FALSE(check_order(order, 74));
+}
+
+TEST(SsPerfectOrder, AnOrderThatDoesNotFitTheFileIsRefused) {
+    EXPECT_FALSE(check_order(page_order("1x8"), 4));
+    const auto wrong = check_order(page_order("1x8"), 8);
+    ASSERT_TRUE(wrong);
+    EXPECT_NE(wrong->find("8 pages"), std::string::npos) << *wrong;
+    EXPECT_NE(wrong->find("16 page halves"), std::string::npos) << *wrong;
+    EXPECT_TRUE(check_order(page_order("1x7,1x1"), 4));  // a 0 entry
+    EXPECT_TRUE(check_order(page_order("16"), 8));       // no section
+    EXPECT_TRUE(check_order(page_order("1x3"), 1));
+    EXPECT_TRUE(check_order({}, 0));
+}
+
+TEST(SsPerfectOrder, TheDefaultBreakupIsOneSectionOfEveryHalf) {
+    EXPECT_EQ(effective_breakup(true, "2x8", 6), "1x12");
+    EXPECT_EQ(effective_breakup(false, "", 4), "1x8");
+    EXPECT_EQ(effective_breakup(false, "2x8", 6), "2x8");
+    EXPECT_EQ(order_of(effective_breakup(true, "", 6)), "2,3,6,7,10,11,12,9,8,5,4,1");
+}
+
+TEST(SsPerfectOrder, TheSizesOnlyReadingTakesBareSizesAsSections) {
+    const auto r = breakup_reading::sizes_only;
+    EXPECT_EQ(order_of("12", r), "2,3,6,7,10,11,12,9,8,5,4,1");
+    EXPECT_EQ(order_of("2x8", r), "2,3,6,7,8,5,4,1,10,11,14,15,16,13,12,9");
+    EXPECT_EQ(order_of("8,4", r), "2,3,6,7,8,5,4,1,10,11,12,9");
+    EXPECT_EQ(order_of("1x16", r), "2,3,6,7,10,11,14,15,16,13,12,9,8,5,4,1");
+    EXPECT_EQ(order_of("2.9x8.9", r), order_of("2x8", r));
+    // A size that is no multiple of 4 still takes each of its pages once.
+    EXPECT_EQ(order_of("6", r), "2,3,6,5,4,1");
+    EXPECT_FALSE(check_order(page_order("6", r), 3));
+    // "+" means nothing here: 8+4 is a section of 8.
+    EXPECT_EQ(order_of("8+4", r), order_of("1x8"));
+}
+
+TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
+    half_page_input in;
+    in.parent = 21;
+    in.spread_width = 1224.5;
+    in.spread_height = 792;
+    in.form = "4";
+    in.number = 22;
+    in.position = 2;
+    EXPECT_EQ(half_page_object(in),
+              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.250 792.000] /Resources <</XObject "
+              "<</P4 4 0 R >>>> /Contents [23 0 R ]>>\rendobj");
+    EXPECT_EQ(half_page_stream(in),
+              "23 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 -612.250 0 cm /P4 Do\rendstream\rendobj");
+    in.number = 28;
+    in.position = 1;
+    in.turned = true;  // never in a horizontal run
+    EXPECT_EQ(half_page_object(in),
+              "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.250 792.000] /Resources <</XObject "
+              "<</P4 4 0 R >>>> /Contents [29 0 R ]>>\rendobj");
+    EXPECT_EQ(half_page_stream(in),
+              "29 0 obj\r<</Length 23>>\rstream\r\n1 0 0 1 -0 0 cm /P4 Do\rendstream\rendobj");
+
+    in.split = spread_split::vertical;
+    in.spread_width = 612;
+    in.spread_height = 1584.5;
+    in.number = 22;
+    in.position = 2;
+    in.turned = false;
+    EXPECT_EQ(half_page_object(in),
+              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.250] /Resources <</XObject "
+              "<</P4 4 0 R >>>> /Contents [23 0 R ]>>\rendobj");
+    EXPECT_EQ(half_page_stream(in),
+              "23 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P4 Do\rendstream\rendobj");
+    in.number = 28;
+    in.position = 1;
+    in.turned = true;
+    EXPECT_EQ(half_page_object(in),
+              "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.250] /Resources <</XObject "
+              "<</P4 4 0 R >>>> /Contents [29 0 R ] /Rotate 180>>\rendobj");
+    EXPECT_EQ(half_page_stream(in),
+              "29 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 0 -792.250 cm /P4 Do\rendstream\rendobj");
+
+    in.form = "0";  // no form: the XObject dictionary stays empty
+    EXPECT_NE(half_page_object(in).find("<</XObject <<>>>>"), std::string::npos);
+    EXPECT_EQ(pdf::flat_page_tree_text(21, 22, 2),
+              "21 0 obj\r<</Type /Pages /Count 2 /Kids [\r22 0 R 24 0 R]>>\rendobj");
+}
+
+TEST(SsPerfectSettings, HandlersAndTheSettingsLine) {
+    ss_perfect_settings s = ss_perfect_defaults();
+    EXPECT_EQ(s, (ss_perfect_settings{0, "", 0, false}));
+    EXPECT_EQ(ss_perfect_caption(s), "Saddle Stitch to Perfect");
+    s.ex_pages = "2x8";
+    select_spread_type(s, 1);
+    EXPECT_EQ(s.ex_pages, "");
+    EXPECT_EQ(ss_perfect_caption(s), "Section Sewed Perfect to Perfect");
+    select_orientation(s, 1);
+    EXPECT_TRUE(s.last_rotate);
+    s.last_rotate = false;
+    select_orientation(s, 0);
+    EXPECT_FALSE(s.last_rotate);
+    select_orientation(s, 1);
+    EXPECT_TRUE(s.last_rotate);  // Vertical ticks it again
+
+    s = ss_perfect_defaults();
+    apply_ss_perfect_line(s, "ss_or_perfect~0,1|ex_pages~1x8+4|hor_ver~0,1|last_rotate~0");
+    EXPECT_EQ(s, (ss_perfect_settings{1, "1x8+4", 1, false}));
+    ss_perfect_settings upper = ss_perfect_defaults();
+    apply_ss_perfect_line(upper, "SS_OR_PERFECT~0,1|EX_PAGES~1x8+4|HOR_VER~0,1|LAST_ROTATE~0|other~5");
+    EXPECT_EQ(upper, s);
+    s.last_rotate = true;
+    s.ex_pages = "8x16,1x8+4,1x8";
+    EXPECT_EQ(ss_perfect_settings_line(s),
+              "ss_or_perfect~0,1|ex_pages~8x16,1x8+4,1x8|hor_ver~0,1|last_rotate~1");
+    ss_perfect_settings back = ss_perfect_defaults();
+    apply_ss_perfect_line(back, ss_perfect_settings_line(s));
+    EXPECT_EQ(back, s);
+}
+
+// A spread of two halves, each filled with its book page's colour and
+// carrying a black mark at the head of the half.
+struct colour {
+    int r, g, b;
+};
+const colour palette[8] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},
+                           {255, 0, 255}, {0, 255, 255}, {255, 128, 0}, {128, 0, 255}};
+
+std::string fill(const colour& c, double x, double y, double w, double h) {
+    auto f = [](int v) { return std::to_string(v / 255.0); };
+    return f(c.r) + " " + f(c.g) + " " + f(c.b) + " rg " + std::to_string(x) + " " + std::to_string(y) + " " +
+           std::to_string(w) + " " + std::to_string(h) + " re f 0 0 0 rg " + std::to_string(x + 10) + " " +
+           std::to_string(y + h - 30) + " 20 20 re f ";
+}
+
+// Four spreads of 1190 by 842 points imposed as one saddle-stitched section
+// of eight pages.
+std::string saddle_file() {
+    const std::vector<int> seq{8, 1, 2, 7, 6, 3, 4, 5};
+    test::pdf_builder b;
+    for (int k = 0; k < 4; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 1190, 842};
+        p.content = fill(palette[seq[2 * k] - 1], 0, 0, 595, 842) +
+                    fill(palette[seq[2 * k + 1] - 1], 595, 0, 595, 842);
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+class SsPerfectRun : public ::testing::Test {
+protected:
+    test::temp_folder dir;
+    app_state state;
+    test::recording_user_port user;
+
+    write_outcome run(ss_perfect_engine& e, const std::filesystem::path& in) {
+        auto bytes = test::read_bytes(in);
+        if (!e.analyze(bytes, user)) return {};
+        return e.write_pdf(in, {}, user);
+    }
+};
+
+TEST_F(SsPerfectRun, SpreadsBecomePagesInReadingOrder) {
+    const auto in = dir / "book.pdf";
+    test::write_bytes(in, saddle_file());
+    ss_perfect_engine e(state);
+    const auto out = run(e, in);
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.output, dir / "book_hperfect.pdf");
+    EXPECT_EQ(out.mess, "Split book_hperfect.pdf file created with pages in Perfect Order.");
+    EXPECT_EQ(e.settings().ex_pages, "1x8");
+    EXPECT_EQ(e.expages(), "2,3,6,7,8,5,4,1");
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto sizes = test::pdfinfo_page_sizes(out.output);
+    ASSERT_EQ(sizes.size(), 8u);
+    for (const auto& s : sizes) {
+        EXPECT_NEAR(s.width, 595, 0.01);
+        EXPECT_NEAR(s.height, 842, 0.01);
+    }
+    for (int p = 1; p <= 8; ++p) {
+        const auto page = test::render_page(out.output, p, 36);
+        ASSERT_TRUE(page);
+        const test::rgb c = page->at_point(300, 400);
+        EXPECT_NEAR(c.r, palette[p - 1].r, 3) << "page " << p;
+        EXPECT_NEAR(c.g, palette[p - 1].g, 3) << "page " << p;
+        EXPECT_NEAR(c.b, palette[p - 1].b, 3) << "page " << p;
+        // The head mark stands at the page's top left.
+        const test::rgb m = page->at_point(20, 822);
+        EXPECT_LT(m.r + m.g + m.b, 60) << "page " << p;
+    }
+    // The output's objects: the tree just above the reserved numbers.
+    const std::string bytes = test::read_bytes(out.output);
+    const std::int64_t last = e.reader().last_obj;
+    EXPECT_NE(bytes.find(std::to_string(last + 1) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" +
+                         std::to_string(last + 2) + " 0 R"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("/Size " + std::to_string(last + 2 + 16) + " "), std::string::npos);
+}
+
+TEST_F(SsPerfectRun, VerticalSpreadsTurnTheLastPage) {
+    test::pdf_builder b;
+    const std::vector<int> seq{4, 1, 2, 3};
+    for (int k = 0; k < 2; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595, 1684};
+        p.content = fill(palette[seq[2 * k] - 1], 0, 842, 595, 842) +
+                    fill(palette[seq[2 * k + 1] - 1], 0, 0, 595, 842);
+        b.add_page(p);
+    }
+    const auto in = dir / "tall.pdf";
+    test::write_bytes(in, test::to_form(b.build(), test::pdf_form::object_streams));
+    ss_perfect_engine e(state);
+    apply_ss_perfect_line(e.settings(), "hor_ver~0,1");
+    const auto out = run(e, in);
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.output, dir / "tall_vperfect.pdf");
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto sizes = test::pdfinfo_page_sizes(out.output);
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_EQ(sizes[3].rotate, 180);
+    EXPECT_EQ(sizes[0].rotate, 0);
+    for (int p = 1; p <= 3; ++p) {
+        const auto page = test::render_page(out.output, p, 36);
+        ASSERT_TRUE(page);
+        EXPECT_NEAR(page->at_point(300, 400).r, palette[p - 1].r, 3) << p;
+        EXPECT_NEAR(page->at_point(300, 400).b, palette[p - 1].b, 3) << p;
+    }
+}
+
+TEST_F(SsPerfectRun, ABreakupThatDoesNotFitWritesNothing) {
+    const auto in = dir / "book.pdf";
+    test::write_bytes(in, saddle_file());
+    ss_perfect_engine e(state);
+    apply_ss_perfect_line(e.settings(), "ss_or_perfect~0,1|ex_pages~1x12");
+    const auto out = run(e, in);
+    EXPECT_FALSE(out.written);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_NE(user.messages.back().find("12 pages"), std::string::npos);
+    EXPECT_NE(user.messages.back().find("8 page halves"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "book_hperfect.pdf"));
+}
+
+TEST_F(SsPerfectRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {
+    const auto a = dir / "a.pdf";
+    const auto bad = dir / "bad.pdf";
+    test::write_bytes(a, saddle_file());
+    test::write_bytes(bad, "no pdf");
+    const auto tools = tools::builtin_tools();
+    const auto first = scripts::run_step_on_each(
+        tools, "ss_perfect", "ss_or_perfect~0,1|ex_pages~2x4|hor_ver~1,0|last_rotate~0", {a, bad}, user);
+    ASSERT_EQ(first.reports.size(), 2u);
+    ASSERT_TRUE(first.reports[0].ok);
+    EXPECT_FALSE(first.reports[1].ok);
+    const std::string bytes = test::read_bytes(first.reports[0].output);
+    const auto second = scripts::run_step_on_each(
+        tools, "ss_perfect", "ss_or_perfect~0,1|ex_pages~2x4|hor_ver~1,0|last_rotate~0", {a}, user);
+    ASSERT_TRUE(second.reports[0].ok);
+    EXPECT_EQ(test::read_bytes(second.reports[0].output), bytes);
+    EXPECT_QPDF_CHECK_OK(second.reports[0].output);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,226 @@
+// The blank pages tool: the field rules, the new order in both modes, the
+// page tree and blank page texts, and whole files written and rendered.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "pdf/page_reader.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/blank_pages/blank_pages_engine.h"
+#include "tools/pages/blank_pages/blank_pages_settings.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+blank_pages_settings with(std::string_view line) {
+    blank_pages_settings s;
+    apply_blank_pages_line(s, line);
+    return s;
+}
+
+std::string order_of(std::string_view line, std::int64_t pages) {
+    const blank_order o = blank_pages_order(with(line), pages);
+    if (!o.error.empty()) return o.error;
+    std::string text;
+    for (const auto k : o.kids)
+        text += (text.empty() ? "" : ",") + (k < 0 ? std::string("b") : std::to_string(k + 1));
+    return text;
+}
+
+TEST(BlankPagesOrder, BothModes) {
+    struct row {
+        const char* line;
+        std::int64_t pages;
+        const char* order;
+    };
+    const row rows[] = {
+        {"vblanks~1|vpage~3", 10, "1,2,3,b,4,5,6,b,7,8,9,b,10"},
+        {"vblanks~2|vpage~5", 10, "1,2,3,4,5,b,b,6,7,8,9,10,b,b"},
+        {"vblanks~1|vpage~0.5", 3, "1,b,2,b,3,b"},
+        {"vblanks~1|vpage~2.9", 4, "1,2,b,3,4,b"},
+        {"vblanks~0.5", 3, "1,2,3"},
+        {"fblanks~2|lblanks~1", 3, "b,b,1,2,3,b"},
+        {"fblanks~1|ablanks~2|pg_after~4,2|lblanks~1", 5, "b,1,2,b,b,3,4,b,b,5,b"},
+        {"ablanks~1|pg_after~0", 2, "b,1,2"},
+        {"ablanks~1|pg_after~2,", 3, "b,1,2,b,3"},
+        {"ablanks~1|pg_after~2,2", 3, "1,2,b,b,3"},
+        {"fblanks~2.7|lblanks~-3", 2, "b,b,1,2"},
+        {"pg_after~2", 3, "1,2,3"},
+        {"", 3, "1,2,3"},
+        {"ablanks~1|pg_after~4", 3, "Page 4 is out of range."},
+        {"ablanks~1|pg_after~-1", 3, "Page -1 is out of range."},
+        {"fblanks~100001", 3, "The count 100001 is larger than 100000."},
+    };
+    for (const auto& r : rows) EXPECT_EQ(order_of(r.line, r.pages), r.order) << r.line;
+}
+
+TEST(BlankPagesSettings, FieldRulesKeepTheModesApart) {
+    blank_pages_settings s;
+    set_blank_field(s, blank_field::vpage, "4");
+    set_blank_field(s, blank_field::fblanks, "2");
+    set_blank_field(s, blank_field::ablanks, "1");
+    set_blank_field(s, blank_field::pg_after, "3,5");
+    set_blank_field(s, blank_field::vblanks, "1");
+    EXPECT_EQ(s.fblanks, "");
+    EXPECT_EQ(s.ablanks, "");
+    EXPECT_EQ(s.pg_after, "");
+    EXPECT_EQ(s.vpage, "1");
+    EXPECT_EQ(s.vlabel1, "page after every");
+    EXPECT_EQ(s.vlabel2, "page");
+    set_blank_field(s, blank_field::vblanks, "3");
+    EXPECT_EQ(s.vlabel1, "pages after every");
+    set_blank_field(s, blank_field::vblanks, "0");
+    EXPECT_EQ(s.vlabel1, "pages after every");  // not above 0: the label stays
+    set_blank_field(s, blank_field::vpage, "2");
+    EXPECT_EQ(s.vlabel2, "pages");
+    set_blank_field(s, blank_field::vblanks, "2");
+    set_blank_field(s, blank_field::lblanks, "1");
+    EXPECT_EQ(s.vblanks, "");
+    set_blank_field(s, blank_field::pg_after, "4");
+    set_blank_field(s, blank_field::ablanks, "0");
+    EXPECT_EQ(s.pg_after, "");
+
+    // The recorded order restores a step exactly; a mixed line's later item wins.
+    blank_pages_settings a = with("fblanks~1|lblanks~2|ablanks~3|pg_after~4,5|vblanks~|vpage~");
+    EXPECT_EQ(blank_pages_settings_line(a), "fblanks~1|lblanks~2|ablanks~3|pg_after~4,5|vblanks~|vpage~");
+    EXPECT_EQ(with("vblanks~2|fblanks~1").vblanks, "");
+    EXPECT_EQ(with("FBLANKS~1|vblanks~2").fblanks, "");
+}
+
+TEST(BlankPagesTexts, TreeAndBlankPage) {
+    blank_order o = blank_pages_order(with("fblanks~1|ablanks~2|pg_after~4,2|lblanks~1"), 5);
+    const std::vector<std::string> pages{"3 0 R", "5 0 R", "7 0 R", "9 0 R", "11 0 R"};
+    EXPECT_EQ(blank_pages_tree(40, o, pages),
+              "40 0 obj\r<</Type /Pages /Count 11 /Kids [\r41 0 R 3 0 R 5 0 R 42 0 R 43 0 R 7 0 R 9 0 R 44 0 "
+              "R 45 0 R "
+              "\r11 0 R 46 0 R ]>>\rendobj");
+    o = blank_pages_order(with("vblanks~1|vpage~1"), 5);
+    const std::string one_line = blank_pages_tree(40, o, pages);
+    const std::size_t kids = one_line.find("[\r") + 2;
+    EXPECT_EQ(one_line.find('\r', kids), one_line.find("]>>\r") + 3);  // the interval mode keeps one line
+    EXPECT_EQ(blank_page_text(41, 40, "10 10 600 780", ""),
+              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /Contents []>>\rendobj");
+    EXPECT_EQ(
+        blank_page_text(41, 40, "0 0 612 792", "90"),
+        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Contents [] /Rotate 90>>\rendobj");
+}
+
+const int rgb[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
+
+std::string coloured(int pages) {
+    test::pdf_builder b;
+    b.set_root_attributes("/MediaBox [0 0 300 400]");
+    b.set_catalog_extra("/PageLabels << /Nums [0 << /S /D >>] >>");
+    for (int i = 0; i < pages; ++i) {
+        test::page_spec p;
+        p.content = std::to_string(rgb[i][0] / 255) + " " + std::to_string(rgb[i][1] / 255) + " " +
+                    std::to_string(rgb[i][2] / 255) + " rg 0 0 300 400 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+class BlankPagesRun : public ::testing::Test {
+protected:
+    test::temp_folder dir;
+    app_state state;
+    test::recording_user_port user;
+};
+
+TEST_F(BlankPagesRun, WhitePagesStandWhereTheOrderPutsThem) {
+    const auto in = dir / "five.pdf";
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        test::write_bytes(in, test::to_form(coloured(5), form));
+        const auto tools = tools::builtin_tools();
+        const auto run = scripts::run_step_on_each(tools, "blank_page",
+                                                   "fblanks~1|ablanks~1|pg_after~3|lblanks~1", {in}, user);
+        ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+        const auto out = dir / "five_blank.pdf";
+        EXPECT_EQ(run.reports[0].text, "five_blank.pdf file created with blank pages.");
+        EXPECT_QPDF_CHECK_OK(out);
+        // b, 1, 2, 3, b, 4, 5, b
+        const int source[] = {0, 1, 2, 3, 0, 4, 5, 0};
+        const auto sizes = test::pdfinfo_page_sizes(out);
+        ASSERT_EQ(sizes.size(), 8u);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_NEAR(sizes[static_cast<std::size_t>(k)].width, 300, 0.01);
+            const auto page = test::render_page(out, k + 1, 36);
+            ASSERT_TRUE(page);
+            const auto c = page->at_point(150, 200);
+            const int s = source[k];
+            EXPECT_EQ(c.r, s ? rgb[s - 1][0] : 255) << k;
+            EXPECT_EQ(c.g, s ? rgb[s - 1][1] : 255) << k;
+            EXPECT_EQ(c.b, s ? rgb[s - 1][2] : 255) << k;
+        }
+        EXPECT_NE(test::read_bytes(out).find("/PageLabels"), std::string::npos);
+    }
+}
+
+TEST_F(BlankPagesRun, FilesThatCannotTakeBlankPagesAreRefused) {
+    test::pdf_builder b;
+    test::page_spec a4;
+    a4.media = test::box{0, 0, 595.28, 841.89};
+    b.add_page(a4);
+    a4.media = test::box{0, 0, 841.89, 595.28};
+    b.add_page(a4);
+    const auto mixed = dir / "mixed.pdf";
+    test::write_bytes(mixed, b.build());
+    const auto five = dir / "five.pdf";
+    test::write_bytes(five, coloured(5));
+    const auto tools = tools::builtin_tools();
+    auto run = scripts::run_step_on_each(tools, "blank_page", "fblanks~1", {mixed}, user);
+    EXPECT_FALSE(run.reports.at(0).ok);
+    EXPECT_EQ(run.reports[0].text, "Cannot add blank pages to a file with different page sizes.");
+    run = scripts::run_step_on_each(tools, "blank_page", "ablanks~1|pg_after~6", {five}, user);
+    EXPECT_FALSE(run.reports.at(0).ok);
+    EXPECT_EQ(run.reports[0].text, "Page 6 is out of range.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "five_blank.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "mixed_blank.pdf"));
+}
+
+TEST(BlankPagesReader, TheQuietFormWalksThePageListAlone) {
+    const pdf::reader_options loud = blank_pages_reader_options();
+    EXPECT_EQ(loud.depth, pdf::analysis_depth::page_walk);
+    EXPECT_FALSE(loud.rotation_swap);
+    EXPECT_FALSE(loud.filter_missing_by_catalog);
+    EXPECT_FALSE(loud.size_walk_caption);
+    const pdf::reader_options quiet = blank_pages_reader_options(true);
+    EXPECT_FALSE(quiet.captions);
+    EXPECT_FALSE(quiet.check_pages);
+    pdf::reader_state state;
+    state.options = quiet;
+    state.mb = coloured(3);
+    test::recording_user_port user;
+    ASSERT_TRUE(pdf::analyze(state, user));
+    EXPECT_EQ(state.pages.size(), 3u);
+    EXPECT_TRUE(user.captions.empty());
+}
+
+TEST_F(BlankPagesRun, TheFirstPagesOwnRotationAndReplayedBytes) {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 400, 300};
+    p.rotate = 90;
+    b.add_page(p);
+    b.add_page(p);
+    const auto in = dir / "turned.pdf";
+    test::write_bytes(in, b.build());
+    const auto tools = tools::builtin_tools();
+    const auto run = scripts::run_step_on_each(tools, "blank_page", "vblanks~1|vpage~1", {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok);
+    const std::string bytes = test::read_bytes(run.reports[0].output);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 400 300] /Contents [] /Rotate 90>>"), std::string::npos);
+    EXPECT_QPDF_CHECK_OK(run.reports[0].output);
+    const auto sizes = test::pdfinfo_page_sizes(run.reports[0].output);
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_EQ(sizes[1].rotate, 90);
+    const auto again = scripts::run_step_on_each(tools, "blank_page", "vblanks~1|vpage~1", {in}, user);
+    EXPECT_EQ(test::read_bytes(again.reports.at(0).output), bytes);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,122 @@
+#include <filesystem>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/pages/blank_pages/blank_pages_window.h"
+#include "tools/window_registry.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::blank_pages_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QString label(QWidget* w, const char* name) {
+    return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+class blank_pages_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void fields_follow_their_rules_and_labels_their_number();
+    void a_recorded_run_replays_to_the_same_bytes();
+};
+
+void blank_pages_window_test::fields_follow_their_rules_and_labels_their_number() {
+    app_state state;
+    blank_pages_window w(nullptr, state);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Blank Pages"));
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Add Blank Pages"));
+    QCOMPARE(label(&w, "vlabel1"), QStringLiteral("pages after every"));
+    QCOMPARE(label(&w, "vlabel2"), QStringLiteral("pages"));
+    QTest::keyClicks(field(&w, "fblanks"), QStringLiteral("2"));
+    QTest::keyClicks(field(&w, "ablanks"), QStringLiteral("1"));
+    QTest::keyClicks(field(&w, "pg_after"), QStringLiteral("3"));
+    QTest::keyClicks(field(&w, "vblanks"), QStringLiteral("1"));
+    QVERIFY(field(&w, "fblanks")->text().isEmpty());
+    QVERIFY(field(&w, "ablanks")->text().isEmpty());
+    QVERIFY(field(&w, "pg_after")->text().isEmpty());
+    QCOMPARE(field(&w, "vpage")->text(), QStringLiteral("1"));
+    QCOMPARE(label(&w, "vlabel1"), QStringLiteral("page after every"));
+    QCOMPARE(label(&w, "vlabel2"), QStringLiteral("page"));
+    QTest::keyClicks(field(&w, "vpage"), QStringLiteral("0"));
+    QCOMPARE(label(&w, "vlabel2"), QStringLiteral("pages"));
+    QTest::keyClicks(field(&w, "lblanks"), QStringLiteral("1"));
+    QVERIFY(field(&w, "vblanks")->text().isEmpty());
+    QCOMPARE(w.blank_engine().settings().lblanks, std::string("1"));
+}
+
+void blank_pages_window_test::a_recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    for (const char* d : {"recorded", "replayed", "scripts"}) fs::create_directories(t / d);
+    test::write_bytes(t / "recorded" / "in.pdf", test::simple_pdf(4));
+    test::write_bytes(t / "replayed" / "in.pdf", test::simple_pdf(4));
+    app_state state;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        blank_pages_window w(nullptr, state);
+        QTest::keyClicks(field(&w, "vblanks"), QStringLiteral("2"));
+        QTest::keyClicks(field(&w, "vpage"), QStringLiteral("0"));
+        state.files = {t / "recorded" / "in.pdf"};
+        QCOMPARE(message_of([&] { w.do_action(); }),
+                 QStringLiteral("in_blank.pdf file created with blank pages."));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("blank_page"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral("fblanks~|lblanks~|ablanks~|pg_after~|vblanks~2|vpage~10"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_blank.pdf");
+    QCOMPARE(test::pdfinfo_page_sizes(t / "recorded" / "in_blank.pdf").size(), std::size_t{4});
+
+    app_state replay;
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    message_of([&] { runner.replay("proof"); });
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_blank.pdf"),
+             test::read_bytes(t / "recorded" / "in_blank.pdf"));
+}
+
+QTEST_MAIN(blank_pages_window_test)
+#include "blank_pages_window_qtest.moc"

@@ -1,0 +1,120 @@
+// The blank PDF tool: its file byte for byte, its settings, and the run's
+// refusals and save question.
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+#include "geometry/number_text.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/blank_pdf/blank_pdf.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+TEST(BlankPdfFile, TheWorkedExampleByteForByte) {
+    const std::string two = blank_pdf_bytes(2, "907.09", "1346.46");
+    EXPECT_EQ(two.size(), 449u);
+    EXPECT_EQ(
+        two,
+        "%PDF-1.5\r1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r2 0 obj\r<</Count 2/Type/Pages/Kids[3 0 "
+        "R 4 0 "
+        "R]>>\rendobj\r3 0 obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 907.09 "
+        "1346.46]/Type/Page>>\rendobj\r4 0 "
+        "obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 907.09 1346.46]/Type/Page>>\rendobj\rxref\r0 "
+        "5\n0000000000 65535 f \r0000000009 00000 n \r0000000056 00000 n \r0000000113 00000 n \r0000000201 "
+        "00000 n "
+        "\rtrailer\r<</Size 5 /Root 1 0 R>>\rstartxref\r289\r%%EOF");
+    const std::string one = blank_pdf_bytes(1, "907.09", "1346.46");
+    EXPECT_EQ(one.find("1 0 obj"), 9u);
+    EXPECT_EQ(one.find("2 0 obj"), 56u);
+    EXPECT_NE(one.find("Kids[3 0 R]"), std::string::npos);
+    EXPECT_NE(one.find("/Size 4 "), std::string::npos);
+}
+
+TEST(BlankPdfSettings, DefaultsUnitsAndTheLine) {
+    EXPECT_EQ(blank_pdf_defaults(geometry::unit::mm), (blank_pdf_settings{"320.00", "475.00", "1"}));
+    EXPECT_EQ(blank_pdf_defaults(geometry::unit::in), (blank_pdf_settings{"12.60", "18.70", "1"}));
+    EXPECT_EQ(blank_pdf_defaults(geometry::unit::cm), (blank_pdf_settings{"32.00", "47.50", "1"}));
+    EXPECT_EQ(blank_pdf_settings_line(blank_pdf_defaults(geometry::unit::mm)),
+              "page_width~320.00|page_height~475.00|page_nos~1");
+    blank_pdf_settings s = blank_pdf_defaults(geometry::unit::mm);
+    apply_blank_pdf_items(s, base::settings_line::parse("PAGE_WIDTH~8.5in|page_nos"), geometry::unit::mm);
+    EXPECT_EQ(s, (blank_pdf_settings{"215.90", "475.00", ""}));
+    EXPECT_EQ(blank_pdf_page_count("2.5"), 2);
+    EXPECT_EQ(blank_pdf_page_count("3x"), 3);
+    EXPECT_EQ(blank_pdf_page_count("-3"), 0);
+    EXPECT_EQ(geometry::points(geometry::read_number("32.00"), geometry::unit::cm), "907.09");
+}
+
+class answering_port final : public base::user_port {
+public:
+    std::optional<std::filesystem::path> answer;
+    std::filesystem::path proposed;
+    std::vector<std::string> messages;
+    void message(std::string_view t) override { messages.emplace_back(t); }
+    bool question(std::string_view) override { return false; }
+    void set_caption(std::string_view) override {}
+    void set_file_name(std::string_view) override {}
+    void set_progress_maximum(int) override {}
+    void set_progress_value(int) override {}
+    void set_progress_visible(bool) override {}
+    void repaint() override {}
+    std::optional<std::filesystem::path> choose_save_file(const std::filesystem::path& p) override {
+        proposed = p;
+        return answer;
+    }
+};
+
+TEST(BlankPdfRun, RefusalsCancelAndTheWrittenFile) {
+    test::temp_folder dir;
+    answering_port user;
+    blank_pdf_settings s = blank_pdf_defaults(geometry::unit::mm);
+    s.page_nos = "2";
+    // Cancelled: nothing written, nothing said.
+    auto r = run_blank_pdf(s, geometry::unit::mm, dir.path(), user);
+    EXPECT_EQ(user.proposed, dir / "Untitled.pdf");
+    EXPECT_TRUE(r.outputs.empty());
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    user.answer = dir / "cards.pdf";
+    r = run_blank_pdf(s, geometry::unit::mm, dir.path(), user);
+    ASSERT_EQ(r.outputs.size(), 1u);
+    EXPECT_EQ(user.messages.back(), "PDF cards.pdf file created.");
+    EXPECT_EQ(test::read_bytes(dir / "cards.pdf"), blank_pdf_bytes(2, "907.09", "1346.46"));
+    EXPECT_QPDF_CHECK_OK(dir / "cards.pdf");
+
+    for (const auto& bad : {blank_pdf_settings{"320", "475", "0"}, blank_pdf_settings{"0", "475", "1"},
+                            blank_pdf_settings{"320", "", "1"}, blank_pdf_settings{"320", "475", "abc"}}) {
+        user.answer = dir / "bad.pdf";
+        r = run_blank_pdf(bad, geometry::unit::mm, dir.path(), user);
+        EXPECT_TRUE(r.outputs.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir / "bad.pdf"));
+    }
+    user.answer = dir / "missing" / "x.pdf";
+    r = run_blank_pdf(s, geometry::unit::mm, dir.path(), user);
+    EXPECT_TRUE(r.outputs.empty());
+    EXPECT_NE(user.messages.back().find("Unable to write x.pdf"), std::string::npos);
+}
+
+TEST(BlankPdfRun, TheHeadlessStepWritesUntitledBesideTheFirstInput) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", "%PDF-1.4\n");
+    app_state state;
+    state.pref_unit = "mm";
+    state.files = {dir / "in.pdf"};
+    base::silent_user_port user;
+    const auto r = blank_pdf_step(base::settings_line::parse("page_width~100|page_height~50|page_nos~3"),
+                                  state.files, state, user);
+    ASSERT_EQ(r.outputs.size(), 1u);
+    EXPECT_EQ(r.outputs[0], dir / "Untitled.pdf");
+    EXPECT_QPDF_CHECK_OK(dir / "Untitled.pdf");
+    const auto sizes = test::pdfinfo_page_sizes(dir / "Untitled.pdf");
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_NEAR(sizes[0].width, 283.46, 0.01);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,220 @@
+// The duplicate pages tool: the page order of its four settings, the page
+// objects it writes, its settings line, and whole files written, checked by
+// qpdf, rendered and read back as text.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/limits.h"
+#include "pdf/form_object.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/duplicate/duplicate_engine.h"
+#include "tools/pages/duplicate/duplicate_settings.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+std::string order_of(std::int64_t pages, std::string_view list, std::string_view times, bool page_wise,
+                     bool delete_others) {
+    const auto order =
+        duplicate_order(duplicate_selection(list, pages), duplicate_copies(times), page_wise, delete_others);
+    std::string text;
+    for (const std::size_t p : order) text += (text.empty() ? "" : ",") + std::to_string(p + 1);
+    return text;
+}
+
+TEST(DuplicateOrder, TheFourCombinationsAndTheEdgeCounts) {
+    struct row {
+        std::int64_t pages;
+        const char* list;
+        const char* times;
+        bool page_wise, delete_others;
+        const char* order;
+    };
+    const row rows[] = {
+        {4, "2,3", "3", false, false, "1,2,3,4,2,3,2,3"},
+        {4, "2,3", "3", false, true, "2,3,2,3,2,3"},
+        {4, "2,3", "3", true, false, "1,2,2,2,3,3,3,4"},
+        {4, "2,3", "3", true, true, "2,2,2,3,3,3"},
+        {4, "", "2", false, false, "1,2,3,4,1,2,3,4"},
+        {4, "", "2", true, false, "1,1,2,2,3,3,4,4"},
+        {4, "", "1", true, true, "1,2,3,4"},
+        {3, "3,1", "2", true, false, "1,1,2,3,3"},
+        {5, "1,1,10", "2", true, false, "1,1,2,3,4,5"},
+        {3, "", "2.5", false, false, "1,2,3,1,2,3"},
+        {3, "2", "0", true, false, "1,3"},
+        {3, "2", "0", false, false, ""},
+        {3, "2", "abc", true, true, ""},
+        {5, "9", "2", false, true, ""},
+        {5, "9", "2", false, false, "1,2,3,4,5"},
+        {4, "Even", "2", true, true, "2,2,4,4"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(order_of(r.pages, r.list, r.times, r.page_wise, r.delete_others), r.order)
+            << r.list << " x" << r.times << " wise " << r.page_wise << " delete " << r.delete_others;
+    }
+    EXPECT_EQ(duplicate_copies("3x"), 3);
+    EXPECT_EQ(duplicate_copies("-2"), 0);
+}
+
+TEST(DuplicateOrder, SettingsThatWriteNoPageOrTooManyAreRefused) {
+    EXPECT_TRUE(duplicate_check(0, 0));
+    EXPECT_TRUE(duplicate_check(base::limits::max_user_count + 1, 5));
+    EXPECT_FALSE(duplicate_check(base::limits::max_user_count, 5));
+    EXPECT_TRUE(duplicate_order({true}, base::limits::max_user_count + 1, true, false).empty());
+}
+
+TEST(DuplicatePages, PageAndStreamObjects) {
+    // Highest source number 18 and two pages: last_obj 20, tree 21.
+    EXPECT_EQ(duplicate_page_text(20, 1, "5 0 R", "0 0 612 792"),
+              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
+              "<</P5 5 0 R >>>> /Contents [23 0 R ]>>\rendobj");
+    EXPECT_EQ(duplicate_stream_text(20, 1, "5 0 R"),
+              "23 0 obj\r<</Length 7>>\rstream\r\n/P5 Do \rendstream\rendobj");
+    EXPECT_NE(duplicate_page_text(20, 4, "5 0 R", "12.5 30.25 607.75 872.14")
+                  .find("/MediaBox [0 0 595.250 841.890]"),
+              std::string::npos);
+    EXPECT_EQ(duplicate_page_text(20, 4, "5 0 R", "0 0 1 1").substr(0, 8), "28 0 obj");
+    // The one converter's examples: box, matrix and the turned content.
+    pdf::reader_state state;
+    base::silent_user_port quiet;
+    bool warned = false;
+    pdf::form_input empty_page;
+    empty_page.number = 5;
+    empty_page.box = "12.5 30.25 607.75 872.14";
+    const auto form = pdf::newc_xobj(state, empty_page, {}, quiet, warned);
+    ASSERT_TRUE(form.ok);
+    EXPECT_NE(form.text.find("/BBox [12.5 30.25 607.75 872.14] /Matrix [1 0 0 1 -12.5 -30.25] "),
+              std::string::npos)
+        << form.text;
+    EXPECT_EQ(pdf::rotation_prefix(90, *pdf::read_box("0 0 842 595")), "1 0 0 1 0 595 cm 0 -1 1 0 0 0 cm");
+    EXPECT_EQ(pdf::rotation_prefix(270, *pdf::read_box("0 0 842 595")), "1 0 0 1 842 0  cm 0 1 -1 0 0 0 cm");
+    EXPECT_EQ(pdf::rotation_prefix(180, *pdf::read_box("0 0 595 842")),
+              "1 0 0 1 595 842 cm -1 0 0 -1 0 0 cm");
+}
+
+TEST(DuplicateSettings, ThePageListUnticksDeleteOthersAndTheLineKeepsItsOrder) {
+    duplicate_settings s;
+    EXPECT_EQ(duplicate_settings_line(s), "pg_no~|delete_others~0|times~2|page_wise~0");
+    EXPECT_FALSE(delete_others_enabled(s));
+    apply_duplicate_line(s, "pg_no~1,3|delete_others~1|times~4|page_wise~0");
+    EXPECT_EQ(s, (duplicate_settings{"1,3", true, "4", false}));
+    EXPECT_TRUE(delete_others_enabled(s));
+    duplicate_settings t;
+    apply_duplicate_line(t, "delete_others~1|PG_NO~1,3|times~4|other~1");
+    EXPECT_FALSE(t.delete_others);
+    EXPECT_EQ(t.pg_no, "1,3");
+    apply_duplicate_line(t, "times");
+    EXPECT_EQ(t.times, "");
+}
+
+const char* colours[4] = {"1 0 0", "0 1 0", "0 0 1", "1 1 0"};
+const int rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+
+// Four coloured pages; the font of their text lives only in the resources
+// the page tree node gives them.
+std::string coloured_file() {
+    test::pdf_builder b;
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    b.set_root_attributes("/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>");
+    for (int i = 0; i < 4; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 400};
+        p.content = std::string(colours[i]) + " rg 0 0 300 400 re f 0 g BT /F1 20 Tf 20 20 Td (Page" +
+                    std::to_string(i + 1) + ") Tj ET";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+class DuplicateRun : public ::testing::Test {
+protected:
+    test::temp_folder dir;
+    app_state state;
+    test::recording_user_port user;
+};
+
+TEST_F(DuplicateRun, OutputsShowTheirPagesInOrderWithInheritedFonts) {
+    const auto in = dir / "report.pdf";
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        test::write_bytes(in, test::to_form(coloured_file(), form));
+        duplicate_engine e(state);
+        apply_duplicate_line(e.settings(), "pg_no~2,3|delete_others~1|times~2|page_wise~1");
+        ASSERT_TRUE(e.analyze(test::read_bytes(in), user));
+        const auto out_path = dir / "report_duplicated.pdf";
+        const auto out = e.write_pdf(in, out_path, user);
+        ASSERT_TRUE(out.written) << (user.messages.empty() ? "" : user.messages.back());
+        EXPECT_EQ(out.mess, "report_duplicated.pdf file created with page duplicated 2 times.");
+        EXPECT_QPDF_CHECK_OK(out_path);
+        const int expected[] = {2, 2, 3, 3};
+        ASSERT_EQ(test::pdfinfo_page_sizes(out_path).size(), 4u);
+        for (int k = 0; k < 4; ++k) {
+            const auto page = test::render_page(out_path, k + 1, 36);
+            ASSERT_TRUE(page);
+            const auto c = page->at_point(150, 300);
+            EXPECT_NEAR(c.r, rgb[expected[k] - 1][0], 3);
+            EXPECT_NEAR(c.g, rgb[expected[k] - 1][1], 3);
+            EXPECT_NEAR(c.b, rgb[expected[k] - 1][2], 3);
+        }
+        const auto text = test::run_program({"pdftotext", out_path.string(), "-"});
+        EXPECT_NE(text.output.find("Page2"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("Page3"), std::string::npos);
+        EXPECT_EQ(text.output.find("Page1"), std::string::npos);
+        // Pages 1 and 4 and their streams are left out.
+        const std::string bytes = test::read_bytes(out_path);
+        EXPECT_NE(bytes.find("/Count 4 "), std::string::npos);
+    }
+}
+
+TEST_F(DuplicateRun, NoPageToWriteStopsTheFile) {
+    const auto in = dir / "a.pdf";
+    test::write_bytes(in, coloured_file());
+    duplicate_engine e(state);
+    apply_duplicate_line(e.settings(), "pg_no~9|delete_others~1|times~2|page_wise~0");
+    ASSERT_TRUE(e.analyze(test::read_bytes(in), user));
+    EXPECT_FALSE(e.write_pdf(in, dir / "a_duplicated.pdf", user).written);
+    EXPECT_EQ(user.messages.back(), "These settings leave no page to write.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a_duplicated.pdf"));
+}
+
+TEST_F(DuplicateRun, NumbersFollowTheReservedOnes) {
+    // Two pages and a highest number 18: pages 22 to 28, /Size 30.
+    test::pdf_builder b;
+    for (int i = 0; i < 12; ++i) b.add_object("<< /Filler " + std::to_string(i) + " >>");
+    b.add_page({});
+    b.add_page({});
+    const std::string file = b.build();
+    const auto in = dir / "n.pdf";
+    test::write_bytes(in, file);
+    duplicate_engine e(state);
+    apply_duplicate_line(e.settings(), "pg_no~|delete_others~0|times~2|page_wise~1");
+    ASSERT_TRUE(e.analyze(file, user));
+    const std::int64_t last = e.reader().last_obj;
+    const auto out = e.write_pdf(in, dir / "n_duplicated.pdf", user);
+    ASSERT_TRUE(out.written);
+    const std::string bytes = test::read_bytes(dir / "n_duplicated.pdf");
+    const std::string kids = std::to_string(last + 2) + " 0 R " + std::to_string(last + 4) + " 0 R " +
+                             std::to_string(last + 6) + " 0 R " + std::to_string(last + 8) + " 0 R]";
+    EXPECT_NE(bytes.find("/Count 4 /Kids [\r" + kids), std::string::npos);
+    EXPECT_NE(bytes.find("/Size " + std::to_string(last + 10) + " "), std::string::npos);
+    EXPECT_QPDF_CHECK_OK(dir / "n_duplicated.pdf");
+}
+
+TEST_F(DuplicateRun, AReplayedStepGivesTheSameBytesAndCountsFilesWritten) {
+    const auto a = dir / "a.pdf";
+    test::write_bytes(a, coloured_file());
+    const auto tools = tools::builtin_tools();
+    const char* line = "pg_no~1|delete_others~0|times~3|page_wise~0";
+    const auto first = scripts::run_step_on_each(tools, "duplicate", line, {a}, user);
+    ASSERT_TRUE(first.reports.at(0).ok);
+    const std::string bytes = test::read_bytes(first.reports[0].output);
+    const auto second = scripts::run_step_on_each(tools, "duplicate", line, {a}, user);
+    EXPECT_EQ(test::read_bytes(second.reports.at(0).output), bytes);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,141 @@
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/pages/duplicate/duplicate_window.h"
+#include "tools/window_registry.h"
+#include "ui/page_list_field.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::duplicate_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+class duplicate_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void the_page_list_enables_and_unticks_delete_others();
+    void a_replayed_line_acts_in_its_order();
+    void a_recorded_run_replays_to_the_same_bytes();
+};
+
+void duplicate_window_test::the_page_list_enables_and_unticks_delete_others() {
+    app_state state;
+    duplicate_window w(nullptr, state);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Duplicate Page"));
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Duplicate Pages"));
+    QCOMPARE(field(&w, "times")->text(), QStringLiteral("2"));
+    QVERIFY(!box(&w, "delete_others")->isEnabled());
+    QTest::keyClicks(field(&w, "pg_no"), QStringLiteral("2"));
+    QVERIFY(box(&w, "delete_others")->isEnabled());
+    QTest::mouseClick(box(&w, "delete_others"), Qt::LeftButton);
+    QVERIFY(w.duplicate().settings().delete_others);
+    QTest::keyClicks(field(&w, "pg_no"), QStringLiteral(",3"));
+    QVERIFY(!box(&w, "delete_others")->isChecked());
+    QVERIFY(!w.duplicate().settings().delete_others);
+    QTest::mouseClick(box(&w, "delete_others"), Qt::LeftButton);
+    field(&w, "pg_no")->selectAll();
+    QTest::keyClick(field(&w, "pg_no"), Qt::Key_Backspace);
+    QVERIFY(!box(&w, "delete_others")->isEnabled());
+    QVERIFY(!box(&w, "delete_others")->isChecked());
+    // "o" becomes "Odd", which enables the box unticked.
+    QTest::keyClick(field(&w, "pg_no"), Qt::Key_O);
+    QCOMPARE(field(&w, "pg_no")->text(), QStringLiteral("Odd"));
+    QVERIFY(box(&w, "delete_others")->isEnabled());
+    QCOMPARE(w.duplicate().settings().pg_no, std::string("Odd"));
+}
+
+void duplicate_window_test::a_replayed_line_acts_in_its_order() {
+    for (const bool list_first : {true, false}) {
+        app_state state;
+        state.run_mode = "r";
+        state.script_file.open_text(list_first ? "pg_no~1,3|delete_others~1|times~4|page_wise~0\r\n"
+                                               : "delete_others~1|pg_no~1,3|times~4|page_wise~0\r\n");
+        duplicate_window w(nullptr, state);
+        w.show();
+        QCOMPARE(field(&w, "pg_no")->text(), QStringLiteral("1,3"));
+        QCOMPARE(field(&w, "times")->text(), QStringLiteral("4"));
+        QVERIFY(box(&w, "delete_others")->isEnabled());
+        QCOMPARE(box(&w, "delete_others")->isChecked(), list_first);
+        QVERIFY(!box(&w, "page_wise")->isChecked());
+        w.close();
+    }
+}
+
+void duplicate_window_test::a_recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    test::write_bytes(t / "recorded" / "in.pdf", test::simple_pdf(3));
+    test::write_bytes(t / "replayed" / "in.pdf", test::simple_pdf(3));
+    app_state state;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        duplicate_window w(nullptr, state);
+        QTest::keyClicks(field(&w, "pg_no"), QStringLiteral("2"));
+        QTest::mouseClick(box(&w, "page_wise"), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        QCOMPARE(message_of([&] { w.do_action(); }),
+                 QStringLiteral("in_duplicated.pdf file created with page duplicated 2 times."));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("duplicate"));
+    QCOMPARE(QString::fromStdString(lines[2]), QStringLiteral("pg_no~2|delete_others~0|times~2|page_wise~1"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_duplicated.pdf");
+
+    app_state replay;
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    message_of([&] { runner.replay("proof"); });
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_duplicated.pdf"),
+             test::read_bytes(t / "recorded" / "in_duplicated.pdf"));
+}
+
+QTEST_MAIN(duplicate_window_test)
+#include "duplicate_window_qtest.moc"

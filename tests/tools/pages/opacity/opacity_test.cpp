@@ -1,0 +1,168 @@
+// The opacity tool: its settings and replay order, the scaling of graphics
+// states, the rewritten resources and contents, and whole files rendered.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "base/ports.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/opacity/opacity_engine.h"
+#include "tools/pages/opacity/opacity_resources.h"
+#include "tools/pages/opacity/opacity_settings.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+TEST(OpacitySettings, LinkedRowsPageChoiceAndReplayOrder) {
+    opacity_settings s;
+    set_opacity_slider(s, opacity_row::stroke, 40);
+    EXPECT_EQ(s.stroke, "40");
+    EXPECT_EQ(s.fill, "40");
+    set_opacity_text(s, opacity_row::fill, "12.9");
+    EXPECT_EQ(s.fill, "12.9");
+    EXPECT_EQ(s.stroke, "12");
+    s.same_value = false;
+    set_opacity_slider(s, opacity_row::stroke, 30);
+    EXPECT_EQ(s.fill, "12.9");
+    select_opacity_sides(s, 3);
+    EXPECT_EQ(s.ex_pages, "");
+    select_opacity_sides(s, 0);
+    EXPECT_EQ(s.ex_pages, "Odd");
+
+    opacity_settings r;
+    apply_opacity_line(
+        r, "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1");
+    EXPECT_EQ(r, (opacity_settings{"40", "70", false, 3, "1-3"}));
+    EXPECT_EQ(opacity_settings_line(r),
+              "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1");
+    EXPECT_EQ(opacity_settings_line(opacity_settings{}),
+              "stroke_opacity_value~100|fill_opacity_value~100|same_value~1|ex_pages~All|sides~0,0,1,0");
+}
+
+TEST(OpacityStates, ObjectsAndScaling) {
+    EXPECT_EQ(opacity_state_object(45, "50", "25"),
+              "45 0 obj\r<</OPM 1/BM/Normal/CA 0.50/OP false/SMask/None/ca 0.25/AIS false/op "
+              "false/Type/ExtGState/SA "
+              "true>>\rendobj");
+    EXPECT_NE(opacity_state_object(45, "", "150").find("/CA 0.00/OP false/SMask/None/ca 1.00/"),
+              std::string::npos);
+    EXPECT_EQ(opacity_stream_object(46, "GST"),
+              "46 0 obj\r<</Length 7>>\rstream\r\n/GST gs\rendstream\rendobj");
+    EXPECT_EQ(scale_state("<</Type/ExtGState/CA 0.6/ca 0.8>>", 50, 25),
+              "<</Type/ExtGState/CA 0.30000/ca 0.20000>>");
+    EXPECT_EQ(scale_state("<</Type/ExtGState/BM/Multiply>>", 50, 25),
+              "<</ca  0.25000/CA  0.50000/Type/ExtGState/BM/Multiply>>");
+    EXPECT_EQ(scale_state("<</CA 0.8/ca 0.5>>", 150, 100), "<</CA 1.00000/ca 0.50000>>");
+    // Letters inside another name are no key.
+    EXPECT_EQ(scale_state("<</BM/CAx/CA 0.5>>", 50, 100), "<</ca  1.00000/BM/CAx/CA 0.25000>>");
+}
+
+TEST(OpacityResources, RebuiltStatesAndContents) {
+    pdf::reader_state state;
+    base::silent_user_port user;
+    opacity_plan plan;
+    plan.state = 57;
+    plan.stroke = 50;
+    plan.fill = 40;
+    plan.copies[12] = 60;
+    EXPECT_EQ(
+        opacity_resources(state, plan,
+                          "<</ExtGState <</GS0 12 0 R /GS1 <</Type/ExtGState/CA 0.5/ca 0.5>> >> >>", user),
+        "<</ExtGState<</GST 57 0 R /GS0 60 0 R /GS1 <</Type/ExtGState/CA 0.25000/ca 0.20000>> >> >>");
+    EXPECT_EQ(opacity_resources(state, plan, "<</Font <</F1 5 0 R>>>>", user),
+              "<</ExtGState <</GST 57 0 R>>/Font <</F1 5 0 R>>>>");
+    EXPECT_EQ(opacity_resources(state, plan, "", user), "<</ExtGState <</GST 57 0 R>>>>");
+    EXPECT_EQ(opacity_resources(state, plan, "<</ExtGState <<>>>>", user), "<</ExtGState<</GST 57 0 R >>>>");
+    // A state whose copy could not be made keeps its own reference.
+    EXPECT_NE(opacity_resources(state, plan, "<</ExtGState <</GS2 13 0 R>>>>", user).find("/GS2 13 0 R "),
+              std::string::npos);
+
+    const std::string page = opacity_page(
+        state, plan, "9 0 obj\r<</Type /Page /Contents [12 0 R\r 13 0 R] /Resources <<>>>>\rendobj", user);
+    EXPECT_NE(page.find("/Contents[58 0 R 12 0 R 13 0 R]"), std::string::npos) << page;
+    EXPECT_NE(page.find("/Resources<</ExtGState <</GST 57 0 R>>>>"), std::string::npos) << page;
+    const std::string bare = opacity_page(state, plan, "9 0 obj <</Type /Page>> endobj", user);
+    EXPECT_NE(bare.find("/Contents [58 0 R ]"), std::string::npos) << bare;
+}
+
+class OpacityRun : public ::testing::Test {
+protected:
+    test::temp_folder dir;
+    test::recording_user_port user;
+    scripts::tool_registry tools = tools::builtin_tools();
+};
+
+TEST_F(OpacityRun, NumbersAndARedPageAtHalfOpacity) {
+    test::pdf_builder b;
+    const int gs = b.add_object("<< /Type /ExtGState /CA 0.8 /ca 0.8 >>");
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 200, 200};
+        p.content = "1 0 0 rg 0 0 200 200 re f";
+        if (i == 2) p.extra = "/Resources << /ExtGState << /GS0 " + std::to_string(gs) + " 0 R >> >>";
+        b.add_page(p);
+    }
+    const auto in = dir / "red.pdf";
+    test::write_bytes(in, b.build());
+    app_state state;
+    opacity_engine e(state);
+    apply_opacity_line(e.settings(), "stroke_opacity_value~50|fill_opacity_value~50");
+    ASSERT_TRUE(e.analyze(test::read_bytes(in), user));
+    const std::int64_t last = e.reader().last_obj;
+    const auto out = e.write_pdf(in, dir / "red_opacity.pdf", user);
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.mess, "red_opacity.pdf file with opacity created.");
+    EXPECT_QPDF_CHECK_OK(dir / "red_opacity.pdf");
+    const std::string bytes = test::read_bytes(dir / "red_opacity.pdf");
+    EXPECT_NE(bytes.find(std::to_string(last + 1) + " 0 obj\r<</OPM 1/BM/Normal/CA 0.50"), std::string::npos);
+    EXPECT_NE(bytes.find(std::to_string(last + 3) + " 0 obj\r<< /Type /ExtGState /CA 0.40000 /ca 0.40000 >>"),
+              std::string::npos);
+    const auto page = test::render_page(dir / "red_opacity.pdf", 1, 36);
+    ASSERT_TRUE(page);
+    const auto c = page->at_point(100, 100);
+    EXPECT_NEAR(c.r, 255, 2);
+    EXPECT_NEAR(c.g, 128, 2);
+    EXPECT_NEAR(c.b, 128, 2);
+}
+
+TEST_F(OpacityRun, FormsCyclesNameClashesAndReferencedStateDictionaries) {
+    test::pdf_builder b;
+    const int gs = b.add_object("<< /Type /ExtGState /ca 0.5 >>");
+    const int states = b.add_object("<< /GST " + std::to_string(gs) + " 0 R >>");
+    const int form_a = b.reserve();
+    const int form_b = b.reserve();
+    b.set_object(form_a,
+                 "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /ExtGState << /S1 " +
+                     std::to_string(gs) + " 0 R >> /XObject << /Fb " + std::to_string(form_b) +
+                     " 0 R >> >> /Length 24 >>\nstream\n0 0 1 rg 0 0 50 50 re f\nendstream");
+    b.set_object(form_b,
+                 "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /XObject << /Fa " +
+                     std::to_string(form_a) + " 0 R >> >> /Length 0 >>\nstream\n\nendstream");
+    test::page_spec p;
+    p.media = test::box{0, 0, 100, 100};
+    p.content = "/GST gs /Fa Do";
+    p.extra = "/Resources << /ExtGState " + std::to_string(states) + " 0 R /XObject << /Fa " +
+              std::to_string(form_a) + " 0 R >> >>";
+    b.add_page(p);
+    const auto in = dir / "forms.pdf";
+    test::write_bytes(in, b.build());
+    const auto run = scripts::run_step_on_each(tools, "opacity",
+                                               "stroke_opacity_value~50|fill_opacity_value~50", {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+    const std::string bytes = test::read_bytes(run.reports[0].output);
+    EXPECT_QPDF_CHECK_OK(run.reports[0].output);
+    // The page already names GST, so the tool's state takes GST1.
+    EXPECT_NE(bytes.find("/GST1 gs"), std::string::npos);
+    EXPECT_NE(bytes.find("/ExtGState<</GST1 "), std::string::npos);
+    // The referenced dictionary of states is written inline, its state pointed at the scaled copy.
+    EXPECT_NE(bytes.find("/ca 0.25000"), std::string::npos);
+    const auto replay = scripts::run_step_on_each(
+        tools, "opacity", "stroke_opacity_value~50|fill_opacity_value~50", {in}, user);
+    EXPECT_EQ(test::read_bytes(replay.reports.at(0).output), bytes);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,120 @@
+// The page boxes tool: presets, the settings line, the page choice, the box
+// rewriting of one page object, and whole files read back by pdfinfo.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "geometry/number_text.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/pagebox/pagebox_engine.h"
+#include "tools/pages/pagebox/pagebox_settings.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+TEST(PageboxSettings, PresetsLineAndPages) {
+    pagebox_settings s;
+    select_preset(s, 2);
+    EXPECT_EQ(s.boxes, (std::array<bool, 5>{true, true, true, true, true}));
+    EXPECT_TRUE(s.boxes_enabled);
+    select_preset(s, 1);
+    EXPECT_EQ(s.boxes, (std::array<bool, 5>{true, false, true, false, false}));
+    EXPECT_FALSE(s.boxes_enabled);
+    select_preset(s, 0);
+    s.topm = s.bottomm = s.leftm = s.rightm = "3.00";
+    const std::string line =
+        "topm~3.00|bottomm~3.00|leftm~3.00|rightm~3.00|print~1,0,0|mediabox~1|artbox~0|cropbox~1|"
+        "bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~";
+    EXPECT_EQ(pagebox_settings_line(s), line);
+    pagebox_settings back;
+    apply_pagebox_line(back, line);
+    EXPECT_EQ(back, s);
+    // The recorded ticks win over the preset's; the enabled state is the preset's.
+    pagebox_settings custom;
+    apply_pagebox_line(custom, "print~0,0,1|artbox~0|sides~0,0,0,1|ex_pages~1,5-7,10");
+    EXPECT_TRUE(custom.boxes_enabled);
+    EXPECT_FALSE(custom.boxes[art_box]);
+    EXPECT_EQ(custom.ex_pages, "1,5-7,10");
+    const auto chosen = pagebox_pages(custom, 6);
+    EXPECT_EQ(chosen, (std::vector<bool>{true, false, false, false, true, true}));
+    select_pagebox_sides(custom, 0);
+    EXPECT_EQ(custom.ex_pages, "");
+    EXPECT_EQ(pagebox_pages(custom, 5), (std::vector<bool>{true, false, true, false, true}));
+}
+
+TEST(PageboxPage, TheWorkedExampleToTheByte) {
+    pagebox_settings s;
+    s.topm = s.bottomm = s.leftm = s.rightm = "3.00";
+    std::string error;
+    const auto page = pagebox_page(
+        "12 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 13 0 R>>\rendobj",
+        "0 0 595.28 841.89", s, unit::mm, error);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(*page,
+              "12 0 obj\r<</TrimBox [8.50 8.50 586.78 833.39]/BleedBox [0.00 0.00 595.28 841.89]/CropBox "
+              "[0.00 0.00 "
+              "595.28 841.89]/Type /Page /Parent 2 0 R /MediaBox[0.00 0.00 595.28 841.89] /Contents 13 0 "
+              "R>>\rendobj");
+    select_preset(s, 1);
+    const auto online =
+        pagebox_page("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj", "0 0 10 10",
+                     s, unit::mm, error);
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->find("TrimBox"), std::string::npos);
+    EXPECT_NE(online->find("/CropBox [0.00 0.00 10.00 10.00]"), std::string::npos);
+
+    EXPECT_EQ(geometry::points(0.125, unit::in), "9");
+    EXPECT_EQ(geometry::points(0.3, unit::cm), "8.5");
+    select_preset(s, 0);
+    s.leftm = s.rightm = "200";
+    EXPECT_FALSE(
+        pagebox_page("1 0 obj <</MediaBox [0 0 595 842]>> endobj", "0 0 595 842", s, unit::mm, error));
+    EXPECT_EQ(error, "The bleed margins are larger than the page.");
+}
+
+TEST(PageboxRun, ChosenPagesGetTheirBoxes) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 612, 792};
+    for (int i = 0; i < 3; ++i) b.add_page(p);
+    p.rotate = 90;
+    b.add_page(p);
+    b.set_catalog_extra("/StructTreeRoot << /Type /StructTreeRoot >>");
+    const auto in = dir / "boxes.pdf";
+    test::write_bytes(in, test::to_form(b.build(), test::pdf_form::object_streams));
+    test::recording_user_port user;
+    const auto tools = tools::builtin_tools();
+    const auto run = scripts::run_step_on_each(
+        tools, "pagebox", "topm~10|bottomm~10|leftm~5|rightm~5|print~1,0,0|sides~0,0,0,1|ex_pages~1,3-9",
+        {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+    EXPECT_EQ(run.reports[0].text, "boxes_pagebox.pdf with page boxes file created.");
+    const auto out = dir / "boxes_pagebox.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto raw = test::run_program({"pdfinfo", "-box", "-f", "1", "-l", "4", out.string()});
+    std::string info;  // blanks folded, so the columns' widths do not matter
+    for (const char c : raw.output) {
+        if (c != ' ' || info.empty() || info.back() != ' ') info += c;
+    }
+    // 10 mm is 28.35 points, 5 mm 14.17.
+    EXPECT_NE(info.find("Page 1 TrimBox: 14.17 28.35 597.83 763.65"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 2 TrimBox: 0.00 0.00 612.00 792.00"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 4 TrimBox: 14.17 28.35 597.83 763.65"), std::string::npos) << info;
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_EQ(bytes.find("StructTreeRoot"), std::string::npos);
+
+    // A margin wider than the page stops the file before anything is written.
+    std::filesystem::remove(out);
+    const auto bad = scripts::run_step_on_each(tools, "pagebox", "leftm~300|rightm~300", {in}, user);
+    EXPECT_FALSE(bad.reports.at(0).ok);
+    EXPECT_EQ(bad.reports[0].text, "Page 1: The bleed margins are larger than the page.");
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace orvane

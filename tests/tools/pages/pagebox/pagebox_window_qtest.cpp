@@ -1,0 +1,139 @@
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/pages/pagebox/pagebox_window.h"
+#include "tools/window_registry.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::pagebox_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QRadioButton* radio(QWidget* w, const char* name) {
+    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
+}
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+class pagebox_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void opening_presets_and_margins();
+    void a_recorded_run_replays_to_the_same_bytes();
+};
+
+void pagebox_window_test::opening_presets_and_margins() {
+    app_state state;
+    state.pref_unit = "mm";
+    pagebox_window w(nullptr, state);
+    w.show();
+    QVERIFY(radio(&w, "print_online_0")->isChecked());
+    for (const char* b : {"mediabox", "cropbox", "bleedbox", "trimbox"}) QVERIFY(box(&w, b)->isChecked());
+    QVERIFY(!box(&w, "artbox")->isChecked());
+    QVERIFY(!box(&w, "artbox")->isEnabled());
+    QVERIFY(radio(&w, "sides_2")->isChecked());
+    QVERIFY(field(&w, "ex_pages")->isHidden());
+    QVERIFY(w.progress()->isHidden());
+
+    QTest::mouseClick(radio(&w, "print_online_2"), Qt::LeftButton);
+    QVERIFY(box(&w, "artbox")->isChecked() && box(&w, "artbox")->isEnabled());
+    QTest::mouseClick(box(&w, "trimbox"), Qt::LeftButton);
+    QVERIFY(!w.pagebox().settings().boxes[orvane::trim_box]);
+    QTest::mouseClick(radio(&w, "print_online_1"), Qt::LeftButton);
+    QVERIFY(box(&w, "cropbox")->isChecked() && !box(&w, "bleedbox")->isChecked() &&
+            !box(&w, "cropbox")->isEnabled());
+
+    QTest::mouseClick(radio(&w, "sides_3"), Qt::LeftButton);
+    QVERIFY(field(&w, "ex_pages")->isVisible());
+    QTest::keyClicks(field(&w, "ex_pages"), QStringLiteral("2"));
+    QTest::mouseClick(radio(&w, "sides_0"), Qt::LeftButton);
+    QVERIFY(field(&w, "ex_pages")->isHidden());
+    QVERIFY(w.pagebox().settings().ex_pages.empty());
+
+    field(&w, "leftm")->setFocus();
+    QTest::keyClicks(field(&w, "leftm"), QStringLiteral("3"));
+    QTest::keyClick(field(&w, "leftm"), Qt::Key_Return);
+    for (const char* m : {"topm", "bottomm", "rightm"}) QCOMPARE(field(&w, m)->text(), QStringLiteral("3"));
+    QCOMPARE(w.pagebox().settings().topm, std::string("3"));
+    QVERIFY(w.isVisible());
+}
+
+void pagebox_window_test::a_recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    for (const char* d : {"recorded", "replayed", "scripts"}) fs::create_directories(t / d);
+    test::write_bytes(t / "recorded" / "in.pdf", test::simple_pdf(2));
+    test::write_bytes(t / "replayed" / "in.pdf", test::simple_pdf(2));
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        pagebox_window w(nullptr, state);
+        QTest::keyClicks(field(&w, "topm"), QStringLiteral("3"));
+        QTest::mouseClick(radio(&w, "print_online_2"), Qt::LeftButton);
+        QTest::mouseClick(box(&w, "artbox"), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        QCOMPARE(message_of([&] { w.do_action(); }),
+                 QStringLiteral("in_pagebox.pdf with page boxes file created."));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("pagebox"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral("topm~3|bottomm~|leftm~|rightm~|print~0,0,1|mediabox~1|artbox~0|cropbox~1|"
+                            "bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_pagebox.pdf");
+
+    app_state replay;
+    replay.pref_unit = "mm";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    message_of([&] { runner.replay("proof"); });
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_pagebox.pdf"),
+             test::read_bytes(t / "recorded" / "in_pagebox.pdf"));
+}
+
+QTEST_MAIN(pagebox_window_test)
+#include "pagebox_window_qtest.moc"

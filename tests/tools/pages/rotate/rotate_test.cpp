@@ -1,0 +1,209 @@
+// The rotate or flip tool: its page choice and page texts, its settings line
+// with the recorded angle kept, and whole files turned, mirrored and
+// rendered, with bookmarks carried to the new pages.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/rotate/rotate_engine.h"
+#include "tools/pages/rotate/rotate_settings.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+rotate_settings with(std::string_view line) {
+    rotate_settings s;
+    apply_rotate_line(s, line);
+    return s;
+}
+
+std::string chosen(const rotate_settings& s, const std::vector<std::string>& dims) {
+    std::string text;
+    const auto req = rotate_req_pages(s, dims);
+    for (std::size_t j = 0; j < req.size(); ++j) {
+        if (req[j]) text += (text.empty() ? "" : ",") + std::to_string(j + 1);
+    }
+    return text;
+}
+
+TEST(RotatePages, PageChoice) {
+    const std::vector<std::string> five(5, "0 0 612 792");
+    EXPECT_EQ(chosen(with("sides~1,0,0,0,0,0"), five), "1,3,5");
+    EXPECT_EQ(chosen(with("sides~0,1,0,0,0,0"), five), "2,4");
+    EXPECT_EQ(chosen(with("sides~0,0,1,0,0,0"), five), "1,2,3,4,5");
+    EXPECT_EQ(chosen(with("sides~0,0,0,1,0,0|ex_pages~2,4-5"), five), "2,4,5");
+    EXPECT_EQ(chosen(with("sides~0,0,0,1,0,0|ex_pages~0,x,9"), five), "");
+    const std::vector<std::string> mixed{"0 0 612 792", "0 0 792 612", "0 0 600 600"};
+    EXPECT_EQ(chosen(with("sides~0,0,0,0,1,0"), mixed), "1");
+    EXPECT_EQ(chosen(with("sides~0,0,0,0,0,1"), mixed), "2");
+}
+
+TEST(RotatePages, PageAndStreamTextsByteForByte) {
+    rotate_page_input in;
+    in.last_obj = 40;
+    in.page_ref = "7 0 R";
+    in.box = "0 0 612 792";
+    in.changed = true;
+    rotate_settings s = with("rot~1");
+    EXPECT_EQ(rotate_page_text(s, in),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
+              "<</P7 7 0 "
+              "R >>>> /Contents [43 0 R ] /Rotate 180>>\rendobj");
+    EXPECT_EQ(rotate_stream_text(s, in),
+              "43 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
+    in.changed = false;
+    EXPECT_EQ(rotate_page_text(s, in).find("/Rotate"), std::string::npos);
+    in.box = "10 20 622 812";
+    EXPECT_NE(rotate_page_text(s, in).find("/MediaBox [0 0 612.000 792.000]"), std::string::npos);
+    in.annots = "[12 0 R 13 0 R]";
+    EXPECT_NE(rotate_page_text(s, in).find("<</Type /Page /Annots [12 0 R 13 0 R] /Parent "),
+              std::string::npos);
+
+    // The two mirrors, 43 characters each.
+    in.annots = {};
+    in.changed = true;
+    in.box = "0 0 595.276 841.89";
+    s = with("rotate_flip~0,1");
+    EXPECT_EQ(
+        rotate_stream_text(s, in),
+        "43 0 obj\r<</Length 43>>\rstream\r\n1 0 0 1 595.28 0 cm -1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
+    s = with("rotate_flip~0,1|hor_ver~0,1");
+    EXPECT_EQ(
+        rotate_stream_text(s, in),
+        "43 0 obj\r<</Length 43>>\rstream\r\n1 0 0 1 0 841.89 cm 1 0 0 -1 0 0 cm /P7 Do\rendstream\rendobj");
+    EXPECT_EQ(rotate_page_text(s, in).find("/Rotate"), std::string::npos);
+}
+
+TEST(RotateSettings, LinesAndTheRecordedAngle) {
+    rotate_settings s;
+    EXPECT_EQ(s, (rotate_settings{0, 0, 0, 2, ""}));
+    EXPECT_EQ(rotate_settings_line(s), "rotate_flip~1,0|hor_ver~1,0|rot~0|sides~0,0,1,0,0,0|ex_pages~");
+    s = with("rotate_flip~0,1|hor_ver~0,1|rot~0|sides~0,0,0,1,0,0|ex_pages~1,5-7,10");
+    EXPECT_EQ(rotate_settings_line(s),
+              "rotate_flip~0,1|hor_ver~0,1|rot~0|sides~0,0,0,1,0,0|ex_pages~1,5-7,10");
+    EXPECT_EQ(with("ROT~2").rot, 2);
+    EXPECT_EQ(with("rot~1.9").rot, 1);
+    EXPECT_EQ(with("rot~7").rot, 0);
+    // Landscape forces 270 while clicked, but a recorded angle stands.
+    rotate_settings l;
+    select_sides(l, 4);
+    EXPECT_EQ(l.rot, 2);
+    l.rot = 1;
+    EXPECT_EQ(with(rotate_settings_line(l)).rot, 1);
+    EXPECT_EQ(with("sides~0,0,0,0,1,0").rot, 2);
+    // Flip selects Horizontal, whatever was chosen before.
+    rotate_settings f = with("hor_ver~0,1|rotate_flip~0,1");
+    EXPECT_EQ(f.h_v, 0);
+    EXPECT_EQ(with("sides~0,1").sindex, 1);
+}
+
+// An A4 page in red with a black square at its top-left corner.
+std::string a4_with_corner(int pages, const std::string& extra_catalog = {}) {
+    test::pdf_builder b;
+    for (int i = 0; i < pages; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595, 842};
+        p.content = "1 0 0 rg 0 0 595 842 re f 0 g 10 782 50 50 re f";
+        b.add_page(p);
+    }
+    if (!extra_catalog.empty()) b.set_catalog_extra(extra_catalog);
+    return b.build();
+}
+
+class RotateRun : public ::testing::Test {
+protected:
+    test::temp_folder dir;
+    test::recording_user_port user;
+    scripts::tool_registry tools = tools::builtin_tools();
+};
+
+TEST_F(RotateRun, TurnedAndMirroredPagesRender) {
+    const auto in = dir / "a4.pdf";
+    test::write_bytes(in, a4_with_corner(1));
+    auto run = scripts::run_step_on_each(tools, "rotate", "rot~0", {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+    EXPECT_EQ(run.reports[0].text, "Rotated a4_rotated.pdf file created.");
+    EXPECT_QPDF_CHECK_OK(dir / "a4_rotated.pdf");
+    auto page = test::render_page(dir / "a4_rotated.pdf", 1, 72);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width, 842);
+    EXPECT_EQ(page->height, 595);
+    // Turned a quarter clockwise, the top-left corner goes to the top right.
+    auto corner = [](const test::rendered_page& p, int x, int y) {
+        const std::size_t at =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) *
+            3;
+        return test::rgb{static_cast<unsigned char>(p.pixels[at]),
+                         static_cast<unsigned char>(p.pixels[at + 1]),
+                         static_cast<unsigned char>(p.pixels[at + 2])};
+    };
+    EXPECT_LT(corner(*page, 842 - 30, 30).r, 40);
+    EXPECT_GT(corner(*page, 30, 30).r, 200);
+
+    run = scripts::run_step_on_each(tools, "rotate", "rotate_flip~0,1|hor_ver~1,0", {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok);
+    EXPECT_QPDF_CHECK_OK(dir / "a4_flipped.pdf");
+    page = test::render_page(dir / "a4_flipped.pdf", 1, 72);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width, 595);
+    EXPECT_EQ(page->height, 842);
+    EXPECT_LT(corner(*page, 595 - 30, 30).r, 40);
+    EXPECT_GT(corner(*page, 30, 30).r, 200);
+}
+
+TEST_F(RotateRun, NumbersAndBookmarksFollowTheNewPages) {
+    test::pdf_builder b;
+    for (int i = 0; i < 2; ++i) b.add_page({});
+    const int outline = b.reserve();
+    const int item = b.reserve();
+    b.set_object(outline, "<< /Type /Outlines /First " + std::to_string(item) + " 0 R /Last " +
+                              std::to_string(item) + " 0 R /Count 1 >>");
+    b.set_object(item, "<< /Title (Two) /Parent " + std::to_string(outline) + " 0 R /Dest [" +
+                           std::to_string(b.page_numbers()[1]) + " 0 R /Fit] >>");
+    b.set_catalog_extra("/Outlines " + std::to_string(outline) + " 0 R");
+    const auto in = dir / "marks.pdf";
+    test::write_bytes(in, b.build());
+    app_state state;
+    state.ignore_bookmarks = false;
+    rotate_engine e(state);
+    ASSERT_TRUE(e.analyze(test::read_bytes(in), user));
+    const std::int64_t last = e.reader().last_obj;
+    ASSERT_TRUE(e.write_pdf(in, {}, user).written);
+    const std::string bytes = test::read_bytes(dir / "marks_rotated.pdf");
+    EXPECT_NE(bytes.find("/Count 2 /Kids [\r" + std::to_string(last + 2) + " 0 R " +
+                         std::to_string(last + 4) + " 0 R]"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("/Size " + std::to_string(last + 6) + " "), std::string::npos);
+    EXPECT_NE(bytes.find("/Dest [" + std::to_string(last + 4) + " 0 R /Fit]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Outlines"), std::string::npos);
+    EXPECT_QPDF_CHECK_OK(dir / "marks_rotated.pdf");
+    const auto json =
+        test::run_program({"qpdf", "--json", "--json-key=outlines", (dir / "marks_rotated.pdf").string()});
+    EXPECT_NE(json.output.find("\"destpageposfrom1\": 2"), std::string::npos) << json.output;
+}
+
+TEST_F(RotateRun, LandscapeOfATurnedPageAndReplayedBytes) {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 612, 792};
+    p.rotate = 90;
+    b.add_page(p);
+    const auto in = dir / "turned.pdf";
+    test::write_bytes(in, b.build());
+    const auto run = scripts::run_step_on_each(tools, "rotate", "sides~0,0,0,0,0,1", {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok);
+    const std::string bytes = test::read_bytes(run.reports[0].output);
+    // Displayed landscape: Portrait turns it, by 270.
+    EXPECT_NE(bytes.find("/MediaBox [0 0 792.000 612.000]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Rotate 270>>"), std::string::npos);
+    const auto again = scripts::run_step_on_each(tools, "rotate", "sides~0,0,0,0,0,1", {in}, user);
+    EXPECT_EQ(test::read_bytes(again.reports.at(0).output), bytes);
+}
+
+}  // namespace
+}  // namespace orvane
