@@ -97,6 +97,9 @@ struct pdf_library_document::state {
         output_path.reset();
         origins.clear();
         copies.clear();
+    }
+    void reset_all() {
+        reset_output();
         imports.clear();
         current.reset();
     }
@@ -343,7 +346,7 @@ library_result pdf_library_document::close_file() {
             }
         }
     }
-    state_->reset_output();
+    state_->reset_all();
     return result;
 }
 

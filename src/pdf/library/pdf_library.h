@@ -62,7 +62,7 @@ public:
     pdf_library_document& operator=(const pdf_library_document&) = delete;
 
     // Starts a new, empty output document that close_file writes to `output`.
-    // An output still open is dropped unwritten.
+    // An output still open is dropped unwritten; open imports stay open.
     library_result create_new(const std::filesystem::path& output);
 
     // Opens a PDF file as the current import. The file is read whole at once,

@@ -220,6 +220,47 @@ constexpr std::string_view blank_pdf_text =
     "\r\n"
     " 4. The output PDF file will be created.";
 
+constexpr std::string_view page_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Extract the pages you need from a PDF file, or put its pages in a new order.\r\n"
+    "\r\n"
+    " 2. Replace, Delete or Insert page/pages.\r\n"
+    "\r\n"
+    " 3. Split a PDF file into two or more files.\r\n"
+    "\r\n"
+    " 4. Put pages in calendar duplex order:\r\n"
+    "     Jan, Dec, Feb, Nov, Mar, Oct, Apr, Sep, May, Aug, Jun, Jul\r\n"
+    "     Jan-Feb, Nov-Dec, Mar-Apr, Sep-Oct, May-Jun, Jul-Aug\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Choose the option you need.\r\n"
+    "\r\n"
+    "     a. Even Pages : takes every even page.\r\n"
+    "     b. Odd Pages : takes every odd page.\r\n"
+    "     c. Reverse Pages : turns the page order around. Useful when imposing Arabic language books.\r\n"
+    "     d. Interleave : puts the last page after every page (Last Page), or divides the pages\r\n"
+    "        into the number of Sections given and takes one page of each section in turn.\r\n"
+    "        2 sections interleave as odd and even pages, 3 sections interleave three.\r\n"
+    "     e. Select Pages : takes only the pages listed.\r\n"
+    "        e.g 1,5-7,10 will extract 5 pages. Page 1, 5 through 7 and 10\r\n"
+    "        Include Back also takes the back side of each page listed.\r\n"
+    "        Pages listed out of order, such as 1,3,2,4, are put in that order.\r\n"
+    "     f. Delete Pages : removes only the pages listed.\r\n"
+    "     g. Split into N files : writes separate files. Type a page count such as 30\r\n"
+    "        (files of 30 pages each), ranges such as 1-20,35-60,70-80 (three files),\r\n"
+    "        or Sn to split an interleaved file into n files: S2 to split into Odd and Even pages,\r\n"
+    "        S3 for a file interleaved from three files.\r\n"
+    "     h. Calendar Order : puts the pages in order for a duplex flip calendar:\r\n"
+    "        Jan, Dec, Feb, Nov, Mar, Oct, Apr, Sep, May, Aug, Jun, Jul\r\n"
+    "        Jan-Feb, Nov-Dec, Mar-Apr, Sep-Oct, May-Jun, Jul-Aug\r\n"
+    "\r\n"
+    " 2. Drag and Drop one or more PDF files into the Extract PDF button\r\n"
+    "     or Click the button to browse and select PDF files.\r\n"
+    "\r\n"
+    " 3. The output PDF file is named after the input file with a suffix.";
+
 constexpr std::string_view rotate_text =
     "USES :\r\n"
     "\r\n"
@@ -511,7 +552,7 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_manual", "MANUAL IMPOSITION - Help", 14, ""},
     {"help_tile", "TILE - Help", 14, ""},
     {"help_ss_perfect", "EXTRACT - Help", 14, ""},
-    {"help_page", "PAGES - Help", 14, ""},
+    {"help_page", "PAGES - Help", 14, page_text},
     {"help_combine", "COMBINE - Help", 14, ""},
     {"help_duplicate", "DUPLICATE - Help", 14, duplicate_text},
     {"help_blank", "BLANK PAGE - Help", 14, blank_text},

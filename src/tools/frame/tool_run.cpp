@@ -71,6 +71,7 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
     const std::vector<fs::path> inputs = state.files;
     std::vector<fs::path> next_files;
     std::string last_mess;
+    int summarized = 0;
 
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const fs::path& pdf_in = inputs[i];
@@ -106,15 +107,19 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
         if (written.written) {
             ++out.written;
             out.last_output = written.output;
-            last_mess = written.mess;
+            if (written.summary) {
+                ++summarized;
+                last_mess = written.mess;
+            }
         }
 
         if (!scripting) {
             end_of_file_display(tool, engine, user, true, true, true, tool.reset_reader_each_file);
-            next_files.push_back(pdf_in);
+            const bool replace = tool.normal_replaces_input && written.written && !written.keeps_input;
+            next_files.push_back(replace ? written.output : pdf_in);
             continue;
         }
-        if (!tool.script_replaces_input) {
+        if (!tool.script_replaces_input || (written.written && written.keeps_input)) {
             next_files.push_back(pdf_in);
         } else if (written.written) {
             next_files.push_back(written.output);
@@ -124,8 +129,8 @@ run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_stat
     }
     state.files = std::move(next_files);
 
-    if (out.written > 0) {
-        user.message(inputs.size() == 1 ? last_mess : std::to_string(out.written) + tool.plural_text);
+    if (summarized > 0) {
+        user.message(inputs.size() == 1 ? last_mess : std::to_string(summarized) + tool.plural_text);
     }
 
     if (state.run_mode.empty()) user.set_file_name("");

@@ -67,8 +67,8 @@ struct library_fixture : ::testing::Test {
 
 TEST_F(library_fixture, pages_imported_one_by_one_keep_the_order_asked) {
     pdf_library_document doc;
+    const auto opened = doc.open_import(a);  // an import may come before the output
     ASSERT_TRUE(doc.create_new(out));
-    const auto opened = doc.open_import(a);
     ASSERT_TRUE(opened.result) << opened.result.message;
     EXPECT_EQ(opened.handle, 1);
     EXPECT_EQ(doc.page_count(), 3);
