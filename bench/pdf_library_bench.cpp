@@ -1,5 +1,5 @@
 // Reverses a generated file (default 2,000 pages) page by page through the
-// PDF library layer, as the document pages tool's reverse does, beside
+// PDF library layer, and through the document pages tool's Reverse Pages, beside
 // `qpdf --empty --pages in.pdf z-1 -- out.pdf`. Each run happens in a child
 // process so that its peak memory is its own.
 //
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "base/file_io.h"
+#include "base/ports.h"
 #include "pdf/library/pdf_library.h"
+#include "tools/pages/document_pages/document_pages_engine.h"
 
 #include "generated_pdf.h"
 
@@ -27,6 +29,20 @@ int reverse_once(const std::filesystem::path& in, const std::filesystem::path& o
     return closed ? 0 : 1;
 }
 
+// The document pages tool's Reverse Pages over the same file, through the
+// run frame as a script step runs it.
+int tool_reverse_once(const std::filesystem::path& in) {
+    orvane::app_state state;
+    auto tool = orvane::make_document_pages_engine(state);
+    orvane::choose_operation(tool.engine->settings(), static_cast<int>(orvane::page_operation::reverse));
+    state.files = {in};
+    orvane::base::silent_user_port user;
+    struct no_opener final : orvane::base::opener_port {
+        bool open(const std::filesystem::path&) override { return false; }
+    } opener;
+    return orvane::run_tool(tool.description, *tool.engine, state, user, opener).written == 1 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +56,9 @@ int main(int argc, char** argv) {
     const auto ours = bench::run_in_child([&] { return reverse_once(in, folder / "ours.pdf"); });
     std::printf("library reverse           %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", ours.ms,
                 ours.peak_kb / 1024, ours.status, bench::megabytes(folder / "ours.pdf"));
+    const auto tool = bench::run_in_child([&] { return tool_reverse_once(in); });
+    std::printf("document pages reverse    %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", tool.ms,
+                tool.peak_kb / 1024, tool.status, bench::megabytes(folder / "in_Reverse.pdf"));
     const auto q = bench::run({"qpdf", "--empty", "--pages", in.string(), "z-1", "--", (folder / "qpdf.pdf").string()});
     std::printf("qpdf --empty --pages z-1  %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms, q.peak_kb / 1024,
                 q.status, bench::megabytes(folder / "qpdf.pdf"));

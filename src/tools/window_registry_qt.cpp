@@ -4,6 +4,7 @@
 #include "scripts/scripts_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/pages/document_pages/document_pages_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -13,6 +14,7 @@ void register_windows() {
     // window under the tool's title.
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
+    ui::register_tool_window("page", ui::make_document_pages_window);
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
 }
