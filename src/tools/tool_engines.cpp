@@ -1,6 +1,7 @@
 #include "tools/tool_engines.h"
 
 #include "tools/imposition/single_copy/single_copy_engine.h"
+#include "tools/pages/combine/combine_engine.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
 
 namespace orvane::tools {
@@ -17,6 +18,7 @@ scripts::tool_registry builtin_tools() {
         auto t = make_document_pages_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
+    tools.add_whole_run_tool("combine", run_combine_step);
     return tools;
 }
 
