@@ -261,6 +261,57 @@ constexpr std::string_view page_text =
     "\r\n"
     " 3. The output PDF file is named after the input file with a suffix.";
 
+constexpr std::string_view combine_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Combine two or more PDF files into one.\r\n"
+    "\r\n"
+    " 2. Combine two PDF files as odd and even pages.\r\n"
+    "\r\n"
+    " 3. Interleave page from second PDF file after every page in the first PDF\r\n"
+    "\r\n"
+    " 4. Combine each of the selected pdf file with the last pdf file.\r\n"
+    "\r\n"
+    " 5. Combine one PDF file several times to get that many copies in one file.\r\n"
+    "\r\n"
+    " 6. Insert the second PDF after a particular page in the First PDF\r\n"
+    "\r\n"
+    " 7. Replace from a particulare page in the First PDF\r\n"
+    "     as many pages as in the second PDF with the second PDF\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Drag and drop the PDF files to be combined into the \"Files to Combine\" list box,\r\n"
+    "     or click \"Select files to combine\" to choose them.\r\n"
+    "\r\n"
+    " 2. Put the files in order with the Up and Down Arrow buttons;\r\n"
+    "     a file can also be deleted from the list.\r\n"
+    "\r\n"
+    " 3. While recording a script, tick the \"Constant Files\" check box to mark\r\n"
+    "     files that always need to be combined. After ticking it, click a file\r\n"
+    "     name to mark it as constant: it is shown in bold.\r\n"
+    "     A second click makes it a non-constant file again.\r\n"
+    "     When the script is replayed, the constant files are included\r\n"
+    "     in their place automatically.\r\n"
+    "\r\n"
+    " 4. Tick \"Interleave Files as Odd & Even\" to combine two files\r\n"
+    "     as odd and even pages.\r\n"
+    "\r\n"
+    " 5. Tick \"Interleave page from Last PDF\" to insert the page from the second PDF\r\n"
+    "     after every page of the first PDF file.\r\n"
+    "\r\n"
+    " 6. Tick \"Insert Second PDF after\" and enter the page number after which\r\n"
+    "     the second PDF is to be inserted.\r\n"
+    "\r\n"
+    " 7. Tick \"Replace\" and enter the page number (or range) to be replaced\r\n"
+    "     with the second PDF.\r\n"
+    "\r\n"
+    " 8. Tick \"Combine each PDF with last PDF\" to combine each of the selected\r\n"
+    "     files with the last file.\r\n"
+    "\r\n"
+    " 9. Click the Combine PDF button. The output PDF file will be created\r\n"
+    "     with \"_combined\" suffixed to the input file name. ";
+
 constexpr std::string_view rotate_text =
     "USES :\r\n"
     "\r\n"
@@ -553,7 +604,7 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_tile", "TILE - Help", 14, ""},
     {"help_ss_perfect", "EXTRACT - Help", 14, ""},
     {"help_page", "PAGES - Help", 14, page_text},
-    {"help_combine", "COMBINE - Help", 14, ""},
+    {"help_combine", "COMBINE - Help", 14, combine_text},
     {"help_duplicate", "DUPLICATE - Help", 14, duplicate_text},
     {"help_blank", "BLANK PAGE - Help", 14, blank_text},
     {"help_blank_pdf", "BLANK PDF - Help", 14, blank_pdf_text},
