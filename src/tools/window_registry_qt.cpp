@@ -4,6 +4,7 @@
 #include "scripts/scripts_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/pages/combine/combine_window.h"
 #include "tools/pages/document_pages/document_pages_window.h"
 #include "ui/tool_windows.h"
 
@@ -12,6 +13,7 @@ namespace orvane::tools {
 void register_windows() {
     // One line per built tool window. A key without a line opens an empty
     // window under the tool's title.
+    ui::register_tool_window("combine", ui::make_combine_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("page", ui::make_document_pages_window);

@@ -1,8 +1,11 @@
 #include "tools/pages/combine/combine_engine.h"
 
 #include <optional>
+#include <system_error>
 
+#include "base/text_compare.h"
 #include "pdf/library/pdf_library.h"
+#include "scripts/variables.h"
 #include "tools/pages/combine/combine_plan.h"
 
 namespace orvane {
@@ -176,6 +179,50 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
     }
     user.message(out.message);
     return out;
+}
+
+void combine_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    apply_combine_line(settings_, list_, line.value_or(""), state_.files, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void combine_engine::write_script(base::line_writer& script) {
+    script.write_line("combine");
+    script.write_line(combine_step_line(settings_, file_names_, list_.marks()));
+}
+
+bool combine_engine::run(base::user_port& user, base::opener_port& opener) {
+    file_names_.clear();
+    state_.files.clear();
+    const bool recording = base::same_text(state_.run_mode, "n");
+    if (recording) file_names_ = list_.recorded_entries();
+    const combine_outcome out = run_combine(settings_, list_, user);
+    if (!out.output.empty()) pdf_out_ = out.output;
+    if (out.ok) state_.files = {out.output};
+    list_.clear();
+    if (recording) write_script(state_.script_file_out);
+    bool close = false;
+    if (state_.wait) {
+        close = true;
+        state_.wait = false;
+    }
+    std::error_code ec;
+    if (state_.view_imposed && !pdf_out_.empty() && fs::exists(pdf_out_, ec)) opener.open(pdf_out_);
+    return close;
+}
+
+tool_description combine_description() {
+    tool_description d;
+    d.key = "combine";
+    d.title = "Combine PDF";
+    d.caption = "Combine PDF";
+    d.prompt = "Select PDF files to combine";
+    d.help_key = "help_combine";
+    d.intake = file_intake::own_list;
+    d.has_file_field = false;
+    return d;
 }
 
 scripts::tool_run_result run_combine_step(const base::settings_line& settings, const std::vector<fs::path>& files,
