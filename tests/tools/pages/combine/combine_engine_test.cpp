@@ -196,3 +196,20 @@ TEST_F(combine_fixture, the_step_replays_with_a_constant_file) {
 }  // namespace
 
 }  // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+TEST_F(combine_fixture, the_bench_driver_runs_combine_once_on_all_files) {
+    const auto tools = tools::builtin_tools();
+    const auto run = scripts::run_step_on_each(tools, "combine", "odd_even~1", {a, b}, user);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].ok);
+    EXPECT_EQ(run.reports[0].output, folder / "a_Combined.pdf");
+    EXPECT_EQ(widths(folder / "a_Combined.pdf"), (std::vector<int>{101, 901, 102, 902, 103, 903}));
+}
+
+}  // namespace
+
+}  // namespace orvane
