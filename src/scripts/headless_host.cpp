@@ -111,9 +111,9 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         out.error = no_engine_message(step->word);
         return out;
     }
-    // A whole-run tool (combine) takes every file in one run, as its window
-    // takes the whole list; a frame tool runs once per file.
-    const bool whole = tools.whole_run(step->word) != nullptr;
+    // A tool that joins its files into one output (combine) takes every file
+    // in one run, as its window takes the whole list; others run per file.
+    const bool whole = tools.whole_run(step->word) != nullptr && file_rule_for(step->word) == file_rule::one_output;
     std::vector<std::vector<std::filesystem::path>> runs;
     if (whole) runs.push_back(files);
     else
