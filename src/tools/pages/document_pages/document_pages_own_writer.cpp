@@ -58,7 +58,8 @@ own_writer_result write_own_selection(const fs::path& pdf_in, const own_writer_r
     pdf::copy_writer_options options;
     options.pages = pdf::page_handling::page_full;
     options.catalog = pdf::document_pages_catalog();
-    options.keep_page = [&kept](std::size_t p) { return p < kept.size() && kept[p]; };
+    // Pages the kept objects reach (a link's target) are written too, though
+    // only the kept pages stand in the tree.
     options.keep_object = [&needed](std::int64_t n) { return needed.count(n) != 0; };
     const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
