@@ -73,9 +73,11 @@ std::string get_contents(reader_state& state, std::string_view page_text, base::
     return out;
 }
 
-void for_each_reference(std::string_view text, const std::function<void(std::int64_t)>& found) {
+void for_each_reference_at(std::string_view text,
+                           const std::function<void(std::int64_t, std::size_t, std::size_t)>& found) {
     // Every "n g R" outside strings, in order; a header's "n g obj" is no reference.
     std::int64_t a = -1, b = -1;
+    std::size_t a_at = 0, a_end = 0, b_at = 0, b_end = 0;
     for (std::size_t j = skip_white_space(text, 0); j < text.size(); j = skip_white_space(text, j)) {
         const char c = text[j];
         std::size_t k = j + 1;
@@ -91,18 +93,26 @@ void for_each_reference(std::string_view text, const std::function<void(std::int
                 ++k;
             const std::string_view token = text.substr(j, k - j);
             if (token == "R" && a >= 0 && b >= 0) {
-                found(a);
+                found(a, a_at, a_end);
                 a = b = -1;
             } else if (const auto number = as_integer(token); number && *number >= 0 && token[0] != '+' &&
                                                                token[0] != '-') {
                 a = b;
+                a_at = b_at;
+                a_end = b_end;
                 b = *number;
+                b_at = j;
+                b_end = k;
             } else {
                 a = b = -1;
             }
         }
         j = k;
     }
+}
+
+void for_each_reference(std::string_view text, const std::function<void(std::int64_t)>& found) {
+    for_each_reference_at(text, [&](std::int64_t n, std::size_t, std::size_t) { found(n); });
 }
 
 void get_page_objects(reader_state& state, std::int64_t start, base::user_port& user) {
