@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/page_rewrite.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -163,6 +164,29 @@ TEST(own_combine_plans, replace_drops_as_many_pages_as_the_second_file_has) {
     EXPECT_FALSE(replace_count_plan("5", 5, 2).has_value());
     EXPECT_EQ(names(*interleave_all_plan({3, 3})), "A1 B1 A2 B2 A3 B3");
     EXPECT_FALSE(interleave_all_plan({3, 2}).has_value());
+}
+
+}  // namespace
+
+}  // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+// The own path's catalog rewrite (its /Pages one above the input's highest
+// number, /StructTreeRoot removed, everything else kept) is no code of its
+// own: it is new_root under a profile of offset 1 that removes only the
+// structure tree, the profile the blank pages tool uses.
+TEST(own_combine_catalog, is_new_root_with_the_structure_tree_removed) {
+    pdf::catalog_options profile;
+    profile.page_tree_offset = 1;
+    profile.removed_keys = {"StructTreeRoot"};
+    const std::string catalog = "4 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 7 0 R /StructTreeRoot 9 0 R>>\rendobj";
+    const std::string rewritten = pdf::new_root(catalog, 40, profile, false);
+    EXPECT_NE(rewritten.find("/Pages 41 0 R"), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("/Outlines 7 0 R"), std::string::npos) << rewritten;
+    EXPECT_EQ(rewritten.find("StructTreeRoot"), std::string::npos) << rewritten;
 }
 
 }  // namespace
