@@ -11,14 +11,14 @@
 
 #include "base/file_io.h"
 #include "base/ports.h"
-#include "tools/pages/combine/combine_engine.h"
-
 #include "generated_pdf.h"
+#include "tools/pages/combine/combine_engine.h"
 
 int main(int argc, char** argv) {
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const int pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_combine_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_combine_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::vector<std::filesystem::path> inputs;
     const std::string bytes = bench::generate_pdf(pages);
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     argv_q.push_back("--");
     argv_q.push_back((folder / "qpdf.pdf").string());
     const auto q = bench::run(argv_q);
-    std::printf("qpdf --empty --pages ...  %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms, q.peak_kb / 1024,
-                q.status, bench::megabytes(folder / "qpdf.pdf"));
+    std::printf("qpdf --empty --pages ...  %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms,
+                q.peak_kb / 1024, q.status, bench::megabytes(folder / "qpdf.pdf"));
     const auto check = bench::run({"qpdf", "--check", joined.string()});
     std::printf("qpdf --check of the joined output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

@@ -11,10 +11,9 @@
 
 #include "base/file_io.h"
 #include "base/ports.h"
+#include "generated_pdf.h"
 #include "pdf/library/pdf_library.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
-
-#include "generated_pdf.h"
 
 namespace {
 
@@ -47,7 +46,8 @@ int tool_reverse_once(const std::filesystem::path& in) {
 
 int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2'000;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_library_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_library_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
     orvane::base::write_file_atomic(in, bench::generate_pdf(pages));
@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
     const auto tool = bench::run_in_child([&] { return tool_reverse_once(in); });
     std::printf("document pages reverse    %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", tool.ms,
                 tool.peak_kb / 1024, tool.status, bench::megabytes(folder / "in_Reverse.pdf"));
-    const auto q = bench::run({"qpdf", "--empty", "--pages", in.string(), "z-1", "--", (folder / "qpdf.pdf").string()});
-    std::printf("qpdf --empty --pages z-1  %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms, q.peak_kb / 1024,
-                q.status, bench::megabytes(folder / "qpdf.pdf"));
+    const auto q =
+        bench::run({"qpdf", "--empty", "--pages", in.string(), "z-1", "--", (folder / "qpdf.pdf").string()});
+    std::printf("qpdf --empty --pages z-1  %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms,
+                q.peak_kb / 1024, q.status, bench::megabytes(folder / "qpdf.pdf"));
     const auto check = bench::run({"qpdf", "--check", (folder / "ours.pdf").string()});
     std::printf("qpdf --check of the library output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

@@ -73,7 +73,8 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
     const bool planned = plan.has_value();
 
     base::atomic_output file(pdf_out);
-    if (!file.ok()) return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
+    if (!file.ok())
+        return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     pdf_output out(file);
     file.write("%PDF-1.4\r");
 
@@ -95,12 +96,14 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
         const std::int64_t old_root = leading(state.pages_object);
         const std::int64_t old_catalog = leading(state.root_object);
         std::unordered_map<std::int64_t, std::size_t> page_index;
-        for (std::size_t k = 0; k < state.pages.size(); ++k) page_index.emplace(reference_number(state.pages[k]), k);
+        for (std::size_t k = 0; k < state.pages.size(); ++k)
+            page_index.emplace(reference_number(state.pages[k]), k);
 
         for (std::size_t e = 0; e < state.entries.size(); ++e) {
             const xref_entry& entry = state.entries[e];
             if (entry.type == 'f' || entry.number <= 0) continue;
-            if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != e) continue;
+            if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != e)
+                continue;
             const std::string_view text = get_object(state, entry.number, user);
             if (text.empty()) continue;
             const auto type = dict_value(object_value(text), "Type");
@@ -158,7 +161,8 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
         std::vector<std::unordered_set<std::size_t>> placed(inputs.size());
         for (const auto& p : *plan) {
             reader_state& state = inputs[p.input];
-            if (p.page >= state.pages.size()) return fail("Page " + std::to_string(p.page + 1) + " is out of range.");
+            if (p.page >= state.pages.size())
+                return fail("Page " + std::to_string(p.page + 1) + " is out of range.");
             const std::int64_t n = reference_number(state.pages[p.page]);
             ++count;
             if (placed[p.input].insert(p.page).second) {
@@ -172,19 +176,22 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             input.parent = leading(state.pages_object);  // maps to the new tree
             input.inherited = reader_attributes(state, user);
             input.page = n;
-            const std::string page = new_object(get_object(state, n, user), input, page_object_form::parent_only);
+            const std::string page =
+                new_object(get_object(state, n, user), input, page_object_form::parent_only);
             out.write_object(copy, renumbered(page, copy, map_for(p.input)));
             kids += std::to_string(copy) + " 0 R ";
         }
     }
     out.write_object(root, std::to_string(root) + " 0 obj\r<</Type /Pages /Count " + std::to_string(count) +
-                                " /Kids [" + kids + "]>>\rendobj");
+                               " /Kids [" + kids + "]>>\rendobj");
     if (file.ok()) {
-        if (auto message = write_closing(file, out.entries(), std::to_string(catalog) + " 0 R")) return fail(*message);
+        if (auto message = write_closing(file, out.entries(), std::to_string(catalog) + " 0 R"))
+            return fail(*message);
     }
     const std::int64_t size = file.position();
     const base::io_status committed = file.commit();
-    if (!committed.ok) return fail(base::io_error_message("Unable to write " + pdf_out.filename().string(), committed));
+    if (!committed.ok)
+        return fail(base::io_error_message("Unable to write " + pdf_out.filename().string(), committed));
     result.written = true;
     result.size = size;
     return result;

@@ -7,13 +7,13 @@
 #include <exception>
 #include <limits>
 #include <optional>
-#include <set>
-
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
+#include <set>
+
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -86,8 +86,8 @@ struct page_origin {
 struct pdf_library_document::state {
     std::optional<std::filesystem::path> output_path;
     std::unique_ptr<QPDF> output;
-    std::vector<page_origin> origins;  // one per output page, in order
-    std::set<QPDFObjGen> copies;       // page objects already placed in the output
+    std::vector<page_origin> origins;                     // one per output page, in order
+    std::set<QPDFObjGen> copies;                          // page objects already placed in the output
     std::vector<std::shared_ptr<import_source>> imports;  // by handle - 1; null once closed
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
@@ -124,7 +124,7 @@ library_result pdf_library_document::create_new(const std::filesystem::path& out
 }
 
 import_result pdf_library_document::open_import(const std::filesystem::path& input,
-                                                 const std::string& password) {
+                                                const std::string& password) {
     const std::string name = file_name(input);
     auto bytes = base::read_file(input);
     if (!bytes) return {library_result::failure("Unable to open " + name + "."), 0};
@@ -134,8 +134,7 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
     file->password = password;
     try {
         file->qpdf.setSuppressWarnings(true);
-        file->qpdf.processMemoryFile(name.c_str(), file->bytes.data(), file->bytes.size(),
-                                     password.c_str());
+        file->qpdf.processMemoryFile(name.c_str(), file->bytes.data(), file->bytes.size(), password.c_str());
         for (auto& page : QPDFPageDocumentHelper(file->qpdf).getAllPages())
             file->pages.push_back(page.getObjectHandle());
         if (file->pages.empty()) return {library_result::failure(name + " has no pages."), 0};
@@ -145,8 +144,7 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             return {library_result::failure(name + " is protected by a password."), 0};
-        return {library_result::failure(name + " is not a readable PDF file: " + e.getMessageDetail()),
-                0};
+        return {library_result::failure(name + " is not a readable PDF file: " + e.getMessageDetail()), 0};
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
     }
@@ -157,8 +155,7 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
 
 library_result pdf_library_document::reopen_import(int handle) {
     if (handle < 1 || handle > static_cast<int>(state_->imports.size()) || !state_->imports[handle - 1])
-        return library_result::failure("No open import file has the handle " + std::to_string(handle) +
-                                       ".");
+        return library_result::failure("No open import file has the handle " + std::to_string(handle) + ".");
     state_->current = state_->imports[handle - 1];
     return library_result::success();
 }
@@ -198,7 +195,8 @@ QPDFObjectHandle copy_page(QPDF& output, std::set<QPDFObjGen>& copies, QPDFObjec
 library_result pdf_library_document::import_page(int page, double scale_x, double scale_y) {
     if (!state_->output) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y))
+        return library_result::failure("Pages are imported at their own size only.");
     auto& file = *state_->current;
     if (page < 1 || page > static_cast<int>(file.pages.size()))
         return library_result::failure("Page " + std::to_string(page) + " is out of range.");
@@ -216,7 +214,8 @@ library_result pdf_library_document::import_page(int page, double scale_x, doubl
 library_result pdf_library_document::import_file(int first_output_page, double scale_x, double scale_y) {
     if (!state_->output) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y))
+        return library_result::failure("Pages are imported at their own size only.");
     const int count = output_page_count();
     if (first_output_page < 1 || first_output_page > count + 1)
         return library_result::failure("Page " + std::to_string(first_output_page) + " is out of range.");
@@ -284,7 +283,8 @@ picture_result pdf_library_document::render_page(int page) {
             }
         }
     }
-    const std::string failed = "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
+    const std::string failed =
+        "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
     if (!file.rendered) return {library_result::failure(failed), {}};
     std::unique_ptr<poppler::page> source(file.rendered->create_page(origin.index));
     if (!source) return {library_result::failure(failed), {}};
@@ -300,7 +300,8 @@ picture_result pdf_library_document::render_page(int page) {
     const char* rows = image.const_data();
     std::size_t out = 0;
     for (int y = 0; y < picture.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::size_t>(y) * image.bytes_per_row());
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::size_t>(y) *
+                                                                            image.bytes_per_row());
         for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t argb = row[x];
             picture.pixels[out++] = static_cast<char>((argb >> 16) & 0xff);
@@ -312,7 +313,8 @@ picture_result pdf_library_document::render_page(int page) {
 }
 
 library_result pdf_library_document::close_file() {
-    if (!state_->output || !state_->output_path) return library_result::failure("No output document is open.");
+    if (!state_->output || !state_->output_path)
+        return library_result::failure("No output document is open.");
     const std::filesystem::path target = *state_->output_path;
     const std::string name = file_name(target);
     library_result result;
@@ -321,7 +323,8 @@ library_result pdf_library_document::close_file() {
     } else {
         base::atomic_output out(target);
         if (!out.ok()) {
-            result = library_result::failure(base::io_error_message("Unable to write " + name + ".", out.status()));
+            result = library_result::failure(
+                base::io_error_message("Unable to write " + name + ".", out.status()));
         } else {
             try {
                 atomic_pipeline pipe(out);
@@ -339,7 +342,8 @@ library_result pdf_library_document::close_file() {
                 writer.write();
                 const auto status = out.commit();
                 if (!status.ok)
-                    result = library_result::failure(base::io_error_message("Unable to write " + name + ".", status));
+                    result = library_result::failure(
+                        base::io_error_message("Unable to write " + name + ".", status));
             } catch (const std::exception& e) {
                 out.abandon();
                 result = library_result::failure("Unable to write " + name + ": " + e.what());

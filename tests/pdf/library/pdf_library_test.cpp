@@ -3,14 +3,12 @@
 // deletion moves later pages down, every output passes qpdf --check and
 // renders in poppler and MuPDF, and every failure comes back as a result
 // with a message and leaves no file.
-#include "pdf/library/pdf_library.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "pdf/library/pdf_library.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -215,7 +213,8 @@ TEST_F(library_fixture, a_page_imported_twice_is_two_pages_and_renders_twice) {
     expect_sound_output(out);
     const auto check = test::run_program({"qpdf", "--show-pages", out.string()});
     std::vector<std::string> objects;
-    for (std::size_t at = check.output.find("page "); at != std::string::npos; at = check.output.find("page ", at + 1))
+    for (std::size_t at = check.output.find("page "); at != std::string::npos;
+         at = check.output.find("page ", at + 1))
         objects.push_back(check.output.substr(at, check.output.find(':', at) - at));
     ASSERT_EQ(objects.size(), 3u) << check.output;
     EXPECT_NE(objects[0], objects[1]);
@@ -304,8 +303,8 @@ TEST_F(library_fixture, encrypted_inputs_open_with_the_empty_password_only) {
         EXPECT_FALSE(r.result);
         EXPECT_NE(r.result.message.find("password"), std::string::npos) << r.result.message;
     }
-    const auto made = test::run_program({"qpdf", "--encrypt", "", "owner", "256", "--", a.string(),
-                                         (folder / "owner_only.pdf").string()});
+    const auto made = test::run_program(
+        {"qpdf", "--encrypt", "", "owner", "256", "--", a.string(), (folder / "owner_only.pdf").string()});
     ASSERT_EQ(made.exit_code, 0) << made.output;
     pdf_library_document doc;
     ASSERT_TRUE(doc.create_new(out));
@@ -373,9 +372,10 @@ TEST_F(library_fixture, operations_without_an_output_fail) {
 
 TEST_F(library_fixture, a_red_page_is_colour_and_a_page_in_greys_is_grey) {
     test::pdf_builder pb;
-    for (const char* content : {"1 0 0 rg 20 20 40 40 re f", "0.5 g 20 20 40 40 re f 0 0 0 0.3 k 0 0 10 10 re f",
-                                "0 0 0 1 k 10 10 30 30 re f 0 0 0 0.7 k 50 50 30 30 re f",
-                                "0 0 1 RG 5 w 0 0 m 100 100 l S", "1 0.95 0.95 rg 0 0 100 100 re f"}) {
+    for (const char* content :
+         {"1 0 0 rg 20 20 40 40 re f", "0.5 g 20 20 40 40 re f 0 0 0 0.3 k 0 0 10 10 re f",
+          "0 0 0 1 k 10 10 30 30 re f 0 0 0 0.7 k 50 50 30 30 re f", "0 0 1 RG 5 w 0 0 m 100 100 l S",
+          "1 0.95 0.95 rg 0 0 100 100 re f"}) {
         test::page_spec p;
         p.media = test::box{0, 0, 100, 100};
         p.content = content;

@@ -225,8 +225,9 @@ tool_description combine_description() {
     return d;
 }
 
-scripts::tool_run_result run_combine_step(const base::settings_line& settings, const std::vector<fs::path>& files,
-                                          app_state&, base::user_port& user) {
+scripts::tool_run_result run_combine_step(const base::settings_line& settings,
+                                          const std::vector<fs::path>& files, app_state&,
+                                          base::user_port& user) {
     combine_settings s;
     combine_file_list list;
     // The values arrive with the script variables already substituted.
@@ -236,7 +237,8 @@ scripts::tool_run_result run_combine_step(const base::settings_line& settings, c
     // A failed run hands nothing on, though the with-last mode may have
     // written some outputs before it stopped.
     if (out.ok) result.outputs = out.outputs;
-    if (out.ok) result.files.push_back({files.empty() ? fs::path{} : files.front(), true, out.output, out.message});
+    if (out.ok)
+        result.files.push_back({files.empty() ? fs::path{} : files.front(), true, out.output, out.message});
     result.summary = out.message;
     return result;
 }

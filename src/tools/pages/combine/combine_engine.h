@@ -42,7 +42,8 @@ public:
     explicit combine_engine(app_state& state) : state_(state) {}
 
     bool analyze(std::string, base::user_port&) override { return false; }
-    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&, base::user_port&) override {
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&,
+                            base::user_port&) override {
         return {};
     }
     // Rebuilds the list from the step's line and the shared files.

@@ -12,8 +12,8 @@
 namespace orvane {
 
 struct combine_row {
-    std::string name;  // the file's name, shown and sorted on
-    std::string path;  // its absolute path, which the run opens
+    std::string name;          // the file's name, shown and sorted on
+    std::string path;          // its absolute path, which the run opens
     bool constant = false;     // the name cell is marked (bold)
     bool path_marked = false;  // the path cell is marked; it makes no constant file
 };

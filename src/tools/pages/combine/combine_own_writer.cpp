@@ -44,10 +44,16 @@ bool write_one(const std::vector<fs::path>& files, own_combine_mode mode, const 
         std::optional<combine_plan> pages;
         const bool two = counts.size() >= 2;
         switch (mode) {
-            case own_combine_mode::insert: if (two) pages = insert_plan(field, counts[0], counts[1]); break;
-            case own_combine_mode::replace: if (two) pages = replace_count_plan(field, counts[0], counts[1]); break;
+            case own_combine_mode::insert:
+                if (two) pages = insert_plan(field, counts[0], counts[1]);
+                break;
+            case own_combine_mode::replace:
+                if (two) pages = replace_count_plan(field, counts[0], counts[1]);
+                break;
             case own_combine_mode::odd_even: pages = interleave_all_plan(counts); break;
-            default: if (two) pages = page_from_last_plan(counts[0], counts[1]); break;
+            default:
+                if (two) pages = page_from_last_plan(counts[0], counts[1]);
+                break;
         }
         if (!pages || pages->empty()) {
             user.message("The page numbers do not fit the files.");
@@ -78,8 +84,8 @@ own_combine_result write_own_combine(const std::vector<fs::path>& files, own_com
             if (!write_one({files[i], files.back()}, mode, page_field, out, user)) return result;
             result.outputs.push_back(out);
         }
-        result.message = std::to_string(files.size() - 1) + " PDF files combined with " +
-                         files.back().filename().string();
+        result.message =
+            std::to_string(files.size() - 1) + " PDF files combined with " + files.back().filename().string();
     } else {
         const fs::path out = output_name(files.front(), "_combined.pdf");
         if (!write_one(files, mode, page_field, out, user)) return result;

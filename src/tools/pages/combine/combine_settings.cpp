@@ -8,8 +8,9 @@ namespace orvane {
 
 namespace {
 
-constexpr combine_box all_boxes[] = {combine_box::odd_even, combine_box::last_interleave, combine_box::last_pdf,
-                                     combine_box::last_insert, combine_box::last_replace};
+constexpr combine_box all_boxes[] = {combine_box::odd_even, combine_box::last_interleave,
+                                     combine_box::last_pdf, combine_box::last_insert,
+                                     combine_box::last_replace};
 
 void untick(combine_settings& s, combine_box b) {
     s.box(b) = false;
@@ -51,7 +52,8 @@ std::optional<std::string> set_mode_box(combine_settings& s, combine_box b, bool
     }
     if (b == combine_box::last_pdf ? rows < 2 : (rows != 2 && !s.last_pdf)) {
         untick(s, b);
-        return b == combine_box::last_pdf ? "Atlease two files should be selected." : "Two files should be selected.";
+        return b == combine_box::last_pdf ? "Atlease two files should be selected."
+                                          : "Two files should be selected.";
     }
     s.box(b) = true;
     for (combine_box other : all_boxes)
@@ -89,14 +91,22 @@ void apply_combine_line(combine_settings& s, combine_file_list& list, std::strin
     for (const auto& item : line.items()) {
         const std::string value = decode(item.value);
         const auto is = [&](std::string_view key) { return base::same_text(item.key, key); };
-        if (is("name_sort")) s.name_sort = base::true_false(value);
-        else if (is("odd_even")) s.odd_even = base::true_false(value);
-        else if (is("last_interleave")) s.last_interleave = base::true_false(value);
-        else if (is("last_pdf")) s.last_pdf = base::true_false(value);
-        else if (is("last_insert")) s.last_insert = base::true_false(value);
-        else if (is("last_replace")) s.last_replace = base::true_false(value);
-        else if (is("after")) s.after = value;
-        else if (is("replace_page")) s.replace_page = value;
+        if (is("name_sort"))
+            s.name_sort = base::true_false(value);
+        else if (is("odd_even"))
+            s.odd_even = base::true_false(value);
+        else if (is("last_interleave"))
+            s.last_interleave = base::true_false(value);
+        else if (is("last_pdf"))
+            s.last_pdf = base::true_false(value);
+        else if (is("last_insert"))
+            s.last_insert = base::true_false(value);
+        else if (is("last_replace"))
+            s.last_replace = base::true_false(value);
+        else if (is("after"))
+            s.after = value;
+        else if (is("replace_page"))
+            s.replace_page = value;
         else if (is("file_list")) {
             std::string_view rest = value;
             while (!rest.empty()) {

@@ -30,8 +30,9 @@ std::vector<fs::path> pdf_files(const QMimeData* data) {
     return out;
 }
 
-constexpr combine_box box_order[] = {combine_box::odd_even, combine_box::last_interleave, combine_box::last_pdf,
-                                     combine_box::last_insert, combine_box::last_replace};
+constexpr combine_box box_order[] = {combine_box::odd_even, combine_box::last_interleave,
+                                     combine_box::last_pdf, combine_box::last_insert,
+                                     combine_box::last_replace};
 
 }  // namespace
 
@@ -98,8 +99,11 @@ void combine_window::build_controls() {
     const char* names[] = {"odd_even", "last_interleave", "last_pdf", "last_insert", "last_replace"};
     const char* captions[] = {"Interleave Files as Odd & Even", "Interleave page from Last PDF",
                               "Combine each PDF with last PDF", "Insert Second PDF after", "Replace"};
-    const QRect places[] = {{200, 260, 240, 20}, {200, 285, 240, 20}, {200, 310, 240, 20},
-                            {470, 260, 170, 20}, {470, 285, 80, 20}};
+    const QRect places[] = {{200, 260, 240, 20},
+                            {200, 285, 240, 20},
+                            {200, 310, 240, 20},
+                            {470, 260, 170, 20},
+                            {470, 285, 80, 20}};
     for (int i = 0; i < 5; ++i) {
         boxes_[i] = new QCheckBox(QString::fromUtf8(captions[i]));
         place(boxes_[i], names[i], places[i].x(), places[i].y(), places[i].width(), places[i].height());
@@ -113,7 +117,8 @@ void combine_window::build_controls() {
     auto* with = new QLabel(QStringLiteral("with Second PDF"));
     place(with, "Label1", 615, 285, 120, 20);
 
-    connect(file_list_, &combine_list_view::files_dropped, this, [this](const auto& files) { drop_files(files); });
+    connect(file_list_, &combine_list_view::files_dropped, this,
+            [this](const auto& files) { drop_files(files); });
     connect(file_list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         combine().list().click(file_list_->indexOfTopLevelItem(item), column, constant_->isChecked());
         show_list();
@@ -123,9 +128,10 @@ void combine_window::build_controls() {
         if (choose_files_) {
             chosen = choose_files_(this);
         } else {
-            const QStringList picked = QFileDialog::getOpenFileNames(
-                this, QStringLiteral("Select PDF files to combine"),
-                QString::fromStdString(base::user_desktop_folder().string()), QStringLiteral("PDF (*.pdf *.PDF)"));
+            const QStringList picked =
+                QFileDialog::getOpenFileNames(this, QStringLiteral("Select PDF files to combine"),
+                                              QString::fromStdString(base::user_desktop_folder().string()),
+                                              QStringLiteral("PDF (*.pdf *.PDF)"));
             for (const QString& f : picked) chosen.emplace_back(f.toStdString());
         }
         combine().list().add_chosen(chosen, name_sort_->isChecked());
@@ -182,7 +188,8 @@ void combine_window::show_list() {
     const auto& list = combine().list();
     file_list_->clear();
     for (const auto& row : list.rows()) {
-        auto* item = new QTreeWidgetItem({QString::fromStdString(row.name), QString::fromStdString(row.path)});
+        auto* item =
+            new QTreeWidgetItem({QString::fromStdString(row.name), QString::fromStdString(row.path)});
         QFont f = item->font(0);
         f.setBold(row.constant);
         item->setFont(0, f);

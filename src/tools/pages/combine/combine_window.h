@@ -3,12 +3,13 @@
 // the shared tool window frame. The engine holds the list and the settings;
 // the controls show them and hand every change back.
 
-#include <QDialog>
-#include <QTreeWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <QDialog>
+#include <QTreeWidget>
 
 #include "state/app_state.h"
 #include "tools/pages/combine/combine_engine.h"

@@ -73,14 +73,16 @@ document_pages_engine::document_pages_engine(app_state& state) : state_(state) {
 // The library reads the input itself, at the operation.
 bool document_pages_engine::analyze(std::string, base::user_port&) { return true; }
 
-write_outcome document_pages_engine::write_pdf(const fs::path& pdf_in, const fs::path&, base::user_port& user) {
+write_outcome document_pages_engine::write_pdf(const fs::path& pdf_in, const fs::path&,
+                                               base::user_port& user) {
     write_outcome out;
     switch (settings_.operation()) {
         case page_operation::split: out = split(pdf_in, user); break;
         case page_operation::separate: out = separate(pdf_in, user); break;
         default: out = select(pdf_in, user); break;
     }
-    if (!out.written) user.message(document_pages_failure(settings_.operation()) + pdf_in.filename().string());
+    if (!out.written)
+        user.message(document_pages_failure(settings_.operation()) + pdf_in.filename().string());
     return out;
 }
 
@@ -139,7 +141,8 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
         user.message(*plan.refusal);
         return out;
     }
-    const bool sections = !settings_.ex_pages.empty() && (settings_.ex_pages[0] == 's' || settings_.ex_pages[0] == 'S');
+    const bool sections =
+        !settings_.ex_pages.empty() && (settings_.ex_pages[0] == 's' || settings_.ex_pages[0] == 'S');
     for (std::size_t i = 0; i < plan.parts.size(); ++i) {
         const auto& part = plan.parts[i];
         // Each document closes every import; the input is opened again for
@@ -150,8 +153,8 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
         if (!shown(doc.create_new(beside(pdf_in, "_" + part.label + ".pdf")), user)) return out;
         user.set_progress_visible(true);
         user.set_progress_value(0);
-        user.set_progress_maximum(progress_value(sections ? static_cast<std::int64_t>(part.pages.size()) - 1
-                                                          : part.pages.back()));
+        user.set_progress_maximum(
+            progress_value(sections ? static_cast<std::int64_t>(part.pages.size()) - 1 : part.pages.back()));
         for (std::size_t k = 0; k < part.pages.size(); ++k) {
             user.set_progress_value(progress_value(sections ? static_cast<std::int64_t>(k) : part.pages[k]));
             user.repaint();
@@ -215,7 +218,9 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
         if (doc.output_page_count() > 0) return shown(doc.close_file(), user);
         doc.close_file();
         const auto gone = base::delete_file(file);
-        if (!gone.ok) user.message(base::io_error_message("Unable to delete existing " + file.filename().string(), gone));
+        if (!gone.ok)
+            user.message(
+                base::io_error_message("Unable to delete existing " + file.filename().string(), gone));
         return gone.ok;
     };
     if (!finish(black)) return out;

@@ -54,7 +54,8 @@ std::vector<std::string> list_items(std::string_view cleaned) {
             out.push_back(item);
         } else {
             const std::string_view rest = std::string_view(item).substr(dash + 1);
-            add_range(out, whole(std::string_view(item).substr(0, dash)), whole(rest.substr(0, rest.find('-'))));
+            add_range(out, whole(std::string_view(item).substr(0, dash)),
+                      whole(rest.substr(0, rest.find('-'))));
         }
     }
     return out;
@@ -122,7 +123,8 @@ own_page_order replace_or_insert(bool replace, const std::string& cleaned, std::
     if (replace) {
         std::vector<std::string> gone;
         if (const auto dash = a.find('-'); dash != std::string::npos) {
-            for (std::int64_t k = whole(std::string_view(a).substr(0, dash)); k <= whole(std::string_view(a).substr(dash + 1)) && k <= n; ++k)
+            for (std::int64_t k = whole(std::string_view(a).substr(0, dash));
+                 k <= whole(std::string_view(a).substr(dash + 1)) && k <= n; ++k)
                 gone.push_back(std::to_string(k));
         } else {
             gone.push_back(a);
@@ -158,8 +160,8 @@ std::string own_writer_suffix(int ex_index) {
     }
 }
 
-own_page_order own_writer_order(int ex_index, std::string_view ex_pages, bool back, std::string_view inter_pages,
-                                bool last_page, std::int64_t n) {
+own_page_order own_writer_order(int ex_index, std::string_view ex_pages, bool back,
+                                std::string_view inter_pages, bool last_page, std::int64_t n) {
     const std::string cleaned = without_blanks(ex_pages);
     std::vector<std::string> items;
     switch (ex_index) {

@@ -22,8 +22,8 @@ struct own_page_order {
 // ex_index: 0 select, 1 even, 2 odd, 3 reverse, 4 interleave, 5 delete,
 // 7 calendar, 8 replace, 9 insert (6 and 10 hand over to other writers and
 // give no order).
-own_page_order own_writer_order(int ex_index, std::string_view ex_pages, bool back, std::string_view inter_pages,
-                                bool last_page, std::int64_t page_count);
+own_page_order own_writer_order(int ex_index, std::string_view ex_pages, bool back,
+                                std::string_view inter_pages, bool last_page, std::int64_t page_count);
 
 // The output suffix of an operation index; empty for 6, 10 and others.
 std::string own_writer_suffix(int ex_index);

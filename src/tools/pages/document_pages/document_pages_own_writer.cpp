@@ -37,8 +37,8 @@ own_writer_result write_own_selection(const fs::path& pdf_in, const own_writer_r
         return result;
     }
     const own_page_order order =
-        own_writer_order(request.ex_index, request.ex_pages, request.back, request.inter_pages, request.last_page,
-                         static_cast<std::int64_t>(state.pages.size()));
+        own_writer_order(request.ex_index, request.ex_pages, request.back, request.inter_pages,
+                         request.last_page, static_cast<std::int64_t>(state.pages.size()));
     if (order.refusal) return refuse(*order.refusal);
 
     std::vector<std::size_t> indexes;

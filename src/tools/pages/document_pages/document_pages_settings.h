@@ -26,12 +26,12 @@ enum class page_operation {
 inline constexpr int page_operation_count = 9;
 
 struct document_pages_settings {
-    int even_odd = 0;           // the chosen operation, 0 to 8
-    std::string ex_pages;       // page list, or the split text
-    bool back = false;          // "Include Back"
-    bool last_page = false;     // "Last Page"
+    int even_odd = 0;               // the chosen operation, 0 to 8
+    std::string ex_pages;           // page list, or the split text
+    bool back = false;              // "Include Back"
+    bool last_page = false;         // "Last Page"
     std::string inter_pages = "2";  // sections of an interleave
-    bool check_pages = false;   // hidden; travels with the step only
+    bool check_pages = false;       // hidden; travels with the step only
 
     page_operation operation() const { return static_cast<page_operation>(even_odd); }
 };

@@ -19,15 +19,15 @@ namespace orvane {
 enum class split_writer_form { newer, older };
 
 struct split_file {
-    std::string name;                  // the file's name in the folder
+    std::string name;                 // the file's name in the folder
     std::vector<std::int64_t> pages;  // from 1, in order
 };
 
 // The files a split text gives on a file of `page_count` pages whose name
 // before its first ".pdf" is `base`. A part that starts outside the file or
 // holds no page gives no file; a count below 1 gives none.
-std::vector<split_file> split_writer_parts(std::string_view text, std::int64_t page_count, std::string_view base,
-                                           split_writer_form form);
+std::vector<split_file> split_writer_parts(std::string_view text, std::int64_t page_count,
+                                           std::string_view base, split_writer_form form);
 
 // The folder beside the input: "Pages from " and the input's name up to
 // its first ".".

@@ -34,8 +34,9 @@ void show_text(QLineEdit* field, const std::string& text) {
 }  // namespace
 
 document_pages_window::document_pages_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, make_document_pages_engine(state).description,
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_document_pages_engine(state).engine; }()) {
+    : tool_window(
+          parent, state, make_document_pages_engine(state).description,
+          [&state]() -> std::unique_ptr<tool_engine> { return make_document_pages_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("DOCUMENT PAGES"));
     build_controls();
     // The window opens on Select Pages.
@@ -58,13 +59,15 @@ void document_pages_window::build_controls() {
         int x, y, wd;
     };
     const member members[] = {
-        {1, "Even Pages", 20, 90, 100},  {2, "Odd Pages", 125, 90, 95},   {3, "Reverse Pages", 225, 90, 115},
-        {4, "Interleave", 345, 90, 95},  {7, "Calendar Order", 445, 90, 125}, {0, "Select Pages", 20, 120, 105},
-        {5, "Delete Pages", 130, 120, 105}, {8, "Separate B&&W and Color Pages", 240, 120, 210},
+        {1, "Even Pages", 20, 90, 100},           {2, "Odd Pages", 125, 90, 95},
+        {3, "Reverse Pages", 225, 90, 115},       {4, "Interleave", 345, 90, 95},
+        {7, "Calendar Order", 445, 90, 125},      {0, "Select Pages", 20, 120, 105},
+        {5, "Delete Pages", 130, 120, 105},       {8, "Separate B&&W and Color Pages", 240, 120, 210},
         {6, "Split into N Files", 455, 120, 130},
     };
     for (const auto& m : members) {
-        auto* b = new QRadioButton(QString::fromUtf8(m.caption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        auto* b =
+            new QRadioButton(QString::fromUtf8(m.caption).replace(QStringLiteral("&&"), QStringLiteral("&")));
         place(b, ("even_odd_" + std::to_string(m.index)).c_str(), m.x, m.y, m.wd, 20);
         even_odd_[m.index] = b;
         const int index = m.index;
@@ -155,7 +158,9 @@ void document_pages_window::show_operation(int index, bool move_focus) {
     const bool split = op == page_operation::split;
     ex_pages_->setVisible(list || split);
     hint_->setVisible(list || split);
-    hint_->setText(list ? QString::fromLatin1(list_hint) : split ? QString::fromLatin1(split_hint) : QString());
+    hint_->setText(list    ? QString::fromLatin1(list_hint)
+                   : split ? QString::fromLatin1(split_hint)
+                           : QString());
     if (list) back_->show();
     if (op == page_operation::separate) back_->show();
     if (op == page_operation::interleave) {

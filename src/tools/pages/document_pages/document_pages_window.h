@@ -4,8 +4,9 @@
 // hand each change back, and the interlock (which fields an operation shows)
 // follows the chosen operation.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/document_pages/document_pages_engine.h"

@@ -2,10 +2,7 @@
 // by page size, names and folders of the outputs, the run's one message,
 // failures that leave no output, and the script step replayed headless with
 // a constant file.
-#include "tools/pages/combine/combine_engine.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/pages/combine/combine_engine.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -68,13 +66,29 @@ TEST_F(combine_fixture, modes_give_their_page_orders) {
         const char* message;
     };
     const std::vector<row> rows{
-        {"odd and even", combine_box::odd_even, "", "a_Combined.pdf", {101, 901, 102, 902, 103, 903},
+        {"odd and even",
+         combine_box::odd_even,
+         "",
+         "a_Combined.pdf",
+         {101, 901, 102, 902, 103, 903},
          "Interleaved PDF named a_Combined.pdf created."},
-        {"page from last", combine_box::last_interleave, "", "a_Combined.pdf", {101, 901, 102, 901, 103, 901},
+        {"page from last",
+         combine_box::last_interleave,
+         "",
+         "a_Combined.pdf",
+         {101, 901, 102, 901, 103, 901},
          "Interleaved PDF named a_Combined.pdf created."},
-        {"insert after 2", combine_box::last_insert, "2", "a_Inserted.pdf", {101, 102, 901, 902, 903, 103},
+        {"insert after 2",
+         combine_box::last_insert,
+         "2",
+         "a_Inserted.pdf",
+         {101, 102, 901, 902, 903, 103},
          "Inserted PDF named a_Inserted.pdf created."},
-        {"replace 2-3", combine_box::last_replace, "2-3", "a_Replaced.pdf", {101, 901, 902, 903},
+        {"replace 2-3",
+         combine_box::last_replace,
+         "2-3",
+         "a_Replaced.pdf",
+         {101, 901, 902, 903},
          "Replaced PDF named a_Replaced.pdf created."},
     };
     for (const auto& r : rows) {
@@ -168,9 +182,10 @@ TEST_F(combine_fixture, the_step_replays_with_a_constant_file) {
     fs::create_directory(folder / "jobs");
     const fs::path report = folder / "jobs" / "report.pdf";
     test::write_bytes(report, sized(1, 700, 700));
-    const std::string line = "name_sort~0|file_list~^^@report.pdf^" + report.string() +
-                             "@^^|odd_even~0|last_interleave~0|last_pdf~0|last_insert~0|after~|last_replace~0|"
-                             "replace_page~";
+    const std::string line =
+        "name_sort~0|file_list~^^@report.pdf^" + report.string() +
+        "@^^|odd_even~0|last_interleave~0|last_pdf~0|last_insert~0|after~|last_replace~0|"
+        "replace_page~";
     app_state state;
     state.run_mode = "r";
     state.files = {a, b};

@@ -2,7 +2,6 @@
 // with its current row and constant marks, the mode box interlock, and the
 // step line with constant files and placeholders.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -151,9 +150,12 @@ TEST(combine_settings, mode_box_interlock) {
         int choice;
     };
     const std::vector<row> rows{
-        {"with last on one row", 1, combine_box::last_pdf, combine_box::last_pdf, "Atlease two files should be selected.", 0},
-        {"odd even on three rows", 3, combine_box::odd_even, combine_box::odd_even, "Two files should be selected.", 0},
-        {"insert on one row", 1, combine_box::last_insert, combine_box::last_insert, "Two files should be selected.", 0},
+        {"with last on one row", 1, combine_box::last_pdf, combine_box::last_pdf,
+         "Atlease two files should be selected.", 0},
+        {"odd even on three rows", 3, combine_box::odd_even, combine_box::odd_even,
+         "Two files should be selected.", 0},
+        {"insert on one row", 1, combine_box::last_insert, combine_box::last_insert,
+         "Two files should be selected.", 0},
         {"with last then insert on three", 3, combine_box::last_pdf, combine_box::last_insert, "", 4},
         {"insert then replace on two", 2, combine_box::last_insert, combine_box::last_replace, "", 5},
         {"interleave then with last on two", 2, combine_box::last_interleave, combine_box::last_pdf, "", 3},
@@ -192,11 +194,13 @@ TEST(combine_settings, step_line_with_constant_files_and_placeholders) {
     combine_settings s;
     s.after = "2";
     EXPECT_EQ(combine_step_line(s, {"^^"}, 0),
-              "name_sort~0|odd_even~0|last_interleave~0|last_pdf~0|last_insert~0|after~2|last_replace~0|replace_page~");
+              "name_sort~0|odd_even~0|last_interleave~0|last_pdf~0|last_insert~0|after~2|last_replace~0|"
+              "replace_page~");
     const std::vector<std::string> recorded{"^^", "report.pdf^C:\\jobs\\report.pdf", "^^"};
     const std::string line = combine_step_line(s, recorded, 1);
-    EXPECT_EQ(line, "name_sort~0|file_list~^^@report.pdf^C:\\jobs\\report.pdf@^^|odd_even~0|last_interleave~0|"
-                    "last_pdf~0|last_insert~0|after~2|last_replace~0|replace_page~");
+    EXPECT_EQ(line,
+              "name_sort~0|file_list~^^@report.pdf^C:\\jobs\\report.pdf@^^|odd_even~0|last_interleave~0|"
+              "last_pdf~0|last_insert~0|after~2|last_replace~0|replace_page~");
 
     const std::vector<fs::path> files{"/in/a.pdf", "/in/b.pdf", "/in/c.pdf", "/in/d.pdf"};
     combine_settings replayed;
@@ -207,7 +211,8 @@ TEST(combine_settings, step_line_with_constant_files_and_placeholders) {
     EXPECT_EQ(replayed.after, "2");
 
     // Sorted by name when the line says so; a constant row moves with it.
-    apply_combine_line(replayed, list, "NAME_SORT~1|file_list~z.pdf^/k/z.pdf@^^", {"/in/m.pdf", "/in/b.pdf"}, same);
+    apply_combine_line(replayed, list, "NAME_SORT~1|file_list~z.pdf^/k/z.pdf@^^", {"/in/m.pdf", "/in/b.pdf"},
+                       same);
     EXPECT_EQ(names_of(list), "b.pdf m.pdf z.pdf");
 
     // Mended: a placeholder past the shared files adds no row.

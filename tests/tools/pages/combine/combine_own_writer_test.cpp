@@ -2,10 +2,7 @@
 // form: a plain join, each file with the last, and the page trees of
 // insert, replace and the two interleaves; every output passes qpdf --check,
 // renders, and shows its pages in order.
-#include "tools/pages/combine/combine_own_writer.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/pages/combine/combine_own_writer.h"
 #include "tools/pages/combine/combine_plan.h"
 
 namespace orvane {
@@ -31,8 +29,7 @@ std::string sized(int count, int base, bool inherited = false) {
         if (!inherited) p.media = test::box{0, 0, static_cast<double>(base + i), 400};
         p.content = "0 g 10 10 40 40 re f";
         b.add_page(p);
-        if (inherited)
-            b.group_pages("/MediaBox [0 0 " + std::to_string(base + i) + " 400]");
+        if (inherited) b.group_pages("/MediaBox [0 0 " + std::to_string(base + i) + " 400]");
     }
     return b.build();
 }
@@ -70,7 +67,8 @@ TEST_F(own_combine, plain_join_and_each_with_last) {
     auto r = write_own_combine({a, b, c}, own_combine_mode::plain, "", user);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.message, "3 PDF files combined as a_combined.pdf");
-    EXPECT_EQ(widths(folder / "a_combined.pdf"), (std::vector<int>{101, 102, 103, 201, 202, 301, 302, 303, 304}));
+    EXPECT_EQ(widths(folder / "a_combined.pdf"),
+              (std::vector<int>{101, 102, 103, 201, 202, 301, 302, 303, 304}));
     expect_sound(folder / "a_combined.pdf");
 
     r = write_own_combine({a, b, c}, own_combine_mode::with_last, "", user);
@@ -156,7 +154,8 @@ TEST_F(own_combine, references_to_missing_objects_become_null) {
 TEST(own_combine_plans, replace_drops_as_many_pages_as_the_second_file_has) {
     auto names = [](const combine_plan& plan) {
         std::string s;
-        for (const auto& p : plan) s += (s.empty() ? "" : " ") + std::string(p.input ? "B" : "A") + std::to_string(p.page);
+        for (const auto& p : plan)
+            s += (s.empty() ? "" : " ") + std::string(p.input ? "B" : "A") + std::to_string(p.page);
         return s;
     };
     EXPECT_EQ(names(*replace_count_plan("1", 5, 2)), "B1 B2 A3 A4 A5");
@@ -182,7 +181,8 @@ TEST(own_combine_catalog, is_new_root_with_the_structure_tree_removed) {
     pdf::catalog_options profile;
     profile.page_tree_offset = 1;
     profile.removed_keys = {"StructTreeRoot"};
-    const std::string catalog = "4 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 7 0 R /StructTreeRoot 9 0 R>>\rendobj";
+    const std::string catalog =
+        "4 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 7 0 R /StructTreeRoot 9 0 R>>\rendobj";
     const std::string rewritten = pdf::new_root(catalog, 40, profile, false);
     EXPECT_NE(rewritten.find("/Pages 41 0 R"), std::string::npos) << rewritten;
     EXPECT_NE(rewritten.find("/Outlines 7 0 R"), std::string::npos) << rewritten;

@@ -1,13 +1,14 @@
 // The Combine PDF window: "Constant Files" only while recording, marks made
 // by clicks, the mode box messages, and a recorded run with a constant file
 // that replays to the same bytes on other files.
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -179,7 +180,8 @@ void combine_window_test::recorded_constant_file_replays_on_other_files() {
     const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("combine"));
-    QVERIFY2(lines[2].find("file_list~cover.pdf^" + cover.string() + "@^^|") != std::string::npos, lines[2].c_str());
+    QVERIFY2(lines[2].find("file_list~cover.pdf^" + cover.string() + "@^^|") != std::string::npos,
+             lines[2].c_str());
     QCOMPARE(widths(t / "fixed" / "cover_Combined.pdf"), (std::vector<int>{701, 101, 102}));
     const std::string recorded = test::read_bytes(t / "fixed" / "cover_Combined.pdf");
     fs::remove(t / "fixed" / "cover_Combined.pdf");

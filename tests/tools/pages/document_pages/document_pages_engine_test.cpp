@@ -2,11 +2,8 @@
 // outputs in the expected page order by pixel, split and separation files
 // beside the input, the hand-over to the next script step, the messages of
 // failed files, and replays that write the same bytes.
-#include "tools/pages/document_pages/document_pages_engine.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/pages/document_pages/document_pages_engine.h"
 
 namespace orvane {
 
@@ -48,8 +46,10 @@ std::vector<int> shown_pages(const fs::path& file) {
             continue;
         }
         const auto p = r->at_point(30, 30);
-        if (p.r == p.g && p.g == p.b) out.push_back(0);
-        else out.push_back(p.b > 200 && p.g < 20 ? (p.r + 15) / 30 : -1);
+        if (p.r == p.g && p.g == p.b)
+            out.push_back(0);
+        else
+            out.push_back(p.b > 200 && p.g < 20 ? (p.r + 15) / 30 : -1);
     }
     return out;
 }
@@ -134,8 +134,9 @@ TEST_F(pages_fixture, a_failed_file_is_dropped_from_a_script_file_list) {
     choose(page_operation::calendar);
     run({folder / "seven.pdf", in});
     EXPECT_EQ(state.files, std::vector<fs::path>{folder / "job_Calendar.pdf"});
-    EXPECT_EQ(state.script_file_out.text(),
-              "page\r\neven_odd~0,0,0,0,0,0,0,1,0|ex_pages~|back~0|last_page~0|inter_pages~2|check_pages~0\r\n");
+    EXPECT_EQ(
+        state.script_file_out.text(),
+        "page\r\neven_odd~0,0,0,0,0,0,0,1,0|ex_pages~|back~0|last_page~0|inter_pages~2|check_pages~0\r\n");
 }
 
 TEST_F(pages_fixture, split_writes_parts_beside_the_input_which_keeps_its_place) {
@@ -191,7 +192,7 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     EXPECT_EQ(shown_pages(folder / "job_Color.pdf"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0}));
 
     // Several files: the summary counts the files separated.
-    test::write_bytes(folder / "grey.pdf", colour_pdf(2, 1) );
+    test::write_bytes(folder / "grey.pdf", colour_pdf(2, 1));
     test::write_bytes(folder / "text.pdf", "not a PDF");
     user.messages.clear();
     run({in, folder / "text.pdf", folder / "grey.pdf"});

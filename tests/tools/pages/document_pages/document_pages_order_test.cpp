@@ -1,11 +1,10 @@
 // The page lists of the selection operations, the parts of a split and the
 // sides of a colour separation, as tables of cases.
-#include "tools/pages/document_pages/document_pages_order.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "tools/pages/document_pages/document_pages_order.h"
 
 namespace orvane {
 
@@ -36,9 +35,18 @@ TEST(document_pages_order, selection_page_lists) {
         {"reverse 12", with(page_operation::reverse), 12, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
         {"calendar 12", with(page_operation::calendar), 12, {1, 12, 2, 11, 3, 10, 4, 9, 5, 8, 6, 7}},
         {"interleave 2 of 10", with(page_operation::interleave), 10, {1, 6, 2, 7, 3, 8, 4, 9, 5, 10}},
-        {"interleave 1 of 10", with(page_operation::interleave, "", "1"), 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"interleave 3 of 12", with(page_operation::interleave, "", "3"), 12, {1, 5, 9, 2, 6, 10, 3, 7, 11, 4, 8, 12}},
-        {"interleave 2.9 of 10", with(page_operation::interleave, "", "2.9"), 10, {1, 6, 2, 7, 3, 8, 4, 9, 5, 10}},
+        {"interleave 1 of 10",
+         with(page_operation::interleave, "", "1"),
+         10,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"interleave 3 of 12",
+         with(page_operation::interleave, "", "3"),
+         12,
+         {1, 5, 9, 2, 6, 10, 3, 7, 11, 4, 8, 12}},
+        {"interleave 2.9 of 10",
+         with(page_operation::interleave, "", "2.9"),
+         10,
+         {1, 6, 2, 7, 3, 8, 4, 9, 5, 10}},
         {"last page of 5", with(page_operation::interleave, "", "2", true), 5, {1, 5, 2, 5, 3, 5, 4, 5}},
         {"delete 2,5 of 6", with(page_operation::remove, "2,5"), 6, {5, 2}},
         {"delete 5,2 of 6", with(page_operation::remove, "5,2"), 6, {5, 2}},
@@ -163,11 +171,11 @@ TEST(document_pages_order, separation_sides) {
         bool first_black, second_black;
     };
     const std::vector<row> rows{
-        {false, false, false, true, true},  {false, false, true, true, false},
-        {false, true, false, false, true},  {false, true, true, false, false},
-        {true, false, false, true, true},   {true, false, true, false, false},
-        {true, true, false, false, false},  {true, true, true, false, false},
-        {true, false, std::nullopt, true, false}, {true, true, std::nullopt, false, false},
+        {false, false, false, true, true},         {false, false, true, true, false},
+        {false, true, false, false, true},         {false, true, true, false, false},
+        {true, false, false, true, true},          {true, false, true, false, false},
+        {true, true, false, false, false},         {true, true, true, false, false},
+        {true, false, std::nullopt, true, false},  {true, true, std::nullopt, false, false},
         {false, false, std::nullopt, true, false},
     };
     for (const auto& r : rows) {

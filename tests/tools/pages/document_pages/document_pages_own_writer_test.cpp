@@ -2,10 +2,7 @@
 // and its outputs on generated files: every output passes qpdf --check,
 // renders, and shows the pages in the expected order; a page placed twice
 // is a copy; what a page inherited comes along with what it names.
-#include "tools/pages/document_pages/document_pages_own_writer.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/document_pages/document_pages_own_order.h"
+#include "tools/pages/document_pages/document_pages_own_writer.h"
 
 namespace orvane {
 
@@ -55,7 +53,8 @@ TEST(own_writer_order, the_list_syntax_and_the_operations) {
     };
     for (const auto& r : rows) {
         const auto order = own_writer_order(r.index, r.list, r.back, "2", false, r.n);
-        EXPECT_FALSE(order.refusal.has_value()) << r.index << " " << r.list << ": " << order.refusal.value_or("");
+        EXPECT_FALSE(order.refusal.has_value())
+            << r.index << " " << r.list << ": " << order.refusal.value_or("");
         EXPECT_EQ(order.pages, r.expected) << r.index << " " << r.list;
     }
     EXPECT_EQ(own_writer_order(4, "", false, "2", false, 10).pages, (pages{1, 6, 2, 7, 3, 8, 4, 9, 5, 10}));
@@ -139,7 +138,10 @@ TEST(own_writer, outputs_hold_their_pages_in_order) {
         {ten, {0, "3,3,3"}, "ten_selected.pdf", {3, 3, 3}},
         {ten, {0, "5,1", true}, "ten_selected.pdf", {5, 6, 1, 2}},
         {ten, {5, "2,4"}, "ten_deleted.pdf", {1, 3, 5, 6, 7, 8, 9, 10}},
-        {ten, {4, "", false, "2", true}, "ten_interleaved.pdf", {1, 10, 2, 10, 3, 10, 4, 10, 5, 10, 6, 10, 7, 10, 8, 10, 9, 10}},
+        {ten,
+         {4, "", false, "2", true},
+         "ten_interleaved.pdf",
+         {1, 10, 2, 10, 3, 10, 4, 10, 5, 10, 6, 10, 7, 10, 8, 10, 9, 10}},
         {ten, {3}, "ten_reversed.pdf", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
         {six, {7}, "six_calendar.pdf", {1, 6, 2, 5, 3, 4}},
         {six, {9, "2:5-6"}, "six_insert.pdf", {1, 2, 5, 6, 3, 4}},
@@ -170,7 +172,8 @@ TEST(own_writer, a_refused_order_writes_nothing) {
 TEST(own_writer, inherited_resources_bring_what_they_name) {
     test::pdf_builder b;
     const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    b.set_root_attributes("/MediaBox [0 0 300 200] /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>");
+    b.set_root_attributes("/MediaBox [0 0 300 200] /Resources << /Font << /F1 " + std::to_string(font) +
+                          " 0 R >> >>");
     for (const char* word : {"Alpha", "Bravo", "Charlie"}) {
         test::page_spec p;
         p.content = std::string("BT /F1 24 Tf 20 100 Td (") + word + ") Tj ET";

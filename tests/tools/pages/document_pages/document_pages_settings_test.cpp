@@ -1,10 +1,9 @@
 // The step "page": its settings line, and reading it back through the
 // window's interlock.
-#include "tools/pages/document_pages/document_pages_settings.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "tools/pages/document_pages/document_pages_settings.h"
 
 namespace orvane {
 

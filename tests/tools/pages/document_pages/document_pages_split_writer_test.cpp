@@ -1,9 +1,6 @@
 // The two older split writers: their parts and names as tables, and their
 // files on generated inputs, each passing qpdf --check and holding its pages.
-#include "tools/pages/document_pages/document_pages_split_writer.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -11,6 +8,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/pages/document_pages/document_pages_split_writer.h"
 
 namespace orvane {
 
@@ -52,7 +50,8 @@ TEST(split_writer_parts, newer_form) {
         {"O,E", 5, ""},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(describe(split_writer_parts(r.text, r.n, "r", split_writer_form::newer)), r.expected) << r.text;
+        EXPECT_EQ(describe(split_writer_parts(r.text, r.n, "r", split_writer_form::newer)), r.expected)
+            << r.text;
     const auto thirty = split_writer_parts("30", 75, "r", split_writer_form::newer);
     ASSERT_EQ(thirty.size(), 3u);
     EXPECT_EQ(thirty[2].pages.front(), 61);
@@ -77,7 +76,8 @@ TEST(split_writer_parts, older_form) {
         {"abc", 10, ""},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(describe(split_writer_parts(r.text, r.n, "r", split_writer_form::older)), r.expected) << r.text;
+        EXPECT_EQ(describe(split_writer_parts(r.text, r.n, "r", split_writer_form::older)), r.expected)
+            << r.text;
 }
 
 std::string sized(int count) {
@@ -94,7 +94,8 @@ std::string sized(int count) {
 
 pages shown(const fs::path& file) {
     pages w;
-    for (const auto& s : test::pdfinfo_page_sizes(file)) w.push_back(static_cast<std::int64_t>(s.width) - 100);
+    for (const auto& s : test::pdfinfo_page_sizes(file))
+        w.push_back(static_cast<std::int64_t>(s.width) - 100);
     return w;
 }
 

@@ -1,6 +1,8 @@
 // The Document Pages window: the interlock of its nine operations, the O/E
 // key, the Include Back and Last Page rules, replayed step lines, and a
 // recorded run that replays to the same bytes.
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
@@ -115,7 +116,8 @@ void document_pages_window_test::interlock_rows() {
         QCOMPARE(box(&w, "last_page")->isVisible(), r.last_page);
         QCOMPARE(field(&w, "inter_pages")->isVisible(), r.sections);
         const QString hint = label(&w, "Label13")->text();
-        QVERIFY2(*r.hint ? hint.startsWith(QString::fromLatin1(r.hint)) : hint.isEmpty(), QByteArray::number(r.index));
+        QVERIFY2(*r.hint ? hint.startsWith(QString::fromLatin1(r.hint)) : hint.isEmpty(),
+                 QByteArray::number(r.index));
         QVERIFY(!box(&w, "check_pages")->isVisible());
     }
     // Sections go back to 2 and take the focus when Interleave is chosen again.
@@ -182,8 +184,8 @@ void document_pages_window_test::replayed_lines_set_the_controls() {
     const row rows[] = {
         {"even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1,5-7,10|back~0|last_page~0|inter_pages~2|check_pages~0", 0,
          "1,5-7,10", false, false, "2", true},
-        {"even_odd~0,0,0,0,1,0,0,0,0|ex_pages~|back~0|last_page~1|inter_pages~3|check_pages~0", 4, "", false, true,
-         "3", false},
+        {"even_odd~0,0,0,0,1,0,0,0,0|ex_pages~|back~0|last_page~1|inter_pages~3|check_pages~0", 4, "", false,
+         true, "3", false},
         {"even_odd~0,0,0,0,1,0,0,0,0|ex_pages~|back~1|last_page~0|inter_pages~2|check_pages~0", 4, "", true,
          false, "2", true},
     };
@@ -234,7 +236,8 @@ void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("page"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2,4-5|back~0|last_page~0|inter_pages~2|check_pages~0"));
+             QStringLiteral(
+                 "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2,4-5|back~0|last_page~0|inter_pages~2|check_pages~0"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_Deleted.pdf");
     QCOMPARE(test::pdfinfo_page_sizes(t / "recorded" / "in_Deleted.pdf").size(), std::size_t{3});
 
@@ -247,7 +250,8 @@ void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
     message_of([&] { runner.replay("proof"); });
     QVERIFY(!runner.stopped());
     QCOMPARE(replay.files, std::vector<fs::path>{t / "replayed" / "in_Deleted.pdf"});
-    QVERIFY(test::read_bytes(t / "recorded" / "in_Deleted.pdf") == test::read_bytes(t / "replayed" / "in_Deleted.pdf"));
+    QVERIFY(test::read_bytes(t / "recorded" / "in_Deleted.pdf") ==
+            test::read_bytes(t / "replayed" / "in_Deleted.pdf"));
 }
 
 QTEST_MAIN(document_pages_window_test)
