@@ -23,6 +23,10 @@ std::optional<pdf::reader_state> read_input(const fs::path& file, base::user_por
         return std::nullopt;
     }
     pdf::reader_state state;
+    // The page list is all this path needs of the reader: no per-page
+    // resources, contents or reserved numbers.
+    state.options.depth = pdf::analysis_depth::page_walk;
+    state.options.reserve_page_numbers = false;
     state.mb = std::move(*bytes);
     pdf::blank(state);
     if (!pdf::analyze(state, user)) return std::nullopt;
