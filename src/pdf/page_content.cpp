@@ -1,6 +1,7 @@
 // A page's resources and content streams, and the closure of objects that
 // a set of pages needs.
 #include <string>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -72,6 +73,48 @@ std::string get_contents(reader_state& state, std::string_view page_text, base::
     return out;
 }
 
+void for_each_reference_at(std::string_view text,
+                           const std::function<void(std::int64_t, std::size_t, std::size_t)>& found) {
+    // Every "n g R" outside strings, in order; a header's "n g obj" is no reference.
+    std::int64_t a = -1, b = -1;
+    std::size_t a_at = 0, a_end = 0, b_at = 0, b_end = 0;
+    for (std::size_t j = skip_white_space(text, 0); j < text.size(); j = skip_white_space(text, j)) {
+        const char c = text[j];
+        std::size_t k = j + 1;
+        if (c == '(' || c == '<') {
+            if (c == '(' || (k < text.size() && text[k] != '<')) k = value_end(text, j);
+            else ++k;
+            a = b = -1;
+        } else if (is_pdf_delimiter(static_cast<unsigned char>(c)) && c != '/') {
+            a = b = -1;
+        } else {
+            while (k < text.size() && !is_pdf_white_space(static_cast<unsigned char>(text[k])) &&
+                   !is_pdf_delimiter(static_cast<unsigned char>(text[k])))
+                ++k;
+            const std::string_view token = text.substr(j, k - j);
+            if (token == "R" && a >= 0 && b >= 0) {
+                found(a, a_at, a_end);
+                a = b = -1;
+            } else if (const auto number = as_integer(token); number && *number >= 0 && token[0] != '+' &&
+                                                               token[0] != '-') {
+                a = b;
+                a_at = b_at;
+                a_end = b_end;
+                b = *number;
+                b_at = j;
+                b_end = k;
+            } else {
+                a = b = -1;
+            }
+        }
+        j = k;
+    }
+}
+
+void for_each_reference(std::string_view text, const std::function<void(std::int64_t)>& found) {
+    for_each_reference_at(text, [&](std::int64_t n, std::size_t, std::size_t) { found(n); });
+}
+
 void get_page_objects(reader_state& state, std::int64_t start, base::user_port& user) {
     state.page_objects.clear();
     if (!state.options.closure_stateful) state.got_objects.clear();
@@ -84,45 +127,17 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
         if (text.empty()) continue;
         // Stream data is never searched for references.
         if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
-        // Every "n g R" outside strings, in order; the header's "n g obj" is no reference.
-        std::int64_t a = -1, b = -1;
-        for (std::size_t j = skip_white_space(text, 0); j < text.size(); j = skip_white_space(text, j)) {
-            const char c = text[j];
-            std::size_t k = j + 1;
-            if (c == '(' || c == '<') {
-                if (c == '(' || (k < text.size() && text[k] != '<')) k = value_end(text, j);
-                else ++k;
-                a = b = -1;
-            } else if (is_pdf_delimiter(static_cast<unsigned char>(c)) && c != '/') {
-                a = b = -1;
-            } else {
-                while (k < text.size() && !is_pdf_white_space(static_cast<unsigned char>(text[k])) &&
-                       !is_pdf_delimiter(static_cast<unsigned char>(text[k])))
-                    ++k;
-                const std::string_view token = text.substr(j, k - j);
-                if (token == "R" && a >= 0 && b >= 0) {
-                    const std::int64_t n = a;
-                    if (!listed.count(n) && !got.count(n)) {
-                        const auto type = dict_value(object_value(get_object(state, n, user)), "Type");
-                        got.insert(n);
-                        state.got_objects.push_back(n);
-                        // The page tree is not climbed: a /Parent would pull in every page.
-                        if (!type || *type != "/Pages") {
-                            listed.insert(n);
-                            state.page_objects.push_back(n);
-                        }
-                    }
-                    a = b = -1;
-                } else if (const auto number = as_integer(token); number && *number >= 0 && token[0] != '+' &&
-                                                                   token[0] != '-') {
-                    a = b;
-                    b = *number;
-                } else {
-                    a = b = -1;
-                }
+        for_each_reference(text, [&](std::int64_t n) {
+            if (listed.count(n) || got.count(n)) return;
+            const auto type = dict_value(object_value(get_object(state, n, user)), "Type");
+            got.insert(n);
+            state.got_objects.push_back(n);
+            // The page tree is not climbed: a /Parent would pull in every page.
+            if (!type || *type != "/Pages") {
+                listed.insert(n);
+                state.page_objects.push_back(n);
             }
-            j = k;
-        }
+        });
     }
 }
 

@@ -1,8 +1,10 @@
 #include "pdf/page_tree_writer.h"
 
+#include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
 
 namespace orvane::pdf {
 
@@ -43,6 +45,73 @@ void write_last_page_tree(tool_phase_context& c, std::int64_t tree, const page_a
         const std::int64_t n = tree + 1 + static_cast<std::int64_t>(j);
         c.out.write_object(n, std::to_string(n) + " 0 obj\r" + content + "\rendobj");
     }
+}
+
+std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree, const std::vector<std::size_t>& order,
+                                     const page_attribute_lookup& inherited) {
+    const auto& pages = c.state.pages;
+    std::vector<bool> placed(pages.size(), false);
+    std::vector<std::pair<std::int64_t, std::size_t>> copies;  // number, page index
+    std::string kids;
+    std::int64_t count = 0;
+    for (const std::size_t p : order) {
+        if (p >= pages.size()) continue;
+        ++count;
+        if (!placed[p]) {
+            placed[p] = true;
+            kids += pages[p] + " ";
+            continue;
+        }
+        const std::int64_t n = tree + 1 + static_cast<std::int64_t>(copies.size());
+        copies.emplace_back(n, p);
+        kids += std::to_string(n) + " 0 R ";
+    }
+    write_page_tree(c.out, tree, kids, count);
+    for (const auto& [n, p] : copies) {
+        const std::int64_t source = reference_number(pages[p]);
+        page_rewrite_input input;
+        input.parent = tree;
+        input.box = p < c.state.page_dim.size() ? std::string_view(c.state.page_dim[p]) : std::string_view();
+        input.box_exchanged = c.state.options.rotation_swap;
+        input.inherited = inherited;
+        input.page = source;
+        const std::string content =
+            get_object_content(new_object(get_object(c.state, source, c.user), input, page_object_form::full));
+        c.out.write_object(n, std::to_string(n) + " 0 obj\r" + content + "\rendobj");
+    }
+    return static_cast<std::int64_t>(copies.size());
+}
+
+std::unordered_set<std::int64_t> page_closure(reader_state& state, const std::vector<std::size_t>& pages,
+                                              const page_attribute_lookup& inherited, base::user_port& user) {
+    std::unordered_set<std::int64_t> needed;
+    state.got_objects.clear();
+    state.got_set.clear();
+    auto walk = [&](std::int64_t start) {
+        get_page_objects(state, start, user);
+        needed.insert(state.page_objects.begin(), state.page_objects.end());
+    };
+    for (const std::size_t p : pages) {
+        if (p >= state.pages.size()) continue;
+        const std::int64_t n = reference_number(state.pages[p]);
+        if (needed.count(n) == 0) walk(n);
+        // Inherited attributes move onto the rewritten page; what they name
+        // must come along, though the walk never climbs the old tree.
+        if (inherited) {
+            for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"}) {
+                for_each_reference(inherited(n, key), [&](std::int64_t r) {
+                    if (needed.count(r) == 0) walk(r);
+                });
+            }
+        }
+    }
+    // The catalog's text begins with its number.
+    const std::string_view root = state.root_object;
+    const std::size_t start = skip_white_space(root, 0);
+    std::size_t end = start;
+    while (end < root.size() && root[end] >= '0' && root[end] <= '9') ++end;
+    if (const auto catalog = as_integer(root.substr(start, end - start))) walk(*catalog);
+    return needed;
 }
 
 }  // namespace orvane::pdf

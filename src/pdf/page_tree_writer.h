@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "pdf/copy_writer.h"
 
@@ -24,5 +26,20 @@ void write_page_tree(pdf_output& out, std::int64_t tree, std::string_view kids, 
 // own. /Count is the number of kids listed. Nothing is written for a file
 // of one page but the tree with that page alone.
 void write_last_page_tree(tool_phase_context& c, std::int64_t tree, const page_attribute_lookup& inherited);
+
+// The page tree of an output page order (page indexes, repeats allowed):
+// the first place of a page lists its own object; every later place lists a
+// copy of it numbered tree + 1, tree + 2, ... in order, written in the full
+// page form under the tree, since one object cannot stand twice in a tree.
+// Returns the number of copies written.
+std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree, const std::vector<std::size_t>& order,
+                                     const page_attribute_lookup& inherited);
+
+// The objects an output of the given pages needs: what each page reaches
+// (never the old page tree), what its inherited attributes reach (they
+// become the page's own when it is rewritten), and what the catalog reaches.
+// Empties the reader's record of examined objects first.
+std::unordered_set<std::int64_t> page_closure(reader_state& state, const std::vector<std::size_t>& pages,
+                                              const page_attribute_lookup& inherited, base::user_port& user);
 
 }  // namespace orvane::pdf

@@ -111,10 +111,19 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         out.error = no_engine_message(step->word);
         return out;
     }
-    for (const auto& file : files) {
+    // A tool that joins its files into one output (combine) takes every file
+    // in one run, as its window takes the whole list; others run per file.
+    const bool whole = tools.whole_run(step->word) != nullptr && file_rule_for(step->word) == file_rule::one_output;
+    std::vector<std::vector<std::filesystem::path>> runs;
+    if (whole) runs.push_back(files);
+    else
+        for (const auto& file : files) runs.push_back({file});
+    for (const auto& run_files : runs) {
+        if (run_files.empty()) continue;
+        const auto& file = run_files.front();
         app_state state;
         state.run_mode = run_mode_replaying;
-        state.files = {file};
+        state.files = run_files;
         last_message_port said(user);
         const auto start = std::chrono::steady_clock::now();
         run_step(tools, step->word, settings_line, state, said);

@@ -94,7 +94,8 @@ struct step_run {
 };
 
 // Runs one tool step, as a replay would (run mode "r"), on each file alone
-// and reports each. Messages of the run also reach `user`.
+// and reports each; a whole-run tool that joins its files into one output
+// (combine) runs once on all of them. Messages of the run also reach `user`.
 step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
                           const std::vector<std::filesystem::path>& files, base::user_port& user);
 

@@ -8,6 +8,8 @@
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
+#include "tools/pages/combine/combine_engine.h"
+#include "tools/pages/document_pages/document_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 #include "tools/pages/opacity/opacity_engine.h"
 #include "tools/pages/pagebox/pagebox_engine.h"
@@ -38,12 +40,14 @@ scripts::tool_registry builtin_tools() {
     add<make_centre_pin_engine>(tools, "centre_pin");
     add<make_duplicate_engine>(tools, "duplicate");
     add<make_opacity_engine>(tools, "opacity");
+    add<make_document_pages_engine>(tools, "page");
     add<make_page_labels_engine>(tools, "page_labels");
     add<make_pagebox_engine>(tools, "pagebox");
     add<make_rotate_engine>(tools, "rotate");
     add<make_single_copy_engine>(tools, "single_copy");
     add<make_ss_perfect_engine>(tools, "ss_perfect");
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
+    tools.add_whole_run_tool("combine", run_combine_step);
     return tools;
 }
 

@@ -11,6 +11,8 @@
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/pages/blank_pages/blank_pages_window.h"
 #include "tools/pages/blank_pdf/blank_pdf_window.h"
+#include "tools/pages/combine/combine_window.h"
+#include "tools/pages/document_pages/document_pages_window.h"
 #include "tools/pages/duplicate/duplicate_window.h"
 #include "tools/pages/opacity/opacity_window.h"
 #include "tools/pages/pagebox/pagebox_window.h"
@@ -27,10 +29,12 @@ void register_windows() {
     ui::register_tool_window("blank_pdf", ui::make_blank_pdf_window);
     ui::register_tool_window("bookmarks", ui::make_bookmarks_window);
     ui::register_tool_window("centre_pin", ui::make_centre_pin_window);
+    ui::register_tool_window("combine", ui::make_combine_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("duplicate", ui::make_duplicate_window);
     ui::register_tool_window("opacity", ui::make_opacity_window);
+    ui::register_tool_window("page", ui::make_document_pages_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);
     ui::register_tool_window("pagebox", ui::make_pagebox_window);
     ui::register_tool_window("rotate", ui::make_rotate_window);

@@ -80,6 +80,7 @@ public:
 
     void set_file_chooser(file_chooser choose) { choose_ = std::move(choose); }
     void set_opener(base::opener_port* opener) { opener_ = opener; }
+    // What opens an output after a run (the desktop's default application).
     base::opener_port& opener() { return *opener_; }
 
     // The run over the shared file list. A tool that does not work file by

@@ -73,6 +73,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     const std::vector<fs::path> inputs = state.files;
     std::vector<fs::path> next_files;
     std::string last_mess;
+    int summarized = 0;
 
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const fs::path& pdf_in = inputs[i];
@@ -116,15 +117,19 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         if (written.written) {
             ++out.written;
             out.last_output = written.output;
-            last_mess = written.mess;
+            if (written.summary) {
+                ++summarized;
+                last_mess = written.mess;
+            }
         }
 
         if (!scripting) {
             end_of_file_display(tool, engine, user, true, true, true, tool.reset_reader_each_file);
-            next_files.push_back(pdf_in);
+            const bool replace = tool.normal_replaces_input && written.written && !written.keeps_input;
+            next_files.push_back(replace ? written.output : pdf_in);
             continue;
         }
-        if (!tool.script_replaces_input) {
+        if (!tool.script_replaces_input || (written.written && written.keeps_input)) {
             next_files.push_back(pdf_in);
         } else if (written.written) {
             next_files.push_back(written.output);
@@ -134,9 +139,9 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     }
     state.files = std::move(next_files);
 
-    if (out.written > 0) {
+    if (summarized > 0) {
         user.message(inputs.size() == 1 ? last_mess
-                                         : tool.plural_prefix + std::to_string(out.written) + tool.plural_text);
+                                         : tool.plural_prefix + std::to_string(summarized) + tool.plural_text);
     }
 
     engine.after_run(inputs, user);

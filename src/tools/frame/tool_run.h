@@ -64,6 +64,9 @@ struct tool_description {
     bool script_reset_progress_value = false;  // progress value back to 0
     bool script_hide_progress = false;         // progress bar hidden
     bool script_reset_reader = false;          // reader state reset
+    // The output takes the input's place in files in normal mode as well
+    // (the document pages selections).
+    bool normal_replaces_input = false;
 };
 
 // What a tool's writer reports for one file.
@@ -73,6 +76,11 @@ struct write_outcome {
     // The file written. Tools whose outputs the frame names may leave it
     // empty: the frame's name is taken.
     std::filesystem::path output;
+    // The outputs sit beside the input, which keeps its place in files
+    // (a split into several files).
+    bool keeps_input = false;
+    // Whether this file counts towards the summary after the run.
+    bool summary = true;
 };
 
 // The engine side of a tool window. It owns the tool's reader state.

@@ -1,0 +1,119 @@
+#pragma once
+// The page tools (document pages, combine) build their outputs through this
+// one small interface, implemented on libqpdf (pages, writing) and
+// poppler-cpp (page pictures). One pdf_library_document serves one operation
+// call: it holds one output document at a time and any number of open
+// imports, each reachable by its handle, and releases all of them when it
+// goes, on every path. Nothing of either library leaks through this header,
+// and no exception of theirs leaves the layer: every operation answers with a
+// result that carries the message for the user.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvane::pdf {
+
+struct library_result {
+    bool ok = true;
+    std::string message;  // why it failed, worded for the user; empty on success
+
+    explicit operator bool() const { return ok; }
+    static library_result success() { return {}; }
+    static library_result failure(std::string why) { return {false, std::move(why)}; }
+};
+
+// An opened import: the handle names it for reopen_import.
+struct import_result {
+    library_result result;
+    int handle = 0;  // 1, 2, ... in the order of opening; 0 when it failed
+};
+
+// A page rendered to pixels: rows top to bottom, three bytes (red, green,
+// blue) a pixel.
+struct page_picture {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+
+struct picture_result {
+    library_result result;
+    page_picture picture;
+};
+
+// True when no pixel holds colour: each pixel's red, green and blue lie
+// within `tolerance` of one another. A picture without pixels is grey.
+bool is_grey_picture(const page_picture& picture, int tolerance);
+
+// The tolerance that judges render_page's pictures. Poppler turns neutral
+// CMYK (black ink alone, from 0 to 100 %) into red, green and blue up to 4
+// levels apart ("0 0 0 1 k" renders as 35, 31, 32), so with no tolerance
+// every page printed in process black would count as a colour page. A tint
+// a reader can see lies well beyond it ("1 0.95 0.95 rg" is 13 apart).
+inline constexpr int rendered_grey_tolerance = 4;
+
+class pdf_library_document {
+public:
+    pdf_library_document();
+    ~pdf_library_document();
+    pdf_library_document(const pdf_library_document&) = delete;
+    pdf_library_document& operator=(const pdf_library_document&) = delete;
+
+    // Starts a new, empty output document that close_file writes to `output`.
+    // An output still open is dropped unwritten; open imports stay open.
+    library_result create_new(const std::filesystem::path& output);
+
+    // Opens a PDF file as the current import. The file is read whole at once,
+    // so it may also be the output being written. A file that needs a
+    // password other than `password` fails to open.
+    import_result open_import(const std::filesystem::path& input, const std::string& password = "");
+    // Makes an import opened before current again.
+    library_result reopen_import(int handle);
+    // Ends the current import: there is no current import until the next
+    // open or reopen. Pages already imported stay in the output.
+    library_result close_import();
+    // The page count of the current import; 0 when there is none.
+    int page_count() const;
+
+    // Appends page `page` (from 1) of the current import to the output. A
+    // page imported twice becomes two page objects.
+    library_result import_page(int page, double scale_x = 1.0, double scale_y = 1.0);
+    // Inserts every page of the current import so that its first page becomes
+    // output page `first_output_page` (1 to the output's page count + 1).
+    library_result import_file(int first_output_page, double scale_x = 1.0, double scale_y = 1.0);
+    // Removes output page `page`; later pages move down one place.
+    library_result delete_page(int page);
+    // Opens and closes an output page for editing. Nothing here changes a
+    // page, so they only check that the page exists.
+    library_result edit_page(int page);
+    library_result end_page();
+    // A picture of output page `page` at the renderer's default resolution
+    // (72 pixels an inch), on white paper.
+    picture_result render_page(int page);
+    int output_page_count() const;
+
+    // Writes the output document to its file through a temporary file beside
+    // it, renamed over the file only after the whole write succeeded; then
+    // closes it and every import. A document without pages writes nothing
+    // and fails: such a file renders in no reader.
+    library_result close_file();
+
+    // The import flags of the page tools. They are accepted and change
+    // nothing: every import stays open and reachable by its handle.
+    void set_import_flags(std::uint32_t flags);
+    void set_import_flags2(std::uint32_t flags);
+    void set_use_global_import_files(bool use);
+
+    // Writes the one fixed /ID of qpdf's test mode instead of one made from
+    // the content (which already makes two runs over the same inputs compare
+    // byte for byte).
+    void set_fixed_id(bool fixed);
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};
+
+}  // namespace orvane::pdf

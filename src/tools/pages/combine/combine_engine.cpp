@@ -1,0 +1,246 @@
+#include "tools/pages/combine/combine_engine.h"
+
+#include <optional>
+#include <system_error>
+
+#include "base/text_compare.h"
+#include "pdf/library/pdf_library.h"
+#include "scripts/variables.h"
+#include "tools/pages/combine/combine_plan.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct mode_text {
+    const char* failure;
+    const char* success;  // before the output's name
+    const char* success_end;
+};
+
+mode_text texts(int choice) {
+    switch (choice) {
+        case 0: return {"Unable to combine PDFs", " PDFs combined in ", ""};
+        case 1: return {"Unable to interleave as Odd & Even", "Interleaved PDF named ", " created."};
+        case 2:
+        case 3: return {"Unable to interleave last PDF", "Interleaved PDF named ", " created."};
+        case 4: return {"Unable to insert pages PDF", "Inserted PDF named ", " created."};
+        default: return {"Unable to replace pages in PDF", "Replaced PDF named ", " created."};
+    }
+}
+
+// One output from the inputs by a plan built on their page counts. Each
+// input is read once, before the output is written, so an input may also
+// be the output.
+class plan_writer {
+public:
+    explicit plan_writer(base::user_port& user) : user_(user) {
+        doc_.set_import_flags(0xFFFFFFEu | 0x80000000u);
+        doc_.set_import_flags2(4);
+        doc_.set_use_global_import_files(true);
+    }
+
+    // Opens the inputs; nullopt (after saying why) when one cannot be read.
+    std::optional<std::vector<int>> open(const std::vector<fs::path>& inputs) {
+        handles_.clear();
+        std::vector<int> counts;
+        for (const auto& in : inputs) {
+            const auto opened = doc_.open_import(in);
+            if (!opened.result) {
+                user_.message(opened.result.message);
+                return std::nullopt;
+            }
+            handles_.push_back(opened.handle);
+            counts.push_back(doc_.page_count());
+        }
+        return counts;
+    }
+
+    bool write(const fs::path& output, const combine_plan& plan) {
+        if (!say(doc_.create_new(output))) return false;
+        user_.set_progress_value(0);
+        user_.set_progress_maximum(static_cast<int>(plan.size()));
+        user_.set_progress_visible(true);
+        int current = -1;
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            const auto& p = plan[i];
+            if (p.input != current && !say(doc_.reopen_import(handles_[static_cast<std::size_t>(p.input)])))
+                return false;
+            current = p.input;
+            if (!say(doc_.import_page(p.page))) return false;
+            user_.set_progress_value(static_cast<int>(i + 1));
+            user_.repaint();
+        }
+        const bool written = say(doc_.close_file());
+        user_.set_progress_value(0);
+        user_.set_progress_visible(false);
+        return written;
+    }
+
+private:
+    bool say(const pdf::library_result& r) {
+        if (!r) user_.message(r.message);
+        return r.ok;
+    }
+
+    base::user_port& user_;
+    pdf::pdf_library_document doc_;
+    std::vector<int> handles_;
+};
+
+struct mode_result {
+    bool ok = false;
+    fs::path output;
+    std::vector<fs::path> outputs;
+};
+
+mode_result run_mode(int choice, const combine_settings& s, combine_file_list& list, base::user_port& user) {
+    mode_result r;
+    user.set_caption("Reading PDF");
+    user.repaint();
+    if (list.size() == 0) {
+        user.set_caption("Combine PDF");
+        return r;
+    }
+    const auto paths = list.paths();
+    plan_writer writer(user);
+    const fs::path first = paths.front();
+    const fs::path last = paths.back();
+    const char* caption = choice == 4 ? "Inserting PDFs" : choice == 5 ? "Replacing PDFs" : "Combining PDFs";
+
+    if (choice == 3) {
+        user.set_caption(caption);
+        user.repaint();
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const fs::path out = combine_output_name(paths[i], "_Combined.pdf");
+            r.output = out;
+            list.mark(i);
+            const auto counts = writer.open({paths[i], last});
+            if (!counts || !writer.write(out, join_plan(*counts))) return r;
+            r.outputs.push_back(out);
+        }
+    } else {
+        std::vector<fs::path> inputs;
+        std::string suffix = "_Combined.pdf";
+        if (choice == 0) {
+            inputs = paths;
+            for (std::size_t i = 0; i < paths.size(); ++i) list.mark(i);
+        } else if (choice == 1 || choice == 2) {
+            inputs = {first, last};
+        } else {
+            if (paths.size() < 2) return r;
+            inputs = {first, paths[1]};
+            suffix = choice == 4 ? "_Inserted.pdf" : "_Replaced.pdf";
+        }
+        r.output = combine_output_name(first, suffix);
+        user.set_caption(caption);
+        user.repaint();
+        const auto counts = writer.open(inputs);
+        if (!counts) return r;
+        std::optional<combine_plan> plan;
+        const auto& n = *counts;
+        switch (choice) {
+            case 0: plan = join_plan(n); break;
+            case 1: plan = odd_even_plan(n[0], n[1]); break;
+            case 2: plan = page_from_last_plan(n[0], n[1]); break;
+            case 4: plan = insert_plan(s.after, n[0], n[1]); break;
+            default: plan = replace_plan(s.replace_page, n[0], n[1]); break;
+        }
+        if (!plan || !writer.write(r.output, *plan)) return r;
+        r.outputs.push_back(r.output);
+    }
+    user.set_caption("Combine PDF");
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+fs::path combine_output_name(const fs::path& input, const std::string& suffix) {
+    return input.parent_path() / (input.stem().string() + suffix);
+}
+
+combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user) {
+    const int choice = combine_choice(s);
+    const mode_result r = run_mode(choice, s, list, user);
+    combine_outcome out;
+    out.ok = r.ok;
+    out.output = r.output;
+    out.outputs = r.outputs;
+    const mode_text t = texts(choice);
+    if (!r.ok) {
+        out.message = t.failure;
+    } else {
+        const std::string name = r.output.filename().string();
+        out.message = choice == 0 ? std::to_string(list.size()) + t.success + name
+                                  : std::string(t.success) + name + t.success_end;
+    }
+    user.message(out.message);
+    return out;
+}
+
+void combine_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    apply_combine_line(settings_, list_, line.value_or(""), state_.files, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void combine_engine::write_script(base::line_writer& script) {
+    script.write_line("combine");
+    script.write_line(combine_step_line(settings_, file_names_, list_.marks()));
+}
+
+bool combine_engine::run(base::user_port& user, base::opener_port& opener) {
+    file_names_.clear();
+    state_.files.clear();
+    const bool recording = base::same_text(state_.run_mode, "n");
+    if (recording) file_names_ = list_.recorded_entries();
+    const combine_outcome out = run_combine(settings_, list_, user);
+    if (!out.output.empty()) pdf_out_ = out.output;
+    if (out.ok) state_.files = {out.output};
+    list_.clear();
+    if (recording) write_script(state_.script_file_out);
+    bool close = false;
+    if (state_.wait) {
+        close = true;
+        state_.wait = false;
+    }
+    std::error_code ec;
+    if (state_.view_imposed && !pdf_out_.empty() && fs::exists(pdf_out_, ec)) opener.open(pdf_out_);
+    return close;
+}
+
+tool_description combine_description() {
+    tool_description d;
+    d.key = "combine";
+    d.title = "Combine PDF";
+    d.caption = "Combine PDF";
+    d.prompt = "Select PDF files to combine";
+    d.help_key = "help_combine";
+    d.intake = file_intake::own_list;
+    d.has_file_field = false;
+    return d;
+}
+
+scripts::tool_run_result run_combine_step(const base::settings_line& settings,
+                                          const std::vector<fs::path>& files, app_state&,
+                                          base::user_port& user) {
+    combine_settings s;
+    combine_file_list list;
+    // The values arrive with the script variables already substituted.
+    apply_combine_line(s, list, settings.text(), files, [](std::string_view v) { return std::string(v); });
+    const combine_outcome out = run_combine(s, list, user);
+    scripts::tool_run_result result;
+    // A failed run hands nothing on, though the with-last mode may have
+    // written some outputs before it stopped.
+    if (out.ok) result.outputs = out.outputs;
+    if (out.ok)
+        result.files.push_back({files.empty() ? fs::path{} : files.front(), true, out.output, out.message});
+    result.summary = out.message;
+    return result;
+}
+
+}  // namespace orvane

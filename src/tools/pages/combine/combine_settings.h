@@ -1,0 +1,59 @@
+#pragma once
+// The combine tool's settings: the five mode boxes (at most one ticked
+// outside a replay), the two page fields and the name sort; their interlock;
+// and the step "combine", which also carries the constant files of the list.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/pages/combine/combine_file_list.h"
+
+namespace orvane {
+
+enum class combine_box { odd_even, last_interleave, last_pdf, last_insert, last_replace };
+
+struct combine_settings {
+    bool name_sort = false;
+    bool odd_even = false;
+    bool last_interleave = false;
+    bool last_pdf = false;
+    bool last_insert = false;
+    std::string after;
+    bool last_replace = false;
+    std::string replace_page;
+    // Whether the page fields take typing: a field is disabled (and emptied)
+    // when its box is unticked, enabled when it is ticked.
+    bool after_enabled = true;
+    bool replace_enabled = true;
+
+    bool& box(combine_box b);
+};
+
+// The mode of a run: 0 join all files; 1 odd and even; 2 page from the last
+// file; 3 each file with the last; 4 insert; 5 replace. A later box of this
+// order wins when several are ticked.
+int combine_choice(const combine_settings& s);
+
+// A click (or a change from code) that ticks or unticks a mode box, outside
+// a replay: a refused tick is undone and its message returned. An accepted
+// tick unticks the other boxes; unticking the insert or replace box empties
+// and disables its page field.
+std::optional<std::string> set_mode_box(combine_settings& s, combine_box b, bool ticked, std::size_t rows);
+
+// The step's settings line. The recorded rows go in only when constant
+// marks were made.
+std::string combine_step_line(const combine_settings& s, const std::vector<std::string>& recorded_rows,
+                              int marks);
+
+// Reads a settings line as a replay does: every value passes through
+// `decode`; the list is rebuilt from the recorded rows, each placeholder
+// taking the next shared file (none once they are used up), then the shared
+// files not yet taken; sorted by name when the line ticks the name sort.
+void apply_combine_line(combine_settings& s, combine_file_list& list, std::string_view line,
+                        const std::vector<std::filesystem::path>& files,
+                        const std::function<std::string(std::string_view)>& decode);
+
+}  // namespace orvane

@@ -1,0 +1,274 @@
+#include "tools/pages/document_pages/document_pages_engine.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "base/file_io.h"
+#include "pdf/library/pdf_library.h"
+#include "scripts/variables.h"
+#include "tools/pages/document_pages/document_pages_order.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct selection_row {
+    const char* caption;
+    const char* suffix;
+};
+
+selection_row selection_text(page_operation op) {
+    switch (op) {
+        case page_operation::select: return {"Extracting Selected pages", "_Selected.pdf"};
+        case page_operation::even: return {"Extracting Even pages", "_Even.pdf"};
+        case page_operation::odd: return {"Extracting Odd pages", "_Odd.pdf"};
+        case page_operation::reverse: return {"Reversing Page order", "_Reverse.pdf"};
+        case page_operation::interleave: return {"Interleaving pages", "_Interleave.pdf"};
+        case page_operation::remove: return {"Deleting Selected pages", "_Deleted.pdf"};
+        default: return {"Re-ordering pages in calendar format", "_Calendar.pdf"};
+    }
+}
+
+// The output beside the input: its name without the extension, then `tail`.
+fs::path beside(const fs::path& pdf_in, const std::string& tail) {
+    return pdf_in.parent_path() / (pdf_in.stem().string() + tail);
+}
+
+int progress_value(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 1'000'000'000)); }
+
+// Opens the input as the document's import; shows the library's message
+// when it cannot.
+bool open_input(pdf::pdf_library_document& doc, const fs::path& pdf_in, base::user_port& user) {
+    const auto opened = doc.open_import(pdf_in);
+    if (!opened.result) user.message(opened.result.message);
+    return static_cast<bool>(opened.result);
+}
+
+bool shown(const pdf::library_result& r, base::user_port& user) {
+    if (!r) user.message(r.message);
+    return r.ok;
+}
+
+}  // namespace
+
+std::string document_pages_failure(page_operation op) {
+    switch (op) {
+        case page_operation::select: return "Unable to select pages in ";
+        case page_operation::even: return "Unable to extract Even pages in ";
+        case page_operation::odd: return "Unable to extract Odd pages in ";
+        case page_operation::reverse: return "Unable to reverse pages in ";
+        case page_operation::interleave: return "Unable to interleave pages in ";
+        case page_operation::remove: return "Unable to delete pages in ";
+        case page_operation::split: return "Unable to split pages in ";
+        case page_operation::calendar: return "Unable to re-order pages in calendar format in ";
+        default: return "Unable to  separate B&W and Color pages in ";
+    }
+}
+
+document_pages_engine::document_pages_engine(app_state& state) : state_(state) {}
+
+// The library reads the input itself, at the operation.
+bool document_pages_engine::analyze(std::string, base::user_port&) { return true; }
+
+write_outcome document_pages_engine::write_pdf(const fs::path& pdf_in, const fs::path&,
+                                               base::user_port& user) {
+    write_outcome out;
+    switch (settings_.operation()) {
+        case page_operation::split: out = split(pdf_in, user); break;
+        case page_operation::separate: out = separate(pdf_in, user); break;
+        default: out = select(pdf_in, user); break;
+    }
+    if (!out.written)
+        user.message(document_pages_failure(settings_.operation()) + pdf_in.filename().string());
+    return out;
+}
+
+write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_port& user) {
+    write_outcome out;
+    out.summary = false;
+    user.set_caption("Reading PDF");
+    user.repaint();
+    pdf::pdf_library_document doc;
+    if (!open_input(doc, pdf_in, user)) return out;
+    const std::int64_t n = doc.page_count();
+    user.set_file_name(pdf_in.filename().string());
+    user.repaint();
+    const auto row = selection_text(settings_.operation());
+    const fs::path pdf_out = beside(pdf_in, row.suffix);
+    user.set_caption(row.caption);
+    const page_plan plan = selection_pages(settings_, n);
+    if (plan.refusal) {
+        user.message(*plan.refusal);
+        return out;
+    }
+    user.repaint();
+    if (!shown(doc.create_new(pdf_out), user)) return out;
+    user.set_progress_visible(true);
+    user.set_progress_value(0);
+    user.set_progress_maximum(progress_value(static_cast<std::int64_t>(plan.pages.size()) - 1));
+    const bool remove = settings_.operation() == page_operation::remove;
+    if (remove && !shown(doc.import_file(1), user)) return out;
+    for (std::size_t k = 0; k < plan.pages.size(); ++k) {
+        user.set_progress_value(progress_value(static_cast<std::int64_t>(k)));
+        user.repaint();
+        const int page = static_cast<int>(plan.pages[k]);
+        if (!shown(remove ? doc.delete_page(page) : doc.import_page(page), user)) return out;
+    }
+    if (!shown(doc.close_file(), user)) return out;
+    user.set_caption("Extract PDF");
+    user.set_progress_visible(false);
+    out.written = true;
+    out.output = pdf_out;
+    return out;
+}
+
+write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_port& user) {
+    write_outcome out;
+    out.summary = false;
+    out.keeps_input = true;
+    user.set_caption("Reading PDF");
+    user.repaint();
+    pdf::pdf_library_document doc;
+    if (!open_input(doc, pdf_in, user)) return out;
+    const std::int64_t n = doc.page_count();
+    user.set_file_name(pdf_in.filename().string());
+    user.repaint();
+    const split_plan plan = split_parts(settings_.ex_pages, n);
+    if (plan.refusal) {
+        user.message(*plan.refusal);
+        return out;
+    }
+    const bool sections =
+        !settings_.ex_pages.empty() && (settings_.ex_pages[0] == 's' || settings_.ex_pages[0] == 'S');
+    for (std::size_t i = 0; i < plan.parts.size(); ++i) {
+        const auto& part = plan.parts[i];
+        // Each document closes every import; the input is opened again for
+        // the next part.
+        if (i > 0 && !open_input(doc, pdf_in, user)) return out;
+        user.set_caption(sections ? "Splitting pages" : "Splitting pages " + part.label);
+        user.repaint();
+        if (!shown(doc.create_new(beside(pdf_in, "_" + part.label + ".pdf")), user)) return out;
+        user.set_progress_visible(true);
+        user.set_progress_value(0);
+        user.set_progress_maximum(
+            progress_value(sections ? static_cast<std::int64_t>(part.pages.size()) - 1 : part.pages.back()));
+        for (std::size_t k = 0; k < part.pages.size(); ++k) {
+            user.set_progress_value(progress_value(sections ? static_cast<std::int64_t>(k) : part.pages[k]));
+            user.repaint();
+            if (!shown(doc.import_page(static_cast<int>(part.pages[k])), user)) return out;
+        }
+        if (!shown(doc.close_file(), user)) return out;
+    }
+    user.set_caption("Extract PDF");
+    user.set_progress_visible(false);
+    out.written = true;
+    return out;
+}
+
+write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user_port& user) {
+    write_outcome out;
+    out.keeps_input = true;
+    const std::string name = pdf_in.filename().string();
+    user.set_caption("Reading " + name);
+    user.repaint();
+    pdf::pdf_library_document doc;
+
+    // The black pass judges every page from its copy in the output and
+    // removes the pages with colour; the colour pass takes those pages.
+    const fs::path black = beside(pdf_in, "_Black.pdf");
+    const fs::path colour = beside(pdf_in, "_Color.pdf");
+    if (!shown(doc.create_new(black), user) || !open_input(doc, pdf_in, user)) return out;
+    user.set_caption("Separating Black pages in " + name);
+    user.repaint();
+    const int n = doc.page_count();
+    user.set_progress_value(0);
+    user.set_progress_maximum(n);
+    user.set_progress_visible(true);
+    std::vector<bool> to_black(static_cast<std::size_t>(n) + 1, false);
+    auto has_colour = [&](int page, bool& colour_page) {
+        if (!shown(doc.import_page(page), user)) return false;
+        const auto picture = doc.render_page(doc.output_page_count());
+        if (!shown(picture.result, user)) return false;
+        colour_page = !pdf::is_grey_picture(picture.picture, pdf::rendered_grey_tolerance);
+        return true;
+    };
+    for (int j = 1; j <= n; j += 2) {
+        user.set_progress_value(j);
+        user.repaint();
+        bool a = false, b = false;
+        if (!has_colour(j, a)) return out;
+        std::optional<bool> second;
+        if (j + 1 <= n) {
+            if (!has_colour(j + 1, b)) return out;
+            second = b;
+        }
+        const auto sides = separate_pair(settings_.back, a, second);
+        to_black[j] = sides.first_black;
+        if (second) to_black[j + 1] = sides.second_black;
+    }
+    for (int page = n; page >= 1; --page)
+        if (!to_black[page] && !shown(doc.delete_page(page), user)) return out;
+
+    // A side without pages is not written; an older file of its name goes,
+    // as writing that side would have replaced it.
+    auto finish = [&](const fs::path& file) {
+        if (doc.output_page_count() > 0) return shown(doc.close_file(), user);
+        doc.close_file();
+        const auto gone = base::delete_file(file);
+        if (!gone.ok)
+            user.message(
+                base::io_error_message("Unable to delete existing " + file.filename().string(), gone));
+        return gone.ok;
+    };
+    if (!finish(black)) return out;
+    user.set_progress_visible(false);
+
+    if (!shown(doc.create_new(colour), user) || !open_input(doc, pdf_in, user)) return out;
+    user.set_caption("Separating Color pages in " + name);
+    user.repaint();
+    user.set_progress_value(0);
+    user.set_progress_visible(true);
+    for (int page = 1; page <= n; ++page) {
+        if (page % 2 == 1) {
+            user.set_progress_value(page);
+            user.repaint();
+        }
+        if (!to_black[page] && !shown(doc.import_page(page), user)) return out;
+    }
+    if (!finish(colour)) return out;
+    user.set_progress_visible(false);
+    out.written = true;
+    out.mess = name + " separated into B&W and Color pages.";
+    return out;
+}
+
+void document_pages_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_document_pages_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void document_pages_engine::write_script(base::line_writer& script) {
+    script.write_line("page");
+    script.write_line(document_pages_step_line(settings_));
+}
+
+document_pages_tool make_document_pages_engine(app_state& state) {
+    tool_description d;
+    d.key = "page";
+    d.title = "Document Pages";
+    d.caption = "Extract PDF";
+    d.prompt = "Select PDF files for Document Pages";
+    d.plural_text = " PDFs separated into B&W and Color pages.";
+    d.help_key = "help_page";
+    d.normal_replaces_input = true;
+    d.script_reset_caption = false;
+    return {std::move(d), std::make_unique<document_pages_engine>(state)};
+}
+
+}  // namespace orvane

@@ -1,0 +1,50 @@
+#pragma once
+// The document pages tool's engine for the shared run frame: the selection
+// operations (one output that takes the input's place in the file list),
+// the split into several files and the black-and-white and colour
+// separation (outputs beside the input, which keeps its place), all built
+// on the PDF library. Outputs are named from the input's name without its
+// extension.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/ports.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/document_pages/document_pages_settings.h"
+
+namespace orvane {
+
+// The failure message of the run for an operation, before the input's name.
+std::string document_pages_failure(page_operation op);
+
+class document_pages_engine final : public tool_engine {
+public:
+    explicit document_pages_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    document_pages_settings& settings() { return settings_; }
+
+private:
+    write_outcome select(const std::filesystem::path& pdf_in, base::user_port& user);
+    write_outcome split(const std::filesystem::path& pdf_in, base::user_port& user);
+    write_outcome separate(const std::filesystem::path& pdf_in, base::user_port& user);
+
+    app_state& state_;
+    document_pages_settings settings_;
+};
+
+struct document_pages_tool {
+    tool_description description;
+    std::unique_ptr<document_pages_engine> engine;
+};
+document_pages_tool make_document_pages_engine(app_state& state);
+
+}  // namespace orvane

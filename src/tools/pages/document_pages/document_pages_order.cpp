@@ -1,0 +1,185 @@
+#include "tools/pages/document_pages/document_pages_order.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/file_io.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* too_few_pages = "Insufficient number of pages.";
+
+// A whole number read from the start of a text, cut toward zero and held
+// within what a page count can be, so no later sum overflows.
+std::int64_t whole_number(std::string_view text) {
+    const double v = std::trunc(geometry::read_number(text));
+    const double bound = static_cast<double>(base::limits::max_document_pages) + 1;
+    return static_cast<std::int64_t>(std::clamp(v, -bound, bound));
+}
+
+std::vector<std::string_view> split_at_commas(std::string_view text) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const auto comma = text.find(',');
+        out.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) return out;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The page list text expanded, each entry read as a page number; entries
+// outside the file are left out, as the library would add no page for them.
+std::vector<std::int64_t> listed_pages(std::string_view list, std::int64_t n) {
+    std::vector<std::int64_t> pages;
+    const std::string expanded = geometry::get_page_list(list, n);
+    if (expanded.empty()) return pages;
+    for (auto entry : split_at_commas(expanded)) {
+        const std::int64_t p = whole_number(entry);
+        if (p >= 1 && p <= n) pages.push_back(p);
+    }
+    return pages;
+}
+
+void add_range(std::vector<std::int64_t>& pages, std::int64_t first, std::int64_t last, std::int64_t n) {
+    for (std::int64_t p = std::max<std::int64_t>(first, 1); p <= std::min(last, n); ++p) pages.push_back(p);
+}
+
+}  // namespace
+
+char operation_letter(page_operation op) {
+    switch (op) {
+        case page_operation::select: return 's';
+        case page_operation::even: return 'e';
+        case page_operation::odd: return 'o';
+        case page_operation::reverse: return 'r';
+        case page_operation::interleave: return 'i';
+        case page_operation::remove: return 'd';
+        case page_operation::calendar: return 'c';
+        default: return '\0';
+    }
+}
+
+page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
+    page_plan plan;
+    auto& pages = plan.pages;
+    switch (s.operation()) {
+        case page_operation::select: pages = listed_pages(s.ex_pages, n); break;
+        case page_operation::even:
+            for (std::int64_t p = 2; p <= n; p += 2) pages.push_back(p);
+            break;
+        case page_operation::odd:
+            for (std::int64_t p = 1; p <= n; p += 2) pages.push_back(p);
+            break;
+        case page_operation::reverse:
+            for (std::int64_t p = n; p >= 1; --p) pages.push_back(p);
+            break;
+        case page_operation::interleave:
+            if (s.last_page) {
+                for (std::int64_t j = 1; j < n; ++j) {
+                    pages.push_back(j);
+                    pages.push_back(n);
+                }
+            } else {
+                // The test and the division use the same whole number of
+                // sections, so a fraction cannot leave pages out.
+                const std::int64_t m = whole_number(s.inter_pages);
+                if (m < 1 || n % m != 0) {
+                    plan.refusal = too_few_pages;
+                    return plan;
+                }
+                const std::int64_t q = n / m;
+                for (std::int64_t k = 1; k <= q; ++k)
+                    for (std::int64_t l = 0; l < m; ++l) pages.push_back(k + l * q);
+            }
+            break;
+        case page_operation::remove: {
+            pages = listed_pages(s.ex_pages, n);
+            // A page listed twice is deleted once: deleting it again would
+            // take the page that moved into its place.
+            std::sort(pages.begin(), pages.end(), std::greater<>());
+            pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+            if (static_cast<std::int64_t>(pages.size()) >= n) pages.clear();
+            break;
+        }
+        case page_operation::calendar:
+            if (n % 2 != 0) {
+                plan.refusal = too_few_pages;
+                return plan;
+            }
+            for (std::int64_t k = 1; k <= n / 2; ++k) {
+                pages.push_back(k);
+                pages.push_back(n - k + 1);
+            }
+            break;
+        default: break;
+    }
+    if (pages.empty()) plan.refusal = too_few_pages;
+    return plan;
+}
+
+split_plan split_parts(std::string_view text, std::int64_t n) {
+    split_plan plan;
+    if (!text.empty() && (text[0] == 's' || text[0] == 'S')) {
+        const std::int64_t sections = whole_number(text.substr(1));
+        if (sections < 1 || n % sections != 0) {
+            plan.refusal = too_few_pages;
+            return plan;
+        }
+        for (std::int64_t k = 1; k <= sections; ++k) {
+            split_part part{std::to_string(k), {}};
+            for (std::int64_t p = k; p <= n; p += sections) part.pages.push_back(p);
+            plan.parts.push_back(std::move(part));
+        }
+        return plan;
+    }
+    std::vector<std::string> labels;
+    if (text.find(',') != std::string_view::npos) {
+        for (auto piece : split_at_commas(text)) labels.emplace_back(piece);
+    } else {
+        // A negative count is refused like 0: its ranges would run backwards
+        // without end.
+        const std::int64_t count = whole_number(text);
+        if (count < 1) {
+            plan.refusal = "Please specify number of pages in each file";
+            return plan;
+        }
+        for (std::int64_t first = 1; first <= n; first += count)
+            labels.push_back(std::to_string(first) + "-" + std::to_string(std::min(first + count - 1, n)));
+    }
+    for (auto& label : labels) {
+        const std::string_view l = label;
+        const auto dash = l.find('-');
+        const std::int64_t first = whole_number(l.substr(0, dash));
+        const std::int64_t last = dash == std::string_view::npos ? 0 : whole_number(l.substr(dash + 1));
+        split_part part{label, {}};
+        add_range(part.pages, first, last, n);
+        // A part without a page of the file gets no file.
+        if (part.pages.empty()) continue;
+        // The label becomes part of a file name beside the input.
+        if (!base::is_safe_file_name(label)) {
+            plan.parts.clear();
+            plan.refusal = "\"" + label + "\" cannot be part of a file name.";
+            return plan;
+        }
+        plan.parts.push_back(std::move(part));
+    }
+    if (plan.parts.empty()) plan.refusal = too_few_pages;
+    return plan;
+}
+
+separation_sides separate_pair(bool back, bool first_colour, std::optional<bool> second_colour) {
+    if (!second_colour) return {!first_colour, false};
+    if (back) {
+        const bool black = !first_colour && !*second_colour;
+        return {black, black};
+    }
+    return {!first_colour, !*second_colour};
+}
+
+}  // namespace orvane

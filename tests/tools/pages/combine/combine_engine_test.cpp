@@ -1,0 +1,230 @@
+// The combine modes on generated files through the PDF library: page order
+// by page size, names and folders of the outputs, the run's one message,
+// failures that leave no output, and the script step replayed headless with
+// a constant file.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "scripts/headless_host.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/combine/combine_engine.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pages named by their width: `base` + i for page i.
+std::string sized(int pages, int base, int height) {
+    test::pdf_builder b;
+    for (int i = 1; i <= pages; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, static_cast<double>(base + i), static_cast<double>(height)};
+        p.content = "0 g 5 5 20 20 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+std::vector<int> widths(const fs::path& file) {
+    std::vector<int> w;
+    for (const auto& s : test::pdfinfo_page_sizes(file)) w.push_back(static_cast<int>(s.width));
+    return w;
+}
+
+struct combine_fixture : ::testing::Test {
+    test::temp_folder folder;
+    fs::path a = folder / "a.pdf";  // portrait 101..103 x 800
+    fs::path b = folder / "b.pdf";  // landscape 901..903 x 300
+    test::recording_user_port user;
+    combine_settings settings;
+    combine_file_list list;
+
+    void SetUp() override {
+        test::write_bytes(a, sized(3, 100, 800));
+        test::write_bytes(b, sized(3, 900, 300));
+    }
+    combine_outcome run(std::vector<fs::path> files) {
+        list.clear();
+        list.add_chosen(files, false);
+        return run_combine(settings, list, user);
+    }
+};
+
+TEST_F(combine_fixture, modes_give_their_page_orders) {
+    struct row {
+        const char* name;
+        combine_box box;
+        const char* field;
+        const char* output;
+        std::vector<int> expected;
+        const char* message;
+    };
+    const std::vector<row> rows{
+        {"odd and even",
+         combine_box::odd_even,
+         "",
+         "a_Combined.pdf",
+         {101, 901, 102, 902, 103, 903},
+         "Interleaved PDF named a_Combined.pdf created."},
+        {"page from last",
+         combine_box::last_interleave,
+         "",
+         "a_Combined.pdf",
+         {101, 901, 102, 901, 103, 901},
+         "Interleaved PDF named a_Combined.pdf created."},
+        {"insert after 2",
+         combine_box::last_insert,
+         "2",
+         "a_Inserted.pdf",
+         {101, 102, 901, 902, 903, 103},
+         "Inserted PDF named a_Inserted.pdf created."},
+        {"replace 2-3",
+         combine_box::last_replace,
+         "2-3",
+         "a_Replaced.pdf",
+         {101, 901, 902, 903},
+         "Replaced PDF named a_Replaced.pdf created."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        settings = {};
+        set_mode_box(settings, r.box, true, 2);
+        settings.after = settings.replace_page = r.field;
+        user.messages.clear();
+        const auto out = run({a, b});
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.output, folder / r.output);
+        EXPECT_EQ(widths(folder / r.output), r.expected);
+        EXPECT_QPDF_CHECK_OK(folder / r.output);
+        EXPECT_EQ(user.messages, std::vector<std::string>{r.message});
+    }
+}
+
+TEST_F(combine_fixture, join_and_each_with_last) {
+    fs::create_directory(folder / "other");
+    const fs::path c = folder / "other" / "c.pdf";
+    test::write_bytes(c, sized(1, 500, 500));
+    auto out = run({b, a, c});
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(widths(folder / "b_Combined.pdf"), (std::vector<int>{901, 902, 903, 101, 102, 103, 501}));
+    EXPECT_EQ(user.messages.back(), "3 PDFs combined in b_Combined.pdf");
+    for (const auto& r : list.rows()) EXPECT_TRUE(r.constant);
+
+    set_mode_box(settings, combine_box::last_pdf, true, 3);
+    out = run({a, b, c});
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(widths(folder / "a_Combined.pdf"), (std::vector<int>{101, 102, 103, 501}));
+    EXPECT_EQ(widths(folder / "b_Combined.pdf"), (std::vector<int>{901, 902, 903, 501}));
+    EXPECT_EQ(widths(folder / "other" / "c_Combined.pdf"), (std::vector<int>{501, 501}));
+    EXPECT_EQ(out.output, folder / "other" / "c_Combined.pdf");
+    EXPECT_EQ(out.outputs.size(), 3u);
+    EXPECT_EQ(user.messages.back(), "Interleaved PDF named c_Combined.pdf created.");
+    EXPECT_QPDF_CHECK_OK(folder / "other" / "c_Combined.pdf");
+}
+
+TEST_F(combine_fixture, failures_leave_no_output) {
+    test::write_bytes(folder / "broken.pdf", "%PDF-1.7\ngarbage\n");
+    // An unreadable input: the library's reason, then the run's message.
+    auto out = run({a, folder / "broken.pdf"});
+    EXPECT_FALSE(out.ok);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_NE(user.messages[0].find("broken.pdf"), std::string::npos);
+    EXPECT_EQ(user.messages[1], "Unable to combine PDFs");
+    EXPECT_FALSE(fs::exists(folder / "a_Combined.pdf"));
+
+    // An empty list.
+    user.messages.clear();
+    out = run({});
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to combine PDFs"});
+
+    // A replaced range outside the first file.
+    set_mode_box(settings, combine_box::last_replace, true, 2);
+    settings.replace_page = "2-9";
+    user.messages.clear();
+    out = run({a, b});
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to replace pages in PDF"});
+    EXPECT_FALSE(fs::exists(folder / "a_Replaced.pdf"));
+
+    // An output that cannot be written: its name is taken by a folder.
+    fs::create_directory(folder / "a_Inserted.pdf");
+    set_mode_box(settings, combine_box::last_insert, true, 2);
+    settings.after = "1";
+    user.messages.clear();
+    out = run({a, b});
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(user.messages.back(), "Unable to insert pages PDF");
+    EXPECT_TRUE(fs::is_directory(folder / "a_Inserted.pdf"));
+}
+
+TEST_F(combine_fixture, an_input_may_be_the_output) {
+    const fs::path joined = folder / "a_Combined.pdf";
+    test::write_bytes(joined, sized(1, 300, 300));
+    const auto out = run({joined, b});
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.output, folder / "a_Combined_Combined.pdf");
+    // Joined with itself: the file is read whole before it is replaced.
+    settings = {};
+    const auto again = run({a, folder / "a_Combined.pdf"});
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(widths(joined), (std::vector<int>{101, 102, 103, 301}));
+    EXPECT_QPDF_CHECK_OK(joined);
+}
+
+TEST_F(combine_fixture, the_step_replays_with_a_constant_file) {
+    fs::create_directory(folder / "jobs");
+    const fs::path report = folder / "jobs" / "report.pdf";
+    test::write_bytes(report, sized(1, 700, 700));
+    const std::string line =
+        "name_sort~0|file_list~^^@report.pdf^" + report.string() +
+        "@^^|odd_even~0|last_interleave~0|last_pdf~0|last_insert~0|after~|last_replace~0|"
+        "replace_page~";
+    app_state state;
+    state.run_mode = "r";
+    state.files = {a, b};
+    const auto tools = tools::builtin_tools();
+    scripts::headless_host host(tools, user);
+    EXPECT_EQ(host.show_tool_step("combine", line, state), scripts::step_end::closed);
+    EXPECT_EQ(state.files, std::vector<fs::path>{folder / "a_Combined.pdf"});
+    EXPECT_EQ(widths(folder / "a_Combined.pdf"), (std::vector<int>{101, 102, 103, 701, 901, 902, 903}));
+
+    // The same step on other files gives the same shape of output.
+    const fs::path x = folder / "x.pdf";
+    test::write_bytes(x, sized(2, 400, 400));
+    state.files = {x};
+    host.show_tool_step("combine", line, state);
+    EXPECT_EQ(widths(folder / "x_Combined.pdf"), (std::vector<int>{401, 402, 701}));
+
+    // A failed run hands nothing on.
+    state.files = {folder / "missing.pdf"};
+    host.show_tool_step("combine", line, state);
+    EXPECT_TRUE(state.files.empty());
+}
+
+}  // namespace
+
+}  // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+TEST_F(combine_fixture, the_bench_driver_runs_combine_once_on_all_files) {
+    const auto tools = tools::builtin_tools();
+    const auto run = scripts::run_step_on_each(tools, "combine", "odd_even~1", {a, b}, user);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].ok);
+    EXPECT_EQ(run.reports[0].output, folder / "a_Combined.pdf");
+    EXPECT_EQ(widths(folder / "a_Combined.pdf"), (std::vector<int>{101, 901, 102, 902, 103, 903}));
+}
+
+}  // namespace
+
+}  // namespace orvane

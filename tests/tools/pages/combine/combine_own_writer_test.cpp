@@ -1,0 +1,194 @@
+// The combine tool's older path on the reader and the copy-writer's joining
+// form: a plain join, each file with the last, and the page trees of
+// insert, replace and the two interleaves; every output passes qpdf --check,
+// renders, and shows its pages in order.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "pdf/page_rewrite.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/combine/combine_own_writer.h"
+#include "tools/pages/combine/combine_plan.h"
+
+namespace orvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pages named by width (base + i). With `inherited`, the width comes from
+// an intermediate node of the page tree, so a copy must carry it.
+std::string sized(int count, int base, bool inherited = false) {
+    test::pdf_builder b;
+    for (int i = 1; i <= count; ++i) {
+        test::page_spec p;
+        if (!inherited) p.media = test::box{0, 0, static_cast<double>(base + i), 400};
+        p.content = "0 g 10 10 40 40 re f";
+        b.add_page(p);
+        if (inherited) b.group_pages("/MediaBox [0 0 " + std::to_string(base + i) + " 400]");
+    }
+    return b.build();
+}
+
+std::vector<int> widths(const fs::path& file) {
+    std::vector<int> w;
+    for (const auto& s : test::pdfinfo_page_sizes(file)) w.push_back(static_cast<int>(s.width));
+    return w;
+}
+
+void expect_sound(const fs::path& file) {
+    EXPECT_QPDF_CHECK_OK(file);
+    const auto n = test::pdfinfo_page_sizes(file).size();
+    for (std::size_t i = 1; i <= n; ++i) {
+        const auto r = test::render_page(file, static_cast<int>(i), 10);
+        ASSERT_TRUE(r.has_value()) << file << " " << i;
+        EXPECT_EQ(r->message, "") << file << " " << i;
+    }
+    const auto m = test::mutool_draw(file);
+    EXPECT_EQ(m.exit_code, 0) << m.output;
+}
+
+struct own_combine : ::testing::Test {
+    test::temp_folder folder;
+    fs::path a = folder / "a.pdf", b = folder / "b.pdf", c = folder / "c.pdf";
+    test::recording_user_port user;
+    void SetUp() override {
+        test::write_bytes(a, sized(3, 100));
+        test::write_bytes(b, test::to_form(sized(2, 200, true), test::pdf_form::object_streams));
+        test::write_bytes(c, sized(4, 300));
+    }
+};
+
+TEST_F(own_combine, plain_join_and_each_with_last) {
+    auto r = write_own_combine({a, b, c}, own_combine_mode::plain, "", user);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.message, "3 PDF files combined as a_combined.pdf");
+    EXPECT_EQ(widths(folder / "a_combined.pdf"),
+              (std::vector<int>{101, 102, 103, 201, 202, 301, 302, 303, 304}));
+    expect_sound(folder / "a_combined.pdf");
+
+    r = write_own_combine({a, b, c}, own_combine_mode::with_last, "", user);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.message, "2 PDF files combined with c.pdf");
+    EXPECT_EQ(widths(folder / "a_combined.pdf"), (std::vector<int>{101, 102, 103, 301, 302, 303, 304}));
+    EXPECT_EQ(widths(folder / "b_combined.pdf"), (std::vector<int>{201, 202, 301, 302, 303, 304}));
+    expect_sound(folder / "b_combined.pdf");
+}
+
+TEST_F(own_combine, arranged_page_trees) {
+    struct row {
+        const char* name;
+        std::vector<fs::path> files;
+        own_combine_mode mode;
+        const char* field;
+        std::vector<int> expected;
+    };
+    const fs::path a2 = folder / "a2.pdf";
+    test::write_bytes(a2, sized(3, 500, true));
+    const std::vector<row> rows{
+        {"insert after 0", {a, b}, own_combine_mode::insert, "0", {201, 202, 101, 102, 103}},
+        {"insert after 2", {a, b}, own_combine_mode::insert, "2", {101, 102, 201, 202, 103}},
+        {"insert after 3", {a, b, c}, own_combine_mode::insert, "3", {101, 102, 103, 201, 202}},
+        {"replace from 1", {c, b}, own_combine_mode::replace, "1", {201, 202, 303, 304}},
+        {"replace from 3", {c, b}, own_combine_mode::replace, "3", {301, 302, 201, 202}},
+        {"odd and even", {a, a2}, own_combine_mode::odd_even, "", {101, 501, 102, 502, 103, 503}},
+        {"page from last", {a, b}, own_combine_mode::page_from_last, "", {101, 201, 102, 201, 103, 201}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto out = write_own_combine(r.files, r.mode, r.field, user);
+        ASSERT_TRUE(out.ok) << out.message;
+        const fs::path written = out.outputs.front();
+        EXPECT_EQ(widths(written), r.expected);
+        expect_sound(written);
+    }
+}
+
+TEST_F(own_combine, plans_that_do_not_fit_write_nothing) {
+    struct row {
+        std::vector<fs::path> files;
+        own_combine_mode mode;
+        const char* field;
+    };
+    const std::vector<row> rows{
+        {{a, b}, own_combine_mode::insert, "4"},
+        {{a, b}, own_combine_mode::replace, "3"},  // pages 3 and 4 of a three-page file
+        {{a, b}, own_combine_mode::replace, "0"},
+        {{a, b}, own_combine_mode::odd_even, ""},  // 3 and 2 pages
+        {{a}, own_combine_mode::insert, "1"},
+    };
+    for (const auto& r : rows) {
+        user.messages.clear();
+        const auto out = write_own_combine(r.files, r.mode, r.field, user);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(user.messages, std::vector<std::string>{"The page numbers do not fit the files."});
+        EXPECT_FALSE(fs::exists(folder / "a_combined.pdf"));
+    }
+    user.messages.clear();
+    test::write_bytes(folder / "text.pdf", "no PDF here");
+    EXPECT_FALSE(write_own_combine({a, folder / "text.pdf"}, own_combine_mode::plain, "", user).ok);
+    EXPECT_FALSE(fs::exists(folder / "a_combined.pdf"));
+    EXPECT_FALSE(write_own_combine({}, own_combine_mode::plain, "", user).ok);
+}
+
+TEST_F(own_combine, references_to_missing_objects_become_null) {
+    test::pdf_builder pb;
+    test::page_spec p;
+    p.media = test::box{0, 0, 150, 150};
+    p.extra = "/Annots [ 999 0 R ] /Thumb 998 0 R";
+    pb.add_page(p);
+    const fs::path dangling = folder / "dangling.pdf";
+    test::write_bytes(dangling, pb.build());
+    const auto out = write_own_combine({dangling, a}, own_combine_mode::plain, "", user);
+    ASSERT_TRUE(out.ok) << out.message;
+    const std::string bytes = test::read_bytes(out.outputs.front());
+    EXPECT_NE(bytes.find("/Annots [ null ] /Thumb null"), std::string::npos);
+    EXPECT_EQ(widths(out.outputs.front()), (std::vector<int>{150, 101, 102, 103}));
+    expect_sound(out.outputs.front());
+}
+
+TEST(own_combine_plans, replace_drops_as_many_pages_as_the_second_file_has) {
+    auto names = [](const combine_plan& plan) {
+        std::string s;
+        for (const auto& p : plan)
+            s += (s.empty() ? "" : " ") + std::string(p.input ? "B" : "A") + std::to_string(p.page);
+        return s;
+    };
+    EXPECT_EQ(names(*replace_count_plan("1", 5, 2)), "B1 B2 A3 A4 A5");
+    EXPECT_EQ(names(*replace_count_plan("3", 5, 2)), "A1 A2 B1 B2 A5");
+    EXPECT_FALSE(replace_count_plan("5", 5, 2).has_value());
+    EXPECT_EQ(names(*interleave_all_plan({3, 3})), "A1 B1 A2 B2 A3 B3");
+    EXPECT_FALSE(interleave_all_plan({3, 2}).has_value());
+}
+
+}  // namespace
+
+}  // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+// The own path's catalog rewrite (its /Pages one above the input's highest
+// number, /StructTreeRoot removed, everything else kept) is no code of its
+// own: it is new_root under a profile of offset 1 that removes only the
+// structure tree, the profile the blank pages tool uses.
+TEST(own_combine_catalog, is_new_root_with_the_structure_tree_removed) {
+    pdf::catalog_options profile;
+    profile.page_tree_offset = 1;
+    profile.removed_keys = {"StructTreeRoot"};
+    const std::string catalog =
+        "4 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 7 0 R /StructTreeRoot 9 0 R>>\rendobj";
+    const std::string rewritten = pdf::new_root(catalog, 40, profile, false);
+    EXPECT_NE(rewritten.find("/Pages 41 0 R"), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("/Outlines 7 0 R"), std::string::npos) << rewritten;
+    EXPECT_EQ(rewritten.find("StructTreeRoot"), std::string::npos) << rewritten;
+}
+
+}  // namespace
+
+}  // namespace orvane

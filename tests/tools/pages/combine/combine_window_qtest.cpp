@@ -1,0 +1,211 @@
+// The Combine PDF window: "Constant Files" only while recording, marks made
+// by clicks, the mode box messages, and a recorded run with a constant file
+// that replays to the same bytes on other files.
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/pages/combine/combine_window.h"
+#include "tools/window_registry.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::combine_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QTreeWidget* list(QWidget* w) { return w->findChild<QTreeWidget*>(QStringLiteral("file_list")); }
+
+void click_row(QWidget* w, int row, int column = 0) {
+    QTreeWidget* l = list(w);
+    const QRect r = l->visualItemRect(l->topLevelItem(row));
+    const int x = column == 0 ? 20 : l->columnWidth(0) + 4;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r.center().y()));
+}
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+std::string sized(int pages, int base) {
+    test::pdf_builder b;
+    for (int i = 1; i <= pages; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, static_cast<double>(base + i), 400};
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+std::vector<int> widths(const fs::path& file) {
+    std::vector<int> w;
+    for (const auto& s : test::pdfinfo_page_sizes(file)) w.push_back(static_cast<int>(s.width));
+    return w;
+}
+
+}  // namespace
+
+class combine_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void constant_files_only_while_recording();
+    void mode_box_messages();
+    void recorded_constant_file_replays_on_other_files();
+};
+
+void combine_window_test::constant_files_only_while_recording() {
+    for (const char* mode : {"", "n", "r"}) {
+        app_state state;
+        state.run_mode = mode;
+        combine_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(box(&w, "constant")->isVisible(), std::string(mode) == "n");
+        QVERIFY(!box(&w, "constant")->isChecked());
+        state.run_mode.clear();
+        w.close();
+    }
+    app_state state;
+    state.run_mode = "n";
+    combine_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.drop_files({"/jobs/a.pdf", "/jobs/b.pdf", "/jobs/c.pdf"});
+    QCOMPARE(list(&w)->topLevelItemCount(), 3);
+    click_row(&w, 0);  // without Constant Files: no mark
+    QCOMPARE(w.combine().list().marks(), 0);
+    QTest::mouseClick(box(&w, "constant"), Qt::LeftButton);
+    click_row(&w, 0);
+    click_row(&w, 2);
+    QCOMPARE(w.combine().list().marks(), 2);
+    QVERIFY(list(&w)->topLevelItem(0)->font(0).bold());
+    QVERIFY(list(&w)->topLevelItem(2)->font(0).bold());
+    click_row(&w, 2);
+    QCOMPARE(w.combine().list().marks(), 1);
+    QVERIFY(!list(&w)->topLevelItem(2)->font(0).bold());
+    // "v" moves the marked row and its mark together.
+    click_row(&w, 0);  // toggles the mark off again
+    click_row(&w, 0);  // and on
+    QTest::mouseClick(w.findChild<QPushButton*>("PushButton3"), Qt::LeftButton);
+    QCOMPARE(list(&w)->topLevelItem(1)->text(0), QStringLiteral("a.pdf"));
+    QVERIFY(list(&w)->topLevelItem(1)->font(0).bold());
+    QVERIFY(!list(&w)->topLevelItem(0)->font(0).bold());
+    state.run_mode.clear();
+}
+
+void combine_window_test::mode_box_messages() {
+    app_state state;
+    combine_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.drop_files({"/jobs/a.pdf"});
+    QCOMPARE(message_of([&] { QTest::mouseClick(box(&w, "last_pdf"), Qt::LeftButton); }),
+             QStringLiteral("Atlease two files should be selected."));
+    QVERIFY(!box(&w, "last_pdf")->isChecked());
+    QCOMPARE(message_of([&] { QTest::mouseClick(box(&w, "last_insert"), Qt::LeftButton); }),
+             QStringLiteral("Two files should be selected."));
+    QVERIFY(!box(&w, "last_insert")->isChecked());
+    QVERIFY(!w.findChild<QLineEdit*>("after")->isEnabled());
+    w.drop_files({"/jobs/b.pdf"});
+    // The message boxes took the activation; focus shows only in the active window.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(message_of([&] { QTest::mouseClick(box(&w, "last_insert"), Qt::LeftButton); }), QString());
+    QVERIFY(box(&w, "last_insert")->isChecked());
+    QVERIFY(w.findChild<QLineEdit*>("after")->isEnabled());
+    QVERIFY(w.findChild<QLineEdit*>("after")->hasFocus());
+    QTest::keyClicks(w.findChild<QLineEdit*>("after"), QStringLiteral("2"));
+    QTest::mouseClick(box(&w, "last_replace"), Qt::LeftButton);
+    QVERIFY(!box(&w, "last_insert")->isChecked());
+    QCOMPARE(w.findChild<QLineEdit*>("after")->text(), QString());
+    QVERIFY(!w.findChild<QLineEdit*>("after")->isEnabled());
+    QVERIFY(w.findChild<QLineEdit*>("replace_page")->hasFocus());
+}
+
+void combine_window_test::recorded_constant_file_replays_on_other_files() {
+    test::temp_folder t;
+    fs::create_directories(t / "scripts");
+    fs::create_directories(t / "fixed");
+    const fs::path cover = t / "fixed" / "cover.pdf";
+    test::write_bytes(cover, sized(1, 700));
+    test::write_bytes(t / "a.pdf", sized(2, 100));
+    test::write_bytes(t / "b.pdf", sized(3, 200));
+
+    app_state state;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        combine_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.drop_files({cover, t / "a.pdf"});
+        QTest::mouseClick(box(&w, "constant"), Qt::LeftButton);
+        click_row(&w, 0);
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("2 PDFs combined in cover_Combined.pdf"));
+        QCOMPARE(list(&w)->topLevelItemCount(), 0);
+        QCOMPARE(state.files, std::vector<fs::path>{t / "fixed" / "cover_Combined.pdf"});
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("combine"));
+    QVERIFY2(lines[2].find("file_list~cover.pdf^" + cover.string() + "@^^|") != std::string::npos,
+             lines[2].c_str());
+    QCOMPARE(widths(t / "fixed" / "cover_Combined.pdf"), (std::vector<int>{701, 101, 102}));
+    const std::string recorded = test::read_bytes(t / "fixed" / "cover_Combined.pdf");
+    fs::remove(t / "fixed" / "cover_Combined.pdf");
+
+    // Replayed on b.pdf: the constant cover comes first, b.pdf takes the
+    // placeholder.
+    app_state replay;
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "b.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("2 PDFs combined in cover_Combined.pdf")), shown.toUtf8());
+    QCOMPARE(replay.files, std::vector<fs::path>{t / "fixed" / "cover_Combined.pdf"});
+    QCOMPARE(widths(t / "fixed" / "cover_Combined.pdf"), (std::vector<int>{701, 201, 202, 203}));
+    QVERIFY_QPDF_CHECK_OK(t / "fixed" / "cover_Combined.pdf");
+
+    // Replayed on a.pdf again: the same bytes as the recorded run.
+    replay.files = {t / "a.pdf"};
+    orvane::scripts::script_runner again(replay, host, user);
+    message_of([&] { again.replay("proof"); });
+    QVERIFY(test::read_bytes(t / "fixed" / "cover_Combined.pdf") == recorded);
+}
+
+QTEST_MAIN(combine_window_test)
+#include "combine_window_qtest.moc"

@@ -1,0 +1,230 @@
+// The document pages operations on generated files through the run frame:
+// outputs in the expected page order by pixel, split and separation files
+// beside the input, the hand-over to the next script step, the messages of
+// failed files, and replays that write the same bytes.
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/document_pages/document_pages_engine.h"
+
+namespace orvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Page i (from 1) of the colour file is filled with red i * 30 and full
+// blue; page 8 is grey.
+std::string colour_pdf(int pages, int grey_page) {
+    test::pdf_builder b;
+    for (int i = 1; i <= pages; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 60, 60};
+        p.content = i == grey_page ? "0.5 g 0 0 60 60 re f"
+                                   : std::to_string(i * 30 / 255.0) + " 0 1 rg 0 0 60 60 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+// The input page each output page shows, by its colour; 0 for the grey
+// page, -1 for one that renders as neither.
+std::vector<int> shown_pages(const fs::path& file) {
+    std::vector<int> out;
+    const int n = static_cast<int>(test::pdfinfo_page_sizes(file).size());
+    for (int page = 1; page <= n; ++page) {
+        const auto r = test::render_page(file, page, 18);
+        if (!r) {
+            out.push_back(-1);
+            continue;
+        }
+        const auto p = r->at_point(30, 30);
+        if (p.r == p.g && p.g == p.b)
+            out.push_back(0);
+        else
+            out.push_back(p.b > 200 && p.g < 20 ? (p.r + 15) / 30 : -1);
+    }
+    return out;
+}
+
+void expect_sound(const fs::path& file) {
+    EXPECT_QPDF_CHECK_OK(file);
+    const auto r = test::render_page(file, 1, 10);
+    ASSERT_TRUE(r.has_value()) << file;
+    EXPECT_EQ(r->message, "") << file;
+}
+
+struct pages_fixture : ::testing::Test {
+    test::temp_folder folder;
+    fs::path in = folder / "job.pdf";
+    app_state state;
+    test::recording_user_port user;
+    test::recording_opener opener;
+    document_pages_tool tool = make_document_pages_engine(state);
+
+    void SetUp() override { test::write_bytes(in, colour_pdf(8, 8)); }
+    document_pages_settings& settings() { return tool.engine->settings(); }
+    void choose(page_operation op) { choose_operation(settings(), static_cast<int>(op)); }
+    run_outcome run(std::vector<fs::path> files) {
+        state.files = std::move(files);
+        return run_tool(tool.description, *tool.engine, state, user, opener);
+    }
+};
+
+TEST_F(pages_fixture, selection_outputs_hold_their_pages_in_order) {
+    struct row {
+        page_operation op;
+        std::string ex_pages;
+        std::string inter_pages;
+        const char* name;
+        std::vector<int> expected;
+    };
+    const std::vector<row> rows{
+        {page_operation::calendar, "", "2", "job_Calendar.pdf", {1, 0, 2, 7, 3, 6, 4, 5}},
+        {page_operation::interleave, "", "2", "job_Interleave.pdf", {1, 5, 2, 6, 3, 7, 4, 0}},
+        {page_operation::select, "3,1,2", "2", "job_Selected.pdf", {3, 1, 2}},
+        {page_operation::reverse, "", "2", "job_Reverse.pdf", {0, 7, 6, 5, 4, 3, 2, 1}},
+        {page_operation::even, "", "2", "job_Even.pdf", {2, 4, 6, 0}},
+        {page_operation::remove, "2,2,5", "2", "job_Deleted.pdf", {1, 3, 4, 6, 7, 0}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        choose(r.op);
+        settings().ex_pages = r.ex_pages;
+        settings().inter_pages = r.inter_pages;
+        user.messages.clear();
+        const auto outcome = run({in});
+        EXPECT_EQ(outcome.written, 1);
+        EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+        const fs::path out = folder / r.name;
+        EXPECT_EQ(shown_pages(out), r.expected);
+        expect_sound(out);
+        // A selection's output takes the input's place, in normal work too.
+        EXPECT_EQ(state.files, std::vector<fs::path>{out});
+    }
+}
+
+TEST_F(pages_fixture, refused_files_show_both_messages_and_write_nothing) {
+    test::write_bytes(folder / "seven.pdf", colour_pdf(7, 0));
+    test::write_bytes(folder / "broken.pdf", "%PDF-1.4\nnothing else\n");
+    choose(page_operation::calendar);
+    run({folder / "seven.pdf", folder / "broken.pdf"});
+    ASSERT_EQ(user.messages.size(), 4u);
+    EXPECT_EQ(user.messages[0], "Insufficient number of pages.");
+    EXPECT_EQ(user.messages[1], "Unable to re-order pages in calendar format in seven.pdf");
+    EXPECT_NE(user.messages[2].find("broken.pdf"), std::string::npos) << user.messages[2];
+    EXPECT_EQ(user.messages[3], "Unable to re-order pages in calendar format in broken.pdf");
+    EXPECT_FALSE(fs::exists(folder / "seven_Calendar.pdf"));
+    EXPECT_FALSE(fs::exists(folder / "broken_Calendar.pdf"));
+    // Normal work keeps the failed inputs in the list.
+    EXPECT_EQ(state.files, (std::vector<fs::path>{folder / "seven.pdf", folder / "broken.pdf"}));
+}
+
+TEST_F(pages_fixture, a_failed_file_is_dropped_from_a_script_file_list) {
+    test::write_bytes(folder / "seven.pdf", colour_pdf(7, 0));
+    state.run_mode = "n";
+    state.script_file_out.open(folder / "script.sts", false);
+    choose(page_operation::calendar);
+    run({folder / "seven.pdf", in});
+    EXPECT_EQ(state.files, std::vector<fs::path>{folder / "job_Calendar.pdf"});
+    EXPECT_EQ(
+        state.script_file_out.text(),
+        "page\r\neven_odd~0,0,0,0,0,0,0,1,0|ex_pages~|back~0|last_page~0|inter_pages~2|check_pages~0\r\n");
+}
+
+TEST_F(pages_fixture, split_writes_parts_beside_the_input_which_keeps_its_place) {
+    state.run_mode = "n";
+    choose(page_operation::split);
+    settings().ex_pages = "3";
+    run({in});
+    EXPECT_EQ(shown_pages(folder / "job_1-3.pdf"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(shown_pages(folder / "job_4-6.pdf"), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(shown_pages(folder / "job_7-8.pdf"), (std::vector<int>{7, 0}));
+    for (const char* name : {"job_1-3.pdf", "job_4-6.pdf", "job_7-8.pdf"}) expect_sound(folder / name);
+    EXPECT_EQ(state.files, std::vector<fs::path>{in});
+    EXPECT_TRUE(user.messages.empty());
+
+    settings().ex_pages = "S2";
+    run({in});
+    EXPECT_EQ(shown_pages(folder / "job_1.pdf"), (std::vector<int>{1, 3, 5, 7}));
+    EXPECT_EQ(shown_pages(folder / "job_2.pdf"), (std::vector<int>{2, 4, 6, 0}));
+
+    settings().ex_pages = "2-3,9-12,7-9";
+    run({in});
+    EXPECT_EQ(shown_pages(folder / "job_2-3.pdf"), (std::vector<int>{2, 3}));
+    EXPECT_EQ(shown_pages(folder / "job_7-9.pdf"), (std::vector<int>{7, 0}));
+    EXPECT_FALSE(fs::exists(folder / "job_9-12.pdf"));
+
+    settings().ex_pages = "-2";
+    run({in});
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0], "Please specify number of pages in each file");
+    EXPECT_EQ(user.messages[1], "Unable to split pages in job.pdf");
+    EXPECT_TRUE(state.files.empty());  // dropped from the script's list
+}
+
+TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
+    choose(page_operation::separate);
+    settings().back = false;
+    run({in});
+    EXPECT_EQ(shown_pages(folder / "job_Black.pdf"), (std::vector<int>{0}));
+    EXPECT_EQ(shown_pages(folder / "job_Color.pdf"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    expect_sound(folder / "job_Black.pdf");
+    expect_sound(folder / "job_Color.pdf");
+    EXPECT_EQ(user.messages, std::vector<std::string>{"job.pdf separated into B&W and Color pages."});
+    EXPECT_EQ(state.files, std::vector<fs::path>{in});
+    EXPECT_NE(std::find(user.captions.begin(), user.captions.end(), "Separating Color pages in job.pdf"),
+              user.captions.end());
+
+    // With Include Back, page 8's front (page 7) has colour: both go to
+    // colour, and the black side gets no page: its older file goes.
+    choose(page_operation::separate);
+    user.messages.clear();
+    run({in});
+    EXPECT_FALSE(fs::exists(folder / "job_Black.pdf"));
+    EXPECT_EQ(shown_pages(folder / "job_Color.pdf"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0}));
+
+    // Several files: the summary counts the files separated.
+    test::write_bytes(folder / "grey.pdf", colour_pdf(2, 1));
+    test::write_bytes(folder / "text.pdf", "not a PDF");
+    user.messages.clear();
+    run({in, folder / "text.pdf", folder / "grey.pdf"});
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.back(), "2 PDFs separated into B&W and Color pages.");
+    EXPECT_NE(std::find(user.messages.begin(), user.messages.end(),
+                        "Unable to  separate B&W and Color pages in text.pdf"),
+              user.messages.end());
+}
+
+TEST_F(pages_fixture, a_recorded_run_replays_to_identical_outputs) {
+    state.run_mode = "n";
+    state.script_file_out.open(folder / "script.sts", false);
+    choose(page_operation::select);
+    settings().ex_pages = "8,1-2";
+    run({in});
+    const std::string first = test::read_bytes(folder / "job_Selected.pdf");
+    const std::string step = state.script_file_out.text();
+
+    fs::remove(folder / "job_Selected.pdf");
+    app_state replay;
+    replay.run_mode = "r";
+    auto replayed = make_document_pages_engine(replay);
+    replay.script_file.open_text(step.substr(step.find('\n') + 1));
+    replayed.engine->load_script(replay.script_file);
+    replay.files = {in};
+    test::recording_user_port quiet;
+    run_tool(replayed.description, *replayed.engine, replay, quiet, opener);
+    EXPECT_EQ(test::read_bytes(folder / "job_Selected.pdf"), first);
+    EXPECT_EQ(shown_pages(folder / "job_Selected.pdf"), (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+
+}  // namespace orvane

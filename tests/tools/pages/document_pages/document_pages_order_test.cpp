@@ -1,0 +1,190 @@
+// The page lists of the selection operations, the parts of a split and the
+// sides of a colour separation, as tables of cases.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tools/pages/document_pages/document_pages_order.h"
+
+namespace orvane {
+
+namespace {
+
+using pages = std::vector<std::int64_t>;
+
+document_pages_settings with(page_operation op, std::string ex_pages = "", std::string inter_pages = "2",
+                             bool last_page = false) {
+    document_pages_settings s;
+    s.even_odd = static_cast<int>(op);
+    s.ex_pages = std::move(ex_pages);
+    s.inter_pages = std::move(inter_pages);
+    s.last_page = last_page;
+    return s;
+}
+
+TEST(document_pages_order, selection_page_lists) {
+    struct row {
+        const char* name;
+        document_pages_settings s;
+        std::int64_t n;
+        pages expected;
+    };
+    const std::vector<row> rows{
+        {"even 12", with(page_operation::even), 12, {2, 4, 6, 8, 10, 12}},
+        {"odd 12", with(page_operation::odd), 12, {1, 3, 5, 7, 9, 11}},
+        {"reverse 12", with(page_operation::reverse), 12, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"calendar 12", with(page_operation::calendar), 12, {1, 12, 2, 11, 3, 10, 4, 9, 5, 8, 6, 7}},
+        {"interleave 2 of 10", with(page_operation::interleave), 10, {1, 6, 2, 7, 3, 8, 4, 9, 5, 10}},
+        {"interleave 1 of 10",
+         with(page_operation::interleave, "", "1"),
+         10,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"interleave 3 of 12",
+         with(page_operation::interleave, "", "3"),
+         12,
+         {1, 5, 9, 2, 6, 10, 3, 7, 11, 4, 8, 12}},
+        {"interleave 2.9 of 10",
+         with(page_operation::interleave, "", "2.9"),
+         10,
+         {1, 6, 2, 7, 3, 8, 4, 9, 5, 10}},
+        {"last page of 5", with(page_operation::interleave, "", "2", true), 5, {1, 5, 2, 5, 3, 5, 4, 5}},
+        {"delete 2,5 of 6", with(page_operation::remove, "2,5"), 6, {5, 2}},
+        {"delete 5,2 of 6", with(page_operation::remove, "5,2"), 6, {5, 2}},
+        {"delete 2,2,3-4 of 6 once each", with(page_operation::remove, "2,2,3-4"), 6, {4, 3, 2}},
+        {"delete outside the file", with(page_operation::remove, "0,3,9"), 6, {3}},
+        {"select 3,1,2", with(page_operation::select, "3,1,2"), 6, {3, 1, 2}},
+        {"select 2,2", with(page_operation::select, "2,2"), 6, {2, 2}},
+        {"select Odd", with(page_operation::select, "oDd"), 6, {1, 3, 5}},
+        {"select skips 0, 15 and empty items", with(page_operation::select, "1,,15,0,2"), 6, {1, 2}},
+        {"select a range past the file", with(page_operation::select, "5-9"), 6, {5, 6}},
+    };
+    for (const auto& r : rows) {
+        const page_plan plan = selection_pages(r.s, r.n);
+        EXPECT_FALSE(plan.refusal.has_value()) << r.name;
+        EXPECT_EQ(plan.pages, r.expected) << r.name;
+    }
+}
+
+TEST(document_pages_order, lists_that_give_no_page_or_do_not_divide_are_refused) {
+    struct row {
+        const char* name;
+        document_pages_settings s;
+        std::int64_t n;
+    };
+    const std::vector<row> rows{
+        {"calendar 7", with(page_operation::calendar), 7},
+        {"interleave 3 of 10", with(page_operation::interleave, "", "3"), 10},
+        {"interleave 0 sections", with(page_operation::interleave, "", "0"), 10},
+        {"interleave no number", with(page_operation::interleave, "", "x"), 10},
+        {"interleave negative", with(page_operation::interleave, "", "-2"), 10},
+        {"even of one page", with(page_operation::even), 1},
+        {"last page of one page", with(page_operation::interleave, "", "2", true), 1},
+        {"select nothing", with(page_operation::select, ""), 6},
+        {"select outside", with(page_operation::select, "7,9-12"), 6},
+        {"delete nothing", with(page_operation::remove, ""), 6},
+        {"delete every page", with(page_operation::remove, "1-6"), 6},
+    };
+    for (const auto& r : rows) {
+        const page_plan plan = selection_pages(r.s, r.n);
+        ASSERT_TRUE(plan.refusal.has_value()) << r.name;
+        EXPECT_EQ(*plan.refusal, "Insufficient number of pages.") << r.name;
+    }
+}
+
+std::vector<std::string> labels(const split_plan& plan) {
+    std::vector<std::string> out;
+    for (const auto& p : plan.parts) out.push_back(p.label);
+    return out;
+}
+
+TEST(document_pages_order, split_parts) {
+    auto p = split_parts("30", 75);
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1-30", "31-60", "61-75"}));
+    EXPECT_EQ(p.parts[2].pages.front(), 61);
+    EXPECT_EQ(p.parts[2].pages.back(), 75);
+
+    p = split_parts("1-20,35-60,70-80", 80);
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1-20", "35-60", "70-80"}));
+    EXPECT_EQ(p.parts[1].pages.size(), 26u);
+
+    p = split_parts("1-20", 3);  // no comma: the count 1
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1-1", "2-2", "3-3"}));
+
+    p = split_parts("2.9", 5);
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1-2", "3-4", "5-5"}));
+
+    p = split_parts("100", 7);
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1-7"}));
+
+    p = split_parts("S2", 10);
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(p.parts[0].pages, (pages{1, 3, 5, 7, 9}));
+    EXPECT_EQ(p.parts[1].pages, (pages{2, 4, 6, 8, 10}));
+
+    p = split_parts("s3", 12);
+    EXPECT_EQ(p.parts[0].pages, (pages{1, 4, 7, 10}));
+    EXPECT_EQ(p.parts[1].pages, (pages{2, 5, 8, 11}));
+    EXPECT_EQ(p.parts[2].pages, (pages{3, 6, 9, 12}));
+
+    // Parts as typed, overlapping and out of order; a part past the file
+    // keeps its label and holds the pages that exist; parts without a page
+    // of the file get no file.
+    p = split_parts("5-9,1-2,3-4-7,,8,20-30,4-2", 8);
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"5-9", "1-2", "3-4-7"}));
+    EXPECT_EQ(p.parts[0].pages, (pages{5, 6, 7, 8}));
+    EXPECT_EQ(p.parts[2].pages, (pages{3, 4}));
+}
+
+TEST(document_pages_order, split_texts_refused) {
+    struct row {
+        const char* text;
+        std::int64_t n;
+        const char* message;
+    };
+    const std::vector<row> rows{
+        {"", 10, "Please specify number of pages in each file"},
+        {"0", 10, "Please specify number of pages in each file"},
+        {"0.5", 10, "Please specify number of pages in each file"},
+        {"-3", 10, "Please specify number of pages in each file"},
+        {"abc", 10, "Please specify number of pages in each file"},
+        {"S2", 9, "Insufficient number of pages."},
+        {"S", 9, "Insufficient number of pages."},
+        {"S12", 10, "Insufficient number of pages."},
+        {"O,E", 10, "Insufficient number of pages."},
+        {"20-30,40-50", 10, "Insufficient number of pages."},
+        {"1-2/x,3-4", 10, "\"1-2/x\" cannot be part of a file name."},
+        {"1-2..,3-4", 10, "\"1-2..\" cannot be part of a file name."},
+        {"1-2\t,3-4", 10, "\"1-2\t\" cannot be part of a file name."},
+    };
+    for (const auto& r : rows) {
+        const auto plan = split_parts(r.text, r.n);
+        ASSERT_TRUE(plan.refusal.has_value()) << r.text;
+        EXPECT_EQ(*plan.refusal, r.message) << r.text;
+        EXPECT_TRUE(plan.parts.empty()) << r.text;
+    }
+}
+
+TEST(document_pages_order, separation_sides) {
+    struct row {
+        bool back, a;
+        std::optional<bool> b;
+        bool first_black, second_black;
+    };
+    const std::vector<row> rows{
+        {false, false, false, true, true},         {false, false, true, true, false},
+        {false, true, false, false, true},         {false, true, true, false, false},
+        {true, false, false, true, true},          {true, false, true, false, false},
+        {true, true, false, false, false},         {true, true, true, false, false},
+        {true, false, std::nullopt, true, false},  {true, true, std::nullopt, false, false},
+        {false, false, std::nullopt, true, false},
+    };
+    for (const auto& r : rows) {
+        const auto sides = separate_pair(r.back, r.a, r.b);
+        EXPECT_EQ(sides.first_black, r.first_black) << r.back << r.a;
+        if (r.b) EXPECT_EQ(sides.second_black, r.second_black) << r.back << r.a << *r.b;
+    }
+}
+
+}  // namespace
+
+}  // namespace orvane

@@ -1,0 +1,258 @@
+// The Document Pages window: the interlock of its nine operations, the O/E
+// key, the Include Back and Last Page rules, replayed step lines, and a
+// recorded run that replays to the same bytes.
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/pages/document_pages/document_pages_window.h"
+#include "tools/window_registry.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::document_pages_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QLabel* label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
+QRadioButton* member(QWidget* w, int i) {
+    return w->findChild<QRadioButton*>(QStringLiteral("even_odd_%1").arg(i));
+}
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+class document_pages_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void opens_on_select_pages();
+    void interlock_rows();
+    void o_and_e_keys_write_o_e();
+    void include_back_and_last_page();
+    void replayed_lines_set_the_controls();
+    void recorded_run_replays_to_the_same_bytes();
+};
+
+void document_pages_window_test::opens_on_select_pages() {
+    app_state state;
+    document_pages_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Document Pages"));
+    QVERIFY(member(&w, 0)->isChecked());
+    QVERIFY(field(&w, "ex_pages")->isVisible());
+    QCOMPARE(label(&w, "Label13")->text(), QStringLiteral("e.g. 1,5-7,10"));
+    QVERIFY(box(&w, "back")->isVisible());
+    QVERIFY(!box(&w, "last_page")->isVisible());
+    QVERIFY(!field(&w, "inter_pages")->isVisible());
+    QVERIFY(!box(&w, "check_pages")->isVisible());
+    QCOMPARE(member(&w, 8)->text(), QStringLiteral("Separate B&W and Color Pages"));
+    QVERIFY(member(&w, 9) == nullptr);
+}
+
+void document_pages_window_test::interlock_rows() {
+    app_state state;
+    document_pages_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    struct row {
+        int index;
+        bool pages, back, back_ticked, last_page, sections;
+        const char* hint;
+    };
+    const row rows[] = {
+        {8, false, true, true, false, false, ""},
+        {6, true, false, true, false, false, "30 (Split"},  // back stays ticked, hidden
+        {0, true, true, false, false, false, "e.g. 1,5-7,10"},
+        {4, false, false, false, true, true, ""},
+        {5, true, true, false, false, false, "e.g. 1,5-7,10"},
+        {1, false, false, false, false, false, ""},
+        {2, false, false, false, false, false, ""},
+        {3, false, false, false, false, false, ""},
+        {7, false, false, false, false, false, ""},
+    };
+    for (const row& r : rows) {
+        field(&w, "ex_pages")->setText(QStringLiteral("1-3"));
+        QTest::mouseClick(member(&w, r.index), Qt::LeftButton);
+        QVERIFY2(member(&w, r.index)->isChecked(), QByteArray::number(r.index));
+        QCOMPARE(w.pages_engine().settings().even_odd, r.index);
+        QCOMPARE(field(&w, "ex_pages")->isVisible(), r.pages);
+        QCOMPARE(field(&w, "ex_pages")->text(), QString());
+        QCOMPARE(box(&w, "back")->isVisible(), r.back);
+        QCOMPARE(box(&w, "back")->isChecked(), r.back_ticked);
+        QCOMPARE(box(&w, "last_page")->isVisible(), r.last_page);
+        QCOMPARE(field(&w, "inter_pages")->isVisible(), r.sections);
+        const QString hint = label(&w, "Label13")->text();
+        QVERIFY2(*r.hint ? hint.startsWith(QString::fromLatin1(r.hint)) : hint.isEmpty(),
+                 QByteArray::number(r.index));
+        QVERIFY(!box(&w, "check_pages")->isVisible());
+    }
+    // Sections go back to 2 and take the focus when Interleave is chosen again.
+    QTest::mouseClick(member(&w, 4), Qt::LeftButton);
+    field(&w, "inter_pages")->setText(QStringLiteral("3"));
+    QTest::mouseClick(member(&w, 1), Qt::LeftButton);
+    QTest::mouseClick(member(&w, 4), Qt::LeftButton);
+    QCOMPARE(field(&w, "inter_pages")->text(), QStringLiteral("2"));
+    QVERIFY(field(&w, "inter_pages")->hasFocus());
+}
+
+void document_pages_window_test::o_and_e_keys_write_o_e() {
+    app_state state;
+    document_pages_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLineEdit* pages = field(&w, "ex_pages");
+    QTest::keyClicks(pages, QStringLiteral("1-3,S"));
+    QCOMPARE(pages->text(), QStringLiteral("1-3,S"));
+    QTest::keyClicks(pages, QStringLiteral("o"));
+    QCOMPARE(pages->text(), QStringLiteral("O,E"));
+    pages->clear();
+    QTest::keyClicks(pages, QStringLiteral("E"));
+    QCOMPARE(pages->text(), QStringLiteral("O,E"));
+    QCOMPARE(w.pages_engine().settings().ex_pages, std::string("O,E"));
+}
+
+void document_pages_window_test::include_back_and_last_page() {
+    app_state state;
+    document_pages_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(member(&w, 4), Qt::LeftButton);
+    QTest::mouseClick(box(&w, "last_page"), Qt::LeftButton);
+    QVERIFY(!field(&w, "inter_pages")->isEnabled());
+    QCOMPARE(field(&w, "inter_pages")->text(), QStringLiteral("2"));
+    QTest::mouseClick(box(&w, "last_page"), Qt::LeftButton);
+    QVERIFY(field(&w, "inter_pages")->isEnabled());
+    QVERIFY(field(&w, "inter_pages")->hasFocus());
+    // Ticking Include Back (from code, as a replay does) unticks Last Page.
+    QTest::mouseClick(box(&w, "last_page"), Qt::LeftButton);
+    box(&w, "back")->setChecked(true);
+    QVERIFY(!box(&w, "last_page")->isChecked());
+    QVERIFY(field(&w, "inter_pages")->isEnabled());
+    box(&w, "back")->setChecked(false);
+    QVERIFY(!box(&w, "last_page")->isChecked());
+    // Last Page, then another operation and Interleave again: unticked, 2.
+    QTest::mouseClick(box(&w, "last_page"), Qt::LeftButton);
+    QTest::mouseClick(member(&w, 1), Qt::LeftButton);
+    QTest::mouseClick(member(&w, 4), Qt::LeftButton);
+    QVERIFY(!box(&w, "last_page")->isChecked());
+    QVERIFY(field(&w, "inter_pages")->isEnabled());
+}
+
+void document_pages_window_test::replayed_lines_set_the_controls() {
+    struct row {
+        const char* line;
+        int chosen;
+        const char* pages;
+        bool back, last_page;
+        const char* sections;
+        bool sections_enabled;
+    };
+    const row rows[] = {
+        {"even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1,5-7,10|back~0|last_page~0|inter_pages~2|check_pages~0", 0,
+         "1,5-7,10", false, false, "2", true},
+        {"even_odd~0,0,0,0,1,0,0,0,0|ex_pages~|back~0|last_page~1|inter_pages~3|check_pages~0", 4, "", false,
+         true, "3", false},
+        {"even_odd~0,0,0,0,1,0,0,0,0|ex_pages~|back~1|last_page~0|inter_pages~2|check_pages~0", 4, "", true,
+         false, "2", true},
+    };
+    for (const row& r : rows) {
+        app_state state;
+        state.run_mode = "r";
+        state.script_file.open_text(r.line);
+        document_pages_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(member(&w, r.chosen)->isChecked(), r.line);
+        QCOMPARE(field(&w, "ex_pages")->text(), QString::fromLatin1(r.pages));
+        QCOMPARE(box(&w, "back")->isChecked(), r.back);
+        QCOMPARE(box(&w, "last_page")->isChecked(), r.last_page);
+        QCOMPARE(field(&w, "inter_pages")->text(), QString::fromLatin1(r.sections));
+        QCOMPARE(field(&w, "inter_pages")->isEnabled(), r.sections_enabled);
+        state.run_mode.clear();  // the timer must not run the step
+        w.close();
+    }
+}
+
+void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = test::simple_pdf(6);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        document_pages_window w(nullptr, state);
+        w.show();
+        QTest::mouseClick(member(&w, 5), Qt::LeftButton);
+        QTest::keyClicks(field(&w, "ex_pages"), QStringLiteral("2,4-5"));
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QString());
+        QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_Deleted.pdf"});
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("page"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral(
+                 "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2,4-5|back~0|last_page~0|inter_pages~2|check_pages~0"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_Deleted.pdf");
+    QCOMPARE(test::pdfinfo_page_sizes(t / "recorded" / "in_Deleted.pdf").size(), std::size_t{3});
+
+    app_state replay;
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    message_of([&] { runner.replay("proof"); });
+    QVERIFY(!runner.stopped());
+    QCOMPARE(replay.files, std::vector<fs::path>{t / "replayed" / "in_Deleted.pdf"});
+    QVERIFY(test::read_bytes(t / "recorded" / "in_Deleted.pdf") ==
+            test::read_bytes(t / "replayed" / "in_Deleted.pdf"));
+}
+
+QTEST_MAIN(document_pages_window_test)
+#include "document_pages_window_qtest.moc"
