@@ -24,11 +24,9 @@ bool plain_number(std::string_view t) {
 
 }  // namespace
 
-bool single_copy_plate::chosen() const { return !sheet_text::is_none(name); }
-
 namespace sheet_text {
 
-bool is_none(std::string_view row) { return base::same_text(row, "None"); }
+bool is_none(std::string_view row) { return sheets::is_none(row); }
 
 std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
 

@@ -11,25 +11,14 @@
 #include <unordered_map>
 
 #include "geometry/units.h"
+#include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/single_copy/single_copy_layout.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
 namespace orvane {
 
-// A plate the sheet is printed on. The window always leaves it "None"; the
-// engine draws the plate section for any other name.
-struct single_copy_plate {
-    std::string name = "None";
-    double pl_x = 0, pl_y = 0;  // plate size, preferred unit
-    double pl_o = 0;            // plate's lower edge to the sheet's lower edge
-    double pl_g = 0;            // gripper margin
-    bool sheet_outline = false;
-    bool side_lay = false;
-    std::string plate_desc;
-    std::string plate_desc_size = "36";
-
-    bool chosen() const;  // name is not "None" (letter case ignored)
-};
+// The plate the sheet is printed on, shared with the other imposition tools.
+using single_copy_plate = sheets::plate;
 
 // The inputs of one output file's sheet pages.
 struct single_copy_sheet_input {
