@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "geometry/units.h"
+#include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/single_copy/single_copy_layout.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
@@ -51,6 +52,9 @@ struct single_copy_sheet_context {
 // `pages` is the page list as the plan keeps it (blank cells 0).
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
                                                         std::span<const std::int64_t> pages);
+
+// The sheet and its block of cells as the shared sheet marks read them.
+sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c);
 
 // One sheet side: its index from 0 and its cells' object numbers (0 empty).
 struct single_copy_side {

@@ -2,7 +2,10 @@
 
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_objects.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -31,47 +34,83 @@ std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet,
            " 0 R>> /XObject <<" + forms + ">>>> /Contents [" + std::to_string(page + 1) + " 0 R ]>>\rendobj\r";
 }
 
-std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet) {
+sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
+    return {f.unit, l.osx, l.osy, l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy};
+}
+
+std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
+    return sheets::grid_cells(f.unit, l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow, l.ocol);
+}
+
+std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
+                               const std::vector<sheets::placed_cell>& cells) {
     const auto& l = *sheet.layout;
     const auto& s = f.settings;
-    const auto u = f.unit;
     if (sheet.form_no == 0) return {};
     const std::string draw = l.scale_str + "/P" + std::to_string(sheet.form_no) + " Do";
     const bool even_page = sheet.index % 2 == 0;
     std::string t;
-    t.reserve(static_cast<std::size_t>(l.total()) * 80);
-    double y = read_number(geometry::spoints(l.bottom_off, u));
-    const double step_x = p(l.cell_wd, u) + p(l.ogx, u), step_y = p(l.cell_ht, u) + p(l.ogy, u);
-    for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = read_number(geometry::spoints(l.left_off, u));
-        for (std::int64_t col = 1; col <= l.ocol; ++col) {
-            if (!l.auto_rotated) {
-                if (!s.head || row % 2 == 1) {
-                    t += "q " + geometry::move(x, y) + " q " + draw + " Q\r";
-                } else {
-                    t += "q " + geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + " q " +
-                         draw + " Q\r";
-                }
+    t.reserve(cells.size() * 80);
+    for (const auto& c : cells) {
+        if (!l.auto_rotated) {
+            if (!s.head || c.row % 2 == 1) {
+                t += "q " + geometry::move(c.x, c.y) + " q " + draw + " Q\r";
             } else {
-                const bool right = s.head ? col % 2 == 1 : (!s.duplex || even_page);
-                if (right) {
-                    t += "q " + geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
-                } else {
-                    t += "q " + geometry::move(x + l.pg_height, y) + geometry::rotate_deg(270) + draw + "\r";
-                }
+                t += "q " + geometry::move(c.x + l.pg_width, c.y + l.pg_height) + geometry::rotate_deg(180) + " q " +
+                     draw + " Q\r";
             }
-            t += "Q\r";
-            x += step_x;
+        } else {
+            const bool right = s.head ? c.col % 2 == 1 : (!s.duplex || even_page);
+            if (right) {
+                t += "q " + geometry::move(c.x, c.y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
+            } else {
+                t += "q " + geometry::move(c.x + l.pg_height, c.y) + geometry::rotate_deg(270) + draw + "\r";
+            }
         }
-        y += step_y;
+        t += "Q\r";
     }
     return t;
 }
 
+std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet) {
+    return ups_copy_placement(f, sheet, ups_grid_cells(f, *sheet.layout));
+}
+
+std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
+                          const std::vector<sheets::placed_cell>& cells) {
+    const auto& l = *sheet.layout;
+    const auto& s = f.settings;
+    // A turned page keeps its fold counts on its own width and height.
+    const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
+    const sheets::cell_mark_geometry g{l.cell_wd, l.cell_ht, l.obleed, l.bleed_offset, l.bleed_length,
+                                       l.trim_wd, l.trim_ht, l.auto_rotated ? v : h, l.auto_rotated ? h : v};
+    return sheets::cut_mark_pass(f.unit, cells, g, s.cut_marks, s.cut_mark_color,
+                                 [&](const sheets::placed_cell& c) {
+                                     return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
+                                 });
+}
+
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet) {
     const auto& s = f.settings;
+    const auto& l = *sheet.layout;
     const auto u = f.unit;
-    std::string t = ups_copy_placement(f, sheet);
+    const auto frame = ups_sheet_frame(f, l);
+    const sheets::description_fields fields{f.file_name, sheet.index + 1, f.sheet_count, f.date};
+    // The first, third, ... pages carry the band at the right.
+    std::string t = sheets::job_band(frame, f.plate, s.job_color_row, s.job_color, l.band_space, sheet.index % 2 == 0);
+    t += sheets::plate_placement(frame, f.plate);
+    t += sheets::side_lay_marks(frame, f.plate);
+    t += sheets::plate_description(frame, f.plate, fields);
+    t += sheets::colour_letter_patches(frame, f.plate);
+    if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
+    if (s.top_strip) t += sheets::top_colour_strip(frame, sheets::strip_lift::preferred_unit);
+    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::magnitude);
+    if (sheet.form_no != 0) {
+        const auto cells = ups_grid_cells(f, l);
+        t += ups_copy_placement(f, sheet, cells);
+        t += ups_cut_marks(f, sheet, cells);
+    }
+    if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     if (s.opa) {
         // Every sheet of this writer stands upright.
         t += sheets::opa_marks({p(read_number(s.sh_wd), u), p(read_number(s.sh_ht), u),

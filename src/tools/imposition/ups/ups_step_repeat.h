@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "geometry/units.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/ups/ups_layout.h"
 #include "tools/imposition/ups/ups_output.h"
@@ -43,8 +45,21 @@ struct ups_sheet {
 std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet, const ups_numbering& n,
                                 std::int64_t font_object);
 
-// The copies of the page, one operator group a cell, rows from the bottom.
+// The sheet and its block as the shared sheet marks read them.
+sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l);
+
+// The cells of the grid, rows from the bottom, each from the left.
+std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l);
+
+// The copies of the page, one operator group a cell.
+std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
+                               const std::vector<sheets::placed_cell>& cells);
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet);
+
+// The second pass over the same cells: cut marks on the block's outer edges
+// (every edge with "Inner"), with the fold marks.
+std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
+                          const std::vector<sheets::placed_cell>& cells);
 
 // The whole content text of a sheet.
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet);

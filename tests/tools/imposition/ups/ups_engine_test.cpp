@@ -265,6 +265,78 @@ TEST(ups_engine, refusals_leave_no_file) {
     }
 }
 
+bool is_white(const test::rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+
+TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
+    for (const bool inner : {false, true}) {
+        SCOPED_TRACE(inner ? "inner" : "outer edges");
+        auto s = sheet_settings();
+        s.cut_marks = true, s.inner = inner;
+        s.bleed = "3", s.bleed_offset = "2", s.bleed_length = "5";
+        s.fold_h = "1";
+        s.job_desc = "Job [pageof] [filename]";
+        s.r_mark = s.top_strip = true;
+        s.job_color_row = "Red", s.job_color = "0 1 1 0";
+        imposed r;
+        impose(r, coloured_pages(2), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page.has_value());
+        auto pt = [](double mm) { return mm / 25.4 * 72; };
+        const double x0 = 162.99, y0 = 233.86, x1 = x0 + page_w + pt(5);
+        // The bottom-left cell's left mark on its lower trim line, and the
+        // fold mark under the middle of its trim.
+        EXPECT_TRUE(is_dark(page->darkest_near(x0 - pt(4.5), y0 + pt(3), 1)));
+        EXPECT_TRUE(is_dark(page->darkest_near(x0 + page_w / 2, y0 - pt(4.5), 1)));
+        EXPECT_TRUE(is_dark(page->darkest_near(x0 + page_w - pt(3), y0 - pt(4.5), 1)));
+        // Between the columns the marks stand only with "Inner".
+        const auto gutter = page->darkest_near(x0 + page_w + pt(2.5), y0 + pt(3), 1);
+        EXPECT_EQ(is_dark(gutter), inner);
+        EXPECT_TRUE(is_white(page->at_point(x0 + page_w + pt(2.5), y0 + page_h / 2 + 20)));
+        EXPECT_TRUE(near_colour(page->at_point(x1 + page_w / 2, y0 + page_h / 2), palette[0]));
+        const auto text = test::run_program({"pdftotext", r.out.string(), "-"});
+        EXPECT_NE(text.output.find("Job 1 of 2 in.pdf"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("Job 2 of 2 in.pdf"), std::string::npos) << text.output;
+        const auto fonts = test::run_program({"pdffonts", r.out.string()});
+        EXPECT_NE(fonts.output.find("OpenSans-Bold"), std::string::npos) << fonts.output;
+        EXPECT_EQ(test::mutool_draw(r.out).exit_code, 0);
+    }
+}
+
+TEST(ups_engine, plate_pieces_drawn_by_the_engine) {
+    auto s = sheet_settings();
+    s.opa = true;
+    imposed r;
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    ups_engine engine(state, clock);
+    engine.settings() = s;
+    engine.plate().name = "Plate 20";
+    engine.plate().pl_x = 340, engine.plate().pl_y = 500, engine.plate().pl_o = 20, engine.plate().pl_g = 10;
+    engine.plate().sheet_outline = engine.plate().side_lay = true;
+    engine.plate().plate_desc = "Plate [page] of [filename]";
+    const std::string input = coloured_pages(1);
+    const auto in = r.dir / "in.pdf";
+    test::write_bytes(in, input);
+    engine.begin_file(in);
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    const auto out = r.dir / "in_ups.pdf";
+    ASSERT_TRUE(engine.write_pdf(in, out, r.user).written);
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto sizes = test::pdfinfo_page_sizes(out);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, 963.78, 0.01);
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_NE(bytes.find("stream\r\n1 0 0 1 28.345 56.690 cm \r0 0 907.09 1275.59 re s\rq .5 w "), std::string::npos);
+    EXPECT_NE(bytes.find("Td (Plate 1 of in.pdf)Tj ET Q"), std::string::npos);
+    // The colour letters stand over the description, so the text is
+    // checked in the content rather than read back.
+    EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+}
+
 struct run_fixture {
     test::temp_folder dir;
     app_state state;
