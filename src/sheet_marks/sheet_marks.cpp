@@ -177,4 +177,9 @@ std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int
     return t + " Q\r";
 }
 
+std::string sheet_centre_line(const sheet_frame& f, bool vertical, std::string_view cmyk) {
+    const std::string line = vertical ? segment(f, f.osx / 2, 0, f.osx / 2, f.osy) : segment(f, 0, f.osy / 2, f.osx, f.osy / 2);
+    return "q " + colour(cmyk) + " K\r" + line + " Q\r";
+}
+
 }  // namespace orvane::sheets

@@ -85,4 +85,8 @@ std::string job_description(const sheet_frame& f, std::string_view text, std::st
 std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int64_t columns,
                                std::string_view cmyk);
 
+// One line in `cmyk` across the sheet's middle: vertical (between halves
+// side by side) or horizontal (between halves one above the other).
+std::string sheet_centre_line(const sheet_frame& f, bool vertical, std::string_view cmyk);
+
 }  // namespace orvane::sheets

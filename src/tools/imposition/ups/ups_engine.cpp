@@ -9,6 +9,7 @@
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/imposition/ups/ups_halves.h"
 #include "tools/imposition/ups/ups_layout.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "tools/imposition/ups/ups_step_repeat.h"
@@ -99,19 +100,38 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
 
     // Every sheet is laid out before a byte is written, so a sheet that
     // would hold no copy stops the file with nothing to delete.
+    const bool halves = !settings_.mixed && (settings_.turn || settings_.tumble);
+    const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
     std::vector<ups_layout> layouts;
-    layouts.reserve(boxes.size());
-    for (const auto& box : boxes) {
-        auto r = ups_sheet_layout(settings_, box, u, plate_);
-        if (r.untick_back_side) {
+    halves_plan halves_sheets;
+    std::int64_t sheet_count = 0;
+    if (halves) {
+        halves_sheets = ups_halves_plan(settings_, forms, boxes, u, axis);
+        if (halves_sheets.untick_mixed_and_back_side) {
+            settings_.mixed = false;
             settings_.back_side = false;
             view_.back_side_enabled = false;
         }
-        if (!r.ok) {
-            user.message(r.message);
+        if (!halves_sheets.ok) {
+            user.message(halves_sheets.message);
             return outcome;
         }
-        layouts.push_back(std::move(r.layout));
+        sheet_count = static_cast<std::int64_t>(halves_sheets.sheets.size());
+    } else {
+        layouts.reserve(boxes.size());
+        for (const auto& box : boxes) {
+            auto r = ups_sheet_layout(settings_, box, u, plate_);
+            if (r.untick_back_side) {
+                settings_.back_side = false;
+                view_.back_side_enabled = false;
+            }
+            if (!r.ok) {
+                user.message(r.message);
+                return outcome;
+            }
+            layouts.push_back(std::move(r.layout));
+        }
+        sheet_count = static_cast<std::int64_t>(layouts.size());
     }
 
     pdf::copy_writer_options options;
@@ -127,7 +147,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     file.plate = plate_;
     file.file_name = pdf_in.filename().string();
     file.date = base::current_date_string(clock_);
-    file.sheet_count = static_cast<std::int64_t>(layouts.size());
+    file.sheet_count = sheet_count;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const ups_numbering n{c.state.last_obj};
@@ -135,18 +155,28 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         c.out.write_object(n.page_tree(),
                            without_final_cr(ups_page_tree_text(n.page_tree(), file.sheet_count)));
-        write_step_repeat_sheets(file, forms, layouts, n, font_object,
-                                 [&](std::int64_t number, std::string_view text) {
-                                     c.out.write_object(number, without_final_cr(text));
-                                 });
+        const auto emit = [&](std::int64_t number, std::string_view text) {
+            c.out.write_object(number, without_final_cr(text));
+        };
+        if (halves) {
+            write_halves_sheets(file, halves_sheets, axis, static_cast<std::int64_t>(forms.size()), n, font_object,
+                                emit);
+        } else {
+            write_step_repeat_sheets(file, forms, layouts, n, font_object, emit);
+        }
         return std::nullopt;
     };
     bool filter_warning = state_.filter_warning;
     const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
     state_.filter_warning = filter_warning;
     if (!result.written) return outcome;
-    const auto& last = layouts.back();
-    counts_ = {last.ocol, last.orow, last.total(), 'P'};
+    if (halves) {
+        const auto& last = halves_sheets.sheets.back().layout;
+        counts_ = {last.ocol, last.orow, last.cells(), 'P'};
+    } else {
+        const auto& last = layouts.back();
+        counts_ = {last.ocol, last.orow, last.total(), 'P'};
+    }
     outcome.written = true;
     outcome.output = pdf_out;
     outcome.mess = settings_.mixed ? ups_cards_text(pdf_out.filename().string(), counts_.total)

@@ -14,6 +14,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "tools/imposition/ups/ups_step_repeat.h"
@@ -24,40 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using geometry::unit;
 
-class fixed_clock final : public base::clock_port {
-public:
-    std::chrono::system_clock::time_point now() const override {
-        return std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 20517 + 12);  // 2026-03-05
-    }
-};
-
-struct colour {
-    double r, g, b;
-};
-const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
-
-constexpr double page_w = 283.46, page_h = 396.85;  // 100 by 140 mm
-
-// Solid pages with a black square 5 points in from the top-left corner that
-// shows where the page's head went.
-std::string coloured_pages(int count) {
-    test::pdf_builder b;
-    for (int i = 0; i < count; ++i) {
-        const colour& c = palette[i % 6];
-        test::page_spec p;
-        p.media = test::box{0, 0, page_w, page_h};
-        p.content = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " rg 0 0 " +
-                    std::to_string(page_w) + " " + std::to_string(page_h) + " re f 0 0 0 rg 5 " +
-                    std::to_string(page_h - 15) + " 10 10 re f";
-        b.add_page(p);
-    }
-    return b.build();
-}
-
-bool is_dark(const test::rgb& p) { return p.r + p.g + p.b < 150; }
-bool near_colour(const test::rgb& p, const colour& c) {
-    return std::abs(p.r - c.r * 255) < 40 && std::abs(p.g - c.g * 255) < 40 && std::abs(p.b - c.b * 255) < 40;
-}
+using test::coloured_pages;
+using test::fixed_clock;
+using test::is_dark;
+using test::is_white;
+using test::near_colour;
+using test::page_h;
+using test::page_w;
+using test::palette;
+using test::pt;
 
 ups_settings sheet_settings() {
     ups_settings s;
@@ -265,7 +241,6 @@ TEST(ups_engine, refusals_leave_no_file) {
     }
 }
 
-bool is_white(const test::rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235; }
 
 TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
     for (const bool inner : {false, true}) {
@@ -284,7 +259,6 @@ TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto page = test::render_page(r.out, 1);
         ASSERT_TRUE(page.has_value());
-        auto pt = [](double mm) { return mm / 25.4 * 72; };
         const double x0 = 162.99, y0 = 233.86, x1 = x0 + page_w + pt(5);
         // The bottom-left cell's left mark on its lower trim line, and the
         // fold mark under the middle of its trim.
