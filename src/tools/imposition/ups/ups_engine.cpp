@@ -11,6 +11,7 @@
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/ups/ups_halves.h"
 #include "tools/imposition/ups/ups_layout.h"
+#include "tools/imposition/ups/ups_mixed.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "tools/imposition/ups/ups_step_repeat.h"
 
@@ -100,12 +101,29 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
 
     // Every sheet is laid out before a byte is written, so a sheet that
     // would hold no copy stops the file with nothing to delete.
-    const bool halves = !settings_.mixed && (settings_.turn || settings_.tumble);
+    const bool mixed = settings_.mixed;
+    const bool halves = !mixed && (settings_.turn || settings_.tumble);
     const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
     std::vector<ups_layout> layouts;
     halves_plan halves_sheets;
+    mixed_plan mixed_sheets;
     std::int64_t sheet_count = 0;
-    if (halves) {
+    if (mixed) {
+        // The plan applies the lasting changes ("Mixed Layout" and "Back
+        // Side" unticked) as the sheets go; they stay after a stop too.
+        ups_settings lasting = settings_;
+        mixed_sheets = ups_mixed_plan(lasting, forms, boxes, u, plate_);
+        if (!lasting.mixed && settings_.mixed) {
+            settings_.mixed = false;
+            settings_.back_side = false;
+            view_.back_side_enabled = false;
+        }
+        if (!mixed_sheets.ok) {
+            user.message(mixed_sheets.message);
+            return outcome;
+        }
+        sheet_count = static_cast<std::int64_t>(mixed_sheets.sheets.size());
+    } else if (halves) {
         halves_sheets = ups_halves_plan(settings_, forms, boxes, u, axis);
         if (halves_sheets.untick_mixed_and_back_side) {
             settings_.mixed = false;
@@ -158,7 +176,9 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         const auto emit = [&](std::int64_t number, std::string_view text) {
             c.out.write_object(number, without_final_cr(text));
         };
-        if (halves) {
+        if (mixed) {
+            write_mixed_sheets(file, mixed_sheets, static_cast<std::int64_t>(forms.size()), n, font_object, emit);
+        } else if (halves) {
             write_halves_sheets(file, halves_sheets, axis, static_cast<std::int64_t>(forms.size()), n, font_object,
                                 emit);
         } else {
@@ -170,7 +190,10 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
     state_.filter_warning = filter_warning;
     if (!result.written) return outcome;
-    if (halves) {
+    if (mixed) {
+        const auto& last = mixed_sheets.sheets.back().layout;
+        counts_ = {last.ocol, last.orow, last.total(), last.pmode};
+    } else if (halves) {
         const auto& last = halves_sheets.sheets.back().layout;
         counts_ = {last.ocol, last.orow, last.cells(), 'P'};
     } else {
@@ -179,7 +202,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     }
     outcome.written = true;
     outcome.output = pdf_out;
-    outcome.mess = settings_.mixed ? ups_cards_text(pdf_out.filename().string(), counts_.total)
+    outcome.mess = mixed ? ups_cards_text(pdf_out.filename().string(), counts_.total)
                                    : ups_created_text(pdf_out.filename().string(), counts_.ocol, counts_.orow,
                                                       counts_.pmode);
     return outcome;

@@ -34,10 +34,14 @@ std::string too_many(const char* what) {
     return std::string("The number of ") + what + " is too large (at most " + std::to_string(max_count) + ").";
 }
 
-std::string size_message(double w, double h, double osx, double osy) {
+}  // namespace
+
+std::string ups_no_copy_text(double w, double h, double osx, double osy) {
     return std::string(ups_page_size_text) + "\rPage size : " + short_number(w) + "x" + short_number(h) +
            "\rSheet size : " + short_number(osx) + "x" + short_number(osy);
 }
+
+namespace {
 
 // Scaling and fit to page: the copy's size and the matrix it is drawn with.
 void scale_step(ups_layout& l, const ups_settings& s) {
@@ -90,6 +94,16 @@ void scale_step(ups_layout& l, const ups_settings& s) {
 
 }  // namespace
 
+bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::unit u, ups_layout& l) {
+    l.pg_width = box.width;
+    l.pg_height = box.height;
+    l.cell_wd = geometry::pref_units(box.width, u);
+    l.cell_ht = geometry::pref_units(box.height, u);
+    if (!(l.cell_wd > 0) || !(l.cell_ht > 0)) return false;
+    scale_step(l, s);
+    return l.cell_wd > 0 && l.cell_ht > 0 && std::isfinite(l.cell_wd) && std::isfinite(l.cell_ht);
+}
+
 std::int64_t ups_typed_count(const std::string& text) { return clamp_count(read_number(text)); }
 
 std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
@@ -112,21 +126,14 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
                                    const sheets::plate& plate) {
     ups_layout_result r;
     ups_layout& l = r.layout;
-    l.pg_width = box.width;
-    l.pg_height = box.height;
-    l.cell_wd = geometry::pref_units(box.width, u);
-    l.cell_ht = geometry::pref_units(box.height, u);
-    const double page_w = l.cell_wd, page_h = l.cell_ht;
+    const double page_w = geometry::pref_units(box.width, u), page_h = geometry::pref_units(box.height, u);
     l.osx = read_number(s.sh_wd);
     l.osy = read_number(s.sh_ht);
     auto no_copy = [&] {
-        r.message = size_message(page_w, page_h, l.osx, l.osy);
+        r.message = ups_no_copy_text(page_w, page_h, l.osx, l.osy);
         return r;
     };
-    if (!(l.cell_wd > 0) || !(l.cell_ht > 0)) return no_copy();
-    scale_step(l, s);
-    if (!(l.cell_wd > 0) || !(l.cell_ht > 0) || !std::isfinite(l.cell_wd) || !std::isfinite(l.cell_ht))
-        return no_copy();
+    if (!ups_scaled_page(s, box, u, l)) return no_copy();
 
     l.opx = read_number(s.prt_wd);
     l.opy = read_number(s.prt_ht);
@@ -223,7 +230,7 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_
                                                geometry::unit u) {
     const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
     const double osx = read_number(s.sh_wd), osy = read_number(s.sh_ht);
-    if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy)) return size_message(w, h, osx, osy);
+    if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy)) return ups_no_copy_text(w, h, osx, osy);
     return std::nullopt;
 }
 

@@ -54,6 +54,11 @@ struct ups_layout_result {
     bool untick_back_side = false;
 };
 
+// The copy of a page after scaling and fit to page: pg_width, pg_height,
+// cell_wd, cell_ht, the factors and scale_str of the layout; false when the
+// copy has no area.
+bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::unit u, ups_layout& l);
+
 // One sheet for a page whose box is `box`. A sheet that would hold no copy
 // (a page without area, counts of 0 or less), and counts beyond the typed
 // count limit, stop the file.
@@ -79,5 +84,8 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_
                                                geometry::unit u);
 
 inline constexpr const char* ups_page_size_text = "Page size exceeds print size.";
+// The message that stops a file on which no copy fits: the page's and the
+// sheet's sizes in the preferred unit.
+std::string ups_no_copy_text(double page_w, double page_h, double osx, double osy);
 
 }  // namespace orvane
