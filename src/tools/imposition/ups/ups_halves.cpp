@@ -18,11 +18,7 @@ namespace {
 
 using geometry::read_number;
 
-double mm_in_unit(double millimetres, geometry::unit u) {
-    return geometry::pref_units(read_number(geometry::mm(millimetres)), u);
-}
-
-std::int64_t even(std::int64_t n) { return n <= 0 ? 0 : 2 * (n / 2); }
+constexpr auto even = ups_even;
 
 }  // namespace
 
@@ -41,10 +37,8 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     l.bleed = read_number(s.bleed);
     l.bleed_length = read_number(s.bleed_length);
     l.bleed_offset = read_number(s.bleed_offset);
-    const double mark_allow = s.cut_marks ? l.bleed_offset + l.bleed_length : 0;
-    const double five = mm_in_unit(5, u);
-    const double side_allow = s.r_mark && five > mark_allow ? five : mark_allow;
-    const double top_allow = s.top_strip && five > mark_allow ? five : mark_allow;
+    const auto room = ups_mark_room_of(s, u);
+    const double mark_allow = room.mark, side_allow = room.side, top_allow = room.top;
     l.centre_gap = read_number(s.c_margin);
     const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
     const bool turn = axis == halves_axis::side_by_side;
@@ -286,11 +280,7 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
         return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
     });
     if (s.sheet_centre) t += sheets::sheet_centre_line(frame, axis == halves_axis::side_by_side, s.cut_mark_color);
-    if (s.opa) {
-        t += sheets::opa_marks({sheets::pt(u, read_number(s.sh_wd)), sheets::pt(u, read_number(s.sh_ht)),
-                                sheets::pt(u, read_number(s.s_margin)), sheets::pt(u, read_number(s.t_margin)),
-                                sheets::pt(u, read_number(s.w_margin))});
-    }
+    if (s.opa) t += ups_opa_marks(s, u);
     return t;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
+#include "sheet_marks/sheet_objects.h"
 
 namespace orvane {
 
@@ -104,6 +105,20 @@ bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::u
     return l.cell_wd > 0 && l.cell_ht > 0 && std::isfinite(l.cell_wd) && std::isfinite(l.cell_ht);
 }
 
+ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u) {
+    ups_mark_room r;
+    r.mark = s.cut_marks ? read_number(s.bleed_offset) + read_number(s.bleed_length) : 0;
+    const double five = mm_in_unit(5, u);
+    r.side = s.r_mark && five > r.mark ? five : r.mark;
+    r.top = s.top_strip && five > r.mark ? five : r.mark;
+    return r;
+}
+
+std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
+    auto p = [u](const std::string& field) { return read_number(geometry::points(read_number(field), u)); };
+    return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
+}
+
 std::int64_t ups_typed_count(const std::string& text) { return clamp_count(read_number(text)); }
 
 std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
@@ -142,10 +157,10 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     l.bleed_offset = read_number(s.bleed_offset);
     l.ogx = read_number(s.xg);
     l.ogy = read_number(s.yg);
-    l.mark_allow = s.cut_marks ? l.bleed_offset + l.bleed_length : 0;
-    const double five = mm_in_unit(5, u);
-    l.side_allow = s.r_mark && five > l.mark_allow ? five : l.mark_allow;
-    l.top_allow = s.top_strip && five > l.mark_allow ? five : l.mark_allow;
+    const auto room = ups_mark_room_of(s, u);
+    l.mark_allow = room.mark;
+    l.side_allow = room.side;
+    l.top_allow = room.top;
 
     const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
     if (typed_cols > max_count) {

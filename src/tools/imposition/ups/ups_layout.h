@@ -70,6 +70,20 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
 // gutter; at most one more than the typed count limit.
 std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved);
 
+// The room kept for marks around the cells when they are counted: the cut
+// marks' on every side, raised to 5 mm beside the cells for the side
+// register marks and above them for the top colour strip.
+struct ups_mark_room {
+    double mark = 0, side = 0, top = 0;
+};
+ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u);
+
+// A count made even (halves of a sheet), never below 0.
+inline std::int64_t ups_even(std::int64_t n) { return n <= 0 ? 0 : 2 * (n / 2); }
+
+// The OPA marks of an upright sheet of the settings' size.
+std::string ups_opa_marks(const ups_settings& s, geometry::unit u);
+
 // A typed count: the number the text starts with, cut toward zero; at most
 // one more than the typed count limit, so that a check can refuse it.
 std::int64_t ups_typed_count(const std::string& text);

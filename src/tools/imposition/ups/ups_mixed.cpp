@@ -18,11 +18,7 @@ namespace {
 
 using geometry::read_number;
 
-double mm_in_unit(double millimetres, geometry::unit u) {
-    return geometry::pref_units(read_number(geometry::mm(millimetres)), u);
-}
-
-std::int64_t even(std::int64_t n) { return n <= 0 ? 0 : 2 * (n / 2); }
+constexpr auto even = ups_even;
 
 // A count from a quotient, cut toward zero, never below 0 and at most one
 // past the typed-count limit.
@@ -52,10 +48,10 @@ bool common_layout(mixed_result& r, const ups_settings& s, const ups_page_box& b
                                      l.osy);
         return false;
     }
-    l.cut_space = s.cut_marks ? l.bleed_offset + l.bleed_length : 0;
-    const double five = mm_in_unit(5, u);
-    l.side_space = s.r_mark && five > l.cut_space ? five : l.cut_space;
-    l.top_space = s.top_strip && five > l.cut_space ? five : l.cut_space;
+    const auto room = ups_mark_room_of(s, u);
+    l.cut_space = room.mark;
+    l.side_space = room.side;
+    l.top_space = room.top;
     return true;
 }
 

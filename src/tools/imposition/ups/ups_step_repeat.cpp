@@ -9,14 +9,6 @@
 
 namespace orvane {
 
-namespace {
-
-using geometry::read_number;
-
-double p(double length, geometry::unit u) { return read_number(geometry::points(length, u)); }
-
-}  // namespace
-
 std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet, const ups_numbering& n,
                                 std::int64_t font_object) {
     const auto& l = *sheet.layout;
@@ -111,12 +103,8 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
         t += ups_cut_marks(f, sheet, cells);
     }
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
-    if (s.opa) {
-        // Every sheet of this writer stands upright.
-        t += sheets::opa_marks({p(read_number(s.sh_wd), u), p(read_number(s.sh_ht), u),
-                                p(read_number(s.s_margin), u), p(read_number(s.t_margin), u),
-                                p(read_number(s.w_margin), u)});
-    }
+    // Every sheet of this writer stands upright.
+    if (s.opa) t += ups_opa_marks(s, u);
     return t;
 }
 

@@ -10,6 +10,8 @@
 #include "base/ports.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
+#include "geometry/number_text.h"
+#include "tools/imposition/ups/ups_layout.h"
 
 namespace orvane::test {
 
@@ -47,5 +49,10 @@ inline bool near_colour(const rgb& p, const colour& c) {
     return std::abs(p.r - c.r * 255) < 40 && std::abs(p.g - c.g * 255) < 40 && std::abs(p.b - c.b * 255) < 40;
 }
 inline double pt(double mm) { return mm / 25.4 * 72; }
+
+// A page of w x h millimetres as the reader gives its box in points.
+inline ups_page_box page_mm(double w, double h) {
+    return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
+}
 
 }  // namespace orvane::test

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geometry/number_text.h"
+#include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_layout.h"
 
 namespace orvane {
