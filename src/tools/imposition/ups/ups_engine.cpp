@@ -9,6 +9,7 @@
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
 #include "tools/imposition/ups/ups_halves.h"
 #include "tools/imposition/ups/ups_layout.h"
 #include "tools/imposition/ups/ups_mixed.h"
@@ -43,7 +44,29 @@ pdf::reader_options ups_reader_options() {
 
 ups_engine::ups_engine(app_state& state, const base::clock_port& clock) : state_(state), clock_(clock) {
     reader_.options = ups_reader_options();
+    // The engine starts where the window's opening leaves the form, so a
+    // replayed step applies its line over the same values with or without
+    // a window.
+    form().open();
 }
+
+ups_form ups_engine::form(ups_form::custom_color custom, base::user_port* user) {
+    return ups_form(settings_, plate_, view_, geometry::unit_from_text(state_.pref_unit),
+                    {&state_.default_group_name, &state_.default_group_val, &state_.default_plate_name,
+                     &state_.default_plate_val},
+                    std::move(custom), user);
+}
+
+void ups_engine::load_script(base::line_reader& script) {
+    // A script that ends here applies nothing.
+    const auto line = script.read_line();
+    if (!line) return;
+    form().apply_line(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void ups_engine::write_script(base::line_writer& script) { write_ups_step(script, settings_); }
 
 std::optional<std::string> ups_engine::check_run() {
     if (settings_.auto_size &&

@@ -14,14 +14,10 @@
 #include "sheet_marks/sheet_plate.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
+#include "tools/imposition/ups/ups_form.h"
 #include "tools/imposition/ups/ups_settings.h"
 
 namespace orvane {
-
-// What the window shows besides the settings.
-struct ups_view {
-    bool back_side_enabled = false;
-};
 
 // What the last written file left for the run's sentence.
 struct ups_counts {
@@ -43,9 +39,16 @@ public:
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
     void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
 
     ups_settings& settings() { return settings_; }
     ups_view& view() { return view_; }
+    // The settings, the plate and the view with their option rules, in the
+    // preferred unit and with the application's named sheet sets and
+    // plates. `custom` answers the colour popup's "Custom" row; `user`
+    // shows the form's one message.
+    ups_form form(ups_form::custom_color custom = {}, base::user_port* user = nullptr);
     sheets::plate& plate() { return plate_; }
     const ups_counts& counts() const { return counts_; }
     const pdf::reader_state& reader() const { return reader_; }

@@ -15,7 +15,9 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/ups/ups_fixture.h"
+#include "scripts/headless_host.h"
 #include "tools/imposition/ups/ups_engine.h"
+#include "tools/tool_engines.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "tools/imposition/ups/ups_step_repeat.h"
 
@@ -380,6 +382,68 @@ TEST(ups_engine, run_summaries_and_stops) {
         EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 rows.");
         EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
     }
+}
+
+TEST(ups_engine, recorded_step_replays_to_the_same_file_and_runs_headless) {
+    test::temp_folder dir;
+    const std::string input = coloured_pages(2);
+    test::write_bytes(dir / "rec.pdf", input);
+    // Recording: the run appends the step.
+    app_state recording;
+    recording.pref_unit = "mm";
+    recording.run_mode = "n";
+    recording.script_file_out.open(dir / "rec.sts", false);
+    fixed_clock clock;
+    ups_engine recorder(recording, clock);
+    auto f = recorder.form();
+    f.set_rows("2");
+    f.set_columns("2");
+    f.set_cut_marks(true);
+    recorder.settings().xg = "5", recorder.settings().yg = "5";
+    recorder.settings().job_desc = "Job [page]";
+    f.set_mixed(false);
+    recording.files = {dir / "rec.pdf"};
+    test::recording_user_port user;
+    test::recording_opener opener;
+    ASSERT_EQ(run_tool(ups_tool_description(), recorder, recording, user, opener).written, 1);
+    const std::string script = recording.script_file_out.text();
+    ASSERT_EQ(script.rfind("ups\r\nset_names~0|", 0), 0u) << script;
+    const std::string line = script.substr(5, script.find("\r\n", 5) - 5);
+    const std::string recorded = test::read_bytes(dir / "rec_ups.pdf");
+
+    // Replaying on a fresh copy of the input gives the same bytes.
+    test::write_bytes(dir / "rep.pdf", input);
+    app_state replaying;
+    replaying.pref_unit = "mm";
+    replaying.run_mode = "r";
+    ups_engine replayer(replaying, clock);
+    base::line_reader reader;
+    reader.open_text(line + "\r\n");
+    replayer.load_script(reader);
+    EXPECT_EQ(replayer.settings(), recorder.settings());
+    replaying.files = {dir / "rep.pdf"};
+    ASSERT_EQ(run_tool(ups_tool_description(), replayer, replaying, user, opener).written, 1);
+    std::string replayed = test::read_bytes(dir / "rep_ups.pdf");
+    // The job description names its file; everything else is equal.
+    for (auto at = replayed.find("rep.pdf"); at != std::string::npos; at = replayed.find("rep.pdf", at)) {
+        replayed.replace(at, 7, "rec.pdf");
+    }
+    EXPECT_EQ(replayed.size(), recorded.size());
+    EXPECT_TRUE(replayed == recorded);
+
+    // The headless host runs the step from the same line.
+    test::write_bytes(dir / "rec2.pdf", input);
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "ups", line, {dir / "rec2.pdf"}, user);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(dir / "rec2_ups.pdf");
+    std::string headless = test::read_bytes(dir / "rec2_ups.pdf");
+    for (auto at = headless.find("rec2.pdf"); at != std::string::npos; at = headless.find("rec2.pdf", at)) {
+        headless.replace(at, 8, "rec.pdf");
+    }
+    // The headless host's clock is the system's: only the date may differ.
+    EXPECT_EQ(headless.size(), recorded.size());
 }
 
 }  // namespace
