@@ -4,6 +4,7 @@
 #include "scripts/scripts_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/imposition/ups/ups_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -15,6 +16,7 @@ void register_windows() {
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
+    ui::register_tool_window("ups", ui::make_ups_window);
 }
 
 }  // namespace orvane::tools
