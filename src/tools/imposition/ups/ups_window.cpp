@@ -8,10 +8,12 @@
 #include <QTabWidget>
 
 #include "geometry/colors.h"
+#include "sheet_marks/description_file.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
+#include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -220,6 +222,33 @@ void ups_window::build_controls() {
     job_color_ = text("job_color", 725, 300, 60, Qt::AlignLeft);
     plate_desc_ = text("plate_desc", 446, 444, 250, Qt::AlignLeft);
     plate_desc_size_ = text("plate_desc_size", 700, 444, 40);
+    // "Save Desc." and "Load Desc.": laid out hidden, bound all the same.
+    auto push = [&](const char* name, const char* caption, int x, int y) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        place(b, name, x, y, 80, field_height);
+        return b;
+    };
+    auto* save_desc = push("PushButton6", "Save Desc.", 764, 367);
+    auto* load_desc = push("PushButton7", "Load Desc.", 764, 444);
+    connect(save_desc, &QPushButton::clicked, this, [this] {
+        sheets::save_descriptions(state().plate_desc_folder, {ups().settings().job_desc, ups().plate().plate_desc},
+                                  user());
+    });
+    connect(load_desc, &QPushButton::clicked, this, [this] {
+        const auto pair = sheets::load_descriptions(state().plate_desc_folder, user());
+        if (!pair) return;
+        // A text naming variables in braces is filled in by the user first.
+        auto filled = [this](const std::string& text, const char* title) {
+            if (text.find('{') == std::string::npos) return text;
+            return from_qt(get_variables::run(QString::fromUtf8(title), to_qt(text), this));
+        };
+        ups().settings().job_desc = filled(pair->job, "Data for Job Description");
+        if (ups().plate().chosen()) ups().plate().plate_desc = filled(pair->plate, "Data for Plate Description");
+        show_form();
+    });
+    save_desc->hide();
+    load_desc->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{auto_, fit_page_, back_side_, r_mark_, top_strip_, side_lay_,
                                                       sheet_outline_, plate_names_, plate_label_, job_color_picker_,
                                                       cut_mark_color_, job_color_, plate_desc_, plate_desc_size_})

@@ -2,6 +2,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <filesystem>
 #include <QTabWidget>
 #include <QtTest>
 #include <cstdlib>
@@ -31,6 +34,7 @@ private slots:
     void opening_shows_the_defaults_the_engine_holds();
     void units_follow_the_preferred_unit();
     void layout_modes_show_and_hide_their_controls();
+    void descriptions_save_and_load();
     void layout_and_screenshot();
 };
 
@@ -98,6 +102,26 @@ void ups_window_test::layout_modes_show_and_hide_their_controls() {
     QTest::keyClicks(rows, QStringLiteral("3"));
     QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Rotate"));
     QCOMPARE(w.ups().settings().rows, std::string("3"));
+}
+
+void ups_window_test::descriptions_save_and_load() {
+    const QTemporaryDir dir;
+    app_state state;
+    state.pref_unit = "mm";
+    state.plate_desc_folder = std::filesystem::path(dir.path().toStdString()) / "plate_desc.txt";
+    ups_window w(nullptr, state);
+    auto* job = w.findChild<QLineEdit*>("job_desc");
+    QTest::keyClicks(job, QStringLiteral("Job [page]"));
+    w.findChild<QPushButton*>("PushButton6")->click();
+    QFile saved(QString::fromStdString(state.plate_desc_folder.string()));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("Job [page]|"));
+    job->selectAll();
+    QTest::keyClick(job, Qt::Key_Backspace);
+    QCOMPARE(w.ups().settings().job_desc, std::string());
+    w.findChild<QPushButton*>("PushButton7")->click();
+    QCOMPARE(job->text(), QStringLiteral("Job [page]"));
+    QCOMPARE(w.ups().settings().job_desc, std::string("Job [page]"));
 }
 
 void ups_window_test::layout_and_screenshot() {
