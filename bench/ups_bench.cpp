@@ -13,10 +13,9 @@
 
 #include "base/file_io.h"
 #include "base/ports.h"
-#include "tools/imposition/ups/ups_engine.h"
-
 #include "bench_user_port.h"
 #include "generated_pdf.h"
+#include "tools/imposition/ups/ups_engine.h"
 
 namespace {
 
@@ -38,15 +37,16 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
 }
 
 void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024, r.status,
-                bench::megabytes(out));
+    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
+                r.status, bench::megabytes(out));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2'000;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_ups_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_ups_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
     if (!orvane::base::write_file_atomic(in, bench::generate_pdf(pages)).ok) {
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     const auto out = folder / "in_ups.pdf";
     report("read + step and repeat 2x2", bench::run_in_child([&] { return impose_once(in, out); }), out);
     const auto copied = folder / "qpdf_pages.pdf";
-    report("qpdf --empty --pages in", bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}),
-           copied);
+    report("qpdf --empty --pages in",
+           bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}), copied);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the imposed output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

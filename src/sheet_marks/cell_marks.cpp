@@ -25,13 +25,14 @@ std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom
     return cells;
 }
 
-std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_edges edges, edge_style style) {
+std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_edges edges,
+                            edge_style style) {
     const bool single = style == edge_style::bottom_top_left_right;
     const char* end = single ? "\r" : " \r";
     std::string t;
     auto mark = [&](double x1, double y1, double x2, double y2) {
-        t += geometry::spoints(x1, u) + " " + geometry::spoints(y1, u) + " m " + geometry::spoints(x2, u) + " " +
-             geometry::spoints(y2, u) + " l s" + end;
+        t += geometry::spoints(x1, u) + " " + geometry::spoints(y1, u) + " m " + geometry::spoints(x2, u) +
+             " " + geometry::spoints(y2, u) + " l s" + end;
     };
     const double b = g.bleed, near = g.offset, far = g.offset + g.length;
     auto across = [&](double y_from, double y_to) {

@@ -32,9 +32,9 @@ std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom
 
 // What one cell's marks are made of, lengths in the preferred unit.
 struct cell_mark_geometry {
-    double width = 0, height = 0;      // the cell, bleed included
+    double width = 0, height = 0;  // the cell, bleed included
     double bleed = 0, offset = 0, length = 0;
-    double trim_wd = 0, trim_ht = 0;   // the cell less twice the bleed
+    double trim_wd = 0, trim_ht = 0;  // the cell less twice the bleed
     // Panels along the bottom and top edges, and along the left and right.
     std::int64_t across_panels = 1, up_panels = 1;
 };
@@ -50,7 +50,8 @@ enum class edge_style { bottom_top_left_right, left_right_bottom_top };
 
 // The marks of the edges asked for, in the cell's own frame: each edge its
 // two corner marks, then its fold marks. No colour, no graphics state.
-std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_edges edges, edge_style style);
+std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_edges edges,
+                            edge_style style);
 
 // The outer edges of a grid cell: the first and last column and row.
 cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_t columns, bool inner);
@@ -59,15 +60,16 @@ cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_
 // move to the cell's corner, CR; with cut marks on the stroke colour (black
 // for an empty text) and the marks of the edges `edges` gives; "Q" CR.
 template <class EdgeTest>
-std::string cut_mark_pass(geometry::unit u, const std::vector<placed_cell>& cells, const cell_mark_geometry& g,
-                          bool cut_marks, std::string_view cmyk, EdgeTest edges);
+std::string cut_mark_pass(geometry::unit u, const std::vector<placed_cell>& cells,
+                          const cell_mark_geometry& g, bool cut_marks, std::string_view cmyk, EdgeTest edges);
 
 std::string cell_group_start(double x, double y);
 std::string stroke_colour(std::string_view cmyk);
 
 template <class EdgeTest>
-std::string cut_mark_pass(geometry::unit u, const std::vector<placed_cell>& cells, const cell_mark_geometry& g,
-                          bool cut_marks, std::string_view cmyk, EdgeTest edges) {
+std::string cut_mark_pass(geometry::unit u, const std::vector<placed_cell>& cells,
+                          const cell_mark_geometry& g, bool cut_marks, std::string_view cmyk,
+                          EdgeTest edges) {
     std::string t;
     const std::string colour = cut_marks ? stroke_colour(cmyk) : std::string();
     for (const auto& c : cells) {

@@ -20,7 +20,8 @@ description_pair read_description_pair(std::string_view text) {
     return pair;
 }
 
-bool save_descriptions(const std::filesystem::path& file, const description_pair& pair, base::user_port& user) {
+bool save_descriptions(const std::filesystem::path& file, const description_pair& pair,
+                       base::user_port& user) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec) && !user.question("Replace existing description ?")) return false;
     // Written beside the old file and renamed over it, so a failed write

@@ -24,7 +24,8 @@ description_pair read_description_pair(std::string_view text);
 // "Save Desc.": asks "Replace existing description ?" when the file exists
 // (No keeps it), then writes the pair atomically. On failure shows "Unable
 // to save description." and the old file stays as it was.
-bool save_descriptions(const std::filesystem::path& file, const description_pair& pair, base::user_port& user);
+bool save_descriptions(const std::filesystem::path& file, const description_pair& pair,
+                       base::user_port& user);
 
 // "Load Desc.": the saved pair, or after "Saved description not available."
 // nothing when there is no file (or it cannot be read).

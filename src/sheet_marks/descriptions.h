@@ -18,7 +18,7 @@ struct description_fields {
     std::string_view file_name;  // "[filename]"
     std::int64_t side = 0;       // "[page]"; "[pageof]" is "side of count"
     std::int64_t side_count = 0;
-    std::string_view date;       // "[date]"
+    std::string_view date;  // "[date]"
 };
 
 // Replaces the first "[filename]", "[pageof]", "[page]" and "[date]" (in that

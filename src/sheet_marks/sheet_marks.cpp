@@ -32,8 +32,8 @@ std::string side_lay_label(const sheet_frame& f, double x, double y, const std::
 // outer end `outer`, nine tick pairs from `first` stepping by `step` (half
 // ticks half a unit further out), labels 0, 4, 8 on every fourth tick.
 // `last` bounds the ticks, as the right scale starts at a whole unit.
-std::string side_lay_scale(const sheet_frame& f, double g, double inner, double outer, double first, double step,
-                           double last) {
+std::string side_lay_scale(const sheet_frame& f, double g, double inner, double outer, double first,
+                           double step, double last) {
     std::string t = segment(f, inner, g + 5, outer, g + 55) + segment(f, inner, g + 30, outer, g + 30);
     const auto within = [&](double k) { return step > 0 ? k <= last : k >= last; };
     double top = 55, bottom = 5;
@@ -56,13 +56,14 @@ std::string side_lay_scale(const sheet_frame& f, double g, double inner, double 
 
 }  // namespace
 
-std::string sheet_background(const sheet_frame& f, const plate& p, std::string_view row, std::string_view cmyk) {
+std::string sheet_background(const sheet_frame& f, const plate& p, std::string_view row,
+                             std::string_view cmyk) {
     if (is_none(row)) return {};
     const bool on_plate = p.chosen();
     const std::string x = on_plate ? points((p.pl_x - f.osx) / 2, f.unit) : "0";
     const std::string y = on_plate ? points(p.pl_o, f.unit) : "0";
-    return "q " + colour(cmyk) + " k " + x + " " + y + " " + points(f.osx, f.unit) + " " + points(f.osy, f.unit) +
-           " re f Q\r";
+    return "q " + colour(cmyk) + " k " + x + " " + y + " " + points(f.osx, f.unit) + " " +
+           points(f.osy, f.unit) + " re f Q\r";
 }
 
 std::string job_band(const sheet_frame& f, const plate& p, std::string_view row, std::string_view cmyk,
@@ -73,7 +74,8 @@ std::string job_band(const sheet_frame& f, const plate& p, std::string_view row,
     if (!p.chosen()) {
         x = right ? num(pt(u, f.osx - f.left_off) + 2.8) : num(pt(u, f.left_off) - band_space);
     } else {
-        x = right ? num(pt(u, p.pl_x - (p.pl_x - f.osx) / 2) - band_space + 2.8) : points((p.pl_x - f.osx) / 2, u);
+        x = right ? num(pt(u, p.pl_x - (p.pl_x - f.osx) / 2) - band_space + 2.8)
+                  : points((p.pl_x - f.osx) / 2, u);
         y = points(p.pl_o, u);
     }
     return "q " + colour(cmyk) + " k " + x + " " + y + " " + num(band_space - 2.8) + " " + points(f.osy, u) +
@@ -127,7 +129,8 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p) {
     const std::string below = geometry::smm(-8), side = geometry::mm(10);
     std::string t;
     for (const auto& q : patches) {
-        t += std::string("q ") + q.fill + spoints(q.square, u) + " " + below + " " + side + " " + side + " re f Q\r";
+        t += std::string("q ") + q.fill + spoints(q.square, u) + " " + below + " " + side + " " + side +
+             " re f Q\r";
         t += "q 0 0 0 0 k BT /Tpage 36 Tf " + spoints(q.letter_x, u) + " " + below + " Td (" + q.letter +
              ")Tj ET Q\r";
     }
@@ -178,7 +181,8 @@ std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int
 }
 
 std::string sheet_centre_line(const sheet_frame& f, bool vertical, std::string_view cmyk) {
-    const std::string line = vertical ? segment(f, f.osx / 2, 0, f.osx / 2, f.osy) : segment(f, 0, f.osy / 2, f.osx, f.osy / 2);
+    const std::string line =
+        vertical ? segment(f, f.osx / 2, 0, f.osx / 2, f.osy) : segment(f, 0, f.osy / 2, f.osx, f.osy / 2);
     return "q " + colour(cmyk) + " K\r" + line + " Q\r";
 }
 

@@ -33,7 +33,8 @@ struct sheet_frame {
 
 // A filled rectangle over the whole sheet in `cmyk` (nothing when the popup
 // row reads "None"); on a plate the sheet's place on it.
-std::string sheet_background(const sheet_frame& f, const plate& p, std::string_view row, std::string_view cmyk);
+std::string sheet_background(const sheet_frame& f, const plate& p, std::string_view row,
+                             std::string_view cmyk);
 
 // The job identification band: `band_space` (points, at most 14) less 2.8
 // wide over the sheet's height, in the margin beside the block. `right`:

@@ -10,8 +10,8 @@
 namespace orvane::sheets {
 
 std::string content_object_text(std::int64_t number, std::string_view content, bool own_line_end) {
-    std::string t = std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) +
-                    ">>\rstream\r\n";
+    std::string t =
+        std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n";
     t.reserve(t.size() + content.size() + 20);
     t += content;
     t += own_line_end ? "\rendstream\rendobj\r" : "endstream\rendobj\r";

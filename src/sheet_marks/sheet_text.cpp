@@ -16,9 +16,12 @@ bool plain_number(std::string_view t) {
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
     bool digit = false, point = false;
     for (char ch : t) {
-        if (ch >= '0' && ch <= '9') digit = true;
-        else if (ch == '.' && !point) point = true;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            digit = true;
+        else if (ch == '.' && !point)
+            point = true;
+        else
+            return false;
     }
     return digit;
 }

@@ -1,8 +1,7 @@
 // The saved pair of descriptions: the file format, the replace question,
 // an atomic save that keeps the old pair on failure, and the load rules.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "sheet_marks/description_file.h"
 #include "support/pdf_tools.h"
@@ -18,11 +17,11 @@ TEST(description_file, read_rules) {
         const char* plate;
     };
     const row rows[] = {
-        {"Job|Plate", "Job", "Plate"},   {"a|b|c", "a", "b"},     {"only job", "only job", ""},
-        {"", "", ""},                    {"j\r\nx|y", "j", ""},   {"|", "", ""},
-        {"J {name}|P", "J {name}", "P"},
+        {"Job|Plate", "Job", "Plate"}, {"a|b|c", "a", "b"}, {"only job", "only job", ""},    {"", "", ""},
+        {"j\r\nx|y", "j", ""},         {"|", "", ""},       {"J {name}|P", "J {name}", "P"},
     };
-    for (const auto& r : rows) EXPECT_EQ(read_description_pair(r.text), (description_pair{r.job, r.plate})) << r.text;
+    for (const auto& r : rows)
+        EXPECT_EQ(read_description_pair(r.text), (description_pair{r.job, r.plate})) << r.text;
 }
 
 TEST(description_file, save_asks_before_replacing_and_keeps_the_old_pair_on_failure) {

@@ -3,7 +3,6 @@
 // job description, the cut and fold marks of a cell and the centre lines,
 // with the variants the tools choose by argument.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "geometry/marks.h"
@@ -32,7 +31,8 @@ TEST(sheet_marks, job_band_beside_the_block_and_on_a_plate) {
     // A narrow margin: the band follows it.
     const sheet_frame narrow{unit::mm, 320, 450, 3, 0, 0};
     EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", 8.5, false), "q 0 1 1 0 k 0 0 5.7 1275.59 re f Q\r");
-    EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", 8.5, true), "q 0 1 1 0 k 901.38 0 5.7 1275.59 re f Q\r");
+    EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", 8.5, true),
+              "q 0 1 1 0 k 901.38 0 5.7 1275.59 re f Q\r");
     plate p;
     p.name = "Plate", p.pl_x = 340, p.pl_o = 20;
     EXPECT_EQ(job_band(f, p, "Red", "0 1 1 0", 14, false), "q 0 1 1 0 k 28.35 56.69 11.2 1275.59 re f Q\r");
@@ -79,8 +79,8 @@ TEST(sheet_marks, colour_strip_in_mm_and_inches_each_patch_in_its_own_state) {
     EXPECT_EQ(occurrences(strip, " Q\r"), 8);
     const sheet_frame in{unit::in, 25.20, 17.72, 0.4, 0, 0};
     const std::string inches = colour_letter_patches(in, p);
-    for (const char* x : {"q 1 0 0 0 k 850.32 ", "q 0 1 0 0 k 879.12 ", "Tf 876.24 -22.68", "q 0 0 1 0 k 907.2 ",
-                          "Tf 910.08 -22.68", "q 0 0 0 1 k 935.28 "}) {
+    for (const char* x : {"q 1 0 0 0 k 850.32 ", "q 0 1 0 0 k 879.12 ", "Tf 876.24 -22.68",
+                          "q 0 0 1 0 k 907.2 ", "Tf 910.08 -22.68", "q 0 0 0 1 k 935.28 "}) {
         EXPECT_NE(inches.find(x), std::string::npos) << x;
     }
     EXPECT_EQ(colour_letter_patches(mm, plate{}), "");
@@ -108,11 +108,14 @@ TEST(sheet_marks, register_marks_strip_and_job_description_worked_lines) {
               geometry::register_mark(1765.98, 375.59, 90) + geometry::register_mark(48.19, 375.59, 90));
     EXPECT_EQ(top_colour_strip(f, strip_lift::preferred_unit),
               geometry::register_mcmykd(907.09, 674.65, 0, 1700.79) + "\r");
-    const std::string job = job_description(f, "Job [pageof] (x)", "10", {"a.pdf", 2, 5, ""}, point_form::magnitude);
-    EXPECT_EQ(job.rfind("q 1 0 0 1 1768.170 90.710 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf", 0), 0u) << job;
+    const std::string job =
+        job_description(f, "Job [pageof] (x)", "10", {"a.pdf", 2, 5, ""}, point_form::magnitude);
+    EXPECT_EQ(job.rfind("q 1 0 0 1 1768.170 90.710 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf", 0), 0u)
+        << job;
     EXPECT_NE(job.find("Td (Job 2 of 5 \\(x\\))Tj ET Q\r"), std::string::npos);
     // A size that is no number keeps the operand sound.
-    EXPECT_NE(job_description(f, "J", "ten", {}, point_form::magnitude).find("/Tpage 10 Tf"), std::string::npos);
+    EXPECT_NE(job_description(f, "J", "ten", {}, point_form::magnitude).find("/Tpage 10 Tf"),
+              std::string::npos);
     EXPECT_EQ(job_description(f, "", "10", {}), "");
     // The variants differ only where a length is negative or rounds apart.
     const sheet_frame below{unit::mm, 640, 450, 20, -80, 20};
@@ -131,9 +134,11 @@ TEST(sheet_marks, centre_lines_in_the_cut_colour) {
 TEST(sheet_marks, cell_cut_and_fold_marks) {
     // Bleed 3, offset 3, length 5, a 100 x 140 cell.
     const cell_mark_geometry g{100, 140, 3, 3, 5, 94, 134, 2, 1};
-    const std::string left = cell_edge_marks(unit::mm, g, {true, false, false, false}, edge_style::left_right_bottom_top);
+    const std::string left =
+        cell_edge_marks(unit::mm, g, {true, false, false, false}, edge_style::left_right_bottom_top);
     EXPECT_EQ(left, "-8.5 8.5 m -22.68 8.5 l s \r-8.5 388.35 m -22.68 388.35 l s \r");
-    const std::string right = cell_edge_marks(unit::mm, g, {false, true, false, false}, edge_style::left_right_bottom_top);
+    const std::string right =
+        cell_edge_marks(unit::mm, g, {false, true, false, false}, edge_style::left_right_bottom_top);
     EXPECT_EQ(right.rfind("291.97 8.5 m 306.14 8.5 l s \r", 0), 0u);
     // One fold across the width: a mark at the middle of the trim.
     const std::string bottom =
@@ -141,7 +146,8 @@ TEST(sheet_marks, cell_cut_and_fold_marks) {
     EXPECT_EQ(occurrences(bottom, " m "), 3);
     EXPECT_NE(bottom.find("141.73 -8.5 m 141.73 -22.68 l s \r"), std::string::npos);
     // Single copy's order and line ends.
-    const std::string both = cell_edge_marks(unit::mm, g, {true, false, true, false}, edge_style::bottom_top_left_right);
+    const std::string both =
+        cell_edge_marks(unit::mm, g, {true, false, true, false}, edge_style::bottom_top_left_right);
     EXPECT_EQ(both.rfind("8.5 -8.5 m 8.5 -22.68 l s\r", 0), 0u);
 
     EXPECT_EQ(fold_panels("0"), 1);
@@ -163,10 +169,12 @@ TEST(sheet_marks, grid_walk_and_outer_edges) {
     EXPECT_TRUE(e.left && e.bottom && !e.right && !e.top);
     const auto all = grid_outer_edges(cells[0], 2, 2, true);
     EXPECT_TRUE(all.left && all.bottom && all.right && all.top);
-    const std::string pass = cut_mark_pass(unit::mm, cells, {}, false, "", [](const placed_cell&) { return cell_edges{}; });
+    const std::string pass =
+        cut_mark_pass(unit::mm, cells, {}, false, "", [](const placed_cell&) { return cell_edges{}; });
     EXPECT_EQ(pass.rfind("q 1 0 0 1 28.350 28.350 cm \rQ\r", 0), 0u);
     EXPECT_EQ(occurrences(pass, "Q\r"), 4);
-    const std::string black = cut_mark_pass(unit::mm, cells, {}, true, " ", [](const placed_cell&) { return cell_edges{}; });
+    const std::string black =
+        cut_mark_pass(unit::mm, cells, {}, true, " ", [](const placed_cell&) { return cell_edges{}; });
     EXPECT_EQ(occurrences(black, "0 0 0 1 K\r"), 4);
 }
 

@@ -200,10 +200,11 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
             c.out.write_object(number, without_final_cr(text));
         };
         if (mixed) {
-            write_mixed_sheets(file, mixed_sheets, static_cast<std::int64_t>(forms.size()), n, font_object, emit);
+            write_mixed_sheets(file, mixed_sheets, static_cast<std::int64_t>(forms.size()), n, font_object,
+                               emit);
         } else if (halves) {
-            write_halves_sheets(file, halves_sheets, axis, static_cast<std::int64_t>(forms.size()), n, font_object,
-                                emit);
+            write_halves_sheets(file, halves_sheets, axis, static_cast<std::int64_t>(forms.size()), n,
+                                font_object, emit);
         } else {
             write_step_repeat_sheets(file, forms, layouts, n, font_object, emit);
         }
@@ -225,9 +226,9 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     }
     outcome.written = true;
     outcome.output = pdf_out;
-    outcome.mess = mixed ? ups_cards_text(pdf_out.filename().string(), counts_.total)
-                                   : ups_created_text(pdf_out.filename().string(), counts_.ocol, counts_.orow,
-                                                      counts_.pmode);
+    outcome.mess =
+        mixed ? ups_cards_text(pdf_out.filename().string(), counts_.total)
+              : ups_created_text(pdf_out.filename().string(), counts_.ocol, counts_.orow, counts_.pmode);
     return outcome;
 }
 

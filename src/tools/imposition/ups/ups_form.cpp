@@ -21,7 +21,9 @@ long long row_of(std::string_view v) {
     return d > 1e9 ? 1'000'000'000LL : d < -1e9 ? -1'000'000'000LL : static_cast<long long>(d);
 }
 
-int rows_of(const std::vector<std::string>* names) { return 1 + (names ? static_cast<int>(names->size()) : 0); }
+int rows_of(const std::vector<std::string>* names) {
+    return 1 + (names ? static_cast<int>(names->size()) : 0);
+}
 
 }  // namespace
 
@@ -105,17 +107,28 @@ void ups_form::load_defaults(std::string_view name) {
                 const std::string_view key = item.key;
                 const std::string& v = item.value;
                 auto len = [&] { return convert_units(v + u, u_); };
-                if (base::same_text(key, "pref_unit")) u = v;
-                else if (base::same_text(key, "sh_wd")) s_.sh_wd = len();
-                else if (base::same_text(key, "sh_ht")) s_.sh_ht = len();
-                else if (base::same_text(key, "prt_wd")) s_.prt_wd = len();
-                else if (base::same_text(key, "prt_ht")) s_.prt_ht = len();
-                else if (base::same_text(key, "left_margin")) s_.left_margin = v.empty() ? std::string() : len();
-                else if (base::same_text(key, "top_margin")) s_.top_margin = v.empty() ? std::string() : len();
-                else if (base::same_text(key, "bleed")) s_.bleed = len();
-                else if (base::same_text(key, "bleed_length")) s_.bleed_length = len();
-                else if (base::same_text(key, "bleed_offset")) s_.bleed_offset = len();
-                else if (base::same_text(key, "cut_mark_color")) set_cut_color_name(v);
+                if (base::same_text(key, "pref_unit"))
+                    u = v;
+                else if (base::same_text(key, "sh_wd"))
+                    s_.sh_wd = len();
+                else if (base::same_text(key, "sh_ht"))
+                    s_.sh_ht = len();
+                else if (base::same_text(key, "prt_wd"))
+                    s_.prt_wd = len();
+                else if (base::same_text(key, "prt_ht"))
+                    s_.prt_ht = len();
+                else if (base::same_text(key, "left_margin"))
+                    s_.left_margin = v.empty() ? std::string() : len();
+                else if (base::same_text(key, "top_margin"))
+                    s_.top_margin = v.empty() ? std::string() : len();
+                else if (base::same_text(key, "bleed"))
+                    s_.bleed = len();
+                else if (base::same_text(key, "bleed_length"))
+                    s_.bleed_length = len();
+                else if (base::same_text(key, "bleed_offset"))
+                    s_.bleed_offset = len();
+                else if (base::same_text(key, "cut_mark_color"))
+                    set_cut_color_name(v);
             }
         }
     }
@@ -144,11 +157,16 @@ void ups_form::load_plate(std::string_view name) {
     for (const preset_item& item : preset_items((*presets_.plate_values)[at], name)) {
         const std::string_view key = item.key;
         const std::string v = convert_units(item.value + u, u_);
-        if (base::same_text(key, "pref_unit")) u = item.value;
-        else if (base::same_text(key, "pl_wd")) w = v, p_.pl_x = read_number(v);
-        else if (base::same_text(key, "pl_ht")) h = v, p_.pl_y = read_number(v);
-        else if (base::same_text(key, "pl_o")) p_.pl_o = read_number(v);
-        else if (base::same_text(key, "pl_g")) p_.pl_g = read_number(v);
+        if (base::same_text(key, "pref_unit"))
+            u = item.value;
+        else if (base::same_text(key, "pl_wd"))
+            w = v, p_.pl_x = read_number(v);
+        else if (base::same_text(key, "pl_ht"))
+            h = v, p_.pl_y = read_number(v);
+        else if (base::same_text(key, "pl_o"))
+            p_.pl_o = read_number(v);
+        else if (base::same_text(key, "pl_g"))
+            p_.pl_g = read_number(v);
     }
     v_.plate_caption = w + "x" + h;
     s_.r_mark = true;
@@ -168,9 +186,9 @@ void ups_form::change_unit(geometry::unit to) {
         if (field.empty()) return;
         field = convert_units(geometry::short_number(read_number(field)) + from, to);
     };
-    for (std::string* f : {&s_.sh_wd, &s_.sh_ht, &s_.prt_wd, &s_.prt_ht, &s_.bleed, &s_.bleed_length,
-                           &s_.bleed_offset, &s_.xg, &s_.yg, &s_.left_margin, &s_.top_margin, &s_.c_margin,
-                           &s_.s_margin, &s_.t_margin, &s_.w_margin}) {
+    for (std::string* f :
+         {&s_.sh_wd, &s_.sh_ht, &s_.prt_wd, &s_.prt_ht, &s_.bleed, &s_.bleed_length, &s_.bleed_offset, &s_.xg,
+          &s_.yg, &s_.left_margin, &s_.top_margin, &s_.c_margin, &s_.s_margin, &s_.t_margin, &s_.w_margin}) {
         convert(*f);
     }
     if (!s_.percent) {
@@ -254,8 +272,10 @@ void ups_form::set_auto_size(bool on) {
         // With no named set the popup stays on "Custom"; its values replace
         // the "Auto" texts all the same, which would otherwise read as a
         // sheet of size 0.
-        if (set_rows_count() > 1) select_set(1);
-        else load_defaults("Custom");
+        if (set_rows_count() > 1)
+            select_set(1);
+        else
+            load_defaults("Custom");
     }
     v_.sizes_enabled = true;
 }
@@ -308,8 +328,10 @@ void ups_form::halves_on(bool turn) {
     v_.auto_rotate_enabled = false;
     set_head(false);
     v_.head_enabled = false;
-    if (turn) set_tumble(false);
-    else set_turn(false);
+    if (turn)
+        set_tumble(false);
+    else
+        set_turn(false);
     v_.halves_controls_shown = true;
     s_.c_margin.clear();
     s_.sheet_centre = true;
@@ -335,15 +357,19 @@ void ups_form::halves_off() {
 void ups_form::set_turn(bool on) {
     if (on == s_.turn) return;
     s_.turn = on;
-    if (on) halves_on(true);
-    else if (!s_.tumble) halves_off();
+    if (on)
+        halves_on(true);
+    else if (!s_.tumble)
+        halves_off();
 }
 
 void ups_form::set_tumble(bool on) {
     if (on == s_.tumble) return;
     s_.tumble = on;
-    if (on) halves_on(false);
-    else if (!s_.turn) halves_off();
+    if (on)
+        halves_on(false);
+    else if (!s_.turn)
+        halves_off();
 }
 
 void ups_form::set_head(bool on) {
@@ -406,35 +432,64 @@ void ups_form::apply_line(std::string_view line, const std::function<std::string
                 s_.cut_color_picker = static_cast<int>(row);
                 s_.cut_mark_color = color_text(static_cast<int>(row));
             }
-        } else if (is("sh_wd")) s_.sh_wd = length(v);
-        else if (is("sh_ht")) s_.sh_ht = length(v);
-        else if (is("prt_wd")) s_.prt_wd = length(v);
-        else if (is("prt_ht")) s_.prt_ht = length(v);
-        else if (is("bleed")) s_.bleed = length(v);
-        else if (is("fold_h")) s_.fold_h = v;
-        else if (is("fold_v")) s_.fold_v = v;
-        else if (is("bleed_length")) s_.bleed_length = length(v);
-        else if (is("bleed_offset")) s_.bleed_offset = length(v);
-        else if (is("cut_mark_color")) s_.cut_mark_color = v;
-        else if (is("rows")) set_rows(v);
-        else if (is("columns")) set_columns(v);
-        else if (is("scale_x")) s_.scale_x = v;
-        else if (is("scale_y")) s_.scale_y = v;
-        else if (is("percent")) set_percent(tick);
-        else if (is("centre_page")) set_centre_page(tick);
-        else if (is("equal_margins")) set_equal_margins(tick);
-        else if (is("xg")) s_.xg = length(v);
-        else if (is("yg")) s_.yg = length(v);
-        else if (is("left_margin")) s_.left_margin = length(v);
-        else if (is("top_margin")) s_.top_margin = length(v);
-        else if (is("job_desc")) s_.job_desc = v;
-        else if (is("job_desc_size")) s_.job_desc_size = v;
-        else if (is("auto_rotate")) s_.auto_rotate = tick;
-        else if (is("duplex")) set_duplex(tick);
-        else if (is("mixed")) set_mixed(tick);
-        else if (is("back_side")) s_.back_side = tick;
-        else if (is("cut_marks")) set_cut_marks(tick);
-        else if (is("inner")) s_.inner = tick;
+        } else if (is("sh_wd"))
+            s_.sh_wd = length(v);
+        else if (is("sh_ht"))
+            s_.sh_ht = length(v);
+        else if (is("prt_wd"))
+            s_.prt_wd = length(v);
+        else if (is("prt_ht"))
+            s_.prt_ht = length(v);
+        else if (is("bleed"))
+            s_.bleed = length(v);
+        else if (is("fold_h"))
+            s_.fold_h = v;
+        else if (is("fold_v"))
+            s_.fold_v = v;
+        else if (is("bleed_length"))
+            s_.bleed_length = length(v);
+        else if (is("bleed_offset"))
+            s_.bleed_offset = length(v);
+        else if (is("cut_mark_color"))
+            s_.cut_mark_color = v;
+        else if (is("rows"))
+            set_rows(v);
+        else if (is("columns"))
+            set_columns(v);
+        else if (is("scale_x"))
+            s_.scale_x = v;
+        else if (is("scale_y"))
+            s_.scale_y = v;
+        else if (is("percent"))
+            set_percent(tick);
+        else if (is("centre_page"))
+            set_centre_page(tick);
+        else if (is("equal_margins"))
+            set_equal_margins(tick);
+        else if (is("xg"))
+            s_.xg = length(v);
+        else if (is("yg"))
+            s_.yg = length(v);
+        else if (is("left_margin"))
+            s_.left_margin = length(v);
+        else if (is("top_margin"))
+            s_.top_margin = length(v);
+        else if (is("job_desc"))
+            s_.job_desc = v;
+        else if (is("job_desc_size"))
+            s_.job_desc_size = v;
+        else if (is("auto_rotate"))
+            s_.auto_rotate = tick;
+        else if (is("duplex"))
+            set_duplex(tick);
+        else if (is("mixed"))
+            set_mixed(tick);
+        else if (is("back_side"))
+            s_.back_side = tick;
+        else if (is("cut_marks"))
+            set_cut_marks(tick);
+        else if (is("inner"))
+            s_.inner = tick;
     }
 }
 

@@ -79,7 +79,8 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     if (turn) {
         if (s.left_margin.empty()) {
             if (!s.centre_page) {
-                l.left_off = (l.osx - double(l.ocol) * l.cell_w - double(l.ocol - 2) * l.ogx - l.centre_gap) / 2;
+                l.left_off =
+                    (l.osx - double(l.ocol) * l.cell_w - double(l.ocol - 2) * l.ogx - l.centre_gap) / 2;
             } else {
                 l.left_off = (l.osx / double(l.ocol) - l.cell_w) / 2;
                 l.ogx = 2 * l.left_off;
@@ -95,7 +96,8 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
                 l.ogy = 2 * l.bottom_off;
             }
         } else {
-            l.bottom_off = l.osy - double(l.orow) * l.cell_h - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
+            l.bottom_off =
+                l.osy - double(l.orow) * l.cell_h - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
         }
         if (s.c_margin.empty()) {
             l.left_off /= 2;
@@ -116,7 +118,8 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
             l.bottom_off = (l.osy / double(l.orow) - l.cell_h) / 2;
             l.ogy = 2 * l.bottom_off;
         } else {
-            l.bottom_off = (l.osy - double(l.orow) * l.cell_h - double(l.orow - 2) * l.ogy - l.centre_gap) / 2;
+            l.bottom_off =
+                (l.osy - double(l.orow) * l.cell_h - double(l.orow - 2) * l.ogy - l.centre_gap) / 2;
         }
         if (s.c_margin.empty()) {
             l.bottom_off /= 2;
@@ -145,9 +148,12 @@ halves_pairs ups_halves_pairs(std::span<const std::int64_t> pages, std::int64_t 
         }
         p.fronts.push_back(pages[static_cast<std::size_t>(cursor)]);
         p.backs.push_back(cursor + 1 <= last ? pages[static_cast<std::size_t>(cursor + 1)] : 0);
-        if (cursor + 2 <= last) cursor += 2;
-        else if (fill_blanks) cursor = -1;
-        else cursor = first;
+        if (cursor + 2 <= last)
+            cursor += 2;
+        else if (fill_blanks)
+            cursor = -1;
+        else
+            cursor = first;
     }
     return p;
 }
@@ -199,7 +205,8 @@ std::vector<halves_cell> ups_halves_cells(const halves_layout& l, geometry::unit
     return cells;
 }
 
-std::string ups_halves_page_text(const halves_layout& l, geometry::unit u, std::span<const std::int64_t> fronts,
+std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
+                                 std::span<const std::int64_t> fronts,
                                  std::span<const std::int64_t> backs_placed, std::int64_t number,
                                  std::int64_t tree, std::int64_t font_object) {
     std::string forms;
@@ -237,13 +244,15 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
             const double x = cell.at.x, y = cell.at.y;
             const std::string name = "/P" + std::to_string(n) + " Do\r";
             if (!cell.back) {
-                t += l.turned ? geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90) : geometry::move(x, y);
+                t += l.turned ? geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90)
+                              : geometry::move(x, y);
                 t += name;
             } else if (turn) {
                 if (!l.turned && !s.orientation) {
                     t += geometry::move(x, y) + name;
                 } else if (!l.turned) {
-                    t += geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + " " + name;
+                    t += geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + " " +
+                         name;
                 } else if (!s.orientation) {
                     t += geometry::move(x + l.pg_height, y) + geometry::rotate_deg(270) + name;
                 } else {
@@ -262,7 +271,8 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
 
 std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, halves_axis axis,
                                std::int64_t sheet_number, std::int64_t page_count,
-                               std::span<const std::int64_t> fronts, std::span<const std::int64_t> backs_placed) {
+                               std::span<const std::int64_t> fronts,
+                               std::span<const std::int64_t> backs_placed) {
     const auto& s = f.settings;
     const auto u = f.unit;
     const sheets::sheet_frame frame{u, l.osx, l.osy, l.left_off, l.bottom_off, 0};
@@ -274,12 +284,20 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
     std::vector<sheets::placed_cell> at;
     at.reserve(cells.size());
     for (const auto& c : cells) at.push_back(c.at);
-    const sheets::cell_mark_geometry g{l.cell_w, l.cell_h, l.bleed, l.bleed_offset, l.bleed_length,
-                                       l.cell_w - 2 * l.bleed, l.cell_h - 2 * l.bleed, 1, 1};
+    const sheets::cell_mark_geometry g{l.cell_w,
+                                       l.cell_h,
+                                       l.bleed,
+                                       l.bleed_offset,
+                                       l.bleed_length,
+                                       l.cell_w - 2 * l.bleed,
+                                       l.cell_h - 2 * l.bleed,
+                                       1,
+                                       1};
     t += sheets::cut_mark_pass(u, at, g, s.cut_marks, s.cut_mark_color, [&](const sheets::placed_cell& c) {
         return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
     });
-    if (s.sheet_centre) t += sheets::sheet_centre_line(frame, axis == halves_axis::side_by_side, s.cut_mark_color);
+    if (s.sheet_centre)
+        t += sheets::sheet_centre_line(frame, axis == halves_axis::side_by_side, s.cut_mark_color);
     if (s.opa) t += ups_opa_marks(s, u);
     return t;
 }
@@ -298,7 +316,8 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         return plan;
     }
     if (cells > base::limits::max_user_count) {
-        plan.message = "The number of copies per sheet is too large (at most " + std::to_string(base::limits::max_user_count) + ").";
+        plan.message = "The number of copies per sheet is too large (at most " +
+                       std::to_string(base::limits::max_user_count) + ").";
         return plan;
     }
     plan.untick_mixed_and_back_side = first.untick_mixed_and_back_side;

@@ -29,8 +29,8 @@ enum class halves_axis {
 // The layout of one sheet from the size of its first page. Lengths in the
 // preferred unit.
 struct halves_layout {
-    std::int64_t ocol = 0, orow = 0;  // the count across the halves is even
-    bool turned = false;              // cells turned a quarter (work and turn only)
+    std::int64_t ocol = 0, orow = 0;     // the count across the halves is even
+    bool turned = false;                 // cells turned a quarter (work and turn only)
     double pg_width = 0, pg_height = 0;  // the first page's box, points
     double cell_w = 0, cell_h = 0;
     double osx = 0, osy = 0;
@@ -83,7 +83,8 @@ std::vector<halves_cell> ups_halves_cells(const halves_layout& l, geometry::unit
 
 // The sheet's page object: the sheet as media box, the mark font, and each
 // form of the sheet once.
-std::string ups_halves_page_text(const halves_layout& l, geometry::unit u, std::span<const std::int64_t> fronts,
+std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
+                                 std::span<const std::int64_t> fronts,
                                  std::span<const std::int64_t> backs_placed, std::int64_t number,
                                  std::int64_t tree, std::int64_t font_object);
 
@@ -96,7 +97,8 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
 // centre line and the OPA marks.
 std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, halves_axis axis,
                                std::int64_t sheet_number, std::int64_t page_count,
-                               std::span<const std::int64_t> fronts, std::span<const std::int64_t> backs_placed);
+                               std::span<const std::int64_t> fronts,
+                               std::span<const std::int64_t> backs_placed);
 
 inline constexpr const char* ups_sheet_small_text = "Warning ! Sheet size is small.";
 

@@ -32,7 +32,8 @@ double mm_in_unit(double millimetres, geometry::unit u) {
 }
 
 std::string too_many(const char* what) {
-    return std::string("The number of ") + what + " is too large (at most " + std::to_string(max_count) + ").";
+    return std::string("The number of ") + what + " is too large (at most " + std::to_string(max_count) +
+           ").";
 }
 
 }  // namespace
@@ -88,8 +89,8 @@ void scale_step(ups_layout& l, const ups_settings& s) {
     // The matrix carries every factor the copy was measured with, so a copy
     // both scaled and fitted fills its cell.
     if (s.fit_page || !s.scale_x.empty() || !s.scale_y.empty()) {
-        l.scale_str = " " + short_number(l.scalex * l.fit_scale) + " 0 0 " + short_number(l.scaley * l.fit_scale) +
-                      " 0 0 cm ";
+        l.scale_str = " " + short_number(l.scalex * l.fit_scale) + " 0 0 " +
+                      short_number(l.scaley * l.fit_scale) + " 0 0 cm ";
     }
 }
 
@@ -222,7 +223,8 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
             l.bottom_off = (l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy) / 2;
         }
     } else {
-        l.bottom_off = l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
+        l.bottom_off =
+            l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
     }
     if (plate.chosen() && !s.opa) l.bottom_off = plate.pl_g + l.mark_allow;
     l.band_space = std::min(14.0, read_number(geometry::points(l.left_off, u)));
@@ -235,8 +237,10 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
 void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::unit u) {
     const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
     const double cols = read_number(s.columns), rows = read_number(s.rows);
-    s.sh_wd = geometry::fixed_number(2 * read_number(s.left_margin) + cols * w + (cols - 1) * read_number(s.xg), 2);
-    s.sh_ht = geometry::fixed_number(2 * read_number(s.top_margin) + rows * h + (rows - 1) * read_number(s.yg), 2);
+    s.sh_wd =
+        geometry::fixed_number(2 * read_number(s.left_margin) + cols * w + (cols - 1) * read_number(s.xg), 2);
+    s.sh_ht =
+        geometry::fixed_number(2 * read_number(s.top_margin) + rows * h + (rows - 1) * read_number(s.yg), 2);
     s.prt_wd = s.sh_wd;
     s.prt_ht = s.sh_ht;
 }
@@ -245,7 +249,8 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_
                                                geometry::unit u) {
     const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
     const double osx = read_number(s.sh_wd), osy = read_number(s.sh_ht);
-    if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy)) return ups_no_copy_text(w, h, osx, osy);
+    if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
+        return ups_no_copy_text(w, h, osx, osy);
     return std::nullopt;
 }
 

@@ -44,8 +44,8 @@ bool common_layout(mixed_result& r, const ups_settings& s, const ups_page_box& b
     l.bleed_length = read_number(s.bleed_length);
     l.page.obleed = l.bleed;
     if (!scaled) {
-        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u), l.osx,
-                                     l.osy);
+        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u),
+                                     l.osx, l.osy);
         return false;
     }
     const auto room = ups_mark_room_of(s, u);
@@ -77,15 +77,19 @@ void strips(mixed_layout& l) {
         l.right_cols = floor_count(spare_wd / (h + l.ogx));
         l.right_rows = ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space);
         l.right_cells = l.right_cols * l.right_rows;
-        if (l.right_cells > 0) l.right_strip_wd = double(l.right_cols) * (h + l.ogx);
-        else l.right_cols = l.right_rows = 0;
+        if (l.right_cells > 0)
+            l.right_strip_wd = double(l.right_cols) * (h + l.ogx);
+        else
+            l.right_cols = l.right_rows = 0;
     }
     if (l.right_cells == 0 && spare_ht >= w + l.ogy && w + l.ogy > 0) {
         l.top_rows = floor_count(spare_ht / (w + l.ogy));
         l.top_cols = ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space);
         l.top_cells = l.top_cols * l.top_rows;
-        if (l.top_cells > 0) l.top_strip_ht = double(l.top_rows) * (w + l.ogy);
-        else l.top_cols = l.top_rows = 0;
+        if (l.top_cells > 0)
+            l.top_strip_ht = double(l.top_rows) * (w + l.ogy);
+        else
+            l.top_cols = l.top_rows = 0;
     }
 }
 
@@ -119,8 +123,8 @@ void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate
 bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
     const auto& l = r.layout;
     if (l.ocol <= 0 || l.orow <= 0) {
-        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u), l.osx,
-                                     l.osy);
+        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u),
+                                     l.osx, l.osy);
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
@@ -205,11 +209,13 @@ std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& shee
     const std::string w = geometry::points(plate ? f.plate.pl_x : l.osx, f.unit);
     const std::string h = geometry::points(plate ? f.plate.pl_y : l.osy, f.unit);
     std::string forms;
-    if (sheet.form_no != 0) forms += "/P" + std::to_string(sheet.form_no) + " " + std::to_string(sheet.form_no) + " 0 R ";
+    if (sheet.form_no != 0)
+        forms += "/P" + std::to_string(sheet.form_no) + " " + std::to_string(sheet.form_no) + " 0 R ";
     // The following page, shown by the right half under work and turn, is
     // one more resource unless it is the same form.
     if (!l.back && f.settings.turn && sheet.next_form_no != 0 && sheet.next_form_no != sheet.form_no) {
-        forms += "/P" + std::to_string(sheet.next_form_no) + " " + std::to_string(sheet.next_form_no) + " 0 R ";
+        forms +=
+            "/P" + std::to_string(sheet.next_form_no) + " " + std::to_string(sheet.next_form_no) + " 0 R ";
     }
     const std::int64_t page = n.sheet_page(sheet.index);
     return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
@@ -230,8 +236,15 @@ walk_values values_of(const ups_file_input& f, const mixed_layout& l) {
 
 sheets::cell_mark_geometry mark_geometry(const ups_settings& s, const mixed_layout& l, bool exchange_folds) {
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
-    return {l.w(),  l.h(),  l.bleed, l.bleed_offset, l.bleed_length, l.page.trim_wd, l.page.trim_ht,
-            exchange_folds ? v : h, exchange_folds ? h : v};
+    return {l.w(),
+            l.h(),
+            l.bleed,
+            l.bleed_offset,
+            l.bleed_length,
+            l.page.trim_wd,
+            l.page.trim_ht,
+            exchange_folds ? v : h,
+            exchange_folds ? h : v};
 }
 
 // A cell's marks after its own "q" line: the colour and the sides asked
@@ -254,7 +267,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     const std::string own = "/P" + std::to_string(sheet.form_no);
     std::string t;
     // The main grid: placements, then the marks over the same cells.
-    const auto cells = sheets::grid_cells(u, l.grid_left, l.grid_bottom, l.w(), l.h(), l.ogx, l.ogy, l.orow, l.ocol);
+    const auto cells =
+        sheets::grid_cells(u, l.grid_left, l.grid_bottom, l.w(), l.h(), l.ogx, l.ogy, l.orow, l.ocol);
     for (const auto& c : cells) {
         const bool next_half = s.turn && double(c.col) > double(l.ocol) / 2;
         if (next_half) {
@@ -264,8 +278,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
                 if (!l.grid_turned) {
                     t += "q " + geometry::move(c.x, c.y) + " q " + l.page.scale_str + next + " Do Q\r";
                 } else {
-                    t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + " q " + l.page.scale_str +
-                         next + " Do Q\r";
+                    t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + " q " +
+                         l.page.scale_str + next + " Do Q\r";
                 }
             }
         } else if (!l.grid_turned) {
@@ -276,9 +290,11 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
                      l.page.scale_str + own + " Do Q\r";
             }
         } else if (!s.head || c.col % 2 == 1) {
-            t += "q " + geometry::move(c.x, c.y + v.W) + geometry::rotate_deg(90) + l.page.scale_str + own + " Do\r";
+            t += "q " + geometry::move(c.x, c.y + v.W) + geometry::rotate_deg(90) + l.page.scale_str + own +
+                 " Do\r";
         } else {
-            t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + l.page.scale_str + own + " Do\r";
+            t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + l.page.scale_str + own +
+                 " Do\r";
         }
         t += "Q\r";
     }
@@ -286,8 +302,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     for (const auto& c : cells) {
         t += sheets::cell_group_start(c.x, c.y);
         cell_marks(t, f, grid_marks,
-                   {s.inner || c.col == 1, s.inner || (c.col == l.ocol && l.right_cells == 0), s.inner || c.row == 1,
-                    s.inner || (c.row == l.orow && l.top_cells == 0)});
+                   {s.inner || c.col == 1, s.inner || (c.col == l.ocol && l.right_cells == 0),
+                    s.inner || c.row == 1, s.inner || (c.row == l.orow && l.top_cells == 0)});
     }
 
     // The strips: the page a quarter turn away, its folds turning with it.
@@ -318,13 +334,17 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
         }
     };
     if (l.right_cells > 0) {
-        const double y0 = sheets::pt(u, (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2);
-        const double x0 = sheets::pt(u, l.grid_left) + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
+        const double y0 =
+            sheets::pt(u, (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2);
+        const double x0 =
+            sheets::pt(u, l.grid_left) + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
         strip(l.right_rows, l.right_cols, x0, y0, true);
     }
     if (l.top_cells > 0) {
-        const double x0 = sheets::pt(u, (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2);
-        const double y0 = sheets::pt(u, l.grid_bottom) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+        const double x0 =
+            sheets::pt(u, (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2);
+        const double y0 =
+            sheets::pt(u, l.grid_bottom) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         strip(l.top_rows, l.top_cols, x0, y0, false);
     }
     return t;
@@ -345,8 +365,8 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             t += "q " + geometry::move(x, y) + draw;
             cell_marks(t, f, g,
-                       {s.inner || (col == l.ocol && l.right_cells == 0), s.inner || col == 1, s.inner || row == 1,
-                        s.inner || (row == l.orow && l.top_cells == 0)});
+                       {s.inner || (col == l.ocol && l.right_cells == 0), s.inner || col == 1,
+                        s.inner || row == 1, s.inner || (row == l.orow && l.top_cells == 0)});
             x -= sheets::pt(u, l.w()) + v.gx;
         }
         y += sheets::pt(u, l.h()) + v.gy;
@@ -360,8 +380,8 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
-                           {s.inner || row == l.right_rows, s.inner || row == 1, s.inner || col == l.right_cols,
-                            s.inner});
+                           {s.inner || row == l.right_rows, s.inner || row == 1,
+                            s.inner || col == l.right_cols, s.inner});
                 x -= v.H + v.gx;
             }
             y += v.W + v.gy;
@@ -399,8 +419,8 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto u = f.unit;
-    const sheets::sheet_frame frame{u, l.osx, l.osy, l.grid_left, l.grid_bottom,
-                                    double(l.orow) * l.h() + double(l.orow - 1) * l.ogy};
+    const sheets::sheet_frame frame{
+        u, l.osx, l.osy, l.grid_left, l.grid_bottom, double(l.orow) * l.h() + double(l.orow - 1) * l.ogy};
     const sheets::description_fields fields{f.file_name, sheet.index + 1, page_count, f.date};
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {
@@ -412,9 +432,10 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
             // sheet's right edge, never on the cards.
             const double plate_x = f.plate.chosen() ? f.plate.pl_x : l.osx;
             const double plate_o = f.plate.chosen() ? f.plate.pl_o : 0;
-            t += "q " + sheets::colour(s.job_color) + " k " + geometry::points(plate_x - (plate_x - l.osx) / 2 - 5, u) +
-                 " " + geometry::points(plate_o, u) + " " + geometry::points(5, u) + " " + geometry::points(l.osy, u) +
-                 " re f Q\r";
+            t += "q " + sheets::colour(s.job_color) + " k " +
+                 geometry::points(plate_x - (plate_x - l.osx) / 2 - 5, u) + " " +
+                 geometry::points(plate_o, u) + " " + geometry::points(5, u) + " " +
+                 geometry::points(l.osy, u) + " re f Q\r";
         }
     }
     t += sheets::plate_placement(frame, f.plate);
@@ -430,19 +451,22 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     if (s.opa) {
         // The dots stand at the corners of the sheet as drawn, turned or not.
-        t += sheets::opa_marks({sheets::pt(u, l.osx), sheets::pt(u, l.osy), sheets::pt(u, read_number(s.s_margin)),
-                                sheets::pt(u, read_number(s.t_margin)), sheets::pt(u, read_number(s.w_margin))});
+        t += sheets::opa_marks(
+            {sheets::pt(u, l.osx), sheets::pt(u, l.osy), sheets::pt(u, read_number(s.s_margin)),
+             sheets::pt(u, read_number(s.t_margin)), sheets::pt(u, read_number(s.w_margin))});
     }
     return t;
 }
 
-mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms, std::span<const ups_page_box> boxes,
-                          geometry::unit u, const sheets::plate& plate, const mixed_options& options) {
+mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
+                          std::span<const ups_page_box> boxes, geometry::unit u, const sheets::plate& plate,
+                          const mixed_options& options) {
     mixed_plan plan;
     plan.sheets.reserve(forms.size());
     for (std::size_t k = 0; k < forms.size() && k < boxes.size(); ++k) {
         const bool back = options.every_page_back || (s.duplex && k % 2 == 1);
-        auto r = back ? ups_mixed_back_layout(s, boxes[k], u, plate) : ups_mixed_front_layout(s, boxes[k], u, plate);
+        auto r = back ? ups_mixed_back_layout(s, boxes[k], u, plate)
+                      : ups_mixed_front_layout(s, boxes[k], u, plate);
         if (r.untick_mixed_and_back_side) {
             s.mixed = false;
             s.back_side = false;
@@ -469,7 +493,8 @@ void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::in
     for (const auto& sheet : plan.sheets) {
         emit(n.sheet_page(sheet.index), ups_mixed_page_text(f, sheet, n, font_object));
         emit(n.sheet_content(sheet.index),
-             sheets::content_object_text(n.sheet_content(sheet.index), ups_mixed_content(f, sheet, page_count, options)));
+             sheets::content_object_text(n.sheet_content(sheet.index),
+                                         ups_mixed_content(f, sheet, page_count, options)));
     }
 }
 

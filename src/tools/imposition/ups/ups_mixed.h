@@ -84,8 +84,9 @@ struct mixed_plan {
     std::string message;
     std::vector<mixed_sheet> sheets;
 };
-mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms, std::span<const ups_page_box> boxes,
-                          geometry::unit u, const sheets::plate& plate, const mixed_options& options = {});
+mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
+                          std::span<const ups_page_box> boxes, geometry::unit u, const sheets::plate& plate,
+                          const mixed_options& options = {});
 
 void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::int64_t page_count,
                         const ups_numbering& n, std::int64_t font_object,

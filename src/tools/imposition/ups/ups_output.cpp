@@ -25,8 +25,8 @@ std::string ups_page_tree_text(std::int64_t tree, std::int64_t sheets) {
         if (k) kids += ' ';
         kids += std::to_string(tree + 1 + 2 * k) + " 0 R";
     }
-    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sheets) + " /Kids [\r" + kids +
-           "]>>\rendobj\r";
+    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sheets) + " /Kids [\r" +
+           kids + "]>>\rendobj\r";
 }
 
 std::string ups_created_text(std::string_view output_name, std::int64_t ocol, std::int64_t orow, char pmode) {

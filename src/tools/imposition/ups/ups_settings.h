@@ -12,7 +12,7 @@
 namespace orvane {
 
 struct ups_settings {
-    int set_names = 0;  // 0 is "Custom", then the named sheet sets
+    int set_names = 0;       // 0 is "Custom", then the named sheet sets
     bool auto_size = false;  // "Auto Sheet Size"
     std::string sh_wd = "320.00";
     std::string sh_ht = "475.00";
@@ -35,17 +35,17 @@ struct ups_settings {
     bool inner = false;
     std::string fold_h = "0";
     std::string fold_v = "0";
-    bool head = false;     // "Head-Head"
+    bool head = false;  // "Head-Head"
     bool duplex = true;
-    bool mixed = false;    // "Mixed Layout"
-    bool turn = false;     // "Work && Turn"
-    bool tumble = false;   // "Work && Tumble"
+    bool mixed = false;   // "Mixed Layout"
+    bool turn = false;    // "Work && Turn"
+    bool tumble = false;  // "Work && Tumble"
     bool back_side = false;
-    bool flip_back = false;   // "Flip Back Side" of the mixed layout
-    bool fill_blanks = false; // "Fill Blanks" of work and turn or tumble
-    bool orientation = false; // "Hor. Orientation" of work and turn or tumble
-    bool r_mark = false;      // "Side Reg. Mark"
-    bool top_strip = false;   // "Top Color Strip"
+    bool flip_back = false;    // "Flip Back Side" of the mixed layout
+    bool fill_blanks = false;  // "Fill Blanks" of work and turn or tumble
+    bool orientation = false;  // "Hor. Orientation" of work and turn or tumble
+    bool r_mark = false;       // "Side Reg. Mark"
+    bool top_strip = false;    // "Top Color Strip"
     bool sheet_centre = false;
     bool opa = false;
     std::string s_margin = "3";

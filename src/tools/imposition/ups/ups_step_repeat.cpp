@@ -22,16 +22,19 @@ std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet,
     }
     const std::int64_t page = n.sheet_page(sheet.index);
     return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
-           " 0 R /MediaBox [0 0 " + w + " " + h + "] /Resources <</Font <</Tpage " + std::to_string(font_object) +
-           " 0 R>> /XObject <<" + forms + ">>>> /Contents [" + std::to_string(page + 1) + " 0 R ]>>\rendobj\r";
+           " 0 R /MediaBox [0 0 " + w + " " + h + "] /Resources <</Font <</Tpage " +
+           std::to_string(font_object) + " 0 R>> /XObject <<" + forms + ">>>> /Contents [" +
+           std::to_string(page + 1) + " 0 R ]>>\rendobj\r";
 }
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
-    return {f.unit, l.osx, l.osy, l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy};
+    return {f.unit,     l.osx,        l.osy,
+            l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy};
 }
 
 std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
-    return sheets::grid_cells(f.unit, l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow, l.ocol);
+    return sheets::grid_cells(f.unit, l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow,
+                              l.ocol);
 }
 
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
@@ -48,8 +51,8 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
             if (!s.head || c.row % 2 == 1) {
                 t += "q " + geometry::move(c.x, c.y) + " q " + draw + " Q\r";
             } else {
-                t += "q " + geometry::move(c.x + l.pg_width, c.y + l.pg_height) + geometry::rotate_deg(180) + " q " +
-                     draw + " Q\r";
+                t += "q " + geometry::move(c.x + l.pg_width, c.y + l.pg_height) + geometry::rotate_deg(180) +
+                     " q " + draw + " Q\r";
             }
         } else {
             const bool right = s.head ? c.col % 2 == 1 : (!s.duplex || even_page);
@@ -74,12 +77,18 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
     const auto& s = f.settings;
     // A turned page keeps its fold counts on its own width and height.
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
-    const sheets::cell_mark_geometry g{l.cell_wd, l.cell_ht, l.obleed, l.bleed_offset, l.bleed_length,
-                                       l.trim_wd, l.trim_ht, l.auto_rotated ? v : h, l.auto_rotated ? h : v};
-    return sheets::cut_mark_pass(f.unit, cells, g, s.cut_marks, s.cut_mark_color,
-                                 [&](const sheets::placed_cell& c) {
-                                     return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
-                                 });
+    const sheets::cell_mark_geometry g{l.cell_wd,
+                                       l.cell_ht,
+                                       l.obleed,
+                                       l.bleed_offset,
+                                       l.bleed_length,
+                                       l.trim_wd,
+                                       l.trim_ht,
+                                       l.auto_rotated ? v : h,
+                                       l.auto_rotated ? h : v};
+    return sheets::cut_mark_pass(
+        f.unit, cells, g, s.cut_marks, s.cut_mark_color,
+        [&](const sheets::placed_cell& c) { return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner); });
 }
 
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet) {
@@ -89,7 +98,8 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
     const auto frame = ups_sheet_frame(f, l);
     const sheets::description_fields fields{f.file_name, sheet.index + 1, f.sheet_count, f.date};
     // The first, third, ... pages carry the band at the right.
-    std::string t = sheets::job_band(frame, f.plate, s.job_color_row, s.job_color, l.band_space, sheet.index % 2 == 0);
+    std::string t =
+        sheets::job_band(frame, f.plate, s.job_color_row, s.job_color, l.band_space, sheet.index % 2 == 0);
     t += sheets::plate_placement(frame, f.plate);
     t += sheets::side_lay_marks(frame, f.plate);
     t += sheets::plate_description(frame, f.plate, fields);

@@ -58,7 +58,9 @@ void ups_window::change(F&& f) {
     show_form();
 }
 
-std::string ups_window::custom_color() { return from_qt(cut_color_picker_->color_value(geometry::custom_row)); }
+std::string ups_window::custom_color() {
+    return from_qt(cut_color_picker_->color_value(geometry::custom_row));
+}
 
 void ups_window::build_controls() {
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
@@ -67,7 +69,8 @@ void ups_window::build_controls() {
         place_on_tab(0, w, QRect(x, y, wd, ht));
         return w;
     };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
+    auto label = [&](const char* name, const char* text, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignRight) {
         auto* l = new QLabel(QString::fromUtf8(text));
         l->setAlignment(align | Qt::AlignVCenter);
         place(l, name, x, y, wd, label_height);
@@ -78,7 +81,8 @@ void ups_window::build_controls() {
         QFont f = l->font();
         f.setPointSize(10);
         // The hints keep their place and width and shrink until they fit.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd) f.setPointSize(f.pointSize() - 1);
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
+            f.setPointSize(f.pointSize() - 1);
         l->setFont(f);
         return l;
     };
@@ -117,7 +121,8 @@ void ups_window::build_controls() {
     switch_button->setAutoDefault(false);
     switch_button->setFocusPolicy(Qt::NoFocus);
     place(switch_button, "BevelButton1", 335, 145, 57, 22);
-    connect(switch_button, &QPushButton::clicked, this, [this] { change([](ups_form& f) { f.switch_sizes(); }); });
+    connect(switch_button, &QPushButton::clicked, this,
+            [this] { change([](ups_form& f) { f.switch_sizes(); }); });
     label("Label32", "Print Size", 52, 176, 100);
     prt_wd_ = length("prt_wd", 160, 176, 65);
     unit_label(1, 227, 177);
@@ -187,8 +192,8 @@ void ups_window::build_controls() {
     unit_label(6, 748, 395);
     cmb_label_ = small_label("cmb_label", "Leave blank to centre", 695, 416, 130);
     label("Label1", "PDF Filename", 233, 418, 100);
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248, 524,
-                396);
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                248, 524, 396);
 
     // OPA marks (bottom left).
     opa_ = check("opa", "OPA Marks", 56, 426, 120);
@@ -232,8 +237,8 @@ void ups_window::build_controls() {
     auto* save_desc = push("PushButton6", "Save Desc.", 764, 367);
     auto* load_desc = push("PushButton7", "Load Desc.", 764, 444);
     connect(save_desc, &QPushButton::clicked, this, [this] {
-        sheets::save_descriptions(state().plate_desc_folder, {ups().settings().job_desc, ups().plate().plate_desc},
-                                  user());
+        sheets::save_descriptions(state().plate_desc_folder,
+                                  {ups().settings().job_desc, ups().plate().plate_desc}, user());
     });
     connect(load_desc, &QPushButton::clicked, this, [this] {
         const auto pair = sheets::load_descriptions(state().plate_desc_folder, user());
@@ -244,14 +249,15 @@ void ups_window::build_controls() {
             return from_qt(get_variables::run(QString::fromUtf8(title), to_qt(text), this));
         };
         ups().settings().job_desc = filled(pair->job, "Data for Job Description");
-        if (ups().plate().chosen()) ups().plate().plate_desc = filled(pair->plate, "Data for Plate Description");
+        if (ups().plate().chosen())
+            ups().plate().plate_desc = filled(pair->plate, "Data for Plate Description");
         show_form();
     });
     save_desc->hide();
     load_desc->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{auto_, fit_page_, back_side_, r_mark_, top_strip_, side_lay_,
-                                                      sheet_outline_, plate_names_, plate_label_, job_color_picker_,
-                                                      cut_mark_color_, job_color_, plate_desc_, plate_desc_size_})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             auto_, fit_page_, back_side_, r_mark_, top_strip_, side_lay_, sheet_outline_, plate_names_,
+             plate_label_, job_color_picker_, cut_mark_color_, job_color_, plate_desc_, plate_desc_size_})
         w->hide();
     for (color_picker* p : {cut_color_picker_, job_color_picker_})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
@@ -261,15 +267,15 @@ void ups_window::build_controls() {
 
 void ups_window::wire_controls() {
     auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this, [this, apply](const QString& t) {
-            change([&](ups_form& f) { apply(f, from_qt(t)); });
-        });
+        connect(field, &reporting_line_edit::value_changed, this,
+                [this, apply](const QString& t) { change([&](ups_form& f) { apply(f, from_qt(t)); }); });
     };
     auto plain = [&](reporting_line_edit* field, std::string ups_settings::*member) {
         on_text(field, [this, member](ups_form&, std::string v) { ups().settings().*member = std::move(v); });
     };
     auto on_tick = [this](QCheckBox* box, auto apply) {
-        connect(box, &QCheckBox::toggled, this, [this, apply](bool on) { change([&](ups_form& f) { apply(f, on); }); });
+        connect(box, &QCheckBox::toggled, this,
+                [this, apply](bool on) { change([&](ups_form& f) { apply(f, on); }); });
     };
     auto plain_tick = [&](QCheckBox* box, bool ups_settings::*member) {
         on_tick(box, [this, member](ups_form&, bool on) { ups().settings().*member = on; });
@@ -281,21 +287,33 @@ void ups_window::wire_controls() {
     });
     connect(plate_names_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](ups_form& f) { f.select_plate(row); }); });
-    for (auto [field, member] : std::initializer_list<std::pair<reporting_line_edit*, std::string ups_settings::*>>{
-             {sh_wd_, &ups_settings::sh_wd},         {sh_ht_, &ups_settings::sh_ht},
-             {prt_wd_, &ups_settings::prt_wd},       {prt_ht_, &ups_settings::prt_ht},
-             {bleed_, &ups_settings::bleed},         {fold_h_, &ups_settings::fold_h},
-             {fold_v_, &ups_settings::fold_v},       {bleed_length_, &ups_settings::bleed_length},
-             {bleed_offset_, &ups_settings::bleed_offset}, {scale_x_, &ups_settings::scale_x},
-             {scale_y_, &ups_settings::scale_y},     {xg_, &ups_settings::xg},
-             {yg_, &ups_settings::yg},               {left_margin_, &ups_settings::left_margin},
-             {top_margin_, &ups_settings::top_margin}, {job_desc_, &ups_settings::job_desc},
-             {job_desc_size_, &ups_settings::job_desc_size}, {c_margin_, &ups_settings::c_margin},
-             {s_margin_, &ups_settings::s_margin},   {t_margin_, &ups_settings::t_margin},
+    for (auto [field, member] :
+         std::initializer_list<std::pair<reporting_line_edit*, std::string ups_settings::*>>{
+             {sh_wd_, &ups_settings::sh_wd},
+             {sh_ht_, &ups_settings::sh_ht},
+             {prt_wd_, &ups_settings::prt_wd},
+             {prt_ht_, &ups_settings::prt_ht},
+             {bleed_, &ups_settings::bleed},
+             {fold_h_, &ups_settings::fold_h},
+             {fold_v_, &ups_settings::fold_v},
+             {bleed_length_, &ups_settings::bleed_length},
+             {bleed_offset_, &ups_settings::bleed_offset},
+             {scale_x_, &ups_settings::scale_x},
+             {scale_y_, &ups_settings::scale_y},
+             {xg_, &ups_settings::xg},
+             {yg_, &ups_settings::yg},
+             {left_margin_, &ups_settings::left_margin},
+             {top_margin_, &ups_settings::top_margin},
+             {job_desc_, &ups_settings::job_desc},
+             {job_desc_size_, &ups_settings::job_desc_size},
+             {c_margin_, &ups_settings::c_margin},
+             {s_margin_, &ups_settings::s_margin},
+             {t_margin_, &ups_settings::t_margin},
              {w_margin_, &ups_settings::w_margin}})
         plain(field, member);
     on_text(plate_desc_, [this](ups_form&, std::string v) { ups().plate().plate_desc = std::move(v); });
-    on_text(plate_desc_size_, [this](ups_form&, std::string v) { ups().plate().plate_desc_size = std::move(v); });
+    on_text(plate_desc_size_,
+            [this](ups_form&, std::string v) { ups().plate().plate_desc_size = std::move(v); });
     on_text(rows_, [](ups_form& f, std::string v) { f.set_rows(std::move(v)); });
     on_text(columns_, [](ups_form& f, std::string v) { f.set_columns(std::move(v)); });
     on_tick(centre_page_, [](ups_form& f, bool on) { f.set_centre_page(on); });
@@ -310,19 +328,26 @@ void ups_window::wire_controls() {
     on_tick(auto_, [](ups_form& f, bool on) { f.set_auto_size(on); });
     on_tick(fit_page_, [](ups_form& f, bool on) { f.set_fit_page(on); });
     for (auto [box, member] : std::initializer_list<std::pair<QCheckBox*, bool ups_settings::*>>{
-             {flip_back_, &ups_settings::flip_back}, {auto_rotate_, &ups_settings::auto_rotate},
-             {inner_, &ups_settings::inner},         {sheet_centre_, &ups_settings::sheet_centre},
-             {orientation_, &ups_settings::orientation}, {fill_blanks_, &ups_settings::fill_blanks},
-             {opa_, &ups_settings::opa},             {back_side_, &ups_settings::back_side},
-             {r_mark_, &ups_settings::r_mark},       {top_strip_, &ups_settings::top_strip}})
+             {flip_back_, &ups_settings::flip_back},
+             {auto_rotate_, &ups_settings::auto_rotate},
+             {inner_, &ups_settings::inner},
+             {sheet_centre_, &ups_settings::sheet_centre},
+             {orientation_, &ups_settings::orientation},
+             {fill_blanks_, &ups_settings::fill_blanks},
+             {opa_, &ups_settings::opa},
+             {back_side_, &ups_settings::back_side},
+             {r_mark_, &ups_settings::r_mark},
+             {top_strip_, &ups_settings::top_strip}})
         plain_tick(box, member);
     on_tick(side_lay_, [this](ups_form&, bool on) { ups().plate().side_lay = on; });
     on_tick(sheet_outline_, [this](ups_form&, bool on) { ups().plate().sheet_outline = on; });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](ups_form& f) {
             auto& s = ups().settings();
-            if (row == s.cut_color_picker && row == geometry::custom_row) s.cut_mark_color = custom_color();
-            else f.set_cut_color(row);
+            if (row == s.cut_color_picker && row == geometry::custom_row)
+                s.cut_mark_color = custom_color();
+            else
+                f.set_cut_color(row);
         });
     });
     connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {
@@ -350,25 +375,58 @@ void ups_window::show_form() {
         plate_names_->setCurrentIndex(row < 0 ? 0 : row);
     }
     for (auto [field, value] : std::initializer_list<std::pair<reporting_line_edit*, const std::string*>>{
-             {sh_wd_, &s.sh_wd},           {sh_ht_, &s.sh_ht},           {prt_wd_, &s.prt_wd},
-             {prt_ht_, &s.prt_ht},         {bleed_, &s.bleed},           {fold_h_, &s.fold_h},
-             {fold_v_, &s.fold_v},         {bleed_length_, &s.bleed_length}, {bleed_offset_, &s.bleed_offset},
-             {rows_, &s.rows},             {columns_, &s.columns},       {scale_x_, &s.scale_x},
-             {scale_y_, &s.scale_y},       {xg_, &s.xg},                 {yg_, &s.yg},
-             {left_margin_, &s.left_margin}, {top_margin_, &s.top_margin}, {job_desc_, &s.job_desc},
-             {job_desc_size_, &s.job_desc_size}, {c_margin_, &s.c_margin}, {s_margin_, &s.s_margin},
-             {t_margin_, &s.t_margin},     {w_margin_, &s.w_margin},     {cut_mark_color_, &s.cut_mark_color},
-             {job_color_, &s.job_color},   {plate_desc_, &p.plate_desc}, {plate_desc_size_, &p.plate_desc_size}})
+             {sh_wd_, &s.sh_wd},
+             {sh_ht_, &s.sh_ht},
+             {prt_wd_, &s.prt_wd},
+             {prt_ht_, &s.prt_ht},
+             {bleed_, &s.bleed},
+             {fold_h_, &s.fold_h},
+             {fold_v_, &s.fold_v},
+             {bleed_length_, &s.bleed_length},
+             {bleed_offset_, &s.bleed_offset},
+             {rows_, &s.rows},
+             {columns_, &s.columns},
+             {scale_x_, &s.scale_x},
+             {scale_y_, &s.scale_y},
+             {xg_, &s.xg},
+             {yg_, &s.yg},
+             {left_margin_, &s.left_margin},
+             {top_margin_, &s.top_margin},
+             {job_desc_, &s.job_desc},
+             {job_desc_size_, &s.job_desc_size},
+             {c_margin_, &s.c_margin},
+             {s_margin_, &s.s_margin},
+             {t_margin_, &s.t_margin},
+             {w_margin_, &s.w_margin},
+             {cut_mark_color_, &s.cut_mark_color},
+             {job_color_, &s.job_color},
+             {plate_desc_, &p.plate_desc},
+             {plate_desc_size_, &p.plate_desc_size}})
         show_text(field, *value);
-    for (auto [box, on] : std::initializer_list<std::pair<QCheckBox*, bool>>{
-             {centre_page_, s.centre_page}, {equal_margins_, s.equal_margins}, {percent_, s.percent},
-             {duplex_, s.duplex},           {head_, s.head},                   {mixed_, s.mixed},
-             {turn_, s.turn},               {tumble_, s.tumble},               {flip_back_, s.flip_back},
-             {auto_rotate_, s.auto_rotate}, {cut_marks_, s.cut_marks},         {inner_, s.inner},
-             {sheet_centre_, s.sheet_centre}, {orientation_, s.orientation},   {fill_blanks_, s.fill_blanks},
-             {opa_, s.opa},                 {auto_, s.auto_size},              {fit_page_, s.fit_page},
-             {back_side_, s.back_side},     {r_mark_, s.r_mark},               {top_strip_, s.top_strip},
-             {side_lay_, p.side_lay},       {sheet_outline_, p.sheet_outline}})
+    for (auto [box, on] :
+         std::initializer_list<std::pair<QCheckBox*, bool>>{{centre_page_, s.centre_page},
+                                                            {equal_margins_, s.equal_margins},
+                                                            {percent_, s.percent},
+                                                            {duplex_, s.duplex},
+                                                            {head_, s.head},
+                                                            {mixed_, s.mixed},
+                                                            {turn_, s.turn},
+                                                            {tumble_, s.tumble},
+                                                            {flip_back_, s.flip_back},
+                                                            {auto_rotate_, s.auto_rotate},
+                                                            {cut_marks_, s.cut_marks},
+                                                            {inner_, s.inner},
+                                                            {sheet_centre_, s.sheet_centre},
+                                                            {orientation_, s.orientation},
+                                                            {fill_blanks_, s.fill_blanks},
+                                                            {opa_, s.opa},
+                                                            {auto_, s.auto_size},
+                                                            {fit_page_, s.fit_page},
+                                                            {back_side_, s.back_side},
+                                                            {r_mark_, s.r_mark},
+                                                            {top_strip_, s.top_strip},
+                                                            {side_lay_, p.side_lay},
+                                                            {sheet_outline_, p.sheet_outline}})
         show_tick(box, on);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     job_color_picker_->select_row(geometry::color_row_index(s.job_color_row), change_report::silent);
@@ -384,11 +442,12 @@ void ups_window::show_form() {
     auto_rotate_->setText(to_qt(v.auto_rotate_caption));
     auto_->setEnabled(v.auto_size_enabled);
     back_side_->setEnabled(v.back_side_enabled);
-    for (QWidget* w : std::initializer_list<QWidget*>{orientation_, fill_blanks_, cm_label_, c_margin_, cmb_label_,
-                                                      unit_label_[6]})
+    for (QWidget* w : std::initializer_list<QWidget*>{orientation_, fill_blanks_, cm_label_, c_margin_,
+                                                      cmb_label_, unit_label_[6]})
         w->setVisible(v.halves_controls_shown);
     sheet_centre_->setVisible(v.sheet_centre_shown);
-    for (QWidget* w : std::initializer_list<QWidget*>{plate_desc_, plate_desc_size_, side_lay_, sheet_outline_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{plate_desc_, plate_desc_size_, side_lay_, sheet_outline_})
         w->setEnabled(v.plate_fields_enabled);
     plate_label_->setText(to_qt(v.plate_caption));
     for (std::size_t i = 0; i < unit_label_.size(); ++i) {

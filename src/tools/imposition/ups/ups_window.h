@@ -5,9 +5,10 @@
 // holds, so a user's change, a sheet set and a replayed step run the same
 // rules.
 
-#include <QDialog>
 #include <array>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/imposition/ups/ups_engine.h"

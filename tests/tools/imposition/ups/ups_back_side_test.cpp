@@ -3,7 +3,6 @@
 // those of the mixed writer's back path with "Flip Back Side" off; the
 // worked results of the back sheets; a rendered one-cell back sheet.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -40,19 +39,21 @@ TEST(ups_back_side, every_page_is_the_back_path_of_the_mixed_writer) {
     const row rows[] = {
         {"strips", [](ups_settings&, sheets::plate&) {}},
         {"sheet turn", [](ups_settings& s, sheets::plate&) { s.auto_rotate = true, s.mixed = false; }},
-        {"plate", [](ups_settings&, sheets::plate& p) {
+        {"plate",
+         [](ups_settings&, sheets::plate& p) {
              p.name = "Plate", p.pl_x = 480, p.pl_y = 360, p.pl_o = 20, p.pl_g = 10;
              p.sheet_outline = p.side_lay = true;
              p.plate_desc = "Sheet [page] of [pageof]";
          }},
-        {"inner marks and folds", [](ups_settings& s, sheets::plate&) {
-             s.inner = true, s.fold_h = "1", s.fold_v = "2";
-         }},
-        {"no cut marks, descriptions", [](ups_settings& s, sheets::plate&) {
+        {"inner marks and folds",
+         [](ups_settings& s, sheets::plate&) { s.inner = true, s.fold_h = "1", s.fold_v = "2"; }},
+        {"no cut marks, descriptions",
+         [](ups_settings& s, sheets::plate&) {
              s.cut_marks = false, s.job_desc = "Job (1) [page] [filename]", s.r_mark = s.top_strip = true;
              s.job_color_row = "Red", s.job_color = "0 1 1 0";
          }},
-        {"flip back is not read", [](ups_settings& s, sheets::plate&) {
+        {"flip back is not read",
+         [](ups_settings& s, sheets::plate&) {
              s.flip_back = true, s.rows = "3", s.columns = "4", s.prt_wd = "370", s.sh_wd = "380";
          }},
     };
@@ -77,12 +78,13 @@ TEST(ups_back_side, every_page_is_the_back_path_of_the_mixed_writer) {
         const ups_numbering n{37};
         std::vector<std::int64_t> numbers;
         std::vector<std::string> texts;
-        write_mixed_sheets(f, plan, 3, n, 37,
-                           [&](std::int64_t number, std::string_view text) {
-                               numbers.push_back(number);
-                               texts.emplace_back(text);
-                           },
-                           option);
+        write_mixed_sheets(
+            f, plan, 3, n, 37,
+            [&](std::int64_t number, std::string_view text) {
+                numbers.push_back(number);
+                texts.emplace_back(text);
+            },
+            option);
         EXPECT_EQ(numbers, (std::vector<std::int64_t>{41, 42, 43, 44, 45, 46}));
         // The live back path with Flip Back Side off, page by page.
         auto live = f;
@@ -98,8 +100,8 @@ TEST(ups_back_side, every_page_is_the_back_path_of_the_mixed_writer) {
             sheet.layout = back.layout;
             live.settings.mixed = lasting.mixed;
             EXPECT_EQ(texts[2 * k], ups_mixed_page_text(live, sheet, n, 37)) << k;
-            EXPECT_EQ(texts[2 * k + 1],
-                      sheets::content_object_text(n.sheet_content(sheet.index), ups_mixed_content(live, sheet, 3)))
+            EXPECT_EQ(texts[2 * k + 1], sheets::content_object_text(n.sheet_content(sheet.index),
+                                                                    ups_mixed_content(live, sheet, 3)))
                 << k;
             EXPECT_TRUE(test::q_balanced(texts[2 * k + 1])) << k;
             if (s.flip_back && k == 0) {
@@ -140,7 +142,8 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     sheet.layout.back = true;
     sheet.layout.osx = 320, sheet.layout.osy = 450;
     EXPECT_EQ(ups_mixed_page_text(f, sheet, ups_numbering{37}, 37),
-              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font <</Tpage 37 0 "
+              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
+              "<</Tpage 37 0 "
               "R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
 
     // Descriptions, strip and centre lines.
@@ -182,14 +185,15 @@ TEST(ups_back_side, one_cell_back_sheet_has_cut_marks_on_all_outer_sides) {
     f.settings = s;
     const std::string content = ups_mixed_content(f, plan.sheets[0], 1, {true});
     // Left, right, bottom and top: two marks each.
-    for (const char* mark : {"-5.67 0 m -19.84 0 l s \r", "289.13 0 m 303.31 0 l s \r", "0 -5.67 m 0 -19.84 l s \r",
-                             "0 402.52 m 0 416.69 l s \r"}) {
+    for (const char* mark : {"-5.67 0 m -19.84 0 l s \r", "289.13 0 m 303.31 0 l s \r",
+                             "0 -5.67 m 0 -19.84 l s \r", "0 402.52 m 0 416.69 l s \r"}) {
         EXPECT_NE(content.find(mark), std::string::npos) << mark << "\n" << content;
     }
     test::page_spec page;
     page.media = test::box{0, 0, 566.93, 566.93};
     page.content = content;
-    page.extra = "/Resources << /XObject << /P" + std::to_string(form) + " " + std::to_string(form) + " 0 R >> >>";
+    page.extra =
+        "/Resources << /XObject << /P" + std::to_string(form) + " " + std::to_string(form) + " 0 R >> >>";
     b.add_page(page);
     test::temp_folder dir;
     const auto file = dir / "back.pdf";
@@ -200,10 +204,10 @@ TEST(ups_back_side, one_cell_back_sheet_has_cut_marks_on_all_outer_sides) {
     // The card stands mirrored: 50 mm from the right edge.
     const double x0 = test::pt(200 - 50 - 100), y0 = test::pt(30), w = test::page_w, h = test::page_h;
     EXPECT_TRUE(test::near_colour(seen->at_point(x0 + w / 2, y0 + h / 2), test::palette[1]));
-    EXPECT_TRUE(test::is_dark(seen->darkest_near(x0 - test::pt(4), y0, 2)));       // left side
-    EXPECT_TRUE(test::is_dark(seen->darkest_near(x0 + w + test::pt(4), y0, 2)));   // right side
-    EXPECT_TRUE(test::is_dark(seen->darkest_near(x0, y0 - test::pt(4), 2)));       // bottom
-    EXPECT_TRUE(test::is_dark(seen->darkest_near(x0, y0 + h + test::pt(4), 2)));   // top
+    EXPECT_TRUE(test::is_dark(seen->darkest_near(x0 - test::pt(4), y0, 2)));      // left side
+    EXPECT_TRUE(test::is_dark(seen->darkest_near(x0 + w + test::pt(4), y0, 2)));  // right side
+    EXPECT_TRUE(test::is_dark(seen->darkest_near(x0, y0 - test::pt(4), 2)));      // bottom
+    EXPECT_TRUE(test::is_dark(seen->darkest_near(x0, y0 + h + test::pt(4), 2)));  // top
 }
 
 }  // namespace

@@ -2,24 +2,23 @@
 // test are read, imposed and written through the engine and the shared run,
 // and the outputs are checked with qpdf, pdfinfo and pixels rendered by
 // pdftoppm: every copy in its cell with its head where the placement puts it.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "scripts/headless_host.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
-#include "tools/imposition/ups/ups_fixture.h"
-#include "scripts/headless_host.h"
 #include "tools/imposition/ups/ups_engine.h"
-#include "tools/tool_engines.h"
+#include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "tools/imposition/ups/ups_step_repeat.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -162,8 +161,10 @@ TEST(ups_engine, head_to_head_rows_and_turned_duplex_backs) {
                     const double x = x0 + col * (page_h + 14.17), y = y0 + row * (page_w + 14.17);
                     EXPECT_TRUE(near_colour(page->at_point(x + page_h / 2, y + page_w / 2), palette[sheet]));
                     // Fronts: head to the right (top right); backs: to the left.
-                    if (sheet == 0) EXPECT_TRUE(is_dark(page->at_point(x + page_h - 10, y + page_w - 10)));
-                    else EXPECT_TRUE(is_dark(page->at_point(x + 10, y + 10)));
+                    if (sheet == 0)
+                        EXPECT_TRUE(is_dark(page->at_point(x + page_h - 10, y + page_w - 10)));
+                    else
+                        EXPECT_TRUE(is_dark(page->at_point(x + 10, y + 10)));
                 }
             }
         }
@@ -177,10 +178,12 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     ups_layout l;
     l.osx = 320, l.osy = 450;
     const ups_numbering n{37};
-    EXPECT_EQ(ups_page_tree_text(40, 3), "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj\r");
+    EXPECT_EQ(ups_page_tree_text(40, 3),
+              "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj\r");
     EXPECT_EQ(n.page_tree(), 40);
     EXPECT_EQ(ups_sheet_page_text(f, {0, 12, &l}, n, 37),
-              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font <</Tpage 37 "
+              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
+              "<</Tpage 37 "
               "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
     // A page without a form: an empty XObject dictionary and no copies.
     EXPECT_NE(ups_sheet_page_text(f, {1, 0, &l}, n, 37).find("/XObject <<>>>> /Contents [44 0 R ]"),
@@ -197,10 +200,12 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     EXPECT_EQ(ups_copy_placement(f, {0, 12, &l}),
               "q 1 0 0 1 28.350 28.350 cm  q /P12 Do Q\rQ\rq 1 0 0 1 325.980 28.350 cm  q /P12 Do Q\rQ\r");
     l.auto_rotated = true, l.pg_width = 100, l.pg_height = 50;
-    EXPECT_EQ(ups_copy_placement(f, {0, 12, &l}).rfind("q 1 0 0 1 28.350 128.350 cm 0 -1 1 0 0 0 cm /P12 Do\rQ\r", 0),
+    EXPECT_EQ(ups_copy_placement(f, {0, 12, &l})
+                  .rfind("q 1 0 0 1 28.350 128.350 cm 0 -1 1 0 0 0 cm /P12 Do\rQ\r", 0),
               0u);
     // The backs of a duplex job turn the other way.
-    EXPECT_EQ(ups_copy_placement(f, {1, 12, &l}).rfind("q 1 0 0 1 78.350 28.350 cm 0 1 -1 0 0 0 cm /P12 Do\rQ\r", 0),
+    EXPECT_EQ(ups_copy_placement(f, {1, 12, &l})
+                  .rfind("q 1 0 0 1 78.350 28.350 cm 0 1 -1 0 0 0 cm /P12 Do\rQ\r", 0),
               0u);
 }
 
@@ -218,7 +223,8 @@ TEST(ups_engine, refusals_leave_no_file) {
         EXPECT_FALSE(r.outcome.written);
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
-        EXPECT_EQ(r.user.messages.back(), "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
+        EXPECT_EQ(r.user.messages.back(),
+                  "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
         s.sh_wd = "250", s.sh_ht = "400", s.prt_wd = "250", s.prt_ht = "400";
         s.auto_rotate = true;  // it fits only turned
         imposed ok;
@@ -238,11 +244,11 @@ TEST(ups_engine, refusals_leave_no_file) {
         EXPECT_FALSE(r.outcome.written);
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
-        EXPECT_EQ(r.user.messages.back().rfind("Page size exceeds print size.\rPage size : 705.56x35.28", 0), 0u)
+        EXPECT_EQ(r.user.messages.back().rfind("Page size exceeds print size.\rPage size : 705.56x35.28", 0),
+                  0u)
             << r.user.messages.back();
     }
 }
-
 
 TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
     for (const bool inner : {false, true}) {
@@ -306,7 +312,8 @@ TEST(ups_engine, plate_pieces_drawn_by_the_engine) {
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width, 963.78, 0.01);
     const std::string bytes = test::read_bytes(out);
-    EXPECT_NE(bytes.find("stream\r\n1 0 0 1 28.345 56.690 cm \r0 0 907.09 1275.59 re s\rq .5 w "), std::string::npos);
+    EXPECT_NE(bytes.find("stream\r\n1 0 0 1 28.345 56.690 cm \r0 0 907.09 1275.59 re s\rq .5 w "),
+              std::string::npos);
     EXPECT_NE(bytes.find("Td (Plate 1 of in.pdf)Tj ET Q"), std::string::npos);
     // The colour letters stand over the description, so the text is
     // checked in the content rather than read back.

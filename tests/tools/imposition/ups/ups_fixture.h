@@ -8,9 +8,9 @@
 #include <string>
 
 #include "base/ports.h"
+#include "geometry/number_text.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
-#include "geometry/number_text.h"
 #include "tools/imposition/ups/ups_layout.h"
 
 namespace orvane::test {

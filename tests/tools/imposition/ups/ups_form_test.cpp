@@ -2,7 +2,6 @@
 // the sizing rules, units and Switch, sheet sets and plates, and the script
 // step's settings line recorded and replayed.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -185,10 +184,12 @@ TEST(ups_form, units_and_switch) {
 TEST(ups_form, sheet_sets_and_plates) {
     form_fixture f;
     f.set_names = {"SRA3"};
-    f.set_values = {"SRA3:type:sheet\rSRA3:pref_unit:mm\rSRA3:sh_wd:450\rSRA3:sh_ht:320\rSRA3:prt_wd:440\r"
-                    "SRA3:prt_ht:310\rSRA3:cut_mark_color:Nonsense"};
+    f.set_values = {
+        "SRA3:type:sheet\rSRA3:pref_unit:mm\rSRA3:sh_wd:450\rSRA3:sh_ht:320\rSRA3:prt_wd:440\r"
+        "SRA3:prt_ht:310\rSRA3:cut_mark_color:Nonsense"};
     f.plate_names = {"GTO"};
-    f.plate_values = {"GTO:type:plate\rGTO:pref_unit:mm\rGTO:pl_wd:720\rGTO:pl_ht:520\rGTO:pl_o:12\rGTO:pl_g:10"};
+    f.plate_values = {
+        "GTO:type:plate\rGTO:pref_unit:mm\rGTO:pl_wd:720\rGTO:pl_ht:520\rGTO:pl_o:12\rGTO:pl_g:10"};
     auto form = f.form();
     form.open();
     EXPECT_EQ(f.s.set_names, 1);
@@ -224,12 +225,13 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
     f.s.cut_marks = false, f.s.auto_rotate = false, f.s.duplex = false;
     const std::string line = ups_settings_line(f.s);
     const auto items = base::settings_line::parse(line).items();
-    const std::vector<std::string> keys{"set_names", "sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "fold_h",
-                                        "fold_v", "bleed_length", "bleed_offset", "cut_color_picker",
-                                        "cut_mark_color", "rows", "columns", "scale_x", "scale_y", "percent",
-                                        "centre_page", "equal_margins", "xg", "yg", "left_margin", "top_margin",
-                                        "job_desc", "job_desc_size", "auto_rotate", "duplex", "mixed", "back_side",
-                                        "cut_marks", "inner"};
+    const std::vector<std::string> keys{
+        "set_names",     "sh_wd",       "sh_ht",        "prt_wd",       "prt_ht",           "bleed",
+        "fold_h",        "fold_v",      "bleed_length", "bleed_offset", "cut_color_picker", "cut_mark_color",
+        "rows",          "columns",     "scale_x",      "scale_y",      "percent",          "centre_page",
+        "equal_margins", "xg",          "yg",           "left_margin",  "top_margin",       "job_desc",
+        "job_desc_size", "auto_rotate", "duplex",       "mixed",        "back_side",        "cut_marks",
+        "inner"};
     ASSERT_EQ(items.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(items[i].key, keys[i]) << i;
     EXPECT_EQ(line.rfind("set_names~0|sh_wd~", 0), 0u);

@@ -1,10 +1,9 @@
 // Work and turn, work and tumble: the cell counts, the pairing of fronts and
 // backs, the page objects, placements and marks as exact texts, and whole
 // files rendered: every back at its front's mirror position.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,8 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
-#include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_engine.h"
+#include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_halves.h"
 
 namespace orvane {
@@ -50,13 +49,15 @@ TEST(ups_halves, cell_counts_of_the_first_page) {
         {"turn: 1 column is none", halves_axis::side_by_side, "1", "", "600", "400", "10", 0, false},
         {"turn: 7 columns lay out 6", halves_axis::side_by_side, "7", "3", "600", "400", "10", 18, false},
         {"tumble: columns not made even", halves_axis::head_to_foot, "", "", "600", "400", "10", 10, false},
-        {"tumble: print height 500 gives 2 rows", halves_axis::head_to_foot, "", "", "600", "500", "10", 10, false},
+        {"tumble: print height 500 gives 2 rows", halves_axis::head_to_foot, "", "", "600", "500", "10", 10,
+         false},
         {"tumble: 5 rows lay out 4", halves_axis::head_to_foot, "1", "5", "600", "400", "10", 4, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         auto s = count_settings();
-        s.columns = r.columns, s.rows = r.rows, s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht, s.c_margin = r.c_margin;
+        s.columns = r.columns, s.rows = r.rows, s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht,
+        s.c_margin = r.c_margin;
         const auto got = ups_halves_layout(s, page_mm(100, 140), unit::mm, r.axis);
         EXPECT_EQ(got.layout.cells(), r.cells);
         EXPECT_EQ(got.untick_mixed_and_back_side, r.untick);
@@ -84,7 +85,8 @@ TEST(ups_halves, sheet_counts_and_pairs) {
     EXPECT_EQ(ups_halves_sheet_count(8, 3), 3);
     EXPECT_EQ(ups_halves_sheet_count(8, 0), 0);
 
-    const std::vector<std::int64_t> eight{1, 2, 3, 4, 5, 6, 7, 8}, six{1, 2, 3, 4, 5, 6}, ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::vector<std::int64_t> eight{1, 2, 3, 4, 5, 6, 7, 8}, six{1, 2, 3, 4, 5, 6},
+        ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     using v = std::vector<std::int64_t>;
     auto p = ups_halves_pairs(eight, 0, 8, false);
     EXPECT_EQ(p.fronts, (v{1, 3, 5, 7}));
@@ -125,16 +127,19 @@ halves_layout worked_layout() {
 TEST(ups_halves, page_objects_list_each_form_once) {
     halves_layout l;
     l.osx = 320, l.osy = 450;
-    EXPECT_EQ(ups_halves_page_text(l, unit::mm, std::vector<std::int64_t>{12, 16}, std::vector<std::int64_t>{18, 14},
-                                   58, 57, 54),
-              "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font <</Tpage 54 "
-              "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R ]>>\rendobj\r");
+    EXPECT_EQ(ups_halves_page_text(l, unit::mm, std::vector<std::int64_t>{12, 16},
+                                   std::vector<std::int64_t>{18, 14}, 58, 57, 54),
+              "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
+              "<</Tpage 54 "
+              "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
+              "]>>\rendobj\r");
     // Work and tumble, 2 columns by 4 rows of 8 pages 12, 14, ... 26.
     const std::vector<std::int64_t> pages{12, 14, 16, 18, 20, 22, 24, 26};
     const auto p = ups_halves_pairs(pages, 0, 8, false);
     const auto placed = ups_back_order(p.backs, 2, 4, halves_axis::head_to_foot);
     EXPECT_NE(ups_halves_page_text(l, unit::mm, p.fronts, placed, 58, 57, 54)
-                  .find("/XObject <</P12 12 0 R /P16 16 0 R /P20 20 0 R /P24 24 0 R /P22 22 0 R /P26 26 0 R /P14 14 0 R "
+                  .find("/XObject <</P12 12 0 R /P16 16 0 R /P20 20 0 R /P24 24 0 R /P22 22 0 R /P26 26 0 R "
+                        "/P14 14 0 R "
                         "/P18 18 0 R >>>>"),
               std::string::npos);
     // Repeated pages are listed once.
@@ -158,12 +163,15 @@ TEST(ups_halves, placements_worked_cells) {
     ups_settings s;
     s.orientation = true;
     const std::vector<std::int64_t> fronts{12, 12, 12, 12}, backs{14, 14, 14, 14};
-    const std::string placed = ups_halves_placements(l, s, unit::mm, halves_axis::side_by_side, fronts, backs);
+    const std::string placed =
+        ups_halves_placements(l, s, unit::mm, halves_axis::side_by_side, fronts, backs);
     EXPECT_EQ(placed.rfind("q 1 0 0 1 28.350 56.690 cm /P12 Do\rQ\r", 0), 0u);
-    EXPECT_NE(placed.find("q 1 0 0 1 830.558 425.194 cm -1 0 0 -1 0 0 cm  /P14 Do\rQ\r"), std::string::npos) << placed;
+    EXPECT_NE(placed.find("q 1 0 0 1 830.558 425.194 cm -1 0 0 -1 0 0 cm  /P14 Do\rQ\r"), std::string::npos)
+        << placed;
     // A blank cell keeps its group.
-    const std::string blank = ups_halves_placements(l, s, unit::mm, halves_axis::side_by_side,
-                                                    std::vector<std::int64_t>{0, 12}, std::vector<std::int64_t>{});
+    const std::string blank =
+        ups_halves_placements(l, s, unit::mm, halves_axis::side_by_side, std::vector<std::int64_t>{0, 12},
+                              std::vector<std::int64_t>{});
     EXPECT_EQ(blank.rfind("q Q\rq 1 0 0 1 297.640 56.690 cm /P12 Do\rQ\rq Q\r", 0), 0u);
 
     l.ocol = 4, l.orow = 2;
@@ -175,7 +183,8 @@ TEST(ups_halves, placements_worked_cells) {
     EXPECT_FALSE(tumble[3].back);
     // A negative centre margin keeps its sign on a tumbled sheet.
     l.centre_gap = -8;
-    EXPECT_NEAR(ups_halves_cells(l, unit::mm, halves_axis::head_to_foot)[4].at.y, 56.69 + 368.5 - 22.68, 1e-9);
+    EXPECT_NEAR(ups_halves_cells(l, unit::mm, halves_axis::head_to_foot)[4].at.y, 56.69 + 368.5 - 22.68,
+                1e-9);
 }
 
 TEST(ups_halves, marks_description_and_centre_lines) {
@@ -186,8 +195,8 @@ TEST(ups_halves, marks_description_and_centre_lines) {
     halves_layout l;
     l.cell_w = 90, l.cell_h = 50, l.bleed = 3, l.bleed_offset = 2, l.bleed_length = 5;
     l.ocol = 2, l.orow = 1, l.left_off = 10, l.bottom_off = 15, l.centre_gap = 10, l.osx = 320, l.osy = 450;
-    const std::string content = ups_halves_content(f, l, halves_axis::side_by_side, 1, 2, std::vector<std::int64_t>{0},
-                                                   std::vector<std::int64_t>{0});
+    const std::string content = ups_halves_content(
+        f, l, halves_axis::side_by_side, 1, 2, std::vector<std::int64_t>{0}, std::vector<std::int64_t>{0});
     EXPECT_NE(content.find("q 1 0 0 1 28.350 42.520 cm \r0 0 0 1 K\r-5.67 8.5 m -19.84 8.5 l s \r"
                            "-5.67 133.23 m -19.84 133.23 l s \r8.5 -5.67 m 8.5 -19.84 l s \r"
                            "246.61 -5.67 m 246.61 -19.84 l s \r8.5 147.4 m 8.5 161.57 l s \r"
@@ -203,8 +212,10 @@ TEST(ups_halves, marks_description_and_centre_lines) {
                   .find("q 0 0 0 1 K\r0 637.8 m 907.09 637.8 l s  Q\r"),
               std::string::npos);
     const sheets::sheet_frame frame{unit::mm, 450, 300, 20, 30, 0};
-    EXPECT_EQ(sheets::job_description(frame, "Job [page]", "10", {"a.pdf", 12, 16, ""}, sheets::point_form::magnitude),
-              "q 1 0 0 1 1229.580 90.710 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Job 12)Tj ET Q\r");
+    EXPECT_EQ(sheets::job_description(frame, "Job [page]", "10", {"a.pdf", 12, 16, ""},
+                                      sheets::point_form::magnitude),
+              "q 1 0 0 1 1229.580 90.710 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td "
+              "(Job 12)Tj ET Q\r");
 }
 
 using test::coloured_pages;
@@ -295,8 +306,10 @@ TEST(ups_halves, work_and_turn_backs_at_their_mirror_positions) {
             const auto page = test::render_page(r.out, sheet + 1);
             ASSERT_TRUE(page.has_value());
             const int p = 4 * sheet;
-            check_cells(*page, {{x0, y0, p, 0}, {x1, y0, p + 1, back_turn}, {x0, y1, p + 2, 0}, {x1, y1, p + 3, back_turn}},
-                        false);
+            check_cells(
+                *page,
+                {{x0, y0, p, 0}, {x1, y0, p + 1, back_turn}, {x0, y1, p + 2, 0}, {x1, y1, p + 3, back_turn}},
+                false);
         }
     }
 }
@@ -330,7 +343,8 @@ TEST(ups_halves, work_and_turn_turned_cells_and_fill_blanks) {
         // The second sheet holds the last pair, then blank cells.
         page = test::render_page(r.out, 2);
         ASSERT_TRUE(page.has_value());
-        check_cells(*page, {{x0, ys[0], 6, 90}, {x1, ys[0], 7, back_turn}, {x0, ys[1], -1, 0}, {x1, ys[2], -1, 0}},
+        check_cells(*page,
+                    {{x0, ys[0], 6, 90}, {x1, ys[0], 7, back_turn}, {x0, ys[1], -1, 0}, {x1, ys[2], -1, 0}},
                     true);
     }
 }
@@ -354,7 +368,8 @@ TEST(ups_halves, work_and_tumble_backs_above) {
         ASSERT_TRUE(page.has_value());
         const int back_turn = orientation ? 0 : 180;
         // Fronts 1, 3 below; the backs' row reversed: 2 above 1, 4 above 3.
-        check_cells(*page, {{x0, y0, 0, 0}, {x1, y0, 2, 0}, {x0, y1, 1, back_turn}, {x1, y1, 3, back_turn}}, false);
+        check_cells(*page, {{x0, y0, 0, 0}, {x1, y0, 2, 0}, {x0, y1, 1, back_turn}, {x1, y1, 3, back_turn}},
+                    false);
         // No cut marks point into the centre margin.
         const auto fine = test::render_page(r.out, 1, 288);
         ASSERT_TRUE(fine.has_value());

@@ -2,7 +2,6 @@
 // scaling and fit, the counts (typed, fitted, turned), the block's position,
 // the automatic sheet size and the first page's size check.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "geometry/number_text.h"
@@ -17,8 +16,9 @@ using geometry::unit;
 double pt(double mm) { return mm / 25.4 * 72; }
 
 // A page of w x h millimetres, as points the way a reader gives them.
-ups_page_box page_mm(double w, double h) { return {0, 0, geometry::read_number(geometry::mm(w)),
-                                                   geometry::read_number(geometry::mm(h))}; }
+ups_page_box page_mm(double w, double h) {
+    return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
+}
 
 // Every mark off, no rotation: only what a case sets counts.
 ups_settings plain() {
@@ -195,8 +195,8 @@ TEST(ups_layout, scaling_and_fit_give_one_matrix) {
             // both factors and the copy fills its cell.
             const double f = got.layout.fit_scale;
             EXPECT_NEAR(f, 450 / 148.5, 1e-9);
-            EXPECT_EQ(got.layout.scale_str,
-                      " " + geometry::short_number(0.5 * f) + " 0 0 " + geometry::short_number(0.5 * f) + " 0 0 cm ");
+            EXPECT_EQ(got.layout.scale_str, " " + geometry::short_number(0.5 * f) + " 0 0 " +
+                                                geometry::short_number(0.5 * f) + " 0 0 cm ");
             EXPECT_NEAR(got.layout.cell_ht, 450, 1e-9);
             EXPECT_NEAR(got.layout.pg_height, pt(450), 0.01);
         } else {

@@ -2,7 +2,6 @@
 // lines of the page objects, bands, cells, strips and back cells, and a
 // duplex card file rendered: 27 cards on the front, their mirror behind.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -111,7 +110,8 @@ TEST(ups_mixed, duplex_makes_every_second_page_a_back) {
     ASSERT_EQ(plan.sheets.size(), 5u);
     for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(plan.sheets[k].layout.back, k % 2 == 1) << k;
     s.duplex = false;
-    for (const auto& sheet : ups_mixed_plan(s, forms, boxes, unit::mm, {}).sheets) EXPECT_FALSE(sheet.layout.back);
+    for (const auto& sheet : ups_mixed_plan(s, forms, boxes, unit::mm, {}).sheets)
+        EXPECT_FALSE(sheet.layout.back);
 }
 
 ups_file_input input_mm() {
@@ -129,11 +129,13 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     sheet.layout.osx = 320, sheet.layout.osy = 450;
     const ups_numbering n{54};
     EXPECT_EQ(ups_mixed_page_text(f, sheet, n, 54),
-              "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font <</Tpage 54 0 "
+              "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
+              "<</Tpage 54 0 "
               "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>\rendobj\r");
     sheet.layout.back = true, sheet.layout.pmode = 'L';
     std::swap(sheet.layout.osx, sheet.layout.osy);
-    EXPECT_NE(ups_mixed_page_text(f, sheet, n, 54).find("[0 0 1275.59 907.09] /Rotate 90 /Resources <</Font <</Tpage "),
+    EXPECT_NE(ups_mixed_page_text(f, sheet, n, 54)
+                  .find("[0 0 1275.59 907.09] /Rotate 90 /Resources <</Font <</Tpage "),
               std::string::npos);
     // Under work and turn the following page is listed once more; the last
     // page has none.
@@ -141,7 +143,8 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     mixed_sheet front;
     front.form_no = 12, front.next_form_no = 15;
     front.layout.osx = 320, front.layout.osy = 450;
-    EXPECT_NE(ups_mixed_page_text(f, front, n, 54).find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"), std::string::npos);
+    EXPECT_NE(ups_mixed_page_text(f, front, n, 54).find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"),
+              std::string::npos);
 
     // Bands: grid 20 from the left (band 14 wide less 2.8).
     f = input_mm();
@@ -198,13 +201,15 @@ TEST(ups_mixed, cells_strips_and_back_cells_worked_lines) {
     auto front = inch_sheet(false);
     std::string t = ups_mixed_content(f, front, 1);
     for (const char* y : {"54.000", "216.000", "378.000"}) {
-        EXPECT_NE(t.find(std::string("q 1 0 0 1 594.000 ") + y + " cm 0 1 -1 0 0 0 cm /P12 Do\rQ\r"), std::string::npos)
+        EXPECT_NE(t.find(std::string("q 1 0 0 1 594.000 ") + y + " cm 0 1 -1 0 0 0 cm /P12 Do\rQ\r"),
+                  std::string::npos)
             << y;
     }
     f.settings.cut_marks = true;
     f.settings.cut_mark_color = "0 0 0 1";
     t = ups_mixed_content(f, front, 1);
-    EXPECT_NE(t.find("q 1 0 0 1 594.000 54.000 cm 0 1 -1 0 0 0 cm \r0 0 0 1 K\r-9 9 m -27 9 l s \r-9 63 m -27 63 l s \r"
+    EXPECT_NE(t.find("q 1 0 0 1 594.000 54.000 cm 0 1 -1 0 0 0 cm \r0 0 0 1 K\r-9 9 m -27 9 l s \r-9 63 m "
+                     "-27 63 l s \r"
                      "9 -9 m 9 -27 l s \r135 -9 m 135 -27 l s \rQ\r"),
               std::string::npos)
         << t;
@@ -219,9 +224,10 @@ TEST(ups_mixed, cells_strips_and_back_cells_worked_lines) {
     EXPECT_NE(t.find("q 1 0 0 1 270.000 198.000 cm 0 -1 1 0 0 0 cm  q /P12 Do Q\r"), std::string::npos);
     f.settings.cut_marks = true;
     t = ups_mixed_content(f, back, 2);
-    EXPECT_NE(t.find("q 1 0 0 1 270.000 198.000 cm 0 -1 1 0 0 0 cm  q /P12 Do Q\r0 0 0 1 K\r153 9 m 171 9 l s \r"
-                     "153 63 m 171 63 l s \r9 -9 m 9 -27 l s \r135 -9 m 135 -27 l s \rQ\r"),
-              std::string::npos)
+    EXPECT_NE(
+        t.find("q 1 0 0 1 270.000 198.000 cm 0 -1 1 0 0 0 cm  q /P12 Do Q\r0 0 0 1 K\r153 9 m 171 9 l s \r"
+               "153 63 m 171 63 l s \r9 -9 m 9 -27 l s \r135 -9 m 135 -27 l s \rQ\r"),
+        std::string::npos)
         << t;
 
     // Flip Back Side turns the top strip's backs half a turn.
@@ -245,9 +251,12 @@ TEST(ups_mixed, plate_bar_and_description) {
     sheet.index = 2;
     sheet.layout.osx = 450, sheet.layout.osy = 320;
     const std::string t = ups_mixed_content(f, sheet, 3);
-    EXPECT_NE(t.find("q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 627.52 -28.35 Td (3)Tj ET Q\r"), std::string::npos) << t;
-    for (const char* x : {"q 1 0 0 0 k 581.1 -22.68 28.35 28.35 re f Q\r", "q 0 1 0 0 k 609.45 ", "q 0 0 1 0 k 637.8 ",
-                          "q 0 0 0 1 k 666.14 ", "Tf 606.61 -22.68 Td (M)", "Tf 640.63 -22.68 Td (Y)"}) {
+    EXPECT_NE(t.find("q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 627.52 -28.35 Td (3)Tj ET Q\r"),
+              std::string::npos)
+        << t;
+    for (const char* x :
+         {"q 1 0 0 0 k 581.1 -22.68 28.35 28.35 re f Q\r", "q 0 1 0 0 k 609.45 ", "q 0 0 1 0 k 637.8 ",
+          "q 0 0 0 1 k 666.14 ", "Tf 606.61 -22.68 Td (M)", "Tf 640.63 -22.68 Td (Y)"}) {
         EXPECT_NE(t.find(x), std::string::npos) << x;
     }
 }

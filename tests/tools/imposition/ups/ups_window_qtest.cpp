@@ -1,13 +1,14 @@
+#include <cstdlib>
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <filesystem>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
-#include <cstdlib>
 
 #include "tools/imposition/ups/ups_window.h"
 #include "tools/window_registry.h"
@@ -47,9 +48,18 @@ void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
     const struct {
         const char* name;
         const char* text;
-    } texts[] = {{"sh_wd", "320.00"}, {"sh_ht", "475.00"}, {"prt_wd", "315.00"}, {"prt_ht", "450.00"},
-                 {"bleed", "0.00"},   {"fold_h", "0"},     {"fold_v", "0"},      {"bleed_length", "1.00"},
-                 {"rows", ""},        {"columns", ""},     {"xg", ""},           {"job_desc_size", "10"},
+    } texts[] = {{"sh_wd", "320.00"},
+                 {"sh_ht", "475.00"},
+                 {"prt_wd", "315.00"},
+                 {"prt_ht", "450.00"},
+                 {"bleed", "0.00"},
+                 {"fold_h", "0"},
+                 {"fold_v", "0"},
+                 {"bleed_length", "1.00"},
+                 {"rows", ""},
+                 {"columns", ""},
+                 {"xg", ""},
+                 {"job_desc_size", "10"},
                  {"cut_mark_color", "0 0 0 1"}};
     for (const auto& t : texts) QCOMPARE(text_of(&w, t.name), QString::fromLatin1(t.text));
     for (const char* on : {"duplex", "auto_rotate", "cut_marks"}) QVERIFY2(box(&w, on)->isChecked(), on);
