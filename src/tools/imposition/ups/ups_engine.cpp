@@ -57,6 +57,11 @@ ups_form ups_engine::form(ups_form::custom_color custom, base::user_port* user) 
                     std::move(custom), user);
 }
 
+void ups_engine::change_unit(geometry::unit to) {
+    form().change_unit(to);
+    state_.pref_unit = geometry::unit_text(to);
+}
+
 void ups_engine::load_script(base::line_reader& script) {
     // A script that ends here applies nothing.
     const auto line = script.read_line();

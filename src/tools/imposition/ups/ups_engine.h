@@ -50,6 +50,9 @@ public:
     // shows the form's one message.
     ups_form form(ups_form::custom_color custom = {}, base::user_port* user = nullptr);
     sheets::plate& plate() { return plate_; }
+    // The unit popup: every length converted, and the unit made the
+    // application's preferred unit.
+    void change_unit(geometry::unit to);
     const ups_counts& counts() const { return counts_; }
     const pdf::reader_state& reader() const { return reader_; }
 

@@ -391,6 +391,18 @@ TEST(ups_engine, run_summaries_and_stops) {
     }
 }
 
+TEST(ups_engine, unit_change_sets_the_preferred_unit) {
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    ups_engine engine(state, clock);
+    engine.change_unit(geometry::unit::in);
+    EXPECT_EQ(state.pref_unit, "in");
+    EXPECT_EQ(engine.settings().sh_wd, "12.60");
+    EXPECT_EQ(engine.settings().sh_ht, "18.70");
+    EXPECT_EQ(engine.view().unit, "in");
+}
+
 TEST(ups_engine, recorded_step_replays_to_the_same_file_and_runs_headless) {
     test::temp_folder dir;
     const std::string input = coloured_pages(2);
