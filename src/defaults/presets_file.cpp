@@ -1,5 +1,6 @@
 #include "defaults/presets_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -46,6 +47,20 @@ std::string_view preset_line_field(std::string_view line, int n) {
         line.remove_prefix(colon + 1);
     }
     return line.substr(0, line.find(':'));
+}
+
+std::vector<preset_item> preset_items(std::string_view preset_text, std::string_view name) {
+    std::vector<preset_item> items;
+    std::size_t start = 0;
+    while (start <= preset_text.size()) {
+        const std::size_t end = std::min(preset_text.find_first_of("\r\n", start), preset_text.size());
+        const std::string_view line = preset_text.substr(start, end - start);
+        start = end + 1;
+        if (line.find(':') == std::string_view::npos) continue;
+        if (!base::same_text(preset_line_field(line, 0), name)) continue;
+        items.push_back({std::string(preset_line_field(line, 1)), std::string(preset_line_field(line, 2))});
+    }
+    return items;
 }
 
 preset_lists parse_defaults(std::string_view text) {

@@ -39,6 +39,13 @@ std::string format_defaults(const std::vector<std::string>& sheet_values,
 // one. A field past the last ":" is empty.
 std::string_view preset_line_field(std::string_view line, int n);
 
+// The key and value of every line of a stored preset (lines joined by CR)
+// whose name field is `name`, letter case ignored, in the stored order.
+struct preset_item {
+    std::string key, value;
+};
+std::vector<preset_item> preset_items(std::string_view preset_text, std::string_view name);
+
 // A preset name must survive a save and a read: it may not be empty and may
 // hold neither ":" nor a line break.
 bool is_valid_preset_name(std::string_view name);

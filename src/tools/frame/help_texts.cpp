@@ -838,6 +838,31 @@ constexpr std::string_view ss_perfect_help_text =
     " 5. The output file is named after the input file with a suffix that tells how the\r\n"
     "     spreads were cut.";
 
+constexpr std::string_view ups_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Create Multiple copies for every page of a PDF file.\r\n"
+    " 2. Create imposition for multiple copies of a perfect bound book.\r\n"
+    " 3. Create multiple copies of a Centre Pinned book.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Select the sheet size or enter the sheet and print sizes in the selected unit,\r\n"
+    "     or as a number followed by mm, cm or in.\r\n"
+    " 2. Enter the size and select the colour of the cut marks. Enter the number of\r\n"
+    "     horizontal and vertical folds to get fold marks.\r\n"
+    " 3. Enter the number of columns and rows, or leave them blank to get as many\r\n"
+    "     copies as fit.\r\n"
+    " 4. Enter the scaling as values, or as a percentage with % ticked.\r\n"
+    " 5. Enter the left and top margins and the X and Y gutters.\r\n"
+    " 6. Tick Center Individual page for equal margins around each page, and Equal\r\n"
+    "     Margins for equal gutters.\r\n"
+    " 7. Tick Duplex for duplex printing.\r\n"
+    " 8. Tick Auto Rotate to turn the page where that gives more columns and rows.\r\n"
+    " 9. Tick Cut Marks for automatic cut marks.\r\n"
+    "10. Drop one or more PDF files on the Impose Pages button, or click it to\r\n"
+    "     select the files.\r\n"
+    "11. The output PDF file will be created with \"_ups\" suffixed to the input file name.";
 
 // Titles are the windows' own, odd spellings included. An empty text is
 // filled in when its tool is built.
@@ -892,7 +917,7 @@ constexpr std::string_view bookmarks_text =
 
 constexpr std::array<help_entry, 33> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
-    {"help_ups", "MULTIPLE COPIES - Help", 20, ""},
+    {"help_ups", "MULTIPLE COPIES - Help", 20, ups_text},
     {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, centre_pin_text},
     {"help_signature", "SiGNATURE - Help", 14, ""},
     {"help_gang", "GANG - Help", 14, ""},

@@ -91,14 +91,20 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         user.repaint();
 
         write_outcome written;
+        bool read = false;
+        engine.begin_file(pdf_in);
         auto mb = base::map_file(pdf_in);
         if (!mb) {
             user.message("Unable to open " + pdf_in.filename().string());
-        } else if (engine.analyze_file(std::move(*mb), user) && engine.check_file(user)) {
+        } else if (engine.analyze_file(std::move(*mb), user)) {
+            read = true;
+        }
+        if (read && engine.check_file(user)) {
             fs::path pdf_out;
             bool ready = true;
-            if (!tool.suffix.empty()) {
-                pdf_out = output_name(pdf_in, tool.suffix);
+            const std::string suffix = engine.output_suffix(tool);
+            if (!suffix.empty()) {
+                pdf_out = output_name(pdf_in, suffix);
                 ready = prepare_output(pdf_out, user);
             }
             if (ready) {
@@ -112,6 +118,18 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
             next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i), inputs.end());
             state.files = std::move(next_files);
             out.ended_early = true;
+            return out;
+        }
+        if (read && !written.written && tool.failure_ends_run) {
+            // The outputs of earlier files stay; the entries not reached
+            // stay as they were, this file's is dropped.
+            if (!scripting) {
+                end_of_file_display(tool, engine, user, true, true, true, tool.reset_reader_each_file);
+                next_files.push_back(pdf_in);
+            }
+            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1, inputs.end());
+            state.files = std::move(next_files);
+            out.failed = true;
             return out;
         }
         if (written.written) {

@@ -57,6 +57,10 @@ struct tool_description {
     // Normal mode resets the reader state after each file (shapes and colour
     // strip reset at points of their own).
     bool reset_reader_each_file = true;
+    // A read file that fails the tool's checks or whose write fails ends
+    // the whole run: no later file is read, no summary shown, no step
+    // recorded (multiple copies).
+    bool failure_ends_run = false;
 
     // After each file while a script is recorded or replayed:
     bool script_replaces_input = true;         // the output takes the input's place in files
@@ -89,6 +93,8 @@ public:
     virtual ~tool_engine() = default;
     // Checks that concern no particular file; a message stops the run.
     virtual std::optional<std::string> check_run() { return std::nullopt; }
+    // Names the input file the next calls are about, before it is read.
+    virtual void begin_file(const std::filesystem::path& pdf_in) {}
     // Takes the whole input file and tells whether the tool can work on it,
     // after showing its own message when it cannot.
     virtual bool analyze(std::string mb, base::user_port& user) = 0;
@@ -106,6 +112,9 @@ public:
     // for a tool whose description has no suffix.
     virtual write_outcome write_pdf(const std::filesystem::path& pdf_in,
                                     const std::filesystem::path& pdf_out, base::user_port& user) = 0;
+    // The output suffix for the next file; a tool whose suffix follows one of
+    // its options answers here.
+    virtual std::string output_suffix(const tool_description& tool) { return tool.suffix; }
     // Resets the reader state.
     virtual void blank() {}
     // Reads the tool's settings line of a replayed script.
@@ -136,6 +145,7 @@ bool drag_looks_like_pdf(std::string_view path, drag_test test);
 struct run_outcome {
     bool stopped = false;      // the tool refused the run before any file
     bool ended_early = false;  // an entry naming no file ended the run
+    bool failed = false;       // a file that failed ended the run (failure_ends_run)
     int written = 0;           // files written in this run
     std::filesystem::path last_output;  // the last file written in this run; empty for none
     bool close_window = false;  // a resumed replay step ended: the window closes itself

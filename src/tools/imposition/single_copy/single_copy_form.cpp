@@ -8,7 +8,7 @@
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "base/setting_flags.h"
-#include "pdf/object_text.h"
+#include "defaults/presets_file.h"
 
 namespace orvane {
 
@@ -89,11 +89,9 @@ void single_copy_form::load_defaults(std::string_view name) {
         const int at = base::find_text(*sets_.names, name);
         if (at >= 0 && at < static_cast<int>(sets_.values->size())) {
             std::string u;
-            for (const std::string& line : pdf::split_line((*sets_.values)[at])) {
-                const auto f = base::split_text(line, ':');
-                if (f.size() < 2 || !base::same_text(f[0], name)) continue;
-                const std::string_view key = f[1];
-                const std::string v(f.size() > 2 ? f[2] : std::string_view());
+            for (const preset_item& item : preset_items((*sets_.values)[at], name)) {
+                const std::string_view key = item.key;
+                const std::string& v = item.value;
                 auto length = [&] { return convert_units(v + u, u_); };
                 if (base::same_text(key, "pref_unit")) u = v;
                 else if (base::same_text(key, "sh_wd")) s_.sh_wd = length();

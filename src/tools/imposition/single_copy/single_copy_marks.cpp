@@ -1,6 +1,6 @@
 #include "tools/imposition/single_copy/single_copy_marks.h"
 
-#include "geometry/marks.h"
+#include "sheet_marks/sheet_objects.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
@@ -40,29 +40,8 @@ std::string single_copy_cut_marks(const single_copy_settings& s, double w, doubl
 }
 
 std::string single_copy_opa_marks(const single_copy_settings& s, geometry::unit u) {
-    const double fw = field_points(s.sh_wd, u);
-    const double fh = field_points(s.sh_ht, u);
-    const double side = field_points(s.s_margin, u);
-    const double top = field_points(s.t_margin, u);
-    const double white = field_points(s.w_margin, u);
-    const double d = read_number(geometry::mm(4));
-    // The top margin is always measured from the two shorter edges.
-    const double hx = fh > fw ? side : top;
-    const double vy = fh > fw ? top : side;
-    const double lx = hx + d / 2, rx = fw - (hx + d / 2);
-    const double by = vy + d / 2, ty = fh - (vy + d / 2);
-
-    auto four = [&](double diameter) {
-        std::string t;
-        for (auto [x, y] : {std::pair{lx, by}, {rx, by}, {lx, ty}, {rx, ty}}) {
-            t += "q " + geometry::move(x, y) + " " + geometry::draw_circle(0, 0, diameter) + " f Q\r";
-        }
-        return t;
-    };
-    std::string t;
-    if (white > 0) t += "0 0 0 0 k\r" + four(d + white + white);
-    t += "0 0 0 1 k\r" + four(d);
-    return t;
+    return sheets::opa_marks({field_points(s.sh_wd, u), field_points(s.sh_ht, u), field_points(s.s_margin, u),
+                              field_points(s.t_margin, u), field_points(s.w_margin, u)});
 }
 
 }  // namespace orvane

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "base/limits.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/sheet_text.h"
 #include "geometry/number_text.h"
 #include "geometry/page_box.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
@@ -37,37 +38,15 @@ std::string cell_frame(const single_copy_sheet_context& c, double x, double y) {
     return "q 1 0 0 1 " + spoints(x, c.u()) + " " + spoints(y, c.u()) + " cm q ";
 }
 
-void mark(std::string& t, const single_copy_sheet_context& c, double x1, double y1, double x2, double y2) {
-    const auto u = c.u();
-    t += spoints(x1, u) + " " + spoints(y1, u) + " m " + spoints(x2, u) + " " + spoints(y2, u) + " l s\r";
-}
-
 // The bottom, top, left and right groups of cut and fold marks of one cell.
 void grid_marks(std::string& t, const single_copy_sheet_context& c, const cursor& at, std::int64_t pa,
                 std::int64_t pu) {
     const auto& l = c.l;
     const bool inner = c.s().inner;
-    const double near = l.blo, far = l.blo + l.bll;
-    auto across = [&](double y_from, double y_to) {
-        mark(t, c, l.bl, y_from, l.bl, y_to);
-        mark(t, c, l.pw - l.bl, y_from, l.pw - l.bl, y_to);
-        for (std::int64_t k = 1; k < pa; ++k) {
-            const double v = l.bl + double(k) / double(pa) * l.twd;
-            mark(t, c, v, y_from, v, y_to);
-        }
-    };
-    auto up = [&](double x_from, double x_to) {
-        mark(t, c, x_from, l.bl, x_to, l.bl);
-        mark(t, c, x_from, l.ph - l.bl, x_to, l.ph - l.bl);
-        for (std::int64_t k = 1; k < pu; ++k) {
-            const double v = l.bl + double(k) / double(pu) * l.tht;
-            mark(t, c, x_from, v, x_to, v);
-        }
-    };
-    if (at.row == l.orow || inner) across(-near, -far);
-    if (at.row == 1 || inner) across(l.ph + near, l.ph + far);
-    if (at.col == 1 || inner) up(-near, -far);
-    if (at.col == l.ocol || inner) up(l.pw + near, l.pw + far);
+    const sheets::cell_mark_geometry g{l.pw, l.ph, l.bl, l.blo, l.bll, l.twd, l.tht, pa, pu};
+    const sheets::cell_edges edges{at.col == 1 || inner, at.col == l.ocol || inner, at.row == l.orow || inner,
+                                   at.row == 1 || inner};
+    t += sheets::cell_edge_marks(c.u(), g, edges, sheets::edge_style::bottom_top_left_right);
 }
 
 void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, std::int64_t n, double angle) {
@@ -147,13 +126,7 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
 
 }  // namespace
 
-std::int64_t fold_panels(std::string_view fold_text) {
-    const double v = std::trunc(geometry::read_number(fold_text) + 1.0);
-    // Beyond the typed-count limit no fold marks are drawn: the layout
-    // refuses such a count before a sheet is written.
-    if (!(v >= 1) || v > double(base::limits::max_user_count) + 1) return 1;
-    return static_cast<std::int64_t>(v);
-}
+std::int64_t fold_panels(std::string_view fold_text) { return sheets::fold_panels(fold_text); }
 
 std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_side& side) {
     const auto& l = c.l;

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "sheet_marks/sheet_objects.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
 #include "tools/imposition/single_copy/single_copy_placement.h"
@@ -46,12 +47,7 @@ std::string single_copy_sheet_page_text(const single_copy_sheet_context& c, cons
 }
 
 std::string single_copy_content_object_text(std::int64_t number, std::string_view content) {
-    std::string t = std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) +
-                    ">>\rstream\r\n";
-    t.reserve(t.size() + content.size() + 20);
-    t += content;
-    t += "\rendstream\rendobj\r";
-    return t;
+    return sheets::content_object_text(number, content, true);
 }
 
 void write_single_copy_sheets(const single_copy_sheet_context& c,

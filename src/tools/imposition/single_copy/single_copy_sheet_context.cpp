@@ -2,59 +2,34 @@
 
 #include <algorithm>
 
-#include "base/text_compare.h"
-#include "geometry/number_text.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
-namespace {
-
-// A PDF number: an optional sign, digits with at most one point, at least
-// one digit.
-bool plain_number(std::string_view t) {
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
-    bool digit = false, point = false;
-    for (char ch : t) {
-        if (ch >= '0' && ch <= '9') digit = true;
-        else if (ch == '.' && !point) point = true;
-        else return false;
-    }
-    return digit;
-}
-
-}  // namespace
-
-bool single_copy_plate::chosen() const { return !sheet_text::is_none(name); }
-
 namespace sheet_text {
 
-bool is_none(std::string_view row) { return base::same_text(row, "None"); }
+bool is_none(std::string_view row) { return sheets::is_none(row); }
 
-std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
+std::string num(double v) { return sheets::num(v); }
 
-double sp(const single_copy_sheet_context& c, double length) {
-    return geometry::read_number(geometry::spoints(length, c.u()));
-}
+double sp(const single_copy_sheet_context& c, double length) { return sheets::sp(c.u(), length); }
 
-double pt(const single_copy_sheet_context& c, double length) {
-    return geometry::read_number(geometry::points(length, c.u()));
-}
+double pt(const single_copy_sheet_context& c, double length) { return sheets::pt(c.u(), length); }
 
-double u_mm(const single_copy_sheet_context& c, double n) {
-    return geometry::read_number(geometry::convert_units(geometry::short_number(n) + "mm", c.u()));
-}
+double u_mm(const single_copy_sheet_context& c, double n) { return sheets::u_mm(c.u(), n); }
 
-std::string colour(std::string_view cmyk) {
-    if (base::trim_blanks(cmyk).empty()) return "0 0 0 1";
-    return std::string(cmyk);
-}
+std::string colour(std::string_view cmyk) { return sheets::colour(cmyk); }
 
 std::string size_text(std::string_view typed, std::string_view fallback) {
-    const auto t = base::trim_blanks(typed);
-    return plain_number(t) ? std::string(t) : std::string(fallback);
+    return sheets::size_text(typed, fallback);
 }
 
 }  // namespace sheet_text
+
+sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c) {
+    const auto& l = c.l;
+    return {c.u(), l.osx, l.osy, l.plm, l.pbm, double(l.orow) * l.ph + double(l.orow - 1) * l.ogy};
+}
 
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
                                                         std::span<const std::int64_t> pages) {

@@ -11,25 +11,15 @@
 #include <unordered_map>
 
 #include "geometry/units.h"
+#include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/single_copy/single_copy_layout.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
 namespace orvane {
 
-// A plate the sheet is printed on. The window always leaves it "None"; the
-// engine draws the plate section for any other name.
-struct single_copy_plate {
-    std::string name = "None";
-    double pl_x = 0, pl_y = 0;  // plate size, preferred unit
-    double pl_o = 0;            // plate's lower edge to the sheet's lower edge
-    double pl_g = 0;            // gripper margin
-    bool sheet_outline = false;
-    bool side_lay = false;
-    std::string plate_desc;
-    std::string plate_desc_size = "36";
-
-    bool chosen() const;  // name is not "None" (letter case ignored)
-};
+// The plate the sheet is printed on, shared with the other imposition tools.
+using single_copy_plate = sheets::plate;
 
 // The inputs of one output file's sheet pages.
 struct single_copy_sheet_input {
@@ -62,6 +52,9 @@ struct single_copy_sheet_context {
 // `pages` is the page list as the plan keeps it (blank cells 0).
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
                                                         std::span<const std::int64_t> pages);
+
+// The sheet and its block of cells as the shared sheet marks read them.
+sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c);
 
 // One sheet side: its index from 0 and its cells' object numbers (0 empty).
 struct single_copy_side {

@@ -1,0 +1,76 @@
+#include "sheet_marks/cell_marks.h"
+
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "sheet_marks/sheet_text.h"
+
+namespace orvane::sheets {
+
+std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom, double cell_wd,
+                                    double cell_ht, double gx, double gy, std::int64_t rows,
+                                    std::int64_t columns, bool rows_downward) {
+    std::vector<placed_cell> cells;
+    if (rows <= 0 || columns <= 0) return cells;
+    cells.reserve(static_cast<std::size_t>(rows * columns));
+    const double step_x = pt(u, cell_wd) + pt(u, gx), step_y = pt(u, cell_ht) + pt(u, gy);
+    double y = sp(u, bottom);
+    for (std::int64_t row = 1; row <= rows; ++row) {
+        double x = sp(u, left);
+        for (std::int64_t col = 1; col <= columns; ++col) {
+            cells.push_back({x, y, row, col});
+            x += step_x;
+        }
+        y += rows_downward ? -step_y : step_y;
+    }
+    return cells;
+}
+
+std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_edges edges,
+                            edge_style style) {
+    const bool single = style == edge_style::bottom_top_left_right;
+    const char* end = single ? "\r" : " \r";
+    std::string t;
+    auto mark = [&](double x1, double y1, double x2, double y2) {
+        t += geometry::spoints(x1, u) + " " + geometry::spoints(y1, u) + " m " + geometry::spoints(x2, u) +
+             " " + geometry::spoints(y2, u) + " l s" + end;
+    };
+    const double b = g.bleed, near = g.offset, far = g.offset + g.length;
+    auto across = [&](double y_from, double y_to) {
+        mark(b, y_from, b, y_to);
+        mark(g.width - b, y_from, g.width - b, y_to);
+        for (std::int64_t k = 1; k < g.across_panels; ++k) {
+            const double v = b + double(k) / double(g.across_panels) * g.trim_wd;
+            mark(v, y_from, v, y_to);
+        }
+    };
+    auto up = [&](double x_from, double x_to) {
+        mark(x_from, b, x_to, b);
+        mark(x_from, g.height - b, x_to, g.height - b);
+        for (std::int64_t k = 1; k < g.up_panels; ++k) {
+            const double v = b + double(k) / double(g.up_panels) * g.trim_ht;
+            mark(x_from, v, x_to, v);
+        }
+    };
+    if (single) {
+        if (edges.bottom) across(-near, -far);
+        if (edges.top) across(g.height + near, g.height + far);
+        if (edges.left) up(-near, -far);
+        if (edges.right) up(g.width + near, g.width + far);
+    } else {
+        if (edges.left) up(-near, -far);
+        if (edges.right) up(g.width + near, g.width + far);
+        if (edges.bottom) across(-near, -far);
+        if (edges.top) across(g.height + near, g.height + far);
+    }
+    return t;
+}
+
+cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_t columns, bool inner) {
+    return {inner || c.col == 1, inner || c.col == columns, inner || c.row == 1, inner || c.row == rows};
+}
+
+std::string cell_group_start(double x, double y) { return "q " + geometry::move(x, y) + "\r"; }
+
+std::string stroke_colour(std::string_view cmyk) { return colour(cmyk) + " K\r"; }
+
+}  // namespace orvane::sheets

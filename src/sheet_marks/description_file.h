@@ -1,0 +1,34 @@
+#pragma once
+// "plate_desc.txt": the one saved pair of job and plate descriptions that
+// every imposition window with "Save Desc." and "Load Desc." shares. The
+// file holds the job text, "|" and the plate text, UTF-8, no line end.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/ports.h"
+
+namespace orvane::sheets {
+
+struct description_pair {
+    std::string job, plate;
+    bool operator==(const description_pair&) const = default;
+};
+
+// The pair a file's text holds: its first line, field 1 before the first
+// "|", field 2 up to the second "|" (empty without a "|").
+description_pair read_description_pair(std::string_view text);
+
+// "Save Desc.": asks "Replace existing description ?" when the file exists
+// (No keeps it), then writes the pair atomically. On failure shows "Unable
+// to save description." and the old file stays as it was.
+bool save_descriptions(const std::filesystem::path& file, const description_pair& pair,
+                       base::user_port& user);
+
+// "Load Desc.": the saved pair, or after "Saved description not available."
+// nothing when there is no file (or it cannot be read).
+std::optional<description_pair> load_descriptions(const std::filesystem::path& file, base::user_port& user);
+
+}  // namespace orvane::sheets

@@ -1,0 +1,93 @@
+#pragma once
+// The marks of a press sheet outside its cells, shared by every imposition
+// tool: the background and the job identification band, the plate pieces
+// (placement on the plate, sheet outline, side lay scales, plate
+// description, colour letter patches), the side register marks, the top
+// colour strip, the job description and the sheet centre lines. Each piece
+// returns its content text, every line ending with CR; every piece that sets
+// a colour keeps it inside its own "q" ... "Q".
+//
+// A piece reads only the values it needs: the sheet and where the block of
+// cells lies on it (a `sheet_frame`), the plate, and its own texts. Where
+// tools place a piece differently the difference is an argument.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "geometry/units.h"
+#include "sheet_marks/descriptions.h"
+#include "sheet_marks/sheet_plate.h"
+
+namespace orvane::sheets {
+
+// The sheet and its block of cells, lengths in the preferred unit.
+struct sheet_frame {
+    geometry::unit unit = geometry::unit::mm;
+    double osx = 0, osy = 0;  // sheet width and height
+    // The sheet's left edge to the block's left edge, and the bottom edge to
+    // the block's bottom edge.
+    double left_off = 0, bottom_off = 0;
+    double block_height = 0;  // rows and the gutters between them
+};
+
+// A filled rectangle over the whole sheet in `cmyk` (nothing when the popup
+// row reads "None"); on a plate the sheet's place on it.
+std::string sheet_background(const sheet_frame& f, const plate& p, std::string_view row,
+                             std::string_view cmyk);
+
+// The job identification band: `band_space` (points, at most 14) less 2.8
+// wide over the sheet's height, in the margin beside the block. `right`:
+// at the right (the mirror of the left margin), else at the left. Nothing
+// when the popup row reads "None".
+std::string job_band(const sheet_frame& f, const plate& p, std::string_view row, std::string_view cmyk,
+                     double band_space, bool right);
+
+// With a plate: the translation that puts the sheet's lower-left corner at
+// its place on the plate (left in force for the rest of the sheet), then
+// the sheet outline when asked for.
+std::string plate_placement(const sheet_frame& f, const plate& p);
+
+// Two side lay scales straddling the sheet's left and right edges above the
+// gripper margin (plate chosen and "Side Lay Marks" ticked).
+std::string side_lay_marks(const sheet_frame& f, const plate& p);
+
+// The plate description centred under the sheet (plate chosen, text given).
+std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields);
+
+// The C, M, Y and K squares with their letters under the sheet (plate only).
+std::string colour_letter_patches(const sheet_frame& f, const plate& p);
+
+// How a piece turns a computed length into points: signed, or as the
+// magnitude (the step-and-repeat writers measure some heights that way).
+enum class point_form { signed_points, magnitude };
+
+// The two side register marks, 3 mm outside the block's sides at its
+// vertical centre, turned a quarter. `y_form` rounds that centre.
+std::string side_register_marks(const sheet_frame& f, point_form y_form = point_form::signed_points);
+
+// How the top colour strip is lifted above the block: 3 mm as fixed points
+// added to the rounded top, or 3 mm in the preferred unit added before
+// rounding.
+enum class strip_lift { fixed_points, preferred_unit };
+
+// The colour control strip centred above the block, as long as the sheet
+// less twice the left margin.
+std::string top_colour_strip(const sheet_frame& f, strip_lift lift = strip_lift::fixed_points);
+
+// The job description standing on end beside the block's right side (the
+// left margin mirrored), reading upwards from 2 mm above the block's bottom
+// edge. Nothing for an empty text. `x_form` rounds its baseline.
+std::string job_description(const sheet_frame& f, std::string_view text, std::string_view size,
+                            const description_fields& fields, point_form x_form = point_form::signed_points);
+
+// Lines in `cmyk` from edge to edge dividing the sheet into rows x columns
+// equal fields.
+std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int64_t columns,
+                               std::string_view cmyk);
+
+// One line in `cmyk` across the sheet's middle: vertical (between halves
+// side by side) or horizontal (between halves one above the other).
+std::string sheet_centre_line(const sheet_frame& f, bool vertical, std::string_view cmyk);
+
+}  // namespace orvane::sheets

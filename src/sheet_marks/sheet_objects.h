@@ -1,0 +1,31 @@
+#pragma once
+// The pieces of a press sheet that every imposition tool writes the same
+// way, whatever its layout: the sheet's content stream object and the OPA
+// registration dots near the sheet's corners. Pure text builders.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane::sheets {
+
+// A content stream object with /Length only and no filter: "N 0 obj" CR
+// "<</Length L>>" CR "stream" CR LF, the content, "endstream" CR "endobj" CR.
+// With `own_line_end` a CR that /Length does not count stands between the
+// content and "endstream" (single copy's files); without it the content's
+// own last CR is that line end.
+std::string content_object_text(std::int64_t number, std::string_view content, bool own_line_end = false);
+
+// Where the OPA dots go: the sheet as it stands in the content's frame and
+// the three margins, all in points. The side margin is measured from the
+// long edges and the top margin from the short edges.
+struct opa_frame {
+    double width = 0, height = 0;
+    double side = 0, top = 0, white = 0;
+};
+
+// Four black dots 4 mm across near the corners, on white discs as wide as
+// the white margin when it is above 0.
+std::string opa_marks(const opa_frame& f);
+
+}  // namespace orvane::sheets

@@ -1,0 +1,26 @@
+#pragma once
+// The printing plate a press sheet is placed on. The windows leave it
+// "None"; the imposition engines draw the plate pieces for any other name.
+
+#include <string>
+#include <string_view>
+
+namespace orvane::sheets {
+
+struct plate {
+    std::string name = "None";
+    double pl_x = 0, pl_y = 0;  // plate size, preferred unit
+    double pl_o = 0;            // plate's lower edge to the sheet's lower edge
+    double pl_g = 0;            // gripper margin
+    bool sheet_outline = false;
+    bool side_lay = false;
+    std::string plate_desc;
+    std::string plate_desc_size = "36";
+
+    bool chosen() const;  // name is not "None" (letter case ignored)
+};
+
+// A popup row that reads "None", letter case ignored.
+bool is_none(std::string_view row);
+
+}  // namespace orvane::sheets

@@ -1,0 +1,244 @@
+#include "tools/imposition/ups/ups_engine.h"
+
+#include <vector>
+
+#include "base/setting_flags.h"
+#include "geometry/number_text.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/imposition/ups/ups_halves.h"
+#include "tools/imposition/ups/ups_layout.h"
+#include "tools/imposition/ups/ups_mixed.h"
+#include "tools/imposition/ups/ups_output.h"
+#include "tools/imposition/ups/ups_step_repeat.h"
+
+namespace orvane {
+
+namespace {
+
+std::string_view without_final_cr(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}
+
+const base::system_clock& default_clock() {
+    static const base::system_clock clock;
+    return clock;
+}
+
+}  // namespace
+
+pdf::reader_options ups_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.sizes = pdf::size_range::none;
+    o.filter_missing_by_catalog = false;
+    return o;
+}
+
+ups_engine::ups_engine(app_state& state, const base::clock_port& clock) : state_(state), clock_(clock) {
+    reader_.options = ups_reader_options();
+    // The engine starts where the window's opening leaves the form, so a
+    // replayed step applies its line over the same values with or without
+    // a window.
+    form().open();
+}
+
+ups_form ups_engine::form(ups_form::custom_color custom, base::user_port* user) {
+    return ups_form(settings_, plate_, view_, geometry::unit_from_text(state_.pref_unit),
+                    {&state_.default_group_name, &state_.default_group_val, &state_.default_plate_name,
+                     &state_.default_plate_val},
+                    std::move(custom), user);
+}
+
+void ups_engine::change_unit(geometry::unit to) {
+    form().change_unit(to);
+    state_.pref_unit = geometry::unit_text(to);
+}
+
+void ups_engine::load_script(base::line_reader& script) {
+    // A script that ends here applies nothing.
+    const auto line = script.read_line();
+    if (!line) return;
+    form().apply_line(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void ups_engine::write_script(base::line_writer& script) { write_ups_step(script, settings_); }
+
+std::optional<std::string> ups_engine::check_run() {
+    if (settings_.auto_size &&
+        (geometry::read_number(settings_.rows) == 0 || geometry::read_number(settings_.columns) == 0)) {
+        return std::string(ups_auto_size_text);
+    }
+    return std::nullopt;
+}
+
+bool ups_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+bool ups_engine::check_file(base::user_port& user) {
+    if ((settings_.turn || settings_.tumble) && reader_.pages.size() % 2 == 1) {
+        user.message(ups_odd_pages_text(pdf_in_.filename().string()));
+        return false;
+    }
+    return true;
+}
+
+std::string ups_engine::output_suffix(const tool_description&) { return ups_suffix(settings_.back_side); }
+
+void ups_engine::blank() { pdf::blank(reader_); }
+
+write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                                    base::user_port& user) {
+    write_outcome outcome;
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    if (reader_.pages.empty() || reader_.page_dim.size() < reader_.pages.size()) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    std::vector<ups_page_box> boxes;
+    boxes.reserve(reader_.pages.size());
+    std::vector<std::int64_t> forms;
+    forms.reserve(reader_.pages.size());
+    for (std::size_t i = 0; i < reader_.pages.size(); ++i) {
+        const auto box = pdf::read_box(reader_.page_dim[i]);
+        boxes.push_back(box ? ups_page_box{box->left, box->bottom, box->width, box->height} : ups_page_box{});
+        forms.push_back(pdf::reference_number(reader_.pages[i]));
+    }
+    if (settings_.auto_size) ups_auto_sheet_size(settings_, boxes.front(), u);
+    if (auto refused = ups_page_size_check(settings_, boxes.front(), u)) {
+        user.message(*refused);
+        return outcome;
+    }
+    if (plate_.chosen() && (geometry::read_number(settings_.sh_wd) > plate_.pl_x ||
+                            geometry::read_number(settings_.sh_ht) > plate_.pl_y)) {
+        user.message("Sheet size exceeds Plate size.");
+        return outcome;
+    }
+
+    // Every sheet is laid out before a byte is written, so a sheet that
+    // would hold no copy stops the file with nothing to delete.
+    const bool mixed = settings_.mixed;
+    const bool halves = !mixed && (settings_.turn || settings_.tumble);
+    const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
+    std::vector<ups_layout> layouts;
+    halves_plan halves_sheets;
+    mixed_plan mixed_sheets;
+    std::int64_t sheet_count = 0;
+    if (mixed) {
+        // The plan applies the lasting changes ("Mixed Layout" and "Back
+        // Side" unticked) as the sheets go; they stay after a stop too.
+        ups_settings lasting = settings_;
+        mixed_sheets = ups_mixed_plan(lasting, forms, boxes, u, plate_);
+        if (!lasting.mixed && settings_.mixed) {
+            settings_.mixed = false;
+            settings_.back_side = false;
+            view_.back_side_enabled = false;
+        }
+        if (!mixed_sheets.ok) {
+            user.message(mixed_sheets.message);
+            return outcome;
+        }
+        sheet_count = static_cast<std::int64_t>(mixed_sheets.sheets.size());
+    } else if (halves) {
+        halves_sheets = ups_halves_plan(settings_, forms, boxes, u, axis);
+        if (halves_sheets.untick_mixed_and_back_side) {
+            settings_.mixed = false;
+            settings_.back_side = false;
+            view_.back_side_enabled = false;
+        }
+        if (!halves_sheets.ok) {
+            user.message(halves_sheets.message);
+            return outcome;
+        }
+        sheet_count = static_cast<std::int64_t>(halves_sheets.sheets.size());
+    } else {
+        layouts.reserve(boxes.size());
+        for (const auto& box : boxes) {
+            auto r = ups_sheet_layout(settings_, box, u, plate_);
+            if (r.untick_back_side) {
+                settings_.back_side = false;
+                view_.back_side_enabled = false;
+            }
+            if (!r.ok) {
+                user.message(r.message);
+                return outcome;
+            }
+            layouts.push_back(std::move(r.layout));
+        }
+        sheet_count = static_cast<std::int64_t>(layouts.size());
+    }
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(3);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Creating Ups";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    ups_file_input file;
+    file.settings = settings_;
+    file.unit = u;
+    file.plate = plate_;
+    file.file_name = pdf_in.filename().string();
+    file.date = base::current_date_string(clock_);
+    file.sheet_count = sheet_count;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const ups_numbering n{c.state.last_obj};
+        const std::int64_t font_object =
+            pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        c.out.write_object(n.page_tree(),
+                           without_final_cr(ups_page_tree_text(n.page_tree(), file.sheet_count)));
+        const auto emit = [&](std::int64_t number, std::string_view text) {
+            c.out.write_object(number, without_final_cr(text));
+        };
+        if (mixed) {
+            write_mixed_sheets(file, mixed_sheets, static_cast<std::int64_t>(forms.size()), n, font_object,
+                               emit);
+        } else if (halves) {
+            write_halves_sheets(file, halves_sheets, axis, static_cast<std::int64_t>(forms.size()), n,
+                                font_object, emit);
+        } else {
+            write_step_repeat_sheets(file, forms, layouts, n, font_object, emit);
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    if (mixed) {
+        const auto& last = mixed_sheets.sheets.back().layout;
+        counts_ = {last.ocol, last.orow, last.total(), last.pmode};
+    } else if (halves) {
+        const auto& last = halves_sheets.sheets.back().layout;
+        counts_ = {last.ocol, last.orow, last.cells(), 'P'};
+    } else {
+        const auto& last = layouts.back();
+        counts_ = {last.ocol, last.orow, last.total(), 'P'};
+    }
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess =
+        mixed ? ups_cards_text(pdf_out.filename().string(), counts_.total)
+              : ups_created_text(pdf_out.filename().string(), counts_.ocol, counts_.orow, counts_.pmode);
+    return outcome;
+}
+
+ups_tool make_ups_engine(app_state& state) {
+    return {ups_tool_description(), std::make_unique<ups_engine>(state, default_clock())};
+}
+
+}  // namespace orvane

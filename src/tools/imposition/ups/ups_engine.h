@@ -1,0 +1,80 @@
+#pragma once
+// The multiple-copies tool's engine for the shared run frame: reads an input
+// file, checks it against the layout mode, and writes "<name>_ups.pdf" (or
+// "<name>_back_ups.pdf"): the source objects with every page turned into a
+// form object, the mark font, the page tree and the sheets of the chosen
+// sheet writer.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/ports.h"
+#include "pdf/reader_state.h"
+#include "sheet_marks/sheet_plate.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/imposition/ups/ups_form.h"
+#include "tools/imposition/ups/ups_settings.h"
+
+namespace orvane {
+
+// What the last written file left for the run's sentence.
+struct ups_counts {
+    std::int64_t ocol = 0, orow = 0, total = 0;
+    char pmode = 'P';
+};
+
+class ups_engine final : public tool_engine {
+public:
+    // `clock` gives the "[date]" of the descriptions; it must outlive the
+    // engine.
+    ups_engine(app_state& state, const base::clock_port& clock);
+
+    std::optional<std::string> check_run() override;
+    void begin_file(const std::filesystem::path& pdf_in) override { pdf_in_ = pdf_in; }
+    bool analyze(std::string mb, base::user_port& user) override;
+    bool check_file(base::user_port& user) override;
+    std::string output_suffix(const tool_description& tool) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    ups_settings& settings() { return settings_; }
+    ups_view& view() { return view_; }
+    // The settings, the plate and the view with their option rules, in the
+    // preferred unit and with the application's named sheet sets and
+    // plates. `custom` answers the colour popup's "Custom" row; `user`
+    // shows the form's one message.
+    ups_form form(ups_form::custom_color custom = {}, base::user_port* user = nullptr);
+    sheets::plate& plate() { return plate_; }
+    // The unit popup: every length converted, and the unit made the
+    // application's preferred unit.
+    void change_unit(geometry::unit to);
+    const ups_counts& counts() const { return counts_; }
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    const base::clock_port& clock_;
+    ups_settings settings_;
+    ups_view view_;
+    sheets::plate plate_;
+    ups_counts counts_;
+    std::filesystem::path pdf_in_;
+    pdf::reader_state reader_;
+};
+
+struct ups_tool {
+    tool_description description;
+    std::unique_ptr<ups_engine> engine;
+};
+ups_tool make_ups_engine(app_state& state);
+
+// The reader profile of this tool: every page analysed with its own box and
+// a reserved number, no size refusal, every missing object reported.
+pdf::reader_options ups_reader_options();
+
+}  // namespace orvane

@@ -1,0 +1,538 @@
+#include "tools/imposition/ups/ups_form.h"
+
+#include <cmath>
+
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "defaults/presets_file.h"
+#include "geometry/colors.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::convert_units;
+using geometry::read_number;
+
+long long row_of(std::string_view v) {
+    const double d = std::trunc(read_number(v));
+    return d > 1e9 ? 1'000'000'000LL : d < -1e9 ? -1'000'000'000LL : static_cast<long long>(d);
+}
+
+int rows_of(const std::vector<std::string>* names) {
+    return 1 + (names ? static_cast<int>(names->size()) : 0);
+}
+
+}  // namespace
+
+ups_form::ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::unit u, ups_presets presets,
+                   custom_color custom, base::user_port* user)
+    : s_(s), p_(p), v_(v), u_(u), presets_(presets), custom_(std::move(custom)), user_(user) {}
+
+std::string ups_form::length(std::string v) const {
+    if (v.size() >= 2) {
+        const std::string_view end = std::string_view(v).substr(v.size() - 2);
+        if (base::same_text(end, "mm") || base::same_text(end, "in") || base::same_text(end, "cm"))
+            return convert_units(v, u_);
+    }
+    return v;
+}
+
+std::string ups_form::color_text(int row) const {
+    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
+    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size())) return {};
+    return std::string(geometry::color_row_cmyk(row));
+}
+
+int ups_form::set_rows_count() const { return rows_of(presets_.set_names); }
+int ups_form::plate_rows_count() const { return rows_of(presets_.plate_names); }
+
+void ups_form::open() {
+    s_.rows.clear(), s_.columns.clear();
+    s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
+    s_.fold_h = "0", s_.fold_v = "0";
+    s_.r_mark = false;
+    // The popups have no row until they are filled, so the first selection
+    // always loads its set.
+    s_.set_names = -1;
+    select_set(set_rows_count() > 1 ? 1 : 0);
+    p_ = sheets::plate{};
+    load_plate("None");
+    set_mixed(false);
+    s_.back_side = false;
+    v_.back_side_enabled = false;
+    s_.auto_rotate = true;
+    set_duplex(true);
+    v_.halves_controls_shown = false;
+    v_.sheet_centre_shown = true;
+    s_.fill_blanks = false;
+    set_job_color("None");
+    v_.unit = geometry::unit_text(u_);
+    v_.scale_caption = s_.percent ? "%" : v_.unit;
+    v_.auto_rotate_caption = "Auto Rotate";
+}
+
+void ups_form::select_set(int row) {
+    if (row < 0 || row >= set_rows_count() || row == s_.set_names) return;
+    s_.set_names = row;
+    const bool custom = row == 0 || base::same_text((*presets_.set_names)[row - 1], "Custom");
+    if (custom) {
+        v_.auto_size_enabled = true;
+    } else {
+        set_auto_size(false);
+        v_.auto_size_enabled = false;
+    }
+    load_defaults(row == 0 ? std::string_view("Custom") : std::string_view((*presets_.set_names)[row - 1]));
+}
+
+void ups_form::load_defaults(std::string_view name) {
+    if (base::same_text(name, "Custom")) {
+        s_.sh_wd = length("320.00mm");
+        s_.sh_ht = length("475.00mm");
+        s_.prt_wd = length("315.00mm");
+        s_.left_margin.clear();
+        s_.top_margin.clear();
+        s_.prt_ht = length("450.00mm");
+        s_.bleed = "0.00";
+        s_.bleed_length = length("1.00mm");
+        s_.bleed_offset = length("1.00mm");
+        set_cut_color(geometry::black_row);
+    } else if (presets_.set_names && presets_.set_values) {
+        const int at = base::find_text(*presets_.set_names, name);
+        if (at >= 0 && at < static_cast<int>(presets_.set_values->size())) {
+            std::string u;
+            for (const preset_item& item : preset_items((*presets_.set_values)[at], name)) {
+                const std::string_view key = item.key;
+                const std::string& v = item.value;
+                auto len = [&] { return convert_units(v + u, u_); };
+                if (base::same_text(key, "pref_unit"))
+                    u = v;
+                else if (base::same_text(key, "sh_wd"))
+                    s_.sh_wd = len();
+                else if (base::same_text(key, "sh_ht"))
+                    s_.sh_ht = len();
+                else if (base::same_text(key, "prt_wd"))
+                    s_.prt_wd = len();
+                else if (base::same_text(key, "prt_ht"))
+                    s_.prt_ht = len();
+                else if (base::same_text(key, "left_margin"))
+                    s_.left_margin = v.empty() ? std::string() : len();
+                else if (base::same_text(key, "top_margin"))
+                    s_.top_margin = v.empty() ? std::string() : len();
+                else if (base::same_text(key, "bleed"))
+                    s_.bleed = len();
+                else if (base::same_text(key, "bleed_length"))
+                    s_.bleed_length = len();
+                else if (base::same_text(key, "bleed_offset"))
+                    s_.bleed_offset = len();
+                else if (base::same_text(key, "cut_mark_color"))
+                    set_cut_color_name(v);
+            }
+        }
+    }
+    set_columns({});
+    set_rows({});
+}
+
+void ups_form::select_plate(int row) {
+    if (row < 0 || row >= plate_rows_count()) return;
+    load_plate(row == 0 ? std::string_view("None") : std::string_view((*presets_.plate_names)[row - 1]));
+}
+
+void ups_form::load_plate(std::string_view name) {
+    if (sheets::is_none(name) || !presets_.plate_names || !presets_.plate_values) {
+        p_.name = "None";
+        p_.plate_desc.clear();
+        p_.side_lay = p_.sheet_outline = false;
+        v_.plate_fields_enabled = false;
+        v_.plate_caption.clear();
+        return;
+    }
+    const int at = base::find_text(*presets_.plate_names, name);
+    if (at < 0 || at >= static_cast<int>(presets_.plate_values->size())) return;
+    p_.name = std::string(name);
+    std::string u, w, h;
+    for (const preset_item& item : preset_items((*presets_.plate_values)[at], name)) {
+        const std::string_view key = item.key;
+        const std::string v = convert_units(item.value + u, u_);
+        if (base::same_text(key, "pref_unit"))
+            u = item.value;
+        else if (base::same_text(key, "pl_wd"))
+            w = v, p_.pl_x = read_number(v);
+        else if (base::same_text(key, "pl_ht"))
+            h = v, p_.pl_y = read_number(v);
+        else if (base::same_text(key, "pl_o"))
+            p_.pl_o = read_number(v);
+        else if (base::same_text(key, "pl_g"))
+            p_.pl_g = read_number(v);
+    }
+    v_.plate_caption = w + "x" + h;
+    s_.r_mark = true;
+    v_.plate_fields_enabled = true;
+    p_.side_lay = p_.sheet_outline = true;
+}
+
+void ups_form::switch_sizes() {
+    std::swap(s_.sh_wd, s_.sh_ht);
+    std::swap(s_.prt_wd, s_.prt_ht);
+}
+
+void ups_form::change_unit(geometry::unit to) {
+    if (to == u_) return;
+    const std::string from = geometry::unit_text(u_);
+    auto convert = [&](std::string& field) {
+        if (field.empty()) return;
+        field = convert_units(geometry::short_number(read_number(field)) + from, to);
+    };
+    for (std::string* f :
+         {&s_.sh_wd, &s_.sh_ht, &s_.prt_wd, &s_.prt_ht, &s_.bleed, &s_.bleed_length, &s_.bleed_offset, &s_.xg,
+          &s_.yg, &s_.left_margin, &s_.top_margin, &s_.c_margin, &s_.s_margin, &s_.t_margin, &s_.w_margin}) {
+        convert(*f);
+    }
+    if (!s_.percent) {
+        convert(s_.scale_x);
+        convert(s_.scale_y);
+    }
+    p_.pl_x = geometry::pref_units(geometry::to_points(p_.pl_x, u_), to);
+    p_.pl_y = geometry::pref_units(geometry::to_points(p_.pl_y, u_), to);
+    p_.pl_o = geometry::pref_units(geometry::to_points(p_.pl_o, u_), to);
+    p_.pl_g = geometry::pref_units(geometry::to_points(p_.pl_g, u_), to);
+    u_ = to;
+    v_.unit = geometry::unit_text(to);
+    if (!s_.percent) v_.scale_caption = v_.unit;
+}
+
+void ups_form::set_rows(std::string v) {
+    if (v == s_.rows) return;
+    s_.rows = std::move(v);
+    s_.auto_rotate = s_.rows.empty() && s_.columns.empty();
+    v_.auto_rotate_caption = s_.auto_rotate ? "Auto Rotate" : "Rotate";
+}
+
+void ups_form::set_columns(std::string v) {
+    if (v == s_.columns) return;
+    s_.columns = std::move(v);
+    s_.auto_rotate = s_.rows.empty() && s_.columns.empty();
+    v_.auto_rotate_caption = s_.auto_rotate ? "Auto Rotate" : "Rotate";
+}
+
+void ups_form::set_centre_page(bool on) {
+    if (on == s_.centre_page) return;
+    s_.centre_page = on;
+    if (on) {
+        s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
+        v_.margins_enabled = false;
+        s_.inner = true;
+        set_equal_margins(false);
+    } else {
+        s_.xg.clear(), s_.yg.clear();
+        v_.margins_enabled = true;
+        s_.inner = false;
+    }
+}
+
+void ups_form::set_equal_margins(bool on) {
+    if (on == s_.equal_margins) return;
+    s_.equal_margins = on;
+    if (on) {
+        s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
+        v_.margins_enabled = false;
+        s_.inner = true;
+        set_centre_page(false);
+    } else {
+        s_.xg.clear(), s_.yg.clear();
+        v_.margins_enabled = true;
+        s_.inner = false;
+    }
+}
+
+void ups_form::set_cut_marks(bool on) {
+    if (on == s_.cut_marks) return;
+    s_.cut_marks = on;
+    if (!on) s_.inner = false;
+}
+
+void ups_form::set_auto_size(bool on) {
+    if (on == s_.auto_size) return;
+    s_.auto_size = on;
+    if (on) {
+        if (read_number(s_.rows) > 0 && read_number(s_.columns) > 0) {
+            s_.sh_wd = s_.sh_ht = s_.prt_wd = s_.prt_ht = "Auto";
+            v_.sizes_enabled = false;
+            set_fit_page(false);
+        } else {
+            if (user_) user_->message("Rows and Columns should be more than 0");
+            set_auto_size(false);
+        }
+        return;
+    }
+    if (s_.set_names == 0) {
+        // With no named set the popup stays on "Custom"; its values replace
+        // the "Auto" texts all the same, which would otherwise read as a
+        // sheet of size 0.
+        if (set_rows_count() > 1)
+            select_set(1);
+        else
+            load_defaults("Custom");
+    }
+    v_.sizes_enabled = true;
+}
+
+void ups_form::set_fit_page(bool on) {
+    if (on == s_.fit_page) return;
+    s_.fit_page = on;
+    if (on) set_auto_size(false);
+}
+
+void ups_form::set_percent(bool on) {
+    if (on == s_.percent) return;
+    s_.percent = on;
+    v_.scale_caption = on ? "%" : v_.unit;
+}
+
+void ups_form::set_mixed(bool on) {
+    if (on == s_.mixed) return;
+    s_.mixed = on;
+    if (on) {
+        set_turn(false);
+        v_.turn_enabled = false;
+        set_tumble(false);
+        v_.tumble_enabled = false;
+        s_.auto_rotate = false;
+        v_.auto_rotate_enabled = false;
+        set_head(false);
+        v_.head_enabled = false;
+        s_.flip_back = s_.duplex;
+        v_.flip_back_enabled = s_.duplex;
+        return;
+    }
+    if (!s_.head) {
+        v_.turn_enabled = v_.tumble_enabled = true;
+        v_.auto_rotate_enabled = true;
+        s_.auto_rotate = true;
+        s_.flip_back = false;
+        v_.flip_back_enabled = false;
+    }
+    if (!s_.turn && !s_.tumble) v_.head_enabled = true;
+}
+
+void ups_form::halves_on(bool turn) {
+    set_centre_page(false);
+    set_mixed(false);
+    s_.back_side = false;
+    v_.mixed_enabled = false;
+    v_.back_side_enabled = false;
+    s_.auto_rotate = false;
+    v_.auto_rotate_enabled = false;
+    set_head(false);
+    v_.head_enabled = false;
+    if (turn)
+        set_tumble(false);
+    else
+        set_turn(false);
+    v_.halves_controls_shown = true;
+    s_.c_margin.clear();
+    s_.sheet_centre = true;
+    v_.sheet_centre_shown = true;
+    set_duplex(true);
+    v_.duplex_enabled = false;
+}
+
+void ups_form::halves_off() {
+    v_.auto_rotate_enabled = true;
+    s_.auto_rotate = true;
+    v_.head_enabled = true;
+    v_.mixed_enabled = true;
+    s_.back_side = false;
+    v_.halves_controls_shown = false;
+    s_.c_margin.clear();
+    s_.sheet_centre = false;
+    v_.sheet_centre_shown = false;
+    set_duplex(false);
+    v_.duplex_enabled = true;
+}
+
+void ups_form::set_turn(bool on) {
+    if (on == s_.turn) return;
+    s_.turn = on;
+    if (on)
+        halves_on(true);
+    else if (!s_.tumble)
+        halves_off();
+}
+
+void ups_form::set_tumble(bool on) {
+    if (on == s_.tumble) return;
+    s_.tumble = on;
+    if (on)
+        halves_on(false);
+    else if (!s_.turn)
+        halves_off();
+}
+
+void ups_form::set_head(bool on) {
+    if (on == s_.head) return;
+    s_.head = on;
+    if (on) {
+        set_turn(false);
+        v_.turn_enabled = false;
+        set_tumble(false);
+        v_.tumble_enabled = false;
+        set_mixed(false);
+        v_.mixed_enabled = false;
+        return;
+    }
+    if (!s_.mixed) v_.turn_enabled = v_.tumble_enabled = true;
+    if (!s_.turn && !s_.tumble) v_.mixed_enabled = true;
+}
+
+void ups_form::set_duplex(bool on) {
+    if (on == s_.duplex) return;
+    s_.duplex = on;
+    s_.flip_back = on && s_.mixed;
+    v_.flip_back_enabled = on && s_.mixed;
+}
+
+void ups_form::set_cut_color(int row) {
+    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size())) row = geometry::black_row;
+    if (row == s_.cut_color_picker && !s_.cut_mark_color.empty()) return;
+    s_.cut_color_picker = row;
+    s_.cut_mark_color = color_text(row);
+}
+
+void ups_form::set_cut_color_name(std::string_view name) {
+    // A name that is no row of the popup selects Black.
+    set_cut_color(geometry::color_row_index(name));
+}
+
+void ups_form::set_job_color(std::string_view name) {
+    const int row = geometry::color_row_index(name);
+    const std::string row_name(geometry::color_rows[row].name);
+    if (row_name == s_.job_color_row) return;
+    s_.job_color_row = row_name;
+    s_.job_color = color_text(row);
+}
+
+void ups_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
+    const base::settings_line items = base::settings_line::parse(line);
+    for (const base::setting_item& item : items.items()) {
+        const std::string_view key = item.key;
+        const std::string v = decode ? decode(item.value) : item.value;
+        const bool tick = base::true_false(v);
+        auto is = [&](const char* k) { return base::same_text(key, k); };
+        if (is("set_names")) {
+            const auto row = row_of(v);
+            if (row >= 0 && row < set_rows_count()) select_set(static_cast<int>(row));
+        } else if (is("cut_color_picker")) {
+            // A row out of range is ignored.
+            const auto row = row_of(v);
+            if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size())) {
+                s_.cut_color_picker = static_cast<int>(row);
+                s_.cut_mark_color = color_text(static_cast<int>(row));
+            }
+        } else if (is("sh_wd"))
+            s_.sh_wd = length(v);
+        else if (is("sh_ht"))
+            s_.sh_ht = length(v);
+        else if (is("prt_wd"))
+            s_.prt_wd = length(v);
+        else if (is("prt_ht"))
+            s_.prt_ht = length(v);
+        else if (is("bleed"))
+            s_.bleed = length(v);
+        else if (is("fold_h"))
+            s_.fold_h = v;
+        else if (is("fold_v"))
+            s_.fold_v = v;
+        else if (is("bleed_length"))
+            s_.bleed_length = length(v);
+        else if (is("bleed_offset"))
+            s_.bleed_offset = length(v);
+        else if (is("cut_mark_color"))
+            s_.cut_mark_color = v;
+        else if (is("rows"))
+            set_rows(v);
+        else if (is("columns"))
+            set_columns(v);
+        else if (is("scale_x"))
+            s_.scale_x = v;
+        else if (is("scale_y"))
+            s_.scale_y = v;
+        else if (is("percent"))
+            set_percent(tick);
+        else if (is("centre_page"))
+            set_centre_page(tick);
+        else if (is("equal_margins"))
+            set_equal_margins(tick);
+        else if (is("xg"))
+            s_.xg = length(v);
+        else if (is("yg"))
+            s_.yg = length(v);
+        else if (is("left_margin"))
+            s_.left_margin = length(v);
+        else if (is("top_margin"))
+            s_.top_margin = length(v);
+        else if (is("job_desc"))
+            s_.job_desc = v;
+        else if (is("job_desc_size"))
+            s_.job_desc_size = v;
+        else if (is("auto_rotate"))
+            s_.auto_rotate = tick;
+        else if (is("duplex"))
+            set_duplex(tick);
+        else if (is("mixed"))
+            set_mixed(tick);
+        else if (is("back_side"))
+            s_.back_side = tick;
+        else if (is("cut_marks"))
+            set_cut_marks(tick);
+        else if (is("inner"))
+            s_.inner = tick;
+    }
+}
+
+std::string ups_settings_line(const ups_settings& s) {
+    base::settings_line l;
+    auto item = [&l](const char* key, std::string_view value) { l.add(key, value); };
+    item("set_names", std::to_string(s.set_names));
+    item("sh_wd", s.sh_wd);
+    item("sh_ht", s.sh_ht);
+    item("prt_wd", s.prt_wd);
+    item("prt_ht", s.prt_ht);
+    item("bleed", s.bleed);
+    item("fold_h", s.fold_h);
+    item("fold_v", s.fold_v);
+    item("bleed_length", s.bleed_length);
+    item("bleed_offset", s.bleed_offset);
+    item("cut_color_picker", std::to_string(s.cut_color_picker));
+    item("cut_mark_color", s.cut_mark_color);
+    item("rows", s.rows);
+    item("columns", s.columns);
+    item("scale_x", s.scale_x);
+    item("scale_y", s.scale_y);
+    item("percent", base::one_zero(s.percent));
+    item("centre_page", base::one_zero(s.centre_page));
+    item("equal_margins", base::one_zero(s.equal_margins));
+    item("xg", s.xg);
+    item("yg", s.yg);
+    item("left_margin", s.left_margin);
+    item("top_margin", s.top_margin);
+    item("job_desc", s.job_desc);
+    item("job_desc_size", s.job_desc_size);
+    item("auto_rotate", base::one_zero(s.auto_rotate));
+    item("duplex", base::one_zero(s.duplex));
+    item("mixed", base::one_zero(s.mixed));
+    item("back_side", base::one_zero(s.back_side));
+    item("cut_marks", base::one_zero(s.cut_marks));
+    item("inner", base::one_zero(s.inner));
+    return l.text();
+}
+
+void write_ups_step(base::line_writer& script, const ups_settings& s) {
+    script.write_line("ups");
+    script.write_line(ups_settings_line(s));
+}
+
+}  // namespace orvane

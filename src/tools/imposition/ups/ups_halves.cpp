@@ -1,0 +1,358 @@
+#include "tools/imposition/ups/ups_halves.h"
+
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_objects.h"
+#include "sheet_marks/sheet_text.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+
+constexpr auto even = ups_even;
+
+}  // namespace
+
+halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first, geometry::unit u,
+                                halves_axis axis) {
+    halves_result r;
+    halves_layout& l = r.layout;
+    l.pg_width = first.width;
+    l.pg_height = first.height;
+    double page_w = geometry::pref_units(first.width, u), page_h = geometry::pref_units(first.height, u);
+    l.osx = read_number(s.sh_wd);
+    l.osy = read_number(s.sh_ht);
+    const double opx = read_number(s.prt_wd), opy = read_number(s.prt_ht);
+    l.ogx = read_number(s.xg);
+    l.ogy = read_number(s.yg);
+    l.bleed = read_number(s.bleed);
+    l.bleed_length = read_number(s.bleed_length);
+    l.bleed_offset = read_number(s.bleed_offset);
+    const auto room = ups_mark_room_of(s, u);
+    const double mark_allow = room.mark, side_allow = room.side, top_allow = room.top;
+    l.centre_gap = read_number(s.c_margin);
+    const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
+    const bool turn = axis == halves_axis::side_by_side;
+
+    // The halves put the centre margin in place of one gutter across them.
+    auto columns_of = [&](double cell, double gutter) {
+        if (typed_cols != 0) return typed_cols;
+        const double reserved = 2 * side_allow + (turn ? l.centre_gap - gutter : 0);
+        return ups_fit_count(opx, cell, gutter, reserved);
+    };
+    auto rows_of = [&](double cell, double gutter) {
+        if (typed_rows != 0) return typed_rows;
+        const double reserved = mark_allow + top_allow + (turn ? 0 : l.centre_gap - gutter);
+        return ups_fit_count(opy, cell, gutter, reserved);
+    };
+    l.ocol = columns_of(page_w, l.ogx);
+    l.orow = rows_of(page_h, l.ogy);
+    if (turn) {
+        l.ocol = even(l.ocol);
+        const std::int64_t aocol = even(columns_of(page_h, l.ogy));
+        const std::int64_t aorow = rows_of(page_w, l.ogx);
+        if (l.orow * l.ocol < aorow * aocol) {
+            std::swap(page_w, page_h);
+            std::swap(l.ogx, l.ogy);
+            l.turned = true;
+            l.ocol = aocol;
+            l.orow = aorow;
+            r.untick_mixed_and_back_side = true;
+        }
+    } else {
+        l.orow = even(l.orow);
+    }
+    l.cell_w = page_w;
+    l.cell_h = page_h;
+    if (l.ocol <= 0 || l.orow <= 0) return r;
+
+    const double cut_space = mark_allow;
+    if (turn) {
+        if (s.left_margin.empty()) {
+            if (!s.centre_page) {
+                l.left_off =
+                    (l.osx - double(l.ocol) * l.cell_w - double(l.ocol - 2) * l.ogx - l.centre_gap) / 2;
+            } else {
+                l.left_off = (l.osx / double(l.ocol) - l.cell_w) / 2;
+                l.ogx = 2 * l.left_off;
+            }
+        } else {
+            l.left_off = read_number(s.left_margin) + cut_space;
+        }
+        if (s.top_margin.empty()) {
+            if (!s.centre_page) {
+                l.bottom_off = (l.osy - double(l.orow) * l.cell_h - double(l.orow - 1) * l.ogy) / 2;
+            } else {
+                l.bottom_off = (l.osy / double(l.orow) - l.cell_h) / 2;
+                l.ogy = 2 * l.bottom_off;
+            }
+        } else {
+            l.bottom_off =
+                l.osy - double(l.orow) * l.cell_h - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
+        }
+        if (s.c_margin.empty()) {
+            l.left_off /= 2;
+            l.centre_gap = 2 * l.left_off;
+        }
+    } else {
+        if (s.left_margin.empty()) {
+            if (!s.centre_page) {
+                l.left_off = (l.osx - double(l.ocol) * l.cell_w - double(l.ocol - 1) * l.ogx) / 2;
+            } else {
+                l.left_off = (l.osx / double(l.ocol) - l.cell_w) / 2;
+                l.ogx = 2 * l.left_off;
+            }
+        } else {
+            l.left_off = read_number(s.left_margin);
+        }
+        if (s.top_margin.empty() && s.centre_page) {
+            l.bottom_off = (l.osy / double(l.orow) - l.cell_h) / 2;
+            l.ogy = 2 * l.bottom_off;
+        } else {
+            l.bottom_off =
+                (l.osy - double(l.orow) * l.cell_h - double(l.orow - 2) * l.ogy - l.centre_gap) / 2;
+        }
+        if (s.c_margin.empty()) {
+            l.bottom_off /= 2;
+            l.centre_gap = 2 * l.bottom_off;
+        }
+    }
+    return r;
+}
+
+std::int64_t ups_halves_sheet_count(std::int64_t pages, std::int64_t cells) {
+    if (cells <= 0) return 0;
+    // (pages / 2) / (cells / 2) rounded up is pages / cells rounded up.
+    return (pages + cells - 1) / cells;
+}
+
+halves_pairs ups_halves_pairs(std::span<const std::int64_t> pages, std::int64_t first, std::int64_t cells,
+                              bool fill_blanks) {
+    halves_pairs p;
+    const auto last = static_cast<std::int64_t>(pages.size()) - 1;
+    std::int64_t cursor = first;
+    for (std::int64_t k = 1; double(k) <= double(cells) / 2; ++k) {
+        if (cursor < 0 || cursor > last) {
+            p.fronts.push_back(0);
+            p.backs.push_back(0);
+            continue;
+        }
+        p.fronts.push_back(pages[static_cast<std::size_t>(cursor)]);
+        p.backs.push_back(cursor + 1 <= last ? pages[static_cast<std::size_t>(cursor + 1)] : 0);
+        if (cursor + 2 <= last)
+            cursor += 2;
+        else if (fill_blanks)
+            cursor = -1;
+        else
+            cursor = first;
+    }
+    return p;
+}
+
+std::vector<std::int64_t> ups_back_order(std::span<const std::int64_t> backs, std::int64_t ocol,
+                                         std::int64_t orow, halves_axis axis) {
+    auto at = [&](std::int64_t i) -> std::int64_t {
+        return i >= 0 && i < static_cast<std::int64_t>(backs.size()) ? backs[static_cast<std::size_t>(i)] : 0;
+    };
+    std::vector<std::int64_t> placed;
+    if (axis == halves_axis::side_by_side) {
+        if (ocol < 2) return {backs.begin(), backs.end()};
+        const std::int64_t h = ocol / 2;
+        for (std::int64_t r = 1; r <= orow; ++r) {
+            for (std::int64_t c = 1, j = r * h; c <= h; ++c, --j) placed.push_back(at(j - 1));
+        }
+    } else {
+        if (orow < 2) return {backs.begin(), backs.end()};
+        for (std::int64_t q = orow / 2; q >= 1; --q) {
+            for (std::int64_t c = 1; c <= ocol; ++c) placed.push_back(at((q - 1) * ocol + c - 1));
+        }
+    }
+    // Pairs the layout has no cell for stay off the sheet.
+    if (placed.size() < backs.size()) placed.resize(backs.size(), 0);
+    return placed;
+}
+
+std::vector<halves_cell> ups_halves_cells(const halves_layout& l, geometry::unit u, halves_axis axis) {
+    std::vector<halves_cell> cells;
+    if (l.ocol <= 0 || l.orow <= 0) return cells;
+    cells.reserve(static_cast<std::size_t>(l.cells()));
+    const double w = sheets::pt(u, l.cell_w), h = sheets::pt(u, l.cell_h);
+    const double gx = sheets::pt(u, l.ogx), gy = sheets::pt(u, l.ogy);
+    const bool turn = axis == halves_axis::side_by_side;
+    // Across the halves of a tumbled sheet the centre margin keeps its sign.
+    const double c = turn ? sheets::pt(u, l.centre_gap) : sheets::sp(u, l.centre_gap);
+    double y = sheets::sp(u, l.bottom_off);
+    for (std::int64_t row = 1; row <= l.orow; ++row) {
+        double x = sheets::sp(u, l.left_off);
+        for (std::int64_t col = 1; col <= l.ocol; ++col) {
+            const bool back = turn ? double(col) > double(l.ocol) / 2 : double(row) > double(l.orow) / 2;
+            cells.push_back({{x, y, row, col}, back});
+            x += w;
+            x += turn && double(col) == double(l.ocol) / 2 ? c : gx;
+        }
+        y += h;
+        y += !turn && double(row) == double(l.orow) / 2 ? c : gy;
+    }
+    return cells;
+}
+
+std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
+                                 std::span<const std::int64_t> fronts,
+                                 std::span<const std::int64_t> backs_placed, std::int64_t number,
+                                 std::int64_t tree, std::int64_t font_object) {
+    std::string forms;
+    std::unordered_set<std::int64_t> listed;
+    auto add = [&](std::int64_t n) {
+        // A page repeated over cells is one resource.
+        if (n == 0 || !listed.insert(n).second) return;
+        const std::string k = std::to_string(n);
+        forms += "/P" + k + " " + k + " 0 R ";
+    };
+    for (const auto n : fronts) add(n);
+    for (const auto n : backs_placed) add(n);
+    return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
+           " 0 R /MediaBox [0 0 " + geometry::points(l.osx, u) + " " + geometry::points(l.osy, u) +
+           "] /Resources <</Font <</Tpage " + std::to_string(font_object) + " 0 R>> /XObject <<" + forms +
+           ">>>> /Contents [" + std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
+}
+
+std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, geometry::unit u,
+                                  halves_axis axis, std::span<const std::int64_t> fronts,
+                                  std::span<const std::int64_t> backs_placed) {
+    const auto cells = ups_halves_cells(l, u, axis);
+    const bool turn = axis == halves_axis::side_by_side;
+    std::size_t front_index = 0, back_index = 0;
+    std::string t;
+    t.reserve(cells.size() * 70);
+    for (const auto& cell : cells) {
+        auto& index = cell.back ? back_index : front_index;
+        const auto& list = cell.back ? backs_placed : fronts;
+        // A cell the lists do not reach stays blank.
+        const std::int64_t n = index < list.size() ? list[index] : 0;
+        ++index;
+        t += "q ";
+        if (n != 0) {
+            const double x = cell.at.x, y = cell.at.y;
+            const std::string name = "/P" + std::to_string(n) + " Do\r";
+            if (!cell.back) {
+                t += l.turned ? geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90)
+                              : geometry::move(x, y);
+                t += name;
+            } else if (turn) {
+                if (!l.turned && !s.orientation) {
+                    t += geometry::move(x, y) + name;
+                } else if (!l.turned) {
+                    t += geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + " " +
+                         name;
+                } else if (!s.orientation) {
+                    t += geometry::move(x + l.pg_height, y) + geometry::rotate_deg(270) + name;
+                } else {
+                    t += geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90) + name;
+                }
+            } else if (!s.orientation) {
+                t += geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + name;
+            } else {
+                t += geometry::move(x, y) + name;
+            }
+        }
+        t += "Q\r";
+    }
+    return t;
+}
+
+std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, halves_axis axis,
+                               std::int64_t sheet_number, std::int64_t page_count,
+                               std::span<const std::int64_t> fronts,
+                               std::span<const std::int64_t> backs_placed) {
+    const auto& s = f.settings;
+    const auto u = f.unit;
+    const sheets::sheet_frame frame{u, l.osx, l.osy, l.left_off, l.bottom_off, 0};
+    std::string t = sheets::job_description(frame, s.job_desc, s.job_desc_size,
+                                            {f.file_name, sheet_number, page_count, f.date},
+                                            sheets::point_form::magnitude);
+    t += ups_halves_placements(l, s, u, axis, fronts, backs_placed);
+    const auto cells = ups_halves_cells(l, u, axis);
+    std::vector<sheets::placed_cell> at;
+    at.reserve(cells.size());
+    for (const auto& c : cells) at.push_back(c.at);
+    const sheets::cell_mark_geometry g{l.cell_w,
+                                       l.cell_h,
+                                       l.bleed,
+                                       l.bleed_offset,
+                                       l.bleed_length,
+                                       l.cell_w - 2 * l.bleed,
+                                       l.cell_h - 2 * l.bleed,
+                                       1,
+                                       1};
+    t += sheets::cut_mark_pass(u, at, g, s.cut_marks, s.cut_mark_color, [&](const sheets::placed_cell& c) {
+        return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
+    });
+    if (s.sheet_centre)
+        t += sheets::sheet_centre_line(frame, axis == halves_axis::side_by_side, s.cut_mark_color);
+    if (s.opa) t += ups_opa_marks(s, u);
+    return t;
+}
+
+halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
+                            std::span<const ups_page_box> boxes, geometry::unit u, halves_axis axis) {
+    halves_plan plan;
+    if (pages.empty() || boxes.size() < pages.size()) {
+        plan.message = ups_sheet_small_text;
+        return plan;
+    }
+    const auto first = ups_halves_layout(s, boxes.front(), u, axis);
+    const std::int64_t cells = first.layout.cells();
+    if (cells <= 0 || cells / 2 <= 0) {
+        plan.message = ups_sheet_small_text;
+        return plan;
+    }
+    if (cells > base::limits::max_user_count) {
+        plan.message = "The number of copies per sheet is too large (at most " +
+                       std::to_string(base::limits::max_user_count) + ").";
+        return plan;
+    }
+    plan.untick_mixed_and_back_side = first.untick_mixed_and_back_side;
+    const auto count = static_cast<std::int64_t>(pages.size());
+    for (std::int64_t index = 0; index < count; index += cells) {
+        auto r = ups_halves_layout(s, boxes[static_cast<std::size_t>(index)], u, axis);
+        if (r.layout.cells() <= 0 || r.layout.cells() > base::limits::max_user_count) {
+            plan.message = ups_sheet_small_text;
+            return plan;
+        }
+        plan.untick_mixed_and_back_side = plan.untick_mixed_and_back_side || r.untick_mixed_and_back_side;
+        auto pairs = ups_halves_pairs(pages, index, cells, s.fill_blanks);
+        halves_sheet sheet;
+        sheet.backs_placed = ups_back_order(pairs.backs, r.layout.ocol, r.layout.orow, axis);
+        sheet.fronts = std::move(pairs.fronts);
+        sheet.layout = r.layout;
+        plan.sheets.push_back(std::move(sheet));
+    }
+    plan.ok = true;
+    return plan;
+}
+
+void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halves_axis axis,
+                         std::int64_t page_count, const ups_numbering& n, std::int64_t font_object,
+                         const std::function<void(std::int64_t, std::string_view)>& emit) {
+    for (std::size_t k = 0; k < plan.sheets.size(); ++k) {
+        const auto& sheet = plan.sheets[k];
+        const auto index = static_cast<std::int64_t>(k);
+        emit(n.sheet_page(index), ups_halves_page_text(sheet.layout, f.unit, sheet.fronts, sheet.backs_placed,
+                                                       n.sheet_page(index), n.page_tree(), font_object));
+        emit(n.sheet_content(index),
+             sheets::content_object_text(n.sheet_content(index),
+                                         ups_halves_content(f, sheet.layout, axis, index + 1, page_count,
+                                                            sheet.fronts, sheet.backs_placed)));
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,127 @@
+#pragma once
+// Work and turn, work and tumble: both sides of a job on one sheet. The
+// fronts fill one half of the sheet and each back stands at its front's
+// mirror position in the other half, so that the sheet turned over its side
+// (work and turn: halves side by side) or tumbled head to foot (work and
+// tumble: halves one above the other) backs every front with its own back.
+// One writer; the axis of the halves is its parameter.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/units.h"
+#include "tools/imposition/ups/ups_layout.h"
+#include "tools/imposition/ups/ups_output.h"
+#include "tools/imposition/ups/ups_settings.h"
+#include "tools/imposition/ups/ups_step_repeat.h"
+
+namespace orvane {
+
+enum class halves_axis {
+    side_by_side,  // work and turn: fronts left, backs right
+    head_to_foot,  // work and tumble: fronts below, backs above
+};
+
+// The layout of one sheet from the size of its first page. Lengths in the
+// preferred unit.
+struct halves_layout {
+    std::int64_t ocol = 0, orow = 0;     // the count across the halves is even
+    bool turned = false;                 // cells turned a quarter (work and turn only)
+    double pg_width = 0, pg_height = 0;  // the first page's box, points
+    double cell_w = 0, cell_h = 0;
+    double osx = 0, osy = 0;
+    double ogx = 0, ogy = 0;
+    double centre_gap = 0;
+    double left_off = 0, bottom_off = 0;
+    double bleed = 0, bleed_length = 0, bleed_offset = 0;
+    std::int64_t cells() const { return ocol * orow; }
+};
+
+struct halves_result {
+    halves_layout layout;
+    // The turned cells won: "Mixed Layout" and "Back Side" are unticked for
+    // good, and "Back Side" disabled.
+    bool untick_mixed_and_back_side = false;
+};
+
+// The cells of one sheet: the counts (as many as fit with the gutters, the
+// centre margin and the room for marks, or as typed; the count across the
+// halves made even), the turned trial of work and turn, and the margins.
+halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first, geometry::unit u,
+                                halves_axis axis);
+
+// Sheets for `pages` pages with `cells` cells a sheet: each sheet holds
+// cells / 2 front and back pairs. 0 when no cell fits.
+std::int64_t ups_halves_sheet_count(std::int64_t pages, std::int64_t cells);
+
+// The pages of one sheet: fronts and their backs (the page after each
+// front), object numbers with 0 for a blank cell. After the document's end
+// the sheet's own pairs repeat, or with "Fill Blanks" the cells stay blank.
+struct halves_pairs {
+    std::vector<std::int64_t> fronts, backs;
+};
+halves_pairs ups_halves_pairs(std::span<const std::int64_t> pages, std::int64_t first, std::int64_t cells,
+                              bool fill_blanks);
+
+// The backs in placement order, each at its front's mirror position: each
+// row reversed (side by side), or the rows reversed (head to foot). An entry
+// the layout has beyond the list is a blank cell.
+std::vector<std::int64_t> ups_back_order(std::span<const std::int64_t> backs, std::int64_t ocol,
+                                         std::int64_t orow, halves_axis axis);
+
+// One cell of the walk: its corner in points, row and column from the
+// bottom left, and whether it lies in the backs' half.
+struct halves_cell {
+    sheets::placed_cell at;
+    bool back = false;
+};
+std::vector<halves_cell> ups_halves_cells(const halves_layout& l, geometry::unit u, halves_axis axis);
+
+// The sheet's page object: the sheet as media box, the mark font, and each
+// form of the sheet once.
+std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
+                                 std::span<const std::int64_t> fronts,
+                                 std::span<const std::int64_t> backs_placed, std::int64_t number,
+                                 std::int64_t tree, std::int64_t font_object);
+
+// The placements of the pages, one group a cell ("q" ... "Q").
+std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, geometry::unit u,
+                                  halves_axis axis, std::span<const std::int64_t> fronts,
+                                  std::span<const std::int64_t> backs_placed);
+
+// The sheet's whole content: job description, placements, cut marks, the
+// centre line and the OPA marks.
+std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, halves_axis axis,
+                               std::int64_t sheet_number, std::int64_t page_count,
+                               std::span<const std::int64_t> fronts,
+                               std::span<const std::int64_t> backs_placed);
+
+inline constexpr const char* ups_sheet_small_text = "Warning ! Sheet size is small.";
+
+// Every sheet of the file in order; `emit` gets each object's number and
+// text. The file's first page decides the cells of a sheet; each sheet is
+// laid out from its own first page. A sheet without a cell stops the file:
+// the answer is that message, before anything was emitted only when it is
+// the first sheet, so callers lay out every sheet first (ups_halves_plan).
+struct halves_sheet {
+    halves_layout layout;
+    std::vector<std::int64_t> fronts, backs_placed;
+};
+struct halves_plan {
+    bool ok = false;
+    std::string message;
+    std::vector<halves_sheet> sheets;
+    bool untick_mixed_and_back_side = false;
+};
+halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
+                            std::span<const ups_page_box> boxes, geometry::unit u, halves_axis axis);
+
+void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halves_axis axis,
+                         std::int64_t page_count, const ups_numbering& n, std::int64_t font_object,
+                         const std::function<void(std::int64_t, std::string_view)>& emit);
+
+}  // namespace orvane

@@ -1,0 +1,257 @@
+#include "tools/imposition/ups/ups_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "sheet_marks/sheet_objects.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+using geometry::short_number;
+
+constexpr std::int64_t max_count = base::limits::max_user_count;
+
+std::int64_t clamp_count(double d) {
+    if (std::isnan(d)) return 0;
+    d = std::trunc(d);
+    if (d > double(max_count + 1)) return max_count + 1;
+    if (d < -double(max_count + 1)) return -(max_count + 1);
+    return static_cast<std::int64_t>(d);
+}
+
+// A length in millimetres in the preferred unit, as the tool takes fixed
+// lengths: to points with two decimals, then to the unit with two.
+double mm_in_unit(double millimetres, geometry::unit u) {
+    return geometry::pref_units(read_number(geometry::mm(millimetres)), u);
+}
+
+std::string too_many(const char* what) {
+    return std::string("The number of ") + what + " is too large (at most " + std::to_string(max_count) +
+           ").";
+}
+
+}  // namespace
+
+std::string ups_no_copy_text(double w, double h, double osx, double osy) {
+    return std::string(ups_page_size_text) + "\rPage size : " + short_number(w) + "x" + short_number(h) +
+           "\rSheet size : " + short_number(osx) + "x" + short_number(osy);
+}
+
+namespace {
+
+// Scaling and fit to page: the copy's size and the matrix it is drawn with.
+void scale_step(ups_layout& l, const ups_settings& s) {
+    if (!s.scale_x.empty() || !s.scale_y.empty()) {
+        const double sx = read_number(s.scale_x), sy = read_number(s.scale_y);
+        const double cell_wd = l.cell_wd, cell_ht = l.cell_ht;
+        if (sx > 0) {
+            l.scalex = s.percent ? sx / 100 : sx / cell_wd;
+            if (s.scale_y.empty()) l.scaley = l.scalex;
+        }
+        if (sy > 0) {
+            l.scaley = s.percent ? sy / 100 : sy / cell_ht;
+            if (s.scale_x.empty()) l.scalex = l.scaley;
+        }
+        l.pg_width *= l.scalex;
+        l.pg_height *= l.scaley;
+        l.cell_wd *= l.scalex;
+        l.cell_ht *= l.scaley;
+    }
+    if (s.fit_page) {
+        const double a = s.cut_marks ? 2 * (read_number(s.bleed_length) + read_number(s.bleed_offset)) : 0;
+        const double rows = read_number(s.rows), cols = read_number(s.columns);
+        const double pw = read_number(s.prt_wd), ph = read_number(s.prt_ht);
+        const double xg = read_number(s.xg), yg = read_number(s.yg);
+        const double lm = read_number(s.left_margin), tm = read_number(s.top_margin);
+        double f = 1;
+        if (rows > 0) {
+            f = (ph - yg * (rows - 1) - 2 * tm - a) / rows / l.cell_ht;
+            if (l.cell_wd * f > pw - 2 * lm - a) f = (pw - 2 * lm - a) / l.cell_wd;
+        }
+        const double r = f;
+        if (cols > 0) {
+            f = (pw - xg * (cols - 1) - 2 * lm - a) / cols / l.cell_wd;
+            if (l.cell_ht * f > ph - 2 * tm - a) f = (ph - 2 * tm - a) / l.cell_ht;
+        }
+        if (r < f) f = r;
+        l.fit_scale = f;
+        l.pg_width *= f;
+        l.pg_height *= f;
+        l.cell_wd *= f;
+        l.cell_ht *= f;
+    }
+    // The matrix carries every factor the copy was measured with, so a copy
+    // both scaled and fitted fills its cell.
+    if (s.fit_page || !s.scale_x.empty() || !s.scale_y.empty()) {
+        l.scale_str = " " + short_number(l.scalex * l.fit_scale) + " 0 0 " +
+                      short_number(l.scaley * l.fit_scale) + " 0 0 cm ";
+    }
+}
+
+}  // namespace
+
+bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::unit u, ups_layout& l) {
+    l.pg_width = box.width;
+    l.pg_height = box.height;
+    l.cell_wd = geometry::pref_units(box.width, u);
+    l.cell_ht = geometry::pref_units(box.height, u);
+    if (!(l.cell_wd > 0) || !(l.cell_ht > 0)) return false;
+    scale_step(l, s);
+    return l.cell_wd > 0 && l.cell_ht > 0 && std::isfinite(l.cell_wd) && std::isfinite(l.cell_ht);
+}
+
+ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u) {
+    ups_mark_room r;
+    r.mark = s.cut_marks ? read_number(s.bleed_offset) + read_number(s.bleed_length) : 0;
+    const double five = mm_in_unit(5, u);
+    r.side = s.r_mark && five > r.mark ? five : r.mark;
+    r.top = s.top_strip && five > r.mark ? five : r.mark;
+    return r;
+}
+
+std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
+    auto p = [u](const std::string& field) { return read_number(geometry::points(read_number(field), u)); };
+    return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
+}
+
+std::int64_t ups_typed_count(const std::string& text) { return clamp_count(read_number(text)); }
+
+std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
+    if (!(cell > 0) || !std::isfinite(cell)) return 0;
+    std::int64_t n = std::max<std::int64_t>(0, clamp_count(std::floor(area / cell)));
+    auto too_big = [&](std::int64_t k) {
+        return double(k) * cell + double(k - 1) * gutter + reserved > area;
+    };
+    if (n == 0 || !too_big(n)) return n;
+    // A gutter as negative as the cell is wide makes fewer cells no smaller:
+    // the search ends at 0 instead of running on.
+    if (!(cell + gutter > 0)) return 0;
+    const double estimate = std::floor((area - reserved + gutter) / (cell + gutter));
+    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, clamp_count(estimate) + 2);
+    while (n > 0 && too_big(n)) --n;
+    return n;
+}
+
+ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+                                   const sheets::plate& plate) {
+    ups_layout_result r;
+    ups_layout& l = r.layout;
+    const double page_w = geometry::pref_units(box.width, u), page_h = geometry::pref_units(box.height, u);
+    l.osx = read_number(s.sh_wd);
+    l.osy = read_number(s.sh_ht);
+    auto no_copy = [&] {
+        r.message = ups_no_copy_text(page_w, page_h, l.osx, l.osy);
+        return r;
+    };
+    if (!ups_scaled_page(s, box, u, l)) return no_copy();
+
+    l.opx = read_number(s.prt_wd);
+    l.opy = read_number(s.prt_ht);
+    l.obleed = read_number(s.bleed);
+    l.bleed_length = read_number(s.bleed_length);
+    l.bleed_offset = read_number(s.bleed_offset);
+    l.ogx = read_number(s.xg);
+    l.ogy = read_number(s.yg);
+    const auto room = ups_mark_room_of(s, u);
+    l.mark_allow = room.mark;
+    l.side_allow = room.side;
+    l.top_allow = room.top;
+
+    const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
+    if (typed_cols > max_count) {
+        r.message = too_many("columns");
+        return r;
+    }
+    if (typed_rows > max_count) {
+        r.message = too_many("rows");
+        return r;
+    }
+    auto columns_of = [&](double cell, double gutter) {
+        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * l.side_allow) : typed_cols;
+    };
+    auto rows_of = [&](double cell, double gutter) {
+        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, l.mark_allow + l.top_allow) : typed_rows;
+    };
+    l.ocol = columns_of(l.cell_wd, l.ogx);
+    l.orow = rows_of(l.cell_ht, l.ogy);
+    if (s.auto_rotate) {
+        const std::int64_t aocol = columns_of(l.cell_ht, l.ogy);
+        const std::int64_t aorow = rows_of(l.cell_wd, l.ogx);
+        if (l.orow * l.ocol < aorow * aocol) {
+            std::swap(l.cell_wd, l.cell_ht);
+            // The turned block keeps the gutters its counts were made with.
+            std::swap(l.ogx, l.ogy);
+            l.ocol = aocol;
+            l.orow = aorow;
+            l.auto_rotated = true;
+            r.untick_back_side = true;
+        }
+    }
+    if (l.ocol <= 0 || l.orow <= 0) return no_copy();
+    if (l.total() > max_count) {
+        r.message = too_many("copies per sheet");
+        return r;
+    }
+
+    if (s.left_margin.empty()) {
+        if (s.centre_page) {
+            l.left_off = (l.osx / double(l.ocol) - l.cell_wd) / 2;
+            l.ogx = 2 * l.left_off;
+        } else if (s.equal_margins) {
+            l.left_off = (l.osx - double(l.ocol) * l.cell_wd) / double(l.ocol + 1);
+            l.ogx = l.left_off;
+        } else {
+            l.left_off = (l.osx - double(l.ocol) * l.cell_wd - double(l.ocol - 1) * l.ogx) / 2;
+        }
+    } else {
+        l.left_off = read_number(s.left_margin);
+    }
+    if (s.top_margin.empty()) {
+        if (s.centre_page) {
+            l.bottom_off = (l.osy / double(l.orow) - l.cell_ht) / 2;
+            l.ogy = 2 * l.bottom_off;
+        } else if (s.equal_margins) {
+            l.bottom_off = (l.osy - double(l.orow) * l.cell_ht) / double(l.orow + 1);
+            l.ogy = l.bottom_off;
+        } else {
+            l.bottom_off = (l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy) / 2;
+        }
+    } else {
+        l.bottom_off =
+            l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
+    }
+    if (plate.chosen() && !s.opa) l.bottom_off = plate.pl_g + l.mark_allow;
+    l.band_space = std::min(14.0, read_number(geometry::points(l.left_off, u)));
+    l.trim_wd = l.cell_wd - 2 * l.obleed;
+    l.trim_ht = l.cell_ht - 2 * l.obleed;
+    r.ok = true;
+    return r;
+}
+
+void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::unit u) {
+    const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
+    const double cols = read_number(s.columns), rows = read_number(s.rows);
+    s.sh_wd =
+        geometry::fixed_number(2 * read_number(s.left_margin) + cols * w + (cols - 1) * read_number(s.xg), 2);
+    s.sh_ht =
+        geometry::fixed_number(2 * read_number(s.top_margin) + rows * h + (rows - 1) * read_number(s.yg), 2);
+    s.prt_wd = s.sh_wd;
+    s.prt_ht = s.sh_ht;
+}
+
+std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_page_box& first,
+                                               geometry::unit u) {
+    const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
+    const double osx = read_number(s.sh_wd), osy = read_number(s.sh_ht);
+    if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
+        return ups_no_copy_text(w, h, osx, osy);
+    return std::nullopt;
+}
+
+}  // namespace orvane

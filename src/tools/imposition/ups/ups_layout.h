@@ -1,0 +1,105 @@
+#pragma once
+// The layout of one step-and-repeat sheet: the copy's size after scaling and
+// fit to page, the counts of columns and rows (typed, or as many as fit,
+// with the turned trial of automatic rotation), and where the block of
+// copies lies on the sheet. Pure functions of the settings, the page's box
+// and the unit, so tables of cases test them. Also the two file-level steps
+// that come before any sheet: the automatic sheet size and the check of the
+// first page against the sheet.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "geometry/units.h"
+#include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/ups/ups_settings.h"
+
+namespace orvane {
+
+// A page's box in points, as the reader gives it (turned pages already have
+// width and height exchanged).
+struct ups_page_box {
+    double left = 0, bottom = 0, width = 0, height = 0;
+};
+
+struct ups_layout {
+    // The copy as drawn, in points, scale factors included (never exchanged).
+    double pg_width = 0, pg_height = 0;
+    double scalex = 1, scaley = 1, fit_scale = 1;
+    // " sx 0 0 sy 0 0 cm " in front of each copy, with every factor the copy
+    // was measured with; empty when the copy is placed unscaled.
+    std::string scale_str;
+    // Lengths below in the preferred unit.
+    double cell_wd = 0, cell_ht = 0;  // one copy with its bleed; exchanged when turned
+    double osx = 0, osy = 0, opx = 0, opy = 0;
+    double obleed = 0, bleed_length = 0, bleed_offset = 0;
+    double ogx = 0, ogy = 0;  // the gutters the copies are placed with
+    std::int64_t ocol = 0, orow = 0;
+    bool auto_rotated = false;
+    double mark_allow = 0, side_allow = 0, top_allow = 0;
+    double left_off = 0, bottom_off = 0;  // sheet edges to the block's lower-left corner
+    double band_space = 0;                // points: left_off as a magnitude, at most 14
+    double trim_wd = 0, trim_ht = 0;
+
+    std::int64_t total() const { return ocol * orow; }
+};
+
+struct ups_layout_result {
+    bool ok = false;
+    std::string message;  // what stops the file
+    ups_layout layout;
+    // Automatic rotation took the turned layout: the window's "Back Side"
+    // box is unticked and disabled for good.
+    bool untick_back_side = false;
+};
+
+// The copy of a page after scaling and fit to page: pg_width, pg_height,
+// cell_wd, cell_ht, the factors and scale_str of the layout; false when the
+// copy has no area.
+bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::unit u, ups_layout& l);
+
+// One sheet for a page whose box is `box`. A sheet that would hold no copy
+// (a page without area, counts of 0 or less), and counts beyond the typed
+// count limit, stop the file.
+ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+                                   const sheets::plate& plate = {});
+
+// How many cells of `cell` with `gutter` between them fit `area` with
+// `reserved` beside them (equality fits). Never below 0, whatever the
+// gutter; at most one more than the typed count limit.
+std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved);
+
+// The room kept for marks around the cells when they are counted: the cut
+// marks' on every side, raised to 5 mm beside the cells for the side
+// register marks and above them for the top colour strip.
+struct ups_mark_room {
+    double mark = 0, side = 0, top = 0;
+};
+ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u);
+
+// A count made even (halves of a sheet), never below 0.
+inline std::int64_t ups_even(std::int64_t n) { return n <= 0 ? 0 : 2 * (n / 2); }
+
+// The OPA marks of an upright sheet of the settings' size.
+std::string ups_opa_marks(const ups_settings& s, geometry::unit u);
+
+// A typed count: the number the text starts with, cut toward zero; at most
+// one more than the typed count limit, so that a check can refuse it.
+std::int64_t ups_typed_count(const std::string& text);
+
+// "Auto Sheet Size": the sheet and print size from the counts, margins and
+// gutters around the first page, each "0.00".
+void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::unit u);
+
+// The first page against the sheet: refused when its longer side is longer
+// than both sheet sides. The message names both sizes.
+std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_page_box& first,
+                                               geometry::unit u);
+
+inline constexpr const char* ups_page_size_text = "Page size exceeds print size.";
+// The message that stops a file on which no copy fits: the page's and the
+// sheet's sizes in the preferred unit.
+std::string ups_no_copy_text(double page_w, double page_h, double osx, double osy);
+
+}  // namespace orvane

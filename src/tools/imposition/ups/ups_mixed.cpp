@@ -1,0 +1,501 @@
+#include "tools/imposition/ups/ups_mixed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_objects.h"
+#include "sheet_marks/sheet_text.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+
+constexpr auto even = ups_even;
+
+// A count from a quotient, cut toward zero, never below 0 and at most one
+// past the typed-count limit.
+std::int64_t floor_count(double d) {
+    if (!(d >= 1)) return 0;
+    if (d > double(base::limits::max_user_count + 1)) return base::limits::max_user_count + 1;
+    return static_cast<std::int64_t>(d);
+}
+
+// What front and back share: the copy, the sheet values, the mark spaces
+// and the main grid's counts upright.
+bool common_layout(mixed_result& r, const ups_settings& s, const ups_page_box& box, geometry::unit u) {
+    mixed_layout& l = r.layout;
+    const bool scaled = ups_scaled_page(s, box, u, l.page);
+    l.osx = read_number(s.sh_wd);
+    l.osy = read_number(s.sh_ht);
+    l.opx = read_number(s.prt_wd);
+    l.opy = read_number(s.prt_ht);
+    l.ogx = read_number(s.xg);
+    l.ogy = read_number(s.yg);
+    l.bleed = read_number(s.bleed);
+    l.bleed_offset = read_number(s.bleed_offset);
+    l.bleed_length = read_number(s.bleed_length);
+    l.page.obleed = l.bleed;
+    if (!scaled) {
+        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u),
+                                     l.osx, l.osy);
+        return false;
+    }
+    const auto room = ups_mark_room_of(s, u);
+    l.cut_space = room.mark;
+    l.side_space = room.side;
+    l.top_space = room.top;
+    return true;
+}
+
+std::int64_t columns_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter) {
+    const std::int64_t typed = ups_typed_count(s.columns);
+    return typed != 0 ? typed : ups_fit_count(l.opx, cell, gutter, 2 * l.side_space);
+}
+
+std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter) {
+    const std::int64_t typed = ups_typed_count(s.rows);
+    return typed != 0 ? typed : ups_fit_count(l.opy, cell, gutter, l.cut_space + l.top_space);
+}
+
+// The strips of turned cells in the room the main grid leaves. The right
+// strip spans the print height and the top strip the print width, so where
+// both would exist their cards would overlap: the top strip is left out
+// beside a right strip.
+void strips(mixed_layout& l) {
+    const double w = l.w(), h = l.h();
+    const double spare_wd = l.opx - double(l.ocol) * w - double(l.ocol - 1) * l.ogx;
+    const double spare_ht = l.opy - double(l.orow) * h - double(l.orow - 1) * l.ogy;
+    if (spare_wd >= h + l.ogx && h + l.ogx > 0) {
+        l.right_cols = floor_count(spare_wd / (h + l.ogx));
+        l.right_rows = ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space);
+        l.right_cells = l.right_cols * l.right_rows;
+        if (l.right_cells > 0)
+            l.right_strip_wd = double(l.right_cols) * (h + l.ogx);
+        else
+            l.right_cols = l.right_rows = 0;
+    }
+    if (l.right_cells == 0 && spare_ht >= w + l.ogy && w + l.ogy > 0) {
+        l.top_rows = floor_count(spare_ht / (w + l.ogy));
+        l.top_cols = ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space);
+        l.top_cells = l.top_cols * l.top_rows;
+        if (l.top_cells > 0)
+            l.top_strip_ht = double(l.top_rows) * (w + l.ogy);
+        else
+            l.top_cols = l.top_rows = 0;
+    }
+}
+
+void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate, bool equal_margins) {
+    const double w = l.w(), h = l.h();
+    if (!s.left_margin.empty()) {
+        l.grid_left = read_number(s.left_margin);
+    } else if (s.centre_page) {
+        l.grid_left = (l.osx / double(l.ocol) - w) / 2;
+        l.ogx = 2 * l.grid_left;
+    } else if (equal_margins) {
+        l.grid_left = (l.osx - double(l.ocol) * w) / double(l.ocol + 1);
+        l.ogx = l.grid_left;
+    } else {
+        l.grid_left = (l.osx - double(l.ocol) * w - double(l.ocol - 1) * l.ogx - l.right_strip_wd) / 2;
+    }
+    if (!s.top_margin.empty()) {
+        l.grid_bottom = l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
+    } else if (s.centre_page) {
+        l.grid_bottom = (l.osy / double(l.orow) - h) / 2;
+        l.ogy = 2 * l.grid_bottom;
+    } else if (equal_margins) {
+        l.grid_bottom = (l.osy - double(l.orow) * h) / double(l.orow + 1);
+        l.ogy = l.grid_bottom;
+    } else {
+        l.grid_bottom = (l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht) / 2;
+    }
+    if (plate.chosen() && !s.opa) l.grid_bottom = plate.pl_g + l.cut_space;
+}
+
+bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
+    const auto& l = r.layout;
+    if (l.ocol <= 0 || l.orow <= 0) {
+        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u),
+                                     l.osx, l.osy);
+        return false;
+    }
+    if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
+        r.message = "The number of copies per sheet is too large (at most " +
+                    std::to_string(base::limits::max_user_count) + ").";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+                                    const sheets::plate& plate) {
+    mixed_result r;
+    mixed_layout& l = r.layout;
+    if (!common_layout(r, s, box, u)) return r;
+    l.ocol = columns_of(s, l, l.w(), l.ogx);
+    if (s.turn) l.ocol = even(l.ocol);
+    l.orow = rows_of(s, l, l.h(), l.ogy);
+    bool mixed = s.mixed;
+    if (s.auto_rotate) {
+        std::int64_t aocol = columns_of(s, l, l.h(), l.ogy);
+        if (s.turn) aocol = even(aocol);
+        const std::int64_t aorow = rows_of(s, l, l.w(), l.ogx);
+        if (l.orow * l.ocol < aorow * aocol) {
+            std::swap(l.page.cell_wd, l.page.cell_ht);
+            l.grid_turned = true;
+            l.ocol = aocol;
+            l.orow = aorow;
+            mixed = false;
+            r.untick_mixed_and_back_side = true;
+        }
+    }
+    if (mixed && l.ocol > 0 && l.orow > 0) strips(l);
+    if (!check_counts(r, box, u)) return r;
+    position(l, s, plate, s.equal_margins);
+    l.page.trim_wd = l.w() - 2 * l.bleed;
+    l.page.trim_ht = l.h() - 2 * l.bleed;
+    r.ok = true;
+    return r;
+}
+
+mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+                                   const sheets::plate& plate) {
+    mixed_result r;
+    mixed_layout& l = r.layout;
+    l.back = true;
+    if (!common_layout(r, s, box, u)) return r;
+    l.ocol = columns_of(s, l, l.w(), l.ogx);
+    l.orow = rows_of(s, l, l.h(), l.ogy);
+    if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l);
+    if (s.auto_rotate) {
+        const std::int64_t rocol = columns_of(s, l, l.h(), l.ogy);
+        const std::int64_t rorow = rows_of(s, l, l.w(), l.ogx);
+        if (l.orow * l.ocol + l.right_cells + l.top_cells < rorow * rocol) {
+            // The sheet turns a quarter: its fields exchanged for this sheet
+            // only, the pages upright on it.
+            l.pmode = 'L';
+            std::swap(l.osx, l.osy);
+            std::swap(l.opx, l.opy);
+            l.ocol = rorow;
+            l.orow = rocol;
+            r.untick_mixed_and_back_side = true;
+            l.right_cols = l.right_rows = l.top_cols = l.top_rows = 0;
+            l.right_cells = l.top_cells = 0;
+            l.right_strip_wd = l.top_strip_ht = 0;
+        }
+    }
+    if (!check_counts(r, box, u)) return r;
+    position(l, s, plate, false);
+    l.page.trim_wd = l.w() - 2 * l.bleed;
+    l.page.trim_ht = l.h() - 2 * l.bleed;
+    r.ok = true;
+    return r;
+}
+
+std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& sheet, const ups_numbering& n,
+                                std::int64_t font_object) {
+    const auto& l = sheet.layout;
+    const bool plate = f.plate.chosen();
+    const std::string w = geometry::points(plate ? f.plate.pl_x : l.osx, f.unit);
+    const std::string h = geometry::points(plate ? f.plate.pl_y : l.osy, f.unit);
+    std::string forms;
+    if (sheet.form_no != 0)
+        forms += "/P" + std::to_string(sheet.form_no) + " " + std::to_string(sheet.form_no) + " 0 R ";
+    // The following page, shown by the right half under work and turn, is
+    // one more resource unless it is the same form.
+    if (!l.back && f.settings.turn && sheet.next_form_no != 0 && sheet.next_form_no != sheet.form_no) {
+        forms +=
+            "/P" + std::to_string(sheet.next_form_no) + " " + std::to_string(sheet.next_form_no) + " 0 R ";
+    }
+    const std::int64_t page = n.sheet_page(sheet.index);
+    return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
+           " 0 R /MediaBox [0 0 " + w + " " + h + (l.pmode == 'P' ? "] " : "] /Rotate 90 ") +
+           "/Resources <</Font <</Tpage " + std::to_string(font_object) + " 0 R>> /XObject <<" + forms +
+           ">>>> /Contents [" + std::to_string(page + 1) + " 0 R ]>>\rendobj\r";
+}
+
+namespace {
+
+struct walk_values {
+    double W, H, gx, gy;  // page in points, gutters in points (magnitude)
+};
+
+walk_values values_of(const ups_file_input& f, const mixed_layout& l) {
+    return {l.page.pg_width, l.page.pg_height, sheets::pt(f.unit, l.ogx), sheets::pt(f.unit, l.ogy)};
+}
+
+sheets::cell_mark_geometry mark_geometry(const ups_settings& s, const mixed_layout& l, bool exchange_folds) {
+    const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
+    return {l.w(),
+            l.h(),
+            l.bleed,
+            l.bleed_offset,
+            l.bleed_length,
+            l.page.trim_wd,
+            l.page.trim_ht,
+            exchange_folds ? v : h,
+            exchange_folds ? h : v};
+}
+
+// A cell's marks after its own "q" line: the colour and the sides asked
+// for, then "Q".
+void cell_marks(std::string& t, const ups_file_input& f, const sheets::cell_mark_geometry& g,
+                sheets::cell_edges edges) {
+    const auto& s = f.settings;
+    if (s.cut_marks) {
+        t += sheets::stroke_colour(s.cut_mark_color);
+        t += sheets::cell_edge_marks(f.unit, g, edges, sheets::edge_style::left_right_bottom_top);
+    }
+    t += "Q\r";
+}
+
+std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
+    const auto& s = f.settings;
+    const auto& l = sheet.layout;
+    const auto u = f.unit;
+    const auto v = values_of(f, l);
+    const std::string own = "/P" + std::to_string(sheet.form_no);
+    std::string t;
+    // The main grid: placements, then the marks over the same cells.
+    const auto cells =
+        sheets::grid_cells(u, l.grid_left, l.grid_bottom, l.w(), l.h(), l.ogx, l.ogy, l.orow, l.ocol);
+    for (const auto& c : cells) {
+        const bool next_half = s.turn && double(c.col) > double(l.ocol) / 2;
+        if (next_half) {
+            // The last page has no following page: its cells stay empty.
+            if (sheet.next_form_no != 0) {
+                const std::string next = "/P" + std::to_string(sheet.next_form_no);
+                if (!l.grid_turned) {
+                    t += "q " + geometry::move(c.x, c.y) + " q " + l.page.scale_str + next + " Do Q\r";
+                } else {
+                    t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + " q " +
+                         l.page.scale_str + next + " Do Q\r";
+                }
+            }
+        } else if (!l.grid_turned) {
+            if (!s.head || c.row % 2 == 1) {
+                t += "q " + geometry::move(c.x, c.y) + " q " + l.page.scale_str + own + " Do Q\r";
+            } else {
+                t += "q " + geometry::move(c.x + v.W, c.y + v.H) + geometry::rotate_deg(180) + " q " +
+                     l.page.scale_str + own + " Do Q\r";
+            }
+        } else if (!s.head || c.col % 2 == 1) {
+            t += "q " + geometry::move(c.x, c.y + v.W) + geometry::rotate_deg(90) + l.page.scale_str + own +
+                 " Do\r";
+        } else {
+            t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + l.page.scale_str + own +
+                 " Do\r";
+        }
+        t += "Q\r";
+    }
+    const auto grid_marks = mark_geometry(s, l, l.grid_turned);
+    for (const auto& c : cells) {
+        t += sheets::cell_group_start(c.x, c.y);
+        cell_marks(t, f, grid_marks,
+                   {s.inner || c.col == 1, s.inner || (c.col == l.ocol && l.right_cells == 0),
+                    s.inner || c.row == 1, s.inner || (c.row == l.orow && l.top_cells == 0)});
+    }
+
+    // The strips: the page a quarter turn away, its folds turning with it.
+    const auto strip_marks = mark_geometry(s, l, false);
+    auto strip = [&](std::int64_t rows, std::int64_t cols, double start_x, double start_y, bool right) {
+        for (int pass = 0; pass < 2; ++pass) {
+            double y = start_y;
+            for (std::int64_t row = 1; row <= rows; ++row) {
+                double x = start_x;
+                for (std::int64_t col = 1; col <= cols; ++col) {
+                    const std::string at = right ? geometry::move(x, y) + geometry::rotate_deg(-90)
+                                                 : geometry::move(x, y + v.W) + geometry::rotate_deg(90);
+                    if (pass == 0) {
+                        t += "q " + at + l.page.scale_str + own + " Do\rQ\r";
+                    } else {
+                        t += "q " + at + "\r";
+                        const sheets::cell_edges e =
+                            right ? sheets::cell_edges{s.inner || row == 1, s.inner || row == rows,
+                                                       s.inner || col == cols, s.inner}
+                                  : sheets::cell_edges{s.inner || row == rows, s.inner, s.inner || col == 1,
+                                                       s.inner || col == cols};
+                        cell_marks(t, f, strip_marks, e);
+                    }
+                    x += v.H + v.gx;
+                }
+                y += v.W + v.gy;
+            }
+        }
+    };
+    if (l.right_cells > 0) {
+        const double y0 =
+            sheets::pt(u, (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2);
+        const double x0 =
+            sheets::pt(u, l.grid_left) + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
+        strip(l.right_rows, l.right_cols, x0, y0, true);
+    }
+    if (l.top_cells > 0) {
+        const double x0 =
+            sheets::pt(u, (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2);
+        const double y0 =
+            sheets::pt(u, l.grid_bottom) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+        strip(l.top_rows, l.top_cols, x0, y0, false);
+    }
+    return t;
+}
+
+std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool flip_back) {
+    const auto& s = f.settings;
+    const auto& l = sheet.layout;
+    const auto u = f.unit;
+    const auto v = values_of(f, l);
+    const std::string draw = " q " + l.page.scale_str + "/P" + std::to_string(sheet.form_no) + " Do Q\r";
+    const auto g = mark_geometry(s, l, false);
+    std::string t;
+    // The main grid, each row from the right.
+    double y = sheets::sp(u, l.grid_bottom);
+    for (std::int64_t row = 1; row <= l.orow; ++row) {
+        double x = sheets::sp(u, l.osx) - sheets::sp(u, l.grid_left) - v.W;
+        for (std::int64_t col = 1; col <= l.ocol; ++col) {
+            t += "q " + geometry::move(x, y) + draw;
+            cell_marks(t, f, g,
+                       {s.inner || (col == l.ocol && l.right_cells == 0), s.inner || col == 1,
+                        s.inner || row == 1, s.inner || (row == l.orow && l.top_cells == 0)});
+            x -= sheets::pt(u, l.w()) + v.gx;
+        }
+        y += sheets::pt(u, l.h()) + v.gy;
+    }
+    if (l.right_cells > 0) {
+        const double m = (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2;
+        y = sheets::sp(u, m) + v.W;
+        for (std::int64_t row = 1; row <= l.right_rows; ++row) {
+            double x = sheets::pt(u, l.osx) - sheets::pt(u, l.grid_left) - double(l.ocol) * v.W -
+                       double(l.ocol - 1) * v.gx - v.H - v.gx;
+            for (std::int64_t col = 1; col <= l.right_cols; ++col) {
+                t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
+                cell_marks(t, f, g,
+                           {s.inner || row == l.right_rows, s.inner || row == 1,
+                            s.inner || col == l.right_cols, s.inner});
+                x -= v.H + v.gx;
+            }
+            y += v.W + v.gy;
+        }
+    }
+    if (l.top_cells > 0) {
+        const double m = (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2;
+        y = sheets::pt(u, l.grid_bottom) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+        for (std::int64_t row = 1; row <= l.top_rows; ++row) {
+            double x = sheets::pt(u, l.osx) - sheets::pt(u, m);
+            for (std::int64_t col = 1; col <= l.top_cols; ++col) {
+                if (!flip_back) {
+                    t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
+                    cell_marks(t, f, g,
+                               {s.inner || row == l.top_rows, s.inner, s.inner || col == l.top_cols,
+                                s.inner || col == 1});
+                } else {
+                    t += "q " + geometry::move(x, y) + geometry::rotate_deg(270) + draw;
+                    cell_marks(t, f, g,
+                               {s.inner, s.inner || row == l.top_rows, s.inner || col == 1,
+                                s.inner || col == l.top_cols});
+                }
+                x -= v.H + v.gx;
+            }
+            y += v.W + v.gy;
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet, std::int64_t page_count,
+                              const mixed_options& options) {
+    const auto& s = f.settings;
+    const auto& l = sheet.layout;
+    const auto u = f.unit;
+    const sheets::sheet_frame frame{
+        u, l.osx, l.osy, l.grid_left, l.grid_bottom, double(l.orow) * l.h() + double(l.orow - 1) * l.ogy};
+    const sheets::description_fields fields{f.file_name, sheet.index + 1, page_count, f.date};
+    std::string t;
+    if (!sheets::is_none(s.job_color_row)) {
+        if (!l.back) {
+            const double inset = std::min(14.0, sheets::pt(u, l.grid_left));
+            t += sheets::job_band(frame, f.plate, s.job_color_row, s.job_color, inset, sheet.index % 2 == 0);
+        } else {
+            // Without a plate the plate is the sheet: the band ends at the
+            // sheet's right edge, never on the cards.
+            const double plate_x = f.plate.chosen() ? f.plate.pl_x : l.osx;
+            const double plate_o = f.plate.chosen() ? f.plate.pl_o : 0;
+            t += "q " + sheets::colour(s.job_color) + " k " +
+                 geometry::points(plate_x - (plate_x - l.osx) / 2 - 5, u) + " " +
+                 geometry::points(plate_o, u) + " " + geometry::points(5, u) + " " +
+                 geometry::points(l.osy, u) + " re f Q\r";
+        }
+    }
+    t += sheets::plate_placement(frame, f.plate);
+    t += sheets::side_lay_marks(frame, f.plate);
+    t += sheets::plate_description(frame, f.plate, fields);
+    t += sheets::colour_letter_patches(frame, f.plate);
+    if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
+    if (s.top_strip) t += sheets::top_colour_strip(frame, sheets::strip_lift::preferred_unit);
+    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::magnitude);
+    if (sheet.form_no != 0) {
+        t += l.back ? back_cells(f, sheet, !options.every_page_back && s.flip_back) : front_cells(f, sheet);
+    }
+    if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
+    if (s.opa) {
+        // The dots stand at the corners of the sheet as drawn, turned or not.
+        t += sheets::opa_marks(
+            {sheets::pt(u, l.osx), sheets::pt(u, l.osy), sheets::pt(u, read_number(s.s_margin)),
+             sheets::pt(u, read_number(s.t_margin)), sheets::pt(u, read_number(s.w_margin))});
+    }
+    return t;
+}
+
+mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
+                          std::span<const ups_page_box> boxes, geometry::unit u, const sheets::plate& plate,
+                          const mixed_options& options) {
+    mixed_plan plan;
+    plan.sheets.reserve(forms.size());
+    for (std::size_t k = 0; k < forms.size() && k < boxes.size(); ++k) {
+        const bool back = options.every_page_back || (s.duplex && k % 2 == 1);
+        auto r = back ? ups_mixed_back_layout(s, boxes[k], u, plate)
+                      : ups_mixed_front_layout(s, boxes[k], u, plate);
+        if (r.untick_mixed_and_back_side) {
+            s.mixed = false;
+            s.back_side = false;
+        }
+        if (!r.ok) {
+            plan.message = std::move(r.message);
+            return plan;
+        }
+        mixed_sheet sheet;
+        sheet.index = static_cast<std::int64_t>(k);
+        sheet.form_no = forms[k];
+        sheet.next_form_no = k + 1 < forms.size() ? forms[k + 1] : 0;
+        sheet.layout = std::move(r.layout);
+        plan.sheets.push_back(std::move(sheet));
+    }
+    plan.ok = true;
+    return plan;
+}
+
+void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::int64_t page_count,
+                        const ups_numbering& n, std::int64_t font_object,
+                        const std::function<void(std::int64_t, std::string_view)>& emit,
+                        const mixed_options& options) {
+    for (const auto& sheet : plan.sheets) {
+        emit(n.sheet_page(sheet.index), ups_mixed_page_text(f, sheet, n, font_object));
+        emit(n.sheet_content(sheet.index),
+             sheets::content_object_text(n.sheet_content(sheet.index),
+                                         ups_mixed_content(f, sheet, page_count, options)));
+    }
+}
+
+}  // namespace orvane

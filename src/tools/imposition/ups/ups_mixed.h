@@ -1,0 +1,96 @@
+#pragma once
+// The mixed (card) layout: every page fills its own sheet with a main grid
+// of copies and, in the print area the grid leaves free to its right or
+// above it, a strip of copies turned a quarter turn. With duplex the pages
+// at odd positions become back sheets: mirror images of the front, left to
+// right, so that each card backs the card of the page before it; a back
+// sheet may be turned as a whole when that holds more cards. As an option
+// ("every page a back sheet") the writer writes every page as a back sheet.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/units.h"
+#include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/ups/ups_layout.h"
+#include "tools/imposition/ups/ups_output.h"
+#include "tools/imposition/ups/ups_settings.h"
+#include "tools/imposition/ups/ups_step_repeat.h"
+
+namespace orvane {
+
+struct mixed_layout {
+    ups_layout page;  // the copy: pg_width, pg_height, cell_wd, cell_ht, scale_str
+    bool back = false;
+    char pmode = 'P';  // 'L': a back sheet turned a quarter, its fields exchanged
+    double osx = 0, osy = 0, opx = 0, opy = 0, ogx = 0, ogy = 0;
+    double cut_space = 0, side_space = 0, top_space = 0;
+    std::int64_t ocol = 0, orow = 0;
+    bool grid_turned = false;
+    std::int64_t right_cols = 0, right_rows = 0, top_cols = 0, top_rows = 0;
+    std::int64_t right_cells = 0, top_cells = 0;
+    double right_strip_wd = 0, top_strip_ht = 0;
+    double grid_left = 0, grid_bottom = 0;
+    double bleed = 0, bleed_offset = 0, bleed_length = 0;
+    double w() const { return page.cell_wd; }
+    double h() const { return page.cell_ht; }
+    std::int64_t total() const { return ocol * orow + right_cells + top_cells; }
+};
+
+struct mixed_result {
+    bool ok = false;
+    std::string message;
+    mixed_layout layout;
+    // The grid or the sheet turned: "Mixed Layout" and "Back Side" are
+    // unticked for good, so later sheets add no strips.
+    bool untick_mixed_and_back_side = false;
+};
+
+// A front sheet's layout: counts, the turned grid, the strips, the grid's
+// position. A grid without a card stops the file.
+mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+                                    const sheets::plate& plate);
+// A back sheet's layout: no turned grid, but the whole sheet may turn.
+mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+                                   const sheets::plate& plate);
+
+struct mixed_options {
+    // Every page a back sheet, "Flip Back Side" not read: the back-side
+    // writer.
+    bool every_page_back = false;
+};
+
+// One sheet: its layout, the page it shows and, under work and turn, the
+// page after it (0 when there is none).
+struct mixed_sheet {
+    std::int64_t index = 0;
+    std::int64_t form_no = 0, next_form_no = 0;
+    mixed_layout layout;
+};
+
+std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& sheet, const ups_numbering& n,
+                                std::int64_t font_object);
+std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet, std::int64_t page_count,
+                              const mixed_options& options = {});
+
+// Every sheet laid out before anything is written; the settings' lasting
+// changes are applied to `s` as the sheets go.
+struct mixed_plan {
+    bool ok = false;
+    std::string message;
+    std::vector<mixed_sheet> sheets;
+};
+mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
+                          std::span<const ups_page_box> boxes, geometry::unit u, const sheets::plate& plate,
+                          const mixed_options& options = {});
+
+void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::int64_t page_count,
+                        const ups_numbering& n, std::int64_t font_object,
+                        const std::function<void(std::int64_t, std::string_view)>& emit,
+                        const mixed_options& options = {});
+
+}  // namespace orvane

@@ -1,0 +1,42 @@
+#pragma once
+// The fixed parts of a multiple-copies output file that do not need the
+// file itself: the tool's description for the run frame, the object numbers
+// of what the writer adds, the page tree and the texts the run shows.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tools/frame/tool_run.h"
+
+namespace orvane {
+
+// "_ups.pdf", or "_back_ups.pdf" while "Back Side" is ticked.
+tool_description ups_tool_description();
+std::string ups_suffix(bool back_side);
+
+// Object numbers behind the source objects: `base` is the reader's last
+// object number when the object phase starts.
+struct ups_numbering {
+    std::int64_t base = 0;
+    std::int64_t font_dictionary() const { return base; }  // then descriptor, font file
+    std::int64_t page_tree() const { return base + 3; }
+    std::int64_t sheet_page(std::int64_t sheet) const { return base + 4 + 2 * sheet; }
+    std::int64_t sheet_content(std::int64_t sheet) const { return base + 5 + 2 * sheet; }
+};
+
+// The page tree under `tree`, its kids tree + 1, tree + 3, ...:
+// "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj\r".
+std::string ups_page_tree_text(std::int64_t tree, std::int64_t sheets);
+
+// The sentence after one file: "x_ups.pdf file created with 2 columns and 2
+// rows." (the counts exchanged for a turned page mode), or with the mixed
+// layout "x_ups.pdf file created with 27 cards.".
+std::string ups_created_text(std::string_view output_name, std::int64_t ocol, std::int64_t orow, char pmode);
+std::string ups_cards_text(std::string_view output_name, std::int64_t total);
+
+inline constexpr std::string_view ups_auto_size_text =
+    "Auto Page Size requires both rows and columns to be specified.";
+std::string ups_odd_pages_text(std::string_view file_name);
+
+}  // namespace orvane

@@ -1,0 +1,64 @@
+#pragma once
+// What the multiple-copies writers read, as one plain value: every control
+// of the window that a writer or the run consults. Texts stay texts where
+// the tool tells an empty field from a typed 0 (an empty margin centres the
+// block, an empty count takes as many as fit). Lengths are in the preferred
+// unit.
+
+#include <string>
+
+#include "geometry/units.h"
+
+namespace orvane {
+
+struct ups_settings {
+    int set_names = 0;       // 0 is "Custom", then the named sheet sets
+    bool auto_size = false;  // "Auto Sheet Size"
+    std::string sh_wd = "320.00";
+    std::string sh_ht = "475.00";
+    std::string prt_wd = "315.00";
+    std::string prt_ht = "450.00";
+    std::string bleed = "0.00";
+    std::string bleed_length = "1.00";
+    std::string bleed_offset = "1.00";
+    std::string xg, yg;
+    std::string left_margin, top_margin;
+    std::string columns, rows;
+    std::string c_margin = "0.00";  // "Centre Margin" of work and turn or tumble
+    std::string scale_x, scale_y;
+    bool percent = false;
+    bool fit_page = false;
+    bool auto_rotate = true;
+    bool centre_page = false;
+    bool equal_margins = false;
+    bool cut_marks = true;
+    bool inner = false;
+    std::string fold_h = "0";
+    std::string fold_v = "0";
+    bool head = false;  // "Head-Head"
+    bool duplex = true;
+    bool mixed = false;   // "Mixed Layout"
+    bool turn = false;    // "Work && Turn"
+    bool tumble = false;  // "Work && Tumble"
+    bool back_side = false;
+    bool flip_back = false;    // "Flip Back Side" of the mixed layout
+    bool fill_blanks = false;  // "Fill Blanks" of work and turn or tumble
+    bool orientation = false;  // "Hor. Orientation" of work and turn or tumble
+    bool r_mark = false;       // "Side Reg. Mark"
+    bool top_strip = false;    // "Top Color Strip"
+    bool sheet_centre = false;
+    bool opa = false;
+    std::string s_margin = "3";
+    std::string t_margin = "13.5";
+    std::string w_margin = "2";
+    int cut_color_picker = 0;  // row of the colour popup, 0 is Black
+    std::string cut_mark_color = "0 0 0 1";
+    std::string job_color_row = "None";
+    std::string job_color = "0 0 0 1";
+    std::string job_desc;
+    std::string job_desc_size = "10";
+
+    bool operator==(const ups_settings&) const = default;
+};
+
+}  // namespace orvane

@@ -1,0 +1,133 @@
+#include "tools/imposition/ups/ups_step_repeat.h"
+
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_objects.h"
+#include "sheet_marks/sheet_text.h"
+
+namespace orvane {
+
+std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet, const ups_numbering& n,
+                                std::int64_t font_object) {
+    const auto& l = *sheet.layout;
+    const bool plate = f.plate.chosen();
+    const std::string w = geometry::points(plate ? f.plate.pl_x : l.osx, f.unit);
+    const std::string h = geometry::points(plate ? f.plate.pl_y : l.osy, f.unit);
+    std::string forms;
+    if (sheet.form_no != 0) {
+        const std::string k = std::to_string(sheet.form_no);
+        forms = "/P" + k + " " + k + " 0 R ";
+    }
+    const std::int64_t page = n.sheet_page(sheet.index);
+    return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
+           " 0 R /MediaBox [0 0 " + w + " " + h + "] /Resources <</Font <</Tpage " +
+           std::to_string(font_object) + " 0 R>> /XObject <<" + forms + ">>>> /Contents [" +
+           std::to_string(page + 1) + " 0 R ]>>\rendobj\r";
+}
+
+sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
+    return {f.unit,     l.osx,        l.osy,
+            l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy};
+}
+
+std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
+    return sheets::grid_cells(f.unit, l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow,
+                              l.ocol);
+}
+
+std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
+                               const std::vector<sheets::placed_cell>& cells) {
+    const auto& l = *sheet.layout;
+    const auto& s = f.settings;
+    if (sheet.form_no == 0) return {};
+    const std::string draw = l.scale_str + "/P" + std::to_string(sheet.form_no) + " Do";
+    const bool even_page = sheet.index % 2 == 0;
+    std::string t;
+    t.reserve(cells.size() * 80);
+    for (const auto& c : cells) {
+        if (!l.auto_rotated) {
+            if (!s.head || c.row % 2 == 1) {
+                t += "q " + geometry::move(c.x, c.y) + " q " + draw + " Q\r";
+            } else {
+                t += "q " + geometry::move(c.x + l.pg_width, c.y + l.pg_height) + geometry::rotate_deg(180) +
+                     " q " + draw + " Q\r";
+            }
+        } else {
+            const bool right = s.head ? c.col % 2 == 1 : (!s.duplex || even_page);
+            if (right) {
+                t += "q " + geometry::move(c.x, c.y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
+            } else {
+                t += "q " + geometry::move(c.x + l.pg_height, c.y) + geometry::rotate_deg(270) + draw + "\r";
+            }
+        }
+        t += "Q\r";
+    }
+    return t;
+}
+
+std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet) {
+    return ups_copy_placement(f, sheet, ups_grid_cells(f, *sheet.layout));
+}
+
+std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
+                          const std::vector<sheets::placed_cell>& cells) {
+    const auto& l = *sheet.layout;
+    const auto& s = f.settings;
+    // A turned page keeps its fold counts on its own width and height.
+    const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
+    const sheets::cell_mark_geometry g{l.cell_wd,
+                                       l.cell_ht,
+                                       l.obleed,
+                                       l.bleed_offset,
+                                       l.bleed_length,
+                                       l.trim_wd,
+                                       l.trim_ht,
+                                       l.auto_rotated ? v : h,
+                                       l.auto_rotated ? h : v};
+    return sheets::cut_mark_pass(
+        f.unit, cells, g, s.cut_marks, s.cut_mark_color,
+        [&](const sheets::placed_cell& c) { return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner); });
+}
+
+std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet) {
+    const auto& s = f.settings;
+    const auto& l = *sheet.layout;
+    const auto u = f.unit;
+    const auto frame = ups_sheet_frame(f, l);
+    const sheets::description_fields fields{f.file_name, sheet.index + 1, f.sheet_count, f.date};
+    // The first, third, ... pages carry the band at the right.
+    std::string t =
+        sheets::job_band(frame, f.plate, s.job_color_row, s.job_color, l.band_space, sheet.index % 2 == 0);
+    t += sheets::plate_placement(frame, f.plate);
+    t += sheets::side_lay_marks(frame, f.plate);
+    t += sheets::plate_description(frame, f.plate, fields);
+    t += sheets::colour_letter_patches(frame, f.plate);
+    if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
+    if (s.top_strip) t += sheets::top_colour_strip(frame, sheets::strip_lift::preferred_unit);
+    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::magnitude);
+    if (sheet.form_no != 0) {
+        const auto cells = ups_grid_cells(f, l);
+        t += ups_copy_placement(f, sheet, cells);
+        t += ups_cut_marks(f, sheet, cells);
+    }
+    if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
+    // Every sheet of this writer stands upright.
+    if (s.opa) t += ups_opa_marks(s, u);
+    return t;
+}
+
+void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
+                              std::span<const ups_layout> layouts, const ups_numbering& n,
+                              std::int64_t font_object,
+                              const std::function<void(std::int64_t, std::string_view)>& emit) {
+    for (std::size_t k = 0; k < layouts.size(); ++k) {
+        const ups_sheet sheet{static_cast<std::int64_t>(k), k < forms.size() ? forms[k] : 0, &layouts[k]};
+        emit(n.sheet_page(sheet.index), ups_sheet_page_text(f, sheet, n, font_object));
+        emit(n.sheet_content(sheet.index),
+             sheets::content_object_text(n.sheet_content(sheet.index), ups_step_repeat_content(f, sheet)));
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,74 @@
+#pragma once
+// The step-and-repeat sheet writer: every source page becomes one sheet
+// filled with copies of it. A sheet is its page object followed by its
+// content stream object; the content is the concatenation of the sheet's
+// pieces in a fixed order (the job band, the plate pieces, the side register
+// marks, the top colour strip, the job description, the copies, their cut
+// and fold marks, the sheet centre lines and the OPA marks).
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/units.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/ups/ups_layout.h"
+#include "tools/imposition/ups/ups_output.h"
+#include "tools/imposition/ups/ups_settings.h"
+
+namespace orvane {
+
+// What every sheet of one output file reads besides its own layout.
+struct ups_file_input {
+    ups_settings settings;
+    geometry::unit unit = geometry::unit::mm;
+    sheets::plate plate;
+    std::string file_name;  // the input's name with extension, UTF-8
+    std::string date;       // "[date]": dd-mm-yyyy
+    std::int64_t sheet_count = 0;
+};
+
+// One sheet: the page it repeats and that page's layout.
+struct ups_sheet {
+    std::int64_t index = 0;    // from 0: the page's index and the sheet's
+    std::int64_t form_no = 0;  // the page's object number, its form's too; 0 none
+    const ups_layout* layout = nullptr;
+};
+
+// The sheet's page object, "N 0 obj" CR ... "endobj" CR: the sheet (or the
+// plate) as media box, the mark font as /Tpage, the page's form as /P<n>.
+std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet, const ups_numbering& n,
+                                std::int64_t font_object);
+
+// The sheet and its block as the shared sheet marks read them.
+sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l);
+
+// The cells of the grid, rows from the bottom, each from the left.
+std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l);
+
+// The copies of the page, one operator group a cell.
+std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
+                               const std::vector<sheets::placed_cell>& cells);
+std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet);
+
+// The second pass over the same cells: cut marks on the block's outer edges
+// (every edge with "Inner"), with the fold marks.
+std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
+                          const std::vector<sheets::placed_cell>& cells);
+
+// The whole content text of a sheet.
+std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet);
+
+// Every sheet in order: `emit` gets each object's number and text, the page
+// object before its content stream. `layouts` has one entry per page.
+void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
+                              std::span<const ups_layout> layouts, const ups_numbering& n,
+                              std::int64_t font_object,
+                              const std::function<void(std::int64_t, std::string_view)>& emit);
+
+}  // namespace orvane

@@ -1,0 +1,79 @@
+#pragma once
+// "MULTIPLE COPIES": the form of the multiple-copies tool on the shared tool
+// window frame. The form's values and rules live in the engine (ups_form);
+// every control hands its change to the form and then shows what the form
+// holds, so a user's change, a sheet set and a replayed step run the same
+// rules.
+
+#include <array>
+#include <memory>
+
+#include <QDialog>
+
+#include "state/app_state.h"
+#include "tools/imposition/ups/ups_engine.h"
+#include "ui/tool_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace orvane::ui {
+
+class color_picker;
+class reporting_line_edit;
+
+class ups_window final : public tool_window {
+    Q_OBJECT
+public:
+    ups_window(QWidget* parent, app_state& state);
+
+    ups_engine& ups();
+    // Shows the form's values and states in the controls, reporting nothing.
+    void show_form();
+    void do_action() override;
+
+protected:
+    void engine_to_form() override { show_form(); }
+
+private:
+    void build_controls();
+    void wire_controls();
+    template <typename F>
+    void change(F&& f);
+    std::string custom_color();
+
+    QComboBox* set_names_ = nullptr;
+    reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
+    reporting_line_edit *bleed_ = nullptr, *fold_h_ = nullptr, *fold_v_ = nullptr;
+    reporting_line_edit *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
+    color_picker* cut_color_picker_ = nullptr;
+    reporting_line_edit *rows_ = nullptr, *columns_ = nullptr;
+    QCheckBox *centre_page_ = nullptr, *equal_margins_ = nullptr;
+    reporting_line_edit *scale_x_ = nullptr, *scale_y_ = nullptr;
+    QCheckBox* percent_ = nullptr;
+    reporting_line_edit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
+    reporting_line_edit *job_desc_ = nullptr, *job_desc_size_ = nullptr;
+    QCheckBox *duplex_ = nullptr, *head_ = nullptr, *mixed_ = nullptr, *turn_ = nullptr, *tumble_ = nullptr;
+    QCheckBox *flip_back_ = nullptr, *auto_rotate_ = nullptr, *cut_marks_ = nullptr, *inner_ = nullptr;
+    QCheckBox *sheet_centre_ = nullptr, *orientation_ = nullptr, *fill_blanks_ = nullptr;
+    QLabel *cm_label_ = nullptr, *cmb_label_ = nullptr;
+    reporting_line_edit* c_margin_ = nullptr;
+    QCheckBox* opa_ = nullptr;
+    reporting_line_edit *s_margin_ = nullptr, *t_margin_ = nullptr, *w_margin_ = nullptr;
+    std::array<QLabel*, 11> unit_label_{};
+    // Hidden: no code of the window shows them; the rules and a replayed
+    // step set them.
+    QCheckBox *auto_ = nullptr, *fit_page_ = nullptr, *back_side_ = nullptr;
+    QCheckBox *r_mark_ = nullptr, *top_strip_ = nullptr, *side_lay_ = nullptr, *sheet_outline_ = nullptr;
+    QComboBox* plate_names_ = nullptr;
+    QLabel* plate_label_ = nullptr;
+    color_picker* job_color_picker_ = nullptr;
+    reporting_line_edit *cut_mark_color_ = nullptr, *job_color_ = nullptr;
+    reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr;
+    bool showing_ = false;
+};
+
+std::unique_ptr<QDialog> make_ups_window(QWidget* parent, app_state& state);
+
+}  // namespace orvane::ui

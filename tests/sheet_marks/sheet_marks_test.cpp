@@ -1,0 +1,201 @@
+// The shared sheet marks against the worked lines of the step-and-repeat
+// sheets: the job band, the plate pieces, the register marks and strips, the
+// job description, the cut and fold marks of a cell and the centre lines,
+// with the variants the tools choose by argument.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "geometry/marks.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/descriptions.h"
+#include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_text.h"
+
+namespace orvane::sheets {
+namespace {
+
+using geometry::unit;
+
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+TEST(sheet_marks, job_band_beside_the_block_and_on_a_plate) {
+    const sheet_frame f{unit::mm, 320, 450, 10, 0, 0};
+    const plate none;
+    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, true), "q 0 1 1 0 k 881.54 0 11.2 1275.59 re f Q\r");
+    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, false), "q 0 1 1 0 k 14.35 0 11.2 1275.59 re f Q\r");
+    EXPECT_EQ(job_band(f, none, "none", "0 1 1 0", 14, true), "");
+    // A narrow margin: the band follows it.
+    const sheet_frame narrow{unit::mm, 320, 450, 3, 0, 0};
+    EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", 8.5, false), "q 0 1 1 0 k 0 0 5.7 1275.59 re f Q\r");
+    EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", 8.5, true),
+              "q 0 1 1 0 k 901.38 0 5.7 1275.59 re f Q\r");
+    plate p;
+    p.name = "Plate", p.pl_x = 340, p.pl_o = 20;
+    EXPECT_EQ(job_band(f, p, "Red", "0 1 1 0", 14, false), "q 0 1 1 0 k 28.35 56.69 11.2 1275.59 re f Q\r");
+    EXPECT_EQ(job_band(f, p, "Red", "0 1 1 0", 14, true), "q 0 1 1 0 k 924.23 56.69 11.2 1275.59 re f Q\r");
+    // An empty colour text paints black rather than a bare operator.
+    EXPECT_EQ(job_band(f, none, "Custom", "", 14, true).rfind("q 0 0 0 1 k ", 0), 0u);
+}
+
+TEST(sheet_marks, plate_placement_outline_and_side_lay) {
+    const sheet_frame f{unit::mm, 320, 450, 10, 0, 0};
+    plate p;
+    p.name = "Plate", p.pl_x = 340, p.pl_y = 500, p.pl_o = 20, p.pl_g = 10;
+    EXPECT_EQ(plate_placement(f, p), "1 0 0 1 28.345 56.690 cm \r");
+    p.sheet_outline = true;
+    EXPECT_EQ(plate_placement(f, p), "1 0 0 1 28.345 56.690 cm \r0 0 907.09 1275.59 re s\r");
+    EXPECT_EQ(plate_placement(f, plate{}), "");
+    EXPECT_EQ(side_lay_marks(f, p), "");
+    p.side_lay = true;
+    const std::string lay = side_lay_marks(f, p);
+    EXPECT_EQ(lay.rfind("q .5 w 11.34 42.52 m -11.34 184.25 l s 11.34 113.39 m -11.34 113.39 l s "
+                        "11.34 113.39 m 11.34 184.25 l s 9.92 113.39 m 9.92 42.52 l s ",
+                        0),
+              0u);
+    EXPECT_NE(lay.find("Td (0)Tj ET"), std::string::npos);
+    EXPECT_NE(lay.find(" 187.09 Td (0)Tj ET"), std::string::npos);
+    EXPECT_NE(lay.find(" 36.85 Td (0.5)Tj ET"), std::string::npos);
+    // The right scale starts at 316 and labels 316, 320 and 324.
+    EXPECT_NE(lay.find("895.75 113.39 m 895.75 184.25 l s "), std::string::npos);
+    EXPECT_EQ(occurrences(lay, "Tj ET"), 12);
+    EXPECT_EQ(lay.substr(lay.size() - 2), "Q\r");
+}
+
+TEST(sheet_marks, colour_strip_in_mm_and_inches_each_patch_in_its_own_state) {
+    plate p;
+    p.name = "Plate";
+    const sheet_frame mm{unit::mm, 640, 450, 10, 0, 0};
+    const std::string strip = colour_letter_patches(mm, p);
+    for (const char* x : {"q 1 0 0 0 k 850.39 ", "(C)", "q 0 1 0 0 k 878.74 ", "Tf 875.91 -22.68 Td (M)",
+                          "q 0 0 1 0 k 907.09 ", "Tf 909.92 -22.68 Td (Y)", "q 0 0 0 1 k 935.43 ",
+                          "Tf 935.43 -22.68 Td (K)"}) {
+        EXPECT_NE(strip.find(x), std::string::npos) << x;
+    }
+    EXPECT_EQ(occurrences(strip, "q "), 8);
+    EXPECT_EQ(occurrences(strip, " Q\r"), 8);
+    const sheet_frame in{unit::in, 25.20, 17.72, 0.4, 0, 0};
+    const std::string inches = colour_letter_patches(in, p);
+    for (const char* x : {"q 1 0 0 0 k 850.32 ", "q 0 1 0 0 k 879.12 ", "Tf 876.24 -22.68",
+                          "q 0 0 1 0 k 907.2 ", "Tf 910.08 -22.68", "q 0 0 0 1 k 935.28 "}) {
+        EXPECT_NE(inches.find(x), std::string::npos) << x;
+    }
+    EXPECT_EQ(colour_letter_patches(mm, plate{}), "");
+}
+
+TEST(sheet_marks, plate_description_escaped_with_a_size_fallback) {
+    const sheet_frame f{unit::mm, 320, 450, 10, 0, 0};
+    plate p;
+    p.name = "Plate", p.pl_o = 30;
+    p.plate_desc = "Plate [page]";
+    EXPECT_EQ(plate_description(f, p, {"job.pdf", 1, 2, "05-03-2026"}),
+              "q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 392.465 -42.52 Td (Plate 1)Tj ET Q\r");
+    p.plate_desc = "(A) \\ x";
+    p.plate_desc_size = "big";
+    const std::string t = plate_description(f, p, {"job.pdf", 1, 2, ""});
+    EXPECT_NE(t.find("/Tpage 36 Tf"), std::string::npos);
+    EXPECT_NE(t.find("(\\(A\\) \\\\ x)Tj"), std::string::npos);
+}
+
+TEST(sheet_marks, register_marks_strip_and_job_description_worked_lines) {
+    // Sheet 640 wide, block 20 from the left and 30 from the bottom, two
+    // rows of 100 with a gutter of 5.
+    const sheet_frame f{unit::mm, 640, 450, 20, 30, 205};
+    EXPECT_EQ(side_register_marks(f, point_form::magnitude),
+              geometry::register_mark(1765.98, 375.59, 90) + geometry::register_mark(48.19, 375.59, 90));
+    EXPECT_EQ(top_colour_strip(f, strip_lift::preferred_unit),
+              geometry::register_mcmykd(907.09, 674.65, 0, 1700.79) + "\r");
+    const std::string job =
+        job_description(f, "Job [pageof] (x)", "10", {"a.pdf", 2, 5, ""}, point_form::magnitude);
+    EXPECT_EQ(job.rfind("q 1 0 0 1 1768.170 90.710 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf", 0), 0u)
+        << job;
+    EXPECT_NE(job.find("Td (Job 2 of 5 \\(x\\))Tj ET Q\r"), std::string::npos);
+    // A size that is no number keeps the operand sound.
+    EXPECT_NE(job_description(f, "J", "ten", {}, point_form::magnitude).find("/Tpage 10 Tf"),
+              std::string::npos);
+    EXPECT_EQ(job_description(f, "", "10", {}), "");
+    // The variants differ only where a length is negative or rounds apart.
+    const sheet_frame below{unit::mm, 640, 450, 20, -80, 20};
+    EXPECT_NE(side_register_marks(below, point_form::magnitude), side_register_marks(below));
+    const sheet_frame inches{unit::in, 25, 17, 1, 1, 10};
+    EXPECT_NE(top_colour_strip(inches, strip_lift::preferred_unit), top_colour_strip(inches));
+}
+
+TEST(sheet_marks, centre_lines_in_the_cut_colour) {
+    const sheet_frame f{unit::mm, 450, 320, 0, 0, 0};
+    EXPECT_EQ(sheet_centre_lines(f, 2, 2, "0 0 0 1"),
+              "q 0 0 0 1 K\r0 453.54 m 1275.59 453.54 l s \r637.8 0 m 637.8 907.09 l s \r Q\r");
+    EXPECT_EQ(sheet_centre_lines(f, 1, 1, ""), "q 0 0 0 1 K\r Q\r");
+}
+
+TEST(sheet_marks, cell_cut_and_fold_marks) {
+    // Bleed 3, offset 3, length 5, a 100 x 140 cell.
+    const cell_mark_geometry g{100, 140, 3, 3, 5, 94, 134, 2, 1};
+    const std::string left =
+        cell_edge_marks(unit::mm, g, {true, false, false, false}, edge_style::left_right_bottom_top);
+    EXPECT_EQ(left, "-8.5 8.5 m -22.68 8.5 l s \r-8.5 388.35 m -22.68 388.35 l s \r");
+    const std::string right =
+        cell_edge_marks(unit::mm, g, {false, true, false, false}, edge_style::left_right_bottom_top);
+    EXPECT_EQ(right.rfind("291.97 8.5 m 306.14 8.5 l s \r", 0), 0u);
+    // One fold across the width: a mark at the middle of the trim.
+    const std::string bottom =
+        cell_edge_marks(unit::mm, g, {false, false, true, false}, edge_style::left_right_bottom_top);
+    EXPECT_EQ(occurrences(bottom, " m "), 3);
+    EXPECT_NE(bottom.find("141.73 -8.5 m 141.73 -22.68 l s \r"), std::string::npos);
+    // Single copy's order and line ends.
+    const std::string both =
+        cell_edge_marks(unit::mm, g, {true, false, true, false}, edge_style::bottom_top_left_right);
+    EXPECT_EQ(both.rfind("8.5 -8.5 m 8.5 -22.68 l s\r", 0), 0u);
+
+    EXPECT_EQ(fold_panels("0"), 1);
+    EXPECT_EQ(fold_panels("2.7"), 3);
+    EXPECT_EQ(fold_panels("-3"), 1);
+    EXPECT_EQ(fold_panels("99999"), 100000);
+    EXPECT_EQ(fold_panels("1000000"), 1);  // beyond the typed-count limit: no fold marks
+}
+
+TEST(sheet_marks, grid_walk_and_outer_edges) {
+    const auto cells = grid_cells(unit::mm, 10, 10, 100, 100, 5, -5, 2, 2);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_DOUBLE_EQ(cells[1].x, 28.35 + 283.46 + 14.17);
+    EXPECT_DOUBLE_EQ(cells[2].y, 28.35 + 283.46 + 14.17);  // a negative gutter advances by its size
+    EXPECT_EQ(cells[3].row, 2);
+    EXPECT_EQ(cells[3].col, 2);
+    EXPECT_TRUE(grid_cells(unit::mm, 0, 0, 1, 1, 0, 0, 0, 3).empty());
+    const auto e = grid_outer_edges(cells[0], 2, 2, false);
+    EXPECT_TRUE(e.left && e.bottom && !e.right && !e.top);
+    const auto all = grid_outer_edges(cells[0], 2, 2, true);
+    EXPECT_TRUE(all.left && all.bottom && all.right && all.top);
+    const std::string pass =
+        cut_mark_pass(unit::mm, cells, {}, false, "", [](const placed_cell&) { return cell_edges{}; });
+    EXPECT_EQ(pass.rfind("q 1 0 0 1 28.350 28.350 cm \rQ\r", 0), 0u);
+    EXPECT_EQ(occurrences(pass, "Q\r"), 4);
+    const std::string black =
+        cut_mark_pass(unit::mm, cells, {}, true, " ", [](const placed_cell&) { return cell_edges{}; });
+    EXPECT_EQ(occurrences(black, "0 0 0 1 K\r"), 4);
+}
+
+TEST(sheet_marks, description_placeholders) {
+    struct row {
+        const char* text;
+        std::int64_t side, count;
+        const char* file;
+        const char* want;
+    };
+    const row rows[] = {
+        {"Sheet [page] / [page]", 3, 5, "x.pdf", "Sheet 3 / [page]"},
+        {"[pageof]", 2, 5, "x.pdf", "2 of 5"},
+        {"[filename]", 1, 1, "cards.pdf", "cards.pdf"},
+        {"[DATE] [Date]", 1, 1, "x.pdf", "05-03-2026 [Date]"},
+        {"[filename]", 1, 1, "a[date].pdf", "a05-03-2026.pdf"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(expand_description(r.text, {r.file, r.side, r.count, "05-03-2026"}), r.want) << r.text;
+    }
+}
+
+}  // namespace
+}  // namespace orvane::sheets

@@ -1,0 +1,469 @@
+// The multiple-copies tool end to end, step and repeat: inputs built in the
+// test are read, imposed and written through the engine and the shared run,
+// and the outputs are checked with qpdf, pdfinfo and pixels rendered by
+// pdftoppm: every copy in its cell with its head where the placement puts it.
+#include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "scripts/headless_host.h"
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/ups/ups_engine.h"
+#include "tools/imposition/ups/ups_fixture.h"
+#include "tools/imposition/ups/ups_output.h"
+#include "tools/imposition/ups/ups_step_repeat.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using geometry::unit;
+
+using test::coloured_pages;
+using test::fixed_clock;
+using test::is_dark;
+using test::is_white;
+using test::near_colour;
+using test::page_h;
+using test::page_w;
+using test::palette;
+using test::pt;
+
+ups_settings sheet_settings() {
+    ups_settings s;
+    s.sh_wd = "320", s.sh_ht = "450", s.prt_wd = "300", s.prt_ht = "400";
+    s.xg = "5", s.yg = "5";
+    s.auto_rotate = false;
+    s.cut_marks = false;
+    return s;
+}
+
+struct imposed {
+    test::temp_folder dir;
+    fs::path out;
+    test::recording_user_port user;
+    write_outcome outcome;
+    ups_settings after;
+    std::int64_t last_obj = 0;
+};
+
+void impose(imposed& r, const std::string& input, const ups_settings& s) {
+    app_state state;
+    state.pref_unit = "mm";
+    state.ignore_bookmarks = true;
+    fixed_clock clock;
+    ups_engine engine(state, clock);
+    engine.settings() = s;
+    const auto in = r.dir / "in.pdf";
+    test::write_bytes(in, input);
+    engine.begin_file(in);
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    ASSERT_TRUE(engine.check_file(r.user));
+    r.last_obj = engine.reader().last_obj;
+    r.out = output_name(in, engine.output_suffix(ups_tool_description()));
+    r.outcome = engine.write_pdf(in, r.out, r.user);
+    r.after = engine.settings();
+}
+
+// Where each cell's copy lands, cells in the order rows from the bottom.
+struct cell {
+    double x, y;
+};
+std::vector<cell> upright_cells() {
+    const double x0 = 162.99, y0 = 233.86, sx = 283.46 + 14.17, sy = 396.85 + 14.17;
+    return {{x0, y0}, {x0 + sx, y0}, {x0, y0 + sy}, {x0 + sx, y0 + sy}};
+}
+
+TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
+    imposed r;
+    impose(r, coloured_pages(3), sheet_settings());
+    ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+    EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.");
+    EXPECT_EQ(r.out.filename(), "in_ups.pdf");
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto sizes = test::pdfinfo_page_sizes(r.out);
+    ASSERT_EQ(sizes.size(), 3u);
+    for (const auto& size : sizes) {
+        EXPECT_NEAR(size.width, 907.09, 0.01);
+        EXPECT_NEAR(size.height, 1275.59, 0.01);
+    }
+    const std::string bytes = test::read_bytes(r.out);
+    EXPECT_EQ(bytes.find("/Outlines"), std::string::npos);
+    // The page tree follows the three font objects; the sheets follow it.
+    const std::int64_t tree = r.last_obj + 3;
+    EXPECT_NE(bytes.find(ups_page_tree_text(tree, 3)), std::string::npos);
+    EXPECT_NE(bytes.find("\rstream\r\n"), std::string::npos);
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        SCOPED_TRACE(sheet);
+        const auto page = test::render_page(r.out, sheet + 1);
+        ASSERT_TRUE(page.has_value());
+        for (const auto& c : upright_cells()) {
+            EXPECT_TRUE(near_colour(page->at_point(c.x + page_w / 2, c.y + page_h / 2), palette[sheet]));
+            EXPECT_TRUE(is_dark(page->at_point(c.x + 10, c.y + page_h - 10)));
+            EXPECT_FALSE(is_dark(page->at_point(c.x + page_w - 10, c.y + page_h - 10)));
+        }
+        // The gutter and the margins stay white.
+        EXPECT_FALSE(near_colour(page->at_point(162.99 + page_w + 7, 400), palette[sheet]));
+        EXPECT_FALSE(near_colour(page->at_point(150, 400), palette[sheet]));
+    }
+    EXPECT_EQ(test::mutool_draw(r.out).exit_code, 0);
+}
+
+TEST(ups_engine, head_to_head_rows_and_turned_duplex_backs) {
+    {
+        SCOPED_TRACE("head to head");
+        auto s = sheet_settings();
+        s.head = true;
+        imposed r;
+        impose(r, coloured_pages(1), s);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page.has_value());
+        const auto cells = upright_cells();
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto& c = cells[k];
+            EXPECT_TRUE(near_colour(page->at_point(c.x + page_w / 2, c.y + page_h / 2), palette[0])) << k;
+            // The second row is upside down: its head at the cell's lower right.
+            const bool turned = k >= 2;
+            const double hx = turned ? c.x + page_w - 10 : c.x + 10;
+            const double hy = turned ? c.y + 10 : c.y + page_h - 10;
+            EXPECT_TRUE(is_dark(page->at_point(hx, hy))) << k;
+        }
+    }
+    {
+        SCOPED_TRACE("turned with duplex backs");
+        auto s = sheet_settings();
+        s.auto_rotate = true;
+        s.back_side = true;
+        imposed r;
+        impose(r, coloured_pages(2), s);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_EQ(r.out.filename(), "in_back_ups.pdf");
+        EXPECT_FALSE(r.after.back_side);  // the turned layout unticks it for good
+        EXPECT_EQ(r.outcome.mess, "in_back_ups.pdf file created with 2 columns and 3 rows.");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        // 140 wide cells, 100 high: 2 columns (285 of 300) by 3 rows.
+        const double x0 = (320 - 285) / 2.0 / 25.4 * 72, y0 = (450 - 310) / 2.0 / 25.4 * 72;
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            SCOPED_TRACE(sheet);
+            const auto page = test::render_page(r.out, sheet + 1);
+            ASSERT_TRUE(page.has_value());
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 0; col < 2; ++col) {
+                    const double x = x0 + col * (page_h + 14.17), y = y0 + row * (page_w + 14.17);
+                    EXPECT_TRUE(near_colour(page->at_point(x + page_h / 2, y + page_w / 2), palette[sheet]));
+                    // Fronts: head to the right (top right); backs: to the left.
+                    if (sheet == 0)
+                        EXPECT_TRUE(is_dark(page->at_point(x + page_h - 10, y + page_w - 10)));
+                    else
+                        EXPECT_TRUE(is_dark(page->at_point(x + 10, y + 10)));
+                }
+            }
+        }
+    }
+}
+
+TEST(ups_engine, object_texts_of_the_sheet) {
+    ups_file_input f;
+    f.settings = sheet_settings();
+    f.unit = unit::mm;
+    ups_layout l;
+    l.osx = 320, l.osy = 450;
+    const ups_numbering n{37};
+    EXPECT_EQ(ups_page_tree_text(40, 3),
+              "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj\r");
+    EXPECT_EQ(n.page_tree(), 40);
+    EXPECT_EQ(ups_sheet_page_text(f, {0, 12, &l}, n, 37),
+              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
+              "<</Tpage 37 "
+              "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
+    // A page without a form: an empty XObject dictionary and no copies.
+    EXPECT_NE(ups_sheet_page_text(f, {1, 0, &l}, n, 37).find("/XObject <<>>>> /Contents [44 0 R ]"),
+              std::string::npos);
+    EXPECT_EQ(ups_copy_placement(f, {1, 0, &l}), "");
+    // On a plate the page is the plate.
+    f.plate.name = "Plate", f.plate.pl_x = 400, f.plate.pl_y = 500;
+    EXPECT_NE(ups_sheet_page_text(f, {0, 12, &l}, n, 37).find("/MediaBox [0 0 1133.86 1417.32]"),
+              std::string::npos);
+
+    // The placement's worked cells: 10 from the edges, 100 wide, gutter 5.
+    l.left_off = l.bottom_off = 10, l.cell_wd = 100, l.cell_ht = 100, l.ogx = l.ogy = 5;
+    l.ocol = 2, l.orow = 1;
+    EXPECT_EQ(ups_copy_placement(f, {0, 12, &l}),
+              "q 1 0 0 1 28.350 28.350 cm  q /P12 Do Q\rQ\rq 1 0 0 1 325.980 28.350 cm  q /P12 Do Q\rQ\r");
+    l.auto_rotated = true, l.pg_width = 100, l.pg_height = 50;
+    EXPECT_EQ(ups_copy_placement(f, {0, 12, &l})
+                  .rfind("q 1 0 0 1 28.350 128.350 cm 0 -1 1 0 0 0 cm /P12 Do\rQ\r", 0),
+              0u);
+    // The backs of a duplex job turn the other way.
+    EXPECT_EQ(ups_copy_placement(f, {1, 12, &l})
+                  .rfind("q 1 0 0 1 78.350 28.350 cm 0 1 -1 0 0 0 cm /P12 Do\rQ\r", 0),
+              0u);
+}
+
+TEST(ups_engine, refusals_leave_no_file) {
+    {
+        SCOPED_TRACE("page larger than the sheet");
+        auto s = sheet_settings();
+        s.sh_wd = "280", s.sh_ht = "290";
+        test::pdf_builder b;
+        test::page_spec p;
+        p.media = test::box{0, 0, 850.39, 566.93};  // 300 by 200 mm
+        b.add_page(p);
+        imposed r;
+        impose(r, b.build(), s);
+        EXPECT_FALSE(r.outcome.written);
+        EXPECT_FALSE(fs::exists(r.out));
+        ASSERT_FALSE(r.user.messages.empty());
+        EXPECT_EQ(r.user.messages.back(),
+                  "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
+        s.sh_wd = "250", s.sh_ht = "400", s.prt_wd = "250", s.prt_ht = "400";
+        s.auto_rotate = true;  // it fits only turned
+        imposed ok;
+        impose(ok, b.build(), s);
+        EXPECT_TRUE(ok.outcome.written);
+    }
+    {
+        SCOPED_TRACE("a later page on which no copy fits");
+        test::pdf_builder b;
+        test::page_spec p;
+        p.media = test::box{0, 0, page_w, page_h};
+        b.add_page(p);
+        p.media = test::box{0, 0, 2000, 100};
+        b.add_page(p);
+        imposed r;
+        impose(r, b.build(), sheet_settings());
+        EXPECT_FALSE(r.outcome.written);
+        EXPECT_FALSE(fs::exists(r.out));
+        ASSERT_FALSE(r.user.messages.empty());
+        EXPECT_EQ(r.user.messages.back().rfind("Page size exceeds print size.\rPage size : 705.56x35.28", 0),
+                  0u)
+            << r.user.messages.back();
+    }
+}
+
+TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
+    for (const bool inner : {false, true}) {
+        SCOPED_TRACE(inner ? "inner" : "outer edges");
+        auto s = sheet_settings();
+        s.cut_marks = true, s.inner = inner;
+        s.bleed = "3", s.bleed_offset = "2", s.bleed_length = "5";
+        s.fold_h = "1";
+        s.job_desc = "Job [pageof] [filename]";
+        s.r_mark = s.top_strip = true;
+        s.job_color_row = "Red", s.job_color = "0 1 1 0";
+        imposed r;
+        impose(r, coloured_pages(2), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page.has_value());
+        const double x0 = 162.99, y0 = 233.86, x1 = x0 + page_w + pt(5);
+        // The bottom-left cell's left mark on its lower trim line, and the
+        // fold mark under the middle of its trim.
+        EXPECT_TRUE(is_dark(page->darkest_near(x0 - pt(4.5), y0 + pt(3), 1)));
+        EXPECT_TRUE(is_dark(page->darkest_near(x0 + page_w / 2, y0 - pt(4.5), 1)));
+        EXPECT_TRUE(is_dark(page->darkest_near(x0 + page_w - pt(3), y0 - pt(4.5), 1)));
+        // Between the columns the marks stand only with "Inner".
+        const auto gutter = page->darkest_near(x0 + page_w + pt(2.5), y0 + pt(3), 1);
+        EXPECT_EQ(is_dark(gutter), inner);
+        EXPECT_TRUE(is_white(page->at_point(x0 + page_w + pt(2.5), y0 + page_h / 2 + 20)));
+        EXPECT_TRUE(near_colour(page->at_point(x1 + page_w / 2, y0 + page_h / 2), palette[0]));
+        const auto text = test::run_program({"pdftotext", r.out.string(), "-"});
+        EXPECT_NE(text.output.find("Job 1 of 2 in.pdf"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("Job 2 of 2 in.pdf"), std::string::npos) << text.output;
+        const auto fonts = test::run_program({"pdffonts", r.out.string()});
+        EXPECT_NE(fonts.output.find("OpenSans-Bold"), std::string::npos) << fonts.output;
+        EXPECT_EQ(test::mutool_draw(r.out).exit_code, 0);
+    }
+}
+
+TEST(ups_engine, plate_pieces_drawn_by_the_engine) {
+    auto s = sheet_settings();
+    s.opa = true;
+    imposed r;
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    ups_engine engine(state, clock);
+    engine.settings() = s;
+    engine.plate().name = "Plate 20";
+    engine.plate().pl_x = 340, engine.plate().pl_y = 500, engine.plate().pl_o = 20, engine.plate().pl_g = 10;
+    engine.plate().sheet_outline = engine.plate().side_lay = true;
+    engine.plate().plate_desc = "Plate [page] of [filename]";
+    const std::string input = coloured_pages(1);
+    const auto in = r.dir / "in.pdf";
+    test::write_bytes(in, input);
+    engine.begin_file(in);
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    const auto out = r.dir / "in_ups.pdf";
+    ASSERT_TRUE(engine.write_pdf(in, out, r.user).written);
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto sizes = test::pdfinfo_page_sizes(out);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, 963.78, 0.01);
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_NE(bytes.find("stream\r\n1 0 0 1 28.345 56.690 cm \r0 0 907.09 1275.59 re s\rq .5 w "),
+              std::string::npos);
+    EXPECT_NE(bytes.find("Td (Plate 1 of in.pdf)Tj ET Q"), std::string::npos);
+    // The colour letters stand over the description, so the text is
+    // checked in the content rather than read back.
+    EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+}
+
+struct run_fixture {
+    test::temp_folder dir;
+    app_state state;
+    test::recording_user_port user;
+    test::recording_opener opener;
+    fixed_clock clock;
+    ups_engine engine{state, clock};
+    run_fixture() {
+        state.pref_unit = "mm";
+        engine.settings() = sheet_settings();
+    }
+    run_outcome run() { return run_tool(ups_tool_description(), engine, state, user, opener); }
+};
+
+TEST(ups_engine, run_summaries_and_stops) {
+    {
+        SCOPED_TRACE("three files, the second unreadable");
+        run_fixture f;
+        test::write_bytes(f.dir / "a.pdf", coloured_pages(1));
+        test::write_bytes(f.dir / "b.pdf", "not a pdf at all");
+        test::write_bytes(f.dir / "c.pdf", coloured_pages(2));
+        f.state.files = {f.dir / "a.pdf", f.dir / "b.pdf", f.dir / "c.pdf"};
+        const auto out = f.run();
+        EXPECT_EQ(out.written, 2);
+        ASSERT_FALSE(f.user.messages.empty());
+        EXPECT_EQ(f.user.messages.back(), "2 files imposed.");
+        EXPECT_QPDF_CHECK_OK(f.dir / "c_ups.pdf");
+    }
+    {
+        SCOPED_TRACE("work and turn stops the run at an odd page count");
+        run_fixture f;
+        f.engine.settings().turn = true;
+        test::write_bytes(f.dir / "a.pdf", coloured_pages(2));
+        test::write_bytes(f.dir / "b.pdf", coloured_pages(5));
+        test::write_bytes(f.dir / "c.pdf", coloured_pages(2));
+        f.state.files = {f.dir / "a.pdf", f.dir / "b.pdf", f.dir / "c.pdf"};
+        const auto out = f.run();
+        EXPECT_TRUE(out.failed);
+        EXPECT_EQ(out.written, 1);
+        ASSERT_FALSE(f.user.messages.empty());
+        EXPECT_EQ(f.user.messages.back(), "Number of pages in b.pdf is not even.");
+        EXPECT_TRUE(fs::exists(f.dir / "a_ups.pdf"));
+        EXPECT_FALSE(fs::exists(f.dir / "c_ups.pdf"));
+    }
+    {
+        SCOPED_TRACE("automatic sheet size needs both counts");
+        run_fixture f;
+        f.engine.settings().auto_size = true;
+        f.engine.settings().rows = "3";
+        test::write_bytes(f.dir / "a.pdf", coloured_pages(1));
+        f.state.files = {f.dir / "a.pdf"};
+        const auto out = f.run();
+        EXPECT_TRUE(out.stopped);
+        EXPECT_EQ(f.user.messages, std::vector<std::string>{std::string(ups_auto_size_text)});
+        EXPECT_FALSE(fs::exists(f.dir / "a_ups.pdf"));
+    }
+    {
+        SCOPED_TRACE("automatic sheet size lasts");
+        run_fixture f;
+        f.engine.settings().auto_size = true;
+        f.engine.settings().rows = "1", f.engine.settings().columns = "2";
+        test::write_bytes(f.dir / "a.pdf", coloured_pages(1));
+        f.state.files = {f.dir / "a.pdf"};
+        f.run();
+        EXPECT_EQ(f.engine.settings().sh_wd, "205.00");
+        EXPECT_EQ(f.engine.settings().prt_ht, "140.00");
+        EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 rows.");
+        EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
+    }
+}
+
+TEST(ups_engine, unit_change_sets_the_preferred_unit) {
+    app_state state;
+    state.pref_unit = "mm";
+    fixed_clock clock;
+    ups_engine engine(state, clock);
+    engine.change_unit(geometry::unit::in);
+    EXPECT_EQ(state.pref_unit, "in");
+    EXPECT_EQ(engine.settings().sh_wd, "12.60");
+    EXPECT_EQ(engine.settings().sh_ht, "18.70");
+    EXPECT_EQ(engine.view().unit, "in");
+}
+
+TEST(ups_engine, recorded_step_replays_to_the_same_file_and_runs_headless) {
+    test::temp_folder dir;
+    const std::string input = coloured_pages(2);
+    test::write_bytes(dir / "rec.pdf", input);
+    // Recording: the run appends the step.
+    app_state recording;
+    recording.pref_unit = "mm";
+    recording.run_mode = "n";
+    recording.script_file_out.open(dir / "rec.sts", false);
+    fixed_clock clock;
+    ups_engine recorder(recording, clock);
+    auto f = recorder.form();
+    f.set_rows("2");
+    f.set_columns("2");
+    f.set_cut_marks(true);
+    recorder.settings().xg = "5", recorder.settings().yg = "5";
+    recorder.settings().job_desc = "Job [page]";
+    f.set_mixed(false);
+    recording.files = {dir / "rec.pdf"};
+    test::recording_user_port user;
+    test::recording_opener opener;
+    ASSERT_EQ(run_tool(ups_tool_description(), recorder, recording, user, opener).written, 1);
+    const std::string script = recording.script_file_out.text();
+    ASSERT_EQ(script.rfind("ups\r\nset_names~0|", 0), 0u) << script;
+    const std::string line = script.substr(5, script.find("\r\n", 5) - 5);
+    const std::string recorded = test::read_bytes(dir / "rec_ups.pdf");
+
+    // Replaying on a fresh copy of the input gives the same bytes.
+    test::write_bytes(dir / "rep.pdf", input);
+    app_state replaying;
+    replaying.pref_unit = "mm";
+    replaying.run_mode = "r";
+    ups_engine replayer(replaying, clock);
+    base::line_reader reader;
+    reader.open_text(line + "\r\n");
+    replayer.load_script(reader);
+    EXPECT_EQ(replayer.settings(), recorder.settings());
+    replaying.files = {dir / "rep.pdf"};
+    ASSERT_EQ(run_tool(ups_tool_description(), replayer, replaying, user, opener).written, 1);
+    std::string replayed = test::read_bytes(dir / "rep_ups.pdf");
+    // The job description names its file; everything else is equal.
+    for (auto at = replayed.find("rep.pdf"); at != std::string::npos; at = replayed.find("rep.pdf", at)) {
+        replayed.replace(at, 7, "rec.pdf");
+    }
+    EXPECT_EQ(replayed.size(), recorded.size());
+    EXPECT_TRUE(replayed == recorded);
+
+    // The headless host runs the step from the same line.
+    test::write_bytes(dir / "rec2.pdf", input);
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "ups", line, {dir / "rec2.pdf"}, user);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(dir / "rec2_ups.pdf");
+    std::string headless = test::read_bytes(dir / "rec2_ups.pdf");
+    for (auto at = headless.find("rec2.pdf"); at != std::string::npos; at = headless.find("rec2.pdf", at)) {
+        headless.replace(at, 8, "rec.pdf");
+    }
+    // The headless host's clock is the system's: only the date may differ.
+    EXPECT_EQ(headless.size(), recorded.size());
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,262 @@
+// The multiple-copies form: the opening values, the layout-mode interlocks,
+// the sizing rules, units and Switch, sheet sets and plates, and the script
+// step's settings line recorded and replayed.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/settings_line.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/ups/ups_form.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+struct form_fixture {
+    ups_settings s;
+    sheets::plate p;
+    ups_view v;
+    std::vector<std::string> set_names, set_values, plate_names, plate_values;
+    test::recording_user_port user;
+    ups_form form(unit u = unit::mm) {
+        return ups_form(s, p, v, u, {&set_names, &set_values, &plate_names, &plate_values}, {}, &user);
+    }
+};
+
+TEST(ups_form, opening_values_in_each_unit) {
+    struct row {
+        unit u;
+        const char *sh_wd, *sh_ht, *prt_wd, *prt_ht, *bleed_length;
+    };
+    const row rows[] = {
+        {unit::mm, "320.00", "475.00", "315.00", "450.00", "1.00"},
+        {unit::in, "12.60", "18.70", "12.40", "17.72", "0.04"},
+        {unit::cm, "32.00", "47.50", "31.50", "45.00", "0.10"},
+    };
+    for (const auto& r : rows) {
+        form_fixture f;
+        f.form(r.u).open();
+        EXPECT_EQ(f.s.sh_wd, r.sh_wd);
+        EXPECT_EQ(f.s.sh_ht, r.sh_ht);
+        EXPECT_EQ(f.s.prt_wd, r.prt_wd);
+        EXPECT_EQ(f.s.prt_ht, r.prt_ht);
+        EXPECT_EQ(f.s.bleed_length, r.bleed_length);
+        EXPECT_TRUE(f.s.duplex);
+        EXPECT_TRUE(f.s.auto_rotate);
+        EXPECT_FALSE(f.s.mixed);
+        EXPECT_FALSE(f.v.flip_back_enabled);
+        EXPECT_FALSE(f.v.halves_controls_shown);
+        EXPECT_FALSE(f.v.back_side_enabled);
+        EXPECT_TRUE(f.v.auto_size_enabled);
+        EXPECT_EQ(f.s.set_names, 0);
+        EXPECT_EQ(f.s.cut_mark_color, "0 0 0 1");
+        EXPECT_EQ(f.v.unit, geometry::unit_text(r.u));
+    }
+}
+
+TEST(ups_form, layout_mode_interlocks) {
+    form_fixture f;
+    auto form = f.form();
+    form.open();
+    // Work and turn fixes duplex on, shows its controls, ticks the centre mark.
+    f.s.c_margin = "7";
+    form.set_turn(true);
+    EXPECT_TRUE(f.s.duplex);
+    EXPECT_FALSE(f.v.duplex_enabled);
+    EXPECT_FALSE(f.s.auto_rotate);
+    EXPECT_TRUE(f.v.halves_controls_shown);
+    EXPECT_TRUE(f.s.sheet_centre);
+    EXPECT_EQ(f.s.c_margin, "");
+    EXPECT_FALSE(f.v.mixed_enabled);
+    // Ticking tumble while turn is ticked clears turn; the controls stay.
+    f.s.c_margin = "5";
+    form.set_tumble(true);
+    EXPECT_FALSE(f.s.turn);
+    EXPECT_TRUE(f.s.tumble);
+    EXPECT_TRUE(f.v.halves_controls_shown);
+    EXPECT_TRUE(f.s.duplex);
+    EXPECT_EQ(f.s.c_margin, "");
+    // Leaving: duplex cleared and enabled, rotation back, centre mark hidden.
+    form.set_tumble(false);
+    EXPECT_FALSE(f.s.duplex);
+    EXPECT_TRUE(f.v.duplex_enabled);
+    EXPECT_TRUE(f.s.auto_rotate);
+    EXPECT_FALSE(f.s.sheet_centre);
+    EXPECT_FALSE(f.v.sheet_centre_shown);
+    EXPECT_TRUE(f.v.mixed_enabled);
+    // Mixed: flip back follows duplex.
+    form.set_duplex(true);
+    form.set_mixed(true);
+    EXPECT_TRUE(f.s.flip_back);
+    EXPECT_TRUE(f.v.flip_back_enabled);
+    EXPECT_FALSE(f.v.turn_enabled);
+    EXPECT_FALSE(f.s.auto_rotate);
+    form.set_duplex(false);
+    EXPECT_FALSE(f.s.flip_back);
+    EXPECT_FALSE(f.v.flip_back_enabled);
+    form.set_duplex(true);
+    EXPECT_TRUE(f.s.flip_back);
+    form.set_mixed(false);
+    EXPECT_FALSE(f.s.flip_back);
+    EXPECT_TRUE(f.s.auto_rotate);
+    EXPECT_TRUE(f.v.turn_enabled);
+    // Head to head locks the other three out.
+    form.set_head(true);
+    EXPECT_FALSE(f.v.turn_enabled || f.v.tumble_enabled || f.v.mixed_enabled);
+    form.set_head(false);
+    EXPECT_TRUE(f.v.turn_enabled && f.v.tumble_enabled && f.v.mixed_enabled);
+}
+
+TEST(ups_form, sizing_rules) {
+    form_fixture f;
+    auto form = f.form();
+    form.open();
+    form.set_rows("3");
+    EXPECT_FALSE(f.s.auto_rotate);
+    EXPECT_EQ(f.v.auto_rotate_caption, "Rotate");
+    form.set_rows("");
+    EXPECT_TRUE(f.s.auto_rotate);
+    EXPECT_EQ(f.v.auto_rotate_caption, "Auto Rotate");
+
+    f.s.xg = "5", f.s.left_margin = "10";
+    form.set_centre_page(true);
+    EXPECT_EQ(f.s.xg, "");
+    EXPECT_EQ(f.s.left_margin, "");
+    EXPECT_FALSE(f.v.margins_enabled);
+    EXPECT_TRUE(f.s.inner);
+    // Ticking one box clears the other last, and that clearing enables the
+    // fields and clears "Inner" again.
+    form.set_equal_margins(true);
+    EXPECT_FALSE(f.s.centre_page);
+    EXPECT_FALSE(f.s.inner);
+    form.set_equal_margins(false);
+    EXPECT_TRUE(f.v.margins_enabled);
+    EXPECT_FALSE(f.s.inner);
+    f.s.inner = true;
+    form.set_cut_marks(false);
+    EXPECT_FALSE(f.s.inner);
+    form.set_cut_marks(true);
+    EXPECT_FALSE(f.s.inner);
+
+    form.set_rows("3");
+    form.set_auto_size(true);
+    EXPECT_FALSE(f.s.auto_size);
+    EXPECT_EQ(f.user.messages, std::vector<std::string>{"Rows and Columns should be more than 0"});
+    // The refusal cleared the box, which loaded "Custom" again and emptied
+    // the counts.
+    EXPECT_EQ(f.s.rows, "");
+    form.set_rows("3");
+    form.set_columns("2");
+    form.set_auto_size(true);
+    EXPECT_TRUE(f.s.auto_size);
+    EXPECT_EQ(f.s.sh_wd, "Auto");
+    EXPECT_FALSE(f.v.sizes_enabled);
+    form.set_fit_page(true);
+    EXPECT_FALSE(f.s.auto_size);
+    EXPECT_TRUE(f.v.sizes_enabled);
+    EXPECT_EQ(f.s.sh_wd, "320.00");
+
+    form.set_percent(true);
+    EXPECT_EQ(f.v.scale_caption, "%");
+    form.set_percent(false);
+    EXPECT_EQ(f.v.scale_caption, "mm");
+}
+
+TEST(ups_form, units_and_switch) {
+    form_fixture f;
+    f.form().open();
+    auto form = f.form();
+    form.change_unit(unit::in);
+    EXPECT_EQ(f.s.sh_wd, "12.60");
+    EXPECT_EQ(f.s.sh_ht, "18.70");
+    EXPECT_EQ(f.v.unit, "in");
+    form.switch_sizes();
+    EXPECT_EQ(f.s.sh_wd, "18.70");
+    EXPECT_EQ(f.s.prt_wd, "17.72");
+    form.switch_sizes();
+    EXPECT_EQ(f.s.sh_wd, "12.60");
+    EXPECT_EQ(f.s.prt_ht, "17.72");
+    EXPECT_EQ(form.length("20mm"), "0.79");
+}
+
+TEST(ups_form, sheet_sets_and_plates) {
+    form_fixture f;
+    f.set_names = {"SRA3"};
+    f.set_values = {
+        "SRA3:type:sheet\rSRA3:pref_unit:mm\rSRA3:sh_wd:450\rSRA3:sh_ht:320\rSRA3:prt_wd:440\r"
+        "SRA3:prt_ht:310\rSRA3:cut_mark_color:Nonsense"};
+    f.plate_names = {"GTO"};
+    f.plate_values = {
+        "GTO:type:plate\rGTO:pref_unit:mm\rGTO:pl_wd:720\rGTO:pl_ht:520\rGTO:pl_o:12\rGTO:pl_g:10"};
+    auto form = f.form();
+    form.open();
+    EXPECT_EQ(f.s.set_names, 1);
+    EXPECT_EQ(f.s.sh_wd, "450.00");
+    EXPECT_FALSE(f.v.auto_size_enabled);
+    // A colour naming no row of the popup selects Black, never an empty text.
+    EXPECT_EQ(f.s.cut_color_picker, 0);
+    EXPECT_EQ(f.s.cut_mark_color, "0 0 0 1");
+    EXPECT_FALSE(f.p.chosen());
+    form.select_plate(1);
+    EXPECT_TRUE(f.p.chosen());
+    EXPECT_EQ(f.v.plate_caption, "720.00x520.00");
+    EXPECT_DOUBLE_EQ(f.p.pl_g, 10);
+    EXPECT_TRUE(f.s.r_mark);
+    EXPECT_TRUE(f.p.side_lay && f.p.sheet_outline);
+    form.select_plate(0);
+    EXPECT_FALSE(f.p.chosen());
+    EXPECT_FALSE(f.p.side_lay);
+    form_fixture in;
+    in.plate_names = f.plate_names, in.plate_values = f.plate_values;
+    auto inches = in.form(unit::in);
+    inches.open();
+    inches.select_plate(1);
+    EXPECT_EQ(in.v.plate_caption, "28.35x20.47");
+    form.select_set(0);
+    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_TRUE(f.v.auto_size_enabled);
+}
+
+TEST(ups_form, settings_line_in_the_step_order_and_replay) {
+    form_fixture f;
+    f.form().open();
+    f.s.cut_marks = false, f.s.auto_rotate = false, f.s.duplex = false;
+    const std::string line = ups_settings_line(f.s);
+    const auto items = base::settings_line::parse(line).items();
+    const std::vector<std::string> keys{
+        "set_names",     "sh_wd",       "sh_ht",        "prt_wd",       "prt_ht",           "bleed",
+        "fold_h",        "fold_v",      "bleed_length", "bleed_offset", "cut_color_picker", "cut_mark_color",
+        "rows",          "columns",     "scale_x",      "scale_y",      "percent",          "centre_page",
+        "equal_margins", "xg",          "yg",           "left_margin",  "top_margin",       "job_desc",
+        "job_desc_size", "auto_rotate", "duplex",       "mixed",        "back_side",        "cut_marks",
+        "inner"};
+    ASSERT_EQ(items.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(items[i].key, keys[i]) << i;
+    EXPECT_EQ(line.rfind("set_names~0|sh_wd~", 0), 0u);
+    EXPECT_EQ(line.substr(line.size() - 19), "cut_marks~0|inner~0");
+
+    // Replayed over a freshly opened form, the line gives the same settings.
+    form_fixture g;
+    g.form().open();
+    g.form().apply_line(line);
+    EXPECT_EQ(g.s, f.s);
+    // Items apply in the line's order; a later set_names loads its set.
+    form_fixture h;
+    h.form().open();
+    h.form().apply_line("sh_wd~100|MIXED~1|set_names~0|cut_color_picker~99");
+    EXPECT_TRUE(h.s.mixed);
+    EXPECT_EQ(h.s.sh_wd, "100");  // row 0 was already selected: nothing reloaded
+    EXPECT_EQ(h.s.cut_color_picker, 0);
+    h.form().apply_line("mixed~yes|job_desc~{name} x", [](std::string_view v) {
+        std::string t(v);
+        if (auto at = t.find("{name}"); at != std::string::npos) t.replace(at, 6, "Jo");
+        return t;
+    });
+    EXPECT_FALSE(h.s.mixed);
+    EXPECT_EQ(h.s.job_desc, "Jo x");
+}
+
+}  // namespace
+}  // namespace orvane

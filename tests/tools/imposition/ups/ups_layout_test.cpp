@@ -1,0 +1,270 @@
+// The step-and-repeat layout as a table of cases: the copy's size after
+// scaling and fit, the counts (typed, fitted, turned), the block's position,
+// the automatic sheet size and the first page's size check.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "geometry/number_text.h"
+#include "tools/imposition/ups/ups_fixture.h"
+#include "tools/imposition/ups/ups_layout.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+double pt(double mm) { return mm / 25.4 * 72; }
+
+// A page of w x h millimetres, as points the way a reader gives them.
+ups_page_box page_mm(double w, double h) {
+    return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
+}
+
+// Every mark off, no rotation: only what a case sets counts.
+ups_settings plain() {
+    ups_settings s;
+    s.cut_marks = false;
+    s.auto_rotate = false;
+    s.bleed = "0";
+    return s;
+}
+
+TEST(ups_layout, counts_fit_the_print_area_with_gutters_and_allowances) {
+    struct row {
+        const char* name;
+        double page_w, page_h;
+        std::string prt_wd, prt_ht, xg, yg;
+        bool cut_marks;
+        std::int64_t cols, rows;
+    };
+    const row rows[] = {
+        {"3 columns need 310 and drop to 2", 100, 140, "300", "400", "5", "5", false, 2, 2},
+        {"equality fits", 100, 140, "300", "400", "0", "0", false, 3, 2},
+        {"cut marks keep 8 on each side", 100, 140, "300", "400", "0", "0", true, 2, 2},
+        {"negative gutters end at a count", 100, 140, "300", "400", "-100", "-200", false, 3, 2},
+        {"no room at all ends at 0", 100, 140, "90", "400", "5", "5", false, 0, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto s = plain();
+        s.sh_wd = "320", s.sh_ht = "450";
+        s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht, s.xg = r.xg, s.yg = r.yg;
+        s.cut_marks = r.cut_marks;
+        s.bleed_offset = "3", s.bleed_length = "5";
+        const auto got = ups_sheet_layout(s, page_mm(r.page_w, r.page_h), unit::mm);
+        if (r.cols == 0) {
+            EXPECT_FALSE(got.ok);
+            EXPECT_EQ(got.message.rfind(ups_page_size_text, 0), 0u) << got.message;
+            continue;
+        }
+        ASSERT_TRUE(got.ok) << got.message;
+        EXPECT_EQ(got.layout.ocol, r.cols);
+        EXPECT_EQ(got.layout.orow, r.rows);
+    }
+}
+
+TEST(ups_layout, fit_count_never_goes_below_zero_nor_runs_on) {
+    EXPECT_EQ(ups_fit_count(300, 100, 5, 0), 2);
+    EXPECT_EQ(ups_fit_count(300, 100, -150, 0), 3);
+    EXPECT_EQ(ups_fit_count(300, 100, -150, 350), 0);
+    EXPECT_EQ(ups_fit_count(300, 100, 5, 400), 0);
+    EXPECT_EQ(ups_fit_count(1e9, 0.001, 0, 0), 100'001);
+    EXPECT_EQ(ups_fit_count(300, 0, 5, 0), 0);
+}
+
+TEST(ups_layout, worked_block_positions) {
+    auto s = plain();
+    s.sh_wd = "320", s.sh_ht = "450", s.prt_wd = "300", s.prt_ht = "400", s.xg = "5", s.yg = "5";
+    auto r = ups_sheet_layout(s, page_mm(100, 140), unit::mm);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.layout.total(), 4);
+    EXPECT_EQ(geometry::spoints(r.layout.left_off, unit::mm), "162.99");
+    EXPECT_EQ(geometry::spoints(r.layout.bottom_off, unit::mm), "233.86");
+    EXPECT_TRUE(r.layout.scale_str.empty());
+
+    s.sh_wd = "500", s.left_margin.clear();
+    s.centre_page = true;
+    s.rows = "1", s.columns = "2";
+    r = ups_sheet_layout(s, page_mm(200, 140), unit::mm);
+    ASSERT_TRUE(r.ok);
+    EXPECT_NEAR(r.layout.left_off, 25, 1e-9);
+    EXPECT_NEAR(r.layout.ogx, 50, 1e-9);
+    s.centre_page = false, s.equal_margins = true;
+    r = ups_sheet_layout(s, page_mm(200, 140), unit::mm);
+    EXPECT_NEAR(r.layout.left_off, 100.0 / 3, 1e-9);
+    EXPECT_NEAR(r.layout.ogx, 100.0 / 3, 1e-9);
+
+    s = plain();
+    s.sh_ht = "700", s.prt_ht = "700", s.rows = "2", s.columns = "1", s.yg = "5", s.top_margin = "10";
+    r = ups_sheet_layout(s, page_mm(100, 300), unit::mm);
+    EXPECT_NEAR(r.layout.bottom_off, 85, 1e-9);
+
+    // On a plate (no OPA) the block stands on the gripper and the mark room.
+    s.cut_marks = true, s.bleed_offset = "3", s.bleed_length = "5";
+    sheets::plate plate;
+    plate.name = "Plate 20", plate.pl_x = 800, plate.pl_y = 900, plate.pl_g = 12;
+    r = ups_sheet_layout(s, page_mm(100, 300), unit::mm, plate);
+    EXPECT_NEAR(r.layout.bottom_off, 20, 1e-9);
+    s.opa = true;
+    r = ups_sheet_layout(s, page_mm(100, 300), unit::mm, plate);
+    EXPECT_NEAR(r.layout.bottom_off, 700 - 600 - 5 - 10, 1e-9);
+}
+
+TEST(ups_layout, auto_rotate_takes_more_copies_turned_with_its_gutters) {
+    auto s = plain();
+    s.auto_rotate = true;
+    s.prt_wd = "300", s.prt_ht = "200", s.xg = "0", s.yg = "0";
+    auto r = ups_sheet_layout(s, page_mm(90, 140), unit::mm);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.layout.auto_rotated);
+    EXPECT_TRUE(r.untick_back_side);
+    EXPECT_EQ(r.layout.ocol, 2);
+    EXPECT_EQ(r.layout.orow, 2);
+    EXPECT_DOUBLE_EQ(r.layout.cell_wd, 140);
+    EXPECT_DOUBLE_EQ(r.layout.cell_ht, 90);
+
+    // The turned count put yg between columns: the turned block is placed
+    // with those gutters.
+    s.xg = "2", s.yg = "7";
+    r = ups_sheet_layout(s, page_mm(90, 140), unit::mm);
+    ASSERT_TRUE(r.layout.auto_rotated);
+    EXPECT_DOUBLE_EQ(r.layout.ogx, 7);
+    EXPECT_DOUBLE_EQ(r.layout.ogy, 2);
+
+    // A tie keeps the upright layout.
+    s.xg = s.yg = "0";
+    s.rows = "2", s.columns = "2";
+    r = ups_sheet_layout(s, page_mm(90, 140), unit::mm);
+    EXPECT_FALSE(r.layout.auto_rotated);
+    EXPECT_FALSE(r.untick_back_side);
+}
+
+TEST(ups_layout, allowances_for_side_marks_and_the_top_strip) {
+    struct row {
+        bool cut, r_mark, top_strip;
+        const char* offset;
+        double mark, side, top;
+    };
+    const row rows[] = {
+        {true, true, false, "1", 2, 5, 2},
+        {true, true, true, "6", 7, 7, 7},
+        {false, false, true, "1", 0, 0, 5},
+    };
+    for (const auto& r : rows) {
+        auto s = plain();
+        s.cut_marks = r.cut, s.r_mark = r.r_mark, s.top_strip = r.top_strip;
+        s.bleed_offset = r.offset, s.bleed_length = "1";
+        const auto got = ups_sheet_layout(s, page_mm(100, 140), unit::mm);
+        ASSERT_TRUE(got.ok);
+        EXPECT_DOUBLE_EQ(got.layout.mark_allow, r.mark);
+        EXPECT_DOUBLE_EQ(got.layout.side_allow, r.side);
+        EXPECT_DOUBLE_EQ(got.layout.top_allow, r.top);
+    }
+}
+
+TEST(ups_layout, scaling_and_fit_give_one_matrix) {
+    struct row {
+        const char* name;
+        std::string scale_x, scale_y;
+        bool percent, fit;
+        std::string rows, columns;
+        double sx, sy;
+        const char* scale_str;
+    };
+    const row rows[] = {
+        {"nothing asked", "", "", false, false, "", "", 1, 1, ""},
+        {"50 percent", "50", "", true, false, "", "", 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
+        {"wanted width", "105", "", false, false, "", "", 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
+        {"distorted", "80", "50", true, false, "", "", 0.8, 0.5, " 0.8 0 0 0.5 0 0 cm "},
+        {"zero keeps 1", "0", "", false, false, "", "", 1, 1, " 1 0 0 1 0 0 cm "},
+        {"fit without counts", "", "", false, true, "", "", 1, 1, " 1 0 0 1 0 0 cm "},
+        {"scale and fit together", "50", "", true, true, "1", "", 0.5, 0.5, " 1 0 0 1 0 0 cm "},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto s = plain();
+        s.sh_wd = s.prt_wd = "320", s.sh_ht = s.prt_ht = "450";
+        s.scale_x = r.scale_x, s.scale_y = r.scale_y, s.percent = r.percent, s.fit_page = r.fit;
+        s.rows = r.rows, s.columns = r.columns;
+        const auto got = ups_sheet_layout(s, page_mm(210, 297), unit::mm);
+        ASSERT_TRUE(got.ok) << got.message;
+        EXPECT_DOUBLE_EQ(got.layout.scalex, r.sx);
+        EXPECT_DOUBLE_EQ(got.layout.scaley, r.sy);
+        if (std::string(r.name) == "scale and fit together") {
+            // Half size, then fitted to one row of 450: the matrix carries
+            // both factors and the copy fills its cell.
+            const double f = got.layout.fit_scale;
+            EXPECT_NEAR(f, 450 / 148.5, 1e-9);
+            EXPECT_EQ(got.layout.scale_str, " " + geometry::short_number(0.5 * f) + " 0 0 " +
+                                                geometry::short_number(0.5 * f) + " 0 0 cm ");
+            EXPECT_NEAR(got.layout.cell_ht, 450, 1e-9);
+            EXPECT_NEAR(got.layout.pg_height, pt(450), 0.01);
+        } else {
+            EXPECT_EQ(got.layout.scale_str, r.scale_str);
+        }
+    }
+}
+
+TEST(ups_layout, fit_factors_by_rows_and_columns) {
+    auto s = plain();
+    s.fit_page = true;
+    s.prt_wd = "300", s.prt_ht = "400", s.xg = "0", s.yg = "0";
+    // Columns alone never enlarge.
+    s.columns = "2";
+    auto r = ups_sheet_layout(s, page_mm(100, 100), unit::mm);
+    EXPECT_DOUBLE_EQ(r.layout.fit_scale, 1);
+    // Rows alone may.
+    s.columns.clear(), s.rows = "2";
+    r = ups_sheet_layout(s, page_mm(100, 140), unit::mm);
+    EXPECT_NEAR(r.layout.fit_scale, 200.0 / 140, 1e-9);
+    // Both: the smaller factor.
+    s.columns = "3", s.rows = "2";
+    r = ups_sheet_layout(s, page_mm(100, 140), unit::mm);
+    EXPECT_NEAR(r.layout.fit_scale, 1, 1e-9);
+}
+
+TEST(ups_layout, stops_for_no_copy_and_for_counts_past_the_limit) {
+    auto s = plain();
+    auto r = ups_sheet_layout(s, {0, 0, 0, 100}, unit::mm);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Page size exceeds print size.\rPage size : 0x35.28\rSheet size : 320x475");
+    s.columns = "0.5";  // cut to 0: as many as fit
+    s.rows = "1";
+    r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
+    EXPECT_EQ(r.layout.ocol, 31);
+    s.columns = "-2";
+    r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
+    EXPECT_FALSE(r.ok);
+    s.columns = "2.9";
+    r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
+    EXPECT_EQ(r.layout.ocol, 2);
+    s.columns = "100001";
+    r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "The number of columns is too large (at most 100000).");
+    s.columns = "1000", s.rows = "1000";
+    r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
+    EXPECT_EQ(r.message, "The number of copies per sheet is too large (at most 100000).");
+}
+
+TEST(ups_layout, automatic_sheet_size_and_the_page_size_check) {
+    ups_settings s;
+    s.columns = "2", s.rows = "3", s.left_margin = "10", s.top_margin = "10", s.xg = "5", s.yg = "5";
+    ups_auto_sheet_size(s, page_mm(210, 297), unit::mm);
+    EXPECT_EQ(s.sh_wd, "445.00");
+    EXPECT_EQ(s.prt_wd, "445.00");
+    EXPECT_EQ(s.sh_ht, "921.00");
+    EXPECT_EQ(s.prt_ht, "921.00");
+    EXPECT_FALSE(ups_page_size_check(s, page_mm(210, 297), unit::mm));
+
+    s.sh_wd = "250", s.sh_ht = "400";
+    EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 200), unit::mm));
+    s.sh_wd = "280", s.sh_ht = "290";
+    EXPECT_EQ(ups_page_size_check(s, page_mm(300, 200), unit::mm),
+              "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
+    s.sh_wd = "10", s.sh_ht = "10";
+    EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 300), unit::mm));  // a square page always passes
+}
+
+}  // namespace
+}  // namespace orvane
