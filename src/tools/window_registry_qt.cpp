@@ -6,6 +6,7 @@
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/marks/color_strip/color_strip_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -14,6 +15,7 @@ void register_windows() {
     // One line per built tool window. A key without a line opens an empty
     // window under the tool's title.
     ui::register_tool_window("bookmarks", ui::make_bookmarks_window);
+    ui::register_tool_window("color_strip", ui::make_color_strip_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);
