@@ -4,6 +4,7 @@
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/marks/color_strip/color_strip_engine.h"
+#include "tools/marks/opa_marks/opa_marks_engine.h"
 
 namespace orvane::tools {
 
@@ -25,6 +26,10 @@ scripts::tool_registry builtin_tools() {
     });
     tools.add_frame_tool("color_strip", [](app_state& s) {
         auto t = make_color_strip_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_frame_tool("opa_marks", [](app_state& s) {
+        auto t = make_opa_marks_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
     return tools;

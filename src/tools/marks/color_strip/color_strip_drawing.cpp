@@ -15,7 +15,8 @@ namespace orvane {
 
 double strip_position(std::string_view cell, double extent) {
     if (cell.empty()) return extent / 2;
-    const double v = geometry::read_number(geometry::spoints(geometry::read_number(cell), geometry::unit::mm));
+    const double v =
+        geometry::read_number(geometry::spoints(geometry::read_number(cell), geometry::unit::mm));
     if (v < 0 || (v == 0 && cell.find('-') != std::string_view::npos)) return extent + v;
     return v;
 }
@@ -85,9 +86,10 @@ std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int6
                               std::int64_t font_object, double width, double height) {
     const std::string f = std::to_string(form_number);
     return std::to_string(n.page(k)) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree) +
-           " 0 R /MediaBox [0 0 " + geometry::fixed_number(width, 3) + " " + geometry::fixed_number(height, 3) +
-           "] /Resources <</Font <</Tpage " + std::to_string(font_object) + " 0 R>> /XObject <</P" + f + " " + f +
-           " 0 R >>>> /Contents [" + std::to_string(n.content(k)) + " 0 R ]>>\rendobj";
+           " 0 R /MediaBox [0 0 " + geometry::fixed_number(width, 3) + " " +
+           geometry::fixed_number(height, 3) + "] /Resources <</Font <</Tpage " +
+           std::to_string(font_object) + " 0 R>> /XObject <</P" + f + " " + f + " 0 R >>>> /Contents [" +
+           std::to_string(n.content(k)) + " 0 R ]>>\rendobj";
 }
 
 std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,
@@ -98,8 +100,8 @@ std::string strip_page_content(std::int64_t form_number, const std::vector<strip
 }
 
 std::string strip_content_object(const strip_numbering& n, std::size_t k, std::string_view content) {
-    return std::to_string(n.content(k)) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n" +
-           std::string(content) + "\rendstream\rendobj";
+    return std::to_string(n.content(k)) + " 0 obj\r<</Length " + std::to_string(content.size()) +
+           ">>\rstream\r\n" + std::string(content) + "\rendstream\rendobj";
 }
 
 }  // namespace orvane

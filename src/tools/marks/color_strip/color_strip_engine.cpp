@@ -76,8 +76,8 @@ void color_strip_engine::write_script(base::line_writer& script) {
     settings_.rows.clear();
 }
 
-write_outcome color_strip_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
-                                            base::user_port& user) {
+write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
+                                            const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     const strip_numbering numbers{reader_.last_obj + page_tree_offset};
 
@@ -101,11 +101,13 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&, const 
         carry.import_bm();
     }
     carry.set_mapping(pdf::page_mapping::one_to_one(reader_.pages, new_pages));
-    options.copy_object = [&carry](std::int64_t n, std::string_view text) { return carry.copy_object(n, text); };
+    options.copy_object = [&carry](std::int64_t n, std::string_view text) {
+        return carry.copy_object(n, text);
+    };
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_object =
-            pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::centre_pin, c.state.last_obj);
+        const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font(),
+                                                         pdf::font_numbering::centre_pin, c.state.last_obj);
         c.state.last_obj += 1;
         // Only pages that became forms get a page; a page object the file
         // lacks would leave a page showing nothing that exists.
@@ -117,7 +119,8 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&, const 
         for (const std::size_t k : shown) {
             const std::int64_t form = pdf::reference_number(c.state.pages[k]);
             const pdf::form_geometry& g = c.forms[k];
-            c.out.write_object(numbers.page(k), strip_page_object(numbers, k, form, font_object, g.width, g.height));
+            c.out.write_object(numbers.page(k),
+                               strip_page_object(numbers, k, form, font_object, g.width, g.height));
             const std::string content = strip_page_content(form, settings_.rows, g.width, g.height);
             c.out.write_object(numbers.content(k), strip_content_object(numbers, k, content));
             if (!c.out.ok()) break;

@@ -98,7 +98,8 @@ std::optional<std::string> save_color_strip_file(const std::filesystem::path& fi
     return base::io_error_message("Unable to write " + file.filename().string(), written);
 }
 
-std::optional<std::string> load_color_strip_file(const std::filesystem::path& file, color_strip_settings& settings,
+std::optional<std::string> load_color_strip_file(const std::filesystem::path& file,
+                                                 color_strip_settings& settings,
                                                  const std::function<std::string(std::string_view)>& decode) {
     base::line_reader in;
     if (!in.open_file(file)) return "Unable to open " + file.filename().string();

@@ -42,7 +42,8 @@ struct color_strip_settings {
 
 inline constexpr std::string_view strip_type_names[] = {"Color", "CMYK", "C+CMYK", "TEXT"};
 inline constexpr std::string_view strip_align_names[] = {"Centre", "Left", "Right"};
-inline constexpr std::string_view strip_headings[] = {"X (mm)", "Y (mm)", "Align", "Angle", "Size", "Text", "Type"};
+inline constexpr std::string_view strip_headings[] = {"X (mm)", "Y (mm)", "Align", "Angle",
+                                                      "Size",   "Text",   "Type"};
 inline constexpr int strip_align_column = 2;
 inline constexpr int strip_type_column = 6;
 
@@ -89,7 +90,8 @@ std::optional<std::string> save_color_strip_file(const std::filesystem::path& fi
 // ignored), else "Invalid file." and the rows stay; a file that cannot be
 // read gives a message too. The list line goes through `decode` as in a
 // replayed script.
-std::optional<std::string> load_color_strip_file(const std::filesystem::path& file, color_strip_settings& settings,
+std::optional<std::string> load_color_strip_file(const std::filesystem::path& file,
+                                                 color_strip_settings& settings,
                                                  const std::function<std::string(std::string_view)>& decode);
 
 }  // namespace orvane

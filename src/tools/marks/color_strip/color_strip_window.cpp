@@ -31,8 +31,9 @@ std::optional<std::filesystem::path> settings_dialog(QWidget* parent, bool save)
 }  // namespace
 
 color_strip_window::color_strip_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, color_strip_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_color_strip_engine(state).engine; }()),
+    : tool_window(
+          parent, state, color_strip_tool_description(),
+          [&state]() -> std::unique_ptr<tool_engine> { return make_color_strip_engine(state).engine; }()),
       choose_settings_(settings_dialog) {
     // Every length of this window is in millimetres while it is open.
     old_pref_unit_ = state.pref_unit;
@@ -179,7 +180,8 @@ void color_strip_window::save_clicked() {
     form_to_engine();
     const auto file = choose_settings_(this, true);
     if (!file) return;
-    if (const auto message = save_color_strip_file(*file, strip_engine().settings())) user().message(*message);
+    if (const auto message = save_color_strip_file(*file, strip_engine().settings()))
+        user().message(*message);
 }
 
 void color_strip_window::load_clicked() {

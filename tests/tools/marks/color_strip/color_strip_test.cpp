@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 constexpr double a4_width = 595.276;
 constexpr double a4_height = 841.89;
 
-strip_item item(std::string x, std::string y, std::string type, std::string text = {}, std::string align = "Centre",
-                std::string angle = "0", std::string size = "12") {
-    return {std::move(x), std::move(y), std::move(align), std::move(angle), std::move(size), std::move(text),
-            std::move(type)};
+strip_item item(std::string x, std::string y, std::string type, std::string text = {},
+                std::string align = "Centre", std::string angle = "0", std::string size = "12") {
+    return {std::move(x),    std::move(y),    std::move(align), std::move(angle),
+            std::move(size), std::move(text), std::move(type)};
 }
 
 TEST(color_strip_drawing, positions_centre_measure_from_either_edge) {
@@ -37,9 +37,9 @@ TEST(color_strip_drawing, positions_centre_measure_from_either_edge) {
         double expected;
     };
     const position_case cases[] = {
-        {"", a4_width, 297.638},      {"0", a4_width, 0},         {"-0", a4_width, 595.276},
-        {"-10", a4_width, 566.926},   {"-0.00", a4_width, 595.276}, {"10", a4_width, 28.35},
-        {"abc", a4_width, 0},         {"-0", a4_height, 841.89},  {"", a4_height, 420.945},
+        {"", a4_width, 297.638},       {"0", a4_width, 0},           {"-0", a4_width, 595.276},
+        {"-10", a4_width, 566.926},    {"-0.00", a4_width, 595.276}, {"10", a4_width, 28.35},
+        {"abc", a4_width, 0},          {"-0", a4_height, 841.89},    {"", a4_height, 420.945},
         {"-15.00", a4_height, 799.37},
     };
     for (const auto& c : cases) EXPECT_NEAR(strip_position(c.cell, c.extent), c.expected, 1e-9) << c.cell;
@@ -84,13 +84,16 @@ TEST(color_strip_drawing, item_types_ignore_case_and_unknown_draw_nothing) {
 
 TEST(color_strip_drawing, page_objects_and_numbering) {
     const strip_numbering n{40};
-    EXPECT_EQ(strip_page_tree(n, {0, 1, 2}), "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj");
-    EXPECT_EQ(strip_page_object(n, 1, 5, 30, 595.2756, 841.8898),
-              "43 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.890] /Resources <</Font <</Tpage "
-              "30 0 R>> /XObject <</P5 5 0 R >>>> /Contents [44 0 R ]>>\rendobj");
+    EXPECT_EQ(strip_page_tree(n, {0, 1, 2}),
+              "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj");
+    EXPECT_EQ(
+        strip_page_object(n, 1, 5, 30, 595.2756, 841.8898),
+        "43 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.890] /Resources <</Font <</Tpage "
+        "30 0 R>> /XObject <</P5 5 0 R >>>> /Contents [44 0 R ]>>\rendobj");
     const std::string content = strip_page_content(5, {}, 100, 100);
     EXPECT_EQ(content, "/P5 Do\r");
-    EXPECT_EQ(strip_content_object(n, 2, content), "46 0 obj\r<</Length 7>>\rstream\r\n/P5 Do\r\rendstream\rendobj");
+    EXPECT_EQ(strip_content_object(n, 2, content),
+              "46 0 obj\r<</Length 7>>\rstream\r\n/P5 Do\r\rendstream\rendobj");
 }
 
 TEST(color_strip_settings, editing_rules) {
@@ -157,7 +160,8 @@ TEST(color_strip_settings, settings_file_saved_atomically_and_checked_on_load) {
     color_strip_settings s;
     s.rows = {item("1", "2", "CMYK")};
     ASSERT_FALSE(save_color_strip_file(dir / "Color_Strip_Data.txt", s));
-    EXPECT_EQ(test::read_bytes(dir / "Color_Strip_Data.txt"), "color_strip\r\nstrip_box~1|2|Centre|0|12|*|CMYK\r\n");
+    EXPECT_EQ(test::read_bytes(dir / "Color_Strip_Data.txt"),
+              "color_strip\r\nstrip_box~1|2|Centre|0|12|*|CMYK\r\n");
     color_strip_settings back;
     EXPECT_FALSE(load_color_strip_file(dir / "Color_Strip_Data.txt", back, {}));
     EXPECT_EQ(back.rows, s.rows);
@@ -171,7 +175,8 @@ TEST(color_strip_settings, settings_file_saved_atomically_and_checked_on_load) {
         EXPECT_EQ(load_color_strip_file(dir / "bad.txt", back, {}).value_or(""), "Invalid file.") << bad;
         EXPECT_EQ(back.rows[0].x, "5");
     }
-    EXPECT_EQ(load_color_strip_file(dir / "missing.txt", back, {}).value_or(""), "Unable to open missing.txt");
+    EXPECT_EQ(load_color_strip_file(dir / "missing.txt", back, {}).value_or(""),
+              "Unable to open missing.txt");
     const auto unwritable = save_color_strip_file(dir / "no_folder" / "x.txt", s);
     ASSERT_TRUE(unwritable);
     EXPECT_NE(unwritable->find("Unable to write x.txt"), std::string::npos);

@@ -205,11 +205,13 @@ void color_strip_window_test::settings_file_save_and_load() {
 
     test::write_bytes(t / "other.txt", "page_labels\r\nlabel_box~\r\n");
     chosen = t / "other.txt";
-    QCOMPARE(message_of([&] { QTest::mouseClick(w.load_button(), Qt::LeftButton); }), QStringLiteral("Invalid file."));
+    QCOMPARE(message_of([&] { QTest::mouseClick(w.load_button(), Qt::LeftButton); }),
+             QStringLiteral("Invalid file."));
     QCOMPARE(w.strip_box()->rowCount(), 1);
     chosen = t / "no_folder" / "x.txt";
-    QVERIFY(message_of([&] { QTest::mouseClick(w.save_button(), Qt::LeftButton); })
-                .startsWith(QStringLiteral("Unable to write x.txt")));
+    QVERIFY(message_of([&] {
+                QTest::mouseClick(w.save_button(), Qt::LeftButton);
+            }).startsWith(QStringLiteral("Unable to write x.txt")));
 }
 
 void color_strip_window_test::run_converts_units_and_recorded_run_replays() {
@@ -273,7 +275,8 @@ void color_strip_window_test::run_converts_units_and_recorded_run_replays() {
     QVERIFY2(shown.startsWith(QStringLiteral("in_color.pdf file created.")), shown.toUtf8());
     QVERIFY(!runner.stopped());
     QVERIFY(replay.openwindows.empty());
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_color.pdf"), test::read_bytes(t / "recorded" / "in_color.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_color.pdf"),
+             test::read_bytes(t / "recorded" / "in_color.pdf"));
 }
 
 void color_strip_window_test::help_window() {
