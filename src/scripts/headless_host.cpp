@@ -38,20 +38,22 @@ private:
 
 // The step's run: the frame tool's engine loads its settings line as its
 // window would on opening, then the frame runs it over the files.
-void run_step(const tool_registry& tools, std::string_view word, std::string_view settings_line,
-              app_state& state, base::user_port& user) {
+// Returns the last file a frame tool wrote (empty for none, and for
+// whole-run tools), for tools whose outputs do not replace their inputs.
+std::filesystem::path run_step(const tool_registry& tools, std::string_view word, std::string_view settings_line,
+                               app_state& state, base::user_port& user) {
     if (const frame_tool_factory* factory = tools.frame(word)) {
         frame_tool tool = (*factory)(state);
         base::line_reader reader;
         reader.open_text(settings_line);
         tool.engine->load_script(reader);
         no_opener opener;
-        run_tool(tool.description, *tool.engine, state, user, opener);
-        return;
+        return run_tool(tool.description, *tool.engine, state, user, opener).last_output;
     }
     const whole_run_tool& run = *tools.whole_run(word);
     const tool_run_result result = run(step_settings(settings_line, state), state.files, state, user);
     finish_tool_run(word, state, result);
+    return {};
 }
 
 }  // namespace
@@ -126,7 +128,7 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         state.files = run_files;
         last_message_port said(user);
         const auto start = std::chrono::steady_clock::now();
-        run_step(tools, step->word, settings_line, state, said);
+        const std::filesystem::path written = run_step(tools, step->word, settings_line, state, said);
         step_report r;
         r.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -136,6 +138,9 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         // dropped, and a tool that keeps its inputs wrote nothing in their place.
         if (!state.files.empty() && state.files.front() != file) {
             r.output = state.files.front();
+            r.ok = true;
+        } else if (!written.empty()) {
+            r.output = written;
             r.ok = true;
         }
         out.reports.push_back(std::move(r));

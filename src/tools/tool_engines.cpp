@@ -6,6 +6,8 @@
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
+#include "tools/marks/color_strip/color_strip_engine.h"
+#include "tools/marks/opa_marks/opa_marks_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
@@ -39,7 +41,9 @@ scripts::tool_registry builtin_tools() {
     add<make_blank_pages_engine>(tools, "blank_page");
     add<make_bookmarks_engine>(tools, "bookmarks");
     add<make_centre_pin_engine>(tools, "centre_pin");
+    add<make_color_strip_engine>(tools, "color_strip");
     add<make_duplicate_engine>(tools, "duplicate");
+    add<make_opa_marks_engine>(tools, "opa_marks");
     add<make_opacity_engine>(tools, "opacity");
     add<make_document_pages_engine>(tools, "page");
     add<make_page_labels_engine>(tools, "page_labels");

@@ -9,6 +9,8 @@
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/imposition/ups/ups_window.h"
+#include "tools/marks/color_strip/color_strip_window.h"
+#include "tools/marks/opa_marks/opa_marks_window.h"
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/pages/blank_pages/blank_pages_window.h"
 #include "tools/pages/blank_pdf/blank_pdf_window.h"
@@ -30,10 +32,12 @@ void register_windows() {
     ui::register_tool_window("blank_pdf", ui::make_blank_pdf_window);
     ui::register_tool_window("bookmarks", ui::make_bookmarks_window);
     ui::register_tool_window("centre_pin", ui::make_centre_pin_window);
+    ui::register_tool_window("color_strip", ui::make_color_strip_window);
     ui::register_tool_window("combine", ui::make_combine_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("duplicate", ui::make_duplicate_window);
+    ui::register_tool_window("opa_marks", ui::make_opa_marks_window);
     ui::register_tool_window("opacity", ui::make_opacity_window);
     ui::register_tool_window("page", ui::make_document_pages_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);

@@ -915,6 +915,40 @@ constexpr std::string_view bookmarks_text =
     " 8. The output PDF file will be created with “_bookmarks” suffixed to\r\n"
     "     the input file name.";
 
+constexpr std::string_view color_strip_text =
+    "USES :\r\n"
+    "\r\n"
+    " Add color strips or text to the pages of a PDF file at several places.\r\n"
+    "\r\n"
+    "     a. Color  : 100% CMYK boxes and 50% CMYK boxes\r\n"
+    "     b. CMYK   : 100% CMYK boxes and CMYK text in appropriate color.\r\n"
+    "     c. C+CMYK : Combination of a and b\r\n"
+    "     d. TEXT   : Text\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Press \"+\" to add a strip.\r\n"
+    "\r\n"
+    " 2. Enter X and Y in mm. Leave X blank to centre the strip horizontally and\r\n"
+    "     Y blank to centre it vertically. A negative X is measured from the right\r\n"
+    "     of the page, a negative Y from the top.\r\n"
+    "\r\n"
+    " 3. Enter the angle in degrees.\r\n"
+    "\r\n"
+    " 4. Enter the text of text strips.\r\n"
+    "\r\n"
+    " 5. Choose the type in the popup first and then click the Type cell.\r\n"
+    "\r\n"
+    " 6. Press \"+\" to add a further strip.\r\n"
+    "\r\n"
+    " 7. To remove a strip, select its row and press \"-\".\r\n"
+    "\r\n"
+    " 8. Drag and Drop the PDF files into the \"Add Color Registration Marks\" button\r\n"
+    "     or Click the button to browse and select PDF files.\r\n"
+    "\r\n"
+    " 9. The output PDF file will be created with \"_color\" suffixed to\r\n"
+    "     the input file name.";
+
 constexpr std::array<help_entry, 33> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
     {"help_ups", "MULTIPLE COPIES - Help", 20, ups_text},
@@ -937,7 +971,7 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_opacity", "OPACITY - Help", 14, opacity_text},
     {"help_pagebox", "SPLIT - Help", 14, pagebox_text},
     {"help_opa", "ADD OPA - Help", 14, opa_text},
-    {"help_color_strip", "COLOR STRIP - Help", 14, ""},
+    {"help_color_strip", "COLOR STRIP - Help", 14, color_strip_text},
     {"help_add_text", "ADD TEXT - Help", 14, add_text_text},
     {"help_shapes", "SHAPES - Help", 14, shapes_text},
     {"help_variable_data", "VARIABLE DATA - Help", 14, variable_data_text},

@@ -1,0 +1,107 @@
+#include "tools/marks/color_strip/color_strip_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/text_compare.h"
+#include "geometry/marks.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "geometry/units.h"
+#include "pdf/fonts.h"
+
+namespace orvane {
+
+double strip_position(std::string_view cell, double extent) {
+    if (cell.empty()) return extent / 2;
+    const double v =
+        geometry::read_number(geometry::spoints(geometry::read_number(cell), geometry::unit::mm));
+    if (v < 0 || (v == 0 && cell.find('-') != std::string_view::npos)) return extent + v;
+    return v;
+}
+
+int strip_text_size(std::string_view cell) {
+    const double v = std::trunc(geometry::read_number(cell));
+    // A size no page could show is still a number the operator can take.
+    constexpr double most = std::numeric_limits<int>::max();
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(v, -most, most));
+}
+
+double strip_text_width(std::string_view utf8, int size) {
+    const std::string bytes = pdf::to_windows_1252(utf8);
+    return geometry::round_decimal(pdf::metrics_of(pdf::font_face::open_sans).width_1252(bytes, size), 2);
+}
+
+std::string strip_text_string(std::string_view utf8) {
+    const std::string bytes = pdf::to_windows_1252(utf8);
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    for (const char c : bytes) {
+        if (c == '\\' || c == '(' || c == ')') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string strip_text_fragment(const strip_item& item, double x, double y) {
+    const int size = strip_text_size(item.size);
+    const double w = strip_text_width(item.text, size);
+    std::string t = "q " + geometry::move(x, y) + " ";
+    const double angle = geometry::read_number(item.angle);
+    if (angle > 0) t += geometry::rotate_deg(angle) + " ";
+    if (base::same_text(item.align, "Centre")) {
+        t += geometry::move(w / -2, 0) + "\r";
+    } else if (base::same_text(item.align, "Right")) {
+        t += geometry::move(w / -1, 0) + "\r";
+    }
+    t += "BT /Tpage " + std::to_string(size) + " Tf 0 Tc 0 Tw 0 0 Td (" + strip_text_string(item.text) +
+         ")Tj ET Q\r";
+    return t;
+}
+
+std::string strip_item_fragment(const strip_item& item, double page_width, double page_height) {
+    const double x = strip_position(item.x, page_width);
+    const double y = strip_position(item.y, page_height);
+    const double angle = geometry::read_number(item.angle);
+    if (base::same_text(item.type, "Color")) return geometry::register_colord(x, y, angle) + "\r";
+    if (base::same_text(item.type, "CMYK")) return geometry::register_cmykd(x, y, angle) + "\r";
+    if (base::same_text(item.type, "C+CMYK")) return geometry::register_ccmykd(x, y, angle) + "\r";
+    if (base::same_text(item.type, "TEXT")) return strip_text_fragment(item, x, y);
+    return {};
+}
+
+std::string strip_page_tree(const strip_numbering& n, const std::vector<std::size_t>& pages) {
+    std::string kids;
+    for (const std::size_t k : pages) {
+        if (!kids.empty()) kids += ' ';
+        kids += std::to_string(n.page(k)) + " 0 R";
+    }
+    return std::to_string(n.page_tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(pages.size()) +
+           " /Kids [\r" + kids + "]>>\rendobj";
+}
+
+std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int64_t form_number,
+                              std::int64_t font_object, double width, double height) {
+    const std::string f = std::to_string(form_number);
+    return std::to_string(n.page(k)) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree) +
+           " 0 R /MediaBox [0 0 " + geometry::fixed_number(width, 3) + " " +
+           geometry::fixed_number(height, 3) + "] /Resources <</Font <</Tpage " +
+           std::to_string(font_object) + " 0 R>> /XObject <</P" + f + " " + f + " 0 R >>>> /Contents [" +
+           std::to_string(n.content(k)) + " 0 R ]>>\rendobj";
+}
+
+std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,
+                               double height) {
+    std::string content = "/P" + std::to_string(form_number) + " Do\r";
+    for (const strip_item& item : items) content += strip_item_fragment(item, width, height);
+    return content;
+}
+
+std::string strip_content_object(const strip_numbering& n, std::size_t k, std::string_view content) {
+    return std::to_string(n.content(k)) + " 0 obj\r<</Length " + std::to_string(content.size()) +
+           ">>\rstream\r\n" + std::string(content) + "\rendstream\rendobj";
+}
+
+}  // namespace orvane

@@ -1,0 +1,144 @@
+#include "tools/marks/color_strip/color_strip_engine.h"
+
+#include <vector>
+
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/marks/color_strip/color_strip_drawing.h"
+
+namespace orvane {
+
+namespace {
+
+// The mark font takes the three numbers after last_obj; the page tree the
+// next one.
+constexpr std::int64_t page_tree_offset = 4;
+
+pdf::reader_options color_strip_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    return o;
+}
+
+}  // namespace
+
+tool_description color_strip_tool_description() {
+    tool_description t;
+    t.key = "color_strip";
+    t.title = "Add Color Registration Marks";
+    t.caption = "Add Color Registration Marks";
+    t.prompt = "Select PDF files to add text";
+    t.suffix = "_color.pdf";
+    t.plural_text = " files given colour registration marks.";
+    t.help_key = "help_color_strip";
+    t.drag = drag_test::first_dots;
+    t.notice_keeps_own_text = true;
+    return t;
+}
+
+color_strip_engine::color_strip_engine(app_state& state) : state_(state) {
+    reader_.options = color_strip_reader_options();
+}
+
+std::optional<std::string> color_strip_engine::check_run() {
+    convert_strip_units(settings_.rows);
+    return std::nullopt;
+}
+
+bool color_strip_engine::analyze(std::string mb, base::user_port& user) {
+    return analyze_file(base::file_bytes(std::move(mb)), user);
+}
+
+bool color_strip_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void color_strip_engine::blank() { pdf::blank(reader_); }
+
+void color_strip_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_color_strip_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void color_strip_engine::write_script(base::line_writer& script) {
+    write_color_strip_step(script, settings_);
+    settings_.rows.clear();
+}
+
+write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
+                                            const std::filesystem::path& pdf_out, base::user_port& user) {
+    write_outcome outcome;
+    const strip_numbering numbers{reader_.last_obj + page_tree_offset};
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::bookmark_keeping_catalog(page_tree_offset);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Adding Color Strip Objects";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    // Bookmarks and links lead to the new page that shows their page, not
+    // to the form object that now holds its number.
+    std::vector<std::string> new_pages;
+    new_pages.reserve(reader_.pages.size());
+    for (std::size_t k = 0; k < reader_.pages.size(); ++k) {
+        new_pages.push_back(std::to_string(numbers.page(k)) + " 0 R");
+    }
+    pdf::carry_over carry(reader_, user);
+    if (!state_.ignore_bookmarks) {
+        carry.get_dests(false);
+        carry.import_bm();
+    }
+    carry.set_mapping(pdf::page_mapping::one_to_one(reader_.pages, new_pages));
+    options.copy_object = [&carry](std::int64_t n, std::string_view text) {
+        return carry.copy_object(n, text);
+    };
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font(),
+                                                         pdf::font_numbering::centre_pin, c.state.last_obj);
+        c.state.last_obj += 1;
+        // Only pages that became forms get a page; a page object the file
+        // lacks would leave a page showing nothing that exists.
+        std::vector<std::size_t> shown;
+        for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
+            if (k < c.page_written.size() && c.page_written[k]) shown.push_back(k);
+        }
+        c.out.write_object(numbers.page_tree, strip_page_tree(numbers, shown));
+        for (const std::size_t k : shown) {
+            const std::int64_t form = pdf::reference_number(c.state.pages[k]);
+            const pdf::form_geometry& g = c.forms[k];
+            c.out.write_object(numbers.page(k),
+                               strip_page_object(numbers, k, form, font_object, g.width, g.height));
+            const std::string content = strip_page_content(form, settings_.rows, g.width, g.height);
+            c.out.write_object(numbers.content(k), strip_content_object(numbers, k, content));
+            if (!c.out.ok()) break;
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = pdf_out.filename().string() + " file created.";
+    return outcome;
+}
+
+color_strip_tool make_color_strip_engine(app_state& state) {
+    return {color_strip_tool_description(), std::make_unique<color_strip_engine>(state)};
+}
+
+}  // namespace orvane

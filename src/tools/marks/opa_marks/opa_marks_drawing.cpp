@@ -1,0 +1,239 @@
+#include "tools/marks/opa_marks/opa_marks_drawing.h"
+
+#include <cmath>
+#include <vector>
+
+#include "barcodes/encoders.h"
+#include "base/text_compare.h"
+#include "geometry/marks.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "geometry/units.h"
+#include "pdf/filters.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::read_number;
+using geometry::short_number;
+
+// A computed coordinate: plain decimal, three decimals at most, so that a
+// difference of two-decimal lengths is written as it reads (581.106).
+std::string plain(double value) { return short_number(geometry::round_decimal(value, 3)); }
+
+// A field in millimetres as points rounded to two decimals, sign kept.
+double mm_points(std::string_view text) { return read_number(geometry::mm(read_number(text))); }
+
+bool is_number_text(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            digits = true;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+std::string circle(point c, double diameter) {
+    return "q " + geometry::move(c.x, c.y) + " " + geometry::draw_circle(0, 0, diameter) + " f Q\r";
+}
+
+const std::string& cell(const opa_settings& s, int row, int column) {
+    static const std::string empty;
+    if (row < 0 || static_cast<std::size_t>(row) >= s.bar_box.size()) return empty;
+    return s.bar_box[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+
+std::optional<std::string> size_question(const opa_settings& s, double width, double height) {
+    if (!s.opa || !s.bar_code) return std::nullopt;
+    const double w = geometry::pref_units(width, geometry::unit::mm);
+    const double h = geometry::pref_units(height, geometry::unit::mm);
+    if (w == read_number(s.sheet_width) && h == read_number(s.sheet_height)) return std::nullopt;
+    return "PDF page size is " + short_number(w) + "x" + short_number(h) + "\rSpecified size is " +
+           s.sheet_width + "x" + s.sheet_height + "\rProceed ?";
+}
+
+opa_settings page_settings(const opa_settings& s, double width, double height) {
+    opa_settings page = s;
+    const double w = geometry::pref_units(width, geometry::unit::mm);
+    const double h = geometry::pref_units(height, geometry::unit::mm);
+    if (h < w) std::swap(page.top_margin, page.side_margin);
+    return page;
+}
+
+std::string mark_colour(std::string_view cmyk) {
+    const auto fields = base::blank_fields(cmyk);
+    if (fields.size() != 4) return "0 0 0 1";
+    std::string out;
+    for (const std::string_view f : fields) {
+        if (!is_number_text(f)) return "0 0 0 1";
+        if (!out.empty()) out += ' ';
+        out += f;
+    }
+    return out;
+}
+
+opa_geometry opa_dot_geometry(const opa_settings& s, double width, double height) {
+    const double side = mm_points(s.side_margin);
+    const double top = mm_points(s.top_margin);
+    const double d = mm_points(s.opa_dia);
+    const double white = mm_points(s.white);
+    const double x = side + d / 2;
+    const double y = top + d / 2;
+    opa_geometry g;
+    g.centres = {point{x, y}, point{width - x, y}, point{x, height - y}, point{width - x, height - y}};
+    g.dot = d;
+    g.halo = d + white + white;
+    return g;
+}
+
+std::string opa_dots(const opa_settings& s, double width, double height) {
+    const opa_geometry g = opa_dot_geometry(s, width, height);
+    std::string t = "q\r";
+    if (read_number(s.white) > 0) {
+        t += "0 0 0 0 k\r";
+        for (const point& c : g.centres) t += circle(c, g.halo);
+    }
+    t += is_scodix(s) ? "/OPA cs 1  scn\r" : "0 0 0 1 k\r";
+    for (const point& c : g.centres) t += circle(c, g.dot);
+    return t + "Q\r";
+}
+
+std::string cnc_marks(const opa_settings& s, double width, double height) {
+    const double sm = read_number(s.side_margin);
+    const double tm = read_number(s.top_margin);
+    const double len = read_number(s.opa_dia);
+    const double bm = read_number(s.white);
+    auto p = [](double mm) { return geometry::points(mm, geometry::unit::mm); };
+    auto v = [&](double mm) { return read_number(p(mm)); };
+    const std::string top = plain(height - v(tm));
+    const std::string right_end = plain(width - v(len + sm));
+    const std::string right = plain(width - v(sm));
+    std::string t = "q\r" + mark_colour(s.opa_value) + " K\r";
+    t += p(len + sm) + " " + p(bm) + " m\r";
+    t += p(sm) + " " + p(bm) + " l\r";
+    t += p(sm) + " " + p(len + bm) + " l S\r";
+    t += p(len + sm) + " " + top + " m\r";
+    t += p(sm) + " " + top + " l\r";
+    t += p(sm) + " " + plain((height - v(tm)) - v(len)) + " l S\r";
+    t += right_end + " " + p(bm) + " m\r";
+    t += right + " " + p(bm) + " l\r";
+    t += right + " " + p(len + bm) + " l S\r";
+    t += right_end + " " + top + " m\r";
+    t += right + " " + top + " l\r";
+    t += right + " " + plain(height - v(len + tm)) + " l S\r";
+    return t + "Q\r";
+}
+
+std::string page_marks(const opa_settings& s, double width, double height) {
+    return s.opa ? opa_dots(s, width, height) : cnc_marks(s, width, height);
+}
+
+std::string batch_text(const opa_settings& s, std::int64_t page_index) {
+    return s.batch_string + short_number(read_number(s.batch_no) + static_cast<double>(page_index));
+}
+
+std::optional<std::string> check_batch_text(const opa_settings& s) {
+    if (!s.bar_code) return std::nullopt;
+    for (const char c : s.batch_string) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code > 127) {
+            return "The batch text " + s.batch_string +
+                   " holds a character that a Code 128 barcode cannot carry. Use letters, digits, blanks and "
+                   "punctuation only.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string module_width_text(double width, std::size_t modules) {
+    return geometry::fixed_number(modules == 0 ? 0 : width / static_cast<double>(modules), 3);
+}
+
+std::string batch_barcode(const opa_settings& s, int column, std::string_view text) {
+    double x = mm_points(cell(s, bar_x, column));
+    const double y = mm_points(cell(s, bar_y, column));
+    const double w = mm_points(cell(s, bar_width, column));
+    const double h = mm_points(cell(s, bar_height, column));
+    const std::string& align = cell(s, bar_align, column);
+    const double angle = std::trunc(read_number(cell(s, bar_rotate, column)));
+    if (base::same_text(align, "Centre")) {
+        x -= w / 2;
+    } else if (base::same_text(align, "Right")) {
+        x -= w;
+    }
+    std::string t = "q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 " + plain(x) + " " + plain(y) + " cm\r";
+    if (angle != 0) {
+        const double c = geometry::cos_deg(angle), sn = geometry::sin_deg(angle);
+        t += short_number(c) + " " + short_number(sn) + " " + short_number(-1 * sn) + " " + short_number(c) +
+             " 0 0 cm\r";
+    }
+    const barcodes::barcode_result code = barcodes::encode_code_128(text);
+    const std::string width_text = module_width_text(w, code.modules.size());
+    t += width_text + " w\r";
+    const double mw = read_number(width_text);
+    for (std::size_t k = 0; k < code.modules.size(); ++k) {
+        if (code.modules[k] != '1') continue;
+        const double at = geometry::round_decimal(static_cast<double>(k) * mw, 3);
+        t += geometry::linep(at, 0, at, h) + "\r";
+    }
+    return t + "Q\r";
+}
+
+std::string_view list_line_end() {
+#ifdef _WIN32
+    return "\r\n";
+#else
+    return "\n";
+#endif
+}
+
+std::string spot_colour_object(std::int64_t number, const opa_settings& s) {
+    const auto fields = base::blank_fields(s.opa_value);
+    std::string tints;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k) tints += ' ';
+        tints += geometry::fixed_number(k < fields.size() ? read_number(fields[k]) : 0, 1);
+    }
+    return std::to_string(number) + " 0 obj\r[/Separation/" + std::string(opa_color_names[1]) +
+           "/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[" + tints +
+           "]/FunctionType 2/N 1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]\rendobj";
+}
+
+std::string opa_page_tree(std::int64_t tree, const std::vector<std::size_t>& pages) {
+    std::string kids;
+    for (const std::size_t i : pages) {
+        if (!kids.empty()) kids += ' ';
+        kids += std::to_string(tree + 1 + 2 * static_cast<std::int64_t>(i)) + " 0 R";
+    }
+    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(pages.size()) +
+           " /Kids [\r" + kids + "]>>\rendobj";
+}
+
+std::string opa_page_object(std::int64_t number, std::int64_t tree, std::int64_t form, double width,
+                            double height, std::optional<std::int64_t> scodix, std::int64_t contents) {
+    std::string t = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
+                    " 0 R /MediaBox [0 0 " + geometry::fixed_number(width, 3) + " " +
+                    geometry::fixed_number(height, 3) + "] /Resources <</XObject <<";
+    if (form != 0) t += "/P" + std::to_string(form) + " " + std::to_string(form) + " 0 R ";
+    t += scodix ? ">>/ColorSpace <</OPA " + std::to_string(*scodix) + " 0 R>>>> /Contents ["
+                : ">>>> /Contents [";
+    return t + std::to_string(contents) + " 0 R ]>>\rendobj";
+}
+
+std::string opa_content_object(std::int64_t number, std::string_view content) {
+    const std::string data = pdf::deflate(content);
+    return std::to_string(number) + " 0 obj\r<</Length " + std::to_string(data.size()) +
+           " /Filter /FlateDecode>>\rstream\r\n" + data + "\rendstream\rendobj";
+}
+
+}  // namespace orvane

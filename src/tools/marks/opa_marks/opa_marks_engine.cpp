@@ -1,0 +1,186 @@
+#include "tools/marks/opa_marks/opa_marks_engine.h"
+
+#include <vector>
+
+#include "base/file_io.h"
+#include "base/text_compare.h"
+#include "geometry/page_list.h"
+#include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/marks/opa_marks/opa_marks_drawing.h"
+
+namespace orvane {
+
+namespace {
+
+pdf::reader_options opa_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    return o;
+}
+
+// The filters this tool's conversion decodes: the shared list without LZW.
+std::vector<std::string> opa_filters(const std::vector<std::string>& shared) {
+    if (shared.empty()) return pdf::filters_without_lzw();
+    std::vector<std::string> out;
+    for (const std::string& f : shared) {
+        if (!base::same_text(f, "LZWDecode")) out.push_back(f);
+    }
+    return out;
+}
+
+}  // namespace
+
+tool_description opa_marks_tool_description() {
+    tool_description t;
+    t.key = "opa_marks";
+    t.title = "OPA & CNC Registration Marks";
+    t.caption = "Add OPA Marks";
+    t.prompt = "Select PDF files to add OPA/CNC marks";
+    t.suffix.clear();  // "_opa.pdf" or "_cnc.pdf" by the kind of mark
+    t.plural_text = " files marked.";
+    t.help_key = "help_opa";
+    t.drag = drag_test::first_dots;
+    // The next step of a script takes the same inputs.
+    t.script_replaces_input = false;
+    t.script_reset_caption = true;
+    t.script_reset_progress_value = true;
+    t.script_hide_progress = true;
+    t.script_reset_reader = true;
+    return t;
+}
+
+std::string_view opa_marks_caption(const opa_settings& s) {
+    return s.opa ? "Add OPA Marks" : "Add CNC Marks";
+}
+
+opa_marks_engine::opa_marks_engine(app_state& state) : state_(state) {
+    reader_.options = opa_reader_options();
+}
+
+bool opa_marks_engine::analyze(std::string mb, base::user_port& user) {
+    return analyze_file(base::file_bytes(std::move(mb)), user);
+}
+
+bool opa_marks_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void opa_marks_engine::blank() { pdf::blank(reader_); }
+
+bool opa_marks_engine::check_file(base::user_port& user) {
+    if (const auto message = check_batch_text(settings_)) {
+        user.message(*message);
+        return false;
+    }
+    if (!reader_.page_dim.empty()) {
+        if (const auto box = pdf::read_box(reader_.page_dim.front())) {
+            if (const auto question = size_question(settings_, box->width, box->height)) {
+                if (!user.question(*question)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+void opa_marks_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_opa_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void opa_marks_engine::write_script(base::line_writer& script) { write_opa_step(script, settings_); }
+
+write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
+                                          base::user_port& user) {
+    write_outcome outcome;
+    const opa_settings s = settings_;
+    const std::filesystem::path pdf_out = output_name(pdf_in, s.opa ? "_opa.pdf" : "_cnc.pdf");
+    // A Bar Code tick in CNC mode (from a settings line) draws barcodes and
+    // writes the list as in OPA mode.
+    const bool with_list = s.bar_code;
+    const std::filesystem::path csv_out = output_name(pdf_in, "_csv.csv");
+    if (!prepare_output(pdf_out, user)) return outcome;
+    if (with_list && !prepare_output(csv_out, user)) return outcome;
+
+    const bool scodix = is_scodix(s);
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(scodix ? 2 : 1);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Adding Registration Marks";
+    options.forms.filters = opa_filters(state_.filters);
+
+    const std::int64_t page_count = static_cast<std::int64_t>(reader_.pages.size());
+    const std::string fenced =
+        s.ex_pages.empty()
+            ? std::string()
+            : geometry::fenced_page_list(s.ex_pages, page_count, geometry::others_word::as_typed);
+    std::string list;
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        std::optional<std::int64_t> spot;
+        if (scodix) {
+            spot = ++c.state.last_obj;
+            c.out.write_object(*spot, spot_colour_object(*spot, s));
+        }
+        const std::int64_t tree = c.state.last_obj + 1;
+        std::vector<std::size_t> shown;
+        for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
+            if (i < c.page_written.size() && c.page_written[i]) shown.push_back(i);
+        }
+        c.out.write_object(tree, opa_page_tree(tree, shown));
+        if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
+        for (const std::size_t i : shown) {
+            const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(i);
+            const std::int64_t form = pdf::reference_number(c.state.pages[i]);
+            const pdf::form_geometry& g = c.forms[i];
+            c.out.write_object(page, opa_page_object(page, tree, form, g.width, g.height, spot, page + 1));
+            std::string content = "/P" + std::to_string(form) + " Do\r";
+            const auto number = static_cast<std::int64_t>(i) + 1;
+            if (s.ex_pages.empty() || geometry::fenced_selects(fenced, number)) {
+                content += page_marks(page_settings(s, g.width, g.height), g.width, g.height);
+                if (s.bar_code) {
+                    const std::string text = batch_text(s, static_cast<std::int64_t>(i));
+                    content += batch_barcode(s, 1, text);
+                    content += batch_barcode(s, 2, text);
+                    if (i > 0) list += list_line_end();
+                    list += std::to_string(number) + "," + text;
+                }
+            }
+            c.out.write_object(page + 1, opa_content_object(page + 1, content));
+            if (!c.out.ok()) break;
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    if (with_list) {
+        // The marked file and its list belong together: neither stays alone.
+        const base::io_status written = base::write_file_atomic(csv_out, list);
+        if (!written.ok) {
+            base::delete_file(pdf_out);
+            user.message(base::io_error_message("Unable to write " + csv_out.filename().string(), written));
+            return outcome;
+        }
+    }
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = pdf_out.filename().string() + " file created.";
+    return outcome;
+}
+
+opa_marks_tool make_opa_marks_engine(app_state& state) {
+    return {opa_marks_tool_description(), std::make_unique<opa_marks_engine>(state)};
+}
+
+}  // namespace orvane

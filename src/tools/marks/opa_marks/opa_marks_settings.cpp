@@ -1,0 +1,198 @@
+#include "tools/marks/opa_marks/opa_marks_settings.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "base/file_io.h"
+#include "base/setting_flags.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+opa_settings::opa_settings() : bar_box(laid_out_bar_box()) {}
+
+std::vector<bar_row> laid_out_bar_box() {
+    return {{"X mm", "317", "310"}, {"Y mm", "20", "13.5"},     {"Width", "15", "15"},
+            {"Height", "4", "4"},   {"Align", "Left", "Right"}, {"Rotate", "90", "0"}};
+}
+
+std::string seven_digits(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.7g", value);
+    return geometry::short_number(std::strtod(buffer, nullptr));
+}
+
+bool is_scodix(const opa_settings& s) { return s.opa_color == 1; }
+
+void set_barcode(opa_settings& s) {
+    const double w = geometry::read_number(s.sheet_width);
+    const double side = geometry::read_number(s.side_margin);
+    const double top = geometry::read_number(s.top_margin);
+    const double d = geometry::read_number(s.opa_dia);
+    if (s.bar_box.size() < 6) {
+        // A table loaded short of rows gets the rows the computation fills.
+        auto full = laid_out_bar_box();
+        for (std::size_t r = 0; r < s.bar_box.size(); ++r) full[r] = s.bar_box[r];
+        s.bar_box = std::move(full);
+    }
+    auto& b = s.bar_box;
+    b[bar_x][1] = seven_digits(w - side);
+    b[bar_y][1] = seven_digits(d + top + 2.5);
+    b[bar_width][1] = "15";
+    b[bar_height][1] = s.opa_dia;
+    b[bar_align][1] = "Left";
+    b[bar_rotate][1] = "90";
+    b[bar_x][2] = seven_digits(w - side - d - 2.5);
+    b[bar_y][2] = s.top_margin;
+    b[bar_width][2] = "15";
+    b[bar_height][2] = s.opa_dia;
+    b[bar_align][2] = "Right";
+    b[bar_rotate][2] = "0";
+}
+
+void set_defaults(opa_settings& s) {
+    s.opa_color = 0;
+    s.opa_value = "0 0 0 1";
+    if (s.opa) {
+        s.opa_dia = "4";
+        s.top_margin = "13.5";
+        s.side_margin = "3";
+        s.white = "2";
+        s.sheet_width = "320";
+        s.sheet_height = "475";
+        set_barcode(s);
+    } else {
+        s.opa_dia = "5";
+        s.top_margin = "12.5";
+        s.side_margin = "5";
+        s.white = "12.5";
+        s.bar_code = false;
+    }
+}
+
+void select_kind(opa_settings& s, bool opa) {
+    s.opa = opa;
+    set_defaults(s);
+}
+
+void set_opa_color(opa_settings& s, int row) {
+    s.opa_color = row == 1 ? 1 : 0;
+    s.opa_value = s.opa_color == 0 ? "0 0 0 1" : "0 1 0 0";
+}
+
+void set_margin_text(opa_settings& s, std::string& field, std::string text) {
+    if (field == text) return;
+    field = std::move(text);
+    if (s.bar_code) set_barcode(s);
+}
+
+void set_sheet_width(opa_settings& s, std::string text) {
+    if (s.sheet_width == text) return;
+    s.sheet_width = std::move(text);
+    set_barcode(s);
+}
+
+void set_bar_code(opa_settings& s, bool ticked) {
+    s.bar_code = ticked;
+    if (ticked) set_barcode(s);
+}
+
+std::string opa_settings_line(const opa_settings& s) {
+    std::string line = "opa_cnc~" + base::one_zero(s.opa) + "|opa_dia~" + s.opa_dia + "|top_margin~" +
+                       s.top_margin + "|side_margin~" + s.side_margin + "|white~" + s.white + "|opa_color~" +
+                       std::to_string(s.opa_color) + "|opa_value~" + s.opa_value + "|bar_code~" +
+                       base::one_zero(s.bar_code) + "|sheet_width~" + s.sheet_width + "|sheet_height~" +
+                       s.sheet_height + "|batch_string~" + s.batch_string + "|batch_no~" + s.batch_no +
+                       "|bar_box~";
+    bool first = true;
+    for (const bar_row& row : s.bar_box) {
+        for (const std::string& cell : row) {
+            if (!first) line += '^';
+            first = false;
+            line += cell.empty() ? std::string("*") : cell;
+        }
+    }
+    return line;
+}
+
+void apply_opa_line(opa_settings& s, std::string_view line,
+                    const std::function<std::string(std::string_view)>& decode) {
+    if (line.empty()) return;
+    for (const std::string_view item : base::split_text(line, '|')) {
+        const auto tilde = item.find('~');
+        const std::string_view key = item.substr(0, tilde);
+        std::string_view raw;
+        if (tilde != std::string_view::npos) {
+            raw = item.substr(tilde + 1);
+            raw = raw.substr(0, raw.find('~'));
+        }
+        std::string value = decode ? decode(raw) : std::string(raw);
+        auto is = [&](std::string_view k) { return base::same_text(key, k); };
+        if (is("opa_cnc")) {
+            select_kind(s, base::true_false(value));
+        } else if (is("opa_dia")) {
+            set_margin_text(s, s.opa_dia, std::move(value));
+        } else if (is("top_margin")) {
+            set_margin_text(s, s.top_margin, std::move(value));
+        } else if (is("side_margin")) {
+            set_margin_text(s, s.side_margin, std::move(value));
+        } else if (is("white")) {
+            s.white = std::move(value);
+        } else if (is("opa_color")) {
+            const double row = std::trunc(geometry::read_number(value));
+            // A row the popup lacks selects its first row.
+            const int chosen = row == 1 ? 1 : 0;
+            if (chosen != s.opa_color) set_opa_color(s, chosen);
+        } else if (is("opa_value")) {
+            s.opa_value = std::move(value);
+        } else if (is("bar_code")) {
+            set_bar_code(s, base::true_false(value));
+        } else if (is("sheet_width")) {
+            set_sheet_width(s, std::move(value));
+        } else if (is("sheet_height")) {
+            s.sheet_height = std::move(value);
+        } else if (is("batch_string")) {
+            s.batch_string = std::move(value);
+        } else if (is("batch_no")) {
+            s.batch_no = std::move(value);
+        } else if (is("bar_box")) {
+            s.bar_box.clear();
+            if (value.empty()) continue;
+            const auto cells = base::split_text(value, '^');
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                if (k % 3 == 0) s.bar_box.emplace_back();
+                if (cells[k] != "*") s.bar_box.back()[k % 3].assign(cells[k]);
+            }
+        }
+    }
+}
+
+void write_opa_step(base::line_writer& out, const opa_settings& s) {
+    out.write_line("opa_marks");
+    out.write_line(opa_settings_line(s));
+}
+
+std::optional<std::string> write_opa_defaults(const std::filesystem::path& file, const opa_settings& s) {
+    const base::io_status written = base::write_file_atomic(file, opa_settings_line(s) + "\r\n");
+    if (written.ok) return std::nullopt;
+    return base::io_error_message("Unable to save " + file.filename().string(), written);
+}
+
+std::optional<std::string> read_opa_defaults(const std::filesystem::path& file, opa_settings& s) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        const base::io_status created = base::write_file_atomic(file, "");
+        if (!created.ok)
+            return base::io_error_message("Unable to create " + file.filename().string(), created);
+        return std::nullopt;
+    }
+    base::line_reader in;
+    if (!in.open_file(file)) return "Unable to open " + file.filename().string();
+    const auto line = in.read_line();
+    if (line) apply_opa_line(s, *line, {});
+    return std::nullopt;
+}
+
+}  // namespace orvane

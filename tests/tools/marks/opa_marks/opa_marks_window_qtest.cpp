@@ -1,0 +1,252 @@
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/marks/opa_marks/opa_marks_window.h"
+#include "tools/window_registry.h"
+#include "ui/color_picker.h"
+#include "ui/help_window.h"
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::opa_marks_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QStringList column(const opa_marks_window& w, int c) {
+    QStringList out;
+    for (int r = 0; r < w.bar_box()->rowCount(); ++r) out << w.bar_box()->item(r, c)->text();
+    return out;
+}
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+void type_into(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+std::string a4_pdf(int pages) {
+    test::pdf_builder b;
+    b.set_root_attributes("/MediaBox [0 0 595.276 841.89]");
+    for (int i = 0; i < pages; ++i) b.add_page({});
+    return b.build();
+}
+
+}  // namespace
+
+class opa_marks_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void opening_defaults_and_the_shared_lists();
+    void kind_switching_bar_code_and_defaults();
+    void defaults_file_saved_and_read_at_opening();
+    void recorded_run_replays_to_the_same_bytes();
+};
+
+void opa_marks_window_test::opening_defaults_and_the_shared_lists() {
+    test::temp_folder t;
+    app_state state;
+    state.defaults_folder = t / "defaults.txt";
+    state.pref_unit = "in";
+    state.filters = {"FlateDecode", "LZWDecode", "ASCIIHexDecode", "ASCII85Decode"};
+    const auto filters = state.filters;
+    {
+        opa_marks_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("OPA & CNC Registration Marks"));
+        QVERIFY(w.opa_button()->isChecked());
+        QCOMPARE(w.opa_dia()->text(), QStringLiteral("4"));
+        QCOMPARE(w.top_margin()->text(), QStringLiteral("13.5"));
+        QCOMPARE(w.side_margin()->text(), QStringLiteral("3"));
+        QCOMPARE(w.white()->text(), QStringLiteral("2"));
+        QCOMPARE(w.action_button()->text(), QStringLiteral("Add OPA Marks"));
+        QCOMPARE(w.opa_color()->currentText(), QStringLiteral("Black"));
+        QVERIFY(!w.bar_code()->isChecked());
+        QVERIFY(!w.bar_box()->isEnabled());
+        QCOMPARE(w.sheet_width()->text(), QStringLiteral("320"));
+        QCOMPARE(w.sheet_height()->text(), QStringLiteral("475"));
+        QVERIFY(w.script_button()->isVisible());
+        QCOMPARE(state.pref_unit, std::string("mm"));
+        QVERIFY(fs::exists(t / "opa_defaults.txt"));
+        w.close();
+    }
+    QCOMPARE(state.pref_unit, std::string("in"));
+    // Another tool still converts LZW content after this window closed.
+    QVERIFY(state.filters == filters);
+}
+
+void opa_marks_window_test::kind_switching_bar_code_and_defaults() {
+    app_state state;
+    opa_marks_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.bar_code(), Qt::LeftButton);
+    QVERIFY(w.bar_code()->isChecked());
+    QVERIFY(w.bar_box()->isEnabled());
+    QCOMPARE(column(w, 1), (QStringList{"317", "20", "15", "4", "Left", "90"}));
+    QCOMPARE(column(w, 2), (QStringList{"310.5", "13.5", "15", "4", "Right", "0"}));
+
+    type_into(w.side_margin(), QStringLiteral("5"));
+    QCOMPARE(column(w, 1)[0], QStringLiteral("315"));
+    QTest::mouseClick(w.default_button(), Qt::LeftButton);
+    QCOMPARE(column(w, 2)[0], QStringLiteral("310"));
+
+    // An Align cell takes the popup's text.
+    w.align_menu()->setCurrentText(QStringLiteral("Centre"));
+    QTableWidget* t = w.bar_box();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      t->visualRect(t->model()->index(4, 1)).center());
+    QCOMPARE(column(w, 1)[4], QStringLiteral("Centre"));
+
+    w.cnc_button()->click();
+    QCOMPARE(w.dia_label()->text(), QStringLiteral("CNC Mark Length"));
+    QCOMPARE(w.white_label()->text(), QStringLiteral("Bottom Margin"));
+    QCOMPARE(w.colour_label()->text(), QStringLiteral("MARK Color"));
+    QCOMPARE(w.opa_dia()->text(), QStringLiteral("5"));
+    QCOMPARE(w.white()->text(), QStringLiteral("12.5"));
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Add CNC Marks"));
+    QVERIFY(!w.bar_code()->isChecked());
+    QVERIFY(!w.bar_code()->isEnabled());
+    QVERIFY(!w.bar_box()->isEnabled());
+    QVERIFY(w.cnc_color()->isVisible());
+    QVERIFY(!w.opa_color()->isVisible());
+
+    type_into(w.opa_dia(), QStringLiteral("9"));
+    QTest::mouseClick(w.load_default(), Qt::LeftButton);
+    QCOMPARE(w.opa_dia()->text(), QStringLiteral("5"));
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Add CNC Marks"));
+
+    w.opa_button()->click();
+    QVERIFY(w.bar_code()->isEnabled());
+    QVERIFY(!w.bar_code()->isChecked());
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Add OPA Marks"));
+    w.opa_color()->setCurrentIndex(1);
+    emit w.opa_color()->activated(1);
+    QCOMPARE(w.marks_engine().settings().opa_value, std::string("0 1 0 0"));
+}
+
+void opa_marks_window_test::defaults_file_saved_and_read_at_opening() {
+    test::temp_folder t;
+    app_state state;
+    state.defaults_folder = t / "defaults.txt";
+    {
+        opa_marks_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.bar_code(), Qt::LeftButton);
+        type_into(w.batch_string(), QStringLiteral("JOB-"));
+        type_into(w.sheet_width(), QStringLiteral("500"));
+        QTest::mouseClick(w.save_default(), Qt::LeftButton);
+        w.close();
+    }
+    const std::string saved = test::read_bytes(t / "opa_defaults.txt");
+    QVERIFY(saved.find("batch_string~JOB-|") != std::string::npos);
+    QVERIFY(saved.find("sheet_width~500|") != std::string::npos);
+    {
+        opa_marks_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.batch_string()->text(), QStringLiteral("JOB-"));
+        QVERIFY(w.bar_code()->isChecked());
+        QCOMPARE(w.sheet_width()->text(), QStringLiteral("320"));  // the opening's sheet size wins
+        w.close();
+    }
+    // A settings folder that is gone: the save says so.
+    app_state lost;
+    lost.defaults_folder = t / "gone" / "defaults.txt";
+    opa_marks_window w(nullptr, lost);
+    const QString shown = message_of([&] {
+        w.show();
+        QTest::qWait(20);
+    });
+    QVERIFY2(shown.contains(QStringLiteral("opa_defaults.txt")), shown.toUtf8());
+    const QString saving = message_of([&] { QTest::mouseClick(w.save_default(), Qt::LeftButton); });
+    QVERIFY2(saving.startsWith(QStringLiteral("Unable to save opa_defaults.txt")), saving.toUtf8());
+}
+
+void opa_marks_window_test::recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    test::write_bytes(t / "recorded" / "in.pdf", a4_pdf(2));
+    test::write_bytes(t / "replayed" / "in.pdf", a4_pdf(2));
+
+    app_state state;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        opa_marks_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cnc_button()->click();
+        type_into(w.opa_dia(), QStringLiteral("7"));
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("in_cnc.pdf file created."));
+        QCOMPARE(w.action_button()->text(), QStringLiteral("Add CNC Marks"));
+        QVERIFY(state.files == std::vector<fs::path>{t / "recorded" / "in.pdf"});
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("opa_marks"));
+    QVERIFY(lines[2].rfind("opa_cnc~0|opa_dia~7|", 0) == 0);
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_cnc.pdf");
+
+    app_state replay;
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("in_cnc.pdf file created.")), shown.toUtf8());
+    QVERIFY(!runner.stopped());
+    QVERIFY(replay.openwindows.empty());
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_cnc.pdf"),
+             test::read_bytes(t / "recorded" / "in_cnc.pdf"));
+}
+
+QTEST_MAIN(opa_marks_window_test)
+#include "opa_marks_window_qtest.moc"
