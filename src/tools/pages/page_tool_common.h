@@ -27,6 +27,19 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
                                                       bool ignore_bookmarks, pdf::page_mapping mapping,
                                                       pdf::link_options links, pdf::copy_writer_options& options);
 
+// A new page that draws one source page's form object: "N 0 obj" CR, the
+// dictionary on one line, CR "endobj" CR. The source page's /Annots value,
+// when it has one, stands before /Parent with no blank after it; the form
+// is named "/P<src>" unless `src` is empty or reads 0. Sizes are texts, as
+// each tool formats them.
+std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
+                             std::string_view width, std::string_view height, std::string_view src,
+                             std::int64_t contents);
+
+// "N 0 obj" CR "<</Length L>>" CR "stream" CR LF content "endstream" CR
+// "endobj" CR: uncompressed; L counts the content alone.
+std::string content_stream_object(std::int64_t number, std::string_view content);
+
 // "N 0 R" for first, first + step, ... one per page.
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
 

@@ -1,6 +1,7 @@
 #include "tools/pages/scale/scale_content.h"
 
 #include "geometry/number_text.h"
+#include "tools/pages/page_tool_common.h"
 
 namespace orvane {
 
@@ -13,17 +14,7 @@ std::string f2(double v) { return geometry::fixed_number(v, 2); }
 
 std::string scale_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double new_width,
                               double new_height, std::string_view src_obj_no, std::int64_t contents) {
-    std::string t = std::to_string(number) + " 0 obj\r";
-    if (!annots.empty())
-        t += "<</Type /Page /Annots " + std::string(annots) + "/Parent ";
-    else
-        t += "<</Type /Page /Parent ";
-    t += std::to_string(parent) + " 0 R /MediaBox [0 0 " + f3(new_width) + " " + f3(new_height) + "]";
-    t += " /Resources <</XObject <<";
-    if (!src_obj_no.empty() && geometry::read_number(src_obj_no) != 0)
-        t += "/P" + std::string(src_obj_no) + " " + std::string(src_obj_no) + " 0 R ";
-    t += ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj\r";
-    return t;
+    return form_page_object(number, parent, annots, f3(new_width), f3(new_height), src_obj_no, contents);
 }
 
 std::string scale_content(const scale_page_geometry& g, std::string_view fill_col, std::string_view src_obj_no,
@@ -60,11 +51,6 @@ std::string scale_content(const scale_page_geometry& g, std::string_view fill_co
     t += "1 0 0 1 " + f3(g.x_shift) + " " + f3(g.y_shift) + " cm " + f3(g.x_scale) + " 0 0 " + f3(g.y_scale) +
          " 0 0 cm " + name;
     return t;
-}
-
-std::string content_stream_object(std::int64_t number, std::string_view content) {
-    return std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n" +
-           std::string(content) + "endstream\rendobj\r";
 }
 
 }  // namespace orvane

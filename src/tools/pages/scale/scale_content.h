@@ -12,8 +12,8 @@
 
 namespace orvane {
 
-// "N 0 obj" CR, the page dictionary, CR "endobj" CR. The source page's
-// /Annots value, when it has one, stands before /Parent.
+// The new page: its size in the three-decimal form, the form object of
+// source page `src_obj_no` as "/P<number>".
 std::string scale_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double new_width,
                               double new_height, std::string_view src_obj_no, std::int64_t contents);
 
@@ -21,9 +21,5 @@ std::string scale_page_object(std::int64_t number, std::int64_t parent, std::str
 // CMYK text of the fill bars.
 std::string scale_content(const scale_page_geometry& g, std::string_view fill_col, std::string_view src_obj_no,
                           double pg_width, double pg_height);
-
-// "N 0 obj" CR "<</Length L>>" CR "stream" CR LF content "endstream" CR
-// "endobj" CR: uncompressed.
-std::string content_stream_object(std::int64_t number, std::string_view content);
 
 }  // namespace orvane

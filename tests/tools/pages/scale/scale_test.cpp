@@ -16,6 +16,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/scale/scale_content.h"
 #include "tools/pages/scale/scale_engine.h"
 #include "tools/pages/scale/scale_geometry.h"
