@@ -30,6 +30,7 @@ struct page_step {
 // real work on every page, and its output's suffix.
 const page_step steps[] = {
     {"scale", "s_width~105|s_height~148|exact_size~1|fill_color_picker~1", "_scaled.pdf"},
+    {"resize", "as_bleed~1", "_bleed.pdf"},
 };
 
 int run_once(const page_step& step, const std::filesystem::path& in) {

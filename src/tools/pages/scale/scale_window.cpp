@@ -45,6 +45,12 @@ scale_window::scale_window(QWidget* parent, app_state& state)
     wire_controls();
 }
 
+scale_window::~scale_window() {
+    // The dialog's teardown moves the focus, and a length field formats its
+    // text when it loses it: nothing may reach a window already half gone.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 void scale_window::build_controls() {
     place_on_tab(0, action_button(), QRect(252, 420, 396, 78));
     place_on_tab(0, pdf_file(), QRect(349, 388, 299, 22));
