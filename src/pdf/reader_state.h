@@ -30,6 +30,10 @@ struct reader_options {
     // The action button names each step ("Analyzing PDF", "Reading Page
     // details", ...) and the progress bar moves.
     bool captions = true;
+    // The wording of two of those captions, which some windows spell their
+    // own way ("Analysing PDF", "Reading Page Resources").
+    std::string analyze_caption = "Analyzing PDF";
+    std::string resources_caption = "Reading Page Resource details";
     // One fresh object number per page (ccobj), for the page's form object.
     bool reserve_page_numbers = true;
     // Every page's box is read; off, the first page's box stands for all

@@ -3,6 +3,7 @@
 #include "tools/document/bookmarks/bookmarks_engine.h"
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
+#include "tools/pages/join/join_engine.h"
 #include "tools/pages/resize/resize_engine.h"
 #include "tools/pages/scale/scale_engine.h"
 
@@ -30,6 +31,10 @@ scripts::tool_registry builtin_tools() {
     });
     tools.add_frame_tool("resize", [](app_state& s) {
         auto t = make_resize_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_frame_tool("join", [](app_state& s) {
+        auto t = make_join_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
     return tools;

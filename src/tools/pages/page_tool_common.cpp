@@ -25,20 +25,27 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
     return carry;
 }
 
-std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
-                             std::string_view width, std::string_view height, std::string_view src,
-                             std::int64_t contents) {
+std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
+                              std::string_view width, std::string_view height, std::string_view xobjects,
+                              std::int64_t contents) {
     std::string t = std::to_string(number) + " 0 obj\r";
     if (!annots.empty())
         t += "<</Type /Page /Annots " + std::string(annots) + "/Parent ";
     else
         t += "<</Type /Page /Parent ";
     t += std::to_string(parent) + " 0 R /MediaBox [0 0 " + std::string(width) + " " + std::string(height) + "]";
-    t += " /Resources <</XObject <<";
-    if (!src.empty() && geometry::read_number(src) != 0)
-        t += "/P" + std::string(src) + " " + std::string(src) + " 0 R ";
+    t += " /Resources <</XObject <<" + std::string(xobjects);
     t += ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj\r";
     return t;
+}
+
+std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
+                             std::string_view width, std::string_view height, std::string_view src,
+                             std::int64_t contents) {
+    std::string xobjects;
+    if (!src.empty() && geometry::read_number(src) != 0)
+        xobjects = "/P" + std::string(src) + " " + std::string(src) + " 0 R ";
+    return forms_page_object(number, parent, annots, width, height, xobjects, contents);
 }
 
 std::string content_stream_object(std::int64_t number, std::string_view content) {

@@ -36,6 +36,12 @@ std::string form_page_object(std::int64_t number, std::int64_t parent, std::stri
                              std::string_view width, std::string_view height, std::string_view src,
                              std::int64_t contents);
 
+// The same with the /XObject entries given whole ("/P12 12 0 R /P15 15 0 R "),
+// for a page that draws several forms.
+std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
+                              std::string_view width, std::string_view height, std::string_view xobjects,
+                              std::int64_t contents);
+
 // "N 0 obj" CR "<</Length L>>" CR "stream" CR LF content "endstream" CR
 // "endobj" CR: uncompressed; L counts the content alone.
 std::string content_stream_object(std::int64_t number, std::string_view content);
