@@ -6,6 +6,7 @@
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/pages/join/join_window.h"
 #include "tools/pages/resize/resize_window.h"
 #include "tools/pages/scale/scale_window.h"
 #include "ui/tool_windows.h"
@@ -18,6 +19,7 @@ void register_windows() {
     ui::register_tool_window("bookmarks", ui::make_bookmarks_window);
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
+    ui::register_tool_window("join", ui::make_join_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);
     ui::register_tool_window("resize", ui::make_resize_window);
     ui::register_tool_window("scale", ui::make_scale_window);
