@@ -32,6 +32,7 @@ const page_step steps[] = {
     {"scale", "s_width~105|s_height~148|exact_size~1|fill_color_picker~1", "_scaled.pdf"},
     {"resize", "as_bleed~1", "_bleed.pdf"},
     {"join", "jpages~2|cut_marks~1|bleed~3", "_joined.pdf"},
+    {"split", "margin~10|desc~Job [page]", "_hsplit.pdf"},
 };
 
 int run_once(const page_step& step, const std::filesystem::path& in) {

@@ -6,6 +6,7 @@
 #include "tools/pages/join/join_engine.h"
 #include "tools/pages/resize/resize_engine.h"
 #include "tools/pages/scale/scale_engine.h"
+#include "tools/pages/split/split_engine.h"
 
 namespace orvane::tools {
 
@@ -35,6 +36,10 @@ scripts::tool_registry builtin_tools() {
     });
     tools.add_frame_tool("join", [](app_state& s) {
         auto t = make_join_engine(s);
+        return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
+    });
+    tools.add_frame_tool("split", [](app_state& s) {
+        auto t = make_split_engine(s);
         return scripts::frame_tool{std::move(t.description), std::move(t.engine)};
     });
     return tools;

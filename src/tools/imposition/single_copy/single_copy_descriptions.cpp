@@ -7,6 +7,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "pdf/fonts.h"
+#include "pdf/text_string.h"
 
 namespace orvane {
 
@@ -40,18 +41,6 @@ double description_text_rise(double size) {
     return size * ascent / (ascent + descent) * 25.4 / 72 + 1;
 }
 
-std::string description_string(std::string_view utf8) {
-    const std::string bytes = pdf::to_windows_1252(utf8);
-    std::string out = "(";
-    out.reserve(bytes.size() + 2);
-    for (char ch : bytes) {
-        if (ch == '\\' || ch == '(' || ch == ')') out += '\\';
-        out += ch;
-    }
-    out += ')';
-    return out;
-}
-
 double mark_text_width(std::string_view utf8, double size) {
     const auto& m = pdf::metrics_of(single_copy_mark_font);
     double sum = 0;
@@ -69,7 +58,7 @@ std::string plate_description(const single_copy_sheet_context& c, const single_c
     const double x = sheet_text::pt(c, c.l.osx / 2) - w / 2;
     // Wrapped so that the registration colour stays off the placed pages.
     return "q 1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + sheet_text::num(x) + " " +
-           geometry::spoints(-p.pl_o / 2, c.u()) + " Td " + description_string(t) + "Tj ET Q\r";
+           geometry::spoints(-p.pl_o / 2, c.u()) + " Td " + pdf::winansi_literal(t) + "Tj ET Q\r";
 }
 
 std::string job_description(const single_copy_sheet_context& c, const single_copy_side& side) {
@@ -81,7 +70,7 @@ std::string job_description(const single_copy_sheet_context& c, const single_cop
     const double x = sheet_text::sp(c, c.l.osx - c.l.plm + g);
     const double y = sheet_text::sp(c, sheet_text::u_mm(c, 2) + c.l.pbm);
     return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r1 1 1 1 k BT /Tpage " + size +
-           " Tf 0 Tc 0 Tw 0 0 Td " + description_string(t) + "Tj ET Q\r";
+           " Tf 0 Tc 0 Tw 0 0 Td " + pdf::winansi_literal(t) + "Tj ET Q\r";
 }
 
 }  // namespace orvane

@@ -31,10 +31,6 @@ std::string expand_description(std::string_view text, const description_fields& 
 // millimetres.
 double description_text_rise(double size);
 
-// A text as a literal string operand, brackets included: Windows-1252 bytes
-// (a character it lacks is "?") with "\", "(" and ")" escaped.
-std::string description_string(std::string_view utf8);
-
 // Width in points (two decimals) of a text in the mark font at `size`.
 double mark_text_width(std::string_view utf8, double size);
 
