@@ -9,6 +9,7 @@
 #include "tools/pages/join/join_window.h"
 #include "tools/pages/resize/resize_window.h"
 #include "tools/pages/scale/scale_window.h"
+#include "tools/pages/split/split_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -24,6 +25,7 @@ void register_windows() {
     ui::register_tool_window("resize", ui::make_resize_window);
     ui::register_tool_window("scale", ui::make_scale_window);
     ui::register_tool_window("script", ui::make_scripts_window);
+    ui::register_tool_window("split", ui::make_split_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
 }
 
