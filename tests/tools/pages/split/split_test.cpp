@@ -2,6 +2,7 @@
 // directions, part pages and their placement, the slug line with its tags,
 // the editing rules and settings line, the data file, and whole files
 // checked with qpdf, pdfinfo, pdftotext and pdftoppm.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -352,6 +353,34 @@ TEST(split_engine, numbering_cover_and_deleted_pages) {
     EXPECT_EQ(bytes.find("\r" + std::to_string(b.page_numbers()[0]) + " 0 obj"), std::string::npos);
     EXPECT_NE(bytes.find("\r" + std::to_string(b.page_numbers()[1]) + " 0 obj\r<</Type /XObject"),
               std::string::npos);
+}
+
+TEST(split_engine, numbering_of_the_output) {
+    test::pdf_builder b;
+    for (int i = 0; i < 2; ++i) b.add_page({});
+    const std::string pdf = b.build();
+    const auto size_at = pdf.find("/Size ");
+    ASSERT_NE(size_at, std::string::npos);
+    const int highest = std::stoi(pdf.substr(size_at + 6)) - 1;
+    const int l = highest + 2;  // one number kept per page
+    test::temp_folder dir;
+    split_result r;
+    split_file(r, dir.path(), pdf, "cover~1");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const std::string bytes = test::read_bytes(r.out);
+    auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    // The font at L, L + 1, L + 2; the tree at L + 4; four part pages from
+    // L + 5, the first written standing last with a cover.
+    EXPECT_NE(bytes.find("\r" + std::to_string(l) + " 0 obj"), std::string::npos);
+    EXPECT_NE(bytes.find(std::to_string(l + 4) + " 0 obj\r<</Type /Pages /Count 4 /Kids [" + ref(l + 7) + " " +
+                         ref(l + 9) + " " + ref(l + 11) + " " + ref(l + 5) + "]>>"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 13) + "\n"), std::string::npos);
+    // L + 3 stays free.
+    const auto table = bytes.substr(bytes.find("xref\r"));
+    const std::size_t entry = table.find('\n') + 1 + 20 * static_cast<std::size_t>(l + 3);
+    EXPECT_EQ(table.substr(entry, 20), "0000000000 00000 f \r");
 }
 
 TEST(split_engine, refusals_and_replay) {
