@@ -37,14 +37,15 @@ const page_step steps[] = {
 
 int run_once(const page_step& step, const std::filesystem::path& in) {
     bench::bench_user_port user(false);
-    const auto run = orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), step.word, step.line, {in}, user);
+    const auto run =
+        orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), step.word, step.line, {in}, user);
     if (!run.error.empty() || run.reports.size() != 1) return 2;
     return run.reports[0].ok ? 0 : 1;
 }
 
 void report(const std::string& what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what.c_str(), r.ms, r.peak_kb / 1024,
-                r.status, bench::megabytes(out));
+    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what.c_str(), r.ms,
+                r.peak_kb / 1024, r.status, bench::megabytes(out));
 }
 
 }  // namespace
@@ -62,13 +63,14 @@ int main(int argc, char** argv) {
     std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
     for (const auto& step : steps) {
         const auto out = folder / (std::string("in") + step.suffix);
-        report(std::string("read + ") + step.word, bench::run_in_child([&] { return run_once(step, in); }), out);
+        report(std::string("read + ") + step.word, bench::run_in_child([&] { return run_once(step, in); }),
+               out);
         const auto check = bench::run({"qpdf", "--check", out.string()});
         std::printf("qpdf --check of the %s output: exit %d\n", step.word, check.status);
     }
     const auto copied = folder / "qpdf.pdf";
-    report("qpdf --pages in 1-z", bench::run({"qpdf", in.string(), "--pages", in.string(), "1-z", "--", copied.string()}),
-           copied);
+    report("qpdf --pages in 1-z",
+           bench::run({"qpdf", in.string(), "--pages", in.string(), "1-z", "--", copied.string()}), copied);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -158,8 +158,10 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     state.page_dim.clear();
     const reader_options& o = state.options;
     if (o.captions) {
-        user.set_caption("Reading Page sizes");
-        user.repaint();
+        if (o.page_sizes_caption) {
+            user.set_caption("Reading Page sizes");
+            user.repaint();
+        }
         user.set_progress_maximum(static_cast<int>(std::max<std::size_t>(found.size(), 1) - 1));
         user.set_progress_value(0);
         user.set_progress_visible(true);

@@ -34,6 +34,9 @@ struct reader_options {
     // own way ("Analysing PDF", "Reading Page Resources").
     std::string analyze_caption = "Analyzing PDF";
     std::string resources_caption = "Reading Page Resource details";
+    // The page-tree walk names its step ("Reading Page sizes"); off, the
+    // caption of the step before stays.
+    bool page_sizes_caption = true;
     // One fresh object number per page (ccobj), for the page's form object.
     bool reserve_page_numbers = true;
     // Every page's box is read; off, the first page's box stands for all

@@ -11,7 +11,8 @@ void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_vi
 
 std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
                                                       bool ignore_bookmarks, pdf::page_mapping mapping,
-                                                      pdf::link_options links, pdf::copy_writer_options& options) {
+                                                      pdf::link_options links,
+                                                      pdf::copy_writer_options& options) {
     auto carry = std::make_unique<pdf::carry_over>(state, user);
     if (!ignore_bookmarks) {
         carry->get_dests(true);
@@ -33,7 +34,8 @@ std::string forms_page_object(std::int64_t number, std::int64_t parent, std::str
         t += "<</Type /Page /Annots " + std::string(annots) + "/Parent ";
     else
         t += "<</Type /Page /Parent ";
-    t += std::to_string(parent) + " 0 R /MediaBox [0 0 " + std::string(width) + " " + std::string(height) + "]";
+    t += std::to_string(parent) + " 0 R /MediaBox [0 0 " + std::string(width) + " " + std::string(height) +
+         "]";
     t += " /Resources <</XObject <<" + std::string(xobjects);
     t += ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj\r";
     return t;

@@ -25,7 +25,8 @@ void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_vi
 // set, and the writer's copy hooked to it. It must outlive write_copy.
 std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
                                                       bool ignore_bookmarks, pdf::page_mapping mapping,
-                                                      pdf::link_options links, pdf::copy_writer_options& options);
+                                                      pdf::link_options links,
+                                                      pdf::copy_writer_options& options);
 
 // A new page that draws one source page's form object: "N 0 obj" CR, the
 // dictionary on one line, CR "endobj" CR. The source page's /Annots value,

@@ -120,8 +120,9 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = "Writing Objects";
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
-    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
-                                            pdf::page_mapping::sheets(grouping.ipage, new_pages), {}, options);
+    const auto carry =
+        page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
+                             pdf::page_mapping::sheets(grouping.ipage, new_pages), {}, options);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::string kids;
@@ -144,7 +145,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
                     e.height = c.last_form.height;
                 } else {
                     const auto it = index.find(entry);
-                    const auto box = it == index.end() ? std::nullopt : pdf::read_box(reader_.page_dim[it->second]);
+                    const auto box =
+                        it == index.end() ? std::nullopt : pdf::read_box(reader_.page_dim[it->second]);
                     if (box) {
                         e.width = box->width;
                         e.height = box->height;
@@ -158,7 +160,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             std::vector<std::string> extra;
             const std::string& oe = i % 2 == 0 ? second_last : last;
             if (selected) {
-                if (s.template_bg || s.template_f || s.constant_start || s.constant_end) extra.push_back(last);
+                if (s.template_bg || s.template_f || s.constant_start || s.constant_end)
+                    extra.push_back(last);
                 if (s.template_oe || s.template_oe_f) extra.push_back(oe);
                 if (s.template_bg) p.back_template = last;
                 if (s.template_oe) p.back_template_oe = oe;
@@ -167,9 +170,10 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             }
             const auto [w, h] = join_page_size(p);
             const std::int64_t number = tree + 1 + 2 * static_cast<std::int64_t>(i);
-            write_text_object(c.out, number,
-                              forms_page_object(number, tree, annots, geometry::default_number(w),
-                                                geometry::default_number(h), join_xobjects(p, extra), number + 1));
+            write_text_object(
+                c.out, number,
+                forms_page_object(number, tree, annots, geometry::default_number(w),
+                                  geometry::default_number(h), join_xobjects(p, extra), number + 1));
             write_text_object(c.out, number + 1, content_stream_object(number + 1, join_content(p)));
         }
         return std::nullopt;

@@ -88,7 +88,8 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
                 if (item.empty()) break;
                 const double number = std::trunc(geometry::read_number(item));
                 if (!(number >= 1 && number <= static_cast<double>(n))) {
-                    r.message = "Page " + item + " is not a page of this file (1 to " + std::to_string(n) + ").";
+                    r.message =
+                        "Page " + item + " is not a page of this file (1 to " + std::to_string(n) + ").";
                     return r;
                 }
                 entries.push_back(page(static_cast<std::int64_t>(number)));
@@ -113,7 +114,8 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
     plain_count(r.jpages, value);
     const double count_value = std::trunc(value);
     if (!(count_value >= 1) || count_value > static_cast<double>(base::limits::max_user_count)) {
-        r.message = "Pages to join must be a number from 1 to " + std::to_string(base::limits::max_user_count) + ".";
+        r.message =
+            "Pages to join must be a number from 1 to " + std::to_string(base::limits::max_user_count) + ".";
         return r;
     }
     const auto count = static_cast<std::int64_t>(count_value);

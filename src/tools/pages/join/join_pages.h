@@ -22,7 +22,7 @@ struct join_page {
     join_layout layout = join_layout::horizontal;
     double gutter = 0;  // points
     bool cut_marks = false;
-    double bleed = 0;   // points
+    double bleed = 0;  // points
     // Template pages drawn at every step (page number texts; empty: none).
     std::string back_template, back_template_oe;
     std::string front_template, front_template_oe;

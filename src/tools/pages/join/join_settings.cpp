@@ -144,24 +144,37 @@ std::pair<std::string, std::string> join_order_captions(join_layout layout) {
     }
 }
 
-void join_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
+void join_form::apply_line(std::string_view line,
+                           const std::function<std::string(std::string_view)>& decode) {
     const auto parsed = base::settings_line::parse(line);
     for (const auto& item : parsed.items()) {
         const std::string value = decode ? decode(item.value) : item.value;
         const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
         const bool flag = base::true_false(value);
-        if (key("jpages")) set_jpages(value);
-        else if (key("left_right")) set_left_right(flag);
-        else if (key("right_left")) set_right_left(flag);
-        else if (key("facing")) set_facing(flag);
-        else if (key("cover")) set_cover(flag);
-        else if (key("constant_start")) set_constant_start(flag);
-        else if (key("constant_end")) set_constant_end(flag);
-        else if (key("template_oe")) set_template_oe(flag);
-        else if (key("template_oe_f")) set_template_oe_f(flag);
-        else if (key("template")) set_template(flag);
-        else if (key("template_f")) set_template_f(flag);
-        else if (key("mpages")) set_mpages(value);
+        if (key("jpages"))
+            set_jpages(value);
+        else if (key("left_right"))
+            set_left_right(flag);
+        else if (key("right_left"))
+            set_right_left(flag);
+        else if (key("facing"))
+            set_facing(flag);
+        else if (key("cover"))
+            set_cover(flag);
+        else if (key("constant_start"))
+            set_constant_start(flag);
+        else if (key("constant_end"))
+            set_constant_end(flag);
+        else if (key("template_oe"))
+            set_template_oe(flag);
+        else if (key("template_oe_f"))
+            set_template_oe_f(flag);
+        else if (key("template"))
+            set_template(flag);
+        else if (key("template_f"))
+            set_template_f(flag);
+        else if (key("mpages"))
+            set_mpages(value);
         else if (key("hor_ver")) {
             std::string_view rest = value;
             for (int member = 0; member < 3; ++member) {
@@ -170,9 +183,12 @@ void join_form::apply_line(std::string_view line, const std::function<std::strin
                 if (comma == std::string_view::npos) break;
                 rest.remove_prefix(comma + 1);
             }
-        } else if (key("gutter")) set_gutter(value);
-        else if (key("bleed")) set_bleed(value);
-        else if (key("cut_marks")) set_cut_marks(flag);
+        } else if (key("gutter"))
+            set_gutter(value);
+        else if (key("bleed"))
+            set_bleed(value);
+        else if (key("cut_marks"))
+            set_cut_marks(flag);
     }
 }
 

@@ -16,21 +16,21 @@ namespace orvane {
 enum class join_layout { horizontal = 0, vertical = 1, merge = 2 };
 
 struct join_settings {
-    std::string jpages;            // a count, or groups of page numbers
-    bool left_right = false;       // two pages a sheet, in alternating order
+    std::string jpages;       // a count, or groups of page numbers
+    bool left_right = false;  // two pages a sheet, in alternating order
     bool right_left = false;
-    bool facing = false;           // "Facing Pages"
-    bool cover = false;            // "Cover included"
-    bool constant_start = false;   // "Join last page before each page"
-    bool constant_end = false;     // "Join last page after each page"
-    bool template_oe = false;      // "Merge last two pages as background (Odd / Even)"
-    bool template_oe_f = false;    // ... "as foreground"
-    bool template_bg = false;      // "Merge last page as background" (key "template")
-    bool template_f = false;       // ... "as foreground"
-    std::string mpages;            // the joined pages the last page is merged with
+    bool facing = false;          // "Facing Pages"
+    bool cover = false;           // "Cover included"
+    bool constant_start = false;  // "Join last page before each page"
+    bool constant_end = false;    // "Join last page after each page"
+    bool template_oe = false;     // "Merge last two pages as background (Odd / Even)"
+    bool template_oe_f = false;   // ... "as foreground"
+    bool template_bg = false;     // "Merge last page as background" (key "template")
+    bool template_f = false;      // ... "as foreground"
+    std::string mpages;           // the joined pages the last page is merged with
     join_layout hor_ver = join_layout::horizontal;
-    std::string gutter = "0";      // preferred unit
-    std::string bleed = "0";       // preferred unit
+    std::string gutter = "0";  // preferred unit
+    std::string bleed = "0";   // preferred unit
     bool cut_marks = false;
 
     // What the window shows; the settings line carries none of it.

@@ -45,7 +45,9 @@ join_window::~join_window() {
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
-QCheckBox* join_window::box(const char* name) const { return findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QCheckBox* join_window::box(const char* name) const {
+    return findChild<QCheckBox*>(QString::fromLatin1(name));
+}
 
 void join_window::build_controls() {
     place_on_tab(0, action_button(), QRect(252, 431, 396, 78));
@@ -95,9 +97,10 @@ void join_window::build_controls() {
         hor_ver_[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromUtf8(layouts[i]));
         place(hor_ver_[static_cast<std::size_t>(i)], "hor_ver", layout_places[i]);
     }
-    auto* hint = label("e.g 3 for every 3 pages or 1,3,4 for joining pages 1,3 && 4 or 1,2,3;4,5,6 for joining "
-                       "pages 1,2 && 3 and 4,5 && 6 or blank for joining all pages",
-                       "Label21", QRect(74, 134, 752, 20), Qt::AlignHCenter, 10);
+    auto* hint = label(
+        "e.g 3 for every 3 pages or 1,3,4 for joining pages 1,3 && 4 or 1,2,3;4,5,6 for joining "
+        "pages 1,2 && 3 and 4,5 && 6 or blank for joining all pages",
+        "Label21", QRect(74, 134, 752, 20), Qt::AlignHCenter, 10);
     hint->setText(hint->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
     cut_marks_ = check("Cut Marks", "cut_marks", QRect(468, 370, 100, 20));
     gutter_ = length("gutter", QRect(394, 345, 40, 22));
@@ -114,7 +117,8 @@ void join_window::build_controls() {
                              Qt::AlignLeft, 10);
     template_row_[2] = label("or 1,5-10,20", "Label26", QRect(591, 304, 215, 20), Qt::AlignLeft, 10);
     template_f_ = check("as foreground", "template_f", QRect(568, 260, 115, 20));
-    template_oe_ = check("Merge last two pages as background (Odd / Even)", "template_oe", QRect(346, 235, 340, 20));
+    template_oe_ =
+        check("Merge last two pages as background (Odd / Even)", "template_oe", QRect(346, 235, 340, 20));
     template_oe_f_ = check("as foreground", "template_oe_f", QRect(683, 235, 115, 20));
     // The page-order boxes are reached only by a replayed settings line.
     right_left_ = check("Right & Left", "right_left", QRect(671, 108, 107, 20));
@@ -136,7 +140,8 @@ void join_window::change(const std::function<void(join_form&)>& apply) {
 
 void join_window::wire_controls() {
     auto on_tick = [this](QCheckBox* b, void (join_form::*set)(bool)) {
-        connect(b, &QCheckBox::toggled, this, [this, set](bool on) { change([&](join_form& f) { (f.*set)(on); }); });
+        connect(b, &QCheckBox::toggled, this,
+                [this, set](bool on) { change([&](join_form& f) { (f.*set)(on); }); });
     };
     on_tick(facing_, &join_form::set_facing);
     on_tick(cover_, &join_form::set_cover);

@@ -4,10 +4,11 @@
 // Every change goes to the engine's interlocks; the window then shows the
 // settings as they left them.
 
-#include <QDialog>
 #include <array>
 #include <functional>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/join/join_engine.h"
@@ -53,7 +54,8 @@ private:
     page_list* mpages_ = nullptr;
     measure *gutter_ = nullptr, *bleed_ = nullptr;
     QCheckBox *facing_ = nullptr, *cover_ = nullptr, *constant_start_ = nullptr, *constant_end_ = nullptr;
-    QCheckBox *template_ = nullptr, *template_f_ = nullptr, *template_oe_ = nullptr, *template_oe_f_ = nullptr;
+    QCheckBox *template_ = nullptr, *template_f_ = nullptr, *template_oe_ = nullptr,
+              *template_oe_f_ = nullptr;
     QCheckBox *left_right_ = nullptr, *right_left_ = nullptr, *cut_marks_ = nullptr;
     std::array<QLabel*, 3> template_row_{};
     std::array<QRadioButton*, 3> hor_ver_{};

@@ -4,8 +4,8 @@
 
 namespace orvane {
 
-std::string resize_content(const resize_page_geometry& g, const resize_drawing& d, std::string_view src_obj_no,
-                           double pg_width, double pg_height) {
+std::string resize_content(const resize_page_geometry& g, const resize_drawing& d,
+                           std::string_view src_obj_no, double pg_width, double pg_height) {
     const auto f3 = [](double v) { return geometry::fixed_number(v, 3); };
     const std::string form = "/P" + std::string(src_obj_no) + " Do";
     const std::string& w = g.width_text;

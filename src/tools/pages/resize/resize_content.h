@@ -12,13 +12,13 @@
 namespace orvane {
 
 struct resize_drawing {
-    bool fill = false;   // every fill row but White paints the margins
+    bool fill = false;  // every fill row but White paints the margins
     std::string fill_col;
     bool bleed = false;  // "Extend as Bleed"
 };
 
 // Every line ended by CR.
-std::string resize_content(const resize_page_geometry& g, const resize_drawing& d, std::string_view src_obj_no,
-                           double pg_width, double pg_height);
+std::string resize_content(const resize_page_geometry& g, const resize_drawing& d,
+                           std::string_view src_obj_no, double pg_width, double pg_height);
 
 }  // namespace orvane

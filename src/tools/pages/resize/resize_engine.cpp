@@ -42,6 +42,7 @@ pdf::reader_options resize_reader_options() {
     o.size_min_start = 999999.0;
     // Every object the file lacks is reported, catalog entries included.
     o.filter_missing_by_catalog = false;
+    o.page_sizes_caption = false;
     return o;
 }
 
@@ -106,7 +107,8 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     for (std::size_t k = 0; k < n; ++k) {
         const auto box = pdf::read_box(reader_.page_dim[k]);
         if (!box || !positive(box->width) || !positive(box->height)) {
-            user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not resized.");
+            user.message("Page " + std::to_string(k + 1) +
+                         " has no width or height: the file is not resized.");
             return outcome;
         }
         boxes[k] = *box;
@@ -151,9 +153,10 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
             write_text_object(c.out, page_number,
                               form_page_object(page_number, tree, annots, g.width_text, g.height_text, src,
                                                page_number + 1));
-            write_text_object(c.out, page_number + 1,
-                              content_stream_object(page_number + 1, resize_content(g, drawing, src, boxes[k].width,
-                                                                                     boxes[k].height)));
+            write_text_object(
+                c.out, page_number + 1,
+                content_stream_object(page_number + 1,
+                                      resize_content(g, drawing, src, boxes[k].width, boxes[k].height)));
         }
         return std::nullopt;
     };

@@ -22,8 +22,8 @@ void set_offsets(resize_page_geometry& g, double x, double y) {
 
 }  // namespace
 
-resize_run start_resize_run(const resize_settings& s, geometry::unit u, std::int64_t page_count, double max_wd,
-                            double max_ht, double min_wd, double min_ht) {
+resize_run start_resize_run(const resize_settings& s, geometry::unit u, std::int64_t page_count,
+                            double max_wd, double max_ht, double min_wd, double min_ht) {
     resize_run run;
     run.settings = s;
     run.unit = u;
@@ -47,7 +47,8 @@ bool resize_page_treated(const resize_run& run, std::size_t index) {
     return false;
 }
 
-resize_page_geometry resize_page(const resize_run& run, std::size_t index, double pg_width, double pg_height) {
+resize_page_geometry resize_page(const resize_run& run, std::size_t index, double pg_width,
+                                 double pg_height) {
     const resize_settings& s = run.settings;
     const geometry::unit u = run.unit;
     resize_page_geometry g;
@@ -57,7 +58,8 @@ resize_page_geometry resize_page(const resize_run& run, std::size_t index, doubl
     if (g.treated) {
         switch (s.mode()) {
             case resize_mode::margins: {
-                const double l = number(s.leftm), r = number(s.rightm), t = number(s.topm), b = number(s.bottomm);
+                const double l = number(s.leftm), r = number(s.rightm), t = number(s.topm),
+                             b = number(s.bottomm);
                 // Each pair is added in the preferred unit and rounded once.
                 g.new_width = pg_width + number(signed_points(r + l, u));
                 g.new_height = pg_height + number(signed_points(b + t, u));

@@ -29,8 +29,8 @@ struct resize_run {
     double max_wd = 0, max_ht = 0, min_wd = 0, min_ht = 0;
 };
 
-resize_run start_resize_run(const resize_settings& s, geometry::unit u, std::int64_t page_count, double max_wd,
-                            double max_ht, double min_wd, double min_ht);
+resize_run start_resize_run(const resize_settings& s, geometry::unit u, std::int64_t page_count,
+                            double max_wd, double max_ht, double min_wd, double min_ht);
 
 bool resize_page_treated(const resize_run& run, std::size_t index);
 

@@ -14,7 +14,8 @@ namespace orvane {
 namespace {
 
 std::string row_color(int row) {
-    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row) return {};
+    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row)
+        return {};
     return std::string(geometry::color_row_cmyk(row));
 }
 
@@ -60,7 +61,8 @@ crop_margins parse_crop_line(std::string_view line) {
     return m;
 }
 
-resize_form::resize_form(resize_settings& s, geometry::unit u, resize_ports p) : s_(s), unit_(u), ports_(std::move(p)) {
+resize_form::resize_form(resize_settings& s, geometry::unit u, resize_ports p)
+    : s_(s), unit_(u), ports_(std::move(p)) {
     if (!ports_.color_value) ports_.color_value = row_color;
 }
 
@@ -169,8 +171,8 @@ void resize_form::set_crop(bool ticked) {
 }
 
 void resize_form::copy_margin(margin from) {
-    const std::string text = from == margin::top ? s_.topm
-                             : from == margin::left ? s_.leftm
+    const std::string text = from == margin::top     ? s_.topm
+                             : from == margin::left  ? s_.leftm
                              : from == margin::right ? s_.rightm
                                                      : s_.bottomm;
     if (from != margin::top) s_.topm = text;
@@ -201,28 +203,42 @@ void resize_form::set_pg_no(std::string text) {
     s_.pg_no = std::move(text);
 }
 
-void resize_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
+void resize_form::apply_line(std::string_view line,
+                             const std::function<std::string(std::string_view)>& decode) {
     const auto parsed = base::settings_line::parse(line);
     for (const auto& item : parsed.items()) {
         const std::string value = decode ? decode(item.value) : item.value;
         const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
         const bool flag = base::true_false(value);
-        if (key("as_bleed")) set_as_bleed(flag);
-        else if (key("set_size")) set_set_size(flag);
-        else if (key("max")) set_max(flag);
-        else if (key("min")) set_min(flag);
-        else if (key("topm")) set_topm(value);
-        else if (key("leftm")) set_leftm(value);
-        else if (key("rightm")) set_rightm(value);
-        else if (key("bottomm")) set_bottomm(value);
+        if (key("as_bleed"))
+            set_as_bleed(flag);
+        else if (key("set_size"))
+            set_set_size(flag);
+        else if (key("max"))
+            set_max(flag);
+        else if (key("min"))
+            set_min(flag);
+        else if (key("topm"))
+            set_topm(value);
+        else if (key("leftm"))
+            set_leftm(value);
+        else if (key("rightm"))
+            set_rightm(value);
+        else if (key("bottomm"))
+            set_bottomm(value);
         else if (key("fill_color_picker")) {
             const double row = std::trunc(geometry::read_number(value));
             // A row the popup does not have is left alone.
-            if (row >= 0 && row < static_cast<double>(geometry::color_rows.size())) set_fill_row(static_cast<int>(row));
-        } else if (key("fill_col")) set_fill_col(value);
-        else if (key("anchor")) apply_radio(value, 9, [this](int m) { set_anchor(m); });
-        else if (key("sides")) apply_radio(value, 4, [this](int m) { set_sides(static_cast<resize_sides>(m)); });
-        else if (key("pg_no")) set_pg_no(value);
+            if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
+                set_fill_row(static_cast<int>(row));
+        } else if (key("fill_col"))
+            set_fill_col(value);
+        else if (key("anchor"))
+            apply_radio(value, 9, [this](int m) { set_anchor(m); });
+        else if (key("sides"))
+            apply_radio(value, 4, [this](int m) { set_sides(static_cast<resize_sides>(m)); });
+        else if (key("pg_no"))
+            set_pg_no(value);
     }
 }
 

@@ -26,11 +26,11 @@ enum class resize_sides { odd = 0, even = 1, all = 2, selected = 3 };
 enum class resize_mode { margins = 0, typed = 1, largest = 2, smallest = 3 };
 
 struct resize_settings {
-    bool as_bleed = false;   // "Extend as Bleed"
-    bool set_size = false;   // "Set Size"
-    bool max = false;        // "Maximum"
-    bool min = false;        // "Minimum"
-    bool crop_size = false;  // "Crop Size": hidden and disabled in the window
+    bool as_bleed = false;                     // "Extend as Bleed"
+    bool set_size = false;                     // "Set Size"
+    bool max = false;                          // "Maximum"
+    bool min = false;                          // "Minimum"
+    bool crop_size = false;                    // "Crop Size": hidden and disabled in the window
     std::string topm, leftm, rightm, bottomm;  // margins; leftm and rightm are the size under Set Size
     int fill_color_picker = 0;
     std::string fill_col = "0 0 0 1";
@@ -39,8 +39,8 @@ struct resize_settings {
     std::string pg_no;
 
     // What the window shows; the settings line carries none of it.
-    bool size_layout = false;    // Width/Height captions, anchors, Maximum and Minimum shown
-    bool sizes_enabled = true;   // leftm and rightm; false under Maximum or Minimum
+    bool size_layout = false;   // Width/Height captions, anchors, Maximum and Minimum shown
+    bool sizes_enabled = true;  // leftm and rightm; false under Maximum or Minimum
     bool fill_shown = true;
     bool pg_no_shown = true;
 

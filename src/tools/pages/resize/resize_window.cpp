@@ -145,14 +145,16 @@ void resize_window::change(const std::function<void(resize_form&)>& apply) {
 
 void resize_window::wire_controls() {
     auto on_tick = [this](QCheckBox* b, void (resize_form::*set)(bool)) {
-        connect(b, &QCheckBox::toggled, this, [this, set](bool on) { change([&](resize_form& f) { (f.*set)(on); }); });
+        connect(b, &QCheckBox::toggled, this,
+                [this, set](bool on) { change([&](resize_form& f) { (f.*set)(on); }); });
     };
     on_tick(as_bleed_, &resize_form::set_as_bleed);
     on_tick(set_size_, &resize_form::set_set_size);
     on_tick(max_, &resize_form::set_max);
     on_tick(min_, &resize_form::set_min);
     on_tick(crop_size_, &resize_form::set_crop);
-    auto on_length = [this](measure_n* field, void (resize_form::*set)(std::string), resize_form::margin which) {
+    auto on_length = [this](measure_n* field, void (resize_form::*set)(std::string),
+                            resize_form::margin which) {
         connect(field, &reporting_line_edit::value_changed, this,
                 [this, set](const QString& t) { change([&](resize_form& f) { (f.*set)(from_qt(t)); }); });
         connect(field, &QLineEdit::returnPressed, this,
@@ -204,7 +206,8 @@ void resize_window::show_form() {
     if (fill_picker_->currentIndex() != s.fill_color_picker)
         fill_picker_->select_row(s.fill_color_picker, change_report::silent);
     fill_col_->setText(to_qt(s.fill_col));
-    for (int i = 0; i < 4; ++i) show_choice(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
+    for (int i = 0; i < 4; ++i)
+        show_choice(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
     for (int i = 0; i < 9; ++i) show_choice(anchors_[static_cast<std::size_t>(i)], s.anchor == i);
     const bool size = s.size_layout;
     label_top_->setVisible(!size);

@@ -5,10 +5,11 @@
 // to the engine's interlocks; the window then shows the settings as they
 // left them.
 
-#include <QDialog>
 #include <array>
 #include <functional>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/resize/resize_engine.h"
@@ -61,7 +62,8 @@ private:
     void change(const std::function<void(resize_form&)>& apply);
 
     measure_n *topm_ = nullptr, *leftm_ = nullptr, *rightm_ = nullptr, *bottomm_ = nullptr;
-    QCheckBox *as_bleed_ = nullptr, *set_size_ = nullptr, *max_ = nullptr, *min_ = nullptr, *crop_size_ = nullptr;
+    QCheckBox *as_bleed_ = nullptr, *set_size_ = nullptr, *max_ = nullptr, *min_ = nullptr,
+              *crop_size_ = nullptr;
     color_picker* fill_picker_ = nullptr;
     QLineEdit* fill_col_ = nullptr;
     QLabel *fill_label_ = nullptr, *label_top_ = nullptr, *label_bottom_ = nullptr, *label_left_ = nullptr;

@@ -116,7 +116,8 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
     for (std::size_t k = 0; k < n; ++k) {
         const auto box = pdf::read_box(reader_.page_dim[k]);
         if (!box || !positive(box->width) || !positive(box->height)) {
-            user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not scaled.");
+            user.message("Page " + std::to_string(k + 1) +
+                         " has no width or height: the file is not scaled.");
             return outcome;
         }
         boxes[k] = *box;
@@ -124,12 +125,14 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
         pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box->width, box->height);
         const auto& g = pages[k];
         if (!positive(g.new_width) || !positive(g.new_height)) {
-            user.message("Page " + std::to_string(k + 1) + " would have no width or height: the file is not scaled.");
+            user.message("Page " + std::to_string(k + 1) +
+                         " would have no width or height: the file is not scaled.");
             return outcome;
         }
         if (g.treated && g.drawing == scale_drawing::repeat && g.copies > base::limits::max_user_count) {
-            user.message("Repeat to size would need more than " + std::to_string(base::limits::max_user_count) +
-                         " copies of page " + std::to_string(k + 1) + ": the file is not scaled.");
+            user.message("Repeat to size would need more than " +
+                         std::to_string(base::limits::max_user_count) + " copies of page " +
+                         std::to_string(k + 1) + ": the file is not scaled.");
             return outcome;
         }
         links.per_page[k] = page_link(g, *box);
@@ -161,9 +164,10 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
             write_text_object(c.out, page_number,
                               scale_page_object(page_number, tree, annots, g.new_width, g.new_height, src,
                                                 page_number + 1));
-            write_text_object(c.out, page_number + 1,
-                              content_stream_object(page_number + 1, scale_content(g, fill_col, src, boxes[k].width,
-                                                                                    boxes[k].height)));
+            write_text_object(
+                c.out, page_number + 1,
+                content_stream_object(page_number + 1,
+                                      scale_content(g, fill_col, src, boxes[k].width, boxes[k].height)));
         }
         return std::nullopt;
     };

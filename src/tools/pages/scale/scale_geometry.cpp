@@ -19,7 +19,8 @@ double target_points(std::string_view text, geometry::unit u) {
 // A percentage of a page length as the field would show it: the length in
 // the preferred unit with two decimals.
 std::string percent_text(std::string_view percent, double page_length, geometry::unit u) {
-    return geometry::fixed_number(geometry::pref_units(geometry::read_number(percent) * page_length / 100, u), 2);
+    return geometry::fixed_number(geometry::pref_units(geometry::read_number(percent) * page_length / 100, u),
+                                  2);
 }
 
 }  // namespace
@@ -71,7 +72,8 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
         return g;
     }
     // A percentage run turns each page's percentage into a length of its own.
-    const std::string width_text = s.percentage && !s.s_width.empty() ? percent_text(s.s_width, pg_width, u) : s.s_width;
+    const std::string width_text =
+        s.percentage && !s.s_width.empty() ? percent_text(s.s_width, pg_width, u) : s.s_width;
     const std::string height_text =
         s.percentage && !s.s_height.empty() ? percent_text(s.s_height, pg_height, u) : s.s_height;
     const double w = geometry::read_number(s.s_width);
@@ -133,7 +135,8 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
         g.new_height = g.along_width ? pg_height : th;
         g.drawing = scale_drawing::repeat;
         const double copies = std::ceil(g.along_width ? tw / pg_width : th / pg_height);
-        g.copies = std::isfinite(copies) && copies > 0 ? static_cast<std::int64_t>(std::min(copies, 9.0e15)) : 0;
+        g.copies =
+            std::isfinite(copies) && copies > 0 ? static_cast<std::int64_t>(std::min(copies, 9.0e15)) : 0;
         return g;
     }
     if (!s.exact_size && !s.crop_size) {
@@ -150,7 +153,8 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
     return g;
 }
 
-std::optional<scale_factors> scale_factor(std::string_view first_box, const scale_settings& s, geometry::unit u) {
+std::optional<scale_factors> scale_factor(std::string_view first_box, const scale_settings& s,
+                                          geometry::unit u) {
     const auto box = pdf::read_box(first_box);
     if (!box || !(box->width > 0) || !(box->height > 0)) return std::nullopt;
     scale_run run;

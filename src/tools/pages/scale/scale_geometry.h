@@ -63,6 +63,7 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
 struct scale_factors {
     double csfh = 0, csfv = 0, cshh = 0, cshv = 0;
 };
-std::optional<scale_factors> scale_factor(std::string_view first_box, const scale_settings& s, geometry::unit u);
+std::optional<scale_factors> scale_factor(std::string_view first_box, const scale_settings& s,
+                                          geometry::unit u);
 
 }  // namespace orvane

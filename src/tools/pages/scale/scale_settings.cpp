@@ -13,7 +13,8 @@ namespace orvane {
 namespace {
 
 std::string row_color(int row) {
-    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row) return {};
+    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row)
+        return {};
     return std::string(geometry::color_row_cmyk(row));
 }
 
@@ -30,7 +31,9 @@ void scale_form::open() {
     s_.unit_label = geometry::unit_text(unit_);
 }
 
-bool scale_form::size_test() const { return s_.max || s_.min || (!s_.s_width.empty() && !s_.s_height.empty()); }
+bool scale_form::size_test() const {
+    return s_.max || s_.min || (!s_.s_width.empty() && !s_.s_height.empty());
+}
 
 void scale_form::set_exact(bool ticked) {
     if (s_.exact_size == ticked) return;
@@ -192,28 +195,42 @@ void scale_form::set_sides(scale_sides member) {
     s_.pg_no_shown = member == scale_sides::selected;
 }
 
-void scale_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
+void scale_form::apply_line(std::string_view line,
+                            const std::function<std::string(std::string_view)>& decode) {
     const auto parsed = base::settings_line::parse(line);
     for (const auto& item : parsed.items()) {
         const std::string value = decode ? decode(item.value) : item.value;
         const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
         const bool flag = base::true_false(value);
-        if (key("max")) set_max(flag);
-        else if (key("min")) set_min(flag);
-        else if (key("values")) set_values(flag);
-        else if (key("Percentage")) set_percentage(flag);
-        else if (key("s_width")) set_width(value);
-        else if (key("s_height")) set_height(value);
-        else if (key("exact_size")) set_exact(flag);
-        else if (key("crop_size")) set_crop(flag);
-        else if (key("stretch_size")) set_stretch(flag);
-        else if (key("repeat_size")) set_repeat(flag);
-        else if (key("stretch_side")) set_stretch_side(flag);
+        if (key("max"))
+            set_max(flag);
+        else if (key("min"))
+            set_min(flag);
+        else if (key("values"))
+            set_values(flag);
+        else if (key("Percentage"))
+            set_percentage(flag);
+        else if (key("s_width"))
+            set_width(value);
+        else if (key("s_height"))
+            set_height(value);
+        else if (key("exact_size"))
+            set_exact(flag);
+        else if (key("crop_size"))
+            set_crop(flag);
+        else if (key("stretch_size"))
+            set_stretch(flag);
+        else if (key("repeat_size"))
+            set_repeat(flag);
+        else if (key("stretch_side"))
+            set_stretch_side(flag);
         else if (key("fill_color_picker")) {
             const double row = std::trunc(geometry::read_number(value));
             // A row the popup does not have is left alone.
-            if (row >= 0 && row < static_cast<double>(geometry::color_rows.size())) set_fill_row(static_cast<int>(row));
-        } else if (key("fill_col")) set_fill_col(value);
+            if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
+                set_fill_row(static_cast<int>(row));
+        } else if (key("fill_col"))
+            set_fill_col(value);
         else if (key("sides")) {
             int member = 0;
             std::string_view rest = value;
@@ -224,7 +241,8 @@ void scale_form::apply_line(std::string_view line, const std::function<std::stri
                 rest.remove_prefix(comma + 1);
                 ++member;
             }
-        } else if (key("pg_no")) set_pg_no(value);
+        } else if (key("pg_no"))
+            set_pg_no(value);
     }
 }
 

@@ -126,7 +126,8 @@ void scale_window::change(const std::function<void(scale_form&)>& apply) {
 
 void scale_window::wire_controls() {
     auto on_tick = [this](QCheckBox* b, void (scale_form::*set)(bool)) {
-        connect(b, &QCheckBox::toggled, this, [this, set](bool on) { change([&](scale_form& f) { (f.*set)(on); }); });
+        connect(b, &QCheckBox::toggled, this,
+                [this, set](bool on) { change([&](scale_form& f) { (f.*set)(on); }); });
     };
     on_tick(max_, &scale_form::set_max);
     on_tick(min_, &scale_form::set_min);

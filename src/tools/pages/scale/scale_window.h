@@ -4,10 +4,11 @@
 // Every change goes to the engine's interlocks; the window then shows the
 // settings as they left them.
 
-#include <QDialog>
 #include <array>
 #include <functional>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/scale/scale_engine.h"
@@ -61,7 +62,8 @@ private:
 
     reporting_line_edit *s_width_ = nullptr, *s_height_ = nullptr;
     QCheckBox *max_ = nullptr, *min_ = nullptr, *values_ = nullptr, *percentage_ = nullptr;
-    QCheckBox *exact_ = nullptr, *crop_ = nullptr, *stretch_ = nullptr, *repeat_ = nullptr, *stretch_side_ = nullptr;
+    QCheckBox *exact_ = nullptr, *crop_ = nullptr, *stretch_ = nullptr, *repeat_ = nullptr,
+              *stretch_side_ = nullptr;
     color_picker* fill_picker_ = nullptr;
     QLineEdit* fill_col_ = nullptr;
     QLabel *fill_label_ = nullptr, *label14_ = nullptr, *label16_ = nullptr, *pg_label_ = nullptr;

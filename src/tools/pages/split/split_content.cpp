@@ -75,8 +75,8 @@ std::string slug_runs(std::string_view desc, const slug_fields& f) {
     return out;
 }
 
-std::string slug_block(std::string_view desc, std::string_view font_size, bool horizontal, double margin_points,
-                       const slug_fields& f) {
+std::string slug_block(std::string_view desc, std::string_view font_size, bool horizontal,
+                       double margin_points, const slug_fields& f) {
     if (desc.empty()) return {};
     const auto& m = pdf::metrics_of(pdf::font_face::open_sans_bold);
     const double ascent = m.ascent, descent = std::abs(m.descent);
@@ -98,7 +98,8 @@ std::string part_placement(double w, double h, bool horizontal, double shift, st
     const auto f3 = [](double v) { return geometry::fixed_number(v, 3); };
     // The translation undoes the shift: "-" and the shift, or a negative
     // shift's size alone.
-    const std::string back = shift >= 0 ? "-" + geometry::short_number(shift) : geometry::short_number(-shift);
+    const std::string back =
+        shift >= 0 ? "-" + geometry::short_number(shift) : geometry::short_number(-shift);
     std::string t = "0 0 " + f3(w) + " " + f3(h) + " re W n\r";
     if (horizontal)
         t += "q 1 0 0 1 " + back + " " + std::string(margin_text) + " cm /P" + std::string(src) + " Do Q\r";
@@ -107,11 +108,12 @@ std::string part_placement(double w, double h, bool horizontal, double shift, st
     return t;
 }
 
-std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h, std::int64_t font_obj,
-                             std::string_view src, std::int64_t contents) {
+std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h,
+                             std::int64_t font_obj, std::string_view src, std::int64_t contents) {
     std::string t = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(parent) +
-                    " 0 R /MediaBox [0 0 " + geometry::fixed_number(w, 3) + " " + geometry::fixed_number(h, 3) +
-                    "] /Resources <</Font <</Tpage " + std::to_string(font_obj) + " 0 R>> /XObject <<";
+                    " 0 R /MediaBox [0 0 " + geometry::fixed_number(w, 3) + " " +
+                    geometry::fixed_number(h, 3) + "] /Resources <</Font <</Tpage " +
+                    std::to_string(font_obj) + " 0 R>> /XObject <<";
     if (!src.empty() && geometry::read_number(src) != 0)
         t += "/P" + std::string(src) + " " + std::string(src) + " 0 R ";
     t += ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj\r";

@@ -27,8 +27,8 @@ std::string slug_runs(std::string_view desc, const slug_fields& f);
 // The slug block: opening line, runs, closing text; empty for no text.
 // `margin_points` is the slug margin in points (the vertical slug stands in
 // it, turned).
-std::string slug_block(std::string_view desc, std::string_view font_size, bool horizontal, double margin_points,
-                       const slug_fields& f);
+std::string slug_block(std::string_view desc, std::string_view font_size, bool horizontal,
+                       double margin_points, const slug_fields& f);
 
 // The clip and placement lines of a part page of w × h points: the form
 // "/P<src>" moved back by the part's start and aside by the margin text.
@@ -36,7 +36,7 @@ std::string part_placement(double w, double h, bool horizontal, double shift, st
                            std::string_view src);
 
 // The part page object, naming the slug font as /Tpage.
-std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h, std::int64_t font_obj,
-                             std::string_view src, std::int64_t contents);
+std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h,
+                             std::int64_t font_obj, std::string_view src, std::int64_t contents);
 
 }  // namespace orvane

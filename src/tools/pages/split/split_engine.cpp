@@ -149,9 +149,8 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 f.date = date;
                 f.var_page = &s.var_page;
                 f.var_data = &s.var_data;
-                const std::string content =
-                    part_placement(w, h, s.horizontal, part.shift, margin_text, src) +
-                    slug_block(s.desc, s.font_size, s.horizontal, margin_points, f);
+                const std::string content = part_placement(w, h, s.horizontal, part.shift, margin_text, src) +
+                                            slug_block(s.desc, s.font_size, s.horizontal, margin_points, f);
                 write_text_object(c.out, next + 1, content_stream_object(next + 1, content));
                 next += 2;
             }

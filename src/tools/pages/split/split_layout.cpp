@@ -11,7 +11,9 @@ namespace orvane {
 
 namespace {
 
-double points_of(double length, geometry::unit u) { return geometry::read_number(geometry::points(length, u)); }
+double points_of(double length, geometry::unit u) {
+    return geometry::read_number(geometry::points(length, u));
+}
 
 }  // namespace
 
@@ -64,8 +66,9 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const std::ve
                     remainder = axis;
                     for (double v : values) remainder -= points_of(v, u);
                 } else if (std::fabs(points_of(sum, u) - axis) > 1) {
-                    r.warnings.push_back("Warning : Split value covers only " + geometry::fixed_number(sum, 2) + " " +
-                                         geometry::unit_text(u) + " out of " +
+                    r.warnings.push_back("Warning : Split value covers only " +
+                                         geometry::fixed_number(sum, 2) + " " + geometry::unit_text(u) +
+                                         " out of " +
                                          geometry::fixed_number(geometry::pref_units(axis, u), 2));
                 }
             }

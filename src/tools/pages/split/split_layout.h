@@ -19,8 +19,8 @@ struct split_part {
 };
 
 struct split_page {
-    std::size_t index = 0;     // source page, from 0
-    bool whole = false;        // not chosen: one part page of the whole page
+    std::size_t index = 0;  // source page, from 0
+    bool whole = false;     // not chosen: one part page of the whole page
     double pg_width = 0, pg_height = 0;
     std::vector<split_part> parts;  // in writing order, left-out blanks removed
 };

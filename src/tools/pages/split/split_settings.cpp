@@ -70,7 +70,8 @@ void split_form::set_split_into(std::string text) {
     if (s_.val_type != split_values::parts) return;
     s_.parts.clear();
     // A count past the bound would claim a row per unit of it.
-    const double count = std::min(geometry::read_number(text), static_cast<double>(base::limits::max_user_count));
+    const double count =
+        std::min(geometry::read_number(text), static_cast<double>(base::limits::max_user_count));
     for (double i = 1; i <= count; ++i) s_.parts.push_back("1");
 }
 
@@ -111,15 +112,24 @@ void split_form::set_sides(split_sides member) {
     s_.ignore_other_enabled = true;
     s_.sides = member;
     switch (member) {
-        case split_sides::odd: s_.pg_no = "Odd"; s_.pg_no_enabled = false; break;
-        case split_sides::even: s_.pg_no = "Even"; s_.pg_no_enabled = false; break;
+        case split_sides::odd:
+            s_.pg_no = "Odd";
+            s_.pg_no_enabled = false;
+            break;
+        case split_sides::even:
+            s_.pg_no = "Even";
+            s_.pg_no_enabled = false;
+            break;
         case split_sides::all:
             s_.pg_no.clear();
             s_.pg_no_enabled = false;
             s_.ignore_other_pages = false;
             s_.ignore_other_enabled = false;
             break;
-        case split_sides::selected: s_.pg_no.clear(); s_.pg_no_enabled = true; break;
+        case split_sides::selected:
+            s_.pg_no.clear();
+            s_.pg_no_enabled = true;
+            break;
     }
 }
 
@@ -145,7 +155,8 @@ void split_form::set_font_size(std::string text) {
     if (s_.font_size.empty()) s_.desc.clear();
 }
 
-void split_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
+void split_form::apply_line(std::string_view line,
+                            const std::function<std::string(std::string_view)>& decode) {
     const auto parsed = base::settings_line::parse(line);
     for (const auto& item : parsed.items()) {
         const std::string value = decode ? decode(item.value) : item.value;

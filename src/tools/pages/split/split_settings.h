@@ -23,19 +23,19 @@ enum class split_sides { odd = 0, even = 1, all = 2, selected = 3 };
 enum class split_values { parts = 0, percentage = 1, lengths = 2 };
 
 struct split_settings {
-    bool horizontal = true;                     // hor_ver: "Horizontal" or "Vertical"
+    bool horizontal = true;                      // hor_ver: "Horizontal" or "Vertical"
     std::array<bool, 2> direction{true, false};  // "L-R"/"R-L", or "B-T"/"T-B"
-    bool cover = false;                         // "First page is a Cover Page"
+    bool cover = false;                          // "First page is a Cover Page"
     split_values val_type = split_values::parts;
-    std::vector<std::string> parts;             // one cell per part, as typed
-    std::string olap = "0";                     // overlap, preferred unit
+    std::vector<std::string> parts;  // one cell per part, as typed
+    std::string olap = "0";          // overlap, preferred unit
     std::string font_size = "10";
-    std::string margin = "0";                   // slug margin, preferred unit
-    std::string desc;                           // slug text
+    std::string margin = "0";  // slug margin, preferred unit
+    std::string desc;          // slug text
     bool ignore_blanks = false;
     split_sides sides = split_sides::all;
     std::string pg_no;
-    bool ignore_other_pages = false;            // "Delete other pages"
+    bool ignore_other_pages = false;  // "Delete other pages"
 
     // What the window shows; the settings line carries none of it.
     std::string split_into = "2";
@@ -69,7 +69,9 @@ public:
     void set_val_type(split_values type);
     void set_horizontal(bool horizontal);
     void click_direction(int member);
-    void set_direction(int member, bool ticked) { s_.direction[static_cast<std::size_t>(member & 1)] = ticked; }
+    void set_direction(int member, bool ticked) {
+        s_.direction[static_cast<std::size_t>(member & 1)] = ticked;
+    }
     void set_sides(split_sides member);
     void set_pg_no(std::string text) { s_.pg_no = std::move(text); }
     void set_ignore_other_pages(bool ticked) { s_.ignore_other_pages = ticked; }

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -154,7 +156,9 @@ void split_window::build_controls() {
     label(state().pref_unit.c_str(), "unit_label", QRect(440, 250, 30, 20));
     label("Font Size", "margin_label1", QRect(470, 250, 70, 20), Qt::AlignRight);
     font_size_ = field("font_size", QRect(546, 250, 40, 22));
-    label("Text", "olap_label2", QRect(270, 280, 100, 20), Qt::AlignRight);
+    text_label_ = label("Text", "olap_label2", QRect(270, 280, 100, 20), Qt::AlignRight);
+    text_label_->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
+    text_label_->installEventFilter(this);
     desc_ = new reporting_line_edit();
     place(desc_, "desc", QRect(376, 280, 360, 22));
     label("[filename], [page], [date], [var], [r]. [g], [b], [c], [m], [y], [k] for substitution", "Label13",
@@ -173,6 +177,15 @@ void split_window::change(const std::function<void(split_form&)>& apply) {
     show_form();
 }
 
+bool split_window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_label_ && event->type() == QEvent::MouseButtonPress) {
+        const QString edited = get_input::run(to_qt(split().settings().desc), this);
+        change([&edited](split_form& f) { f.set_desc(from_qt(edited)); });
+        return false;
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
 void split_window::form_to_engine() {
     // A cell still being edited gives the run what was typed.
     for (QLineEdit* editor : parts_->findChildren<QLineEdit*>())
@@ -185,8 +198,10 @@ void split_window::wire_controls() {
         const int row = parts_->rowCount() - 1;
         if (row >= 0) parts_->editItem(parts_->item(row, 0));
     });
-    connect(del_part_, &QPushButton::clicked, this, [this] { change([](split_form& f) { f.delete_part(); }); });
-    connect(clear_parts_, &QPushButton::clicked, this, [this] { change([](split_form& f) { f.clear_parts(); }); });
+    connect(del_part_, &QPushButton::clicked, this,
+            [this] { change([](split_form& f) { f.delete_part(); }); });
+    connect(clear_parts_, &QPushButton::clicked, this,
+            [this] { change([](split_form& f) { f.clear_parts(); }); });
     connect(parts_, &QTableWidget::cellClicked, this, [this](int row, int) {
         change([row](split_form& f) { f.click_part(row); });
         parts_->editItem(parts_->item(row, 0));
@@ -196,9 +211,8 @@ void split_window::wire_controls() {
         const std::string text = from_qt(parts_->item(row, 0)->text());
         change([row, &text](split_form& f) { f.set_part(static_cast<std::size_t>(row), text); });
     });
-    connect(parts_, &QTableWidget::itemSelectionChanged, this, [this] {
-        change([](split_form& f) { f.parts_changed(); });
-    });
+    connect(parts_, &QTableWidget::itemSelectionChanged, this,
+            [this] { change([](split_form& f) { f.parts_changed(); }); });
     auto on_text = [this](reporting_line_edit* field, void (split_form::*set)(std::string)) {
         connect(field, &reporting_line_edit::value_changed, this,
                 [this, set](const QString& t) { change([&](split_form& f) { (f.*set)(from_qt(t)); }); });
@@ -229,7 +243,8 @@ void split_window::wire_controls() {
         });
     }
     auto on_tick = [this](QCheckBox* b, void (split_form::*set)(bool)) {
-        connect(b, &QCheckBox::toggled, this, [this, set](bool on) { change([&](split_form& f) { (f.*set)(on); }); });
+        connect(b, &QCheckBox::toggled, this,
+                [this, set](bool on) { change([&](split_form& f) { (f.*set)(on); }); });
     };
     on_tick(ignore_other_pages_, &split_form::set_ignore_other_pages);
     on_tick(ignore_blanks_, &split_form::set_ignore_blanks);
@@ -239,7 +254,8 @@ void split_window::wire_controls() {
 void split_window::show_form() {
     showing_ = true;
     const auto& s = split().settings();
-    if (parts_->rowCount() != static_cast<int>(s.parts.size())) parts_->setRowCount(static_cast<int>(s.parts.size()));
+    if (parts_->rowCount() != static_cast<int>(s.parts.size()))
+        parts_->setRowCount(static_cast<int>(s.parts.size()));
     for (int r = 0; r < static_cast<int>(s.parts.size()); ++r) {
         const QString text = to_qt(s.parts[static_cast<std::size_t>(r)]);
         if (auto* item = parts_->item(r, 0)) {
@@ -248,9 +264,10 @@ void split_window::show_form() {
             parts_->setItem(r, 0, new QTableWidgetItem(text));
         }
     }
-    parts_->horizontalHeaderItem(0)->setText(s.val_type == split_values::parts        ? QStringLiteral("Parts")
-                                             : s.val_type == split_values::percentage ? QStringLiteral("Percentage")
-                                                                                      : QStringLiteral("Value"));
+    parts_->horizontalHeaderItem(0)->setText(s.val_type == split_values::parts ? QStringLiteral("Parts")
+                                             : s.val_type == split_values::percentage
+                                                 ? QStringLiteral("Percentage")
+                                                 : QStringLiteral("Value"));
     show_text(split_into_, s.split_into);
     split_into_->setReadOnly(!s.split_into_editable);
     show_text(olap_, s.olap);
@@ -262,7 +279,8 @@ void split_window::show_form() {
     show_text(desc_, s.desc);
     show_text(pg_no_, s.pg_no);
     pg_no_->setEnabled(s.pg_no_enabled);
-    for (int i = 0; i < 3; ++i) show_choice(val_type_[static_cast<std::size_t>(i)], static_cast<int>(s.val_type) == i);
+    for (int i = 0; i < 3; ++i)
+        show_choice(val_type_[static_cast<std::size_t>(i)], static_cast<int>(s.val_type) == i);
     show_choice(hor_ver_[0], s.horizontal);
     show_choice(hor_ver_[1], !s.horizontal);
     direction_[0]->setText(s.horizontal ? QStringLiteral("L-R") : QStringLiteral("B-T"));
@@ -270,7 +288,8 @@ void split_window::show_form() {
     show_tick(direction_[0], s.direction[0]);
     show_tick(direction_[1], s.direction[1]);
     margin_label_->setText(s.horizontal ? QStringLiteral("Bottom Margin") : QStringLiteral("Side Margin"));
-    for (int i = 0; i < 4; ++i) show_choice(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
+    for (int i = 0; i < 4; ++i)
+        show_choice(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
     show_tick(ignore_other_pages_, s.ignore_other_pages);
     ignore_other_pages_->setEnabled(s.ignore_other_enabled);
     show_tick(ignore_blanks_, s.ignore_blanks);

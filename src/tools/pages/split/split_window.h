@@ -4,10 +4,11 @@
 // the shared tool window frame. Every change goes to the engine's editing
 // rules; the window then shows the settings as they left them.
 
-#include <QDialog>
 #include <array>
 #include <functional>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/pages/split/split_engine.h"
@@ -48,12 +49,15 @@ public:
     reporting_line_edit* margin() const { return margin_; }
     reporting_line_edit* desc() const { return desc_; }
     QLabel* margin_label() const { return margin_label_; }
+    QLabel* text_label() const { return text_label_; }
 
     void show_form();
 
 protected:
     void engine_to_form() override { show_form(); }
     void form_to_engine() override;
+    // A press on the "Text" label edits the slug text in the larger editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_controls();
@@ -64,7 +68,7 @@ private:
     QPushButton *add_part_ = nullptr, *del_part_ = nullptr, *clear_parts_ = nullptr, *data_file_ = nullptr;
     reporting_line_edit *split_into_ = nullptr, *margin_ = nullptr, *desc_ = nullptr, *font_size_ = nullptr;
     measure* olap_ = nullptr;
-    QLabel *olap_label_ = nullptr, *olap_mlabel_ = nullptr, *margin_label_ = nullptr;
+    QLabel *olap_label_ = nullptr, *olap_mlabel_ = nullptr, *margin_label_ = nullptr, *text_label_ = nullptr;
     std::array<QRadioButton*, 3> val_type_{};
     std::array<QRadioButton*, 2> hor_ver_{};
     std::array<QCheckBox*, 2> direction_{};

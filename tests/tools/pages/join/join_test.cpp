@@ -47,7 +47,7 @@ std::string shown(const join_grouping& g) {
             if (!first) out += ",";
             first = false;
             out += entry == join_blank_place ? std::string("B")
-                                            : std::to_string(std::stoi(std::string(entry)) - 100);
+                                             : std::to_string(std::stoi(std::string(entry)) - 100);
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
         }
@@ -83,17 +83,46 @@ TEST(join_groups, grouping_table) {
         {"one-page part", 6, with("1;2,3"), {}, "1 · 2,3", {}},
         {"no comma: a count", 6, with("2;5"), {}, "1,2 · 3,4 · 5,6", {}},
         {"count 2", 6, with("2"), {}, "1,2 · 3,4 · 5,6", {}},
-        {"count with a blank", 7, with("2"), {true}, "1,2 · 3,4 · 5,6 · 7,B", {"Add 1 blank pages at end and proceed ?"}},
-        {"template", 6, with("2", &join_settings::template_bg), {true}, "1,2 · 3,4 · 5,B", {"Add 1 blank pages at end and proceed ?"}},
+        {"count with a blank",
+         7,
+         with("2"),
+         {true},
+         "1,2 · 3,4 · 5,6 · 7,B",
+         {"Add 1 blank pages at end and proceed ?"}},
+        {"template",
+         6,
+         with("2", &join_settings::template_bg),
+         {true},
+         "1,2 · 3,4 · 5,B",
+         {"Add 1 blank pages at end and proceed ?"}},
         {"odd/even template", 6, with("1", &join_settings::template_oe), {}, "1 · 2 · 3 · 4", {}},
         {"left and right", 6, with("2", &join_settings::left_right), {}, "1,2 · 4,3 · 5,6", {}},
         {"right and left", 6, with("2", &join_settings::right_left), {}, "2,1 · 3,4 · 6,5", {}},
-        {"left and right, odd", 5, with("2", &join_settings::left_right), {true}, "1,2 · 4,3 · 5,B", {"Add 1 blank pages at end and proceed ?"}},
-        {"left and right with count 4", 8, with("4", &join_settings::left_right), {}, "1,2,3,4 · 5,6,7,8", {}},
+        {"left and right, odd",
+         5,
+         with("2", &join_settings::left_right),
+         {true},
+         "1,2 · 4,3 · 5,B",
+         {"Add 1 blank pages at end and proceed ?"}},
+        {"left and right with count 4",
+         8,
+         with("4", &join_settings::left_right),
+         {},
+         "1,2,3,4 · 5,6,7,8",
+         {}},
         {"join all", 5, with(""), {true}, "1,2,3,4,5", {"Join all 5 pages ?"}},
-        {"join all with template", 5, with("", &join_settings::template_bg), {true, true}, "1,2,3,4,B",
+        {"join all with template",
+         5,
+         with("", &join_settings::template_bg),
+         {true, true},
+         "1,2,3,4,B",
          {"Join all 5 pages ?", "Add 1 blank pages at end and proceed ?"}},
-        {"count above the pages", 3, with("4"), {true}, "1,2,3,B", {"Add 1 blank pages at end and proceed ?"}},
+        {"count above the pages",
+         3,
+         with("4"),
+         {true},
+         "1,2,3,B",
+         {"Add 1 blank pages at end and proceed ?"}},
         {"all pages are templates", 1, with("1", &join_settings::template_bg), {}, "", {}},
     };
     for (const auto& c : cases) {
@@ -154,10 +183,11 @@ TEST(join_pages, page_object_and_sizes) {
     p.gutter = 10;
     p.entries = {{"12", 612, 792}, {"15", 595, 842}};
     const auto [w, h] = join_page_size(p);
-    EXPECT_EQ(forms_page_object(22, 21, "", geometry::default_number(w), geometry::default_number(h),
-                                join_xobjects(p, {}), 23),
-              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /Resources <</XObject <</P12 12 0 R "
-              "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        forms_page_object(22, 21, "", geometry::default_number(w), geometry::default_number(h),
+                          join_xobjects(p, {}), 23),
+        "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /Resources <</XObject <</P12 12 0 R "
+        "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj\r");
     // The taller entry first: the joined page still holds it whole.
     join_page tall;
     tall.entries = {{"15", 595, 842}, {"12", 612, 792}};
@@ -188,7 +218,8 @@ TEST(join_pages, content_lines) {
     one.entries = {{"12", 612, 792}};
     const std::string single = join_content(one);
     EXPECT_EQ(single, "q 1 0 0 1 0.000 0.000 cm /P12 Do Q\r");
-    EXPECT_EQ(content_stream_object(41, single), "41 0 obj\r<</Length 35>>\rstream\r\n" + single + "endstream\rendobj\r");
+    EXPECT_EQ(content_stream_object(41, single),
+              "41 0 obj\r<</Length 35>>\rstream\r\n" + single + "endstream\rendobj\r");
     join_page v;
     v.layout = join_layout::vertical;
     v.entries = {{"1", 100, 100}, {"2", 100, 200}, {"3", 100, 300}};
@@ -297,9 +328,10 @@ TEST(join_form, interlocks) {
 
 TEST(join_form, settings_line) {
     join_settings s;
-    EXPECT_EQ(join_settings_line(s),
-              "jpages~|left_right~0|right_left~0|facing~0|cover~0|constant_start~0|constant_end~0|template_oe~0|"
-              "template_oe_f~0|template~0|template_f~0|mpages~|hor_ver~1,0,0|gutter~0|bleed~0|cut_marks~0");
+    EXPECT_EQ(
+        join_settings_line(s),
+        "jpages~|left_right~0|right_left~0|facing~0|cover~0|constant_start~0|constant_end~0|template_oe~0|"
+        "template_oe_f~0|template~0|template_f~0|mpages~|hor_ver~1,0,0|gutter~0|bleed~0|cut_marks~0");
     std::vector<join_settings> recorded;
     auto make = [&](auto&& change) {
         join_settings x;
@@ -307,10 +339,26 @@ TEST(join_form, settings_line) {
         change(g);
         recorded.push_back(x);
     };
-    make([](join_form& g) { g.set_facing(true); g.set_cover(true); g.set_hor_ver(join_layout::vertical); });
-    make([](join_form& g) { g.set_template(true); g.set_mpages("Odd"); g.set_cut_marks(true); g.set_bleed("3.00"); });
-    make([](join_form& g) { g.set_jpages("1,2;3"); g.set_gutter("5.00"); g.set_hor_ver(join_layout::merge); });
-    make([](join_form& g) { g.set_template_oe(true); g.set_template_f(true); });
+    make([](join_form& g) {
+        g.set_facing(true);
+        g.set_cover(true);
+        g.set_hor_ver(join_layout::vertical);
+    });
+    make([](join_form& g) {
+        g.set_template(true);
+        g.set_mpages("Odd");
+        g.set_cut_marks(true);
+        g.set_bleed("3.00");
+    });
+    make([](join_form& g) {
+        g.set_jpages("1,2;3");
+        g.set_gutter("5.00");
+        g.set_hor_ver(join_layout::merge);
+    });
+    make([](join_form& g) {
+        g.set_template_oe(true);
+        g.set_template_f(true);
+    });
     make([](join_form& g) { g.set_constant_start(true); });
     for (const auto& r : recorded) {
         const std::string line = join_settings_line(r);

@@ -69,10 +69,11 @@ void join_window_test::opening_state() {
     QVERIFY(!w.mpages()->isVisible());
     QVERIFY(w.jpages()->isEnabled());
     QVERIFY(!w.box("left_right")->isVisible());
-    QCOMPARE(QString::fromStdString(orvane::join_settings_line(w.join().settings())),
-             QStringLiteral("jpages~|left_right~0|right_left~0|facing~0|cover~0|constant_start~0|constant_end~0|"
-                            "template_oe~0|template_oe_f~0|template~0|template_f~0|mpages~|hor_ver~1,0,0|gutter~0|"
-                            "bleed~0|cut_marks~0"));
+    QCOMPARE(
+        QString::fromStdString(orvane::join_settings_line(w.join().settings())),
+        QStringLiteral("jpages~|left_right~0|right_left~0|facing~0|cover~0|constant_start~0|constant_end~0|"
+                       "template_oe~0|template_oe_f~0|template~0|template_f~0|mpages~|hor_ver~1,0,0|gutter~0|"
+                       "bleed~0|cut_marks~0"));
     QTest::mouseClick(w.hor_ver(1), Qt::LeftButton);
     QCOMPARE(w.box("left_right")->text(), QStringLiteral("Top && Bottom"));
 }
@@ -141,7 +142,8 @@ void join_window_test::recorded_and_replayed() {
     const QString shown = message_of([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("Joined in_joined.pdf file created.")), shown.toUtf8());
     QVERIFY(!runner.stopped());
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_joined.pdf"), test::read_bytes(t / "recorded" / "in_joined.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_joined.pdf"),
+             test::read_bytes(t / "recorded" / "in_joined.pdf"));
 }
 
 QTEST_MAIN(join_window_test)

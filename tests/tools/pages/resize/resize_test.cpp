@@ -69,15 +69,19 @@ TEST(resize_geometry, worked_pages) {
     auto smallest = typed("min", "min", 8);
     smallest.min = true;
     const geometry_case cases[] = {
-        {"margins 10", margins("10", "10", "10", "10"), unit::mm, 0, a4w, a4h, "651.966", "898.580", "28.35", "28.35"},
+        {"margins 10", margins("10", "10", "10", "10"), unit::mm, 0, a4w, a4h, "651.966", "898.580", "28.35",
+         "28.35"},
         {"Right,Left page 1", right_left, unit::mm, 0, a4w, a4h, "623.626", "841.890", "28.35", "0"},
         {"Right,Left page 2", right_left, unit::mm, 1, a4w, a4h, "623.626", "841.890", "0", "0"},
         {"Bottom,Top page 2", bottom_top, unit::mm, 1, a4w, a4h, "595.276", "856.060", "0", "14.17"},
-        {"crop 5", margins("-5", "-5", "-5", "-5"), unit::mm, 0, a4w, a4h, "566.926", "813.540", "-14.17", "-14.17"},
-        {"letter at the centre", typed("8.50", "11.00", 4), unit::in, 0, a4w, a4h, "612.000", "792.000", "8.362",
-         "-24.945"},
-        {"letter bottom right", typed("8.50", "11.00", 8), unit::in, 0, a4w, a4h, "612.000", "792.000", "16.724", "0"},
-        {"letter top left", typed("8.50", "11.00", 0), unit::in, 0, a4w, a4h, "612.000", "792.000", "0", "-49.890"},
+        {"crop 5", margins("-5", "-5", "-5", "-5"), unit::mm, 0, a4w, a4h, "566.926", "813.540", "-14.17",
+         "-14.17"},
+        {"letter at the centre", typed("8.50", "11.00", 4), unit::in, 0, a4w, a4h, "612.000", "792.000",
+         "8.362", "-24.945"},
+        {"letter bottom right", typed("8.50", "11.00", 8), unit::in, 0, a4w, a4h, "612.000", "792.000",
+         "16.724", "0"},
+        {"letter top left", typed("8.50", "11.00", 0), unit::in, 0, a4w, a4h, "612.000", "792.000", "0",
+         "-49.890"},
         {"largest, first page", largest, unit::mm, 0, 500, 700, "600.000", "700.000", "50.000", "0.000"},
         {"largest, second page", largest, unit::mm, 1, 600, 400, "600.000", "700.000", "0.000", "150.000"},
         {"smallest", smallest, unit::mm, 0, 600, 500, "500.000", "400.000", "-50.000", "-50.000"},
@@ -255,7 +259,8 @@ TEST(resize_form, settings_line) {
     f.open();
     f.set_fill_row(0);
     EXPECT_EQ(resize_settings_line(s),
-              "as_bleed~0|set_size~0|max~0|min~0|topm~|leftm~|rightm~|bottomm~|fill_color_picker~0|fill_col~0 0 0 1|"
+              "as_bleed~0|set_size~0|max~0|min~0|topm~|leftm~|rightm~|bottomm~|fill_color_picker~0|fill_col~"
+              "0 0 0 1|"
               "anchor~0,0,0,0,1,0,0,0,0|sides~0,0,1,0|pg_no~");
     std::vector<resize_settings> recorded;
     auto make = [&](auto&& change) {
@@ -266,8 +271,16 @@ TEST(resize_form, settings_line) {
         recorded.push_back(x);
     };
     make([](resize_form& g) { g.set_as_bleed(true); });
-    make([](resize_form& g) { g.set_set_size(true); g.set_max(true); });
-    make([](resize_form& g) { g.set_set_size(true); g.set_leftm("210"); g.set_rightm("297"); g.set_anchor(2); });
+    make([](resize_form& g) {
+        g.set_set_size(true);
+        g.set_max(true);
+    });
+    make([](resize_form& g) {
+        g.set_set_size(true);
+        g.set_leftm("210");
+        g.set_rightm("297");
+        g.set_anchor(2);
+    });
     make([](resize_form& g) {
         g.set_leftm("5");
         g.set_topm("-3");
@@ -420,7 +433,8 @@ TEST(resize_engine, refusals_leave_no_file) {
         EXPECT_FALSE(r.written);
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
-        EXPECT_NE(r.user.messages[0].find("would have no width or height"), std::string::npos) << r.user.messages[0];
+        EXPECT_NE(r.user.messages[0].find("would have no width or height"), std::string::npos)
+            << r.user.messages[0];
     }
 }
 
@@ -438,8 +452,10 @@ TEST(resize_engine, numbering_of_the_output) {
     EXPECT_NE(bytes.find("\r9 0 obj\r<</Type /Pages /Count 2 /Kids [10 0 R 12 0 R]>>"), std::string::npos);
     EXPECT_NE(bytes.find("\rxref\r0 14\n0000000000 65535 f \r"), std::string::npos);
     for (int page : b.page_numbers())
-        EXPECT_NE(bytes.find("\r" + std::to_string(page) + " 0 obj\r<</Type /XObject /Subtype /Form"), std::string::npos);
-    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 9 0 R /MediaBox [0 0 612.000 792.000]"), std::string::npos);
+        EXPECT_NE(bytes.find("\r" + std::to_string(page) + " 0 obj\r<</Type /XObject /Subtype /Form"),
+                  std::string::npos);
+    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 9 0 R /MediaBox [0 0 612.000 792.000]"),
+              std::string::npos);
     EXPECT_NE(bytes.find("13 0 obj\r<</Length "), std::string::npos);
 }
 

@@ -163,9 +163,10 @@ void resize_window_test::recorded_and_replayed() {
     const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("resize"));
-    QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("as_bleed~1|set_size~0|max~0|min~0|topm~2.00|leftm~2.00|rightm~2.00|bottomm~2.00|"
-                            "fill_color_picker~1|fill_col~0 0 0 0|anchor~0,0,0,0,1,0,0,0,0|sides~0,0,1,0|pg_no~"));
+    QCOMPARE(
+        QString::fromStdString(lines[2]),
+        QStringLiteral("as_bleed~1|set_size~0|max~0|min~0|topm~2.00|leftm~2.00|rightm~2.00|bottomm~2.00|"
+                       "fill_color_picker~1|fill_col~0 0 0 0|anchor~0,0,0,0,1,0,0,0,0|sides~0,0,1,0|pg_no~"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_bleed.pdf");
 
     app_state replay;
@@ -177,7 +178,8 @@ void resize_window_test::recorded_and_replayed() {
     const QString shown = message_of([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("Resized in_bleed.pdf file created.")), shown.toUtf8());
     QVERIFY(!runner.stopped());
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_bleed.pdf"), test::read_bytes(t / "recorded" / "in_bleed.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_bleed.pdf"),
+             test::read_bytes(t / "recorded" / "in_bleed.pdf"));
 }
 
 QTEST_MAIN(resize_window_test)

@@ -56,12 +56,13 @@ TEST(scale_geometry, fitting_modes_on_the_letter_page) {
         {"width only", sizes("4.25", ""), 0.5, 0.5, 0, 0, 306, 396},
         {"height only", sizes("", "5.5"), 0.5, 0.5, 0, 0, 306, 396},
         {"both, proportional", sizes("4.25", "4.25"), r, r, 0, 0, 612 * r, 306},
-        {"both, exact", with(sizes("4.25", "4.25"), &scale_settings::exact_size), r, r, (306 - 612 * r) / 2, 0, 306,
-         306},
+        {"both, exact", with(sizes("4.25", "4.25"), &scale_settings::exact_size), r, r, (306 - 612 * r) / 2,
+         0, 306, 306},
         {"both, crop", with(sizes("4.25", "4.25"), &scale_settings::crop_size), 0.5, 0.5, 0, -45, 306, 306},
         {"both, stretch", with(sizes("4.25", "4.25"), &scale_settings::stretch_size), 0.5, r, 0, 0, 306, 306},
         {"width, stretch", with(sizes("4.25", ""), &scale_settings::stretch_size), 0.5, 1, 0, 0, 306, 792},
-        {"height, stretch side", with(sizes("", "5.5"), &scale_settings::stretch_side), 1, 0.5, 0, 0, 612, 396},
+        {"height, stretch side", with(sizes("", "5.5"), &scale_settings::stretch_side), 1, 0.5, 0, 0, 612,
+         396},
         {"height, repeat", with(sizes("", "11"), &scale_settings::repeat_size), 1, 1, 0, 0, 612, 792},
         {"width, repeat", with(sizes("17", ""), &scale_settings::repeat_size), 1, 1, 0, 0, 1224, 792},
     };
@@ -80,7 +81,8 @@ TEST(scale_geometry, fitting_modes_on_the_letter_page) {
     const auto prop = scale_page(run_of(sizes("4.25", "4.25")), 0, 612, 792);
     EXPECT_NEAR(prop.new_width, 236.4545, 1e-4);
     EXPECT_NEAR(prop.x_scale, 0.386364, 1e-6);
-    const auto exact = scale_page(run_of(with(sizes("4.25", "4.25"), &scale_settings::exact_size)), 0, 612, 792);
+    const auto exact =
+        scale_page(run_of(with(sizes("4.25", "4.25"), &scale_settings::exact_size)), 0, 612, 792);
     EXPECT_NEAR(exact.x_shift, 34.7727, 1e-4);
 }
 
@@ -179,16 +181,19 @@ TEST(scale_geometry, first_page_factor_routine) {
 }
 
 TEST(scale_content, page_object_texts) {
-    EXPECT_EQ(scale_page_object(121, 120, "", 595.276, 841.89, "12", 122),
-              "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.890] /Resources <</XObject "
-              "<</P12 12 0 R >>>> /Contents [122 0 R ]>>\rendobj\r");
-    EXPECT_EQ(scale_page_object(123, 120, "[14 0 R 15 0 R]", 100, 200, "13", 124),
-              "123 0 obj\r<</Type /Page /Annots [14 0 R 15 0 R]/Parent 120 0 R /MediaBox [0 0 100.000 200.000] "
-              "/Resources <</XObject <</P13 13 0 R >>>> /Contents [124 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        scale_page_object(121, 120, "", 595.276, 841.89, "12", 122),
+        "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.890] /Resources <</XObject "
+        "<</P12 12 0 R >>>> /Contents [122 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        scale_page_object(123, 120, "[14 0 R 15 0 R]", 100, 200, "13", 124),
+        "123 0 obj\r<</Type /Page /Annots [14 0 R 15 0 R]/Parent 120 0 R /MediaBox [0 0 100.000 200.000] "
+        "/Resources <</XObject <</P13 13 0 R >>>> /Contents [124 0 R ]>>\rendobj\r");
     EXPECT_EQ(scale_page_object(5, 4, "", 1, 1, "0", 6),
               "5 0 obj\r<</Type /Page /Parent 4 0 R /MediaBox [0 0 1.000 1.000] /Resources <</XObject <<>>>> "
               "/Contents [6 0 R ]>>\rendobj\r");
-    EXPECT_EQ(content_stream_object(124, "ab\r"), "124 0 obj\r<</Length 3>>\rstream\r\nab\rendstream\rendobj\r");
+    EXPECT_EQ(content_stream_object(124, "ab\r"),
+              "124 0 obj\r<</Length 3>>\rstream\r\nab\rendstream\rendobj\r");
 }
 
 TEST(scale_content, content_texts_by_mode) {
@@ -357,11 +362,31 @@ TEST(scale_form, settings_line_round_trips) {
             change(g);
             out.push_back(x);
         };
-        make([](scale_form& g) { g.set_width("210"); g.set_height("297"); g.set_crop(true); });
-        make([](scale_form& g) { g.set_max(true); g.set_stretch(true); });
-        make([](scale_form& g) { g.set_percentage(true); g.set_width("50"); g.set_repeat(true); });
-        make([](scale_form& g) { g.set_height("100"); g.set_stretch_side(true); g.set_sides(scale_sides::even); });
-        make([](scale_form& g) { g.set_width("1"); g.set_height("2"); g.set_fill_row(10); g.set_fill_col("0.1 0.2 0.3 0.4"); });
+        make([](scale_form& g) {
+            g.set_width("210");
+            g.set_height("297");
+            g.set_crop(true);
+        });
+        make([](scale_form& g) {
+            g.set_max(true);
+            g.set_stretch(true);
+        });
+        make([](scale_form& g) {
+            g.set_percentage(true);
+            g.set_width("50");
+            g.set_repeat(true);
+        });
+        make([](scale_form& g) {
+            g.set_height("100");
+            g.set_stretch_side(true);
+            g.set_sides(scale_sides::even);
+        });
+        make([](scale_form& g) {
+            g.set_width("1");
+            g.set_height("2");
+            g.set_fill_row(10);
+            g.set_fill_col("0.1 0.2 0.3 0.4");
+        });
         return out;
     }();
     for (const auto& r : recorded) {
@@ -398,7 +423,8 @@ TEST(scale_form, replayed_lines_apply_item_by_item) {
     f.apply_line("fill_col~0 0 0 .5|fill_color_picker~7");
     EXPECT_EQ(s.fill_col, "0 0 1 0");
     // Variables are decoded first.
-    f.apply_line("s_width~{w}", [](std::string_view v) { return v == "{w}" ? std::string("80") : std::string(v); });
+    f.apply_line("s_width~{w}",
+                 [](std::string_view v) { return v == "{w}" ? std::string("80") : std::string(v); });
     EXPECT_EQ(s.s_width, "80");
 }
 
@@ -476,7 +502,8 @@ TEST(scale_engine, exact_size_fills_the_margins) {
     EXPECT_NEAR(sizes[0].width, 595.28, 0.01);
     EXPECT_NEAR(sizes[0].height, 595.28, 0.01);
     const std::string bytes = test::read_bytes(r.out);
-    EXPECT_NE(bytes.find("q 0 0 0 0 k 0 0 87.19 595.28 re f 508.09 0 87.19 595.28 re f Q"), std::string::npos);
+    EXPECT_NE(bytes.find("q 0 0 0 0 k 0 0 87.19 595.28 re f 508.09 0 87.19 595.28 re f Q"),
+              std::string::npos);
     const auto page = test::render_page(r.out, 1);
     ASSERT_TRUE(page);
     EXPECT_TRUE(is_white(page->at_point(40, 300)));
@@ -571,7 +598,8 @@ TEST(scale_engine, refusals_leave_no_file) {
         {"no size", test::simple_pdf(2), "", "Enter a page width"},
         {"negative height", test::simple_pdf(2), "s_width~100|s_height~-5", "Enter a page width"},
         {"zero-width page", flat.build(), "s_width~100", "Page 1 has no width or height"},
-        {"too many copies", test::simple_pdf(1, 0.01, 842), "s_width~2000|repeat_size~1", "Repeat to size would need"},
+        {"too many copies", test::simple_pdf(1, 0.01, 842), "s_width~2000|repeat_size~1",
+         "Repeat to size would need"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -593,7 +621,8 @@ TEST(scale_engine, object_numbers_follow_last_obj) {
     // simple_pdf numbers the catalog, the tree and two objects per page:
     // last_obj is 8 plus one per page.
     const std::string bytes = test::read_bytes(r.out);
-    EXPECT_NE(bytes.find("12 0 obj\r<</Type /Pages /Count 3 /Kids [13 0 R 15 0 R 17 0 R]>>"), std::string::npos);
+    EXPECT_NE(bytes.find("12 0 obj\r<</Type /Pages /Count 3 /Kids [13 0 R 15 0 R 17 0 R]>>"),
+              std::string::npos);
     EXPECT_NE(bytes.find("13 0 obj\r<</Type /Page /Parent 12 0 R /MediaBox [0 0 306.000 396.000]"),
               std::string::npos);
     EXPECT_NE(bytes.find("/Contents [18 0 R ]"), std::string::npos);

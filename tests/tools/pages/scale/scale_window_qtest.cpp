@@ -170,10 +170,11 @@ void scale_window_test::recorded_and_replayed() {
     const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("scale"));
-    QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("max~0|min~0|values~1|Percentage~0|s_width~150|s_height~|exact_size~0|crop_size~0|"
-                            "stretch_size~0|fill_color_picker~0|fill_col~0 0 0 1|sides~1,0,0,0|pg_no~|"
-                            "repeat_size~1|stretch_side~0"));
+    QCOMPARE(
+        QString::fromStdString(lines[2]),
+        QStringLiteral("max~0|min~0|values~1|Percentage~0|s_width~150|s_height~|exact_size~0|crop_size~0|"
+                       "stretch_size~0|fill_color_picker~0|fill_col~0 0 0 1|sides~1,0,0,0|pg_no~|"
+                       "repeat_size~1|stretch_side~0"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_scaled.pdf");
 
     app_state replay;
@@ -185,7 +186,8 @@ void scale_window_test::recorded_and_replayed() {
     const QString shown = message_of([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("Scaled in_scaled.pdf file created.")), shown.toUtf8());
     QVERIFY(!runner.stopped());
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_scaled.pdf"), test::read_bytes(t / "recorded" / "in_scaled.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_scaled.pdf"),
+             test::read_bytes(t / "recorded" / "in_scaled.pdf"));
 }
 
 QTEST_MAIN(scale_window_test)

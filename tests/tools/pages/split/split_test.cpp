@@ -60,7 +60,8 @@ TEST(split_layout, part_lengths_and_starts) {
     ASSERT_TRUE(l.ok) << l.message;
     expect_parts(l, {{328.35, 0}, {328.35, 271.65}});
 
-    expect_parts(plan_split(with_parts({"1", "2", "1"}), unit::mm, page, false, ""), {{150, 0}, {300, 150}, {150, 450}});
+    expect_parts(plan_split(with_parts({"1", "2", "1"}), unit::mm, page, false, ""),
+                 {{150, 0}, {300, 150}, {150, 450}});
 
     auto percent = plan_split(with_parts({"30", "50"}, split_values::percentage), unit::mm, page, false, "");
     EXPECT_EQ(percent.warnings, std::vector<std::string>{"Warning : Split value covers only 80 %"});
@@ -70,11 +71,13 @@ TEST(split_layout, part_lengths_and_starts) {
     EXPECT_TRUE(rest.warnings.empty());
     expect_parts(rest, {{283.46, 0}, {316.54, 283.46}});
 
-    auto short_values = plan_split(with_parts({"100", "100"}, split_values::lengths), unit::mm, page, false, "");
+    auto short_values =
+        plan_split(with_parts({"100", "100"}, split_values::lengths), unit::mm, page, false, "");
     EXPECT_EQ(short_values.warnings,
               std::vector<std::string>{"Warning : Split value covers only 200.00 mm out of 211.67"});
     auto inches = plan_split(with_parts({"2", "2"}, split_values::lengths), unit::in, page, false, "");
-    EXPECT_EQ(inches.warnings, std::vector<std::string>{"Warning : Split value covers only 4.00 in out of 8.33"});
+    EXPECT_EQ(inches.warnings,
+              std::vector<std::string>{"Warning : Split value covers only 4.00 in out of 8.33"});
 
     // Right part first when L-R is not ticked.
     auto reversed = with_parts({"1", "3"});
@@ -142,10 +145,12 @@ TEST(split_content, placement_and_page_object) {
               "0 0 297.638 841.890 re W n\rq 1 0 0 1 -297.638 0 cm /P12 Do Q\r");
     EXPECT_EQ(part_placement(623.626, 420.945, false, 420.945, "28.35", "12"),
               "0 0 623.626 420.945 re W n\rq 1 0 0 1 28.35 -420.945 cm /P12 Do Q\r");
-    EXPECT_EQ(part_placement(100, 100, true, -5, "0", "7"), "0 0 100.000 100.000 re W n\rq 1 0 0 1 5 0 cm /P7 Do Q\r");
-    EXPECT_EQ(part_page_object(17, 16, 297.638, 841.89, 12, "3", 18),
-              "17 0 obj\r<</Type /Page /Parent 16 0 R /MediaBox [0 0 297.638 841.890] /Resources <</Font <</Tpage "
-              "12 0 R>> /XObject <</P3 3 0 R >>>> /Contents [18 0 R ]>>\rendobj\r");
+    EXPECT_EQ(part_placement(100, 100, true, -5, "0", "7"),
+              "0 0 100.000 100.000 re W n\rq 1 0 0 1 5 0 cm /P7 Do Q\r");
+    EXPECT_EQ(
+        part_page_object(17, 16, 297.638, 841.89, 12, "3", 18),
+        "17 0 obj\r<</Type /Page /Parent 16 0 R /MediaBox [0 0 297.638 841.890] /Resources <</Font <</Tpage "
+        "12 0 R>> /XObject <</P3 3 0 R >>>> /Contents [18 0 R ]>>\rendobj\r");
 }
 
 TEST(split_content, slug_tags) {
@@ -173,8 +178,9 @@ TEST(split_content, slug_tags) {
     EXPECT_EQ(slug_runs("[var]", f), "0 0 0 1 k () Tj ");
 
     EXPECT_EQ(slug_block("", "10", true, 28.35, f), "");
-    EXPECT_EQ(slug_block("Job 45", "10", true, 28.35, f),
-              "q 1 0 0 1 5.670 2.000 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r0 0 0 1 k (Job 45) Tj ET Q\r");
+    EXPECT_EQ(
+        slug_block("Job 45", "10", true, 28.35, f),
+        "q 1 0 0 1 5.670 2.000 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r0 0 0 1 k (Job 45) Tj ET Q\r");
     EXPECT_EQ(slug_block("x", "4", true, 0, f).substr(0, 26), "q 1 0 0 1 5.670 0.000 cm  ");
     const std::string vertical = slug_block("x", "10", false, 0, f);
     EXPECT_EQ(vertical.substr(0, 27), "q 1 0 0 1 -2.000 2.830 cm  ");
@@ -237,7 +243,8 @@ TEST(split_form, settings_line_and_data_file) {
     split_form f(s, unit::mm);
     f.open();
     EXPECT_EQ(split_settings_line(s),
-              "hor_ver~1,0|direction~1,0|cover~0|val_type_button~1,0,0|parts~1,1|olap~0|font_size~10|margin~0|desc~|"
+              "hor_ver~1,0|direction~1,0|cover~0|val_type_button~1,0,0|parts~1,1|olap~0|font_size~10|margin~"
+              "0|desc~|"
               "ignore_blanks~0|sides~0,0,1,0|pg_no~|ignore_other_pages~0");
     f.set_horizontal(false);
     f.set_val_type(split_values::lengths);
@@ -373,8 +380,8 @@ TEST(split_engine, numbering_of_the_output) {
     // The font at L, L + 1, L + 2; the tree at L + 4; four part pages from
     // L + 5, the first written standing last with a cover.
     EXPECT_NE(bytes.find("\r" + std::to_string(l) + " 0 obj"), std::string::npos);
-    EXPECT_NE(bytes.find(std::to_string(l + 4) + " 0 obj\r<</Type /Pages /Count 4 /Kids [" + ref(l + 7) + " " +
-                         ref(l + 9) + " " + ref(l + 11) + " " + ref(l + 5) + "]>>"),
+    EXPECT_NE(bytes.find(std::to_string(l + 4) + " 0 obj\r<</Type /Pages /Count 4 /Kids [" + ref(l + 7) +
+                         " " + ref(l + 9) + " " + ref(l + 11) + " " + ref(l + 5) + "]>>"),
               std::string::npos);
     EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 13) + "\n"), std::string::npos);
     // L + 3 stays free.

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/text_input_dialog.h"
 #include "ui/window_step_host.h"
 
 using orvane::app_state;
@@ -114,6 +116,20 @@ void split_window_test::parts_and_options() {
     type_into(w.margin(), QString());
     w.margin()->clear();
     QVERIFY(w.desc()->text().isEmpty());
+
+    // The "Text" label opens the larger editor; OK puts its text in place.
+    QTimer editor;
+    editor.setInterval(5);
+    QObject::connect(&editor, &QTimer::timeout, [&editor] {
+        auto* d = qobject_cast<orvane::ui::get_input*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        editor.stop();
+        d->text_area()->setPlainText(QStringLiteral("Edited [page]"));
+        d->ok_button()->click();
+    });
+    editor.start();
+    QTest::mouseClick(w.text_label(), Qt::LeftButton);
+    QCOMPARE(w.desc()->text(), QStringLiteral("Edited [page]"));
 }
 
 void split_window_test::recorded_and_replayed() {
@@ -155,7 +171,8 @@ void split_window_test::recorded_and_replayed() {
     const QString shown = message_of([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("Split in_vsplit.pdf file created.")), shown.toUtf8());
     QVERIFY(!runner.stopped());
-    QCOMPARE(test::read_bytes(t / "replayed" / "in_vsplit.pdf"), test::read_bytes(t / "recorded" / "in_vsplit.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_vsplit.pdf"),
+             test::read_bytes(t / "recorded" / "in_vsplit.pdf"));
 }
 
 QTEST_MAIN(split_window_test)
