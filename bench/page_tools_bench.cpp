@@ -55,6 +55,13 @@ int main(int argc, char** argv) {
     std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
 
     const std::vector<tool_row> rows = {
+        {"scale",
+         "s_width~105|s_height~148|exact_size~1|fill_color_picker~1",
+         "_scaled.pdf",
+         {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"resize", "as_bleed~1", "_bleed.pdf", {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"join", "jpages~2|cut_marks~1|bleed~3", "_joined.pdf", {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
+        {"split", "margin~10|desc~Job [page]", "_hsplit.pdf", {"qpdf", "--empty", "--pages", "{in}", "1-z", "--", "{out}"}},
         {"ss_perfect",
          "ss_or_perfect~1,0|ex_pages~|hor_ver~1,0|last_rotate~0",
          "_hperfect.pdf",

@@ -57,25 +57,7 @@ std::string cmyk_text(double cyan, double magenta, double yellow, double black) 
            cmyk_ink_text(black);
 }
 
-std::string percent_text(double fraction) {
-    const double value = fraction * 100.0;
-    if (!std::isfinite(value) || value == 0) return "0";
-    // Seven significant digits first, then written out without an exponent.
-    char scientific[32];
-    std::snprintf(scientific, sizeof scientific, "%.6e", value);
-    const double rounded = std::strtod(scientific, nullptr);
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
-    const int decimals = std::clamp(6 - exponent, 0, 12);
-    char fixed[400];
-    std::snprintf(fixed, sizeof fixed, "%.*f", decimals, rounded);
-    std::string text = fixed;
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    if (text == "-0") text = "0";
-    return text;
-}
+std::string percent_text(double fraction) { return default_number(fraction * 100.0); }
 
 std::array<std::string, 4> cmyk_percent_texts(std::string_view cmyk) {
     std::array<std::string, 4> texts;

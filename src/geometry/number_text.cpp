@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace orvane::geometry {
@@ -26,6 +28,25 @@ std::string short_number(double value) {
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                  std::chars_format::fixed);
     return std::string(buf.data(), r.ptr);
+}
+
+std::string default_number(double value) {
+    if (!std::isfinite(value) || value == 0) return "0";
+    // Seven significant digits first, then written out without an exponent.
+    char scientific[32];
+    std::snprintf(scientific, sizeof scientific, "%.6e", value);
+    const double rounded = std::strtod(scientific, nullptr);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
+    const int decimals = std::clamp(6 - exponent, 0, 12);
+    char fixed[400];
+    std::snprintf(fixed, sizeof fixed, "%.*f", decimals, rounded);
+    std::string text = fixed;
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") return "0";
+    return text;
 }
 
 std::string fixed_number(double value, int decimals) {

@@ -22,6 +22,11 @@ std::string short_number(double value);
 // decimals no point is written. `decimals` is clamped to 0..17.
 std::string fixed_number(double value, int decimals);
 
+// The default form of a real number: rounded to seven significant digits,
+// written as a plain decimal without trailing zeros and without a point for
+// a whole number (1190.551181 gives "1190.551", 1217.0 gives "1217").
+std::string default_number(double value);
+
 // The leading decimal number of a text: leading white space skipped, an
 // optional sign ("-" or "+"), digits with at most one decimal point; reading
 // stops at the first character that cannot continue the number. No exponent.

@@ -29,7 +29,7 @@ bool refuse(base::user_port& user) {
 
 bool analyze(reader_state& state, base::user_port& user) {
     if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user);
-    caption(state, user, "Analyzing PDF");
+    caption(state, user, state.options.analyze_caption);
     if (!read_xref_index(state, user)) return false;
 
     // A file without catalog, page tree or pages gives nothing a tool could
@@ -55,7 +55,7 @@ bool analyze(reader_state& state, base::user_port& user) {
     state.cstream.clear();
     state.cres.clear();
     state.ccobj.clear();
-    caption(state, user, "Reading Page Resource details");
+    caption(state, user, state.options.resources_caption);
     if (state.options.captions) {
         user.set_progress_value(0);
         user.set_progress_maximum(static_cast<int>(state.pages.size() - 1));

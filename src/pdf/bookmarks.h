@@ -54,13 +54,22 @@ private:
 };
 
 // What the rectangle of a link does: nothing (join, add text, rotate,
-// variable data), a shift (resize) or a scale (scale).
+// variable data), a shift (resize) or a scale (scale), or a placement: the
+// point (ox, oy) of the source page (its box's lower-left corner) taken to
+// the origin, then scaled by sx, sy and moved by dx, dy, as the page tools
+// place each page's form object on its new page.
 struct link_rectangle {
-    enum class kind { none, shift, scale };
+    enum class kind { none, shift, scale, place };
     kind how = kind::none;
-    double dx = 0, dy = 0;  // points, for shift
-    double sx = 1, sy = 1;  // factors, for scale
+    double dx = 0, dy = 0;  // points, for shift and place
+    double sx = 1, sy = 1;  // factors, for scale and place
+    double ox = 0, oy = 0;  // points, for place
 };
+
+// The placement of one page's form object as a link rectangle; kind none
+// when it changes nothing (factor 1, no offset, box at the origin) or a
+// factor is not a positive finite number.
+link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx, double dy);
 
 // Which links the rectangle step moves, by the page whose /Annots lists them.
 enum class link_pages { all, odd, even, selected };
@@ -70,6 +79,11 @@ struct link_options {
     link_pages pages = link_pages::all;
     // For `selected`: the fenced page list (",1,3,4,"), pages numbered from 1.
     std::string selected;
+    // When not empty, each link takes the rectangle of the page whose
+    // /Annots lists it (by page index), so that pages placed differently
+    // move their own links; `rectangle` and `pages` are then not used. A
+    // link no page lists, or listed by a page past the end, stays.
+    std::vector<link_rectangle> per_page;
 };
 
 // The resize tool's margin and Set Size fields, for the shift of its links.
@@ -175,6 +189,8 @@ private:
     // Annotation object number -> index of the first page whose /Annots lists it.
     const std::unordered_map<std::int64_t, std::int64_t>& annotation_pages();
     bool link_selected(std::int64_t n);
+    // The rectangle step for link annotation n; nullptr when it stays.
+    const link_rectangle* link_step(std::int64_t n);
     std::string_view object_text(std::int64_t n);
 
     reader_state& state_;

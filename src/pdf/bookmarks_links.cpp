@@ -181,6 +181,21 @@ link_rectangle scale_link_factors(double csfh, double csfv) {
     return r;
 }
 
+link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx, double dy) {
+    link_rectangle r;
+    const bool finite = std::isfinite(ox) && std::isfinite(oy) && std::isfinite(dx) && std::isfinite(dy);
+    if (!(finite && std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)) return r;
+    if (sx == 1 && sy == 1 && ox == 0 && oy == 0 && dx == 0 && dy == 0) return r;
+    r.how = link_rectangle::kind::place;
+    r.ox = ox;
+    r.oy = oy;
+    r.sx = sx;
+    r.sy = sy;
+    r.dx = dx;
+    r.dy = dy;
+    return r;
+}
+
 std::optional<std::string> transform_rect(std::string_view rect_value, const link_rectangle& how) {
     if (how.how == link_rectangle::kind::none) return std::nullopt;
     const std::vector<std::string_view> items = array_items(rect_value);
@@ -191,6 +206,8 @@ std::optional<std::string> transform_rect(std::string_view rect_value, const lin
         const bool x = i % 2 == 0;
         if (how.how == link_rectangle::kind::shift)
             v[i] += x ? how.dx : how.dy;
+        else if (how.how == link_rectangle::kind::place)
+            v[i] = x ? (v[i] - how.ox) * how.sx + how.dx : (v[i] - how.oy) * how.sy + how.dy;
         else
             v[i] *= x ? how.sx : how.sy;
         if (!std::isfinite(v[i])) return std::nullopt;
@@ -226,7 +243,9 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
 
 void carry_over::set_link_options(link_options options) {
     links_ = std::move(options);
-    if (links_.pages != link_pages::all && links_.rectangle.how != link_rectangle::kind::none) annotation_pages();
+    const bool per_page = !links_.per_page.empty();
+    if (per_page || (links_.pages != link_pages::all && links_.rectangle.how != link_rectangle::kind::none))
+        annotation_pages();
 }
 
 bool carry_over::link_selected(std::int64_t n) {
@@ -241,6 +260,20 @@ bool carry_over::link_selected(std::int64_t n) {
         case link_pages::selected: return geometry::fenced_selects(links_.selected, p + 1);
         default: return true;
     }
+}
+
+const link_rectangle* carry_over::link_step(std::int64_t n) {
+    if (!links_.per_page.empty()) {
+        const auto& on = annotation_pages();
+        const auto it = on.find(n);
+        if (it == on.end() || it->second < 0) return nullptr;
+        const auto page = static_cast<std::size_t>(it->second);
+        if (page >= links_.per_page.size() || links_.per_page[page].how == link_rectangle::kind::none)
+            return nullptr;
+        return &links_.per_page[page];
+    }
+    if (links_.rectangle.how == link_rectangle::kind::none || !link_selected(n)) return nullptr;
+    return &links_.rectangle;
 }
 
 std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_view text) {
@@ -269,9 +302,10 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     // would take the new value into itself.
     std::string out = without_comments(text);
     bool changed = false;
-    if (links_.rectangle.how != link_rectangle::kind::none && link_selected(n)) {
+    const link_rectangle* step = link_step(n);
+    if (step) {
         if (const auto rect = dict_value(out, "Rect")) {
-            if (const auto moved = transform_rect(*rect, links_.rectangle)) {
+            if (const auto moved = transform_rect(*rect, *step)) {
                 out = replace_value(out, *rect, *moved);
                 changed = true;
             }

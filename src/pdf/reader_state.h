@@ -32,6 +32,10 @@ struct reader_options {
     // The action button names each step ("Analyzing PDF", "Reading Page
     // details", ...) and the progress bar moves.
     bool captions = true;
+    // The wording of two of those captions, which some windows spell their
+    // own way ("Analysing PDF", "Reading Page Resources").
+    std::string analyze_caption = "Analyzing PDF";
+    std::string resources_caption = "Reading Page Resource details";
     // The page-tree walk names its step "Reading Page sizes"; off, the
     // caption of the step before it stays while the bar moves.
     bool size_walk_caption = true;

@@ -1,8 +1,21 @@
 #include "pdf/text_string.h"
 
 #include "base/utf8_text.h"
+#include "pdf/fonts.h"
 
 namespace orvane::pdf {
+
+std::string winansi_literal(std::string_view utf8) {
+    const std::string bytes = to_windows_1252(utf8);
+    std::string out = "(";
+    out.reserve(bytes.size() + 2);
+    for (char ch : bytes) {
+        if (ch == '\\' || ch == '(' || ch == ')') out += '\\';
+        out += ch;
+    }
+    out += ')';
+    return out;
+}
 
 namespace {
 

@@ -14,9 +14,13 @@
 #include "tools/pages/combine/combine_engine.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
+#include "tools/pages/join/join_engine.h"
 #include "tools/pages/opacity/opacity_engine.h"
 #include "tools/pages/pagebox/pagebox_engine.h"
+#include "tools/pages/resize/resize_engine.h"
 #include "tools/pages/rotate/rotate_engine.h"
+#include "tools/pages/scale/scale_engine.h"
+#include "tools/pages/split/split_engine.h"
 
 namespace orvane::tools {
 
@@ -43,13 +47,17 @@ scripts::tool_registry builtin_tools() {
     add<make_centre_pin_engine>(tools, "centre_pin");
     add<make_color_strip_engine>(tools, "color_strip");
     add<make_duplicate_engine>(tools, "duplicate");
+    add<make_join_engine>(tools, "join");
     add<make_opa_marks_engine>(tools, "opa_marks");
     add<make_opacity_engine>(tools, "opacity");
     add<make_document_pages_engine>(tools, "page");
     add<make_page_labels_engine>(tools, "page_labels");
     add<make_pagebox_engine>(tools, "pagebox");
+    add<make_resize_engine>(tools, "resize");
     add<make_rotate_engine>(tools, "rotate");
+    add<make_scale_engine>(tools, "scale");
     add<make_single_copy_engine>(tools, "single_copy");
+    add<make_split_engine>(tools, "split");
     add<make_ss_perfect_engine>(tools, "ss_perfect");
     add<make_ups_engine>(tools, "ups");
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);

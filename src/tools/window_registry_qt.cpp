@@ -17,9 +17,13 @@
 #include "tools/pages/combine/combine_window.h"
 #include "tools/pages/document_pages/document_pages_window.h"
 #include "tools/pages/duplicate/duplicate_window.h"
+#include "tools/pages/join/join_window.h"
 #include "tools/pages/opacity/opacity_window.h"
 #include "tools/pages/pagebox/pagebox_window.h"
+#include "tools/pages/resize/resize_window.h"
 #include "tools/pages/rotate/rotate_window.h"
+#include "tools/pages/scale/scale_window.h"
+#include "tools/pages/split/split_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -37,14 +41,18 @@ void register_windows() {
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("duplicate", ui::make_duplicate_window);
+    ui::register_tool_window("join", ui::make_join_window);
     ui::register_tool_window("opa_marks", ui::make_opa_marks_window);
     ui::register_tool_window("opacity", ui::make_opacity_window);
     ui::register_tool_window("page", ui::make_document_pages_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);
     ui::register_tool_window("pagebox", ui::make_pagebox_window);
+    ui::register_tool_window("resize", ui::make_resize_window);
     ui::register_tool_window("rotate", ui::make_rotate_window);
+    ui::register_tool_window("scale", ui::make_scale_window);
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
+    ui::register_tool_window("split", ui::make_split_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
     ui::register_tool_window("ups", ui::make_ups_window);
 }

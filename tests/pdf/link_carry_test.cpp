@@ -299,6 +299,38 @@ TEST(link_copy, page_selection_moves_only_the_chosen_pages_links) {
     }
 }
 
+TEST(link_copy, per_page_placement_moves_each_link_with_its_page) {
+    // Page 1 scaled by a half from a box at (10, 20), page 2 shifted, page 3
+    // left as it is; a link no page lists stays.
+    carry_fixture h(0);
+    test::page_spec p;
+    p.media = test::box{0, 0, 595, 842};
+    const int l0 = h.builder.reserve(), l1 = h.builder.reserve(), l2 = h.builder.reserve();
+    const int loose = h.builder.reserve();
+    std::vector<int> pg;
+    for (int l : {l0, l1, l2}) {
+        p.extra = "/Annots [" + ref(l) + "]";
+        pg.push_back(h.builder.add_page(p));
+    }
+    for (int n : {l0, l1, l2, loose})
+        h.builder.set_object(n, "<< /Type /Annot /Subtype /Link /Rect [110 120 210 140] /Dest [" + ref(pg[0]) +
+                                    " /Fit] >>");
+    ASSERT_TRUE(h.load());
+    h.carry->set_mapping(page_mapping::one_to_one(h.read.state.pages, new_pages));
+    link_options o;
+    o.per_page = {placed_link(10, 20, 0.5, 0.5, 0, 0), placed_link(0, 0, 1, 1, 36, -5), placed_link(0, 0, 1, 1, 0, 0)};
+    // The single rectangle is not used once pages have their own.
+    o.rectangle = scale_link_factors(3, 3);
+    h.carry->set_link_options(o);
+    EXPECT_NE(h.copied(l0).find("/Rect[50.00 50.00 100.00 60.00]"), std::string::npos) << h.copied(l0);
+    EXPECT_NE(h.copied(l1).find("/Rect[146.00 115.00 246.00 135.00]"), std::string::npos) << h.copied(l1);
+    EXPECT_NE(h.copied(l2).find("/Rect [110 120 210 140]"), std::string::npos) << h.copied(l2);
+    EXPECT_NE(h.copied(loose).find("/Rect [110 120 210 140]"), std::string::npos) << h.copied(loose);
+    // Factors that are not positive leave the link alone.
+    EXPECT_EQ(placed_link(0, 0, 0, 1, 0, 0).how, link_rectangle::kind::none);
+    EXPECT_EQ(placed_link(0, 0, 1, 1, 0, 0).how, link_rectangle::kind::none);
+}
+
 TEST(link_copy, join_sheets_point_links_without_moving_them) {
     link_fixture f;
     const int l = f.link("/Rect [100 100 200 120] /Dest " + f.dest(1));

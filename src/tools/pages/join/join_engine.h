@@ -1,0 +1,52 @@
+#pragma once
+// The join tool's engine for the shared run frame: groups the pages of an
+// input (asking through the user port where a choice is needed) and writes
+// "<name>_joined.pdf": the source objects with each page turned into a form
+// object, a new page tree at last_obj + 1 and, for group k, a joined page
+// at last_obj + 2 + 2k with its content stream after it. Bookmarks and
+// links open the joined page that shows their page.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/ports.h"
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/join/join_settings.h"
+
+namespace orvane {
+
+tool_description join_tool_description();
+pdf::reader_options join_reader_options();
+
+class join_engine final : public tool_engine {
+public:
+    explicit join_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    join_settings& settings() { return settings_; }
+    join_form form() { return join_form(settings_); }
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    join_settings settings_;
+    pdf::reader_state reader_;
+};
+
+struct join_tool {
+    tool_description description;
+    std::unique_ptr<join_engine> engine;
+};
+join_tool make_join_engine(app_state& state);
+
+}  // namespace orvane

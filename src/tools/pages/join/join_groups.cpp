@@ -1,0 +1,161 @@
+#include "tools/pages/join/join_groups.h"
+
+#include <cmath>
+
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+std::string join_entries(const std::vector<std::string>& entries) {
+    std::string g;
+    for (const auto& e : entries) {
+        if (!g.empty()) g += ",";
+        g += e;
+    }
+    return g;
+}
+
+std::string trimmed(std::string_view t) {
+    const auto first = t.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = t.find_last_not_of(' ');
+    return std::string(t.substr(first, last - first + 1));
+}
+
+// Whether a text is a whole number and nothing else ("2", " 3 ").
+bool plain_count(std::string_view text, double& value) {
+    const std::string t = trimmed(text);
+    if (t.empty()) return false;
+    value = geometry::read_number(t);
+    return true;
+}
+
+}  // namespace
+
+join_grouping join_groups(const join_settings& s, std::vector<std::string> pages, base::user_port& user) {
+    join_grouping r;
+    const auto n = static_cast<std::int64_t>(pages.size());
+    auto page = [&](std::int64_t k) { return pages[static_cast<std::size_t>(k - 1)]; };
+    r.jpages = s.jpages;
+
+    if (s.facing) {
+        // Every page is placed once; a page left without a partner stands
+        // alone on its joined page.
+        if (!s.cover) {
+            for (std::int64_t c = 1; c <= n; c += 2)
+                r.ipage.push_back(c + 1 <= n ? page(c) + "," + page(c + 1) : page(c));
+        } else if (n >= 1) {
+            r.ipage.push_back(page(1));
+            std::int64_t c = 2;
+            for (; c + 1 <= n - 1; c += 2) r.ipage.push_back(page(c) + "," + page(c + 1));
+            for (; c <= n; ++c) r.ipage.push_back(page(c));
+        }
+    }
+    if (s.constant_start || s.constant_end) {
+        for (std::int64_t p = 1; p <= n - 1; ++p)
+            r.ipage.push_back(s.constant_start ? page(n) + "," + page(p) : page(p) + "," + page(n));
+    }
+    if (s.facing || s.constant_start || s.constant_end) {
+        r.ok = true;
+        r.pages = std::move(pages);
+        return r;
+    }
+
+    r.jpages = trimmed(s.jpages);
+    if (r.jpages.empty()) {
+        if (!user.question("Join all " + std::to_string(n) + " pages ?")) {
+            r.message = "Operation aborted.";
+            return r;
+        }
+        r.jpages = std::to_string(n);
+    }
+
+    if (r.jpages.find(',') != std::string::npos) {
+        // List mode: parts between ";", items between ",".
+        std::string_view rest = r.jpages;
+        while (true) {
+            const auto semi = rest.find(';');
+            const std::string_view part = rest.substr(0, semi);
+            std::vector<std::string> entries;
+            std::string_view items = part;
+            while (true) {
+                const auto comma = items.find(',');
+                const std::string item = trimmed(items.substr(0, comma));
+                if (item.empty()) break;
+                const double number = std::trunc(geometry::read_number(item));
+                if (!(number >= 1 && number <= static_cast<double>(n))) {
+                    r.message =
+                        "Page " + item + " is not a page of this file (1 to " + std::to_string(n) + ").";
+                    return r;
+                }
+                entries.push_back(page(static_cast<std::int64_t>(number)));
+                if (comma == std::string_view::npos) break;
+                items.remove_prefix(comma + 1);
+            }
+            if (entries.empty()) {
+                r.message = "The page list \"" + r.jpages + "\" has an empty group.";
+                return r;
+            }
+            r.ipage.push_back(join_entries(entries));
+            if (semi == std::string_view::npos) break;
+            rest.remove_prefix(semi + 1);
+        }
+        r.ok = true;
+        r.pages = std::move(pages);
+        return r;
+    }
+
+    // Count mode.
+    double value = 0;
+    plain_count(r.jpages, value);
+    const double count_value = std::trunc(value);
+    if (!(count_value >= 1) || count_value > static_cast<double>(base::limits::max_user_count)) {
+        r.message =
+            "Pages to join must be a number from 1 to " + std::to_string(base::limits::max_user_count) + ".";
+        return r;
+    }
+    const auto count = static_cast<std::int64_t>(count_value);
+    std::int64_t m = n;
+    if (s.template_oe || s.template_oe_f)
+        m = n - 2;
+    else if (s.template_bg || s.template_f)
+        m = n - 1;
+    if (m < 0) m = 0;
+    const std::int64_t rest = m % count;
+    if (rest >= 1) {
+        const std::int64_t k = count - rest;
+        if (!user.question("Add " + std::to_string(k) + " blank pages at end and proceed ?")) {
+            r.message = "Please add " + std::to_string(k) + " blank pages.";
+            return r;
+        }
+        pages.insert(pages.begin() + m, static_cast<std::size_t>(k), std::string(join_blank_place));
+        m += k;
+    }
+    const std::int64_t nsheets = m / count;
+    // The alternating orders put two pages on each joined page; with any
+    // other count they would leave pages out, so they follow the count.
+    const bool pairs = count == 2 && (s.left_right || s.right_left);
+    std::size_t j = 0;
+    for (std::int64_t sheet = 1; sheet <= nsheets; ++sheet) {
+        std::vector<std::string> entries;
+        if (pairs) {
+            const bool odd = sheet % 2 == 1;
+            const bool first_first = s.left_right ? odd : !odd;
+            entries = first_first ? std::vector<std::string>{pages[j], pages[j + 1]}
+                                  : std::vector<std::string>{pages[j + 1], pages[j]};
+            j += 2;
+        } else {
+            for (std::int64_t e = 0; e < count; ++e) entries.push_back(pages[j++]);
+        }
+        r.ipage.push_back(join_entries(entries));
+    }
+    r.ok = true;
+    r.pages = std::move(pages);
+    return r;
+}
+
+}  // namespace orvane

@@ -1,0 +1,108 @@
+#include "tools/pages/join/join_pages.h"
+
+#include <algorithm>
+#include <set>
+
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "geometry/units.h"
+
+namespace orvane {
+
+namespace {
+
+std::string n7(double v) { return geometry::default_number(v); }
+
+}  // namespace
+
+std::pair<double, double> join_page_size(const join_page& p) {
+    double along = 0, across_w = 0, across_h = 0;
+    for (std::size_t j = 0; j < p.entries.size(); ++j) {
+        const auto& e = p.entries[j];
+        const double gap = j > 0 ? p.gutter : 0;
+        if (p.layout == join_layout::horizontal) along += e.width + gap;
+        if (p.layout == join_layout::vertical) along += e.height + gap;
+        across_w = std::max(across_w, e.width);
+        across_h = std::max(across_h, e.height);
+    }
+    switch (p.layout) {
+        case join_layout::horizontal: return {along, across_h};
+        case join_layout::vertical: return {across_w, along};
+        default: return {across_w, across_h};
+    }
+}
+
+std::string join_xobjects(const join_page& p, const std::vector<std::string>& extra) {
+    // A name given twice would make the resource dictionary hold one key
+    // twice, which readers may reject.
+    std::set<std::string> listed;
+    std::string t;
+    auto add = [&](const std::string& number) {
+        if (number.empty() || number == "0" || !listed.insert(number).second) return;
+        t += "/P" + number + " " + number + " 0 R ";
+    };
+    for (const auto& e : p.entries) add(e.number);
+    for (const auto& x : extra) add(x);
+    return t;
+}
+
+std::string join_mark_lines(double w, double h, double b, bool first, bool last, bool sides) {
+    const std::string d = geometry::mm(1.0);
+    const double dn = geometry::read_number(d);
+    std::string t;
+    if (first) {
+        t += "0 " + n7(b) + " m " + d + " " + n7(b) + " l s\r";
+        t += "0 " + n7(h - b) + "  m " + d + " " + n7(h - b) + " l s\r";
+    }
+    if (last) {
+        t += n7(w - dn) + " " + n7(b) + " m " + n7(w) + " " + n7(b) + " l s\r";
+        t += n7(w - dn) + " " + n7(h - b) + "  m " + n7(w) + " " + n7(h - b) + " l s\r";
+    }
+    if (sides) {
+        t += n7(b) + " 0 m " + n7(b) + " " + d + " l s\r";
+        t += n7(w - b) + " 0 m " + n7(w - b) + " " + d + " l s\r";
+        t += n7(b) + " " + n7(h - dn) + " m " + n7(b) + " " + n7(h) + " l s\r";
+        t += n7(w - b) + " " + n7(h - dn) + " m " + n7(w - b) + " " + n7(h) + " l s\r";
+    }
+    return t;
+}
+
+std::string join_content(const join_page& p) {
+    const std::size_t stacks = p.entries.size();
+    std::string t;
+    double x = 0, y = 0;
+    auto template_line = [&](const std::string& number) {
+        if (!number.empty()) t += "q " + geometry::move(x, y) + "/P" + number + " Do Q\r";
+    };
+    for (std::size_t l = 1; l <= stacks; ++l) {
+        // Vertical stacks the group from its last entry, at the bottom.
+        const std::size_t drawn = p.layout == join_layout::vertical ? stacks - l : l - 1;
+        const join_entry& e = p.entries[drawn];
+        template_line(p.back_template);
+        template_line(p.back_template_oe);
+        if (e.number != "0") {
+            if (p.layout == join_layout::merge)
+                t += "/P" + e.number + " Do\r";
+            else
+                t += "q " + geometry::move(x, y) + "/P" + e.number + " Do Q\r";
+        }
+        template_line(p.front_template);
+        template_line(p.front_template_oe);
+        if (p.cut_marks) {
+            if (p.layout != join_layout::merge) {
+                t += "q " + geometry::move(x, y) + "\r";
+                t += join_mark_lines(e.width, e.height, p.bleed, l == 1, l == stacks, true);
+                t += " Q\r";
+            } else if (l == stacks) {
+                t += "q \r" + join_mark_lines(e.width, e.height, p.bleed, true, true, true) + " Q\r";
+            }
+        }
+        if (p.layout == join_layout::horizontal)
+            x += e.width + p.gutter;
+        else
+            y += p.entries[stacks - l].height + p.gutter;
+    }
+    return t;
+}
+
+}  // namespace orvane

@@ -1,0 +1,46 @@
+#pragma once
+// A joined page: its size from the boxes of its group's entries, its page
+// object naming the forms it draws, and its content: each entry placed side
+// by side, stacked or merged, template pages behind or in front, and the
+// cut marks of every placed page.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/pages/join/join_settings.h"
+
+namespace orvane {
+
+struct join_entry {
+    std::string number;  // the source page's object number, "0" for a blank place
+    double width = 0, height = 0;
+};
+
+struct join_page {
+    std::vector<join_entry> entries;  // group order
+    join_layout layout = join_layout::horizontal;
+    double gutter = 0;  // points
+    bool cut_marks = false;
+    double bleed = 0;  // points
+    // Template pages drawn at every step (page number texts; empty: none).
+    std::string back_template, back_template_oe;
+    std::string front_template, front_template_oe;
+};
+
+// The joined page's size: the entries' lengths along the layout plus the
+// gutters, and across it the largest entry's, so no page is cut off.
+std::pair<double, double> join_page_size(const join_page& p);
+
+// The /XObject entries: every entry that is no blank place, then `extra`
+// (template or constant pages), each name listed once.
+std::string join_xobjects(const join_page& p, const std::vector<std::string>& extra);
+
+// The content text, every line ended by CR.
+std::string join_content(const join_page& p);
+
+// The marks of one step (lines 1 to 8 as the step asks), without the
+// surrounding "q" and "Q".
+std::string join_mark_lines(double w, double h, double bleed, bool first, bool last, bool sides);
+
+}  // namespace orvane

@@ -1,0 +1,53 @@
+#pragma once
+// Pieces every page tool that rebuilds the page tree shares: writing an
+// object text composed with its own final CR, and the bookmark and link
+// carry-over set up for a file whose source pages become form objects.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ports.h"
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/reader_state.h"
+
+namespace orvane {
+
+// Writes `text` (header to "endobj", with or without its final CR) as
+// object `number`; the output adds the CR itself.
+void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_view text);
+
+// The carry-over of one file: the outline and named destinations read
+// unless bookmarks are ignored, the new pages mapped and the link options
+// set, and the writer's copy hooked to it. It must outlive write_copy.
+std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
+                                                      bool ignore_bookmarks, pdf::page_mapping mapping,
+                                                      pdf::link_options links,
+                                                      pdf::copy_writer_options& options);
+
+// A new page that draws one source page's form object: "N 0 obj" CR, the
+// dictionary on one line, CR "endobj" CR. The source page's /Annots value,
+// when it has one, stands before /Parent with no blank after it; the form
+// is named "/P<src>" unless `src` is empty or reads 0. Sizes are texts, as
+// each tool formats them.
+std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
+                             std::string_view width, std::string_view height, std::string_view src,
+                             std::int64_t contents);
+
+// The same with the /XObject entries given whole ("/P12 12 0 R /P15 15 0 R "),
+// for a page that draws several forms.
+std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
+                              std::string_view width, std::string_view height, std::string_view xobjects,
+                              std::int64_t contents);
+
+// "N 0 obj" CR "<</Length L>>" CR "stream" CR LF content "endstream" CR
+// "endobj" CR: uncompressed; L counts the content alone.
+std::string content_stream_object(std::int64_t number, std::string_view content);
+
+// "N 0 R" for first, first + step, ... one per page.
+std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
+
+}  // namespace orvane

@@ -1,0 +1,55 @@
+#pragma once
+// The resize tool's engine for the shared run frame: reads an input with
+// every page's size range kept and writes "<name>_resized.pdf", or
+// "<name>_bleed.pdf" with Extend as Bleed: the source objects with each
+// page turned into a form object, a new page tree at last_obj + 1 and, for
+// page k, a new page at last_obj + 2 + 2k drawing the form at its offset,
+// its content stream after it. Bookmarks and links follow their pages;
+// each link moves with its own page's content.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/ports.h"
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/resize/resize_settings.h"
+
+namespace orvane {
+
+tool_description resize_tool_description();
+pdf::reader_options resize_reader_options();
+
+class resize_engine final : public tool_engine {
+public:
+    explicit resize_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    resize_settings& settings() { return settings_; }
+    // The interlocks over this engine's settings; the crop file is the
+    // application's, and a message goes to `user` when given.
+    resize_form form(std::function<std::string(int row)> color_value = {}, base::user_port* user = nullptr);
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    resize_settings settings_;
+    pdf::reader_state reader_;
+};
+
+struct resize_tool {
+    tool_description description;
+    std::unique_ptr<resize_engine> engine;
+};
+resize_tool make_resize_engine(app_state& state);
+
+}  // namespace orvane

@@ -1,0 +1,268 @@
+#include "tools/pages/resize/resize_settings.h"
+
+#include <cmath>
+
+#include "base/file_io.h"
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/colors.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+std::string row_color(int row) {
+    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row)
+        return {};
+    return std::string(geometry::color_row_cmyk(row));
+}
+
+// The value of a settings item: after its first "~", up to a second one.
+std::string item_value(std::string_view item) {
+    const auto tilde = item.find('~');
+    if (tilde == std::string_view::npos) return {};
+    item.remove_prefix(tilde + 1);
+    return std::string(item.substr(0, item.find('~')));
+}
+
+// Sets the members a radio value reaches: a "1" part selects its member
+// (running its handler); a "0" part clears nothing, since one member stays
+// chosen.
+template <typename Select>
+void apply_radio(std::string_view value, int members, Select select) {
+    for (int member = 0; member < members; ++member) {
+        const auto comma = value.find(',');
+        if (base::true_false(value.substr(0, comma))) select(member);
+        if (comma == std::string_view::npos) break;
+        value.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> read_crop_line(const std::filesystem::path& file) {
+    const auto bytes = base::read_file(file);
+    if (!bytes) return std::nullopt;
+    const std::string& text = *bytes;
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+crop_margins parse_crop_line(std::string_view line) {
+    crop_margins m;
+    std::string* fields[] = {&m.left, &m.top, &m.right, &m.bottom};
+    for (std::string* field : fields) {
+        const auto bar = line.find('|');
+        *field = item_value(line.substr(0, bar));
+        if (bar == std::string_view::npos) break;
+        line.remove_prefix(bar + 1);
+    }
+    return m;
+}
+
+resize_form::resize_form(resize_settings& s, geometry::unit u, resize_ports p)
+    : s_(s), unit_(u), ports_(std::move(p)) {
+    if (!ports_.color_value) ports_.color_value = row_color;
+}
+
+std::string resize_form::field_text(std::string text) const {
+    if (base::same_text(text, "max") || base::same_text(text, "min")) return text;
+    if (geometry::unit_of_ending(text)) return geometry::convert_units(text, unit_);
+    return text;
+}
+
+void resize_form::open() {
+    set_sides(resize_sides::all);
+    set_as_bleed(false);
+    set_set_size(false);
+}
+
+void resize_form::set_as_bleed(bool ticked) {
+    s_.as_bleed = ticked;
+    if (ticked) {
+        set_set_size(false);
+        set_crop(false);
+        const std::string bleed = geometry::convert_units("2mm", unit_);
+        s_.topm = s_.bottomm = s_.leftm = s_.rightm = bleed;
+        s_.fill_shown = false;
+        return;
+    }
+    s_.topm.clear();
+    s_.bottomm.clear();
+    s_.leftm.clear();
+    s_.rightm.clear();
+    s_.fill_shown = true;
+    set_fill_row(1);
+}
+
+void resize_form::set_set_size(bool ticked) {
+    s_.set_size = ticked;
+    if (ticked) {
+        set_as_bleed(false);
+        set_crop(false);
+        s_.size_layout = true;
+        set_anchor(4);
+        set_max(false);
+        set_min(false);
+        s_.leftm.clear();
+        s_.rightm.clear();
+    } else {
+        s_.size_layout = false;
+        s_.topm.clear();
+        s_.bottomm.clear();
+        s_.sizes_enabled = true;
+        s_.leftm.clear();
+        s_.rightm.clear();
+    }
+    set_sides(resize_sides::all);
+}
+
+void resize_form::set_max(bool ticked) {
+    s_.max = ticked;
+    if (ticked) {
+        s_.leftm = s_.rightm = "max";
+        s_.sizes_enabled = false;
+        if (s_.min) set_min(false);
+        return;
+    }
+    if (s_.min) return;
+    s_.leftm.clear();
+    s_.rightm.clear();
+    s_.sizes_enabled = true;
+}
+
+void resize_form::set_min(bool ticked) {
+    s_.min = ticked;
+    if (ticked) {
+        s_.leftm = s_.rightm = "min";
+        s_.sizes_enabled = false;
+        if (s_.max) set_max(false);
+        return;
+    }
+    if (s_.max) return;
+    s_.leftm.clear();
+    s_.rightm.clear();
+    s_.sizes_enabled = true;
+}
+
+void resize_form::set_crop(bool ticked) {
+    s_.crop_size = ticked;
+    if (!ticked) {
+        s_.leftm.clear();
+        s_.topm.clear();
+        s_.rightm.clear();
+        s_.bottomm.clear();
+        return;
+    }
+    set_set_size(false);
+    set_as_bleed(false);
+    const auto line = ports_.crop_line ? ports_.crop_line() : std::nullopt;
+    if (!line) {
+        // Missing or unreadable alike: the fields keep what they hold.
+        if (ports_.user) ports_.user->message("Crop dimensions not available");
+        return;
+    }
+    const crop_margins m = parse_crop_line(*line);
+    set_leftm("-" + m.left);
+    set_topm("-" + m.top);
+    set_rightm("-" + m.right);
+    set_bottomm("-" + m.bottom);
+}
+
+void resize_form::copy_margin(margin from) {
+    const std::string text = from == margin::top     ? s_.topm
+                             : from == margin::left  ? s_.leftm
+                             : from == margin::right ? s_.rightm
+                                                     : s_.bottomm;
+    if (from != margin::top) s_.topm = text;
+    if (from != margin::left) s_.leftm = text;
+    if (from != margin::right) s_.rightm = text;
+    if (from != margin::bottom) s_.bottomm = text;
+}
+
+void resize_form::set_fill_row(int row) {
+    if (s_.fill_color_picker == row) return;
+    s_.fill_color_picker = row;
+    s_.fill_col = ports_.color_value(row);
+}
+
+void resize_form::set_anchor(int member) {
+    if (member >= 0 && member <= 8) s_.anchor = member;
+}
+
+void resize_form::set_sides(resize_sides member) {
+    s_.sides = member;
+    s_.pg_no.clear();
+    s_.pg_no_shown = member == resize_sides::selected;
+}
+
+void resize_form::set_pg_no(std::string text) {
+    if (base::same_text(text, "R") || base::same_text(text, "L")) text = "Right,Left";
+    if (base::same_text(text, "B") || base::same_text(text, "T")) text = "Bottom,Top";
+    s_.pg_no = std::move(text);
+}
+
+void resize_form::apply_line(std::string_view line,
+                             const std::function<std::string(std::string_view)>& decode) {
+    const auto parsed = base::settings_line::parse(line);
+    for (const auto& item : parsed.items()) {
+        const std::string value = decode ? decode(item.value) : item.value;
+        const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
+        const bool flag = base::true_false(value);
+        if (key("as_bleed"))
+            set_as_bleed(flag);
+        else if (key("set_size"))
+            set_set_size(flag);
+        else if (key("max"))
+            set_max(flag);
+        else if (key("min"))
+            set_min(flag);
+        else if (key("topm"))
+            set_topm(value);
+        else if (key("leftm"))
+            set_leftm(value);
+        else if (key("rightm"))
+            set_rightm(value);
+        else if (key("bottomm"))
+            set_bottomm(value);
+        else if (key("fill_color_picker")) {
+            const double row = std::trunc(geometry::read_number(value));
+            // A row the popup does not have is left alone.
+            if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
+                set_fill_row(static_cast<int>(row));
+        } else if (key("fill_col"))
+            set_fill_col(value);
+        else if (key("anchor"))
+            apply_radio(value, 9, [this](int m) { set_anchor(m); });
+        else if (key("sides"))
+            apply_radio(value, 4, [this](int m) { set_sides(static_cast<resize_sides>(m)); });
+        else if (key("pg_no"))
+            set_pg_no(value);
+    }
+}
+
+std::string resize_settings_line(const resize_settings& s) {
+    base::settings_line l;
+    l.add("as_bleed", base::one_zero(s.as_bleed));
+    l.add("set_size", base::one_zero(s.set_size));
+    l.add("max", base::one_zero(s.max));
+    l.add("min", base::one_zero(s.min));
+    l.add("topm", s.topm);
+    l.add("leftm", s.leftm);
+    l.add("rightm", s.rightm);
+    l.add("bottomm", s.bottomm);
+    l.add("fill_color_picker", std::to_string(s.fill_color_picker));
+    l.add("fill_col", s.fill_col);
+    l.add("anchor", base::radio_value(s.anchor, 9));
+    l.add("sides", base::radio_value(static_cast<int>(s.sides), 4));
+    l.add("pg_no", s.pg_no);
+    return l.text();
+}
+
+void write_resize_step(base::line_writer& script, const resize_settings& s) {
+    script.write_line("resize");
+    script.write_line(resize_settings_line(s));
+}
+
+}  // namespace orvane

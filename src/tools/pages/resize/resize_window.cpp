@@ -1,0 +1,234 @@
+#include "tools/pages/resize/resize_window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "ui/color_picker.h"
+#include "ui/length_field.h"
+#include "ui/page_list_field.h"
+#include "ui/product_logo.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+
+void show_tick(QCheckBox* box, bool on) {
+    if (box->isChecked() == on) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+void show_text(reporting_line_edit* field, const std::string& text) {
+    const QString t = to_qt(text);
+    if (field->text() != t) field->set_text(t, change_report::silent);
+}
+
+void show_choice(QRadioButton* b, bool on) {
+    if (b->isChecked() == on) return;
+    const QSignalBlocker quiet(b);
+    b->setChecked(on);
+}
+
+}  // namespace
+
+resize_window::resize_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, resize_tool_description(),
+                  [&state]() -> std::unique_ptr<tool_engine> { return make_resize_engine(state).engine; }()) {
+    tab_panel()->setTabText(0, QStringLiteral("RESIZE PAGES"));
+    build_controls();
+    show_form();
+    topm_->setFocus();
+    wire_controls();
+}
+
+resize_window::~resize_window() {
+    // The dialog's teardown moves the focus, and a length field formats its
+    // text when it loses it: nothing may reach a window already half gone.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void resize_window::build_controls() {
+    place_on_tab(0, action_button(), QRect(252, 444, 396, 78));
+    place_on_tab(0, pdf_file(), QRect(349, 412, 299, 22));
+    auto place = [this](QWidget* w, const char* name, QRect r) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, r);
+    };
+    auto label = [&](const char* text, const char* name, QRect r, Qt::Alignment align = Qt::AlignLeft) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, r);
+        return l;
+    };
+    auto box = [&](const char* caption, const char* name, QRect r) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, r);
+        return b;
+    };
+    auto length = [&](const char* name, QRect r) {
+        auto* f = new measure_n();
+        f->setAlignment(Qt::AlignRight);
+        // The field may convert while the window is being torn down: it
+        // reads the shared state, never the window.
+        app_state* shared = &state();
+        f->set_unit_source([shared] { return geometry::unit_from_text(shared->pref_unit); });
+        place(f, name, r);
+        return f;
+    };
+    auto* canvas = new QLabel();
+    canvas->setPixmap(product_logo());
+    place(canvas, "Canvas1", QRect(785, 60, 50, 50));
+    label("PDF Filename", "Label1", QRect(238, 412, 100, 20), Qt::AlignRight);
+    label("Drop pdf files into the above button or Click the button to select pdf files", "Label11",
+          QRect(252, 525, 396, 20), Qt::AlignHCenter);
+
+    const char* side_names[] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
+    const QRect side_places[] = {QRect(348, 332, 94, 20), QRect(454, 330, 100, 20), QRect(571, 332, 100, 20),
+                                 QRect(250, 332, 83, 20)};
+    for (int i = 0; i < 4; ++i) {
+        sides_[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromUtf8(side_names[i]));
+        place(sides_[static_cast<std::size_t>(i)], "sides", side_places[i]);
+    }
+    label12_ = label("Positive values increase white space and negative values crop the image", "Label12",
+                     QRect(252, 266, 396, 20), Qt::AlignHCenter);
+    label_bottom_ = label("Bottom", "label_bottom", QRect(423, 242, 60, 20), Qt::AlignHCenter);
+    bottomm_ = length("bottomm", QRect(423, 219, 60, 22));
+    label_right_ = label("Right", "label_right", QRect(537, 179, 41, 20));
+    rightm_ = length("rightm", QRect(475, 178, 60, 22));
+    label13_ = label("mm", "Label13", QRect(440, 179, 24, 20), Qt::AlignHCenter);
+    label13_->setText(to_qt(state().pref_unit));
+    leftm_ = length("leftm", QRect(370, 178, 60, 22));
+    label_left_ = label("Left", "label_left", QRect(326, 179, 40, 20), Qt::AlignRight);
+    topm_ = length("topm", QRect(423, 137, 60, 22));
+    label_top_ = label("Top", "label_top", QRect(423, 115, 60, 20), Qt::AlignHCenter);
+    set_size_ = box("Set Size", "set_size", QRect(481, 88, 77, 20));
+    min_ = box("Minimum", "min", QRect(458, 138, 100, 20));
+    max_ = box("Maximum", "max", QRect(359, 138, 88, 20));
+    anchor_box_ = new QGroupBox(QStringLiteral("Anchor"));
+    place(anchor_box_, "anchor_box", QRect(582, 137, 76, 89));
+    for (int i = 0; i < 9; ++i) {
+        auto* b = new QRadioButton(anchor_box_);
+        b->setObjectName(QStringLiteral("anchor"));
+        b->setGeometry(7 + 20 * (i % 3), 22 + 20 * (i / 3), 20, 20);
+        anchors_[static_cast<std::size_t>(i)] = b;
+    }
+    pg_no_ = new page_list();
+    place(pg_no_, "pg_no", QRect(252, 356, 396, 22));
+    pg_label_ = label("e.g. 1,5-10,12 or Right,Left or Bottom,Top", "pg_label", QRect(252, 378, 396, 20),
+                      Qt::AlignHCenter);
+    as_bleed_ = box("Extend as Bleed", "as_bleed", QRect(343, 88, 126, 20));
+    crop_size_ = box("Crop Size", "crop_size", QRect(621, 88, 91, 20));
+    // The crop margins file has no writer; the box stays out of reach.
+    crop_size_->hide();
+    crop_size_->setEnabled(false);
+    fill_picker_ = new color_picker();
+    place(fill_picker_, "fill_color_picker", QRect(439, 292, 97, 20));
+    fill_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+    fill_label_ = label("Fill Colour", "fill_label", QRect(358, 292, 69, 20), Qt::AlignRight);
+    fill_col_ = new QLineEdit();
+    place(fill_col_, "fill_col", QRect(554, 292, 80, 22));
+    fill_col_->hide();
+}
+
+void resize_window::change(const std::function<void(resize_form&)>& apply) {
+    if (showing_) return;
+    auto form = resize().form([this](int row) { return from_qt(fill_picker_->color_value(row)); }, &user());
+    apply(form);
+    show_form();
+}
+
+void resize_window::wire_controls() {
+    auto on_tick = [this](QCheckBox* b, void (resize_form::*set)(bool)) {
+        connect(b, &QCheckBox::toggled, this,
+                [this, set](bool on) { change([&](resize_form& f) { (f.*set)(on); }); });
+    };
+    on_tick(as_bleed_, &resize_form::set_as_bleed);
+    on_tick(set_size_, &resize_form::set_set_size);
+    on_tick(max_, &resize_form::set_max);
+    on_tick(min_, &resize_form::set_min);
+    on_tick(crop_size_, &resize_form::set_crop);
+    auto on_length = [this](measure_n* field, void (resize_form::*set)(std::string),
+                            resize_form::margin which) {
+        connect(field, &reporting_line_edit::value_changed, this,
+                [this, set](const QString& t) { change([&](resize_form& f) { (f.*set)(from_qt(t)); }); });
+        connect(field, &QLineEdit::returnPressed, this,
+                [this, which] { change([&](resize_form& f) { f.copy_margin(which); }); });
+    };
+    on_length(topm_, &resize_form::set_topm, resize_form::margin::top);
+    on_length(leftm_, &resize_form::set_leftm, resize_form::margin::left);
+    on_length(rightm_, &resize_form::set_rightm, resize_form::margin::right);
+    on_length(bottomm_, &resize_form::set_bottomm, resize_form::margin::bottom);
+    connect(pg_no_, &reporting_line_edit::value_changed, this,
+            [this](const QString& t) { change([&](resize_form& f) { f.set_pg_no(from_qt(t)); }); });
+    for (int i = 0; i < 4; ++i) {
+        connect(sides_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            change([&](resize_form& f) { f.set_sides(static_cast<resize_sides>(i)); });
+            if (i == static_cast<int>(resize_sides::selected)) pg_no_->setFocus();
+        });
+    }
+    for (int i = 0; i < 9; ++i) {
+        connect(anchors_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) change([&](resize_form& f) { f.set_anchor(i); });
+        });
+    }
+    connect(fill_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](resize_form& f) {
+            // The same row chosen again (Custom edited anew) still asks.
+            auto& s = resize().settings();
+            if (s.fill_color_picker == row) s.fill_color_picker = -1;
+            f.set_fill_row(row);
+        });
+    });
+}
+
+void resize_window::show_form() {
+    showing_ = true;
+    const auto& s = resize().settings();
+    show_tick(as_bleed_, s.as_bleed);
+    show_tick(set_size_, s.set_size);
+    show_tick(max_, s.max);
+    show_tick(min_, s.min);
+    show_tick(crop_size_, s.crop_size);
+    show_text(topm_, s.topm);
+    show_text(leftm_, s.leftm);
+    show_text(rightm_, s.rightm);
+    show_text(bottomm_, s.bottomm);
+    show_text(pg_no_, s.pg_no);
+    leftm_->setEnabled(s.sizes_enabled);
+    rightm_->setEnabled(s.sizes_enabled);
+    if (fill_picker_->currentIndex() != s.fill_color_picker)
+        fill_picker_->select_row(s.fill_color_picker, change_report::silent);
+    fill_col_->setText(to_qt(s.fill_col));
+    for (int i = 0; i < 4; ++i)
+        show_choice(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
+    for (int i = 0; i < 9; ++i) show_choice(anchors_[static_cast<std::size_t>(i)], s.anchor == i);
+    const bool size = s.size_layout;
+    label_top_->setVisible(!size);
+    topm_->setVisible(!size);
+    label_bottom_->setVisible(!size);
+    bottomm_->setVisible(!size);
+    label_left_->setText(size ? QStringLiteral("Width") : QStringLiteral("Left"));
+    label_right_->setText(size ? QStringLiteral("Height") : QStringLiteral("Right"));
+    anchor_box_->setVisible(size);
+    max_->setVisible(size);
+    min_->setVisible(size);
+    label12_->setVisible(!size);
+    fill_label_->setVisible(s.fill_shown);
+    fill_picker_->setVisible(s.fill_shown);
+    pg_no_->setVisible(s.pg_no_shown);
+    pg_label_->setVisible(s.pg_no_shown);
+    showing_ = false;
+}
+
+std::unique_ptr<QDialog> make_resize_window(QWidget* parent, app_state& state) {
+    return std::make_unique<resize_window>(parent, state);
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,80 @@
+#pragma once
+// "Resize Pages": the four margin fields (width and height under Set
+// Size), the size mode boxes and anchors, Extend as Bleed, the fill colour
+// and the page choice, on the shared tool window frame. Every change goes
+// to the engine's interlocks; the window then shows the settings as they
+// left them.
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+
+#include "state/app_state.h"
+#include "tools/pages/resize/resize_engine.h"
+#include "ui/tool_window.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace orvane::ui {
+
+class color_picker;
+class measure_n;
+class page_list;
+
+class resize_window final : public tool_window {
+    Q_OBJECT
+public:
+    resize_window(QWidget* parent, app_state& state);
+    ~resize_window() override;
+
+    resize_engine& resize() { return static_cast<resize_engine&>(engine()); }
+
+    measure_n* topm() const { return topm_; }
+    measure_n* leftm() const { return leftm_; }
+    measure_n* rightm() const { return rightm_; }
+    measure_n* bottomm() const { return bottomm_; }
+    QCheckBox* as_bleed() const { return as_bleed_; }
+    QCheckBox* set_size() const { return set_size_; }
+    QCheckBox* max_box() const { return max_; }
+    QCheckBox* min_box() const { return min_; }
+    QCheckBox* crop_size() const { return crop_size_; }
+    color_picker* fill_picker() const { return fill_picker_; }
+    QRadioButton* side(int member) const { return sides_[static_cast<std::size_t>(member)]; }
+    QRadioButton* anchor(int member) const { return anchors_[static_cast<std::size_t>(member)]; }
+    page_list* pg_no() const { return pg_no_; }
+    QLabel* label_left() const { return label_left_; }
+    QGroupBox* anchor_box() const { return anchor_box_; }
+
+    void show_form();
+
+protected:
+    void engine_to_form() override { show_form(); }
+
+private:
+    void build_controls();
+    void wire_controls();
+    void change(const std::function<void(resize_form&)>& apply);
+
+    measure_n *topm_ = nullptr, *leftm_ = nullptr, *rightm_ = nullptr, *bottomm_ = nullptr;
+    QCheckBox *as_bleed_ = nullptr, *set_size_ = nullptr, *max_ = nullptr, *min_ = nullptr,
+              *crop_size_ = nullptr;
+    color_picker* fill_picker_ = nullptr;
+    QLineEdit* fill_col_ = nullptr;
+    QLabel *fill_label_ = nullptr, *label_top_ = nullptr, *label_bottom_ = nullptr, *label_left_ = nullptr;
+    QLabel *label_right_ = nullptr, *label12_ = nullptr, *label13_ = nullptr, *pg_label_ = nullptr;
+    QGroupBox* anchor_box_ = nullptr;
+    std::array<QRadioButton*, 9> anchors_{};
+    std::array<QRadioButton*, 4> sides_{};
+    page_list* pg_no_ = nullptr;
+    bool showing_ = false;
+};
+
+std::unique_ptr<QDialog> make_resize_window(QWidget* parent, app_state& state);
+
+}  // namespace orvane::ui

@@ -1,0 +1,188 @@
+#include "tools/pages/scale/scale_engine.h"
+
+#include <cmath>
+#include <vector>
+
+#include "base/limits.h"
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_tree_writer.h"
+#include "scripts/variables.h"
+#include "tools/pages/page_tool_common.h"
+#include "tools/pages/scale/scale_content.h"
+#include "tools/pages/scale/scale_geometry.h"
+
+namespace orvane {
+
+tool_description scale_tool_description() {
+    tool_description t;
+    t.key = "scale";
+    t.title = "Scale Pages";
+    t.caption = "Scale Pages";
+    t.prompt = "Select PDF files to scale";
+    t.suffix = "_scaled.pdf";
+    t.plural_text = " files scaled.";
+    t.help_key = "help_scale";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+pdf::reader_options scale_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.sizes = pdf::size_range::minimum_and_maximum;
+    o.diff_size_every_page = true;
+    o.size_max_start = 0;
+    o.size_min_start = 9999999999.0;
+    return o;
+}
+
+scale_engine::scale_engine(app_state& state) : state_(state) {
+    reader_.options = scale_reader_options();
+    // The engine starts where the window's opening leaves the form, so a
+    // replayed step applies its line over the same values with or without a
+    // window.
+    form().open();
+}
+
+scale_form scale_engine::form(std::function<std::string(int row)> color_value) {
+    return scale_form(settings_, geometry::unit_from_text(state_.pref_unit), std::move(color_value));
+}
+
+bool scale_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void scale_engine::blank() { pdf::blank(reader_); }
+
+void scale_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    form().apply_line(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void scale_engine::write_script(base::line_writer& script) { write_scale_step(script, settings_); }
+
+namespace {
+
+// Where a link of the page lands: the form is drawn from the box's
+// lower-left corner with the page's own factors and offsets.
+pdf::link_rectangle page_link(const scale_page_geometry& g, const pdf::form_geometry& box) {
+    if (!g.treated || g.drawing == scale_drawing::repeat)
+        return pdf::placed_link(box.left, box.bottom, 1, 1, 0, 0);
+    if (g.drawing == scale_drawing::stretch_side)
+        return g.along_width ? pdf::placed_link(box.left, box.bottom, g.side_factor, 1, 0, 0)
+                             : pdf::placed_link(box.left, box.bottom, 1, g.side_factor, 0, 0);
+    return pdf::placed_link(box.left, box.bottom, g.x_scale, g.y_scale, g.x_shift, g.y_shift);
+}
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
+
+}  // namespace
+
+write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+                                      base::user_port& user) {
+    write_outcome outcome;
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    const std::size_t n = reader_.pages.size();
+    if (n == 0 || reader_.page_dim.size() != n) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    // The run works on the settings as it starts: the sizes it computes go
+    // into no field and change no option.
+    const scale_run run = start_scale_run(settings_, u, static_cast<std::int64_t>(n), reader_.max_width,
+                                          reader_.max_height, reader_.min_width, reader_.min_height);
+    if (!has_usable_size(run)) {
+        user.message("Enter a page width, a page height or both to scale to.");
+        return outcome;
+    }
+
+    std::vector<scale_page_geometry> pages(n);
+    std::vector<pdf::form_geometry> boxes(n);
+    pdf::link_options links;
+    links.per_page.resize(n);
+    const bool keep_first = !reader_.diff_size && settings_.sides == scale_sides::all;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto box = pdf::read_box(reader_.page_dim[k]);
+        if (!box || !positive(box->width) || !positive(box->height)) {
+            user.message("Page " + std::to_string(k + 1) +
+                         " has no width or height: the file is not scaled.");
+            return outcome;
+        }
+        boxes[k] = *box;
+        // Pages of one size under All Pages share the first page's geometry.
+        pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box->width, box->height);
+        const auto& g = pages[k];
+        if (!positive(g.new_width) || !positive(g.new_height)) {
+            user.message("Page " + std::to_string(k + 1) +
+                         " would have no width or height: the file is not scaled.");
+            return outcome;
+        }
+        if (g.treated && g.drawing == scale_drawing::repeat && g.copies > base::limits::max_user_count) {
+            user.message("Repeat to size would need more than " +
+                         std::to_string(base::limits::max_user_count) + " copies of page " +
+                         std::to_string(k + 1) + ": the file is not scaled.");
+            return outcome;
+        }
+        links.per_page[k] = page_link(g, *box);
+    }
+
+    const std::int64_t tree = reader_.last_obj + 1;
+    const auto new_pages = numbered_references(tree + 1, 2, n);
+    pdf::copy_writer_options options;
+    options.catalog = pdf::bookmark_keeping_catalog(1);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Scaling objects";
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
+                                            pdf::page_mapping::one_to_one(reader_.pages, new_pages),
+                                            std::move(links), options);
+
+    const std::string fill_col = settings_.fill_col;
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        std::string kids;
+        for (std::size_t k = 0; k < n; ++k) kids += (k ? " " : "") + new_pages[k];
+        pdf::write_page_tree(c.out, tree, kids, static_cast<std::int64_t>(n));
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::string& ref = c.state.pages[k];
+            const std::string src = ref.substr(0, ref.find(' '));
+            const std::string annots =
+                pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user), "Annots");
+            const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
+            const auto& g = pages[k];
+            write_text_object(c.out, page_number,
+                              scale_page_object(page_number, tree, annots, g.new_width, g.new_height, src,
+                                                page_number + 1));
+            write_text_object(
+                c.out, page_number + 1,
+                content_stream_object(page_number + 1,
+                                      scale_content(g, fill_col, src, boxes[k].width, boxes[k].height)));
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = "Scaled " + pdf_out.filename().string() + " file created.";
+    return outcome;
+}
+
+scale_tool make_scale_engine(app_state& state) {
+    return {scale_tool_description(), std::make_unique<scale_engine>(state)};
+}
+
+}  // namespace orvane

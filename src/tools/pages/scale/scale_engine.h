@@ -1,0 +1,54 @@
+#pragma once
+// The scale tool's engine for the shared run frame: reads an input with
+// every page's size range kept and writes "<name>_scaled.pdf": the source
+// objects with each page turned into a form object, a new page tree at
+// last_obj + 1 and, for page k, a new page at last_obj + 2 + 2k drawing the
+// form by its geometry with its content stream after it. Bookmarks and
+// links follow their pages; each link is placed as its own page is.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/ports.h"
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/scale/scale_settings.h"
+
+namespace orvane {
+
+tool_description scale_tool_description();
+pdf::reader_options scale_reader_options();
+
+class scale_engine final : public tool_engine {
+public:
+    explicit scale_engine(app_state& state);
+
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    scale_settings& settings() { return settings_; }
+    // The interlocks over this engine's settings; `color_value` answers the
+    // colour popup's rows (the window asks for "Custom").
+    scale_form form(std::function<std::string(int row)> color_value = {});
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    scale_settings settings_;
+    pdf::reader_state reader_;
+};
+
+struct scale_tool {
+    tool_description description;
+    std::unique_ptr<scale_engine> engine;
+};
+scale_tool make_scale_engine(app_state& state);
+
+}  // namespace orvane

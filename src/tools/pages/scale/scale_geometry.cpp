@@ -1,0 +1,170 @@
+#include "tools/pages/scale/scale_geometry.h"
+
+#include <cmath>
+
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/form_object.h"
+
+namespace orvane {
+
+namespace {
+
+// A field's number as the run reads a length: in points, rounded to two
+// decimals, never negative.
+double target_points(std::string_view text, geometry::unit u) {
+    return geometry::read_number(geometry::points(geometry::read_number(text), u));
+}
+
+// A percentage of a page length as the field would show it: the length in
+// the preferred unit with two decimals.
+std::string percent_text(std::string_view percent, double page_length, geometry::unit u) {
+    return geometry::fixed_number(geometry::pref_units(geometry::read_number(percent) * page_length / 100, u),
+                                  2);
+}
+
+}  // namespace
+
+scale_run start_scale_run(const scale_settings& s, geometry::unit u, std::int64_t page_count, double max_wd,
+                          double max_ht, double min_wd, double min_ht) {
+    scale_run run;
+    run.settings = s;
+    run.unit = u;
+    if (s.max) {
+        run.settings.s_width = geometry::fixed_number(geometry::pref_units(max_wd, u), 2);
+        run.settings.s_height = geometry::fixed_number(geometry::pref_units(max_ht, u), 2);
+    }
+    if (s.min) {
+        run.settings.s_width = geometry::fixed_number(geometry::pref_units(min_wd, u), 2);
+        run.settings.s_height = geometry::fixed_number(geometry::pref_units(min_ht, u), 2);
+    }
+    if (s.sides == scale_sides::selected)
+        run.spno = geometry::fenced_page_list(s.pg_no, page_count, geometry::others_word::as_typed);
+    return run;
+}
+
+bool has_usable_size(const scale_run& run) {
+    const double w = geometry::read_number(run.settings.s_width);
+    const double h = geometry::read_number(run.settings.s_height);
+    return w >= 0 && h >= 0 && (w > 0 || h > 0);
+}
+
+bool scale_page_treated(const scale_run& run, std::size_t index) {
+    switch (run.settings.sides) {
+        case scale_sides::all: return true;
+        case scale_sides::odd: return index % 2 == 0;
+        case scale_sides::even: return index % 2 == 1;
+        case scale_sides::selected:
+            return geometry::fenced_selects(run.spno, static_cast<std::int64_t>(index) + 1);
+    }
+    return false;
+}
+
+scale_page_geometry scale_page(const scale_run& run, std::size_t index, double pg_width, double pg_height) {
+    const scale_settings& s = run.settings;
+    const geometry::unit u = run.unit;
+    scale_page_geometry g;
+    g.treated = scale_page_treated(run, index);
+    if (!g.treated) {
+        g.x_scale = g.y_scale = 1;
+        g.new_width = pg_width;
+        g.new_height = pg_height;
+        return g;
+    }
+    // A percentage run turns each page's percentage into a length of its own.
+    const std::string width_text =
+        s.percentage && !s.s_width.empty() ? percent_text(s.s_width, pg_width, u) : s.s_width;
+    const std::string height_text =
+        s.percentage && !s.s_height.empty() ? percent_text(s.s_height, pg_height, u) : s.s_height;
+    const double w = geometry::read_number(s.s_width);
+    const double h = geometry::read_number(s.s_height);
+    const double tw = target_points(width_text, u);
+    const double th = target_points(height_text, u);
+    const bool stretch = s.stretch_size || s.stretch_side;
+
+    if (w > 0 && h == 0) {
+        if (s.repeat_size) {
+            g.x_scale = g.y_scale = 1;
+        } else {
+            g.x_scale = tw / pg_width;
+            g.y_scale = stretch ? 1 : g.x_scale;
+        }
+    } else if (h > 0 && w == 0) {
+        if (s.repeat_size) {
+            g.x_scale = g.y_scale = 1;
+        } else {
+            g.y_scale = th / pg_height;
+            g.x_scale = stretch ? 1 : g.y_scale;
+        }
+    } else if (w > 0 && h > 0) {
+        g.x_scale = tw / pg_width;
+        if (stretch) {
+            g.y_scale = th / pg_height;
+        } else if (s.crop_size) {
+            // The larger factor: the page covers the target and overhangs it.
+            if (pg_height * g.x_scale >= th) {
+                g.y_scale = g.x_scale;
+            } else {
+                g.y_scale = th / pg_height;
+                g.x_scale = g.y_scale;
+            }
+            if (pg_width * g.x_scale > tw)
+                g.x_shift = (tw - pg_width * g.x_scale) / 2;
+            else
+                g.y_shift = (th - pg_height * g.y_scale) / 2;
+        } else {
+            // The smaller factor: the page fits inside the target.
+            if (th >= pg_height * g.x_scale) {
+                g.y_scale = g.x_scale;
+            } else {
+                g.y_scale = th / pg_height;
+                g.x_scale = g.y_scale;
+            }
+            if (s.exact_size) {
+                if (tw > pg_width * g.x_scale)
+                    g.x_shift = (tw - pg_width * g.x_scale) / 2;
+                else
+                    g.y_shift = (th - pg_height * g.y_scale) / 2;
+            }
+        }
+    }
+
+    g.along_width = !width_text.empty();
+    if (s.repeat_size) {
+        g.new_width = g.along_width ? tw : pg_width;
+        g.new_height = g.along_width ? pg_height : th;
+        g.drawing = scale_drawing::repeat;
+        const double copies = std::ceil(g.along_width ? tw / pg_width : th / pg_height);
+        g.copies =
+            std::isfinite(copies) && copies > 0 ? static_cast<std::int64_t>(std::min(copies, 9.0e15)) : 0;
+        return g;
+    }
+    if (!s.exact_size && !s.crop_size) {
+        g.new_width = pg_width * g.x_scale;
+        g.new_height = pg_height * g.y_scale;
+    } else {
+        g.new_width = tw;
+        g.new_height = th;
+    }
+    if (s.stretch_side) {
+        g.drawing = scale_drawing::stretch_side;
+        g.side_factor = g.along_width ? tw / pg_width : th / pg_height;
+    }
+    return g;
+}
+
+std::optional<scale_factors> scale_factor(std::string_view first_box, const scale_settings& s,
+                                          geometry::unit u) {
+    const auto box = pdf::read_box(first_box);
+    if (!box || !(box->width > 0) || !(box->height > 0)) return std::nullopt;
+    scale_run run;
+    run.unit = u;
+    run.settings.s_width = s.s_width;
+    run.settings.s_height = s.s_height;
+    run.settings.exact_size = s.exact_size;
+    if (!has_usable_size(run)) return std::nullopt;
+    const auto g = scale_page(run, 0, box->width, box->height);
+    return scale_factors{g.x_scale, g.y_scale, g.x_shift, g.y_shift};
+}
+
+}  // namespace orvane

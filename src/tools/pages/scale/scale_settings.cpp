@@ -1,0 +1,276 @@
+#include "tools/pages/scale/scale_settings.h"
+
+#include <cmath>
+
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/colors.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+std::string row_color(int row) {
+    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row)
+        return {};
+    return std::string(geometry::color_row_cmyk(row));
+}
+
+}  // namespace
+
+scale_form::scale_form(scale_settings& s, geometry::unit u, std::function<std::string(int row)> color_value)
+    : s_(s), unit_(u), color_value_(std::move(color_value)) {
+    if (!color_value_) color_value_ = row_color;
+}
+
+void scale_form::open() {
+    set_values(true);
+    set_sides(scale_sides::all);
+    s_.unit_label = geometry::unit_text(unit_);
+}
+
+bool scale_form::size_test() const {
+    return s_.max || s_.min || (!s_.s_width.empty() && !s_.s_height.empty());
+}
+
+void scale_form::set_exact(bool ticked) {
+    if (s_.exact_size == ticked) return;
+    s_.exact_size = ticked;
+    if (!ticked) return;
+    set_crop(false);
+    set_stretch(false);
+    set_repeat(false);
+    s_.fill_shown = true;
+    // Ticking the box brings the margins back to white.
+    set_fill_row(1);
+}
+
+void scale_form::set_crop(bool ticked) {
+    if (s_.crop_size == ticked) return;
+    s_.crop_size = ticked;
+    if (!ticked) return;
+    set_exact(false);
+    set_stretch(false);
+    set_repeat(false);
+    s_.fill_shown = false;
+}
+
+void scale_form::set_stretch(bool ticked) {
+    if (s_.stretch_size == ticked) return;
+    s_.stretch_size = ticked;
+    if (!ticked) return;
+    set_exact(false);
+    set_crop(false);
+    set_repeat(false);
+    s_.fill_shown = false;
+}
+
+void scale_form::set_repeat(bool ticked) {
+    if (s_.repeat_size == ticked) return;
+    s_.repeat_size = ticked;
+    if (!ticked) return;
+    set_exact(false);
+    set_crop(false);
+    set_stretch(false);
+    set_stretch_side(false);
+}
+
+void scale_form::set_stretch_side(bool ticked) {
+    if (s_.stretch_side == ticked) return;
+    s_.stretch_side = ticked;
+    if (!ticked) return;
+    set_exact(false);
+    set_crop(false);
+    set_stretch(false);
+    set_repeat(false);
+}
+
+void scale_form::set_fill_row(int row) {
+    if (s_.fill_color_picker == row) return;
+    s_.fill_color_picker = row;
+    s_.fill_col = color_value_(row);
+}
+
+void scale_form::set_values(bool ticked) {
+    if (s_.values == ticked) return;
+    s_.values = ticked;
+    values_changed();
+}
+
+void scale_form::set_percentage(bool ticked) {
+    if (s_.percentage == ticked) return;
+    s_.percentage = ticked;
+    percentage_changed();
+}
+
+void scale_form::values_changed() {
+    // Exactly one of the two boxes stays ticked; the numbers typed so far
+    // meant something else and are dropped.
+    set_percentage(!s_.values);
+    s_.unit_label = s_.values ? geometry::unit_text(unit_) : "%";
+    set_width("");
+    set_height("");
+}
+
+void scale_form::percentage_changed() {
+    set_values(!s_.percentage);
+    s_.unit_label = s_.percentage ? "%" : geometry::unit_text(unit_);
+    set_width("");
+    set_height("");
+}
+
+void scale_form::set_max(bool ticked) {
+    if (s_.max == ticked) return;
+    s_.max = ticked;
+    max_min_changed(true);
+}
+
+void scale_form::set_min(bool ticked) {
+    if (s_.min == ticked) return;
+    s_.min = ticked;
+    max_min_changed(false);
+}
+
+void scale_form::max_min_changed(bool max_raised) {
+    const bool own = max_raised ? s_.max : s_.min;
+    if (own) {
+        if (max_raised)
+            set_min(false);
+        else
+            set_max(false);
+        set_width("");
+        s_.sizes_enabled = false;
+        set_height("");
+        s_.sizes_enabled = false;
+    }
+    if (!s_.max && !s_.min) s_.sizes_enabled = true;
+    if (size_test()) {
+        if (!s_.crop_size && !s_.stretch_size) set_exact(true);
+        s_.exact_shown = s_.crop_shown = s_.stretch_shown = true;
+    } else {
+        set_exact(false);
+        set_crop(false);
+        set_stretch(false);
+        s_.exact_shown = s_.crop_shown = s_.stretch_shown = false;
+    }
+}
+
+void scale_form::set_width(std::string text) {
+    if (s_.values && geometry::unit_of_ending(text)) text = geometry::convert_units(text, unit_);
+    if (s_.s_width == text) return;
+    s_.s_width = std::move(text);
+    size_changed(true);
+}
+
+void scale_form::set_height(std::string text) {
+    if (s_.values && geometry::unit_of_ending(text)) text = geometry::convert_units(text, unit_);
+    if (s_.s_height == text) return;
+    s_.s_height = std::move(text);
+    size_changed(false);
+}
+
+void scale_form::size_changed(bool width_field) {
+    if (size_test()) {
+        if (!s_.crop_size && !s_.stretch_size) set_exact(true);
+        s_.exact_shown = s_.crop_shown = s_.stretch_shown = true;
+        s_.repeat_shown = s_.stretch_side_shown = false;
+        s_.fill_shown = true;
+        return;
+    }
+    set_exact(false);
+    set_crop(false);
+    set_stretch(false);
+    if (width_field) set_repeat(false);
+    s_.exact_shown = s_.crop_shown = s_.stretch_shown = false;
+    s_.fill_shown = false;
+    const bool one_given = !s_.s_width.empty() || !s_.s_height.empty();
+    s_.repeat_shown = s_.stretch_side_shown = one_given;
+}
+
+void scale_form::set_sides(scale_sides member) {
+    s_.sides = member;
+    s_.pg_no.clear();
+    s_.pg_no_shown = member == scale_sides::selected;
+}
+
+void scale_form::apply_line(std::string_view line,
+                            const std::function<std::string(std::string_view)>& decode) {
+    const auto parsed = base::settings_line::parse(line);
+    for (const auto& item : parsed.items()) {
+        const std::string value = decode ? decode(item.value) : item.value;
+        const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
+        const bool flag = base::true_false(value);
+        if (key("max"))
+            set_max(flag);
+        else if (key("min"))
+            set_min(flag);
+        else if (key("values"))
+            set_values(flag);
+        else if (key("Percentage"))
+            set_percentage(flag);
+        else if (key("s_width"))
+            set_width(value);
+        else if (key("s_height"))
+            set_height(value);
+        else if (key("exact_size"))
+            set_exact(flag);
+        else if (key("crop_size"))
+            set_crop(flag);
+        else if (key("stretch_size"))
+            set_stretch(flag);
+        else if (key("repeat_size"))
+            set_repeat(flag);
+        else if (key("stretch_side"))
+            set_stretch_side(flag);
+        else if (key("fill_color_picker")) {
+            const double row = std::trunc(geometry::read_number(value));
+            // A row the popup does not have is left alone.
+            if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
+                set_fill_row(static_cast<int>(row));
+        } else if (key("fill_col"))
+            set_fill_col(value);
+        else if (key("sides")) {
+            int member = 0;
+            std::string_view rest = value;
+            while (member < 4) {
+                const auto comma = rest.find(',');
+                if (base::true_false(rest.substr(0, comma))) set_sides(static_cast<scale_sides>(member));
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+                ++member;
+            }
+        } else if (key("pg_no"))
+            set_pg_no(value);
+    }
+}
+
+std::string scale_settings_line(const scale_settings& s) {
+    base::settings_line l;
+    l.add("max", base::one_zero(s.max));
+    l.add("min", base::one_zero(s.min));
+    l.add("values", base::one_zero(s.values));
+    l.add("Percentage", base::one_zero(s.percentage));
+    l.add("s_width", s.s_width);
+    l.add("s_height", s.s_height);
+    l.add("exact_size", base::one_zero(s.exact_size));
+    l.add("crop_size", base::one_zero(s.crop_size));
+    l.add("stretch_size", base::one_zero(s.stretch_size));
+    l.add("fill_color_picker", std::to_string(s.fill_color_picker));
+    l.add("fill_col", s.fill_col);
+    l.add("sides", base::radio_value(static_cast<int>(s.sides), 4));
+    l.add("pg_no", s.pg_no);
+    // Added after the page list so that older lines read as before; without
+    // them a replay would fit pages that were repeated or stretched.
+    l.add("repeat_size", base::one_zero(s.repeat_size));
+    l.add("stretch_side", base::one_zero(s.stretch_side));
+    return l.text();
+}
+
+void write_scale_step(base::line_writer& script, const scale_settings& s) {
+    script.write_line("scale");
+    script.write_line(scale_settings_line(s));
+}
+
+}  // namespace orvane

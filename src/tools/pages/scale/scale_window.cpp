@@ -1,0 +1,209 @@
+#include "tools/pages/scale/scale_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "ui/color_picker.h"
+#include "ui/page_list_field.h"
+#include "ui/product_logo.h"
+#include "ui/qt_ports.h"
+#include "ui/reporting_line_edit.h"
+
+namespace orvane::ui {
+
+namespace {
+
+void show_tick(QCheckBox* box, bool on) {
+    if (box->isChecked() == on) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+void show_text(reporting_line_edit* field, const std::string& text) {
+    const QString t = to_qt(text);
+    // Only a different text is set, so the cursor of a field being typed in
+    // stays where it is.
+    if (field->text() != t) field->set_text(t, change_report::silent);
+}
+
+}  // namespace
+
+scale_window::scale_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, scale_tool_description(),
+                  [&state]() -> std::unique_ptr<tool_engine> { return make_scale_engine(state).engine; }()) {
+    tab_panel()->setTabText(0, QStringLiteral("SCALE PAGES"));
+    // This window shows its SCRIPT button above the tab panel.
+    script_button()->setGeometry(50, 10, 80, 20);
+    script_button()->show();
+    build_controls();
+    show_form();
+    s_width_->setFocus();
+    wire_controls();
+}
+
+scale_window::~scale_window() {
+    // The dialog's teardown moves the focus, and a length field formats its
+    // text when it loses it: nothing may reach a window already half gone.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void scale_window::build_controls() {
+    place_on_tab(0, action_button(), QRect(252, 420, 396, 78));
+    place_on_tab(0, pdf_file(), QRect(349, 388, 299, 22));
+    auto place = [this](QWidget* w, const char* name, QRect r) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, r);
+    };
+    auto label = [&](const char* text, const char* name, QRect r, Qt::Alignment align) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, r);
+        return l;
+    };
+    auto box = [&](const char* caption, const char* name, QRect r) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, r);
+        return b;
+    };
+    auto* canvas = new QLabel();
+    canvas->setPixmap(product_logo());
+    place(canvas, "Canvas1", QRect(785, 60, 50, 50));
+    label("PDF Filename", "Label1", QRect(239, 388, 100, 20), Qt::AlignRight);
+
+    exact_ = box("Increase to Exact Size", "exact_size", QRect(254, 236, 160, 20));
+    label14_ = label("mm", "Label14", QRect(522, 200, 37, 20), Qt::AlignLeft);
+    label16_ = label("mm", "Label16", QRect(522, 166, 37, 20), Qt::AlignLeft);
+    label("Page Width", "Label17", QRect(318, 166, 100, 20), Qt::AlignRight);
+    label("Page Height", "Label15", QRect(318, 200, 100, 20), Qt::AlignRight);
+    s_width_ = new reporting_line_edit();
+    s_width_->setAlignment(Qt::AlignRight);
+    place(s_width_, "s_width", QRect(430, 165, 80, 22));
+    max_ = box("Maximum", "max", QRect(365, 95, 91, 20));
+    min_ = box("Minimum", "min", QRect(468, 95, 91, 20));
+    const char* side_names[] = {"All Pages", "Even Pages", "Odd Pages", "Selected"};
+    const QRect side_places[] = {QRect(573, 305, 100, 20), QRect(461, 305, 100, 20), QRect(350, 305, 94, 20),
+                                 QRect(252, 305, 83, 20)};
+    for (int i = 0; i < 4; ++i) {
+        sides_[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromUtf8(side_names[i]));
+        place(sides_[static_cast<std::size_t>(i)], "sides", side_places[i]);
+    }
+    pg_no_ = new page_list();
+    place(pg_no_, "pg_no", QRect(254, 329, 396, 22));
+    pg_label_ = label("e.g. 1,5-10,12", "pg_label", QRect(254, 351, 396, 20), Qt::AlignHCenter);
+    QFont small = pg_label_->font();
+    small.setPointSize(10);
+    pg_label_->setFont(small);
+    values_ = box("Value", "values", QRect(365, 134, 68, 20));
+    percentage_ = box("Percentage", "Percentage", QRect(468, 134, 91, 20));
+    crop_ = box("Crop to Exact Size", "crop_size", QRect(421, 236, 138, 20));
+    stretch_ = box("Stretch to size", "stretch_size", QRect(565, 236, 114, 20));
+    repeat_ = box("Repeat to size", "repeat_size", QRect(567, 174, 110, 20));
+    stretch_side_ = box("Stretch Side", "stretch_side", QRect(567, 196, 110, 20));
+    fill_picker_ = new color_picker();
+    place(fill_picker_, "fill_color_picker", QRect(430, 268, 97, 20));
+    fill_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+    fill_col_ = new QLineEdit();
+    place(fill_col_, "fill_col", QRect(538, 268, 80, 22));
+    fill_col_->hide();
+    s_height_ = new reporting_line_edit();
+    s_height_->setAlignment(Qt::AlignRight);
+    place(s_height_, "s_height", QRect(430, 199, 80, 22));
+    fill_label_ = label("Fill Colour", "fill_label", QRect(340, 269, 78, 20), Qt::AlignRight);
+    label("Drop pdf files into the above button or Click the button to select pdf files", "Label11",
+          QRect(252, 501, 396, 20), Qt::AlignHCenter);
+}
+
+void scale_window::change(const std::function<void(scale_form&)>& apply) {
+    if (showing_) return;
+    auto form = scale().form([this](int row) { return from_qt(fill_picker_->color_value(row)); });
+    apply(form);
+    show_form();
+}
+
+void scale_window::wire_controls() {
+    auto on_tick = [this](QCheckBox* b, void (scale_form::*set)(bool)) {
+        connect(b, &QCheckBox::toggled, this,
+                [this, set](bool on) { change([&](scale_form& f) { (f.*set)(on); }); });
+    };
+    on_tick(max_, &scale_form::set_max);
+    on_tick(min_, &scale_form::set_min);
+    on_tick(values_, &scale_form::set_values);
+    on_tick(percentage_, &scale_form::set_percentage);
+    on_tick(exact_, &scale_form::set_exact);
+    on_tick(crop_, &scale_form::set_crop);
+    on_tick(stretch_, &scale_form::set_stretch);
+    on_tick(repeat_, &scale_form::set_repeat);
+    on_tick(stretch_side_, &scale_form::set_stretch_side);
+    connect(s_width_, &reporting_line_edit::value_changed, this,
+            [this](const QString& t) { change([&](scale_form& f) { f.set_width(from_qt(t)); }); });
+    connect(s_height_, &reporting_line_edit::value_changed, this,
+            [this](const QString& t) { change([&](scale_form& f) { f.set_height(from_qt(t)); }); });
+    connect(pg_no_, &reporting_line_edit::value_changed, this,
+            [this](const QString& t) { change([&](scale_form& f) { f.set_pg_no(from_qt(t)); }); });
+    for (int i = 0; i < 4; ++i) {
+        connect(sides_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            change([&](scale_form& f) { f.set_sides(static_cast<scale_sides>(i)); });
+            if (i == static_cast<int>(scale_sides::selected)) pg_no_->setFocus();
+        });
+    }
+    connect(fill_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](scale_form& f) {
+            // The same row chosen again (Custom edited anew) still asks.
+            auto& s = scale().settings();
+            if (s.fill_color_picker == row) s.fill_color_picker = -1;
+            f.set_fill_row(row);
+        });
+    });
+}
+
+void scale_window::show_form() {
+    showing_ = true;
+    const auto& s = scale().settings();
+    show_tick(max_, s.max);
+    show_tick(min_, s.min);
+    show_tick(values_, s.values);
+    show_tick(percentage_, s.percentage);
+    show_tick(exact_, s.exact_size);
+    show_tick(crop_, s.crop_size);
+    show_tick(stretch_, s.stretch_size);
+    show_tick(repeat_, s.repeat_size);
+    show_tick(stretch_side_, s.stretch_side);
+    show_text(s_width_, s.s_width);
+    show_text(s_height_, s.s_height);
+    show_text(pg_no_, s.pg_no);
+    s_width_->setEnabled(s.sizes_enabled);
+    s_height_->setEnabled(s.sizes_enabled);
+    if (fill_picker_->currentIndex() != s.fill_color_picker)
+        fill_picker_->select_row(s.fill_color_picker, change_report::silent);
+    fill_col_->setText(to_qt(s.fill_col));
+    for (int i = 0; i < 4; ++i) {
+        QRadioButton* b = sides_[static_cast<std::size_t>(i)];
+        if (b->isChecked() != (static_cast<int>(s.sides) == i)) {
+            const QSignalBlocker quiet(b);
+            b->setChecked(static_cast<int>(s.sides) == i);
+        }
+    }
+    label14_->setText(to_qt(s.unit_label));
+    label16_->setText(to_qt(s.unit_label));
+    exact_->setVisible(s.exact_shown);
+    crop_->setVisible(s.crop_shown);
+    stretch_->setVisible(s.stretch_shown);
+    repeat_->setVisible(s.repeat_shown);
+    stretch_side_->setVisible(s.stretch_side_shown);
+    fill_label_->setVisible(s.fill_shown);
+    fill_picker_->setVisible(s.fill_shown);
+    pg_no_->setVisible(s.pg_no_shown);
+    pg_label_->setVisible(s.pg_no_shown);
+    showing_ = false;
+}
+
+std::unique_ptr<QDialog> make_scale_window(QWidget* parent, app_state& state) {
+    return std::make_unique<scale_window>(parent, state);
+}
+
+}  // namespace orvane::ui

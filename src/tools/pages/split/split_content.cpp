@@ -1,0 +1,123 @@
+#include "tools/pages/split/split_content.h"
+
+#include <cmath>
+
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "pdf/fonts.h"
+#include "pdf/text_string.h"
+
+namespace orvane {
+
+namespace {
+
+struct colour_tag {
+    std::string_view tag, colour;
+};
+constexpr colour_tag colour_tags[] = {{"[r]", "0 1 1 0 k "}, {"[g]", "1 0 1 0 k "}, {"[b]", "1 1 0 0 k "},
+                                      {"[c]", "1 0 0 0 k "}, {"[m]", "0 1 0 0 k "}, {"[y]", "0 0 1 0 k "},
+                                      {"[k]", "0 0 0 1 k "}};
+
+std::string var_value(const slug_fields& f) {
+    if (!f.var_page || !f.var_data) return {};
+    std::string value;
+    const auto& pages = *f.var_page;
+    const auto& data = *f.var_data;
+    auto find = [&](const std::string& key) -> const std::string* {
+        for (std::size_t k = 0; k < pages.size() && k < data.size(); ++k)
+            if (pages[k] == key) return &data[k];
+        return nullptr;
+    };
+    // A record for the page wins over the record "0", which serves the rest.
+    if (const auto* every = find("0")) value = *every;
+    if (const auto* own = find(std::to_string(f.page))) value = *own;
+    return value;
+}
+
+}  // namespace
+
+std::string slug_runs(std::string_view desc, const slug_fields& f) {
+    std::string colour = "0 0 0 1 k ";
+    std::string out;
+    auto run = [&](std::string_view text) { out += colour + pdf::winansi_literal(text) + " Tj "; };
+    std::string_view rest = desc;
+    while (true) {
+        const auto open = rest.find('[');
+        if (open == std::string_view::npos) break;
+        if (open > 0) {
+            run(rest.substr(0, open));
+            rest.remove_prefix(open);
+        }
+        const auto close = rest.find(']');
+        // An unclosed bracket would never shrink the text: the rest is text.
+        if (close == std::string_view::npos) break;
+        const std::string_view tag = rest.substr(0, close + 1);
+        rest.remove_prefix(close + 1);
+        bool known = false;
+        for (const auto& c : colour_tags) {
+            if (base::same_text(tag, c.tag)) {
+                colour = c.colour;
+                known = true;
+            }
+        }
+        if (known) continue;
+        if (base::same_text(tag, "[var]"))
+            run(var_value(f));
+        else if (base::same_text(tag, "[filename]"))
+            run(f.file_name);
+        else if (base::same_text(tag, "[date]"))
+            run(f.date);
+        else if (base::same_text(tag, "[page]"))
+            run(std::to_string(f.page));
+    }
+    if (!rest.empty()) run(rest);
+    return out;
+}
+
+std::string slug_block(std::string_view desc, std::string_view font_size, bool horizontal,
+                       double margin_points, const slug_fields& f) {
+    if (desc.empty()) return {};
+    const auto& m = pdf::metrics_of(pdf::font_face::open_sans_bold);
+    const double ascent = m.ascent, descent = std::abs(m.descent);
+    const double baseline = std::trunc(geometry::read_number(font_size) * descent / (ascent + descent));
+    const double two_mm = geometry::read_number(geometry::mm(2));
+    const double one_mm = geometry::read_number(geometry::mm(1));
+    std::string t;
+    if (!horizontal)
+        t += "q " + geometry::move(margin_points - baseline, one_mm) + " " + geometry::rotate_deg(270) + "\r";
+    t += "q " + geometry::move(two_mm, horizontal ? baseline : one_mm) +
+         " 0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r";
+    t += slug_runs(desc, f);
+    t += horizontal ? "ET Q\r" : "ET Q Q\r";
+    return t;
+}
+
+std::string part_placement(double w, double h, bool horizontal, double shift, std::string_view margin_text,
+                           std::string_view src) {
+    const auto f3 = [](double v) { return geometry::fixed_number(v, 3); };
+    // The translation undoes the shift: "-" and the shift, or a negative
+    // shift's size alone.
+    const std::string back =
+        shift >= 0 ? "-" + geometry::short_number(shift) : geometry::short_number(-shift);
+    std::string t = "0 0 " + f3(w) + " " + f3(h) + " re W n\r";
+    if (horizontal)
+        t += "q 1 0 0 1 " + back + " " + std::string(margin_text) + " cm /P" + std::string(src) + " Do Q\r";
+    else
+        t += "q 1 0 0 1 " + std::string(margin_text) + " " + back + " cm /P" + std::string(src) + " Do Q\r";
+    return t;
+}
+
+std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h,
+                             std::int64_t font_obj, std::string_view src, std::int64_t contents) {
+    std::string t = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(parent) +
+                    " 0 R /MediaBox [0 0 " + geometry::fixed_number(w, 3) + " " +
+                    geometry::fixed_number(h, 3) + "] /Resources <</Font <</Tpage " +
+                    std::to_string(font_obj) + " 0 R>> /XObject <<";
+    if (!src.empty() && geometry::read_number(src) != 0)
+        t += "/P" + std::string(src) + " " + std::string(src) + " 0 R ";
+    t += ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj\r";
+    return t;
+}
+
+}  // namespace orvane

@@ -1,0 +1,42 @@
+#pragma once
+// A part page of the split tool: its page object, the clip and placement of
+// the source page's form, and the slug line with its colour and field tags.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/units.h"
+
+namespace orvane {
+
+// The values the slug's field tags take on one part page.
+struct slug_fields {
+    std::int64_t page = 0;       // "[page]": the part page's number in writing order, from 1
+    std::string_view file_name;  // "[filename]"
+    std::string_view date;       // "[date]"
+    const std::vector<std::string>* var_page = nullptr;  // "[var]" records
+    const std::vector<std::string>* var_data = nullptr;
+};
+
+// The runs of a slug text ("0 0 0 1 k (Job ) Tj ..."), each in its colour;
+// text after a "[" with no "]" is printed as it stands.
+std::string slug_runs(std::string_view desc, const slug_fields& f);
+
+// The slug block: opening line, runs, closing text; empty for no text.
+// `margin_points` is the slug margin in points (the vertical slug stands in
+// it, turned).
+std::string slug_block(std::string_view desc, std::string_view font_size, bool horizontal,
+                       double margin_points, const slug_fields& f);
+
+// The clip and placement lines of a part page of w × h points: the form
+// "/P<src>" moved back by the part's start and aside by the margin text.
+std::string part_placement(double w, double h, bool horizontal, double shift, std::string_view margin_text,
+                           std::string_view src);
+
+// The part page object, naming the slug font as /Tpage.
+std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h,
+                             std::int64_t font_obj, std::string_view src, std::int64_t contents);
+
+}  // namespace orvane

@@ -1,0 +1,173 @@
+#include "tools/pages/split/split_engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/setting_flags.h"
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_tree_writer.h"
+#include "scripts/variables.h"
+#include "tools/pages/page_tool_common.h"
+#include "tools/pages/split/split_content.h"
+#include "tools/pages/split/split_layout.h"
+
+namespace orvane {
+
+tool_description split_tool_description() {
+    tool_description t;
+    t.key = "split";
+    t.title = "Split Pages";
+    t.caption = "Split Pages";
+    t.prompt = "Select PDF files to split";
+    // The name depends on the direction: the engine names its outputs.
+    t.suffix = "";
+    t.plural_text = " split files created.";
+    t.help_key = "help_split";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+pdf::reader_options split_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    // Every missing object is reported, catalog entries included.
+    o.filter_missing_by_catalog = false;
+    return o;
+}
+
+namespace {
+
+const base::system_clock& default_clock() {
+    static const base::system_clock clock;
+    return clock;
+}
+
+}  // namespace
+
+split_engine::split_engine(app_state& state, const base::clock_port& clock) : state_(state), clock_(clock) {
+    reader_.options = split_reader_options();
+    form().open();
+}
+
+std::optional<std::string> split_engine::check_run() {
+    convert_part_units(settings_, geometry::unit_from_text(state_.pref_unit));
+    if (blank_parts(settings_) > 1 && settings_.val_type == split_values::lengths)
+        return std::string("Only one blank part allowed.");
+    return std::nullopt;
+}
+
+bool split_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void split_engine::blank() { pdf::blank(reader_); }
+
+void split_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    form().apply_line(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void split_engine::write_script(base::line_writer& script) { write_split_step(script, settings_); }
+
+write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
+                                      base::user_port& user) {
+    write_outcome outcome;
+    const split_settings& s = settings_;
+    const auto pdf_out = output_name(pdf_in, s.horizontal ? "_hsplit.pdf" : "_vsplit.pdf");
+    outcome.output = pdf_out;
+    if (!prepare_output(pdf_out, user)) return outcome;
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    const auto n = static_cast<std::int64_t>(reader_.pages.size());
+    if (n == 0 || reader_.page_dim.size() != reader_.pages.size()) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    const std::string spno = geometry::fenced_page_list(s.pg_no, n, geometry::others_word::as_typed);
+    const bool all = s.sides == split_sides::all;
+    // Only one file's pages of one size share a geometry, and only when
+    // every page is split.
+    const auto layout = plan_split(s, u, reader_.page_dim, reader_.diff_size || !all, spno);
+    for (const auto& w : layout.warnings) user.message(w);
+    if (!layout.ok) {
+        user.message(layout.message);
+        return outcome;
+    }
+    const double margin_value = geometry::read_number(s.margin);
+    const std::string margin_text = geometry::points(margin_value, u);
+    const double margin_points = geometry::read_number(margin_text);
+    const std::string date = base::current_date_string(clock_);
+    const std::string file_name = pdf_in.filename().string();
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(4);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Splitting objects";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    if (s.ignore_other_pages && !all)
+        options.keep_page = [spno](std::size_t index) {
+            return geometry::fenced_selects(spno, static_cast<std::int64_t>(index) + 1);
+        };
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t font_obj =
+            pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        const std::int64_t base = c.state.last_obj;  // the font left it at L + 3
+        const std::int64_t tree = base + 1;
+        const auto count = static_cast<std::int64_t>(layout.part_pages);
+        // The kids are exactly the part pages written; with a cover the
+        // first one written goes last.
+        std::vector<std::string> kids = numbered_references(base + 2, 2, layout.part_pages);
+        if (s.cover && !kids.empty()) std::rotate(kids.begin(), kids.begin() + 1, kids.end());
+        std::string kid_text;
+        for (std::size_t k = 0; k < kids.size(); ++k) kid_text += (k ? " " : "") + kids[k];
+        pdf::write_page_tree(c.out, tree, kid_text, count);
+        std::int64_t next = base + 2;
+        std::int64_t counter = 0;
+        for (const auto& page : layout.pages) {
+            const std::string& ref = c.state.pages[page.index];
+            const std::string src = ref.substr(0, ref.find(' '));
+            for (const auto& part : page.parts) {
+                ++counter;
+                const double w = s.horizontal ? part.length : page.pg_width + margin_points;
+                const double h = s.horizontal ? page.pg_height + margin_points : part.length;
+                write_text_object(c.out, next, part_page_object(next, tree, w, h, font_obj, src, next + 1));
+                slug_fields f;
+                f.page = counter;
+                f.file_name = file_name;
+                f.date = date;
+                f.var_page = &s.var_page;
+                f.var_data = &s.var_data;
+                const std::string content = part_placement(w, h, s.horizontal, part.shift, margin_text, src) +
+                                            slug_block(s.desc, s.font_size, s.horizontal, margin_points, f);
+                write_text_object(c.out, next + 1, content_stream_object(next + 1, content));
+                next += 2;
+            }
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.mess = "Split " + pdf_out.filename().string() + " file created.";
+    return outcome;
+}
+
+split_tool make_split_engine(app_state& state) {
+    return {split_tool_description(), std::make_unique<split_engine>(state, default_clock())};
+}
+
+}  // namespace orvane

@@ -1,0 +1,125 @@
+#include "tools/pages/split/split_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/form_object.h"
+
+namespace orvane {
+
+namespace {
+
+double points_of(double length, geometry::unit u) {
+    return geometry::read_number(geometry::points(length, u));
+}
+
+}  // namespace
+
+split_layout plan_split(const split_settings& s, geometry::unit u, const std::vector<std::string>& page_dim,
+                        bool diff_size, const std::string& spno) {
+    split_layout r;
+    const bool all = s.sides == split_sides::all;
+    const bool horizontal = s.horizontal;
+    std::vector<double> values;
+    double sum = 0;
+    bool blank_row = false;
+    for (const auto& row : s.parts) {
+        const double v = geometry::read_number(row);
+        values.push_back(v);
+        sum += v;
+        if (v == 0) blank_row = true;
+    }
+    if (s.val_type == split_values::percentage && sum != 100)
+        r.warnings.push_back("Warning : Split value covers only " + geometry::default_number(sum) + " %");
+    if (s.val_type == split_values::parts && sum == 0) {
+        r.message = "The parts add up to 0: there is nothing to split by.";
+        return r;
+    }
+    const double overlap = horizontal ? points_of(geometry::read_number(s.olap), u) : 0;
+
+    // The part to write first and the step, by the order boxes.
+    const bool forward = horizontal ? s.direction[0] : !s.direction[0];
+
+    std::vector<page_part> last_parts;
+    bool have_geometry = false;
+    for (std::size_t i = 0; i < page_dim.size(); ++i) {
+        const bool chosen = all || geometry::fenced_selects(spno, static_cast<std::int64_t>(i) + 1);
+        if (!chosen && s.ignore_other_pages) continue;
+        const auto box = pdf::read_box(page_dim[i]);
+        split_page page;
+        page.index = i;
+        page.pg_width = box ? box->width : 0;
+        page.pg_height = box ? box->height : 0;
+        const double axis = horizontal ? page.pg_width : page.pg_height;
+        if (!chosen) {
+            page.whole = true;
+            page.parts.push_back({axis, 0});
+        } else if (have_geometry && !diff_size && all) {
+            // Pages of one size share the first split page's geometry.
+            page.parts = last_parts;
+        } else {
+            double remainder = 0;
+            if (s.val_type == split_values::lengths) {
+                if (blank_row) {
+                    remainder = axis;
+                    for (double v : values) remainder -= points_of(v, u);
+                } else if (std::fabs(points_of(sum, u) - axis) > 1) {
+                    r.warnings.push_back("Warning : Split value covers only " +
+                                         geometry::fixed_number(sum, 2) + " " + geometry::unit_text(u) +
+                                         " out of " +
+                                         geometry::fixed_number(geometry::pref_units(axis, u), 2));
+                }
+            }
+            std::vector<page_part> parts;
+            std::vector<bool> left_out;
+            double total = 0;
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                const double v = values[k];
+                double length = 0;
+                switch (s.val_type) {
+                    case split_values::parts: length = v / sum * axis; break;
+                    case split_values::percentage: length = v / 100 * axis; break;
+                    case split_values::lengths: length = v > 0 ? points_of(v, u) : remainder; break;
+                }
+                const bool blank = s.ignore_blanks && v == 0;
+                left_out.push_back(blank);
+                if (horizontal) {
+                    parts.push_back({length + overlap, k == 0 ? total : total - overlap});
+                    total += length;
+                } else {
+                    // Part 1 is topmost: each lower edge lies a part below
+                    // the one before, fractions kept.
+                    total += length;
+                    parts.push_back({length, axis - total});
+                }
+            }
+            // Blank parts left out take no part page.
+            std::vector<page_part> written;
+            for (std::size_t k = 0; k < parts.size(); ++k)
+                if (!left_out[k]) written.push_back(parts[k]);
+            for (const auto& p : written) {
+                if (!(std::isfinite(p.length) && p.length > 0)) {
+                    r.message = "A part of page " + std::to_string(i + 1) +
+                                " would have no length: the file is not split.";
+                    return r;
+                }
+            }
+            if (!forward) std::reverse(written.begin(), written.end());
+            page.parts = written;
+            last_parts = written;
+            have_geometry = true;
+        }
+        r.part_pages += page.parts.size();
+        if (!page.parts.empty()) r.pages.push_back(std::move(page));
+    }
+    if (r.part_pages == 0) {
+        r.message = "These settings give no part page for this file.";
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace orvane

@@ -1,0 +1,304 @@
+#include "tools/pages/split/split_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "ui/length_field.h"
+#include "ui/page_list_field.h"
+#include "ui/product_logo.h"
+#include "ui/push_button.h"
+#include "ui/qt_ports.h"
+#include "ui/reporting_line_edit.h"
+#include "ui/text_input_dialog.h"
+
+namespace orvane::ui {
+
+namespace {
+
+void show_tick(QCheckBox* box, bool on) {
+    if (box->isChecked() == on) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+void show_choice(QRadioButton* b, bool on) {
+    if (b->isChecked() == on) return;
+    const QSignalBlocker quiet(b);
+    b->setChecked(on);
+}
+
+void show_text(reporting_line_edit* field, const std::string& text) {
+    const QString t = to_qt(text);
+    if (field->text() != t) field->set_text(t, change_report::silent);
+}
+
+}  // namespace
+
+split_window::split_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, split_tool_description(),
+                  [&state]() -> std::unique_ptr<tool_engine> { return make_split_engine(state).engine; }()) {
+    tab_panel()->setTabText(0, QStringLiteral("SPLIT PAGES"));
+    build_controls();
+    show_form();
+    wire_controls();
+}
+
+split_window::~split_window() {
+    // The dialog's teardown moves the focus and closes open cell editors:
+    // nothing may reach a window already half gone.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void split_window::build_controls() {
+    place_on_tab(0, action_button(), QRect(252, 444, 396, 78));
+    place_on_tab(0, pdf_file(), QRect(349, 412, 299, 22));
+    auto place = [this](QWidget* w, const char* name, QRect r) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, r);
+    };
+    auto label = [&](const char* text, const char* name, QRect r, Qt::Alignment align = Qt::AlignLeft) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, r);
+        return l;
+    };
+    auto check = [&](const char* caption, const char* name, QRect r) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, r);
+        return b;
+    };
+    auto field = [&](const char* name, QRect r) {
+        auto* f = new reporting_line_edit();
+        f->setAlignment(Qt::AlignRight);
+        place(f, name, r);
+        return f;
+    };
+    auto* canvas = new QLabel();
+    canvas->setPixmap(product_logo());
+    place(canvas, "Canvas1", QRect(785, 60, 50, 50));
+    label("PDF Filename", "Label1", QRect(238, 412, 100, 20), Qt::AlignRight);
+    label("Drop pdf files into the above button or Click the button to select pdf files", "Label11",
+          QRect(252, 525, 396, 20), Qt::AlignHCenter);
+
+    hor_ver_[0] = new QRadioButton(QStringLiteral("Horizontal"));
+    hor_ver_[1] = new QRadioButton(QStringLiteral("Vertical"));
+    place(hor_ver_[0], "hor_ver", QRect(90, 70, 100, 20));
+    place(hor_ver_[1], "hor_ver", QRect(200, 70, 100, 20));
+    auto* order = new QButtonGroup(this);
+    order->addButton(hor_ver_[0]);
+    order->addButton(hor_ver_[1]);
+    direction_[0] = check("L-R", "direction", QRect(90, 96, 60, 20));
+    direction_[1] = check("R-L", "direction", QRect(160, 96, 60, 20));
+
+    parts_ = new QTableWidget(0, 1);
+    parts_->setHorizontalHeaderLabels({QStringLiteral("Parts")});
+    parts_->verticalHeader()->hide();
+    parts_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    parts_->setSelectionMode(QAbstractItemView::SingleSelection);
+    parts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    place(parts_, "parts", QRect(90, 126, 140, 170));
+    add_part_ = make_push_button(nullptr, "+", QRect());
+    place(add_part_, "add_part", QRect(236, 126, 30, 20));
+    del_part_ = make_push_button(nullptr, "-", QRect());
+    place(del_part_, "del_part", QRect(236, 150, 30, 20));
+    clear_parts_ = make_push_button(nullptr, "C", QRect());
+    place(clear_parts_, "clear_parts", QRect(236, 174, 30, 20));
+    label("Split into", "Label12", QRect(90, 302, 70, 20), Qt::AlignRight);
+    split_into_ = field("split_into", QRect(166, 302, 50, 22));
+
+    auto* types = new QGroupBox();
+    place(types, "GroupBox1", QRect(290, 60, 160, 90));
+    const char* type_names[] = {"Parts", "%", "Value (mm)"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(type_names[i]), types);
+        b->setObjectName(QStringLiteral("val_type_button"));
+        b->setGeometry(10, 8 + 26 * i, 140, 20);
+        val_type_[static_cast<std::size_t>(i)] = b;
+    }
+    val_type_[2]->setText(QStringLiteral("Value (") + to_qt(state().pref_unit) + QStringLiteral(")"));
+
+    olap_label_ = label("Overlap", "olap_label", QRect(290, 160, 60, 20), Qt::AlignRight);
+    olap_ = new measure();
+    olap_->setAlignment(Qt::AlignRight);
+    app_state* shared = &state();
+    olap_->set_unit_source([shared] { return geometry::unit_from_text(shared->pref_unit); });
+    place(olap_, "olap", QRect(356, 160, 60, 22));
+    olap_mlabel_ = label(state().pref_unit.c_str(), "olap_mlabel", QRect(420, 160, 30, 20));
+
+    auto* pages_box = new QGroupBox();
+    place(pages_box, "GroupBox2", QRect(470, 60, 160, 120));
+    const char* side_names[] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(side_names[i]), pages_box);
+        b->setObjectName(QStringLiteral("sides"));
+        b->setGeometry(10, 8 + 26 * i, 140, 20);
+        sides_[static_cast<std::size_t>(i)] = b;
+    }
+    pg_no_ = new page_list();
+    place(pg_no_, "pg_no", QRect(470, 186, 160, 22));
+    label("e.g. 1,5-10,12", "pg_label", QRect(470, 210, 160, 20), Qt::AlignHCenter);
+    ignore_other_pages_ = check("Delete other pages", "ignore_other_pages", QRect(640, 186, 150, 20));
+    ignore_blanks_ = check("Ignore Blanks", "ignore_blanks", QRect(290, 190, 150, 20));
+    cover_ = check("First page is a Cover Page", "cover", QRect(290, 214, 200, 20));
+
+    margin_label_ = label("Bottom Margin", "margin_label", QRect(270, 250, 100, 20), Qt::AlignRight);
+    margin_ = field("margin", QRect(376, 250, 60, 22));
+    label(state().pref_unit.c_str(), "unit_label", QRect(440, 250, 30, 20));
+    label("Font Size", "margin_label1", QRect(470, 250, 70, 20), Qt::AlignRight);
+    font_size_ = field("font_size", QRect(546, 250, 40, 22));
+    text_label_ = label("Text", "olap_label2", QRect(270, 280, 100, 20), Qt::AlignRight);
+    text_label_->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
+    text_label_->installEventFilter(this);
+    desc_ = new reporting_line_edit();
+    place(desc_, "desc", QRect(376, 280, 360, 22));
+    label("[filename], [page], [date], [var], [r]. [g], [b], [c], [m], [y], [k] for substitution", "Label13",
+          QRect(276, 304, 460, 20), Qt::AlignRight);
+    // The data file's loader has no caller in the window: the button stays
+    // hidden as laid out.
+    data_file_ = make_push_button(nullptr, "Data File - 0", QRect());
+    place(data_file_, "data_file", QRect(640, 330, 120, 20));
+    data_file_->hide();
+}
+
+void split_window::change(const std::function<void(split_form&)>& apply) {
+    if (showing_) return;
+    auto form = split().form();
+    apply(form);
+    show_form();
+}
+
+bool split_window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_label_ && event->type() == QEvent::MouseButtonPress) {
+        const QString edited = get_input::run(to_qt(split().settings().desc), this);
+        change([&edited](split_form& f) { f.set_desc(from_qt(edited)); });
+        return false;
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
+void split_window::form_to_engine() {
+    // A cell still being edited gives the run what was typed.
+    for (QLineEdit* editor : parts_->findChildren<QLineEdit*>())
+        if (editor->isVisible()) emit parts_->itemDelegate()->commitData(editor);
+}
+
+void split_window::wire_controls() {
+    connect(add_part_, &QPushButton::clicked, this, [this] {
+        change([](split_form& f) { f.add_part(); });
+        const int row = parts_->rowCount() - 1;
+        if (row >= 0) parts_->editItem(parts_->item(row, 0));
+    });
+    connect(del_part_, &QPushButton::clicked, this,
+            [this] { change([](split_form& f) { f.delete_part(); }); });
+    connect(clear_parts_, &QPushButton::clicked, this,
+            [this] { change([](split_form& f) { f.clear_parts(); }); });
+    connect(parts_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        change([row](split_form& f) { f.click_part(row); });
+        parts_->editItem(parts_->item(row, 0));
+    });
+    connect(parts_, &QTableWidget::cellChanged, this, [this](int row, int) {
+        if (showing_ || !parts_->item(row, 0)) return;
+        const std::string text = from_qt(parts_->item(row, 0)->text());
+        change([row, &text](split_form& f) { f.set_part(static_cast<std::size_t>(row), text); });
+    });
+    connect(parts_, &QTableWidget::itemSelectionChanged, this,
+            [this] { change([](split_form& f) { f.parts_changed(); }); });
+    auto on_text = [this](reporting_line_edit* field, void (split_form::*set)(std::string)) {
+        connect(field, &reporting_line_edit::value_changed, this,
+                [this, set](const QString& t) { change([&](split_form& f) { (f.*set)(from_qt(t)); }); });
+    };
+    on_text(split_into_, &split_form::set_split_into);
+    on_text(olap_, &split_form::set_olap);
+    on_text(margin_, &split_form::set_margin);
+    on_text(font_size_, &split_form::set_font_size);
+    on_text(desc_, &split_form::set_desc);
+    on_text(pg_no_, &split_form::set_pg_no);
+    for (int i = 0; i < 3; ++i) {
+        connect(val_type_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) change([i](split_form& f) { f.set_val_type(static_cast<split_values>(i)); });
+        });
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(hor_ver_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) change([i](split_form& f) { f.set_horizontal(i == 0); });
+        });
+        connect(direction_[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
+                [this, i] { change([i](split_form& f) { f.click_direction(i); }); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        connect(sides_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            change([i](split_form& f) { f.set_sides(static_cast<split_sides>(i)); });
+            if (i == static_cast<int>(split_sides::selected)) pg_no_->setFocus();
+        });
+    }
+    auto on_tick = [this](QCheckBox* b, void (split_form::*set)(bool)) {
+        connect(b, &QCheckBox::toggled, this,
+                [this, set](bool on) { change([&](split_form& f) { (f.*set)(on); }); });
+    };
+    on_tick(ignore_other_pages_, &split_form::set_ignore_other_pages);
+    on_tick(ignore_blanks_, &split_form::set_ignore_blanks);
+    on_tick(cover_, &split_form::set_cover);
+}
+
+void split_window::show_form() {
+    showing_ = true;
+    const auto& s = split().settings();
+    if (parts_->rowCount() != static_cast<int>(s.parts.size()))
+        parts_->setRowCount(static_cast<int>(s.parts.size()));
+    for (int r = 0; r < static_cast<int>(s.parts.size()); ++r) {
+        const QString text = to_qt(s.parts[static_cast<std::size_t>(r)]);
+        if (auto* item = parts_->item(r, 0)) {
+            if (item->text() != text) item->setText(text);
+        } else {
+            parts_->setItem(r, 0, new QTableWidgetItem(text));
+        }
+    }
+    parts_->horizontalHeaderItem(0)->setText(s.val_type == split_values::parts ? QStringLiteral("Parts")
+                                             : s.val_type == split_values::percentage
+                                                 ? QStringLiteral("Percentage")
+                                                 : QStringLiteral("Value"));
+    show_text(split_into_, s.split_into);
+    split_into_->setReadOnly(!s.split_into_editable);
+    show_text(olap_, s.olap);
+    olap_->setVisible(s.olap_shown);
+    olap_label_->setVisible(s.olap_shown);
+    olap_mlabel_->setVisible(s.olap_shown);
+    show_text(margin_, s.margin);
+    show_text(font_size_, s.font_size);
+    show_text(desc_, s.desc);
+    show_text(pg_no_, s.pg_no);
+    pg_no_->setEnabled(s.pg_no_enabled);
+    for (int i = 0; i < 3; ++i)
+        show_choice(val_type_[static_cast<std::size_t>(i)], static_cast<int>(s.val_type) == i);
+    show_choice(hor_ver_[0], s.horizontal);
+    show_choice(hor_ver_[1], !s.horizontal);
+    direction_[0]->setText(s.horizontal ? QStringLiteral("L-R") : QStringLiteral("B-T"));
+    direction_[1]->setText(s.horizontal ? QStringLiteral("R-L") : QStringLiteral("T-B"));
+    show_tick(direction_[0], s.direction[0]);
+    show_tick(direction_[1], s.direction[1]);
+    margin_label_->setText(s.horizontal ? QStringLiteral("Bottom Margin") : QStringLiteral("Side Margin"));
+    for (int i = 0; i < 4; ++i)
+        show_choice(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
+    show_tick(ignore_other_pages_, s.ignore_other_pages);
+    ignore_other_pages_->setEnabled(s.ignore_other_enabled);
+    show_tick(ignore_blanks_, s.ignore_blanks);
+    show_tick(cover_, s.cover);
+    showing_ = false;
+}
+
+std::unique_ptr<QDialog> make_split_window(QWidget* parent, app_state& state) {
+    return std::make_unique<split_window>(parent, state);
+}
+
+}  // namespace orvane::ui

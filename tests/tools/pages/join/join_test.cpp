@@ -1,0 +1,504 @@
+// The join tool: the page groups of every mode with their questions, the
+// joined page objects, content, templates and cut marks, the interlocks and
+// settings line, and whole files checked with qpdf, pdfinfo and pdftoppm.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/text_streams.h"
+#include "geometry/number_text.h"
+#include "scripts/headless_host.h"
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/join/join_engine.h"
+#include "tools/pages/join/join_groups.h"
+#include "tools/pages/join/join_pages.h"
+#include "tools/pages/join/join_settings.h"
+#include "tools/pages/page_tool_common.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Page k is object 100 + k, so groups read back as page numbers.
+std::vector<std::string> refs(int n) {
+    std::vector<std::string> r;
+    for (int k = 1; k <= n; ++k) r.push_back(std::to_string(100 + k) + " 0 R");
+    return r;
+}
+
+// "1,2 · 3,B" as in the tables: page numbers, B for a blank place.
+std::string shown(const join_grouping& g) {
+    std::string out;
+    for (const auto& group : g.ipage) {
+        if (!out.empty()) out += " · ";
+        std::string_view rest = group;
+        bool first = true;
+        while (true) {
+            const auto comma = rest.find(',');
+            const std::string_view entry = rest.substr(0, comma);
+            if (!first) out += ",";
+            first = false;
+            out += entry == join_blank_place ? std::string("B")
+                                             : std::to_string(std::stoi(std::string(entry)) - 100);
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+    }
+    return out;
+}
+
+TEST(join_groups, grouping_table) {
+    struct group_case {
+        const char* name;
+        int n;
+        join_settings s;
+        std::deque<bool> answers;
+        std::string groups;
+        std::vector<std::string> questions;
+    };
+    auto with = [](std::string jpages, bool join_settings::*box = nullptr) {
+        join_settings s;
+        s.jpages = std::move(jpages);
+        if (box) s.*box = true;
+        return s;
+    };
+    const group_case cases[] = {
+        {"facing", 6, with("", &join_settings::facing), {}, "1,2 · 3,4 · 5,6", {}},
+        {"facing, odd count", 5, with("", &join_settings::facing), {}, "1,2 · 3,4 · 5", {}},
+        {"constant start", 4, with("", &join_settings::constant_start), {}, "4,1 · 4,2 · 4,3", {}},
+        {"constant end", 4, with("", &join_settings::constant_end), {}, "1,4 · 2,4 · 3,4", {}},
+        {"constant, one page", 1, with("", &join_settings::constant_end), {}, "", {}},
+        {"list", 6, with(" 1,3,4"), {}, "1,3,4", {}},
+        {"list of parts", 6, with("1,2,3;4,5,6"), {}, "1,2,3 · 4,5,6", {}},
+        {"list in any order", 6, with("3,1"), {}, "3,1", {}},
+        {"empty item ends the part", 6, with("1,,3"), {}, "1", {}},
+        {"one-page part", 6, with("1;2,3"), {}, "1 · 2,3", {}},
+        {"no comma: a count", 6, with("2;5"), {}, "1,2 · 3,4 · 5,6", {}},
+        {"count 2", 6, with("2"), {}, "1,2 · 3,4 · 5,6", {}},
+        {"count with a blank",
+         7,
+         with("2"),
+         {true},
+         "1,2 · 3,4 · 5,6 · 7,B",
+         {"Add 1 blank pages at end and proceed ?"}},
+        {"template",
+         6,
+         with("2", &join_settings::template_bg),
+         {true},
+         "1,2 · 3,4 · 5,B",
+         {"Add 1 blank pages at end and proceed ?"}},
+        {"odd/even template", 6, with("1", &join_settings::template_oe), {}, "1 · 2 · 3 · 4", {}},
+        {"left and right", 6, with("2", &join_settings::left_right), {}, "1,2 · 4,3 · 5,6", {}},
+        {"right and left", 6, with("2", &join_settings::right_left), {}, "2,1 · 3,4 · 6,5", {}},
+        {"left and right, odd",
+         5,
+         with("2", &join_settings::left_right),
+         {true},
+         "1,2 · 4,3 · 5,B",
+         {"Add 1 blank pages at end and proceed ?"}},
+        {"left and right with count 4",
+         8,
+         with("4", &join_settings::left_right),
+         {},
+         "1,2,3,4 · 5,6,7,8",
+         {}},
+        {"join all", 5, with(""), {true}, "1,2,3,4,5", {"Join all 5 pages ?"}},
+        {"join all with template",
+         5,
+         with("", &join_settings::template_bg),
+         {true, true},
+         "1,2,3,4,B",
+         {"Join all 5 pages ?", "Add 1 blank pages at end and proceed ?"}},
+        {"count above the pages",
+         3,
+         with("4"),
+         {true},
+         "1,2,3,B",
+         {"Add 1 blank pages at end and proceed ?"}},
+        {"all pages are templates", 1, with("1", &join_settings::template_bg), {}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::recording_user_port user;
+        user.answers = c.answers;
+        const auto g = join_groups(c.s, refs(c.n), user);
+        EXPECT_TRUE(g.ok) << g.message;
+        EXPECT_EQ(shown(g), c.groups);
+        EXPECT_EQ(user.questions, c.questions);
+    }
+    // Facing with a cover: the first and last page alone, a left-over page
+    // alone too.
+    join_settings cover;
+    cover.facing = cover.cover = true;
+    test::recording_user_port user;
+    EXPECT_EQ(shown(join_groups(cover, refs(6), user)), "1 · 2,3 · 4,5 · 6");
+    EXPECT_EQ(shown(join_groups(cover, refs(5), user)), "1 · 2,3 · 4 · 5");
+    EXPECT_EQ(shown(join_groups(cover, refs(2), user)), "1 · 2");
+    EXPECT_EQ(shown(join_groups(cover, refs(1), user)), "1");
+    // "Join all" answered Yes writes the count back.
+    user.answers = {true};
+    EXPECT_EQ(join_groups(join_settings{}, refs(12), user).jpages, "12");
+}
+
+TEST(join_groups, refusals) {
+    struct refusal_case {
+        std::string jpages;
+        std::deque<bool> answers;
+        std::string message;
+    };
+    const refusal_case cases[] = {
+        {"", {false}, "Operation aborted."},
+        {"3", {false}, "Please add 2 blank pages."},
+        {"1,9", {}, "Page 9 is not a page of this file (1 to 7)."},
+        {"0,1", {}, "Page 0 is not a page of this file (1 to 7)."},
+        {"1,2;;3,4", {}, "The page list \"1,2;;3,4\" has an empty group."},
+        {"1,2;", {}, "The page list \"1,2;\" has an empty group."},
+        {",1,2", {}, "The page list \",1,2\" has an empty group."},
+        {"0", {}, "Pages to join must be a number from 1 to 100000."},
+        {"-2", {}, "Pages to join must be a number from 1 to 100000."},
+        {"pages", {}, "Pages to join must be a number from 1 to 100000."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jpages);
+        test::recording_user_port user;
+        user.answers = c.answers;
+        join_settings s;
+        s.jpages = c.jpages;
+        const auto g = join_groups(s, refs(7), user);
+        EXPECT_FALSE(g.ok);
+        EXPECT_EQ(g.message, c.message);
+    }
+}
+
+TEST(join_pages, page_object_and_sizes) {
+    join_page p;
+    p.gutter = 10;
+    p.entries = {{"12", 612, 792}, {"15", 595, 842}};
+    const auto [w, h] = join_page_size(p);
+    EXPECT_EQ(
+        forms_page_object(22, 21, "", geometry::default_number(w), geometry::default_number(h),
+                          join_xobjects(p, {}), 23),
+        "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /Resources <</XObject <</P12 12 0 R "
+        "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj\r");
+    // The taller entry first: the joined page still holds it whole.
+    join_page tall;
+    tall.entries = {{"15", 595, 842}, {"12", 612, 792}};
+    EXPECT_EQ(join_page_size(tall), (std::pair<double, double>{1207, 842}));
+    join_page vertical;
+    vertical.layout = join_layout::vertical;
+    vertical.gutter = 5;
+    vertical.entries = {{"1", 100, 100}, {"2", 300, 200}, {"3", 200, 300}};
+    EXPECT_EQ(join_page_size(vertical), (std::pair<double, double>{300, 610}));
+    join_page merge;
+    merge.layout = join_layout::merge;
+    merge.entries = {{"1", 100, 500}, {"2", 300, 200}};
+    EXPECT_EQ(join_page_size(merge), (std::pair<double, double>{300, 500}));
+    EXPECT_EQ(geometry::default_number(1190.551181), "1190.551");
+    EXPECT_EQ(geometry::default_number(1190.55), "1190.55");
+    // A page named twice is listed once; blank places not at all.
+    join_page twice;
+    twice.entries = {{"9", 1, 1}, {"3", 1, 1}, {"0", 1, 1}};
+    EXPECT_EQ(join_xobjects(twice, {"9"}), "/P9 9 0 R /P3 3 0 R ");
+}
+
+TEST(join_pages, content_lines) {
+    join_page h;
+    h.gutter = 10;
+    h.entries = {{"12", 612, 792}, {"15", 595, 842}};
+    EXPECT_EQ(join_content(h), "q 1 0 0 1 0.000 0.000 cm /P12 Do Q\rq 1 0 0 1 622.000 0.000 cm /P15 Do Q\r");
+    join_page one;
+    one.entries = {{"12", 612, 792}};
+    const std::string single = join_content(one);
+    EXPECT_EQ(single, "q 1 0 0 1 0.000 0.000 cm /P12 Do Q\r");
+    EXPECT_EQ(content_stream_object(41, single),
+              "41 0 obj\r<</Length 35>>\rstream\r\n" + single + "endstream\rendobj\r");
+    join_page v;
+    v.layout = join_layout::vertical;
+    v.entries = {{"1", 100, 100}, {"2", 100, 200}, {"3", 100, 300}};
+    EXPECT_EQ(join_content(v),
+              "q 1 0 0 1 0.000 0.000 cm /P3 Do Q\rq 1 0 0 1 0.000 300.000 cm /P2 Do Q\r"
+              "q 1 0 0 1 0.000 500.000 cm /P1 Do Q\r");
+    join_page m;
+    m.layout = join_layout::merge;
+    m.entries = {{"12", 612, 792}, {"0", 612, 792}, {"15", 612, 792}};
+    EXPECT_EQ(join_content(m), "/P12 Do\r/P15 Do\r");
+    join_page t;
+    t.entries = {{"12", 100, 100}, {"0", 100, 100}};
+    t.back_template = "30";
+    t.front_template_oe = "29";
+    EXPECT_EQ(join_content(t),
+              "q 1 0 0 1 0.000 0.000 cm /P30 Do Q\rq 1 0 0 1 0.000 0.000 cm /P12 Do Q\r"
+              "q 1 0 0 1 0.000 0.000 cm /P29 Do Q\rq 1 0 0 1 100.000 0.000 cm /P30 Do Q\r"
+              "q 1 0 0 1 100.000 0.000 cm /P29 Do Q\r");
+}
+
+int count_marks(const std::string& content) {
+    int marks = 0;
+    for (std::size_t at = 0; (at = content.find(" l s\r", at)) != std::string::npos; ++at) ++marks;
+    return marks;
+}
+
+TEST(join_pages, cut_marks) {
+    const std::string lines = join_mark_lines(612, 792, 8.5, true, true, true);
+    EXPECT_NE(lines.find("603.5 0 m 603.5 2.83 l s\r"), std::string::npos);
+    EXPECT_NE(lines.find("603.5 789.17 m 603.5 792 l s\r"), std::string::npos);
+    EXPECT_NE(lines.find("0 783.5  m 2.83 783.5 l s\r"), std::string::npos);
+    for (const auto layout : {join_layout::horizontal, join_layout::vertical}) {
+        for (std::size_t n : {1u, 2u, 3u}) {
+            join_page p;
+            p.layout = layout;
+            p.cut_marks = true;
+            p.bleed = 8.5;
+            for (std::size_t k = 0; k < n; ++k) p.entries.push_back({std::to_string(k + 1), 612, 792});
+            EXPECT_EQ(count_marks(join_content(p)), static_cast<int>(4 * n + 4));
+        }
+    }
+    join_page m;
+    m.layout = join_layout::merge;
+    m.cut_marks = true;
+    m.entries = {{"1", 100, 100}, {"2", 100, 100}, {"3", 200, 300}};
+    const std::string merged = join_content(m);
+    EXPECT_EQ(count_marks(merged), 8);
+    EXPECT_NE(merged.find("q \r0 0 m 2.83 0 l s\r"), std::string::npos);
+    EXPECT_NE(merged.find("200 297.17 m 200 300 l s\r Q\r"), std::string::npos);
+    join_page none;
+    none.entries = {{"1", 100, 100}};
+    none.bleed = 9;
+    EXPECT_EQ(count_marks(join_content(none)), 0);
+}
+
+TEST(join_form, interlocks) {
+    join_settings s;
+    join_form f(s);
+    f.set_facing(true);
+    EXPECT_FALSE(s.jpages_enabled);
+    EXPECT_TRUE(s.cover_enabled);
+    f.set_cover(true);
+    f.set_template(true);
+    EXPECT_FALSE(s.facing);
+    EXPECT_FALSE(s.cover);
+    EXPECT_FALSE(s.cover_enabled);
+    EXPECT_TRUE(s.jpages_enabled);
+    EXPECT_EQ(s.jpages, "1");
+    EXPECT_TRUE(s.mpages_shown);
+    f.set_mpages("2");
+    f.set_facing(true);
+    EXPECT_FALSE(s.template_bg);
+    EXPECT_EQ(s.mpages, "");
+    EXPECT_FALSE(s.mpages_shown);
+    EXPECT_EQ(s.jpages, "");
+    f.set_constant_start(true);
+    EXPECT_FALSE(s.facing);
+    EXPECT_TRUE(s.jpages_enabled);  // unticking facing enabled it again
+    f.set_constant_end(true);
+    EXPECT_FALSE(s.constant_start);
+    EXPECT_FALSE(s.jpages_enabled);
+    f.set_constant_end(false);
+    EXPECT_TRUE(s.jpages_enabled);
+
+    join_settings t;
+    join_form g(t);
+    g.set_template_oe_f(true);
+    g.set_template(true);
+    EXPECT_TRUE(t.template_oe_f && t.template_bg);
+    EXPECT_TRUE(t.mpages_shown);
+    join_settings u;
+    join_form h(u);
+    h.set_template(true);
+    h.set_template_oe_f(true);
+    EXPECT_FALSE(u.template_bg);
+    EXPECT_FALSE(u.mpages_shown);
+    h.set_template_f(true);
+    h.set_template_oe(true);
+    EXPECT_TRUE(u.template_f && u.template_oe);
+    EXPECT_FALSE(u.mpages_shown);
+    h.set_right_left(true);
+    h.set_left_right(true);
+    EXPECT_FALSE(u.right_left);
+    EXPECT_EQ(join_order_captions(join_layout::vertical).first, "Top && Bottom");
+}
+
+TEST(join_form, settings_line) {
+    join_settings s;
+    EXPECT_EQ(
+        join_settings_line(s),
+        "jpages~|left_right~0|right_left~0|facing~0|cover~0|constant_start~0|constant_end~0|template_oe~0|"
+        "template_oe_f~0|template~0|template_f~0|mpages~|hor_ver~1,0,0|gutter~0|bleed~0|cut_marks~0");
+    std::vector<join_settings> recorded;
+    auto make = [&](auto&& change) {
+        join_settings x;
+        join_form g(x);
+        change(g);
+        recorded.push_back(x);
+    };
+    make([](join_form& g) {
+        g.set_facing(true);
+        g.set_cover(true);
+        g.set_hor_ver(join_layout::vertical);
+    });
+    make([](join_form& g) {
+        g.set_template(true);
+        g.set_mpages("Odd");
+        g.set_cut_marks(true);
+        g.set_bleed("3.00");
+    });
+    make([](join_form& g) {
+        g.set_jpages("1,2;3");
+        g.set_gutter("5.00");
+        g.set_hor_ver(join_layout::merge);
+    });
+    make([](join_form& g) {
+        g.set_template_oe(true);
+        g.set_template_f(true);
+    });
+    make([](join_form& g) { g.set_constant_start(true); });
+    for (const auto& r : recorded) {
+        const std::string line = join_settings_line(r);
+        SCOPED_TRACE(line);
+        join_settings x;
+        join_form g(x);
+        g.apply_line(line);
+        EXPECT_EQ(x, r);
+    }
+}
+
+std::string coloured_pdf(int pages) {
+    const char* colours[] = {"1 0 0 rg", "0 1 0 rg", "0 0 1 rg", "1 1 0 rg"};
+    test::pdf_builder b;
+    for (int i = 0; i < pages; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595.276, 841.89};
+        p.content = std::string(colours[i % 4]) + " 0 0 595.276 841.89 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+struct joined {
+    fs::path out;
+    bool written = false;
+    test::recording_user_port user;
+};
+
+void join_file(joined& r, const fs::path& dir, const std::string& pdf, const std::string& line) {
+    test::write_bytes(dir / "job.pdf", pdf);
+    app_state state;
+    state.ignore_bookmarks = false;
+    state.files = {dir / "job.pdf"};
+    auto tool = make_join_engine(state);
+    tool.engine->form().apply_line(line);
+    test::recording_opener opener;
+    r.written = run_tool(tool.description, *tool.engine, state, r.user, opener).written == 1;
+    r.out = dir / "job_joined.pdf";
+}
+
+bool near(const test::rgb& p, int r, int g, int b) {
+    return std::abs(p.r - r) < 40 && std::abs(p.g - g) < 40 && std::abs(p.b - b) < 40;
+}
+
+TEST(join_engine, four_pages_by_two) {
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        SCOPED_TRACE(test::form_name(form));
+        test::temp_folder dir;
+        joined r;
+        join_file(r, dir.path(), test::to_form(coloured_pdf(4), form), "jpages~2");
+        ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        EXPECT_EQ(r.user.messages.back(), "Joined job_joined.pdf file created.");
+        const auto sizes = test::pdfinfo_page_sizes(r.out);
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_NEAR(sizes[0].width, 1190.55, 0.01);
+        EXPECT_NEAR(sizes[0].height, 841.89, 0.01);
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(near(page->at_point(300, 400), 255, 0, 0));
+        EXPECT_TRUE(near(page->at_point(900, 400), 0, 255, 0));
+    }
+}
+
+TEST(join_engine, outline_item_opens_the_joined_page) {
+    test::pdf_builder b;
+    for (int i = 0; i < 4; ++i) b.add_page({});
+    const int outlines = b.reserve();
+    const int item = b.reserve();
+    b.set_object(outlines, "<< /Type /Outlines /First " + std::to_string(item) + " 0 R /Last " +
+                               std::to_string(item) + " 0 R /Count 1 >>");
+    b.set_object(item, "<< /Title (Three) /Parent " + std::to_string(outlines) + " 0 R /Dest [" +
+                           std::to_string(b.page_numbers()[2]) + " 0 R /Fit] >>");
+    b.set_catalog_extra("/Outlines " + std::to_string(outlines) + " 0 R");
+    test::temp_folder dir;
+    joined r;
+    join_file(r, dir.path(), b.build(), "jpages~2|cut_marks~1|bleed~3");
+    ASSERT_TRUE(r.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto json = test::qpdf_json(r.out);
+    ASSERT_TRUE(json);
+    ASSERT_EQ((*json)["outlines"].items.size(), 1u);
+    EXPECT_EQ((*json)["outlines"].items[0]["destpageposfrom1"].number, 2);
+}
+
+TEST(join_engine, templates_and_refusals) {
+    test::temp_folder dir;
+    joined r;
+    // Three pages with the last as background: pages 1 and 2 joined.
+    join_file(r, dir.path(), coloured_pdf(3), "template~1|jpages~2");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    EXPECT_EQ(test::pdfinfo_page_sizes(r.out).size(), 1u);
+
+    test::temp_folder dir2;
+    joined no;
+    join_file(no, dir2.path(), coloured_pdf(3), "jpages~2");  // the port answers No to the blank page
+    EXPECT_FALSE(no.written);
+    EXPECT_FALSE(fs::exists(no.out));
+    ASSERT_FALSE(no.user.messages.empty());
+    EXPECT_EQ(no.user.messages[0], "Please add 1 blank pages.");
+
+    test::temp_folder dir3;
+    joined none;
+    join_file(none, dir3.path(), coloured_pdf(1), "constant_end~1");
+    EXPECT_FALSE(none.written);
+    EXPECT_FALSE(fs::exists(none.out));
+}
+
+TEST(join_engine, recorded_step_replays_to_the_same_bytes) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "job.pdf", coloured_pdf(4));
+    app_state state;
+    state.run_mode = "n";
+    state.script_file_out.open(dir / "s.sts", false);
+    state.files = {dir / "job.pdf"};
+    auto tool = make_join_engine(state);
+    auto f = tool.engine->form();
+    f.set_facing(true);
+    f.set_cover(true);
+    f.set_hor_ver(join_layout::vertical);
+    f.set_cut_marks(true);
+    test::recording_user_port user;
+    test::recording_opener opener;
+    ASSERT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
+    const std::string recorded = test::read_bytes(dir / "job_joined.pdf");
+    EXPECT_QPDF_CHECK_OK(dir / "job_joined.pdf");
+    const auto lines = base::split_lines(state.script_file_out.text());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "join");
+    test::temp_folder again;
+    test::write_bytes(again / "job.pdf", coloured_pdf(4));
+    const auto replay =
+        scripts::run_step_on_each(tools::builtin_tools(), lines[0], lines[1], {again / "job.pdf"}, user);
+    ASSERT_TRUE(replay.error.empty()) << replay.error;
+    ASSERT_EQ(replay.reports.size(), 1u);
+    EXPECT_TRUE(replay.reports[0].ok) << replay.reports[0].text;
+    EXPECT_EQ(test::read_bytes(again / "job_joined.pdf"), recorded);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,150 @@
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/pages/join/join_window.h"
+#include "tools/window_registry.h"
+#include "ui/length_field.h"
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+#include "ui/reporting_line_edit.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::join_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+class join_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void opening_state();
+    void chained_end_states();
+    void recorded_and_replayed();
+};
+
+void join_window_test::opening_state() {
+    app_state state;
+    join_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Join Pages"));
+    QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("JOIN PAGES"));
+    QVERIFY(w.hor_ver(0)->isChecked());
+    QVERIFY(!w.mpages()->isVisible());
+    QVERIFY(w.jpages()->isEnabled());
+    QVERIFY(!w.box("left_right")->isVisible());
+    QCOMPARE(
+        QString::fromStdString(orvane::join_settings_line(w.join().settings())),
+        QStringLiteral("jpages~|left_right~0|right_left~0|facing~0|cover~0|constant_start~0|constant_end~0|"
+                       "template_oe~0|template_oe_f~0|template~0|template_f~0|mpages~|hor_ver~1,0,0|gutter~0|"
+                       "bleed~0|cut_marks~0"));
+    QTest::mouseClick(w.hor_ver(1), Qt::LeftButton);
+    QCOMPARE(w.box("left_right")->text(), QStringLiteral("Top && Bottom"));
+}
+
+void join_window_test::chained_end_states() {
+    app_state state;
+    join_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.box("facing"), Qt::LeftButton);
+    QVERIFY(!w.jpages()->isEnabled());
+    QVERIFY(w.box("cover")->isEnabled());
+    QTest::mouseClick(w.box("template"), Qt::LeftButton);
+    QVERIFY(!w.box("facing")->isChecked());
+    QCOMPARE(w.jpages()->text(), QStringLiteral("1"));
+    QVERIFY(w.jpages()->isEnabled());
+    QVERIFY(!w.box("cover")->isEnabled());
+    QVERIFY(w.mpages()->isVisible());
+    QTest::mouseClick(w.box("facing"), Qt::LeftButton);
+    QVERIFY(!w.box("template")->isChecked());
+    QVERIFY(!w.mpages()->isVisible());
+    QVERIFY(w.jpages()->text().isEmpty());
+    QTest::mouseClick(w.box("constant_start"), Qt::LeftButton);
+    QVERIFY(!w.box("facing")->isChecked());
+    QVERIFY(w.jpages()->isEnabled());
+    QVERIFY(!w.box("cover")->isEnabled());
+}
+
+void join_window_test::recorded_and_replayed() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = test::simple_pdf(4);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        join_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.jpages()->setFocus();
+        QTest::keyClicks(w.jpages(), QStringLiteral("2"));
+        QTest::mouseClick(w.box("cut_marks"), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("Joined in_joined.pdf file created."));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("join"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_joined.pdf");
+
+    app_state replay;
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("Joined in_joined.pdf file created.")), shown.toUtf8());
+    QVERIFY(!runner.stopped());
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_joined.pdf"),
+             test::read_bytes(t / "recorded" / "in_joined.pdf"));
+}
+
+QTEST_MAIN(join_window_test)
+#include "join_window_qtest.moc"

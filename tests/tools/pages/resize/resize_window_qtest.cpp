@@ -1,0 +1,186 @@
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/pages/resize/resize_window.h"
+#include "tools/window_registry.h"
+#include "ui/color_picker.h"
+#include "ui/length_field.h"
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::resize_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+void type_into(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class resize_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void opening_state();
+    void bleed_and_size_layouts();
+    void return_copies_a_margin();
+    void recorded_and_replayed();
+};
+
+void resize_window_test::opening_state() {
+    app_state state;
+    state.pref_unit = "in";
+    resize_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Resize Pages"));
+    QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("RESIZE PAGES"));
+    QVERIFY(w.side(2)->isChecked());
+    QVERIFY(!w.pg_no()->isVisible());
+    QVERIFY(!w.anchor_box()->isVisible());
+    QVERIFY(!w.max_box()->isVisible());
+    QVERIFY(!w.crop_size()->isVisible());
+    QVERIFY(!w.crop_size()->isEnabled());
+    QCOMPARE(w.fill_picker()->currentText(), QStringLiteral("White"));
+    QCOMPARE(w.label_left()->text(), QStringLiteral("Left"));
+    QVERIFY(!w.progress()->isVisible());
+}
+
+void resize_window_test::bleed_and_size_layouts() {
+    app_state state;
+    state.pref_unit = "cm";
+    resize_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.side(3), Qt::LeftButton);
+    QVERIFY(w.pg_no()->isVisible());
+    QTest::mouseClick(w.as_bleed(), Qt::LeftButton);
+    QCOMPARE(w.topm()->text(), QStringLiteral("0.20"));
+    QCOMPARE(w.rightm()->text(), QStringLiteral("0.20"));
+    QVERIFY(w.side(2)->isChecked());
+    QVERIFY(!w.pg_no()->isVisible());
+    QVERIFY(!w.fill_picker()->isVisible());
+
+    QTest::mouseClick(w.set_size(), Qt::LeftButton);
+    QVERIFY(!w.as_bleed()->isChecked());
+    QVERIFY(w.anchor_box()->isVisible());
+    QVERIFY(w.anchor(4)->isChecked());
+    QVERIFY(!w.topm()->isVisible());
+    QCOMPARE(w.label_left()->text(), QStringLiteral("Width"));
+    QVERIFY(w.leftm()->text().isEmpty());
+    QTest::mouseClick(w.max_box(), Qt::LeftButton);
+    QCOMPARE(w.leftm()->text(), QStringLiteral("max"));
+    QVERIFY(!w.leftm()->isEnabled());
+    QTest::mouseClick(w.min_box(), Qt::LeftButton);
+    QVERIFY(!w.max_box()->isChecked());
+    QCOMPARE(w.rightm()->text(), QStringLiteral("min"));
+    QTest::mouseClick(w.anchor(2), Qt::LeftButton);
+    QCOMPARE(w.resize().settings().anchor, 2);
+    QTest::mouseClick(w.set_size(), Qt::LeftButton);
+    QVERIFY(w.topm()->isVisible());
+    QVERIFY(w.min_box()->isChecked() == true);
+    QVERIFY(!w.min_box()->isVisible());
+    QCOMPARE(w.resize().settings().mode(), orvane::resize_mode::margins);
+}
+
+void resize_window_test::return_copies_a_margin() {
+    app_state state;
+    resize_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    type_into(w.topm(), QStringLiteral("7"));
+    QTest::keyClick(w.topm(), Qt::Key_Return);
+    QCOMPARE(w.leftm()->text(), QStringLiteral("7"));
+    QCOMPARE(w.bottomm()->text(), QStringLiteral("7"));
+    type_into(w.pg_no(), QStringLiteral("l"));
+    // Hidden until Selected; the text still reads as typed with its word.
+    QCOMPARE(w.resize().settings().pg_no, std::string("Right,Left"));
+}
+
+void resize_window_test::recorded_and_replayed() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = test::simple_pdf(3);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        resize_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.as_bleed(), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("Resized in_bleed.pdf file created."));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("resize"));
+    QCOMPARE(
+        QString::fromStdString(lines[2]),
+        QStringLiteral("as_bleed~1|set_size~0|max~0|min~0|topm~2.00|leftm~2.00|rightm~2.00|bottomm~2.00|"
+                       "fill_color_picker~1|fill_col~0 0 0 0|anchor~0,0,0,0,1,0,0,0,0|sides~0,0,1,0|pg_no~"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_bleed.pdf");
+
+    app_state replay;
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("Resized in_bleed.pdf file created.")), shown.toUtf8());
+    QVERIFY(!runner.stopped());
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_bleed.pdf"),
+             test::read_bytes(t / "recorded" / "in_bleed.pdf"));
+}
+
+QTEST_MAIN(resize_window_test)
+#include "resize_window_qtest.moc"

@@ -1,0 +1,430 @@
+// The split tool: part lengths and starts in every value type and both
+// directions, part pages and their placement, the slug line with its tags,
+// the editing rules and settings line, the data file, and whole files
+// checked with qpdf, pdfinfo, pdftotext and pdftoppm.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/ports.h"
+#include "base/text_streams.h"
+#include "scripts/headless_host.h"
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/page_tool_common.h"
+#include "tools/pages/split/split_content.h"
+#include "tools/pages/split/split_engine.h"
+#include "tools/pages/split/split_layout.h"
+#include "tools/pages/split/split_settings.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using geometry::unit;
+
+split_settings with_parts(std::vector<std::string> parts, split_values type = split_values::parts) {
+    split_settings s;
+    s.val_type = type;
+    s.parts = std::move(parts);
+    return s;
+}
+
+std::vector<std::pair<double, double>> parts_of(const split_layout& l, std::size_t page = 0) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& p : l.pages.at(page).parts) out.emplace_back(p.length, p.shift);
+    return out;
+}
+
+void expect_parts(const split_layout& l, std::vector<std::pair<double, double>> want) {
+    const auto got = parts_of(l);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_NEAR(got[k].first, want[k].first, 1e-9) << "part " << k;
+        EXPECT_NEAR(got[k].second, want[k].second, 1e-9) << "part " << k;
+    }
+}
+
+TEST(split_layout, part_lengths_and_starts) {
+    const std::vector<std::string> page = {"0 0 600 800"};
+    auto overlap = with_parts({"1", "1"});
+    overlap.olap = "10";
+    auto l = plan_split(overlap, unit::mm, page, false, "");
+    ASSERT_TRUE(l.ok) << l.message;
+    expect_parts(l, {{328.35, 0}, {328.35, 271.65}});
+
+    expect_parts(plan_split(with_parts({"1", "2", "1"}), unit::mm, page, false, ""),
+                 {{150, 0}, {300, 150}, {150, 450}});
+
+    auto percent = plan_split(with_parts({"30", "50"}, split_values::percentage), unit::mm, page, false, "");
+    EXPECT_EQ(percent.warnings, std::vector<std::string>{"Warning : Split value covers only 80 %"});
+    expect_parts(percent, {{180, 0}, {300, 180}});
+
+    auto rest = plan_split(with_parts({"100", ""}, split_values::lengths), unit::mm, page, false, "");
+    EXPECT_TRUE(rest.warnings.empty());
+    expect_parts(rest, {{283.46, 0}, {316.54, 283.46}});
+
+    auto short_values =
+        plan_split(with_parts({"100", "100"}, split_values::lengths), unit::mm, page, false, "");
+    EXPECT_EQ(short_values.warnings,
+              std::vector<std::string>{"Warning : Split value covers only 200.00 mm out of 211.67"});
+    auto inches = plan_split(with_parts({"2", "2"}, split_values::lengths), unit::in, page, false, "");
+    EXPECT_EQ(inches.warnings,
+              std::vector<std::string>{"Warning : Split value covers only 4.00 in out of 8.33"});
+
+    // Right part first when L-R is not ticked.
+    auto reversed = with_parts({"1", "3"});
+    reversed.direction = {false, true};
+    expect_parts(plan_split(reversed, unit::mm, page, false, ""), {{450, 150}, {150, 0}});
+}
+
+TEST(split_layout, vertical_keeps_fractions) {
+    auto s = with_parts({"1", "1"});
+    s.horizontal = false;
+    s.direction = {false, true};
+    s.olap = "10";  // no overlap across
+    const std::vector<std::string> a4 = {"0 0 595.276 841.89"};
+    expect_parts(plan_split(s, unit::mm, a4, false, ""), {{420.945, 420.945}, {420.945, 0}});
+    s.direction = {true, false};  // B-T: the bottom part first
+    expect_parts(plan_split(s, unit::mm, a4, false, ""), {{420.945, 0}, {420.945, 420.945}});
+}
+
+TEST(split_layout, page_choice_and_refusals) {
+    const std::vector<std::string> three = {"0 0 600 800", "0 0 600 800", "0 0 600 800"};
+    auto s = with_parts({"1", "1"});
+    s.sides = split_sides::selected;
+    auto l = plan_split(s, unit::mm, three, true, ",2,");
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.part_pages, 4u);  // page 1 whole, two parts of page 2, page 3 whole
+    EXPECT_TRUE(l.pages[0].whole);
+    s.ignore_other_pages = true;
+    EXPECT_EQ(plan_split(s, unit::mm, three, true, ",2,").part_pages, 2u);
+    // Pages named twice or past the end give no extra part pages.
+    EXPECT_EQ(plan_split(s, unit::mm, three, true, ",2,2,9,").part_pages, 2u);
+    // A page list naming none of the pages leaves nothing to write.
+    const auto none = plan_split(s, unit::mm, three, true, ",9,");
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.message, "These settings give no part page for this file.");
+
+    auto blanks = with_parts({"1", "0", "1"});
+    blanks.ignore_blanks = true;
+    const auto two = plan_split(blanks, unit::mm, three, false, "");
+    ASSERT_TRUE(two.ok);
+    EXPECT_EQ(two.part_pages, 6u);
+    expect_parts(two, {{300, 0}, {300, 300}});
+
+    struct refusal_case {
+        split_settings s;
+        std::string start;
+    };
+    const refusal_case cases[] = {
+        {with_parts({"0", "0"}), "The parts add up to 0"},
+        {with_parts({"1", "0"}), "A part of page 1 would have no length"},
+        {with_parts({}), "The parts add up to 0"},
+        {with_parts({}, split_values::percentage), "These settings give no part page"},
+        {with_parts({"700", ""}, split_values::lengths), "A part of page 1 would have no length"},
+    };
+    for (const auto& c : cases) {
+        const auto r = plan_split(c.s, unit::mm, three, false, "");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message.rfind(c.start, 0), 0u) << r.message;
+    }
+}
+
+TEST(split_content, placement_and_page_object) {
+    EXPECT_EQ(part_placement(595.276, 870.24, true, 0, "28.35", "12"),
+              "0 0 595.276 870.240 re W n\rq 1 0 0 1 -0 28.35 cm /P12 Do Q\r");
+    EXPECT_EQ(part_placement(297.638, 841.89, true, 297.638, "0", "12"),
+              "0 0 297.638 841.890 re W n\rq 1 0 0 1 -297.638 0 cm /P12 Do Q\r");
+    EXPECT_EQ(part_placement(623.626, 420.945, false, 420.945, "28.35", "12"),
+              "0 0 623.626 420.945 re W n\rq 1 0 0 1 28.35 -420.945 cm /P12 Do Q\r");
+    EXPECT_EQ(part_placement(100, 100, true, -5, "0", "7"),
+              "0 0 100.000 100.000 re W n\rq 1 0 0 1 5 0 cm /P7 Do Q\r");
+    EXPECT_EQ(
+        part_page_object(17, 16, 297.638, 841.89, 12, "3", 18),
+        "17 0 obj\r<</Type /Page /Parent 16 0 R /MediaBox [0 0 297.638 841.890] /Resources <</Font <</Tpage "
+        "12 0 R>> /XObject <</P3 3 0 R >>>> /Contents [18 0 R ]>>\rendobj\r");
+}
+
+TEST(split_content, slug_tags) {
+    slug_fields f;
+    f.page = 3;
+    f.file_name = "leaflet (A4).pdf";
+    f.date = "05-03-2024";
+    EXPECT_EQ(slug_runs("Job [page] [r]urgent", f),
+              "0 0 0 1 k (Job ) Tj 0 0 0 1 k (3) Tj 0 0 0 1 k ( ) Tj 0 1 1 0 k (urgent) Tj ");
+    EXPECT_EQ(slug_runs("[filename]", f), "0 0 0 1 k (leaflet \\(A4\\).pdf) Tj ");
+    EXPECT_EQ(slug_runs("a[R]b[nothing]c[]d[k]", f),
+              "0 0 0 1 k (a) Tj 0 1 1 0 k (b) Tj 0 1 1 0 k (c) Tj 0 1 1 0 k (d) Tj ");
+    EXPECT_EQ(slug_runs("end[g]", f), "0 0 0 1 k (end) Tj ");
+    // An unclosed bracket prints the rest; a character WinAnsi lacks is "?".
+    EXPECT_EQ(slug_runs("x [open", f), "0 0 0 1 k (x ) Tj 0 0 0 1 k ([open) Tj ");
+    EXPECT_EQ(slug_runs("\xE4\xB8\xAD", f), "0 0 0 1 k (?) Tj ");
+    const std::vector<std::string> pages = {"0", "2"}, data = {"A", "B"};
+    f.var_page = &pages;
+    f.var_data = &data;
+    f.page = 2;
+    EXPECT_EQ(slug_runs("[var]", f), "0 0 0 1 k (B) Tj ");
+    f.page = 1;
+    EXPECT_EQ(slug_runs("[VAR]", f), "0 0 0 1 k (A) Tj ");
+    f.var_page = nullptr;
+    EXPECT_EQ(slug_runs("[var]", f), "0 0 0 1 k () Tj ");
+
+    EXPECT_EQ(slug_block("", "10", true, 28.35, f), "");
+    EXPECT_EQ(
+        slug_block("Job 45", "10", true, 28.35, f),
+        "q 1 0 0 1 5.670 2.000 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r0 0 0 1 k (Job 45) Tj ET Q\r");
+    EXPECT_EQ(slug_block("x", "4", true, 0, f).substr(0, 26), "q 1 0 0 1 5.670 0.000 cm  ");
+    const std::string vertical = slug_block("x", "10", false, 0, f);
+    EXPECT_EQ(vertical.substr(0, 27), "q 1 0 0 1 -2.000 2.830 cm  ");
+    EXPECT_NE(vertical.find("\rq 1 0 0 1 5.670 2.830 cm  0 0 0 1 k BT"), std::string::npos);
+    EXPECT_EQ(vertical.substr(vertical.size() - 7), "ET Q Q\r");
+}
+
+TEST(split_form, editing_rules) {
+    split_settings s;
+    split_form f(s, unit::mm);
+    f.open();
+    EXPECT_EQ(s.parts, (std::vector<std::string>{"1", "1"}));
+    EXPECT_FALSE(s.ignore_other_enabled);
+    f.set_val_type(split_values::percentage);
+    EXPECT_EQ(s.parts, (std::vector<std::string>{"50", "50"}));
+    f.add_part();
+    EXPECT_EQ(s.parts.back(), "0");
+    EXPECT_FALSE(s.olap_shown);
+    s.parts = {"33.3", "33.3"};
+    f.add_part();
+    EXPECT_EQ(s.parts.back(), "32");
+    s.parts = {"60", "60"};
+    f.add_part();
+    EXPECT_EQ(s.parts.back(), "-20");
+    f.clear_parts();
+    EXPECT_EQ(s.parts, (std::vector<std::string>{"50", "50"}));
+    f.set_val_type(split_values::parts);
+    f.set_split_into("4");
+    EXPECT_EQ(s.parts.size(), 4u);
+    f.set_split_into("x");
+    EXPECT_TRUE(s.parts.empty());
+    f.set_split_into("999999999");
+    EXPECT_EQ(s.parts.size(), 100000u);
+    f.set_horizontal(false);
+    EXPECT_EQ(s.direction, (std::array<bool, 2>{false, true}));
+    f.click_direction(1);
+    EXPECT_EQ(s.direction, (std::array<bool, 2>{true, false}));
+    f.set_sides(split_sides::odd);
+    EXPECT_EQ(s.pg_no, "Odd");
+    EXPECT_TRUE(s.ignore_other_enabled);
+    f.set_sides(split_sides::all);
+    EXPECT_FALSE(s.ignore_other_enabled);
+
+    for (const auto& [u, margin] : {std::pair{unit::mm, "5.00"}, {unit::cm, "0.50"}, {unit::in, "0.20"}}) {
+        split_settings x;
+        split_form g(x, u);
+        g.open();
+        g.set_desc("J");
+        EXPECT_EQ(x.margin, margin);
+        g.set_margin("3.00");
+        g.set_desc("Jo");
+        EXPECT_EQ(x.margin, "3.00");
+        g.set_font_size("");
+        EXPECT_EQ(x.desc, "");
+    }
+}
+
+TEST(split_form, settings_line_and_data_file) {
+    split_settings s;
+    split_form f(s, unit::mm);
+    f.open();
+    EXPECT_EQ(split_settings_line(s),
+              "hor_ver~1,0|direction~1,0|cover~0|val_type_button~1,0,0|parts~1,1|olap~0|font_size~10|margin~"
+              "0|desc~|"
+              "ignore_blanks~0|sides~0,0,1,0|pg_no~|ignore_other_pages~0");
+    f.set_horizontal(false);
+    f.set_val_type(split_values::lengths);
+    f.add_part();
+    f.set_part(0, "100");
+    f.add_part();
+    f.set_margin("0");
+    f.set_desc("Job [page]");
+    f.set_sides(split_sides::selected);
+    f.set_pg_no("1-3");
+    f.set_ignore_other_pages(true);
+    f.set_cover(true);
+    const std::string line = split_settings_line(s);
+    split_settings x;
+    split_form g(x, unit::mm);
+    g.open();
+    g.apply_line(line);
+    EXPECT_EQ(split_settings_line(x), line);
+    EXPECT_EQ(x.parts, s.parts);
+    // A recorded empty list replays empty.
+    g.apply_line("parts~");
+    EXPECT_TRUE(x.parts.empty());
+
+    test::temp_folder dir;
+    test::write_bytes(dir / "data.txt", "0\tA\n2\tB\nno tab\n");
+    test::recording_user_port user;
+    EXPECT_EQ(load_split_data(x, dir / "data.txt", unit::mm, user), "Data File - 3");
+    EXPECT_EQ(x.var_page, (std::vector<std::string>{"0", "2", "no tab"}));
+    EXPECT_EQ(x.var_data, (std::vector<std::string>{"A", "B", ""}));
+    EXPECT_EQ(x.desc, "Job [page][var]");
+    EXPECT_EQ(load_split_data(x, dir / "missing.txt", unit::mm, user), "Data File - 0");
+    EXPECT_EQ(user.messages.size(), 1u);
+    EXPECT_TRUE(x.var_page.empty());
+}
+
+std::string a4_colour_pdf(int pages) {
+    test::pdf_builder b;
+    for (int i = 0; i < pages; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595.276, 841.89};
+        p.content = "1 0 0 rg 0 0 595.276 841.89 re f 0 0 0 rg 0 813.54 28.35 28.35 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+struct fixed_clock final : base::clock_port {
+    std::chrono::system_clock::time_point now() const override {
+        return std::chrono::system_clock::from_time_t(1709640000);
+    }
+};
+
+struct split_result {
+    fs::path out;
+    bool written = false;
+    test::recording_user_port user;
+};
+
+void split_file(split_result& r, const fs::path& dir, const std::string& pdf, const std::string& line,
+                const char* suffix = "_hsplit.pdf") {
+    test::write_bytes(dir / "job.pdf", pdf);
+    app_state state;
+    state.files = {dir / "job.pdf"};
+    fixed_clock clock;
+    split_engine engine(state, clock);
+    engine.form().apply_line(line);
+    test::recording_opener opener;
+    r.written = run_tool(split_tool_description(), engine, state, r.user, opener).written == 1;
+    r.out = dir / (std::string("job") + suffix);
+}
+
+bool is_dark(const test::rgb& p) { return p.r + p.g + p.b < 150; }
+bool is_red(const test::rgb& p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+
+TEST(split_engine, two_pages_halved_with_a_slug) {
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        SCOPED_TRACE(test::form_name(form));
+        test::temp_folder dir;
+        split_result r;
+        split_file(r, dir.path(), test::to_form(a4_colour_pdf(2), form), "margin~10|desc~Job [page]");
+        ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        EXPECT_EQ(r.user.messages.back(), "Split job_hsplit.pdf file created.");
+        const auto sizes = test::pdfinfo_page_sizes(r.out);
+        ASSERT_EQ(sizes.size(), 4u);
+        for (const auto& p : sizes) {
+            EXPECT_NEAR(p.width, 297.64, 0.01);
+            EXPECT_NEAR(p.height, 841.89 + 28.35, 0.01);
+        }
+        const auto text = test::run_program({"pdftotext", r.out.string(), "-"});
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_NE(text.output.find("Job " + std::to_string(k)), std::string::npos) << text.output;
+        const auto first = test::render_page(r.out, 1);
+        const auto second = test::render_page(r.out, 2);
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(is_dark(first->at_point(10, 870.24 - 10)));
+        EXPECT_TRUE(is_red(second->at_point(10, 870.24 - 10)));
+    }
+}
+
+TEST(split_engine, numbering_cover_and_deleted_pages) {
+    test::pdf_builder b;
+    for (int i = 0; i < 3; ++i) b.add_page({});
+    test::temp_folder dir;
+    split_result r;
+    split_file(r, dir.path(), b.build(), "hor_ver~0,1|cover~1|sides~0,0,0,1|pg_no~2|ignore_other_pages~1",
+               "_vsplit.pdf");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const std::string bytes = test::read_bytes(r.out);
+    EXPECT_EQ(test::pdfinfo_page_sizes(r.out).size(), 2u);
+    // Pages 1 and 3 are left out; their page objects are not written.
+    EXPECT_EQ(bytes.find("\r" + std::to_string(b.page_numbers()[0]) + " 0 obj"), std::string::npos);
+    EXPECT_NE(bytes.find("\r" + std::to_string(b.page_numbers()[1]) + " 0 obj\r<</Type /XObject"),
+              std::string::npos);
+}
+
+TEST(split_engine, numbering_of_the_output) {
+    test::pdf_builder b;
+    for (int i = 0; i < 2; ++i) b.add_page({});
+    const std::string pdf = b.build();
+    const auto size_at = pdf.find("/Size ");
+    ASSERT_NE(size_at, std::string::npos);
+    const int highest = std::stoi(pdf.substr(size_at + 6)) - 1;
+    const int l = highest + 2;  // one number kept per page
+    test::temp_folder dir;
+    split_result r;
+    split_file(r, dir.path(), pdf, "cover~1");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const std::string bytes = test::read_bytes(r.out);
+    auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    // The font at L, L + 1, L + 2; the tree at L + 4; four part pages from
+    // L + 5, the first written standing last with a cover.
+    EXPECT_NE(bytes.find("\r" + std::to_string(l) + " 0 obj"), std::string::npos);
+    EXPECT_NE(bytes.find(std::to_string(l + 4) + " 0 obj\r<</Type /Pages /Count 4 /Kids [" + ref(l + 7) +
+                         " " + ref(l + 9) + " " + ref(l + 11) + " " + ref(l + 5) + "]>>"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 13) + "\n"), std::string::npos);
+    // L + 3 stays free.
+    const auto table = bytes.substr(bytes.find("xref\r"));
+    const std::size_t entry = table.find('\n') + 1 + 20 * static_cast<std::size_t>(l + 3);
+    EXPECT_EQ(table.substr(entry, 20), "0000000000 00000 f \r");
+}
+
+TEST(split_engine, refusals_and_replay) {
+    test::temp_folder dir;
+    split_result r;
+    split_file(r, dir.path(), a4_colour_pdf(1), "parts~0,0");
+    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(fs::exists(r.out));
+
+    test::temp_folder rec;
+    test::write_bytes(rec / "job.pdf", a4_colour_pdf(2));
+    app_state state;
+    state.run_mode = "n";
+    state.script_file_out.open(rec / "s.sts", false);
+    state.files = {rec / "job.pdf"};
+    fixed_clock clock;
+    split_engine engine(state, clock);
+    auto f = engine.form();
+    f.set_split_into("3");
+    f.set_desc("[filename] [page]");
+    test::recording_user_port user;
+    test::recording_opener opener;
+    ASSERT_EQ(run_tool(split_tool_description(), engine, state, user, opener).written, 1);
+    const std::string recorded = test::read_bytes(rec / "job_hsplit.pdf");
+    EXPECT_QPDF_CHECK_OK(rec / "job_hsplit.pdf");
+    const auto lines = base::split_lines(state.script_file_out.text());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "split");
+    test::temp_folder again;
+    test::write_bytes(again / "job.pdf", a4_colour_pdf(2));
+    const auto replay =
+        scripts::run_step_on_each(tools::builtin_tools(), lines[0], lines[1], {again / "job.pdf"}, user);
+    ASSERT_TRUE(replay.error.empty()) << replay.error;
+    ASSERT_EQ(replay.reports.size(), 1u);
+    EXPECT_TRUE(replay.reports[0].ok) << replay.reports[0].text;
+    EXPECT_EQ(test::read_bytes(again / "job_hsplit.pdf"), recorded);
+}
+
+}  // namespace
+}  // namespace orvane

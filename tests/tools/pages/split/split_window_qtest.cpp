@@ -1,0 +1,179 @@
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/pages/split/split_window.h"
+#include "tools/window_registry.h"
+#include "ui/length_field.h"
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+#include "ui/reporting_line_edit.h"
+#include "ui/text_input_dialog.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::split_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+void type_into(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class split_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void opening_state();
+    void parts_and_options();
+    void recorded_and_replayed();
+};
+
+void split_window_test::opening_state() {
+    app_state state;
+    state.pref_unit = "cm";
+    split_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Split Pages"));
+    QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("SPLIT PAGES"));
+    QCOMPARE(w.parts()->rowCount(), 2);
+    QVERIFY(w.val_type(0)->isChecked());
+    QVERIFY(w.side(2)->isChecked());
+    QVERIFY(!w.ignore_other_pages()->isEnabled());
+    QVERIFY(w.direction(0)->isChecked());
+    QCOMPARE(w.val_type(2)->text(), QStringLiteral("Value (cm)"));
+    QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("data_file"))->isVisible());
+    QTest::mouseClick(w.val_type(1), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    QVERIFY(w.val_type(1)->isChecked());
+}
+
+void split_window_test::parts_and_options() {
+    app_state state;
+    split_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.add_part(), Qt::LeftButton);
+    QCOMPARE(w.parts()->rowCount(), 3);
+    QVERIFY(!w.olap()->isVisible());
+    QTest::mouseClick(w.del_part(), Qt::LeftButton);
+    QCOMPARE(w.parts()->rowCount(), 2);
+    QVERIFY(w.olap()->isVisible());
+    QTest::mouseClick(w.val_type(1), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    QVERIFY(w.val_type(1)->isChecked());
+    QCOMPARE(int(w.split().settings().val_type), 1);
+    QCOMPARE(w.parts()->item(0, 0)->text(), QStringLiteral("50"));
+    QTest::mouseClick(w.hor_ver(1), Qt::LeftButton);
+    QCOMPARE(w.direction(0)->text(), QStringLiteral("B-T"));
+    QVERIFY(w.direction(1)->isChecked());
+    QCOMPARE(w.margin_label()->text(), QStringLiteral("Side Margin"));
+    QTest::mouseClick(w.direction(1), Qt::LeftButton);
+    QVERIFY(w.direction(0)->isChecked());
+    QVERIFY(!w.direction(1)->isChecked());
+    QTest::mouseClick(w.side(0), Qt::LeftButton);
+    QCOMPARE(w.pg_no()->text(), QStringLiteral("Odd"));
+    QVERIFY(w.ignore_other_pages()->isEnabled());
+    type_into(w.desc(), QStringLiteral("Job"));
+    QCOMPARE(w.margin()->text(), QStringLiteral("5.00"));
+    type_into(w.margin(), QString());
+    w.margin()->clear();
+    QVERIFY(w.desc()->text().isEmpty());
+
+    // The "Text" label opens the larger editor; OK puts its text in place.
+    QTimer editor;
+    editor.setInterval(5);
+    QObject::connect(&editor, &QTimer::timeout, [&editor] {
+        auto* d = qobject_cast<orvane::ui::get_input*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        editor.stop();
+        d->text_area()->setPlainText(QStringLiteral("Edited [page]"));
+        d->ok_button()->click();
+    });
+    editor.start();
+    QTest::mouseClick(w.text_label(), Qt::LeftButton);
+    QCOMPARE(w.desc()->text(), QStringLiteral("Edited [page]"));
+}
+
+void split_window_test::recorded_and_replayed() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = test::simple_pdf(2);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        split_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.hor_ver(1), Qt::LeftButton);
+        type_into(w.desc(), QStringLiteral("Part [page]"));
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("Split in_vsplit.pdf file created."));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("split"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_vsplit.pdf");
+
+    app_state replay;
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("Split in_vsplit.pdf file created.")), shown.toUtf8());
+    QVERIFY(!runner.stopped());
+    QCOMPARE(test::read_bytes(t / "replayed" / "in_vsplit.pdf"),
+             test::read_bytes(t / "recorded" / "in_vsplit.pdf"));
+}
+
+QTEST_MAIN(split_window_test)
+#include "split_window_qtest.moc"
