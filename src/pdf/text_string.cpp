@@ -5,18 +5,6 @@
 
 namespace orvane::pdf {
 
-std::string winansi_literal(std::string_view utf8) {
-    const std::string bytes = to_windows_1252(utf8);
-    std::string out = "(";
-    out.reserve(bytes.size() + 2);
-    for (char ch : bytes) {
-        if (ch == '\\' || ch == '(' || ch == ')') out += '\\';
-        out += ch;
-    }
-    out += ')';
-    return out;
-}
-
 namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";

@@ -14,11 +14,6 @@ namespace orvane::pdf {
 // typed. A malformed UTF-8 byte becomes U+FFFD.
 std::string pdf_text_string(std::string_view utf8);
 
-// A text for a font with WinAnsiEncoding as a literal string operand,
-// brackets included: Windows-1252 bytes (a character it lacks is "?") with
-// "\", "(" and ")" escaped. Every sheet and slug text goes through it.
-std::string winansi_literal(std::string_view utf8);
-
 // The bytes a string token stands for: a literal "(...)" with its escapes
 // and line ends resolved, or a hexadecimal "<...>". Anything else is
 // returned as it stands.

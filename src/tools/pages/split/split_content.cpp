@@ -6,7 +6,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "pdf/fonts.h"
-#include "pdf/text_string.h"
+#include "pdf/page_text.h"
 
 namespace orvane {
 
@@ -40,7 +40,7 @@ std::string var_value(const slug_fields& f) {
 std::string slug_runs(std::string_view desc, const slug_fields& f) {
     std::string colour = "0 0 0 1 k ";
     std::string out;
-    auto run = [&](std::string_view text) { out += colour + pdf::winansi_literal(text) + " Tj "; };
+    auto run = [&](std::string_view text) { out += colour + pdf::page_text_string(text) + " Tj "; };
     std::string_view rest = desc;
     while (true) {
         const auto open = rest.find('[');

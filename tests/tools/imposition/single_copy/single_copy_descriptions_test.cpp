@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pdf/text_string.h"
+#include "pdf/page_text.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 #include "tools/imposition/single_copy/sheet_fixture.h"
 
@@ -25,9 +25,9 @@ TEST(single_copy_descriptions, placeholders_expand_once_in_order) {
 }
 
 TEST(single_copy_descriptions, strings_are_windows_1252_with_brackets_escaped) {
-    EXPECT_EQ(pdf::winansi_literal("a(b"), "(a\\(b)");
-    EXPECT_EQ(pdf::winansi_literal("x\\y)"), "(x\\\\y\\))");
-    EXPECT_EQ(pdf::winansi_literal("Caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD"), "(Caf\xE9 \x80 ?)");
+    EXPECT_EQ(pdf::page_text_string("a(b"), "(a\\(b)");
+    EXPECT_EQ(pdf::page_text_string("x\\y)"), "(x\\\\y\\))");
+    EXPECT_EQ(pdf::page_text_string("Caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD"), "(Caf\xE9 \x80 ?)");
 }
 
 TEST(single_copy_descriptions, measures_in_the_mark_font) {
