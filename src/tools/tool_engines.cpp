@@ -14,6 +14,7 @@
 #include "tools/pages/opacity/opacity_engine.h"
 #include "tools/pages/pagebox/pagebox_engine.h"
 #include "tools/pages/rotate/rotate_engine.h"
+#include "tools/pages/shapes/shapes_engine.h"
 
 namespace orvane::tools {
 
@@ -44,6 +45,7 @@ scripts::tool_registry builtin_tools() {
     add<make_page_labels_engine>(tools, "page_labels");
     add<make_pagebox_engine>(tools, "pagebox");
     add<make_rotate_engine>(tools, "rotate");
+    add<make_shapes_engine>(tools, "shapes");
     add<make_single_copy_engine>(tools, "single_copy");
     add<make_ss_perfect_engine>(tools, "ss_perfect");
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);

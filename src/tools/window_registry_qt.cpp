@@ -17,6 +17,7 @@
 #include "tools/pages/opacity/opacity_window.h"
 #include "tools/pages/pagebox/pagebox_window.h"
 #include "tools/pages/rotate/rotate_window.h"
+#include "tools/pages/shapes/shapes_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -39,6 +40,7 @@ void register_windows() {
     ui::register_tool_window("pagebox", ui::make_pagebox_window);
     ui::register_tool_window("rotate", ui::make_rotate_window);
     ui::register_tool_window("script", ui::make_scripts_window);
+    ui::register_tool_window("shapes", ui::make_shapes_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
 }
