@@ -66,7 +66,11 @@ void shapes_engine::load_script(base::line_reader& script) {
     });
 }
 
-void shapes_engine::write_script(base::line_writer& script) { write_shapes_step(script, settings_); }
+void shapes_engine::write_script(base::line_writer& script) {
+    write_shapes_step(script, settings_);
+    // A recorded run ends with the form reset: Line, All Pages, no repeats.
+    form_.blank();
+}
 
 write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                        base::user_port& user) {
