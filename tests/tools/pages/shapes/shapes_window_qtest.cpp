@@ -223,11 +223,13 @@ void shapes_window_test::help_text_and_layout() {
     shapes_window w(nullptr, state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(&w, "p_x1")));
     QCOMPARE(w.size(), QSize(900, 600));
     auto x_of = [&](int i) { return page(&w, i)->mapTo(&w, QPoint(0, 0)).x(); };
     QVERIFY(x_of(2) < x_of(0) && x_of(0) < x_of(1) && x_of(1) < x_of(3));
-    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
 }
 
 QTEST_MAIN(shapes_window_test)
