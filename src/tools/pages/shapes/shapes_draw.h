@@ -70,8 +70,8 @@ shapes_paint shapes_paint_of(const shapes_settings& s, const shapes_run_values& 
 
 // The gradient placed on a box (lower-left bx, by, size bw, bh): "q W n",
 // the placement, the shading and "Q", after a CR; empty for a linear angle
-// that is none of 0, 90, 180, 270. `radial` is the text between the corner
-// translation and the radius matrix of the radial case.
+// that is none of 0, 90, 180, 270. A radial shading is centred on the box's
+// middle, or (`none`) on the origin where the path already stands centred.
 enum class radial_centre { box_middle, none };
 std::string shapes_gradient_block(const shapes_paint& p, double bx, double by, double bw, double bh,
                                   radial_centre centre = radial_centre::box_middle);

@@ -61,12 +61,12 @@ std::vector<pdf::gradient_stop> gradient_rows(std::string_view value) {
     if (value.empty()) return rows;
     while (true) {
         const std::size_t dollar = value.find('$');
-        const std::string_view piece = value.substr(0, dollar);
+        const std::string_view row = value.substr(0, dollar);
         pdf::gradient_stop stop;
-        const std::size_t caret = piece.find('^');
-        stop.color = std::string(piece.substr(0, caret));
+        const std::size_t caret = row.find('^');
+        stop.color = std::string(row.substr(0, caret));
         if (caret != std::string_view::npos) {
-            const std::string_view rest = piece.substr(caret + 1);
+            const std::string_view rest = row.substr(caret + 1);
             stop.location = std::string(rest.substr(0, rest.find('^')));
         }
         rows.push_back(std::move(stop));
