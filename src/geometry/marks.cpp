@@ -36,6 +36,34 @@ std::string draw_circle(double centre_x, double centre_y, double diameter) {
     return out;
 }
 
+std::string ellipse_path(double centre_x, double centre_y, double width, double height, ellipse_part part) {
+    const double rx = width / 2;
+    const double ry = height / 2;
+    const double kx = rx * 0.551915024494;
+    const double ky = ry * 0.551915024494;
+    const auto v = [](double x) { return fixed_number(x, 3); };
+    // A negated value is written as one number, whatever the sign of x.
+    const auto n = [](double x) { return fixed_number(-x, 3); };
+    std::string out = "\r1 0 0 1 " + v(centre_x) + " " + v(centre_y) + " cm\r";
+    const std::string q1 = v(rx) + " " + v(ky) + " " + v(kx) + " " + v(ry) + " 0 " + v(ry) + " c";
+    const std::string q2 = n(kx) + " " + v(ry) + " " + n(rx) + " " + v(ky) + " " + n(rx) + " 0 c";
+    const std::string q3 = n(rx) + " " + n(ky) + " " + n(kx) + " " + n(ry) + " 0 " + n(ry) + " c";
+    const std::string q4 = v(kx) + " " + n(ry) + " " + v(rx) + " " + n(ky) + " " + v(rx) + " 0 c";
+    switch (part) {
+        case ellipse_part::full: return out + v(rx) + " 0 m\r" + q1 + "\r" + q2 + "\r" + q3 + "\r" + q4 + "\r";
+        case ellipse_part::top: return out + v(rx) + " 0 m\r" + q1 + "\r" + q2 + " h\r";
+        case ellipse_part::right: return out + "0 " + n(ry) + " m\r" + q4 + "\r" + q1 + " h\r";
+        case ellipse_part::bottom: return out + n(rx) + " 0 m\r" + q3 + "\r" + q4 + " h\r";
+        case ellipse_part::left: return out + "0 " + v(ry) + " m\r" + q2 + "\r" + q3 + " h\r";
+        case ellipse_part::top_right: return out + "0 0 m " + v(rx) + " 0  l \r" + q1 + " h\r";
+        case ellipse_part::top_left: return out + " 0 0 m 0 " + v(ry) + " l \r" + q2 + " h\r";
+        case ellipse_part::bottom_left: return out + "0 0 m " + n(rx) + " 0  l \r" + q3 + " h\r";
+        case ellipse_part::bottom_right: return out + "0 0 m 0 " + n(ry) + "  l \r" + q4 + " h\r";
+        case ellipse_part::none: break;
+    }
+    return out;
+}
+
 namespace marks {
 
 const mark_measures& measures() {

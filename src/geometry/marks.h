@@ -20,6 +20,17 @@ namespace orvane::geometry {
 // caller wraps it in "q" … "Q" and appends " s Q" or " f Q".
 std::string draw_circle(double centre_x, double centre_y, double diameter);
 
+// The parts of an ellipse that ellipse_path traces.
+enum class ellipse_part { full, top, right, bottom, left, top_right, top_left, bottom_left, bottom_right, none };
+
+// An ellipse, or a half or quarter of one, about its centre: CR, the
+// translation "1 0 0 1 x y cm" to the centre, then the path from Bezier arcs
+// (control factor 0.551915024494), every line ended by CR. The full outline
+// ends with "c"; halves and quarters end with "c h". Numbers in the form
+// "0.000", a zero on an axis written "0". `none` gives the translation alone.
+// It paints nothing and opens no graphics state.
+std::string ellipse_path(double centre_x, double centre_y, double width, double height, ellipse_part part);
+
 // A registration mark: a 3 mm circle and a crosshair 8 mm by 4 mm, stroked
 // in the registration colour (1 1 1 1 K) at line width .25, centred at (x, y).
 std::string register_mark(double x, double y, double angle);

@@ -20,6 +20,7 @@
 #include "tools/pages/resize/resize_engine.h"
 #include "tools/pages/rotate/rotate_engine.h"
 #include "tools/pages/scale/scale_engine.h"
+#include "tools/pages/shapes/shapes_engine.h"
 #include "tools/pages/split/split_engine.h"
 
 namespace orvane::tools {
@@ -56,6 +57,7 @@ scripts::tool_registry builtin_tools() {
     add<make_resize_engine>(tools, "resize");
     add<make_rotate_engine>(tools, "rotate");
     add<make_scale_engine>(tools, "scale");
+    add<make_shapes_engine>(tools, "shapes");
     add<make_single_copy_engine>(tools, "single_copy");
     add<make_split_engine>(tools, "split");
     add<make_ss_perfect_engine>(tools, "ss_perfect");

@@ -23,6 +23,7 @@
 #include "tools/pages/resize/resize_window.h"
 #include "tools/pages/rotate/rotate_window.h"
 #include "tools/pages/scale/scale_window.h"
+#include "tools/pages/shapes/shapes_window.h"
 #include "tools/pages/split/split_window.h"
 #include "ui/tool_windows.h"
 
@@ -51,6 +52,7 @@ void register_windows() {
     ui::register_tool_window("rotate", ui::make_rotate_window);
     ui::register_tool_window("scale", ui::make_scale_window);
     ui::register_tool_window("script", ui::make_scripts_window);
+    ui::register_tool_window("shapes", ui::make_shapes_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
     ui::register_tool_window("split", ui::make_split_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);

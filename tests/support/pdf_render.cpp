@@ -26,16 +26,11 @@ rgb rendered_page::darkest_near(double x, double y, int radius) const {
     return best;
 }
 
-std::optional<rendered_page> render_page(const fs::path& file, int page, int dpi) {
-    temp_folder t;
-    const auto prefix = t / "page";
-    const auto r = run_program({"pdftoppm", "-r", std::to_string(dpi), "-f",
-                                std::to_string(page), "-l", std::to_string(page), "-singlefile",
-                                file.string(), prefix.string()});
-    if (r.exit_code != 0) return std::nullopt;
-    const std::string bytes = read_bytes(prefix.string() + ".ppm");
-    // "P6", width, height, maximum value, each after white space, then one
-    // white-space byte and the pixels.
+namespace {
+
+// "P6", width, height, maximum value, each after white space, then one
+// white-space byte and the pixels.
+std::optional<rendered_page> read_ppm(const std::string& bytes, int dpi, std::string message) {
     std::istringstream in(bytes);
     std::string magic;
     rendered_page p;
@@ -47,8 +42,29 @@ std::optional<rendered_page> render_page(const fs::path& file, int page, int dpi
     if (bytes.size() < start + size) return std::nullopt;
     p.pixels = bytes.substr(start, size);
     p.dpi = dpi;
-    p.message = r.output;
+    p.message = std::move(message);
     return p;
+}
+
+}  // namespace
+
+std::optional<rendered_page> render_page(const fs::path& file, int page, int dpi) {
+    temp_folder t;
+    const auto prefix = t / "page";
+    const auto r = run_program({"pdftoppm", "-r", std::to_string(dpi), "-f",
+                                std::to_string(page), "-l", std::to_string(page), "-singlefile",
+                                file.string(), prefix.string()});
+    if (r.exit_code != 0) return std::nullopt;
+    return read_ppm(read_bytes(prefix.string() + ".ppm"), dpi, r.output);
+}
+
+std::optional<rendered_page> mutool_render_page(const fs::path& file, int page, int dpi) {
+    temp_folder t;
+    const auto out = t / "page.ppm";
+    const auto r = run_program({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", out.string(),
+                                file.string(), std::to_string(page)});
+    if (r.exit_code != 0) return std::nullopt;
+    return read_ppm(read_bytes(out.string()), dpi, r.output);
 }
 
 run_result mutool_draw(const fs::path& file) {

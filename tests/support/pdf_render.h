@@ -31,6 +31,9 @@ struct rendered_page {
 // fails or writes something that is no PPM picture.
 std::optional<rendered_page> render_page(const std::filesystem::path& file, int page, int dpi = 72);
 
+// The same page rendered by MuPDF (`mutool draw` to a PPM picture).
+std::optional<rendered_page> mutool_render_page(const std::filesystem::path& file, int page, int dpi = 72);
+
 // `mutool draw` of every page to a throwaway picture; a non-zero exit code or
 // a line with "error" in the output means MuPDF could not render the file.
 run_result mutool_draw(const std::filesystem::path& file);

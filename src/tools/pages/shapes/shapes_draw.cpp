@@ -1,0 +1,448 @@
+#include "tools/pages/shapes/shapes_draw.h"
+
+#include <cmath>
+
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/gradient.h"
+#include "pdf/opacity.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr char cr = '\r';
+using geometry::read_number;
+
+std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
+std::string header(std::int64_t n) { return std::to_string(n) + " 0 obj" + cr; }
+
+// The number a length field gives in points, rounded as the fields show it.
+double field_points(std::string_view text, geometry::unit u) {
+    return read_number(geometry::spoints(read_number(text), u));
+}
+
+double resolve(std::string_view text, double extent, double value) {
+    if (text.empty()) return extent / 2.0;
+    if (value < 0 || (value == 0 && text.find('-') != std::string_view::npos)) return extent + value;
+    return value;
+}
+
+bool opens_state(shapes_kind k, double radius) {
+    switch (k) {
+        case shapes_kind::box: return radius != 0.0;
+        case shapes_kind::circle:
+        case shapes_kind::oval:
+        case shapes_kind::triangle:
+        case shapes_kind::free: return true;
+        case shapes_kind::line: return false;
+    }
+    return false;
+}
+
+bool translates(shapes_kind k, double radius) {
+    return k == shapes_kind::circle || k == shapes_kind::oval || (k == shapes_kind::box && radius != 0.0);
+}
+
+geometry::ellipse_part part_of(int row) {
+    if (row < 0 || row > 8) return geometry::ellipse_part::none;
+    return static_cast<geometry::ellipse_part>(row);
+}
+
+// What a shape that opens its own state appends after its path.
+std::string closing(const shapes_paint& p, const std::string& block) {
+    if (p.clip) return {};
+    if (!p.gradient) return shapes_operator(p) + " Q" + cr;
+    return block + " Q" + cr;
+}
+
+bool is_path_operator(std::string_view word) {
+    return word == "m" || word == "l" || word == "c" || word == "v" || word == "y" || word == "h" || word == "re";
+}
+
+}  // namespace
+
+// Six decimals hold every value the shapes compute (7.826091 is a corner's
+// control distance) without the float noise of the shortest round trip.
+std::string shapes_str(double value) { return geometry::short_number(geometry::round_decimal(value, 6)); }
+
+std::vector<std::string> shapes_numbering::new_pages() const {
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(pages > 0 ? pages : 0));
+    for (std::int64_t k = 0; k < pages; ++k) out.push_back(ref(page(k)));
+    return out;
+}
+
+std::string shapes_page_tree(const shapes_numbering& n) {
+    std::string kids;
+    for (std::int64_t k = 0; k < n.pages; ++k) {
+        if (k) kids += ' ';
+        kids += ref(n.page(k));
+    }
+    return header(n.page_tree()) + "<</Type /Pages /Count " + std::to_string(n.pages) + " /Kids [" + cr + kids +
+           "]>>" + cr + "endobj";
+}
+
+std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::int64_t count) {
+    std::vector<std::int64_t> out;
+    if (s.sindex == static_cast<int>(shapes_pages::selected)) {
+        std::string t = geometry::fenced_page_list(s.pg_no, count, geometry::others_word::as_typed);
+        if (t.size() < 2) return out;
+        std::string_view items(t);
+        items = items.substr(1, items.size() - 2);
+        while (true) {
+            const std::size_t comma = items.find(',');
+            const double v = std::trunc(read_number(items.substr(0, comma)) - 1.0);
+            if (std::isfinite(v) && v >= 0 && v < static_cast<double>(count)) {
+                out.push_back(static_cast<std::int64_t>(v));
+            }
+            if (comma == std::string_view::npos) break;
+            items.remove_prefix(comma + 1);
+        }
+        return out;
+    }
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (s.odd_even == static_cast<int>(shapes_pages::all) ||
+            (s.odd_even == static_cast<int>(shapes_pages::odd) && i % 2 == 0) ||
+            (s.odd_even == static_cast<int>(shapes_pages::even) && i % 2 == 1)) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+shapes_coords shapes_resolve(const shapes_settings& s, double width, double height, geometry::unit u) {
+    shapes_coords c;
+    c.x1 = resolve(s.p_x1, width, field_points(s.p_x1, u));
+    c.y1 = resolve(s.p_y1, height, field_points(s.p_y1, u));
+    const bool box = s.line_box == static_cast<int>(shapes_kind::box);
+    const auto far = [](std::string_view text, double v) {
+        return !text.empty() && (v < 0 || (v == 0 && text.find('-') != std::string_view::npos));
+    };
+    const double x2 = field_points(s.p_x2, u);
+    c.x2 = resolve(s.p_x2, width, x2);
+    if (box && far(s.p_x2, x2)) c.x2 -= c.x1;
+    const double y2 = field_points(s.p_y2, u);
+    c.y2 = resolve(s.p_y2, height, y2);
+    if (box && far(s.p_y2, y2)) c.y2 -= c.y1;
+    return c;
+}
+
+shapes_run_values shapes_run(const shapes_settings& s, geometry::unit u) {
+    shapes_run_values r;
+    if (s.stroke_color_picker != shapes_colour_none) r.stroke = pdf::gradient_color(s.stroke_col) + " K";
+    if (s.fill_color_picker != shapes_colour_none) r.fill = pdf::gradient_color(s.fill_col) + " k";
+    r.radius = field_points(s.p_r, u);
+    r.radius_ctl = r.radius * 0.5523;
+    const double n = std::trunc(read_number(s.r_n));
+    r.repeat_count = std::isfinite(n) && std::fabs(n) < 1e15 ? static_cast<std::int64_t>(n) : 0;
+    r.repeat_dx = geometry::points(read_number(s.r_x), u);
+    r.repeat_dy = geometry::points(read_number(s.r_y), u);
+    return r;
+}
+
+shapes_paint shapes_paint_of(const shapes_settings& s, const shapes_run_values& run, geometry::unit u) {
+    shapes_paint p;
+    p.stroke = run.stroke;
+    p.fill = run.fill;
+    p.clip = s.clip;
+    p.gradient = s.gradient.size() >= 2;
+    p.linear = s.linear;
+    p.ang_rad = s.ang_rad;
+    p.unit = u;
+    return p;
+}
+
+std::string shapes_operator(const shapes_paint& p) {
+    if (!p.stroke.empty() && p.fill.empty()) return " s";
+    if (p.stroke.empty() && !p.fill.empty()) return " f";
+    if (!p.stroke.empty() && !p.fill.empty()) return " b";
+    return {};
+}
+
+std::string shapes_gradient_block(const shapes_paint& p, double bx, double by, double bw, double bh,
+                                  radial_centre centre) {
+    const auto T = shapes_str;
+    // A minus written before a number is the number negated, one number.
+    const auto N = [](double v) { return shapes_str(-v); };
+    const std::string head = std::string(1, cr) + "q W n ";
+    const std::string corner = "1 0 0 1 " + T(bx) + " " + T(by) + " cm ";
+    const std::string tail = " cm BX /Shorvane sh EX Q";
+    if (!p.linear) {
+        const std::string r = geometry::points(read_number(p.ang_rad), p.unit);
+        const std::string scale = r + " 0 0 " + r + " 0 0";
+        if (centre == radial_centre::none) return head + scale + tail;
+        return head + corner + "1 0 0 1 " + T(bw / 2.0) + " " + T(bh / 2.0) + " cm " + scale + tail;
+    }
+    const double a = read_number(p.ang_rad);
+    if (a == 0) return head + corner + T(bw) + " 0 0 " + N(bw) + " 0 " + T(bh / 2.0) + tail;
+    if (a == 90) return head + corner + " 0 " + T(bh) + " " + T(bh) + " 0 " + T(bw / 2.0) + " 0" + tail;
+    if (a == 180) return head + corner + N(bw) + " 0 0 " + N(bw) + " " + T(bw) + " 0" + tail;
+    if (a == 270) {
+        return head + corner + " 0 " + N(bh) + " " + N(bw / 2.0) + " 0 " + T(bw / 2.0) + " " + T(bh) + tail;
+    }
+    return {};
+}
+
+std::string shapes_line_shape(const shapes_coords& c) {
+    return shapes_str(c.x1) + " " + shapes_str(c.y1) + " m " + shapes_str(c.x2) + " " + shapes_str(c.y2) + " l s" +
+           cr;
+}
+
+std::string shapes_box(const shapes_coords& c, const shapes_paint& p) {
+    const double bx = c.x1 - c.x2 / 2.0;
+    const double by = c.y1 - c.y2 / 2.0;
+    std::string out = shapes_str(bx) + " " + shapes_str(by) + " " + shapes_str(c.x2) + " " + shapes_str(c.y2) + " re ";
+    if (p.clip) return out;
+    if (!p.gradient) return out + shapes_operator(p) + cr;
+    return out + shapes_gradient_block(p, bx, by, c.x2, c.y2) + cr;
+}
+
+std::string shapes_rounded_box(const shapes_coords& c, double r, double k, const shapes_paint& p) {
+    const double w = c.x2, h = c.y2;
+    const double a = w / 2.0, b = h / 2.0;
+    const auto T = shapes_str;
+    const auto line = [&](std::initializer_list<double> numbers, const char* op) {
+        std::string out;
+        for (double v : numbers) {
+            if (!out.empty()) out += ' ';
+            out += T(v);
+        }
+        return out + op + cr;
+    };
+    std::string out = "q 1 0 0 1 " + T(c.x1) + " " + T(c.y1) + " cm" + cr;
+    out += line({-a, -b + r}, " m");
+    out += line({-a, b - r}, " l");
+    out += line({-a, b - r + k, -a + r - k, b, -a + r, b}, " c");
+    out += line({a - r, b}, " l");
+    out += line({a - r + k, b, a, b - r + k, a, b - r}, " c");
+    out += line({a, -b + r}, " l");
+    out += line({a, -b + r - k, a - r + k, -b, a - r, -b}, " c");
+    out += line({-a + r, -b}, " l");
+    out += line({-a + r - k, -b, -a, -b + r - k, -a, -b + r}, " c");
+    return out + closing(p, p.gradient ? shapes_gradient_block(p, -a, -b, w, h) : std::string());
+}
+
+std::string shapes_ellipse(const shapes_coords& c, double w, double h, geometry::ellipse_part part,
+                           const shapes_paint& p) {
+    std::string out = "q " + geometry::ellipse_path(c.x1, c.y1, w, h, part) + cr;
+    return out + closing(p, p.gradient ? shapes_gradient_block(p, -(w / 2.0), -(h / 2.0), w, h, radial_centre::none)
+                                       : std::string());
+}
+
+std::string shapes_triangle(const shapes_coords& c, const shapes_paint& p) {
+    const auto T = shapes_str;
+    const double w = c.x2, h = c.y2;
+    const double ax = c.x1 - w / 2.0, ay = c.y1 - h / 2.0;
+    const double bx = c.x1 + w / 2.0, by = c.y1 - h / 2.0;
+    const double cy = c.y1 + h / 2.0;
+    std::string out = "q " + T(ax) + " " + T(ay) + " m " + T(bx) + " " + T(by) + " l " + T(c.x1) + " " + T(cy) +
+                      " l " + T(ax) + " " + T(ay) + " l" + cr;
+    std::string block;
+    if (p.gradient) {
+        if (p.linear) {
+            block = shapes_gradient_block(p, ax, ay, w, h);
+        } else {
+            // The radial centre sits on the axis, a tenth of the height
+            // below the middle of the box.
+            const std::string r = geometry::points(read_number(p.ang_rad), p.unit);
+            block = std::string(1, cr) + "q W n 1 0 0 1 " + T(c.x1) + " " + T(c.y1 - 0.1 * h) + " cm " + r +
+                    " 0 0 " + r + " 0 0 cm BX /Shorvane sh EX Q";
+        }
+    }
+    return out + closing(p, block);
+}
+
+std::string shapes_unit_calls(std::string_view input) {
+    std::string text(input);
+    struct unit_call {
+        std::string_view name;
+        std::string (*convert)(double);
+    };
+    static const unit_call calls[] = {{"mm(", geometry::mm}, {"inch(", geometry::inch}, {"cms(", geometry::cms}};
+    for (const unit_call& call : calls) {
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t at = text.find(call.name, from);
+            if (at == std::string::npos) break;
+            const std::size_t open = at + call.name.size();
+            const std::size_t close = text.find(')', open);
+            // Without its ")" the call and the rest stay as typed.
+            if (close == std::string::npos) break;
+            const std::string value = call.convert(read_number(std::string_view(text).substr(open, close - open)));
+            text.replace(at, close + 1 - at, value);
+            from = at + value.size();
+        }
+    }
+    return text;
+}
+
+shapes_free_path shapes_parse_free(std::string_view input) {
+    std::string text(input);
+    for (char& ch : text) {
+        if (ch == '\n') ch = '|';
+    }
+    text = shapes_unit_calls(text);
+    shapes_free_path f;
+    const std::size_t bar = text.find('|');
+    const std::string_view placement = std::string_view(text).substr(0, bar);
+    double* fields[] = {&f.cx, &f.cy, &f.w, &f.h};
+    std::size_t start = 0;
+    for (double* field : fields) {
+        if (start > placement.size()) break;
+        const std::size_t comma = placement.find(',', start);
+        *field = read_number(placement.substr(start, comma == std::string_view::npos ? placement.npos : comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (bar == std::string::npos) return f;
+    // The path reaches the page's content: only numbers and the path
+    // construction operators pass, so a typed word, string or graphics
+    // state operator cannot unbalance the stream.
+    const std::string_view rest = std::string_view(text).substr(bar + 1);
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && (rest[i] == ' ' || rest[i] == '|' || rest[i] == '\t' || rest[i] == '\r' ||
+                                   rest[i] == '\f' || rest[i] == '\0')) {
+            ++i;
+        }
+        std::size_t j = i;
+        while (j < rest.size() && !(rest[j] == ' ' || rest[j] == '|' || rest[j] == '\t' || rest[j] == '\r' ||
+                                    rest[j] == '\f' || rest[j] == '\0')) {
+            ++j;
+        }
+        if (j == i) break;
+        const std::string_view word = rest.substr(i, j - i);
+        std::string kept;
+        if (is_path_operator(word)) {
+            kept = std::string(word);
+        } else if (const auto v = geometry::whole_number(word)) {
+            kept = shapes_str(*v);
+        }
+        if (!kept.empty()) {
+            if (!f.path.empty()) f.path += ' ';
+            f.path += kept;
+        }
+        i = j;
+    }
+    return f;
+}
+
+std::string shapes_free(const shapes_free_path& f, const shapes_paint& p) {
+    std::string out = "q " + f.path + cr;
+    // Nothing to paint without a path: an operator would have no path.
+    if (f.path.empty()) return p.clip ? out : out + " Q" + cr;
+    std::string block;
+    if (p.gradient) block = shapes_gradient_block(p, f.cx - f.w / 2.0, f.cy - f.h / 2.0, f.w, f.h);
+    return out + closing(p, block);
+}
+
+namespace {
+
+std::string one_shape(const shapes_settings& s, const shapes_run_values& run, const shapes_paint& p,
+                      const shapes_coords& c, const shapes_free_path& free) {
+    switch (static_cast<shapes_kind>(s.line_box)) {
+        case shapes_kind::line: return shapes_line_shape(c);
+        case shapes_kind::box:
+            return run.radius == 0.0 ? shapes_box(c, p) : shapes_rounded_box(c, run.radius, run.radius_ctl, p);
+        case shapes_kind::circle: return shapes_ellipse(c, c.x2, c.x2, part_of(s.circle_menu), p);
+        case shapes_kind::oval: return shapes_ellipse(c, c.x2, c.y2, part_of(s.circle_menu), p);
+        case shapes_kind::triangle: return shapes_triangle(c, p);
+        case shapes_kind::free: return shapes_free(free, p);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string shapes_content(const shapes_settings& s, const shapes_run_values& run, const shapes_paint& paint,
+                           const shapes_page_input& page) {
+    const std::string draw = page.form != 0 ? "/P" + std::to_string(page.form) + " Do" : std::string();
+    const bool known = s.line_box >= 0 && s.line_box < shapes_kind_count;
+    const shapes_kind kind = known ? static_cast<shapes_kind>(s.line_box) : shapes_kind::line;
+    const shapes_free_path free = kind == shapes_kind::free ? shapes_parse_free(s.path_box) : shapes_free_path{};
+    // A clip needs a path: the line is stroked and an empty free path has
+    // none, so those are drawn as on a background.
+    const bool clips = known && s.clip && kind != shapes_kind::line && !(kind == shapes_kind::free && free.path.empty());
+    const bool last = page.selected && (s.back_ground || s.clip);
+
+    std::string text = last ? std::string() : draw + cr;
+    text += "/orvane gs";
+    text += cr;
+    if (!page.selected) return text;
+
+    std::string style;
+    if (!s.p_t.empty()) style += shapes_str(std::max(0.0, read_number(s.p_t))) + " w ";
+    if (s.dash) style += "[2 2] 0 d ";
+    if (!run.stroke.empty()) style += run.stroke + " ";
+    if (!run.fill.empty()) style += run.fill + " ";
+
+    if (clips) {
+        // Each copy clips the page to itself in its own state, so the
+        // stream closes every state it opens and the copies show the page
+        // side by side.
+        shapes_paint p = paint;
+        p.clip = true;
+        const bool own_state = opens_state(kind, run.radius);
+        const double dx = read_number(run.repeat_dx), dy = read_number(run.repeat_dy);
+        text += style;
+        text += cr;
+        for (std::int64_t k = 0; k <= run.repeat_count; ++k) {
+            const double ox = dx * static_cast<double>(k), oy = dy * static_cast<double>(k);
+            if (k > 0) text += "q 1 0 0 1 " + shapes_str(ox) + " " + shapes_str(oy) + " cm" + cr;
+            if (!own_state) text += std::string("q ") + cr;
+            text += known ? one_shape(s, run, p, page.coords, free) : std::string();
+            text += std::string("W n") + cr;
+            if (translates(kind, run.radius)) {
+                text += "1 0 0 1 " + shapes_str(-page.coords.x1) + " " + shapes_str(-page.coords.y1) + " cm" + cr;
+            }
+            if (k > 0) text += "1 0 0 1 " + shapes_str(-ox) + " " + shapes_str(-oy) + " cm" + cr;
+            text += "/orvanen gs " + draw + cr;
+            text += std::string("Q") + cr;
+            if (k > 0) text += std::string("Q") + cr;
+        }
+        if (run.repeat_count < 0) text += "/orvanen gs " + draw + cr;
+        return text;
+    }
+
+    const bool repeats = run.repeat_count >= 1;
+    if (repeats) {
+        text = std::string("q ") + cr + text + style + cr;
+    } else {
+        text += style;
+        text += cr;
+    }
+    shapes_paint p = paint;
+    p.clip = false;
+    for (std::int64_t k = 0; k <= run.repeat_count; ++k) {
+        if (known) text += one_shape(s, run, p, page.coords, free);
+        if (repeats) text += "1 0 0 1 " + run.repeat_dx + " " + run.repeat_dy + " cm" + cr;
+    }
+    if (repeats) text += std::string(1, cr) + "Q" + cr;
+    // Drawn last, the page covers the shape; no clip is taken.
+    if (last) text += "/orvanen gs " + draw + cr;
+    return text;
+}
+
+std::string shapes_content_object(std::int64_t number, std::string_view content) {
+    return header(number) + "<</Length " + std::to_string(content.size()) + ">>" + cr + "stream\r\n" +
+           std::string(content) + cr + "endstream" + cr + "endobj";
+}
+
+std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
+                               double height, const shapes_settings& s) {
+    std::string d = "<</Type /Page /Parent " + ref(n.page_tree()) + " /MediaBox [0 0 " +
+                    geometry::fixed_number(width, 3) + " " + geometry::fixed_number(height, 3) +
+                    "] /Resources <</XObject <<";
+    if (form != 0) d += "/P" + std::to_string(form) + " " + ref(form) + " ";
+    d += ">>";
+    if (s.gradient.size() >= 2) d += "/Shading<</Shorvane " + ref(n.shading()) + ">>";
+    d += "/ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA " +
+         pdf::opacity_value(s.stroke_opacity, pdf::opacity_form::inline_state) + " /ca " +
+         pdf::opacity_value(s.fill_opacity, pdf::opacity_form::inline_state) + ">>>>";
+    d += ">> /Contents [" + ref(n.content(k)) + " ]>>";
+    return header(n.page(k)) + d + cr + "endobj";
+}
+
+}  // namespace orvane

@@ -1,0 +1,145 @@
+#include "tools/pages/shapes/shapes_engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/gradient.h"
+#include "pdf/page_reader.h"
+#include "pdf/stamp_profile.h"
+#include "scripts/variables.h"
+#include "tools/pages/shapes/shapes_draw.h"
+
+namespace orvane {
+
+tool_description shapes_tool_description() {
+    tool_description t;
+    t.key = "shapes";
+    t.title = "Add Shapes";
+    t.caption = "Add Lines, Boxes or Circles";
+    t.prompt = "Select PDF files to add text";
+    t.suffix = "_shapes.pdf";
+    t.plural_prefix = "Shapes added to ";
+    t.plural_text = " files.";
+    t.help_key = "help_shapes";
+    t.drag = drag_test::first_dots;
+    t.notice_keeps_own_text = true;
+    return t;
+}
+
+std::optional<std::string> shapes_check(const shapes_settings& s) {
+    const double n = geometry::read_number(s.r_n);
+    if (n > static_cast<double>(base::limits::max_user_count)) {
+        return "Repeat count must not be more than " + std::to_string(base::limits::max_user_count) + ".";
+    }
+    return std::nullopt;
+}
+
+shapes_engine::shapes_engine(app_state& state)
+    : state_(state), form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
+    reader_.options = pdf::stamp_reader_options();
+    // The engine starts where the window's opening leaves the form, so a
+    // replayed step applies its line over the same values with or without
+    // a window.
+    form_.open();
+}
+
+std::optional<std::string> shapes_engine::check_run() { return shapes_check(settings_); }
+
+bool shapes_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void shapes_engine::blank() { pdf::blank(reader_); }
+
+void shapes_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    form_.apply_line(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void shapes_engine::write_script(base::line_writer& script) {
+    write_shapes_step(script, settings_);
+    // A recorded run ends with the form reset: Line, All Pages, no repeats.
+    form_.blank();
+}
+
+write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+                                       base::user_port& user) {
+    write_outcome outcome;
+    const shapes_settings& s = settings_;
+    if (auto message = shapes_check(s)) {
+        user.message(*message);
+        return outcome;
+    }
+    const auto source_pages = static_cast<std::int64_t>(reader_.pages.size());
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+
+    shapes_numbering n;
+    n.last_obj = reader_.last_obj;
+    n.pages = source_pages;
+    const std::vector<std::string> new_pages = n.new_pages();
+
+    pdf::stamp_bookmarks bookmarks;
+    bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
+    pdf::carry_over carry(reader_, user);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::shapes, bookmarks);
+    options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        c.out.write_object(n.page_tree(), shapes_page_tree(n));
+        std::vector<bool> selected(static_cast<std::size_t>(source_pages), false);
+        for (std::int64_t i : shapes_selected_pages(s, source_pages)) selected[static_cast<std::size_t>(i)] = true;
+        const shapes_run_values run = shapes_run(s, u);
+        const shapes_paint paint = shapes_paint_of(s, run, u);
+        c.user.set_progress_value(0);
+        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(source_pages, INT32_MAX)));
+        for (std::int64_t k = 0; k < source_pages; ++k) {
+            if (k % 50 == 0) {
+                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(k, INT32_MAX)));
+                c.user.repaint();
+            }
+            const auto i = static_cast<std::size_t>(k);
+            const auto box = pdf::read_box(i < c.state.page_dim.size() ? c.state.page_dim[i] : std::string());
+            const double width = box ? box->width : 0;
+            const double height = box ? box->height : 0;
+            shapes_page_input page;
+            page.form = pdf::reference_number(c.state.pages[i]);
+            page.selected = selected[i];
+            page.coords = shapes_resolve(s, width, height, u);
+            c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s));
+            c.out.write_object(n.content(k), shapes_content_object(n.content(k), shapes_content(s, run, paint, page)));
+            if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
+        }
+        if (s.gradient.size() >= 2) {
+            pdf::write_gradient(c.out, n.shading(), s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
+                                s.gradient);
+        }
+        return std::nullopt;
+    };
+
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = pdf_out.filename().string() + " file created.";
+    return outcome;
+}
+
+shapes_tool make_shapes_engine(app_state& state) {
+    return {shapes_tool_description(), std::make_unique<shapes_engine>(state)};
+}
+
+}  // namespace orvane

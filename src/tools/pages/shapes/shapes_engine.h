@@ -1,0 +1,61 @@
+#pragma once
+// The add shapes tool's engine for the shared run frame: reads an input file
+// with the stamping profile and writes "<name>_shapes.pdf": the source
+// objects with every page turned into a form object, the new page tree and
+// one new page per source page drawing its form with the shape on the
+// selected pages, then the gradient's objects.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/ports.h"
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/shapes/shapes_form.h"
+#include "tools/pages/shapes/shapes_settings.h"
+
+namespace orvane {
+
+tool_description shapes_tool_description();
+
+// A check of the settings before any file is written: a repeat count
+// beyond the house bound.
+std::optional<std::string> shapes_check(const shapes_settings& s);
+
+class shapes_engine final : public tool_engine {
+public:
+    explicit shapes_engine(app_state& state);
+
+    std::optional<std::string> check_run() override;
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    shapes_settings& settings() { return settings_; }
+    const pdf::reader_state& reader() const { return reader_; }
+    shapes_view& view() { return view_; }
+    // The settings and the view with their rules, in the preferred unit;
+    // a replayed step applies its line through them.
+    shapes_form& form() { return form_; }
+    void set_custom_color(shapes_form::custom_color custom) { form_.set_custom(std::move(custom)); }
+
+private:
+    app_state& state_;
+    shapes_settings settings_;
+    shapes_view view_;
+    shapes_form form_;
+    pdf::reader_state reader_;
+};
+
+struct shapes_tool {
+    tool_description description;
+    std::unique_ptr<shapes_engine> engine;
+};
+shapes_tool make_shapes_engine(app_state& state);
+
+}  // namespace orvane

@@ -1,0 +1,235 @@
+#include "tools/pages/shapes/shapes_settings.h"
+
+#include <cmath>
+
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+std::string radio_text(int chosen, int members) {
+    std::string out;
+    for (int i = 0; i < members; ++i) {
+        if (i) out += ',';
+        out += i == chosen ? '1' : '0';
+    }
+    return out;
+}
+
+// A line end cannot stand in a one-line step: each is written "\n".
+std::string escape_path(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n' || text[i] == '\r') {
+            out += "\\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string unescape_path(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string gradient_text(const std::vector<pdf::gradient_stop>& stops) {
+    std::string out;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (i) out += '$';
+        out += stops[i].color + "^" + stops[i].location;
+    }
+    return out;
+}
+
+std::vector<pdf::gradient_stop> gradient_rows(std::string_view value) {
+    std::vector<pdf::gradient_stop> rows;
+    if (value.empty()) return rows;
+    while (true) {
+        const std::size_t dollar = value.find('$');
+        const std::string_view row = value.substr(0, dollar);
+        pdf::gradient_stop stop;
+        const std::size_t caret = row.find('^');
+        stop.color = std::string(row.substr(0, caret));
+        if (caret != std::string_view::npos) {
+            const std::string_view rest = row.substr(caret + 1);
+            stop.location = std::string(rest.substr(0, rest.find('^')));
+        }
+        rows.push_back(std::move(stop));
+        if (dollar == std::string_view::npos) break;
+        value.remove_prefix(dollar + 1);
+    }
+    return rows;
+}
+
+// A popup row: the value's leading number truncated; a row the popup lacks
+// leaves the popup as it was.
+int row_of(std::string_view value, int rows, int current) {
+    const double v = geometry::read_number(value);
+    if (!std::isfinite(v)) return current;
+    const double row = std::trunc(v);
+    if (row < 0 || row >= rows) return current;
+    return static_cast<int>(row);
+}
+
+}  // namespace
+
+int shapes_radio_value(std::string_view value, int members, int current) {
+    if (value.empty()) return current;
+    int chosen = current;
+    int member = 0;
+    while (member < members) {
+        const std::size_t comma = value.find(',');
+        if (base::true_false(value.substr(0, comma))) {
+            chosen = member;
+        } else if (member == chosen) {
+            chosen = -1;
+        }
+        ++member;
+        if (comma == std::string_view::npos) break;
+        value.remove_prefix(comma + 1);
+    }
+    return chosen;
+}
+
+std::string shapes_line(const shapes_settings& s) {
+    base::settings_line l;
+    l.add("line_box", radio_text(s.line_box, shapes_kind_count))
+        .add_flag("back_ground", s.back_ground)
+        .add_flag("clip", s.clip)
+        .add_index("circle_menu", s.circle_menu)
+        .add("p_x1", s.p_x1)
+        .add("p_y1", s.p_y1)
+        .add("p_x2", s.p_x2)
+        .add("p_y2", s.p_y2)
+        .add("p_r", s.p_r)
+        .add("r_n", s.r_n)
+        .add("r_x", s.r_x)
+        .add("r_y", s.r_y)
+        .add("path_box", escape_path(s.path_box))
+        .add_index("stroke_color_picker", s.stroke_color_picker)
+        .add("stroke_opacity", s.stroke_opacity)
+        .add_index("fill_color_picker", s.fill_color_picker)
+        .add("fill_opacity", s.fill_opacity)
+        .add("stroke_col", s.stroke_col)
+        .add("fill_col", s.fill_col)
+        .add("p_t", s.p_t)
+        .add_flag("dash", s.dash)
+        .add_flag("linear", s.linear)
+        .add_flag("radial", s.radial)
+        .add_index("ang_menu", s.ang_menu)
+        .add("ang_rad", s.ang_rad)
+        .add("gradient_box", gradient_text(s.gradient))
+        .add("odd_even", radio_text(s.odd_even, 4));
+    return l.text();
+}
+
+std::vector<shapes_item> shapes_line_items(std::string_view line,
+                                           const std::function<std::string(std::string_view)>& transform) {
+    base::settings_line l = base::settings_line::parse(line);
+    if (transform) l.transform_values(transform);
+    std::vector<shapes_item> items;
+    for (const base::setting_item& item : l.items()) {
+        shapes_item i{item.key, item.value};
+        if (base::same_text(i.key, "path_box")) i.value = unescape_path(i.value);
+        items.push_back(std::move(i));
+    }
+    return items;
+}
+
+bool set_shapes_item(shapes_settings& s, const shapes_item& item) {
+    struct text_item {
+        std::string_view key;
+        std::string shapes_settings::*field;
+    };
+    static const text_item texts[] = {
+        {"p_x1", &shapes_settings::p_x1},
+        {"p_y1", &shapes_settings::p_y1},
+        {"p_x2", &shapes_settings::p_x2},
+        {"p_y2", &shapes_settings::p_y2},
+        {"p_r", &shapes_settings::p_r},
+        {"r_n", &shapes_settings::r_n},
+        {"r_x", &shapes_settings::r_x},
+        {"r_y", &shapes_settings::r_y},
+        {"path_box", &shapes_settings::path_box},
+        {"stroke_opacity", &shapes_settings::stroke_opacity},
+        {"fill_opacity", &shapes_settings::fill_opacity},
+        {"stroke_col", &shapes_settings::stroke_col},
+        {"fill_col", &shapes_settings::fill_col},
+        {"p_t", &shapes_settings::p_t},
+        {"ang_rad", &shapes_settings::ang_rad},
+    };
+    for (const text_item& t : texts) {
+        if (base::same_text(item.key, t.key)) {
+            s.*(t.field) = item.value;
+            return true;
+        }
+    }
+    struct flag_item {
+        std::string_view key;
+        bool shapes_settings::*field;
+    };
+    static const flag_item flags[] = {
+        {"back_ground", &shapes_settings::back_ground}, {"clip", &shapes_settings::clip},
+        {"dash", &shapes_settings::dash},               {"linear", &shapes_settings::linear},
+        {"radial", &shapes_settings::radial},
+    };
+    for (const flag_item& f : flags) {
+        if (base::same_text(item.key, f.key)) {
+            s.*(f.field) = base::true_false(item.value);
+            return true;
+        }
+    }
+    struct index_item {
+        std::string_view key;
+        int shapes_settings::*field;
+        int rows;
+    };
+    static const index_item indexes[] = {
+        {"circle_menu", &shapes_settings::circle_menu, 9},
+        {"stroke_color_picker", &shapes_settings::stroke_color_picker, shapes_colour_rows},
+        {"fill_color_picker", &shapes_settings::fill_color_picker, shapes_colour_rows},
+        {"ang_menu", &shapes_settings::ang_menu, 4},
+    };
+    for (const index_item& t : indexes) {
+        if (base::same_text(item.key, t.key)) {
+            s.*(t.field) = row_of(item.value, t.rows, s.*(t.field));
+            return true;
+        }
+    }
+    if (base::same_text(item.key, "line_box")) {
+        s.line_box = shapes_radio_value(item.value, shapes_kind_count, s.line_box);
+        return true;
+    }
+    if (base::same_text(item.key, "odd_even")) {
+        s.odd_even = shapes_radio_value(item.value, 4, s.odd_even);
+        if (s.odd_even >= 0) s.sindex = s.odd_even;
+        return true;
+    }
+    if (base::same_text(item.key, "gradient_box")) {
+        s.gradient = gradient_rows(item.value);
+        return true;
+    }
+    return false;
+}
+
+void write_shapes_step(base::line_writer& script, const shapes_settings& s) {
+    script.write_line("shapes");
+    script.write_line(shapes_line(s));
+}
+
+}  // namespace orvane

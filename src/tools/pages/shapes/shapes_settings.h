@@ -1,0 +1,101 @@
+#pragma once
+// What the add shapes engine reads, as one plain value: the 27 items of the
+// tool's settings line, the page choice the window last clicked (`sindex`)
+// and its page list. Lengths are texts in the preferred unit, as the form
+// shows them, so an empty field (the middle of the page) differs from 0.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text_streams.h"
+#include "pdf/gradient.h"
+
+namespace orvane {
+
+// The shape radios, in their order.
+enum class shapes_kind { line = 0, box = 1, circle = 2, oval = 3, triangle = 4, free = 5 };
+inline constexpr int shapes_kind_count = 6;
+
+// The page radios, in their order; `selected` reads the page list.
+enum class shapes_pages { odd = 0, even = 1, all = 2, selected = 3 };
+
+// The rows of the circle part popup.
+inline constexpr std::string_view shapes_circle_rows[] = {
+    "Full", "Top", "Right", "Bottom", "Left", "Top Right", "Top Left", "Bottom Left", "Bottom Right",
+};
+// The rows of the angle popup.
+inline constexpr std::string_view shapes_angle_rows[] = {"0", "90", "180", "270"};
+
+// Colour picker rows: 0 Black ... 10 Custom, 11 None.
+inline constexpr int shapes_colour_rows = 12;
+inline constexpr int shapes_colour_none = 11;
+
+struct shapes_settings {
+    // Recorded in the settings line, in the line's order.
+    int line_box = 0;  // a shapes_kind; a replayed radio list may leave none on (-1)
+    bool back_ground = false;
+    bool clip = false;
+    int circle_menu = 0;
+    std::string p_x1;
+    std::string p_y1;
+    std::string p_x2;
+    std::string p_y2;
+    std::string p_r;
+    std::string r_n = "0";
+    std::string r_x = "0";
+    std::string r_y = "0";
+    std::string path_box;  // the free path, lines ended by LF
+    int stroke_color_picker = 0;
+    std::string stroke_opacity = "100";
+    int fill_color_picker = shapes_colour_none;
+    std::string fill_opacity = "100";
+    std::string stroke_col = "0 0 0 1";
+    std::string fill_col = "0 0 0 1";
+    std::string p_t = "0.25";
+    bool dash = false;
+    bool linear = false;
+    bool radial = false;
+    int ang_menu = 0;
+    std::string ang_rad = "0";
+    std::vector<pdf::gradient_stop> gradient;
+    int odd_even = 2;  // a shapes_pages; -1 when a replayed line leaves none on
+
+    // Not recorded: the page choice last clicked and the page list.
+    int sindex = 2;
+    std::string pg_no;
+
+    bool operator==(const shapes_settings&) const = default;
+};
+
+// The settings line of the tool's script step, 27 items. Line ends of the
+// free path are written as the two characters "\n", so the step stays one
+// line; no other value changes.
+std::string shapes_line(const shapes_settings& s);
+
+// One settings item as the line reads it: key matched ignoring case,
+// unknown keys passed over. The window applies items through its own
+// handlers; the headless path uses apply_shapes_line.
+struct shapes_item {
+    std::string key;
+    std::string value;
+};
+// The items of a line, values passed through `transform` (script
+// variables) and the free path's "\n" turned back into line ends.
+std::vector<shapes_item> shapes_line_items(std::string_view line,
+                                           const std::function<std::string(std::string_view)>& transform = {});
+
+// Sets one item's value on the settings as a control would hold it (no
+// interlocks); false for a key that is none of the 27.
+bool set_shapes_item(shapes_settings& s, const shapes_item& item);
+
+// The step: "shapes" and the settings line.
+void write_shapes_step(base::line_writer& script, const shapes_settings& s);
+
+// A radio list value as the group takes it: members set in order, members
+// beyond the group ignored; the group keeps the last member set on, or
+// `current` when the value sets none on.
+int shapes_radio_value(std::string_view value, int members, int current);
+
+}  // namespace orvane

@@ -1,0 +1,431 @@
+#include "tools/pages/shapes/shapes_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "geometry/colors.h"
+#include "ui/color_picker.h"
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+
+constexpr int field_height = 22;
+constexpr int label_height = 20;
+
+void show_tick(QCheckBox* box, bool on) {
+    if (box->isChecked() == on) return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+void show_text(reporting_line_edit* field, const std::string& text) {
+    const QString t = to_qt(text);
+    if (field->text() != t) field->set_text(t, change_report::silent);
+}
+
+void show_index(QComboBox* box, int index) {
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+}  // namespace
+
+shapes_window::shapes_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, shapes_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_shapes_engine(state).engine;
+      }()) {
+    tab_panel()->setTabText(0, QStringLiteral("ADD SHAPES"));
+    build_controls();
+    shapes().set_custom_color([this] { return from_qt(fill_color_picker_->color_value(geometry::custom_row)); });
+    show_form();
+    wire_controls();
+}
+
+shapes_engine& shapes_window::shapes() { return static_cast<shapes_engine&>(engine()); }
+
+template <typename F>
+void shapes_window::change(F&& f) {
+    if (showing_) return;
+    f(shapes().form());
+    show_form();
+}
+
+void shapes_window::build_controls() {
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+        return w;
+    };
+    auto label = [&](const char* name, const char* text, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignRight) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, x, y, wd, label_height);
+        return l;
+    };
+    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
+        QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
+        QFont f = l->font();
+        f.setPointSize(points);
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
+            f.setPointSize(f.pointSize() - 1);
+        l->setFont(f);
+        return l;
+    };
+    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
+        auto* f = new reporting_line_edit();
+        f->setAlignment(align);
+        place(f, name, x, y, wd, field_height);
+        return f;
+    };
+    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, x, y, wd, label_height);
+        return b;
+    };
+    auto push = [&](const char* name, const char* caption, int x, int y, int wd) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        place(b, name, x, y, wd, label_height);
+        return b;
+    };
+    auto popup = [&](const char* name, std::initializer_list<std::string_view> rows, int x, int y, int wd) {
+        auto* c = new QComboBox();
+        for (std::string_view r : rows) c->addItem(to_qt(r));
+        place(c, name, x, y, wd, label_height);
+        return c;
+    };
+    auto slider = [&](const char* name, int x, int y, int wd) {
+        auto* s = new QSlider(Qt::Horizontal);
+        s->setRange(0, 100);
+        s->setSingleStep(1);
+        s->setPageStep(20);
+        s->setTracking(true);
+        s->setValue(100);
+        place(s, name, x, y, wd, 23);
+        return s;
+    };
+
+    // Shape type and circle part.
+    circle_menu_ = popup("circle_menu", {}, 358, 69, 109);
+    for (std::string_view row : shapes_circle_rows) circle_menu_->addItem(to_qt(row));
+    auto* shape_group = new QButtonGroup(this);
+    const char* shape_captions[6] = {"Line", "Box", "Circle", "Oval", "Triangle", "Free"};
+    const int shape_x[6] = {237, 312, 383, 465, 532, 618};
+    const int shape_w[6] = {70, 52, 55, 55, 76, 57};
+    for (int i = 0; i < 6; ++i) {
+        line_box_[i] = new QRadioButton(QString::fromUtf8(shape_captions[i]));
+        place(line_box_[i], ("line_box_" + std::to_string(i)).c_str(), shape_x[i], 97, shape_w[i], label_height);
+        shape_group->addButton(line_box_[i], i);
+    }
+
+    // Position and size.
+    first_x_ = label("Label18", "Origin X", 268, 133, 127);
+    p_x1_ = text("p_x1", 407, 132, 50);
+    label("Label17", "Y", 464, 133, 26);
+    p_y1_ = text("p_y1", 502, 133, 50);
+    unit1_ = label("Label21", "mm", 553, 133, 28, Qt::AlignLeft);
+    second_x_ = label("type_def1", "End Point X", 295, 163, 100);
+    p_x2_ = text("p_x2", 407, 162, 50);
+    second_y_ = label("type_def2", "Y", 464, 163, 26);
+    p_y2_ = text("p_y2", 502, 162, 50);
+    unit2_ = label("Label22", "mm", 553, 163, 28, Qt::AlignLeft);
+    rad_label_ = label("type_def4", "Rad", 584, 163, 26);
+    p_r_ = text("p_r", 617, 162, 41);
+    small_label("Label30", "Leave fields blank for centre of page, negative values for distances from right or top",
+                233, 196, 434, 10);
+    path_box_ = new QPlainTextEdit();
+    path_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    path_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(path_box_, "path_box", 246, 130, 415, 100);
+
+    // Line thickness, the repeat grid.
+    label("type_def3", "Thick", 654, 265, 43);
+    p_t_ = text("p_t", 703, 264, 50);
+    label("Label23", "pt", 756, 264, 28, Qt::AlignLeft);
+    dash_ = check("dash", "Dash", 784, 265, 54);
+    label("type_def5", "Repeat", 682, 133, 49);
+    r_n_ = text("r_n", 740, 133, 41);
+    label("type_def6", "Times", 787, 134, 41, Qt::AlignHCenter);
+    rx_label_ = label("rx_label", "X mm", 727, 157, 41, Qt::AlignHCenter);
+    ry_label_ = label("ry_label", "Y mm", 777, 157, 41, Qt::AlignHCenter);
+    r_x_ = text("r_x", 724, 181, 41);
+    r_y_ = text("r_y", 777, 181, 41);
+
+    // Page selection: on screen All, Odd, Even, Selected; by index Odd,
+    // Even, All, Selected.
+    auto* page_group = new QButtonGroup(this);
+    const char* page_captions[4] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
+    const int page_x[4] = {352, 452, 260, 557};
+    const int page_w[4] = {94, 100, 85, 84};
+    for (int i = 0; i < 4; ++i) {
+        odd_even_[i] = new QRadioButton(QString::fromUtf8(page_captions[i]));
+        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), page_x[i], 315, page_w[i], label_height);
+        page_group->addButton(odd_even_[i], i);
+    }
+    pg_no_ = new page_list();
+    pg_no_->setAlignment(Qt::AlignLeft);
+    place(pg_no_, "pg_no", 270, 341, 345, field_height);
+    pg_label_ = small_label("pg_label", "e.g. 1,5-7,10", 605, 341, 100, 10);
+
+    // Fill and stroke.
+    label("Label12", "Fill Colour", 279, 238, 78);
+    fill_color_picker_ = new color_picker();
+    place(fill_color_picker_, "fill_color_picker", 369, 237, 97, label_height);
+    label("Label27", "Opacity", 464, 238, 55);
+    fill_opacity_ = text("fill_opacity", 528, 238, 38);
+    fill_opacity_slider_ = slider("fill_opacity_slider", 571, 240, 81);
+    fill_col_ = text("fill_col", 703, 237, 80, Qt::AlignLeft);
+    label("Label13", "Stroke Colour", 257, 270, 100);
+    stroke_color_picker_ = new color_picker();
+    place(stroke_color_picker_, "stroke_color_picker", 369, 269, 97, label_height);
+    label("Label29", "Opacity", 464, 267, 55);
+    stroke_opacity_ = text("stroke_opacity", 528, 267, 38);
+    stroke_opacity_slider_ = slider("stroke_opacity_slider", 571, 269, 81);
+    stroke_col_ = text("stroke_col", 703, 289, 80, Qt::AlignLeft);
+    for (color_picker* p : {fill_color_picker_, stroke_color_picker_})
+        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+    fill_col_->hide();
+    stroke_col_->hide();
+
+    // Gradient.
+    label("Label31", "Gradient", 57, 195, 58, Qt::AlignLeft);
+    auto* clear_stops = push("PushButton3", "C", 123, 195, 30);
+    auto* plus = push("PushButton1", "+", 165, 195, 30);
+    auto* minus = push("PushButton2", "-", 207, 195, 30);
+    gradient_box_ = new QTreeWidget();
+    gradient_box_->setColumnCount(2);
+    gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
+    gradient_box_->setColumnWidth(0, 110);
+    gradient_box_->setRootIsDecorated(false);
+    gradient_box_->header()->setSectionsMovable(false);
+    gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    place(gradient_box_, "gradient_box", 57, 220, 183, 82);
+    linear_ = check("linear", "Linear", 57, 315, 70);
+    radial_ = check("Radial", "Radial", 127, 315, 70);
+    ang_rad_label_ = label("ang_rad_label", "Angle", 57, 342, 43, Qt::AlignLeft);
+    ang_rad_ = text("ang_rad", 101, 341, 43);
+    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52);
+
+    // Options and intake.
+    back_ground_ = check("back_ground", "Back Ground", 369, 375, 100);
+    clip_ = check("clip", "Clip Mask", 488, 375, 100);
+    label("Label1", "PDF Filename", 234, 406, 100);
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
+                515, 396, 11);
+
+    connect(plus, &QPushButton::clicked, this, [this] { change([](shapes_form& f) { f.gradient_add(); }); });
+    connect(minus, &QPushButton::clicked, this, [this] {
+        const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
+        change([row](shapes_form& f) {
+            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
+        });
+    });
+    connect(clear_stops, &QPushButton::clicked, this, [this] { change([](shapes_form& f) { f.gradient_clear(); }); });
+    gradient_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 1) gradient_box_->editItem(item, 1);
+    });
+    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 1) return;
+        const int row = gradient_box_->indexOfTopLevelItem(item);
+        const std::string t = from_qt(item->text(1));
+        change([row, t](shapes_form& f) { f.gradient_location(static_cast<std::size_t>(row), t); });
+    });
+}
+
+void shapes_window::wire_controls() {
+    auto on_text = [this](reporting_line_edit* field, auto apply) {
+        connect(field, &reporting_line_edit::value_changed, this,
+                [this, apply](const QString& t) { change([&](shapes_form& f) { apply(f, from_qt(t)); }); });
+    };
+    auto plain = [&](reporting_line_edit* field, std::string shapes_settings::*member) {
+        on_text(field, [this, member](shapes_form&, std::string v) { shapes().settings().*member = std::move(v); });
+    };
+    plain(p_x1_, &shapes_settings::p_x1);
+    plain(p_y1_, &shapes_settings::p_y1);
+    plain(p_x2_, &shapes_settings::p_x2);
+    plain(p_y2_, &shapes_settings::p_y2);
+    plain(p_r_, &shapes_settings::p_r);
+    plain(p_t_, &shapes_settings::p_t);
+    plain(r_x_, &shapes_settings::r_x);
+    plain(r_y_, &shapes_settings::r_y);
+    plain(fill_col_, &shapes_settings::fill_col);
+    plain(stroke_col_, &shapes_settings::stroke_col);
+    plain(ang_rad_, &shapes_settings::ang_rad);
+    on_text(r_n_, [](shapes_form& f, std::string v) { f.set_r_n(std::move(v)); });
+    on_text(pg_no_, [](shapes_form& f, std::string v) { f.set_pg_no(std::move(v)); });
+    on_text(fill_opacity_, [](shapes_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
+    on_text(stroke_opacity_, [](shapes_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
+    connect(path_box_, &QPlainTextEdit::textChanged, this, [this] {
+        const std::string t = from_qt(path_box_->toPlainText());
+        change([&](shapes_form&) { shapes().settings().path_box = t; });
+    });
+    connect(dash_, &QCheckBox::toggled, this,
+            [this](bool on) { change([&](shapes_form&) { shapes().settings().dash = on; }); });
+    connect(back_ground_, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](shapes_form& f) { f.set_back_ground(on); }); });
+    connect(clip_, &QCheckBox::toggled, this, [this](bool on) { change([on](shapes_form& f) { f.set_clip(on); }); });
+    connect(linear_, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](shapes_form& f) { f.set_linear(on); }); });
+    connect(radial_, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](shapes_form& f) { f.set_radial(on); }); });
+    connect(ang_menu_, &QComboBox::activated, this,
+            [this](int row) { change([row](shapes_form& f) { f.set_ang_menu(row); }); });
+    connect(circle_menu_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { change([row](shapes_form& f) { f.set_circle_menu(row); }); });
+    connect(fill_opacity_slider_, &QSlider::valueChanged, this,
+            [this](int v) { change([v](shapes_form& f) { f.set_fill_slider(v); }); });
+    connect(stroke_opacity_slider_, &QSlider::valueChanged, this,
+            [this](int v) { change([v](shapes_form& f) { f.set_stroke_slider(v); }); });
+    connect(fill_color_picker_, &color_picker::row_changed, this,
+            [this](int row) { change([row](shapes_form& f) { f.set_fill_color(row); }); });
+    connect(stroke_color_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](shapes_form& f) {
+            // The stroke's Custom row asks its own picker.
+            if (row == geometry::custom_row) {
+                shapes().settings().stroke_color_picker = row;
+                f.set_stroke_color(row);
+                shapes().settings().stroke_col = from_qt(stroke_color_picker_->color_value(geometry::custom_row));
+            } else {
+                f.set_stroke_color(row);
+            }
+        });
+    });
+    for (int i = 0; i < 6; ++i) {
+        connect(line_box_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) change([i](shapes_form& f) { f.set_line_box(i); });
+        });
+    }
+    for (int i = 0; i < 4; ++i) {
+        connect(odd_even_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) change([i](shapes_form& f) { f.set_odd_even(i); });
+        });
+    }
+}
+
+void shapes_window::do_action() {
+    tool_window::do_action();
+    show_form();
+}
+
+void shapes_window::show_form() {
+    showing_ = true;
+    shapes_settings& s = shapes().settings();
+    shapes_view& v = shapes().view();
+    for (int i = 0; i < 6; ++i) {
+        const QSignalBlocker quiet(line_box_[i]);
+        line_box_[i]->setChecked(s.line_box == i);
+    }
+    line_box_[0]->setEnabled(v.line_enabled);
+    show_index(circle_menu_, s.circle_menu);
+    circle_menu_->setVisible(v.circle_menu_visible);
+    first_x_->setText(to_qt(v.first_x));
+    second_x_->setText(to_qt(v.second_x));
+    second_y_->setText(to_qt(v.second_y));
+    unit1_->setText(to_qt(v.unit_label));
+    unit2_->setText(to_qt(v.unit_label));
+    show_text(p_x1_, s.p_x1);
+    show_text(p_y1_, s.p_y1);
+    show_text(p_x2_, s.p_x2);
+    show_text(p_y2_, s.p_y2);
+    p_y2_->setVisible(v.p_y2_visible);
+    unit2_->setVisible(v.p_y2_visible);
+    show_text(p_r_, s.p_r);
+    p_r_->setVisible(v.radius_visible);
+    rad_label_->setVisible(v.radius_visible);
+    if (path_box_->toPlainText() != to_qt(s.path_box)) {
+        const QSignalBlocker quiet(path_box_);
+        path_box_->setPlainText(to_qt(s.path_box));
+    }
+    path_box_->setVisible(v.path_box_visible);
+    show_text(p_t_, s.p_t);
+    p_t_->setEnabled(v.p_t_enabled);
+    show_tick(dash_, s.dash);
+    show_text(r_n_, s.r_n);
+    r_n_->setEnabled(v.r_n_enabled);
+    show_text(r_x_, s.r_x);
+    show_text(r_y_, s.r_y);
+    rx_label_->setText(to_qt(v.rx_label));
+    ry_label_->setText(to_qt(v.ry_label));
+    for (QWidget* w : std::initializer_list<QWidget*>{r_x_, r_y_, rx_label_, ry_label_})
+        w->setVisible(v.offsets_visible);
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker quiet(odd_even_[i]);
+        odd_even_[i]->setChecked(s.odd_even == i);
+    }
+    show_text(pg_no_, s.pg_no);
+    pg_no_->setVisible(v.page_list_visible);
+    pg_label_->setVisible(v.page_list_visible);
+    fill_color_picker_->select_row(s.fill_color_picker, change_report::silent);
+    fill_color_picker_->setEnabled(v.fill_picker_enabled);
+    show_text(fill_col_, s.fill_col);
+    show_text(fill_opacity_, s.fill_opacity);
+    fill_opacity_->setEnabled(v.fill_opacity_enabled);
+    {
+        const QSignalBlocker quiet(fill_opacity_slider_);
+        fill_opacity_slider_->setValue(v.fill_slider);
+    }
+    fill_opacity_slider_->setEnabled(v.fill_opacity_enabled);
+    stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
+    show_text(stroke_col_, s.stroke_col);
+    show_text(stroke_opacity_, s.stroke_opacity);
+    stroke_opacity_->setEnabled(v.stroke_opacity_enabled);
+    {
+        const QSignalBlocker quiet(stroke_opacity_slider_);
+        stroke_opacity_slider_->setValue(v.stroke_slider);
+    }
+    stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
+
+    const auto& list = shapes().form().gradient();
+    {
+        const QSignalBlocker quiet(gradient_box_);
+        gradient_box_->clear();
+        for (const auto& stop : s.gradient) {
+            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            gradient_box_->addTopLevelItem(item);
+        }
+    }
+    if (list.selected() && *list.selected() < s.gradient.size())
+        gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
+    show_tick(linear_, s.linear);
+    show_tick(radial_, s.radial);
+    linear_->setEnabled(v.types_enabled);
+    radial_->setEnabled(v.types_enabled);
+    show_text(ang_rad_, s.ang_rad);
+    show_index(ang_menu_, s.ang_menu);
+    ang_rad_label_->setText(to_qt(v.ang_rad_caption));
+    ang_rad_label_->setVisible(v.ang_rad_label_visible);
+    ang_rad_->setVisible(v.ang_rad_visible);
+    ang_menu_->setVisible(v.ang_menu_visible);
+    show_tick(back_ground_, s.back_ground);
+    show_tick(clip_, s.clip);
+    showing_ = false;
+
+    if (!v.focus.empty()) {
+        QWidget* target = findChild<QWidget*>(to_qt(v.focus));
+        v.focus.clear();
+        if (target) target->setFocus();
+    }
+}
+
+std::unique_ptr<QDialog> make_shapes_window(QWidget* parent, app_state& state) {
+    return std::make_unique<shapes_window>(parent, state);
+}
+
+}  // namespace orvane::ui

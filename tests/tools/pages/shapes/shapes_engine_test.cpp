@@ -1,0 +1,212 @@
+// The add shapes tool end to end: a file built in the test is read, drawn on
+// and written, and the output is checked with qpdf and rendered by poppler
+// and MuPDF.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/shapes/shapes_draw.h"
+#include "tools/pages/shapes/shapes_engine.h"
+
+namespace orvane {
+namespace {
+
+constexpr double page_w = 595.276, page_h = 841.89;
+
+std::string pages_of(int count, const std::string& content) {
+    test::pdf_builder b;
+    for (int i = 0; i < count; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, page_w, page_h};
+        p.content = content;
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+const std::string grey_page = "0.5 g 0 0 595.276 841.89 re f";
+
+struct drawn {
+    test::temp_folder dir;
+    test::recording_user_port user;
+    write_outcome outcome;
+    std::filesystem::path out;
+};
+
+void draw(drawn& r, const std::string& input, const shapes_settings& s) {
+    app_state state;
+    state.pref_unit = "mm";
+    state.ignore_bookmarks = true;
+    shapes_engine engine(state);
+    engine.settings() = s;
+    const auto in = r.dir / "in.pdf";
+    test::write_bytes(in, input);
+    r.out = r.dir / "in_shapes.pdf";
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    r.outcome = engine.write_pdf(in, r.out, r.user);
+}
+
+// A 50 mm box in the middle of the page.
+shapes_settings middle_box() {
+    shapes_settings s;
+    s.line_box = static_cast<int>(shapes_kind::box);
+    s.p_x2 = "50.00";
+    s.p_y2 = "50.00";
+    s.stroke_color_picker = shapes_colour_none;
+    s.fill_color_picker = 7;
+    s.fill_col = "0 0 1 0";
+    return s;
+}
+
+struct renders {
+    std::optional<test::rendered_page> poppler, mupdf;
+};
+
+renders render(const std::filesystem::path& file) {
+    return {test::render_page(file, 1), test::mutool_render_page(file, 1)};
+}
+
+TEST(shapes_engine, half_opaque_yellow_box_on_every_form) {
+    shapes_settings s = middle_box();
+    s.fill_opacity = "50";
+    for (test::pdf_form form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+        SCOPED_TRACE(test::form_name(form));
+        drawn r;
+        draw(r, test::to_form(pages_of(2, "0.5 g 0 0 20 20 re f"), form), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_EQ(r.outcome.mess, "in_shapes.pdf file created.");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto sizes = test::pdfinfo_page_sizes(r.out);
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_NEAR(sizes[0].width, page_w, 0.01);
+        const renders pics = render(r.out);
+        for (const auto& pic : {pics.poppler, pics.mupdf}) {
+            ASSERT_TRUE(pic.has_value());
+            const auto inside = pic->at_point(page_w / 2, page_h / 2);
+            EXPECT_GT(inside.r, 230);
+            EXPECT_GT(inside.g, 230);
+            EXPECT_GT(inside.b, 100);
+            EXPECT_LT(inside.b, 160);
+            const auto outside = pic->at_point(page_w / 2, 100);
+            EXPECT_GT(outside.b, 240);
+            // The source page is drawn under the shape.
+            EXPECT_LT(pic->at_point(10, 10).r, 160);
+        }
+    }
+}
+
+TEST(shapes_engine, background_and_clip_mask_in_both_renderers) {
+    shapes_settings s = middle_box();
+    s.back_ground = true;
+    {
+        drawn r;
+        draw(r, pages_of(1, grey_page), s);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const renders pics = render(r.out);
+        for (const auto& pic : {pics.poppler, pics.mupdf}) {
+            ASSERT_TRUE(pic.has_value());
+            const auto middle = pic->at_point(page_w / 2, page_h / 2);
+            EXPECT_NEAR(middle.r, 128, 10);
+            EXPECT_NEAR(middle.b, 128, 10);
+            EXPECT_NEAR(pic->at_point(100, 100).r, 128, 10);
+        }
+    }
+    for (int kind : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(kind);
+        shapes_settings c = middle_box();
+        c.line_box = kind;
+        c.clip = true;
+        c.p_r = kind == 1 ? "5.00" : "";
+        c.path_box = "0,0,0,0\n247.638 370.945 100 100 re";
+        drawn r;
+        draw(r, pages_of(1, grey_page), c);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const renders pics = render(r.out);
+        for (const auto& pic : {pics.poppler, pics.mupdf}) {
+            ASSERT_TRUE(pic.has_value());
+            EXPECT_NEAR(pic->at_point(page_w / 2, page_h / 2 + 5).r, 128, 10);
+            EXPECT_GT(pic->at_point(page_w / 2, 100).r, 240);
+            EXPECT_GT(pic->at_point(40, page_h / 2).r, 240);
+        }
+    }
+}
+
+TEST(shapes_engine, every_shape_paint_and_repeat_renders) {
+    for (int kind = 0; kind < shapes_kind_count; ++kind) {
+        for (int mode = 0; mode < 5; ++mode) {
+            SCOPED_TRACE(std::to_string(kind) + " mode " + std::to_string(mode));
+            shapes_settings s = middle_box();
+            s.line_box = kind;
+            s.stroke_color_picker = 2;
+            s.stroke_col = "0 1 1 0";
+            s.p_y1 = "40.00";
+            s.p_r = "3.00";
+            s.circle_menu = mode;
+            s.dash = mode == 1;
+            s.path_box = "100,200,80,40\nmm(20) mm(60) m 140 180 l 100 220 l h";
+            if (mode == 0) s.path_box = "CX,CY,W,H\npath";
+            if (mode >= 2) s.gradient = {{"0 0 0 1", ""}, {"0 1 1 0", "0.5"}, {"1 0 0 0", ""}};
+            s.linear = mode == 2 || mode == 4;
+            s.ang_rad = mode == 4 ? "270" : "30";
+            s.r_n = mode == 3 ? "2" : "0";
+            s.r_x = "60";
+            s.clip = mode == 4;
+            s.sindex = 3;
+            s.pg_no = "1,3";
+            drawn r;
+            draw(r, pages_of(3, "0.5 g 0 0 20 20 re f"), s);
+            ASSERT_TRUE(r.outcome.written);
+            EXPECT_QPDF_CHECK_OK(r.out);
+            const auto m = test::mutool_draw(r.out);
+            EXPECT_EQ(m.exit_code, 0) << m.output;
+            EXPECT_EQ(m.output.find("error"), std::string::npos) << m.output;
+            const auto pic = test::render_page(r.out, 1);
+            ASSERT_TRUE(pic.has_value());
+            EXPECT_EQ(pic->message, "");
+        }
+    }
+}
+
+TEST(shapes_engine, numbering_and_table_size) {
+    shapes_settings s = middle_box();
+    s.gradient = {{"0 0 0 1", ""}, {"0 1 1 0", ""}};
+    drawn r;
+    draw(r, pages_of(3, "0 0 m 10 10 l S"), s);
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const std::string bytes = test::read_bytes(r.out);
+    // The page tree, pages, contents, then the shading, its stitching
+    // function and one blend.
+    const auto size_at = bytes.find("/Size ");
+    ASSERT_NE(size_at, std::string::npos);
+    const long size = std::stol(bytes.substr(size_at + 6));
+    const auto tree_at = bytes.find("<</Type /Pages /Count 3 /Kids [");
+    ASSERT_NE(tree_at, std::string::npos);
+    const auto tree_start = bytes.rfind('\r', bytes.rfind(" 0 obj", tree_at));
+    const long tree = std::stol(bytes.substr(tree_start + 1));
+    shapes_numbering n{tree - 1, 3};
+    EXPECT_EQ(size, n.shading() + 3);
+    EXPECT_NE(bytes.find("/Shading<</Shorvane " + std::to_string(n.shading()) + " 0 R>>"), std::string::npos);
+}
+
+TEST(shapes_engine, repeat_bound_stops_the_file) {
+    shapes_settings s = middle_box();
+    s.r_n = "100001";
+    drawn r;
+    draw(r, pages_of(1, grey_page), s);
+    EXPECT_FALSE(r.outcome.written);
+    ASSERT_FALSE(r.user.messages.empty());
+    EXPECT_EQ(r.user.messages.back(), "Repeat count must not be more than 100000.");
+    EXPECT_FALSE(std::filesystem::exists(r.out));
+}
+
+}  // namespace
+}  // namespace orvane
