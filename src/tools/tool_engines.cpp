@@ -5,6 +5,7 @@
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
+#include "tools/imposition/tile/tile_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
@@ -46,6 +47,7 @@ scripts::tool_registry builtin_tools() {
     add<make_rotate_engine>(tools, "rotate");
     add<make_single_copy_engine>(tools, "single_copy");
     add<make_ss_perfect_engine>(tools, "ss_perfect");
+    add<make_tile_engine>(tools, "tile");
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
     tools.add_whole_run_tool("combine", run_combine_step);
     return tools;

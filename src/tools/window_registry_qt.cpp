@@ -8,6 +8,7 @@
 #include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
+#include "tools/imposition/tile/tile_window.h"
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/pages/blank_pages/blank_pages_window.h"
 #include "tools/pages/blank_pdf/blank_pdf_window.h"
@@ -41,6 +42,7 @@ void register_windows() {
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
+    ui::register_tool_window("tile", ui::make_tile_window);
 }
 
 }  // namespace orvane::tools
