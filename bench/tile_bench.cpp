@@ -40,18 +40,8 @@ int main(int argc, char** argv) {
     const auto folder = std::filesystem::temp_directory_path() / ("orvane_tile_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
-    std::string file = bench::generate_pdf(pages);
-    const std::string a4 = "/MediaBox [0 0 595 842]";
-    const std::string a2 = "/MediaBox [0 0 1190.55 1683.78]";
-    const auto at = file.find(a4);
-    if (at == std::string::npos) return 1;
-    file.replace(at, a4.size(), a2);
-    const auto raw = folder / "raw.pdf";
-    if (!orvane::base::write_file_atomic(raw, file).ok) return 1;
-    // qpdf mends the offsets that the longer box moved (exit 3: it warned).
-    const int mended = bench::run({"qpdf", raw.string(), in.string()}).status;
-    if (mended != 0 && mended != 3) {
-        std::printf("could not prepare %s\n", in.string().c_str());
+    if (!orvane::base::write_file_atomic(in, bench::generate_pdf(pages, "[0 0 1190.55 1683.78]")).ok) {
+        std::printf("could not write %s\n", in.string().c_str());
         return 1;
     }
     std::printf("%d A2 pages, %.1f MB\n", pages, bench::megabytes(in));
