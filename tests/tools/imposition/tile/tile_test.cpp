@@ -158,6 +158,10 @@ TEST(TileContent, TheWorkedTilesByteForByte) {
                                     "0.000 170.000 m 220.00 170.000 l s\r"
                                     "0 0 300.000 200.000 re s\r";
     EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 2, 2), upper_right);
+    const std::string label = "1 0 0 1 294.330 5.67 cm\r0 1 -1 0 0 0 cm\r";
+    EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 0, 0, 0),
+              tile_content(g, worked_sheet(false), "12", 0, 0, 0) + label +
+                  "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 1   Tile 1x1)Tj ET\r");
     EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 1, 2, 2),
               upper_right +
                   "1 0 0 1 294.330 5.67 cm\r"
@@ -425,12 +429,37 @@ TEST_F(TileRun, ARotatedFirstPageIsPlannedAsShownAndBadGridsWriteNothing) {
     EXPECT_EQ(e.grid().tile_count, 4);
     EXPECT_QPDF_CHECK_OK(dir / "turned_tiled.pdf");
 
-    std::filesystem::remove(dir / "turned_tiled.pdf");
+    // A grid that cannot be made stops the file before anything is
+    // written: the earlier output stays as it was.
+    test::write_bytes(dir / "turned_tiled.pdf", "earlier output");
     apply_tile_line(e.settings(), "overlap~300", {}, unit::mm);
     EXPECT_FALSE(run(e, in).written);
     ASSERT_FALSE(user.messages.empty());
     EXPECT_NE(user.messages.back().find("overlap"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir / "turned_tiled.pdf"));
+    EXPECT_EQ(test::read_bytes(dir / "turned_tiled.pdf"), "earlier output");
+}
+
+TEST_F(TileRun, DuplexWithAnOddPageCountListsEveryTile) {
+    test::pdf_builder b;
+    for (int k = 0; k < 3; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 700, 500};
+        p.content = "0 0 1 rg 0 0 700 500 re f";
+        b.add_page(p);
+    }
+    const auto in = dir / "three.pdf";
+    test::write_bytes(in, test::to_form(b.build(), test::pdf_form::xref_stream));
+    tile_engine e(state);
+    // About 300 by 100 points: three columns, three rows.
+    apply_tile_line(e.settings(), "sh_wd~110|sh_ht~40|prt_wd~105.83|prt_ht~35.28|overlap~7.06|duplex~1", {}, unit::mm);
+    const auto out = run(e, in);
+    ASSERT_TRUE(out.written);
+    ASSERT_EQ(e.grid().cols, 3);
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto tiles = static_cast<std::size_t>(e.grid().tile_count);
+    EXPECT_EQ(test::pdfinfo_page_sizes(out.output).size(), 3 * tiles);
+    const std::string bytes = test::read_bytes(out.output);
+    EXPECT_NE(bytes.find("/Count " + std::to_string(3 * tiles) + " /Kids"), std::string::npos);
 }
 
 TEST_F(TileRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {
