@@ -24,20 +24,22 @@ namespace {
 
 int run_step(const std::string& line, const std::filesystem::path& in) {
     bench::bench_user_port user;
-    const auto run = orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), "tile", line, {in}, user);
+    const auto run =
+        orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), "tile", line, {in}, user);
     return run.error.empty() && !run.reports.empty() && run.reports[0].ok ? 0 : 1;
 }
 
 void report(const std::string& what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-44s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what.c_str(), r.ms, r.peak_kb / 1024,
-                r.status, bench::megabytes(out));
+    std::printf("%-44s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what.c_str(), r.ms,
+                r.peak_kb / 1024, r.status, bench::megabytes(out));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(2, std::atoi(argv[1])) : 500;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_tile_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_tile_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
     if (!orvane::base::write_file_atomic(in, bench::generate_pdf(pages, "[0 0 1190.55 1683.78]")).ok) {

@@ -51,7 +51,8 @@ tile_presets tile_presets_of(const app_state& state) {
 }
 
 tile_engine::tile_engine(app_state& state)
-    : state_(state), settings_(tile_open_settings(tile_presets_of(state), geometry::unit_from_text(state.pref_unit))) {
+    : state_(state),
+      settings_(tile_open_settings(tile_presets_of(state), geometry::unit_from_text(state.pref_unit))) {
     reader_.options = tile_reader_options();
 }
 
@@ -97,8 +98,9 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     }
     // Two objects per tile of every page: a file that would run past the
     // table's limit stops here rather than after writing most of it.
-    const double objects = static_cast<double>(reader_.last_obj) + 4 +
-                           2.0 * static_cast<double>(reader_.pages.size()) * static_cast<double>(plan.grid->tile_count);
+    const double objects =
+        static_cast<double>(reader_.last_obj) + 4 +
+        2.0 * static_cast<double>(reader_.pages.size()) * static_cast<double>(plan.grid->tile_count);
     if (objects > static_cast<double>(base::limits::max_output_object_number)) {
         user.message("The tiled file would need more than " +
                      std::to_string(base::limits::max_output_object_number) +
@@ -125,10 +127,11 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         const std::int64_t tree = c.state.last_obj;
         const auto pages = static_cast<std::int64_t>(c.state.pages.size());
-        c.out.write_object(tree, pdf::page_tree_text(tree, tile_kids(tree, pages, grid_.cols, grid_.rows,
-                                                                     settings_.duplex)));
+        c.out.write_object(tree, pdf::page_tree_text(
+                                     tree, tile_kids(tree, pages, grid_.cols, grid_.rows, settings_.duplex)));
         c.user.set_progress_value(0);
-        c.user.set_progress_maximum(c.state.entries.empty() ? 0 : static_cast<int>(c.state.entries.size() - 1));
+        c.user.set_progress_maximum(c.state.entries.empty() ? 0
+                                                            : static_cast<int>(c.state.entries.size() - 1));
         std::int64_t next = tree + 1;
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::string& ref = c.state.pages[static_cast<std::size_t>(p)];
@@ -136,8 +139,8 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             for (std::int64_t r = 0; r < grid_.rows; ++r) {
                 for (std::int64_t col = 0; col < grid_.cols; ++col) {
                     c.out.write_object(next, tile_page_object(next, tree, font, sheet, form));
-                    c.out.write_object(next + 1,
-                                       pdf::stream_object_text(next + 1, tile_content(grid_, sheet, form, p, r, col)));
+                    c.out.write_object(next + 1, pdf::stream_object_text(
+                                                     next + 1, tile_content(grid_, sheet, form, p, r, col)));
                     next += 2;
                 }
             }

@@ -29,8 +29,8 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     return t;
 }
 
-std::vector<std::int64_t> tile_kids(std::int64_t tree, std::int64_t pages, std::int64_t cols, std::int64_t rows,
-                                    bool duplex) {
+std::vector<std::int64_t> tile_kids(std::int64_t tree, std::int64_t pages, std::int64_t cols,
+                                    std::int64_t rows, bool duplex) {
     const std::int64_t tiles = cols * rows;
     auto number = [&](std::int64_t p, std::int64_t t) { return tree + 1 + 2 * (p * tiles + t); };
     std::vector<std::int64_t> kids;
@@ -51,8 +51,8 @@ std::vector<std::int64_t> tile_kids(std::int64_t tree, std::int64_t pages, std::
     return kids;
 }
 
-std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_t font, const tile_sheet& sheet,
-                             std::string_view form) {
+std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_t font,
+                             const tile_sheet& sheet, std::string_view form) {
     pdf::form_page_input in;
     in.number = number;
     in.parent = tree;
@@ -64,8 +64,8 @@ std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_
     return pdf::form_page_text(in);
 }
 
-std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form, std::int64_t page,
-                         std::int64_t row, std::int64_t col) {
+std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,
+                         std::int64_t page, std::int64_t row, std::int64_t col) {
     const std::int64_t C = g.cols - 1, R = g.rows - 1;
     const std::string cx = col == 0 ? f3(g.esx) : "0.000";
     const std::string cy = row == 0 ? f3(g.esy) : "0.000";

@@ -18,8 +18,8 @@ namespace orvane {
 
 // What the tile pages take of the settings, once per file, in points.
 struct tile_sheet {
-    std::string ml;  // mark length: 5 units of the preferred unit, as points() writes it
-    std::string li;  // label inset: 2 units
+    std::string ml;                 // mark length: 5 units of the preferred unit, as points() writes it
+    std::string li;                 // label inset: 2 units
     double pw = 0, ph = 0, ov = 0;  // print area and overlap
     double mx = 0, my = 0;          // where the print area sits on the sheet
     double sw = 0, sh = 0;          // the sheet
@@ -37,12 +37,12 @@ std::vector<std::int64_t> tile_kids(std::int64_t tree, std::int64_t pages, std::
 
 // The tile page object "N 0 obj" … "endobj" (no line end after it); `form`
 // is the source page's number as text.
-std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_t font, const tile_sheet& sheet,
-                             std::string_view form);
+std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_t font,
+                             const tile_sheet& sheet, std::string_view form);
 
 // The content of tile (row, col) of source page `page` (0-based), every line
 // ending in CR.
-std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form, std::int64_t page,
-                         std::int64_t row, std::int64_t col);
+std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,
+                         std::int64_t page, std::int64_t row, std::int64_t col);
 
 }  // namespace orvane

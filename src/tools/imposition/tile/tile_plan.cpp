@@ -20,7 +20,8 @@ double tiles_along(double extent, double print, double overlap) {
     return std::ceil((extent - print) / (print - overlap)) + 1;
 }
 
-void fill_offsets(std::vector<double>& offsets, std::int64_t count, double print, double start, double overlap) {
+void fill_offsets(std::vector<double>& offsets, std::int64_t count, double print, double start,
+                  double overlap) {
     offsets.clear();
     offsets.push_back(0);
     double x = print - start - overlap;

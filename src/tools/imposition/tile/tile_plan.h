@@ -16,7 +16,7 @@ namespace orvane {
 
 struct tile_grid {
     std::int64_t cols = 0, rows = 0;
-    double pw = 0, ph = 0, ov = 0;       // print size and overlap, points (after a turn)
+    double pw = 0, ph = 0, ov = 0;           // print size and overlap, points (after a turn)
     double page_width = 0, page_height = 0;  // W and H of the first page
     double esx = 0, esy = 0;
     std::vector<double> htile, vtile;

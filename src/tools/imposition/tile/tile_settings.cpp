@@ -13,7 +13,8 @@ namespace orvane {
 
 using geometry::convert_units;
 
-void load_tile_defaults(tile_settings& s, std::string_view name, const tile_presets& presets, geometry::unit u) {
+void load_tile_defaults(tile_settings& s, std::string_view name, const tile_presets& presets,
+                        geometry::unit u) {
     if (name.empty() || base::same_text(name, "Custom")) {
         s.sh_wd = convert_units("320.00mm", u);
         s.sh_ht = convert_units("475.00mm", u);
@@ -31,11 +32,16 @@ void load_tile_defaults(tile_settings& s, std::string_view name, const tile_pres
         const std::string value(f.size() > 2 ? f[2] : std::string_view());
         const std::string_view key = f[1];
         auto length = [&] { return convert_units(value + unit_text, u); };
-        if (base::same_text(key, "pref_unit")) unit_text = value;
-        else if (base::same_text(key, "sh_wd")) s.sh_wd = length();
-        else if (base::same_text(key, "sh_ht")) s.sh_ht = length();
-        else if (base::same_text(key, "prt_wd")) s.prt_wd = length();
-        else if (base::same_text(key, "prt_ht")) s.prt_ht = length();
+        if (base::same_text(key, "pref_unit"))
+            unit_text = value;
+        else if (base::same_text(key, "sh_wd"))
+            s.sh_wd = length();
+        else if (base::same_text(key, "sh_ht"))
+            s.sh_ht = length();
+        else if (base::same_text(key, "prt_wd"))
+            s.prt_wd = length();
+        else if (base::same_text(key, "prt_ht"))
+            s.prt_ht = length();
     }
 }
 
@@ -50,8 +56,10 @@ void select_tile_preset(tile_settings& s, int row, const tile_presets& presets, 
 
 tile_settings tile_open_settings(const tile_presets& presets, geometry::unit u) {
     tile_settings s;
-    if (presets.count() > 0) select_tile_preset(s, 0, presets, u);
-    else load_tile_defaults(s, {}, presets, u);
+    if (presets.count() > 0)
+        select_tile_preset(s, 0, presets, u);
+    else
+        load_tile_defaults(s, {}, presets, u);
     s.duplex = false;
     s.auto_rotate = true;
     s.tile_no = true;
@@ -95,14 +103,22 @@ void apply_tile_line(tile_settings& s, std::string_view line, const tile_presets
         if (is("set_names")) {
             const double row = std::trunc(geometry::read_number(v));
             select_tile_preset(s, row >= -1.0 && row < 2147483647.0 ? static_cast<int>(row) : -1, presets, u);
-        } else if (is("sh_wd")) s.sh_wd = length(v);
-        else if (is("sh_ht")) s.sh_ht = length(v);
-        else if (is("prt_wd")) s.prt_wd = length(v);
-        else if (is("prt_ht")) s.prt_ht = length(v);
-        else if (is("overlap")) s.overlap = length(v);
-        else if (is("duplex")) s.duplex = base::true_false(v);
-        else if (is("auto_rotate")) s.auto_rotate = base::true_false(v);
-        else if (is("tile_no")) s.tile_no = base::true_false(v);
+        } else if (is("sh_wd"))
+            s.sh_wd = length(v);
+        else if (is("sh_ht"))
+            s.sh_ht = length(v);
+        else if (is("prt_wd"))
+            s.prt_wd = length(v);
+        else if (is("prt_ht"))
+            s.prt_ht = length(v);
+        else if (is("overlap"))
+            s.overlap = length(v);
+        else if (is("duplex"))
+            s.duplex = base::true_false(v);
+        else if (is("auto_rotate"))
+            s.auto_rotate = base::true_false(v);
+        else if (is("tile_no"))
+            s.tile_no = base::true_false(v);
     }
 }
 

@@ -36,7 +36,8 @@ struct tile_presets {
 // Loads the built-in sizes (for "Custom" or an empty name, letter case
 // ignored) or the sizes of the first preset of that name, converted from the
 // preset's unit into `u`. Keys a preset lacks leave their field alone.
-void load_tile_defaults(tile_settings& s, std::string_view name, const tile_presets& presets, geometry::unit u);
+void load_tile_defaults(tile_settings& s, std::string_view name, const tile_presets& presets,
+                        geometry::unit u);
 
 // Selecting a preset row, as the popup does: a row of the list loads that
 // preset; a row outside the list selects nothing and loads nothing.

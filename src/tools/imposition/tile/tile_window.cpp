@@ -20,9 +20,8 @@ constexpr int label_height = 20;
 }  // namespace
 
 tile_window::tile_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, tile_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_tile_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, tile_tool_description(),
+                  [&state]() -> std::unique_ptr<tool_engine> { return make_tile_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("TILE PAGES"));
     build_controls();
     action_button()->setText(QStringLiteral("Tile Pages"));
@@ -40,7 +39,8 @@ void tile_window::build_controls() {
         place_on_tab(0, w, QRect(x, y, wd, ht));
         return w;
     };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
+    auto label = [&](const char* name, const char* text, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignRight) {
         auto* l = new QLabel(QString::fromUtf8(text));
         l->setAlignment(align | Qt::AlignVCenter);
         place(l, name, x, y, wd, label_height);
@@ -56,7 +56,8 @@ void tile_window::build_controls() {
         });
         return f;
     };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd, bool tile_settings::*field) {
+    auto check = [&](const char* name, const char* caption, int x, int y, int wd,
+                     bool tile_settings::*field) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
         place(b, name, x, y, wd, label_height);
         connect(b, &QCheckBox::toggled, this, [this, field](bool on) {
@@ -104,8 +105,9 @@ void tile_window::build_controls() {
     tile_no_ = check("tile_no", "Tile Number", 450, 324, 104, &tile_settings::tile_no);
 
     label("Label1", "PDF Filename", 234, 358, 100);
-    auto* hint = label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
-                       471, 396, Qt::AlignHCenter);
+    auto* hint =
+        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
+              471, 396, Qt::AlignHCenter);
     QFont small = hint->font();
     small.setPointSize(11);
     while (small.pointSize() > 6 && QFontMetrics(small).horizontalAdvance(hint->text()) > 396)

@@ -60,8 +60,8 @@ TEST(TilePlan, EdgeGridsAndRefusals) {
         {300, 200, 300, 200, 20, false, 1, 1, 0},   // exactly the print size
         {250, 150, 300, 200, 20, false, 1, 1, 25},  // smaller than the print area
         {301, 200, 300, 200, 20, false, 2, 1, 139.5},
-        {600, 200, 300, 200, 0, false, 2, 1, 0},    // no overlap: the tiles abut
-        {400, 400, 300, 300, 20, true, 2, 2, 90},   // square: turning gains nothing
+        {600, 200, 300, 200, 0, false, 2, 1, 0},   // no overlap: the tiles abut
+        {400, 400, 300, 300, 20, true, 2, 2, 90},  // square: turning gains nothing
     };
     for (const auto& r : rows) {
         const auto p = plan_tile_grid(r.w, r.h, r.pw, r.ph, r.ov, r.turn);
@@ -74,14 +74,12 @@ TEST(TilePlan, EdgeGridsAndRefusals) {
     }
     // What would divide by zero or give no tile stops with a message.
     const double refused[][5] = {
-        {700, 500, 300, 200, 300},  // overlap as wide as the print area
-        {700, 500, 300, 200, 200},  // as high
-        {700, 500, 300, 200, 400},
-        {10, 500, 300, 200, 20},    // a page no wider than the overlap
-        {700, 20, 300, 200, 20},
-        {0, 0, 300, 200, 20},       // no page box
-        {700, 500, 0, 0, 0},        // no print size
-        {1e9, 1e9, 1, 1, 0},        // more tiles than anyone may ask for
+        {700, 500, 300, 200, 300},                           // overlap as wide as the print area
+        {700, 500, 300, 200, 200},                           // as high
+        {700, 500, 300, 200, 400}, {10, 500, 300, 200, 20},  // a page no wider than the overlap
+        {700, 20, 300, 200, 20},   {0, 0, 300, 200, 20},     // no page box
+        {700, 500, 0, 0, 0},                                 // no print size
+        {1e9, 1e9, 1, 1, 0},                                 // more tiles than anyone may ask for
     };
     for (const auto& r : refused) {
         const auto p = plan_tile_grid(r[0], r[1], r[2], r[3], r[4], true);
@@ -173,10 +171,10 @@ TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
     const auto g = *plan_tile_grid(250, 150, 300, 200, 20, false).grid;
     const std::string c = tile_content(g, worked_sheet(false), "4", 0, 0, 0);
     EXPECT_EQ(c.find(" 14.17 l s"), std::string::npos);
-    EXPECT_NE(c.find("25.000 25.000 m 25.000 175.000 l s\r"), std::string::npos);   // left
-    EXPECT_NE(c.find("275.000 25.000 m 275.000 175.000 l s\r"), std::string::npos); // right
-    EXPECT_NE(c.find("25.000 25.000 m 275.00 25.000 l s\r"), std::string::npos);    // bottom
-    EXPECT_NE(c.find("25.000 175.000 m 275.00 175.000 l s\r"), std::string::npos);  // top
+    EXPECT_NE(c.find("25.000 25.000 m 25.000 175.000 l s\r"), std::string::npos);    // left
+    EXPECT_NE(c.find("275.000 25.000 m 275.000 175.000 l s\r"), std::string::npos);  // right
+    EXPECT_NE(c.find("25.000 25.000 m 275.00 25.000 l s\r"), std::string::npos);     // bottom
+    EXPECT_NE(c.find("25.000 175.000 m 275.00 175.000 l s\r"), std::string::npos);   // top
 }
 
 TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
@@ -386,8 +384,8 @@ TEST_F(TileRun, AnA2FileOnA3PlusSheets) {
     // The tree follows the three font objects; tiles from four above.
     const std::string bytes = test::read_bytes(out.output);
     const std::int64_t f = e.reader().last_obj - 3;
-    EXPECT_NE(bytes.find(std::to_string(f + 3) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" + std::to_string(f + 4) +
-                         " 0 R " + std::to_string(f + 6) + " 0 R"),
+    EXPECT_NE(bytes.find(std::to_string(f + 3) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" +
+                         std::to_string(f + 4) + " 0 R " + std::to_string(f + 6) + " 0 R"),
               std::string::npos);
     EXPECT_NE(bytes.find("/Font <</Tpage " + std::to_string(f) + " 0 R>>"), std::string::npos);
 }
@@ -397,7 +395,8 @@ TEST_F(TileRun, AutoRotateTurnsTheSheetAndKeepsTheTurn) {
     const auto in = dir / "a.pdf.pdf";
     test::write_bytes(in, test::to_form(a2_file(), test::pdf_form::object_streams));
     tile_engine e(state);
-    apply_tile_line(e.settings(), "sh_wd~320|sh_ht~475|prt_wd~300|prt_ht~450|overlap~10|duplex~1", {}, unit::mm);
+    apply_tile_line(e.settings(), "sh_wd~320|sh_ht~475|prt_wd~300|prt_ht~450|overlap~10|duplex~1", {},
+                    unit::mm);
     const auto out = run(e, in);
     ASSERT_TRUE(out.written);
     EXPECT_EQ(out.output, dir / "a_tiled.pdf");
@@ -451,7 +450,8 @@ TEST_F(TileRun, DuplexWithAnOddPageCountListsEveryTile) {
     test::write_bytes(in, test::to_form(b.build(), test::pdf_form::xref_stream));
     tile_engine e(state);
     // About 300 by 100 points: three columns, three rows.
-    apply_tile_line(e.settings(), "sh_wd~110|sh_ht~40|prt_wd~105.83|prt_ht~35.28|overlap~7.06|duplex~1", {}, unit::mm);
+    apply_tile_line(e.settings(), "sh_wd~110|sh_ht~40|prt_wd~105.83|prt_ht~35.28|overlap~7.06|duplex~1", {},
+                    unit::mm);
     const auto out = run(e, in);
     ASSERT_TRUE(out.written);
     ASSERT_EQ(e.grid().cols, 3);

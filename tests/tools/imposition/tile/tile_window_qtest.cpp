@@ -125,10 +125,11 @@ void tile_window_test::a_preset_load_converts_and_leaves_the_focus_in_the_overla
     app_state state;
     state.pref_unit = "mm";
     state.default_group_name = {"Big", "Inch"};
-    state.default_group_val = {"Big:type:sheet\rBig:pref_unit:mm\rBig:sh_wd:500\rBig:sh_ht:700\rBig:prt_wd:480\r"
-                               "Big:prt_ht:680",
-                               "Inch:type:sheet\rInch:pref_unit:in\rInch:sh_wd:12\rInch:sh_ht:18\r"
-                               "Inch:prt_wd:11\rInch:prt_ht:17"};
+    state.default_group_val = {
+        "Big:type:sheet\rBig:pref_unit:mm\rBig:sh_wd:500\rBig:sh_ht:700\rBig:prt_wd:480\r"
+        "Big:prt_ht:680",
+        "Inch:type:sheet\rInch:pref_unit:in\rInch:sh_wd:12\rInch:sh_ht:18\r"
+        "Inch:prt_wd:11\rInch:prt_ht:17"};
     tile_window w(nullptr, state);
     w.show();
     QCOMPARE(popup(&w, "set_names")->currentIndex(), 0);
@@ -155,7 +156,8 @@ void tile_window_test::a_replayed_line_sets_the_nine_settings() {
     state.pref_unit = "mm";
     state.run_mode = "r";
     state.script_file.open_text(
-        "set_names~-1|sh_wd~400|sh_ht~500|prt_wd~380|prt_ht~480|overlap~5|duplex~1|auto_rotate~0|tile_no~0\r\n");
+        "set_names~-1|sh_wd~400|sh_ht~500|prt_wd~380|prt_ht~480|overlap~5|duplex~1|auto_rotate~0|tile_no~"
+        "0\r\n");
     tile_window w(nullptr, state);
     w.show();
     QCOMPARE(sizes(&w), (QStringList{"400", "500", "380", "480"}));
@@ -219,7 +221,8 @@ void tile_window_test::a_recorded_run_gives_its_line_and_replays_to_the_same_byt
     const QString shown = message_of([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("Tiled wide_tiled.pdf")), qPrintable(shown));
     QVERIFY(replay.openwindows.empty());
-    QCOMPARE(test::read_bytes(t / "replayed" / "wide_tiled.pdf"), test::read_bytes(t / "recorded" / "wide_tiled.pdf"));
+    QCOMPARE(test::read_bytes(t / "replayed" / "wide_tiled.pdf"),
+             test::read_bytes(t / "recorded" / "wide_tiled.pdf"));
 }
 
 QTEST_MAIN(tile_window_test)
