@@ -46,15 +46,16 @@ private:
 };
 
 // A classic file of `pages` pages, each with its own small content stream,
-// under one /Pages node that gives them an inherited A4 MediaBox.
-inline std::string generate_pdf(int pages) {
+// under one /Pages node that gives them an inherited A4 MediaBox (or the
+// box given).
+inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 595 842]") {
     classic_pdf pdf(2 * pages + 2);
     auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     kids.reserve(static_cast<std::size_t>(pages) * 10);
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
-    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595 842] /Kids [" + kids + "] >>");
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) +  " /MediaBox " + media_box + " /Kids [" + kids + "] >>");
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + 2 * i;
         object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");

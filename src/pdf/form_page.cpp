@@ -12,7 +12,9 @@ std::string form_page_text(const form_page_input& in) {
     if (!in.annots.empty()) text += "/Annots " + std::string(in.annots) + " ";
     text += "/Parent " + std::to_string(in.parent) + " 0 R /MediaBox [0 0 " +
             geometry::fixed_number(in.width, 3) + " " + geometry::fixed_number(in.height, 3) +
-            "] /Resources <</XObject <<";
+            "] /Resources <<";
+    if (in.tpage_font > 0) text += "/Font <</Tpage " + std::to_string(in.tpage_font) + " 0 R>> ";
+    text += "/XObject <<";
     if (!in.form.empty() && reference_number(std::string(in.form) + " 0 R") != 0) {
         text += "/P" + std::string(in.form) + " " + std::string(in.form) + " 0 R ";
     }
@@ -20,6 +22,17 @@ std::string form_page_text(const form_page_input& in) {
     text += in.extra;
     text += ">>\rendobj";
     return text;
+}
+
+std::string page_tree_text(std::int64_t number, const std::vector<std::int64_t>& kids) {
+    std::string list;
+    list.reserve(kids.size() * 10);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        if (i) list += ' ';
+        list += std::to_string(kids[i]) + " 0 R";
+    }
+    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(kids.size()) + " /Kids [\r" +
+           list + "]>>\rendobj";
 }
 
 std::string flat_page_tree_text(std::int64_t number, std::int64_t first_page, std::int64_t count) {

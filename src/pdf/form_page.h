@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::pdf {
 
@@ -19,11 +20,18 @@ struct form_page_input {
     std::string_view form;
     std::int64_t contents = 0;  // the content stream
     std::string_view extra;     // entries after /Contents, " /Rotate 180"
+    // The mark font's dictionary, named /Tpage in the page's resources
+    // ("/Font <</Tpage F 0 R>> " before the XObjects); 0 for none.
+    std::int64_t tpage_font = 0;
 };
 
 // "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [0 0 W H] /Resources
 // <</XObject <</Pn n 0 R >>>> /Contents [C 0 R ]" extra ">>" CR "endobj".
 std::string form_page_text(const form_page_input& in);
+
+// A flat page tree listing `kids` in order:
+// "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR "K1 0 R K2 0 R ..." "]>>" CR "endobj".
+std::string page_tree_text(std::int64_t number, const std::vector<std::int64_t>& kids);
 
 // A flat page tree whose kids are every second number from `first_page`:
 // "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR "F 0 R F+2 0 R ..." "]>>"

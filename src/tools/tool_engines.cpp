@@ -5,6 +5,7 @@
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
+#include "tools/imposition/tile/tile_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/marks/color_strip/color_strip_engine.h"
 #include "tools/marks/opa_marks/opa_marks_engine.h"
@@ -61,6 +62,7 @@ scripts::tool_registry builtin_tools() {
     add<make_single_copy_engine>(tools, "single_copy");
     add<make_split_engine>(tools, "split");
     add<make_ss_perfect_engine>(tools, "ss_perfect");
+    add<make_tile_engine>(tools, "tile");
     add<make_ups_engine>(tools, "ups");
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
     tools.add_whole_run_tool("combine", run_combine_step);

@@ -8,6 +8,7 @@
 #include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
+#include "tools/imposition/tile/tile_window.h"
 #include "tools/imposition/ups/ups_window.h"
 #include "tools/marks/color_strip/color_strip_window.h"
 #include "tools/marks/opa_marks/opa_marks_window.h"
@@ -56,6 +57,7 @@ void register_windows() {
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
     ui::register_tool_window("split", ui::make_split_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
+    ui::register_tool_window("tile", ui::make_tile_window);
     ui::register_tool_window("ups", ui::make_ups_window);
 }
 

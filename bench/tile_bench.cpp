@@ -1,0 +1,62 @@
+// Times the tile step on a large generated A2 file, run as a replayed script
+// would run it, in a child process so that its peak memory is its own; beside
+// it, qpdf copying the same pages into a new file.
+//
+//   tile_bench [pages]
+//
+// The file has `pages` A2 pages (500 by default), each with its own content
+// stream under an inherited box; the step tiles them onto 320 × 475 mm
+// sheets with a 300 × 450 mm print area and a 10 mm overlap (four tiles a
+// page, Auto Rotate off; with it on, three).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/file_io.h"
+#include "bench_user_port.h"
+#include "generated_pdf.h"
+#include "scripts/headless_host.h"
+#include "tools/tool_engines.h"
+
+namespace {
+
+int run_step(const std::string& line, const std::filesystem::path& in) {
+    bench::bench_user_port user;
+    const auto run =
+        orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), "tile", line, {in}, user);
+    return run.error.empty() && !run.reports.empty() && run.reports[0].ok ? 0 : 1;
+}
+
+void report(const std::string& what, const bench::child_run& r, const std::filesystem::path& out) {
+    std::printf("%-44s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what.c_str(), r.ms,
+                r.peak_kb / 1024, r.status, bench::megabytes(out));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int pages = argc > 1 ? std::max(2, std::atoi(argv[1])) : 500;
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_tile_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto in = folder / "in.pdf";
+    if (!orvane::base::write_file_atomic(in, bench::generate_pdf(pages, "[0 0 1190.55 1683.78]")).ok) {
+        std::printf("could not write %s\n", in.string().c_str());
+        return 1;
+    }
+    std::printf("%d A2 pages, %.1f MB\n", pages, bench::megabytes(in));
+
+    const std::string line =
+        "set_names~-1|sh_wd~320|sh_ht~475|prt_wd~300|prt_ht~450|overlap~10|duplex~0|auto_rotate~0|tile_no~1";
+    const auto out = folder / "in_tiled.pdf";
+    report("read + tile (4 tiles a page)", bench::run_in_child([&] { return run_step(line, in); }), out);
+    const auto qout = folder / "qpdf_pages.pdf";
+    report("qpdf --empty --pages in.pdf 1-z -- out.pdf",
+           bench::run({"qpdf", "--empty", "--pages", in.string(), "1-z", "--", qout.string()}), qout);
+    const auto check = bench::run({"qpdf", "--check", out.string()});
+    std::printf("qpdf --check of the tile output: exit %d\n", check.status);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

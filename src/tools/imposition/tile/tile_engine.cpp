@@ -1,0 +1,164 @@
+#include "tools/imposition/tile/tile_engine.h"
+
+#include <vector>
+
+#include "base/limits.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/form_page.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+#include "tools/imposition/tile/tile_pages.h"
+
+namespace orvane {
+
+pdf::reader_options tile_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.rotation_swap = true;
+    o.filter_missing_by_catalog = false;
+    o.size_walk_caption = false;
+    return o;
+}
+
+tool_description tile_tool_description() {
+    tool_description t;
+    t.key = "tile";
+    t.title = "Tile Pages";
+    // The window opens with "Tile Pages"; after each file it reads "Tiled Pages".
+    t.caption = "Tiled Pages";
+    t.prompt = "Select PDF files to insert blank pages";
+    t.plural_text = " files tiled.";
+    t.help_key = "help_tile";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+std::filesystem::path tile_output_name(const std::filesystem::path& pdf_in) {
+    return output_name(pdf_in, "_tiled.pdf");
+}
+
+std::string tile_created_text(std::string_view output_name) {
+    return "Tiled " + std::string(output_name) + " file created.";
+}
+
+tile_presets tile_presets_of(const app_state& state) {
+    return {&state.default_group_name, &state.default_group_val};
+}
+
+tile_engine::tile_engine(app_state& state)
+    : state_(state),
+      settings_(tile_open_settings(tile_presets_of(state), geometry::unit_from_text(state.pref_unit))) {
+    reader_.options = tile_reader_options();
+}
+
+geometry::unit tile_engine::unit() const { return geometry::unit_from_text(state_.pref_unit); }
+
+bool tile_engine::analyze(std::string mb, base::user_port& user) {
+    return analyze_file(base::file_bytes(std::move(mb)), user);
+}
+
+bool tile_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void tile_engine::blank() { pdf::blank(reader_); }
+
+void tile_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_tile_line(settings_, *line, tile_presets_of(state_), unit(), [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void tile_engine::write_script(base::line_writer& script) { write_tile_step(script, settings_); }
+
+write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
+                                     base::user_port& user) {
+    write_outcome outcome;
+    const auto box = reader_.page_dim.empty() ? std::nullopt : pdf::read_box(reader_.page_dim.front());
+    if (reader_.pages.empty()) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    const geometry::unit u = unit();
+    // The plan comes before anything is written, so a grid that cannot be
+    // made leaves an earlier output as it was.
+    auto plan = plan_tile_grid(box ? box->width : 0, box ? box->height : 0, settings_, u);
+    if (!plan.grid) {
+        user.message(plan.message);
+        return outcome;
+    }
+    // Two objects per tile of every page: a file that would run past the
+    // table's limit stops here rather than after writing most of it.
+    const double objects =
+        static_cast<double>(reader_.last_obj) + 4 +
+        2.0 * static_cast<double>(reader_.pages.size()) * static_cast<double>(plan.grid->tile_count);
+    if (objects > static_cast<double>(base::limits::max_output_object_number)) {
+        user.message("The tiled file would need more than " +
+                     std::to_string(base::limits::max_output_object_number) +
+                     " objects. Use a larger print size or fewer pages.");
+        return outcome;
+    }
+    grid_ = std::move(*plan.grid);
+    if (grid_.switched) switched_ = true;
+
+    const std::filesystem::path pdf_out = tile_output_name(pdf_in);
+    if (!prepare_output(pdf_out, user)) return outcome;
+
+    pdf::copy_writer_options options;
+    // The mark font takes three numbers before the page tree.
+    options.catalog = pdf::imposition_catalog(3);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Writing Tile objects.";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    const tile_sheet sheet = tile_sheet_values(settings_, u);
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t font =
+            pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        const std::int64_t tree = c.state.last_obj;
+        const auto pages = static_cast<std::int64_t>(c.state.pages.size());
+        c.out.write_object(tree, pdf::page_tree_text(
+                                     tree, tile_kids(tree, pages, grid_.cols, grid_.rows, settings_.duplex)));
+        c.user.set_progress_value(0);
+        c.user.set_progress_maximum(c.state.entries.empty() ? 0
+                                                            : static_cast<int>(c.state.entries.size() - 1));
+        std::int64_t next = tree + 1;
+        for (std::int64_t p = 0; p < pages; ++p) {
+            const std::string& ref = c.state.pages[static_cast<std::size_t>(p)];
+            const std::string_view form = std::string_view(ref).substr(0, ref.find(' '));
+            for (std::int64_t r = 0; r < grid_.rows; ++r) {
+                for (std::int64_t col = 0; col < grid_.cols; ++col) {
+                    c.out.write_object(next, tile_page_object(next, tree, font, sheet, form));
+                    c.out.write_object(next + 1, pdf::stream_object_text(
+                                                     next + 1, tile_content(grid_, sheet, form, p, r, col)));
+                    next += 2;
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = tile_created_text(pdf_out.filename().string());
+    return outcome;
+}
+
+tile_tool make_tile_engine(app_state& state) {
+    return {tile_tool_description(), std::make_unique<tile_engine>(state)};
+}
+
+}  // namespace orvane

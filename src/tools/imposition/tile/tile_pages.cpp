@@ -1,0 +1,115 @@
+#include "tools/imposition/tile/tile_pages.h"
+
+#include "geometry/number_text.h"
+#include "pdf/form_page.h"
+
+namespace orvane {
+
+namespace {
+
+std::string f3(double v) { return geometry::fixed_number(v, 3); }
+double number_of(std::string_view text) { return geometry::read_number(text); }
+
+}  // namespace
+
+tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
+    tile_sheet t;
+    t.ml = geometry::points(5, u);
+    t.pw = tile_points(s.prt_wd, u);
+    t.ph = tile_points(s.prt_ht, u);
+    t.ov = tile_points(s.overlap, u);
+    // The half difference is taken in the window's unit and then converted,
+    // so a sheet smaller than the print area still gives a positive offset.
+    t.mx = number_of(geometry::points((number_of(s.sh_wd) - number_of(s.prt_wd)) / 2, u));
+    t.my = number_of(geometry::points((number_of(s.sh_ht) - number_of(s.prt_ht)) / 2, u));
+    t.sw = tile_points(s.sh_wd, u);
+    t.sh = tile_points(s.sh_ht, u);
+    t.li = geometry::points(2, u);
+    t.labels = s.tile_no;
+    return t;
+}
+
+std::vector<std::int64_t> tile_kids(std::int64_t tree, std::int64_t pages, std::int64_t cols,
+                                    std::int64_t rows, bool duplex) {
+    const std::int64_t tiles = cols * rows;
+    auto number = [&](std::int64_t p, std::int64_t t) { return tree + 1 + 2 * (p * tiles + t); };
+    std::vector<std::int64_t> kids;
+    kids.reserve(static_cast<std::size_t>(pages * tiles));
+    std::int64_t p = 0;
+    if (duplex) {
+        for (; p + 1 < pages; p += 2) {
+            for (std::int64_t t = 0; t < tiles; ++t) {
+                const std::int64_t r = t / cols, c = t % cols;
+                kids.push_back(number(p, t));
+                kids.push_back(number(p + 1, r * cols + (cols - 1 - c)));
+            }
+        }
+    }
+    for (; p < pages; ++p) {
+        for (std::int64_t t = 0; t < tiles; ++t) kids.push_back(number(p, t));
+    }
+    return kids;
+}
+
+std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_t font,
+                             const tile_sheet& sheet, std::string_view form) {
+    pdf::form_page_input in;
+    in.number = number;
+    in.parent = tree;
+    in.width = sheet.sw;
+    in.height = sheet.sh;
+    in.form = form;
+    in.contents = number + 1;
+    in.tpage_font = font;
+    return pdf::form_page_text(in);
+}
+
+std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,
+                         std::int64_t page, std::int64_t row, std::int64_t col) {
+    const std::int64_t C = g.cols - 1, R = g.rows - 1;
+    const std::string cx = col == 0 ? f3(g.esx) : "0.000";
+    const std::string cy = row == 0 ? f3(g.esy) : "0.000";
+    const double h = g.htile[static_cast<std::size_t>(col)];
+    const double v = g.vtile[static_cast<std::size_t>(row)];
+    const double pw = sheet.pw, ph = sheet.ph, ov = sheet.ov;
+    const double ml = number_of(sheet.ml);
+    // The page's right and top edges in this tile.
+    const double rx = number_of(cx) + g.page_width - h;
+    const double ty = number_of(cy) + g.page_height - v;
+    std::string s;
+    s.reserve(640);
+    auto line = [&s](const std::string& text) {
+        s += text;
+        s += '\r';
+    };
+    line("1 0 0 1 " + f3(sheet.mx) + " " + f3(sheet.my) + " cm");
+    line("0 0 " + f3(pw) + " " + f3(ph) + " re W n");
+    line("q 1 0 0 1 " + cx + " " + cy + " cm ");
+    line("1 0 0 1 -" + f3(h) + " -" + f3(v) + " cm /P" + std::string(form) + " Do Q");
+    if (col < C) {
+        const std::string x = f3(pw - ov);
+        line(x + " 0 m " + x + " " + sheet.ml + " l s");
+        line(x + " " + f3(ph - ml) + " m " + x + " " + f3(ph) + " l s");
+    }
+    if (row < R) {
+        const std::string y = f3(ph - ov);
+        line("0 " + y + " m " + sheet.ml + " " + y + " l s");
+        line(f3(pw - ml) + " " + y + " m " + f3(pw) + " " + y + " l s");
+    }
+    const std::string top = row < R ? f3(ph) : f3(ty);
+    if (col == 0) line(cx + " " + cy + " m " + cx + " " + top + " l s");
+    if (col == C) line(f3(rx) + " " + cy + " m " + f3(rx) + " " + top + " l s");
+    const std::string end = col < C ? f3(pw) : geometry::fixed_number(rx, 2);
+    if (row == 0) line(cx + " " + cy + " m " + end + " " + cy + " l s");
+    if (row == R) line(cx + " " + f3(ty) + " m " + end + " " + f3(ty) + " l s");
+    line("0 0 " + f3(pw) + " " + f3(ph) + " re s");
+    if (sheet.labels) {
+        line("1 0 0 1 " + f3(pw - number_of(sheet.li)) + " " + sheet.li + " cm");
+        line("0 1 -1 0 0 0 cm");
+        line("BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page " + std::to_string(page + 1) + "   Tile " +
+             std::to_string(row + 1) + "x" + std::to_string(col + 1) + ")Tj ET");
+    }
+    return s;
+}
+
+}  // namespace orvane

@@ -1,0 +1,48 @@
+#pragma once
+// The tile pages: the order in which the page tree lists them, and for each
+// tile a page of the sheet size and its content stream, which clips to the
+// print area centred on the sheet, draws the tile's window of the source
+// page's form object, the alignment ticks where the neighbouring tiles
+// begin, the page's outline, the frame and, when asked, a label.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/units.h"
+#include "tools/imposition/tile/tile_plan.h"
+#include "tools/imposition/tile/tile_settings.h"
+
+namespace orvane {
+
+// What the tile pages take of the settings, once per file, in points.
+struct tile_sheet {
+    std::string ml;                 // mark length: 5 units of the preferred unit, as points() writes it
+    std::string li;                 // label inset: 2 units
+    double pw = 0, ph = 0, ov = 0;  // print area and overlap
+    double mx = 0, my = 0;          // where the print area sits on the sheet
+    double sw = 0, sh = 0;          // the sheet
+    bool labels = true;
+};
+tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u);
+
+// The tile pages' numbers in page-tree order. Tile t (row by row from the
+// bottom, each row from the left) of source page p is numbered
+// tree + 1 + 2 × (p × tiles + t). With Duplex the pages go in pairs, each
+// front tile followed by the back page's tile behind it (columns mirrored);
+// an odd last page follows the pairs with its tiles in their own order.
+std::vector<std::int64_t> tile_kids(std::int64_t tree, std::int64_t pages, std::int64_t cols,
+                                    std::int64_t rows, bool duplex);
+
+// The tile page object "N 0 obj" … "endobj" (no line end after it); `form`
+// is the source page's number as text.
+std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_t font,
+                             const tile_sheet& sheet, std::string_view form);
+
+// The content of tile (row, col) of source page `page` (0-based), every line
+// ending in CR.
+std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,
+                         std::int64_t page, std::int64_t row, std::int64_t col);
+
+}  // namespace orvane

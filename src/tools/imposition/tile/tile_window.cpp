@@ -1,0 +1,188 @@
+#include "tools/imposition/tile/tile_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "ui/length_field.h"
+#include "ui/qt_ports.h"
+
+namespace orvane::ui {
+
+namespace {
+constexpr int field_height = 22;
+constexpr int label_height = 20;
+}  // namespace
+
+tile_window::tile_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, tile_tool_description(),
+                  [&state]() -> std::unique_ptr<tool_engine> { return make_tile_engine(state).engine; }()) {
+    tab_panel()->setTabText(0, QStringLiteral("TILE PAGES"));
+    build_controls();
+    action_button()->setText(QStringLiteral("Tile Pages"));
+    show_settings();
+    // Loading the sheet sizes leaves the focus in the overlap.
+    overlap_->setFocus();
+}
+
+tile_engine& tile_window::tiles() { return static_cast<tile_engine&>(engine()); }
+
+void tile_window::build_controls() {
+    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+        return w;
+    };
+    auto label = [&](const char* name, const char* text, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignRight) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, x, y, wd, label_height);
+        return l;
+    };
+    auto length = [&](const char* name, int x, int y, std::string tile_settings::*field) {
+        auto* f = new measure();
+        f->set_unit_source(unit_source);
+        f->setAlignment(Qt::AlignRight);
+        place(f, name, x, y, 60, field_height);
+        connect(f, &reporting_line_edit::value_changed, this, [this, field](const QString& t) {
+            if (!showing_) tiles().settings().*field = t.toStdString();
+        });
+        return f;
+    };
+    auto check = [&](const char* name, const char* caption, int x, int y, int wd,
+                     bool tile_settings::*field) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, x, y, wd, label_height);
+        connect(b, &QCheckBox::toggled, this, [this, field](bool on) {
+            if (!showing_) tiles().settings().*field = on;
+        });
+        return b;
+    };
+    const char* unit = geometry::unit_text(geometry::unit_from_text(state().pref_unit));
+    auto unit_label = [&](int index, int x, int y) {
+        unit_label_[index] =
+            label(("unit_label_" + std::to_string(index)).c_str(), unit, x, y, 31, Qt::AlignHCenter);
+    };
+
+    label("Label30", "Sheet Size", 294, 124, 88);
+    set_names_ = new QComboBox();
+    place(set_names_, "set_names", 392, 123, 164, label_height);
+    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+
+    // Laid out hidden: nothing shows them, but the popup still converts.
+    QLabel* units_label = label("Label3", "Units", 345, 155, 45);
+    units_label->hide();
+    unit_ = new QComboBox();
+    for (const char* row : {"Change Units to", "mm", "in", "cm"}) unit_->addItem(QString::fromLatin1(row));
+    place(unit_, "unit", 395, 155, 130, label_height);
+    unit_->hide();
+    label("Label41", "Plate Size", 52, 155, 100)->hide();
+    label("plate_label", "", 335, 83, 124, Qt::AlignLeft)->hide();
+
+    label("Label29", "Sheet Size", 317, 191, 68);
+    sh_wd_ = length("sh_wd", 395, 188, &tile_settings::sh_wd);
+    unit_label(0, 459, 189);
+    sh_ht_ = length("sh_ht", 496, 188, &tile_settings::sh_ht);
+    auto* switch_button = new QPushButton(QStringLiteral("Switch"));
+    switch_button->setAutoDefault(false);
+    place(switch_button, "BevelButton1", 567, 188, 57, 22);
+    label("Label27", "Print Size", 317, 222, 68);
+    prt_wd_ = length("prt_wd", 395, 219, &tile_settings::prt_wd);
+    unit_label(1, 460, 219);
+    prt_ht_ = length("prt_ht", 496, 219, &tile_settings::prt_ht);
+    label("Label25", "Overlap", 283, 253, 100);
+    overlap_ = length("overlap", 395, 251, &tile_settings::overlap);
+    unit_label(2, 459, 252);
+    duplex_ = check("duplex", "Duplex", 395, 288, 69, &tile_settings::duplex);
+    auto_rotate_ = check("auto_rotate", "Auto Rotate", 345, 324, 100, &tile_settings::auto_rotate);
+    tile_no_ = check("tile_no", "Tile Number", 450, 324, 104, &tile_settings::tile_no);
+
+    label("Label1", "PDF Filename", 234, 358, 100);
+    auto* hint =
+        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
+              471, 396, Qt::AlignHCenter);
+    QFont small = hint->font();
+    small.setPointSize(11);
+    while (small.pointSize() > 6 && QFontMetrics(small).horizontalAdvance(hint->text()) > 396)
+        small.setPointSize(small.pointSize() - 1);
+    hint->setFont(small);
+
+    connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (!showing_) preset_chosen(row);
+    });
+    connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (!showing_) units_chosen(row);
+    });
+    connect(switch_button, &QPushButton::clicked, this, [this] { switch_sizes(); });
+}
+
+void tile_window::preset_chosen(int row) {
+    if (row < 0) return;
+    select_tile_preset(tiles().settings(), row, tile_presets_of(state()),
+                       geometry::unit_from_text(state().pref_unit));
+    show_settings();
+    overlap_->setFocus();
+    overlap_->selectAll();
+}
+
+void tile_window::units_chosen(int row) {
+    if (row <= 0) return;
+    const geometry::unit from = geometry::unit_from_text(state().pref_unit);
+    const geometry::unit to = geometry::unit_from_text(unit_->itemText(row).toStdString());
+    state().pref_unit = geometry::unit_text(to);
+    for (QLabel* l : unit_label_) l->setText(QString::fromLatin1(geometry::unit_text(to)));
+    change_tile_units(tiles().settings(), from, to);
+    show_settings();
+    const QSignalBlocker quiet(unit_);
+    unit_->setCurrentIndex(0);
+}
+
+void tile_window::switch_sizes() {
+    switch_tile_sizes(tiles().settings());
+    show_settings();
+    sh_wd_->setFocus();
+    sh_wd_->selectAll();
+}
+
+void tile_window::show_settings() {
+    showing_ = true;
+    const tile_settings& s = tiles().settings();
+    set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
+    auto show = [](measure* f, const std::string& text) {
+        if (f->text() != to_qt(text)) f->set_text(to_qt(text), change_report::silent);
+    };
+    show(sh_wd_, s.sh_wd);
+    show(sh_ht_, s.sh_ht);
+    show(prt_wd_, s.prt_wd);
+    show(prt_ht_, s.prt_ht);
+    show(overlap_, s.overlap);
+    duplex_->setChecked(s.duplex);
+    auto_rotate_->setChecked(s.auto_rotate);
+    tile_no_->setChecked(s.tile_no);
+    showing_ = false;
+}
+
+void tile_window::do_action() {
+    tiles().clear_switched();
+    tool_window::do_action();
+    // Auto Rotate may have exchanged the sizes: the fields show them, as
+    // Switch would, with the sheet width in focus.
+    show_settings();
+    if (tiles().switched()) {
+        sh_wd_->setFocus();
+        sh_wd_->selectAll();
+    }
+}
+
+std::unique_ptr<QDialog> make_tile_window(QWidget* parent, app_state& state) {
+    return std::make_unique<tile_window>(parent, state);
+}
+
+}  // namespace orvane::ui

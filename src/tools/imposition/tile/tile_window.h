@@ -1,0 +1,57 @@
+#pragma once
+// "Tile Pages": the tool's form on the shared tool window frame. The fields
+// hand every change to the engine's settings; preset loading, Switch and the
+// units popup go through the settings' operations and are then shown.
+
+#include <memory>
+
+#include <QDialog>
+
+#include "state/app_state.h"
+#include "tools/imposition/tile/tile_engine.h"
+#include "ui/tool_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace orvane::ui {
+
+class measure;
+
+class tile_window final : public tool_window {
+    Q_OBJECT
+public:
+    tile_window(QWidget* parent, app_state& state);
+
+    tile_engine& tiles();
+    // Shows the settings in the controls without reporting a change.
+    void show_settings();
+    void do_action() override;
+
+protected:
+    void engine_to_form() override { show_settings(); }
+
+private:
+    void build_controls();
+    void preset_chosen(int row);
+    void units_chosen(int row);
+    void switch_sizes();
+
+    QComboBox* set_names_ = nullptr;
+    QComboBox* unit_ = nullptr;
+    measure* sh_wd_ = nullptr;
+    measure* sh_ht_ = nullptr;
+    measure* prt_wd_ = nullptr;
+    measure* prt_ht_ = nullptr;
+    measure* overlap_ = nullptr;
+    QCheckBox* duplex_ = nullptr;
+    QCheckBox* auto_rotate_ = nullptr;
+    QCheckBox* tile_no_ = nullptr;
+    QLabel* unit_label_[3] = {nullptr, nullptr, nullptr};
+    bool showing_ = false;
+};
+
+std::unique_ptr<QDialog> make_tile_window(QWidget* parent, app_state& state);
+
+}  // namespace orvane::ui

@@ -1,0 +1,485 @@
+// The tile tool: its grid, the order of the tile pages, the content of each
+// tile, the sheet presets and settings line, and whole files tiled and
+// rendered.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/text_streams.h"
+#include "pdf/form_page.h"
+#include "scripts/headless_host.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/tile/tile_engine.h"
+#include "tools/imposition/tile/tile_pages.h"
+#include "tools/imposition/tile/tile_plan.h"
+#include "tools/imposition/tile/tile_settings.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+TEST(TilePlan, TheWorkedGridUprightAndTurned) {
+    const auto up = plan_tile_grid(700, 500, 300, 200, 20, false);
+    ASSERT_TRUE(up.grid);
+    EXPECT_EQ(up.grid->cols, 3);
+    EXPECT_EQ(up.grid->rows, 3);
+    EXPECT_DOUBLE_EQ(up.grid->esx, 80);
+    EXPECT_DOUBLE_EQ(up.grid->esy, 30);
+    EXPECT_EQ(up.grid->htile, (std::vector<double>{0, 200, 480}));
+    EXPECT_EQ(up.grid->vtile, (std::vector<double>{0, 150, 330}));
+    EXPECT_EQ(up.grid->tile_count, 9);
+    EXPECT_FALSE(up.grid->switched);
+
+    const auto turned = plan_tile_grid(700, 500, 300, 200, 20, true);
+    ASSERT_TRUE(turned.grid);
+    EXPECT_TRUE(turned.grid->switched);
+    EXPECT_EQ(turned.grid->cols, 4);
+    EXPECT_EQ(turned.grid->rows, 2);
+    EXPECT_DOUBLE_EQ(turned.grid->pw, 200);
+    EXPECT_DOUBLE_EQ(turned.grid->ph, 300);
+    EXPECT_DOUBLE_EQ(turned.grid->esx, 20);
+    EXPECT_DOUBLE_EQ(turned.grid->esy, 40);
+    EXPECT_EQ(turned.grid->htile, (std::vector<double>{0, 160, 340, 520}));
+    EXPECT_EQ(turned.grid->vtile, (std::vector<double>{0, 240}));
+    EXPECT_EQ(turned.grid->tile_count, 8);
+}
+
+TEST(TilePlan, EdgeGridsAndRefusals) {
+    struct row {
+        double w, h, pw, ph, ov;
+        bool turn;
+        std::int64_t cols, rows;
+        double esx;
+    };
+    const row rows[] = {
+        {300, 200, 300, 200, 20, false, 1, 1, 0},   // exactly the print size
+        {250, 150, 300, 200, 20, false, 1, 1, 25},  // smaller than the print area
+        {301, 200, 300, 200, 20, false, 2, 1, 139.5},
+        {600, 200, 300, 200, 0, false, 2, 1, 0},   // no overlap: the tiles abut
+        {400, 400, 300, 300, 20, true, 2, 2, 90},  // square: turning gains nothing
+    };
+    for (const auto& r : rows) {
+        const auto p = plan_tile_grid(r.w, r.h, r.pw, r.ph, r.ov, r.turn);
+        ASSERT_TRUE(p.grid) << r.w;
+        EXPECT_EQ(p.grid->cols, r.cols) << r.w;
+        EXPECT_EQ(p.grid->rows, r.rows) << r.w;
+        EXPECT_DOUBLE_EQ(p.grid->esx, r.esx) << r.w;
+        EXPECT_FALSE(p.grid->switched) << r.w;
+        EXPECT_EQ(p.grid->htile.size(), static_cast<std::size_t>(r.cols));
+    }
+    // What would divide by zero or give no tile stops with a message.
+    const double refused[][5] = {
+        {700, 500, 300, 200, 300},                           // overlap as wide as the print area
+        {700, 500, 300, 200, 200},                           // as high
+        {700, 500, 300, 200, 400}, {10, 500, 300, 200, 20},  // a page no wider than the overlap
+        {700, 20, 300, 200, 20},   {0, 0, 300, 200, 20},     // no page box
+        {700, 500, 0, 0, 0},                                 // no print size
+        {1e9, 1e9, 1, 1, 0},                                 // more tiles than anyone may ask for
+    };
+    for (const auto& r : refused) {
+        const auto p = plan_tile_grid(r[0], r[1], r[2], r[3], r[4], true);
+        EXPECT_FALSE(p.grid) << r[0] << " " << r[4];
+        EXPECT_FALSE(p.message.empty());
+    }
+}
+
+TEST(TilePlan, AFromSettingsTurnExchangesTheFields) {
+    tile_settings s;
+    s.sh_wd = "320.00";
+    s.sh_ht = "475.00";
+    s.prt_wd = "300.00";
+    s.prt_ht = "450.00";
+    s.overlap = "-10";  // a typed minus sign counts as the length
+    const auto p = plan_tile_grid(1190.55, 1683.78, s, unit::mm);
+    ASSERT_TRUE(p.grid);
+    EXPECT_TRUE(p.grid->switched);
+    EXPECT_DOUBLE_EQ(p.grid->ov, 28.35);
+    EXPECT_EQ(s.sh_wd, "475.00");
+    EXPECT_EQ(s.sh_ht, "320.00");
+    EXPECT_EQ(s.prt_wd, "450.00");
+    EXPECT_EQ(s.prt_ht, "300.00");
+    // A refusal leaves the fields alone.
+    s.overlap = "500";
+    EXPECT_FALSE(plan_tile_grid(1190.55, 1683.78, s, unit::mm).grid);
+    EXPECT_EQ(s.sh_wd, "475.00");
+}
+
+TEST(TileKids, PlainAndDuplexOrders) {
+    EXPECT_EQ(tile_kids(20, 2, 2, 2, false), (std::vector<std::int64_t>{21, 23, 25, 27, 29, 31, 33, 35}));
+    EXPECT_EQ(tile_kids(20, 2, 2, 2, true), (std::vector<std::int64_t>{21, 31, 23, 29, 25, 35, 27, 33}));
+    EXPECT_EQ(tile_kids(20, 4, 2, 1, true), (std::vector<std::int64_t>{21, 27, 23, 25, 29, 35, 31, 33}));
+    // An odd last page follows the pairs in its own order.
+    EXPECT_EQ(tile_kids(20, 3, 2, 1, true), (std::vector<std::int64_t>{21, 27, 23, 25, 29, 31}));
+    EXPECT_EQ(tile_kids(20, 1, 3, 1, true), (std::vector<std::int64_t>{21, 23, 25}));
+    EXPECT_EQ(pdf::page_tree_text(20, tile_kids(20, 1, 2, 1, false)),
+              "20 0 obj\r<</Type /Pages /Count 2 /Kids [\r21 0 R 23 0 R]>>\rendobj");
+}
+
+tile_sheet worked_sheet(bool labels) {
+    tile_sheet s;
+    s.ml = "14.17";
+    s.li = "5.67";
+    s.pw = 300;
+    s.ph = 200;
+    s.ov = 20;
+    s.mx = 10;
+    s.my = 10;
+    s.sw = 320;
+    s.sh = 220;
+    s.labels = labels;
+    return s;
+}
+
+TEST(TileContent, TheWorkedTilesByteForByte) {
+    const auto g = *plan_tile_grid(700, 500, 300, 200, 20, false).grid;
+    const std::string head = "1 0 0 1 10.000 10.000 cm\r0 0 300.000 200.000 re W n\r";
+    EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 0, 0),
+              head +
+                  "q 1 0 0 1 80.000 30.000 cm \r"
+                  "1 0 0 1 -0.000 -0.000 cm /P12 Do Q\r"
+                  "280.000 0 m 280.000 14.17 l s\r"
+                  "280.000 185.830 m 280.000 200.000 l s\r"
+                  "0 180.000 m 14.17 180.000 l s\r"
+                  "285.830 180.000 m 300.000 180.000 l s\r"
+                  "80.000 30.000 m 80.000 200.000 l s\r"
+                  "80.000 30.000 m 300.000 30.000 l s\r"
+                  "0 0 300.000 200.000 re s\r");
+    const std::string upper_right = head +
+                                    "q 1 0 0 1 0.000 0.000 cm \r"
+                                    "1 0 0 1 -480.000 -330.000 cm /P12 Do Q\r"
+                                    "220.000 0.000 m 220.000 170.000 l s\r"
+                                    "0.000 170.000 m 220.00 170.000 l s\r"
+                                    "0 0 300.000 200.000 re s\r";
+    EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 2, 2), upper_right);
+    const std::string label = "1 0 0 1 294.330 5.67 cm\r0 1 -1 0 0 0 cm\r";
+    EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 0, 0, 0),
+              tile_content(g, worked_sheet(false), "12", 0, 0, 0) + label +
+                  "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 1   Tile 1x1)Tj ET\r");
+    EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 1, 2, 2),
+              upper_right +
+                  "1 0 0 1 294.330 5.67 cm\r"
+                  "0 1 -1 0 0 0 cm\r"
+                  "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 2   Tile 3x3)Tj ET\r");
+}
+
+TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
+    const auto g = *plan_tile_grid(250, 150, 300, 200, 20, false).grid;
+    const std::string c = tile_content(g, worked_sheet(false), "4", 0, 0, 0);
+    EXPECT_EQ(c.find(" 14.17 l s"), std::string::npos);
+    EXPECT_NE(c.find("25.000 25.000 m 25.000 175.000 l s\r"), std::string::npos);    // left
+    EXPECT_NE(c.find("275.000 25.000 m 275.000 175.000 l s\r"), std::string::npos);  // right
+    EXPECT_NE(c.find("25.000 25.000 m 275.00 25.000 l s\r"), std::string::npos);     // bottom
+    EXPECT_NE(c.find("25.000 175.000 m 275.00 175.000 l s\r"), std::string::npos);   // top
+}
+
+TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
+    const auto sheet = worked_sheet(true);
+    EXPECT_EQ(tile_page_object(45, 44, 41, sheet, "12"),
+              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 320.000 220.000] /Resources <</Font "
+              "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>\rendobj");
+    EXPECT_NE(tile_page_object(45, 44, 41, sheet, "0").find("/XObject <<>>>>"), std::string::npos);
+}
+
+TEST(TileSheet, MarksCountInThePreferredUnit) {
+    tile_settings s;
+    s.sh_wd = "300";
+    s.sh_ht = "300";
+    s.prt_wd = "320";  // a sheet smaller than the print area
+    s.prt_ht = "290";
+    const tile_sheet mm = tile_sheet_values(s, unit::mm);
+    EXPECT_EQ(mm.ml, "14.17");
+    EXPECT_DOUBLE_EQ(mm.mx, 28.35);
+    EXPECT_DOUBLE_EQ(mm.my, 14.17);
+    const tile_sheet in = tile_sheet_values(s, unit::in);
+    EXPECT_EQ(in.ml, "360");
+    EXPECT_EQ(in.li, "144");
+}
+
+const std::vector<std::string> preset_names = {"Big", "Inch", "custom"};
+const std::vector<std::string> preset_values = {
+    "Big:type:sheet\rBig:pref_unit:mm\rBig:sh_wd:500\rBig:sh_ht:700\rBig:prt_wd:480\rBig:prt_ht:680\r"
+    "Big:bleed:3\rBig:cut_mark_color:Red",
+    "Inch:type:sheet\rINCH:pref_unit:in\rInch:sh_wd:12\rInch:prt_ht:10",
+    "custom:type:sheet\rcustom:pref_unit:mm\rcustom:sh_wd:999",
+};
+const tile_presets presets{&preset_names, &preset_values};
+
+TEST(TileSettings, OpeningPresetsAndSwitch) {
+    const tile_presets none;
+    struct row {
+        unit u;
+        const char* w;
+        const char* h;
+        const char* pw;
+        const char* ph;
+    };
+    for (const row& r : {row{unit::mm, "320.00", "475.00", "315.00", "450.00"},
+                         row{unit::in, "12.60", "18.70", "12.40", "17.72"},
+                         row{unit::cm, "32.00", "47.50", "31.50", "45.00"}}) {
+        const tile_settings s = tile_open_settings(none, r.u);
+        EXPECT_EQ(s.set_names, -1);
+        EXPECT_EQ(s.sh_wd, r.w);
+        EXPECT_EQ(s.sh_ht, r.h);
+        EXPECT_EQ(s.prt_wd, r.pw);
+        EXPECT_EQ(s.prt_ht, r.ph);
+        EXPECT_TRUE(s.overlap.empty());
+        EXPECT_FALSE(s.duplex);
+        EXPECT_TRUE(s.auto_rotate && s.tile_no);
+    }
+    tile_settings s = tile_open_settings(presets, unit::mm);
+    EXPECT_EQ(s.set_names, 0);
+    EXPECT_EQ(s.sh_wd, "500.00");
+    EXPECT_EQ(s.prt_ht, "680.00");
+    s.overlap = "7";
+    select_tile_preset(s, 1, presets, unit::mm);  // saved in inches
+    EXPECT_EQ(s.sh_wd, "304.80");
+    EXPECT_EQ(s.sh_ht, "700.00");  // a key the preset lacks
+    EXPECT_EQ(s.prt_ht, "254.00");
+    EXPECT_EQ(s.overlap, "7");
+    select_tile_preset(s, 1, presets, unit::cm);
+    EXPECT_EQ(s.sh_wd, "30.48");
+    select_tile_preset(s, 2, presets, unit::mm);  // "Custom" in any case: built-in sizes
+    EXPECT_EQ(s.sh_wd, "320.00");
+    const tile_settings before = s;
+    switch_tile_sizes(s);
+    EXPECT_EQ(s.sh_wd, "475.00");
+    EXPECT_EQ(s.prt_wd, "450.00");
+    switch_tile_sizes(s);
+    EXPECT_EQ(s, before);
+
+    change_tile_units(s, unit::mm, unit::in);
+    EXPECT_EQ(s.sh_wd, "12.60");
+    EXPECT_EQ(s.overlap, "0.28");
+}
+
+TEST(TileSettings, TheLineRecordedAndReplayed) {
+    test::temp_folder dir;
+    tile_settings s = tile_open_settings(presets, unit::mm);
+    select_tile_preset(s, 2, presets, unit::mm);
+    s.overlap = "10.00";
+    EXPECT_EQ(tile_settings_line(s),
+              "set_names~2|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|overlap~10.00|duplex~0|"
+              "auto_rotate~1|tile_no~1");
+    base::line_writer out;
+    out.open(dir / "step.sts", false);
+    write_tile_step(out, s);
+    EXPECT_EQ(out.text(), "tile\r\n" + tile_settings_line(s) + "\r\n");
+
+    tile_settings r = tile_open_settings(presets, unit::mm);
+    apply_tile_line(r, "SET_NAMES~1|SH_WD~1in|bogus~3|prt_wd~{w}|Duplex~1|tile_no~yes", presets, unit::mm,
+                    [](std::string_view v) { return v == "{w}" ? std::string("222") : std::string(v); });
+    EXPECT_EQ(r.set_names, 1);
+    EXPECT_EQ(r.sh_wd, "25.40");
+    EXPECT_EQ(r.prt_wd, "222");
+    EXPECT_TRUE(r.duplex);
+    EXPECT_FALSE(r.tile_no);
+    EXPECT_TRUE(r.auto_rotate);  // absent: as the window opened
+    // A preset after a length wins over it; an index outside the list
+    // selects nothing.
+    apply_tile_line(r, "sh_wd~1|set_names~0", presets, unit::mm);
+    EXPECT_EQ(r.sh_wd, "500.00");
+    apply_tile_line(r, "set_names~7.9", presets, unit::mm);
+    EXPECT_EQ(r.set_names, -1);
+}
+
+// An A2 page in four coloured quarters with a black head mark at the top left.
+struct colour {
+    int r, g, b;
+};
+const colour quarters[2][4] = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}},
+                               {{255, 0, 255}, {0, 255, 255}, {255, 128, 0}, {128, 0, 255}}};
+constexpr double a2_w = 1190.55, a2_h = 1683.78;
+
+std::string quarter_page(const colour (&q)[4]) {
+    std::string s;
+    auto f = [](int v) { return std::to_string(v / 255.0); };
+    const double hw = a2_w / 2, hh = a2_h / 2;
+    const double xs[4] = {0, hw, 0, hw}, ys[4] = {0, 0, hh, hh};
+    for (int i = 0; i < 4; ++i)
+        s += f(q[i].r) + " " + f(q[i].g) + " " + f(q[i].b) + " rg " + std::to_string(xs[i]) + " " +
+             std::to_string(ys[i]) + " " + std::to_string(hw) + " " + std::to_string(hh) + " re f ";
+    return s + "0 0 0 rg 100 1600 60 60 re f";
+}
+
+std::string a2_file() {
+    test::pdf_builder b;
+    for (const auto& q : quarters) {
+        test::page_spec p;
+        p.media = test::box{0, 0, a2_w, a2_h};
+        p.content = quarter_page(q);
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+class TileRun : public ::testing::Test {
+protected:
+    test::temp_folder dir;
+    app_state state;
+    test::recording_user_port user;
+
+    write_outcome run(tile_engine& e, const std::filesystem::path& in) {
+        auto bytes = test::read_bytes(in);
+        if (!e.analyze(bytes, user)) return {};
+        return e.write_pdf(in, {}, user);
+    }
+};
+
+TEST_F(TileRun, AnA2FileOnA3PlusSheets) {
+    state.pref_unit = "mm";
+    const auto in = dir / "poster.pdf";
+    test::write_bytes(in, a2_file());
+    tile_engine e(state);
+    apply_tile_line(e.settings(), "prt_wd~300|prt_ht~450|overlap~10|auto_rotate~0", {}, unit::mm);
+    const auto out = run(e, in);
+    ASSERT_TRUE(out.written) << (user.messages.empty() ? "" : user.messages.back());
+    EXPECT_EQ(out.output, dir / "poster_tiled.pdf");
+    EXPECT_EQ(out.mess, "Tiled poster_tiled.pdf file created.");
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto sizes = test::pdfinfo_page_sizes(out.output);
+    ASSERT_EQ(sizes.size(), 8u);
+    for (const auto& s : sizes) {
+        EXPECT_NEAR(s.width, 907.09, 0.01);
+        EXPECT_NEAR(s.height, 1346.46, 0.01);
+    }
+    const tile_grid& g = e.grid();
+    ASSERT_EQ(g.cols, 2);
+    ASSERT_EQ(g.rows, 2);
+    const double mx = 28.35, my = 35.43;
+    // Where a point of the page lands on the sheet of tile (r, c).
+    auto on_sheet = [&](double x, double y, int r, int c) {
+        const double dx = c == 0 ? g.esx : -g.htile[1];
+        const double dy = r == 0 ? g.esy : -g.vtile[1];
+        return std::pair<double, double>{mx + dx + x, my + dy + y};
+    };
+    const double qx[4] = {300, 900, 300, 900}, qy[4] = {421, 421, 1260, 1260};
+    for (int p = 0; p < 2; ++p) {
+        for (int t = 0; t < 4; ++t) {
+            const int r = t / 2, c = t % 2;
+            const auto page = test::render_page(out.output, p * 4 + t + 1, 36);
+            ASSERT_TRUE(page);
+            // The quarter of the page that this tile holds.
+            const int q = r * 2 + c;
+            const auto [x, y] = on_sheet(qx[q], qy[q], r, c);
+            const test::rgb seen = page->at_point(x, y);
+            EXPECT_NEAR(seen.r, quarters[p][q].r, 3) << p << " " << t;
+            EXPECT_NEAR(seen.g, quarters[p][q].g, 3) << p << " " << t;
+            EXPECT_NEAR(seen.b, quarters[p][q].b, 3) << p << " " << t;
+            // Inside the print area but past the page's edge: white.
+            const auto [ox, oy] = on_sheet(c == 0 ? -100 : a2_w + 100, r == 0 ? -100 : a2_h + 100, r, c);
+            const test::rgb white = page->at_point(ox, oy);
+            EXPECT_GT(white.r + white.g + white.b, 740) << p << " " << t;
+            if (r == 1 && c == 0) {
+                const auto [hx, hy] = on_sheet(130, 1630, r, c);
+                const test::rgb head = page->at_point(hx, hy);
+                EXPECT_LT(head.r + head.g + head.b, 60) << p;
+            }
+        }
+    }
+    // The tree follows the three font objects; tiles from four above.
+    const std::string bytes = test::read_bytes(out.output);
+    const std::int64_t f = e.reader().last_obj - 3;
+    EXPECT_NE(bytes.find(std::to_string(f + 3) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" +
+                         std::to_string(f + 4) + " 0 R " + std::to_string(f + 6) + " 0 R"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("/Font <</Tpage " + std::to_string(f) + " 0 R>>"), std::string::npos);
+}
+
+TEST_F(TileRun, AutoRotateTurnsTheSheetAndKeepsTheTurn) {
+    state.pref_unit = "mm";
+    const auto in = dir / "a.pdf.pdf";
+    test::write_bytes(in, test::to_form(a2_file(), test::pdf_form::object_streams));
+    tile_engine e(state);
+    apply_tile_line(e.settings(), "sh_wd~320|sh_ht~475|prt_wd~300|prt_ht~450|overlap~10|duplex~1", {},
+                    unit::mm);
+    const auto out = run(e, in);
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.output, dir / "a_tiled.pdf");
+    EXPECT_TRUE(e.switched());
+    // The texts change places as they stand.
+    EXPECT_EQ(e.settings().sh_wd, "475");
+    EXPECT_EQ(e.settings().sh_ht, "320");
+    EXPECT_EQ(e.settings().prt_wd, "450");
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto sizes = test::pdfinfo_page_sizes(out.output);
+    ASSERT_EQ(sizes.size(), 6u);
+    EXPECT_NEAR(sizes[0].width, 1346.46, 0.01);
+    EXPECT_NEAR(sizes[0].height, 907.09, 0.01);
+}
+
+TEST_F(TileRun, ARotatedFirstPageIsPlannedAsShownAndBadGridsWriteNothing) {
+    state.pref_unit = "mm";
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, a2_h, a2_w};
+    b.set_root_attributes("/Rotate 90");
+    b.add_page(p);
+    const auto in = dir / "turned.pdf";
+    test::write_bytes(in, b.build());
+    tile_engine e(state);
+    apply_tile_line(e.settings(), "prt_wd~300|prt_ht~450|overlap~10|auto_rotate~0", {}, unit::mm);
+    ASSERT_TRUE(run(e, in).written);
+    EXPECT_NEAR(e.grid().page_width, a2_w, 0.01);
+    EXPECT_EQ(e.grid().tile_count, 4);
+    EXPECT_QPDF_CHECK_OK(dir / "turned_tiled.pdf");
+
+    // A grid that cannot be made stops the file before anything is
+    // written: the earlier output stays as it was.
+    test::write_bytes(dir / "turned_tiled.pdf", "earlier output");
+    apply_tile_line(e.settings(), "overlap~300", {}, unit::mm);
+    EXPECT_FALSE(run(e, in).written);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_NE(user.messages.back().find("overlap"), std::string::npos);
+    EXPECT_EQ(test::read_bytes(dir / "turned_tiled.pdf"), "earlier output");
+}
+
+TEST_F(TileRun, DuplexWithAnOddPageCountListsEveryTile) {
+    test::pdf_builder b;
+    for (int k = 0; k < 3; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 700, 500};
+        p.content = "0 0 1 rg 0 0 700 500 re f";
+        b.add_page(p);
+    }
+    const auto in = dir / "three.pdf";
+    test::write_bytes(in, test::to_form(b.build(), test::pdf_form::xref_stream));
+    tile_engine e(state);
+    // About 300 by 100 points: three columns, three rows.
+    apply_tile_line(e.settings(), "sh_wd~110|sh_ht~40|prt_wd~105.83|prt_ht~35.28|overlap~7.06|duplex~1", {},
+                    unit::mm);
+    const auto out = run(e, in);
+    ASSERT_TRUE(out.written);
+    ASSERT_EQ(e.grid().cols, 3);
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto tiles = static_cast<std::size_t>(e.grid().tile_count);
+    EXPECT_EQ(test::pdfinfo_page_sizes(out.output).size(), 3 * tiles);
+    const std::string bytes = test::read_bytes(out.output);
+    EXPECT_NE(bytes.find("/Count " + std::to_string(3 * tiles) + " /Kids"), std::string::npos);
+}
+
+TEST_F(TileRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {
+    const auto a = dir / "a.pdf";
+    const auto bad = dir / "bad.pdf";
+    test::write_bytes(a, a2_file());
+    test::write_bytes(bad, "no pdf");
+    const auto tools = tools::builtin_tools();
+    const std::string line =
+        "set_names~-1|sh_wd~320|sh_ht~475|prt_wd~300|prt_ht~450|overlap~10|duplex~1|auto_rotate~1|tile_no~1";
+    const auto first = scripts::run_step_on_each(tools, "tile", line, {a, bad}, user);
+    ASSERT_EQ(first.reports.size(), 2u);
+    ASSERT_TRUE(first.reports[0].ok);
+    EXPECT_FALSE(first.reports[1].ok);
+    const std::string bytes = test::read_bytes(first.reports[0].output);
+    const auto second = scripts::run_step_on_each(tools, "tile", line, {a}, user);
+    ASSERT_TRUE(second.reports[0].ok);
+    EXPECT_EQ(test::read_bytes(second.reports[0].output), bytes);
+    EXPECT_QPDF_CHECK_OK(second.reports[0].output);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,229 @@
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/imposition/tile/tile_window.h"
+#include "tools/window_registry.h"
+#include "ui/tool_window.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+using orvane::ui::tile_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QLabel* label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QComboBox* popup(QWidget* w, const char* name) { return w->findChild<QComboBox*>(QString::fromLatin1(name)); }
+QPushButton* button(QWidget* w, const char* name) {
+    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QStringList sizes(QWidget* w) {
+    return {field(w, "sh_wd")->text(), field(w, "sh_ht")->text(), field(w, "prt_wd")->text(),
+            field(w, "prt_ht")->text()};
+}
+
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+// Two pages of 700 by 500 points.
+std::string wide_pages() {
+    test::pdf_builder b;
+    for (int k = 0; k < 2; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 700, 500};
+        p.content = "0 0 1 rg 0 0 350 500 re f 1 0 0 rg 350 0 350 500 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+}  // namespace
+
+class tile_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void the_defaults_in_each_unit_and_switch();
+    void a_preset_load_converts_and_leaves_the_focus_in_the_overlap();
+    void a_replayed_line_sets_the_nine_settings();
+    void a_recorded_run_gives_its_line_and_replays_to_the_same_bytes();
+};
+
+void tile_window_test::the_defaults_in_each_unit_and_switch() {
+    struct row {
+        const char* unit;
+        QStringList sizes;
+    };
+    const row rows[] = {
+        {"mm", {"320.00", "475.00", "315.00", "450.00"}},
+        {"in", {"12.60", "18.70", "12.40", "17.72"}},
+        {"cm", {"32.00", "47.50", "31.50", "45.00"}},
+    };
+    for (const row& r : rows) {
+        app_state state;
+        state.pref_unit = r.unit;
+        tile_window w(nullptr, state);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tile Pages"));
+        QCOMPARE(w.action_button()->text(), QStringLiteral("Tile Pages"));
+        QCOMPARE(popup(&w, "set_names")->count(), 0);
+        QVERIFY(popup(&w, "unit")->isHidden());
+        QCOMPARE(sizes(&w), r.sizes);
+        QVERIFY(field(&w, "overlap")->text().isEmpty());
+        for (const char* l : {"unit_label_0", "unit_label_1", "unit_label_2"})
+            QCOMPARE(label(&w, l)->text(), QString::fromLatin1(r.unit));
+        QVERIFY(!box(&w, "duplex")->isChecked());
+        QVERIFY(box(&w, "auto_rotate")->isChecked());
+        QVERIFY(box(&w, "tile_no")->isChecked());
+        QVERIFY(w.progress()->isHidden());
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(field(&w, "overlap")));
+
+        QTest::mouseClick(button(&w, "BevelButton1"), Qt::LeftButton);
+        QCOMPARE(sizes(&w), (QStringList{r.sizes[1], r.sizes[0], r.sizes[3], r.sizes[2]}));
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(field(&w, "sh_wd")));
+        QCOMPARE(field(&w, "sh_wd")->selectedText(), r.sizes[1]);
+        QCOMPARE(w.tiles().settings().sh_wd, r.sizes[1].toStdString());
+        QTest::mouseClick(button(&w, "BevelButton1"), Qt::LeftButton);
+        QCOMPARE(sizes(&w), r.sizes);
+        QVERIFY(field(&w, "overlap")->text().isEmpty());
+    }
+}
+
+void tile_window_test::a_preset_load_converts_and_leaves_the_focus_in_the_overlap() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_group_name = {"Big", "Inch"};
+    state.default_group_val = {
+        "Big:type:sheet\rBig:pref_unit:mm\rBig:sh_wd:500\rBig:sh_ht:700\rBig:prt_wd:480\r"
+        "Big:prt_ht:680",
+        "Inch:type:sheet\rInch:pref_unit:in\rInch:sh_wd:12\rInch:sh_ht:18\r"
+        "Inch:prt_wd:11\rInch:prt_ht:17"};
+    tile_window w(nullptr, state);
+    w.show();
+    QCOMPARE(popup(&w, "set_names")->currentIndex(), 0);
+    QCOMPARE(sizes(&w), (QStringList{"500.00", "700.00", "480.00", "680.00"}));
+    QTest::keyClicks(field(&w, "overlap"), QStringLiteral("1cm"));
+    QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("10.00"));
+    QCOMPARE(w.tiles().settings().overlap, std::string("10.00"));
+    field(&w, "sh_ht")->setFocus();
+    popup(&w, "set_names")->setCurrentIndex(1);
+    QCOMPARE(sizes(&w), (QStringList{"304.80", "457.20", "279.40", "431.80"}));
+    QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("10.00"));
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(field(&w, "overlap")));
+    // The hidden units popup still converts every length when chosen.
+    popup(&w, "unit")->setCurrentIndex(2);
+    QCOMPARE(state.pref_unit, std::string("in"));
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("12.00"));
+    QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("0.39"));
+    QCOMPARE(label(&w, "unit_label_1")->text(), QStringLiteral("in"));
+    QCOMPARE(popup(&w, "unit")->currentIndex(), 0);
+}
+
+void tile_window_test::a_replayed_line_sets_the_nine_settings() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.run_mode = "r";
+    state.script_file.open_text(
+        "set_names~-1|sh_wd~400|sh_ht~500|prt_wd~380|prt_ht~480|overlap~5|duplex~1|auto_rotate~0|tile_no~"
+        "0\r\n");
+    tile_window w(nullptr, state);
+    w.show();
+    QCOMPARE(sizes(&w), (QStringList{"400", "500", "380", "480"}));
+    QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("5"));
+    QVERIFY(box(&w, "duplex")->isChecked());
+    QVERIFY(!box(&w, "auto_rotate")->isChecked());
+    QVERIFY(!box(&w, "tile_no")->isChecked());
+    QTest::qWait(150);
+    QVERIFY(w.isVisible());
+    w.close();
+}
+
+void tile_window_test::a_recorded_run_gives_its_line_and_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    test::write_bytes(t / "recorded" / "wide.pdf", wide_pages());
+    test::write_bytes(t / "replayed" / "wide.pdf", wide_pages());
+
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        tile_window w(nullptr, state);
+        // About 300 by 200 points with an overlap of 20: turned, 8 tiles
+        // a page rather than 9.
+        field(&w, "prt_wd")->setText(QStringLiteral("105.83"));
+        field(&w, "prt_ht")->setText(QStringLiteral("70.56"));
+        field(&w, "sh_wd")->setText(QStringLiteral("110.00"));
+        field(&w, "sh_ht")->setText(QStringLiteral("80.00"));
+        field(&w, "overlap")->setText(QStringLiteral("7.06"));
+        state.files = {t / "recorded" / "wide.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("Tiled wide_tiled.pdf file created."));
+        // Auto Rotate turned the sheet, and the fields show it.
+        QCOMPARE(sizes(&w), (QStringList{"80.00", "110.00", "70.56", "105.83"}));
+        QCOMPARE(w.tiles().grid().tile_count, 8);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(field(&w, "sh_wd")));
+        QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "wide_tiled.pdf"});
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("tile"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral("set_names~-1|sh_wd~80.00|sh_ht~110.00|prt_wd~70.56|prt_ht~105.83|overlap~7.06|"
+                            "duplex~0|auto_rotate~1|tile_no~1"));
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "wide_tiled.pdf");
+
+    app_state replay;
+    replay.pref_unit = "mm";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "wide.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("Tiled wide_tiled.pdf")), qPrintable(shown));
+    QVERIFY(replay.openwindows.empty());
+    QCOMPARE(test::read_bytes(t / "replayed" / "wide_tiled.pdf"),
+             test::read_bytes(t / "recorded" / "wide_tiled.pdf"));
+}
+
+QTEST_MAIN(tile_window_test)
+#include "tile_window_qtest.moc"
