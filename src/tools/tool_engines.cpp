@@ -4,6 +4,7 @@
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
 
 namespace orvane::tools {
 
@@ -28,6 +29,7 @@ scripts::tool_registry builtin_tools() {
     add<make_bookmarks_engine>(tools, "bookmarks");
     add<make_page_labels_engine>(tools, "page_labels");
     add<make_single_copy_engine>(tools, "single_copy");
+    add<make_variable_data_engine>(tools, "variable_data");
     return tools;
 }
 
