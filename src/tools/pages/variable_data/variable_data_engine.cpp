@@ -17,6 +17,7 @@
 #include "pdf/stamp_profile.h"
 #include "scripts/variables.h"
 #include "tools/pages/variable_data/variable_data_color.h"
+#include "tools/pages/variable_data/variable_data_items.h"
 #include "tools/pages/variable_data/variable_data_output.h"
 
 namespace orvane {
@@ -146,6 +147,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path&, cons
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(run.out_count, INT32_MAX)));
         std::int64_t source_form = -1;
+        int cell_align = 0;
         std::string annots;
         std::optional<pdf::form_geometry> box;
         for (std::int64_t k = 0; k < run.out_count; ++k) {
@@ -164,11 +166,30 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path&, cons
                 box = pdf::read_box(index < c.state.page_dim.size() ? c.state.page_dim[index] : std::string());
             }
             const std::string page_text = numbers.next(k);
-            (void)page_text;
+            // A page past the last record takes an empty one.
+            const std::string_view record =
+                k < static_cast<std::int64_t>(s.data.filedata.size()) ? std::string_view(s.data.filedata[static_cast<std::size_t>(k)])
+                                                                      : std::string_view();
 
             std::string content;
             if (form != 0) content += "/P" + std::to_string(form) + " Do\r";
-            for (std::size_t i = 0; i < s.items.size(); ++i) content += "/GST" + std::to_string(i) + " gs\r";
+            item_page item;
+            item.pg_no = s.pg_no;
+            item.pg_width = box ? box->width : 0;
+            item.pg_height = box ? box->height : 0;
+            item.out_index = k;
+            item.on_page = item_on_page(s, run, k);
+            for (std::size_t i = 0; i < s.items.size(); ++i) {
+                content += "/GST" + std::to_string(i) + " gs\r";
+                const variable_item& row = s.items[i];
+                item.row = &row;
+                item.colors = &colors[i];
+                item.gobj = n.gobj[i];
+                item.row_index = i;
+                item.value = row[col_text].empty() ? page_text
+                                                   : expand_fields(row[col_text], record, s.data.head, page_text);
+                content += draw_item(item, cell_align, [&](const std::string& m) { messages.message(m); });
+            }
 
             variable_page_refs refs;
             refs.parent = n.pg_obj_no;
@@ -186,7 +207,6 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path&, cons
             page_nos.push_back(n.page(k));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
-        (void)messages;
         c.out.write_object(n.pg_obj_no, page_tree_object(n.pg_obj_no, page_nos));
         return std::nullopt;
     };
