@@ -1,10 +1,14 @@
 #include "tools/pages/variable_data/variable_data_engine.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
 #include "geometry/number_text.h"
+#include "base/file_io.h"
 #include "images/image_objects.h"
+#include "images/jpeg_header.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
@@ -17,6 +21,7 @@
 #include "pdf/stamp_profile.h"
 #include "scripts/variables.h"
 #include "tools/pages/variable_data/variable_data_color.h"
+#include "tools/pages/variable_data/variable_data_images.h"
 #include "tools/pages/variable_data/variable_data_items.h"
 #include "tools/pages/variable_data/variable_data_output.h"
 
@@ -77,7 +82,7 @@ void variable_data_engine::load_script(base::line_reader& script) {
 
 void variable_data_engine::write_script(base::line_writer& script) { write_variable_data_step(script, settings_); }
 
-write_outcome variable_data_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
+write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                                               base::user_port& user) {
     write_outcome outcome;
     const variable_data_settings& s = settings_;
@@ -148,6 +153,45 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path&, cons
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(run.out_count, INT32_MAX)));
         std::int64_t source_form = -1;
         int cell_align = 0;
+        // The run's images by name: each file is embedded once.
+        struct image_entry {
+            std::int64_t object = 0;
+            int width = 0, height = 0;
+        };
+        std::map<std::string, image_entry> run_images;
+        std::set<std::string> refused;
+        std::int64_t next_image = n.first_image();
+        const std::filesystem::path folder = pdf_in.parent_path();
+        auto image_for = [&](const std::string& name) -> const image_entry* {
+            if (auto found = run_images.find(name); found != run_images.end()) return &found->second;
+            if (refused.count(name)) return nullptr;
+            auto refuse = [&](const std::string& text) {
+                refused.insert(name);
+                messages.message(text);
+                return nullptr;
+            };
+            // Only a plain file name beside the input is ever read.
+            if (!safe_image_name(name)) return refuse(name + " image does not exist.");
+            const std::filesystem::path file = folder / name;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) return refuse(name + " image does not exist.");
+            auto bytes = base::read_file(file);
+            if (!bytes) return refuse(name + " could not be read.");
+            const images::jpeg_header header = images::read_jpeg_header(*bytes);
+            if (!header.frame) return refuse(name + " is not a JPEG image.");
+            const auto text = images::jpeg_image_object(next_image, *bytes, header.frame->width,
+                                                        header.frame->height, header.frame->components,
+                                                        n.icc_object != 0 ? std::optional<std::int64_t>(n.icc_object)
+                                                                          : std::nullopt);
+            if (!text) return refuse(name + " is a JPEG image with " + std::to_string(header.frame->components) +
+                                     " colour components, which cannot be placed.");
+            c.out.write_object(next_image, *text);
+            image_entry& e = run_images[name];
+            e.object = next_image++;
+            e.width = header.frame->width;
+            e.height = header.frame->height;
+            return &e;
+        };
         std::string annots;
         std::optional<pdf::form_geometry> box;
         for (std::int64_t k = 0; k < run.out_count; ++k) {
@@ -173,6 +217,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path&, cons
 
             std::string content;
             if (form != 0) content += "/P" + std::to_string(form) + " Do\r";
+            std::vector<std::int64_t> page_images;
             item_page item;
             item.pg_no = s.pg_no;
             item.pg_width = box ? box->width : 0;
@@ -186,6 +231,20 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path&, cons
                 item.colors = &colors[i];
                 item.gobj = n.gobj[i];
                 item.row_index = i;
+                if (family_of(row[col_type]) == variable_family::image) {
+                    if (!item.on_page) continue;
+                    const std::string name =
+                        row[col_text].empty() ? page_text
+                        : s.data.datacount > 0 ? expand_fields(row[col_text], record, s.data.head, "")
+                                               : expand_fields(row[col_text], "", s.data.head, page_text);
+                    const image_entry* image = image_for(name);
+                    if (!image) continue;
+                    if (std::find(page_images.begin(), page_images.end(), image->object) == page_images.end())
+                        page_images.push_back(image->object);
+                    content += image_placement(row, image->object, image->width, image->height, item.pg_width,
+                                               item.pg_height);
+                    continue;
+                }
                 item.value = row[col_text].empty() ? page_text
                                                    : expand_fields(row[col_text], record, s.data.head, page_text);
                 content += draw_item(item, cell_align, [&](const std::string& m) { messages.message(m); });
@@ -197,6 +256,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path&, cons
             refs.source = form;
             refs.width = box ? box->width : 0;
             refs.height = box ? box->height : 0;
+            refs.images = page_images;
             refs.gobj = n.gobj;
             refs.fused = n.fused;
             refs.font_objects = font_objects;

@@ -239,6 +239,38 @@ std::string fixed_pitch_line(const pdf::font_metrics& m, int font, double size, 
     return out + "ET" + cr;
 }
 
+std::string paint_gradient(double z, std::string_view z_text, double w, std::size_t row, bool linear,
+                           std::string_view angle_or_radius, int ascent, int descent) {
+    const std::string grad = " sh EX";
+    const std::string name = "BX /Grad" + std::to_string(row);
+    const int depth = std::abs(descent);
+    const double d = depth + ascent != 0 ? static_cast<double>(depth) / (depth + ascent) : 0;
+    const double h = z * d;
+    // Each number carries its own sign: a falling size writes "-5", never
+    // "- -5".
+    const std::string down = "1 0 0 1 0 " + sn(-h) + " cm ";
+    std::string out;
+    if (linear) {
+        const double a = num(angle_or_radius);
+        std::string line;
+        if (a == 0)
+            line = down + sn(w) + " 0 0 " + sn(-w) + " 0 " + sn(z / 2) + " cm " + name + grad;
+        else if (a == 90)
+            line = down + " 0 " + std::string(z_text) + " " + std::string(z_text) + " 0 " + sn(w / 2) + " 0 cm " + name +
+                   grad;
+        else if (a == 180)
+            line = down + sn(-w) + " 0 0 " + sn(-w) + " " + sn(w) + " 0 cm " + name + grad;
+        else if (a == 270)
+            line = down + " 0 " + sn(-z) + " " + sn(-w / 2) + " 0 " + sn(w / 2) + " " + std::string(z_text) + " cm " +
+                   name + grad;
+        if (!line.empty()) out += cr + line + cr;
+    } else {
+        const double r = angle_or_radius.empty() ? w / 2 : num(angle_or_radius);
+        out += cr + ("1 0 0 1 " + sn(w / 2) + " -0 cm " + sn(r) + " 0 0 " + sn(r) + " 0 0 cm " + name + grad) + cr;
+    }
+    return out + "Q" + cr;
+}
+
 std::string draw_item(const item_page& p, int& cell_align, const std::function<void(const std::string&)>& message) {
     const variable_item& row = *p.row;
     const variable_family family = family_of(row[col_type]);
@@ -322,14 +354,21 @@ std::string draw_item(const item_page& p, int& cell_align, const std::function<v
                     out += std::string("Q") + cr;
                 } else {
                     out += "1 0 0 1 " + sn(a) + " 0 cm" + cr;
+                    const bool plain = cells.kern_pitch == 0 && inc == 0;
                     if (cells.kern_pitch != 0)
                         out += fixed_pitch_line(m, cells.font, S, inc, cells.kern_pitch, cell_align,
                                                 paint.render_prefix, text);
-                    else if (inc == 0)
+                    else if (plain)
                         out += plain_text_line(cells.font, s_text, paint.render_prefix, text);
                     else
                         out += growing_text_line(m, cells.font, S, inc, paint.render_prefix, text);
-                    out += std::string("Q") + cr;
+                    if (p.gobj >= 1) {
+                        const double z = plain ? S : S + inc * static_cast<double>(text.size());
+                        out += paint_gradient(z, plain ? s_text : sn(z), tw, p.row_index, p.colors->lin_val,
+                                              p.colors->angrad, m.ascent, m.descent);
+                    } else {
+                        out += std::string("Q") + cr;
+                    }
                 }
             } else {
                 const std::string& mods = modules[li];
@@ -390,8 +429,6 @@ std::string draw_item(const item_page& p, int& cell_align, const std::function<v
         }
         line_y -= std::fabs(lead);
     }
-    (void)p.gobj;
-    (void)p.row_index;
     return out;
 }
 
