@@ -7,6 +7,7 @@
 #include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/pages/add_text/add_text_window.h"
+#include "tools/pages/variable_data/variable_data_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -21,6 +22,7 @@ void register_windows() {
     ui::register_tool_window("page_labels", ui::make_page_labels_window);
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
+    ui::register_tool_window("variable_data", ui::make_variable_data_window);
 }
 
 }  // namespace orvane::tools
