@@ -77,9 +77,8 @@ int main(int argc, char** argv) {
     std::string range = "1";
     for (int i = 1; i < pages; ++i) range += ",1";
     const auto repeated = folder / "qpdf.pdf";
-    report("qpdf --pages in.pdf 1,1,...", bench::run({"qpdf", "--empty", "--pages", in.string(), range, "--",
-                                                      repeated.string()}),
-           repeated);
+    report("qpdf --pages in.pdf 1,1,...",
+           bench::run({"qpdf", "--empty", "--pages", in.string(), range, "--", repeated.string()}), repeated);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

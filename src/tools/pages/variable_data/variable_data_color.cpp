@@ -38,13 +38,17 @@ std::pair<std::string_view, std::string_view> key_value(std::string_view item, c
 
 std::vector<pdf::gradient_stop> item_colors::stops() const {
     std::vector<pdf::gradient_stop> out;
-    for (std::size_t i = 0; i < gbc.size(); ++i) out.push_back({gbc[i], i < gbl.size() ? gbl[i] : std::string()});
+    for (std::size_t i = 0; i < gbc.size(); ++i)
+        out.push_back({gbc[i], i < gbl.size() ? gbl[i] : std::string()});
     return out;
 }
 
-bool is_keyed_spec(std::string_view spec) { return spec.size() >= 6 && base::same_text(spec.substr(0, 6), "Linear"); }
+bool is_keyed_spec(std::string_view spec) {
+    return spec.size() >= 6 && base::same_text(spec.substr(0, 6), "Linear");
+}
 
-void load_color(item_colors& c, std::string_view spec, const std::function<std::string(std::string_view)>& decode) {
+void load_color(item_colors& c, std::string_view spec,
+                const std::function<std::string(std::string_view)>& decode) {
     c.gbc.clear();
     c.gbl.clear();
     if (is_keyed_spec(spec)) {
@@ -97,14 +101,15 @@ std::string get_gradient(const color_panel& p) {
         if (i) stops += '$';
         stops += p.gradient_box[i].color + "*" + p.gradient_box[i].location;
     }
-    return "linear@" + base::one_zero(p.linear) + "%radial@" + base::one_zero(p.radial) +
-           "%ang_menu@" + std::to_string(p.ang_menu) + "%ang_rad@" + p.ang_rad + "%gradient_box@" + stops +
-           "%text_col@None%stroke_col@" + p.stroke_col + "%stroke_width@" + p.stroke_width + "%fill_opacity@" +
-           p.fill_opacity + "%stroke_opacity@" + p.stroke_opacity;
+    return "linear@" + base::one_zero(p.linear) + "%radial@" + base::one_zero(p.radial) + "%ang_menu@" +
+           std::to_string(p.ang_menu) + "%ang_rad@" + p.ang_rad + "%gradient_box@" + stops +
+           "%text_col@None%stroke_col@" + p.stroke_col + "%stroke_width@" + p.stroke_width +
+           "%fill_opacity@" + p.fill_opacity + "%stroke_opacity@" + p.stroke_opacity;
 }
 
 std::string comma_spec(const color_panel& p) {
-    return p.text_col + "," + p.stroke_col + "," + p.stroke_width + "," + p.fill_opacity + "," + p.stroke_opacity;
+    return p.text_col + "," + p.stroke_col + "," + p.stroke_width + "," + p.fill_opacity + "," +
+           p.stroke_opacity;
 }
 
 void set_color(std::vector<variable_item>& items, std::int64_t crow, const color_panel& p, bool var_add) {

@@ -5,8 +5,8 @@
 #include <set>
 #include <utility>
 
-#include "geometry/number_text.h"
 #include "base/file_io.h"
+#include "geometry/number_text.h"
 #include "images/image_objects.h"
 #include "images/jpeg_header.h"
 #include "pdf/bookmarks.h"
@@ -58,7 +58,8 @@ std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
     for (const variable_item& item : settings_.items) {
         if (item[col_text].find('[') == std::string::npos) continue;
-        if (geometry::read_number(settings_.pg_qty) == 0) return std::string("Please select a Variable Data file");
+        if (geometry::read_number(settings_.pg_qty) == 0)
+            return std::string("Please select a Variable Data file");
         break;
     }
     return std::nullopt;
@@ -80,10 +81,12 @@ void variable_data_engine::load_script(base::line_reader& script) {
     });
 }
 
-void variable_data_engine::write_script(base::line_writer& script) { write_variable_data_step(script, settings_); }
+void variable_data_engine::write_script(base::line_writer& script) {
+    write_variable_data_step(script, settings_);
+}
 
-write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
-                                              base::user_port& user) {
+write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                              const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     const variable_data_settings& s = settings_;
     const auto source_pages = static_cast<std::int64_t>(reader_.pages.size());
@@ -134,15 +137,18 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         once_per_run messages(c.user);
         for (std::size_t i = 0; i < s.items.size(); ++i)
-            c.out.write_object(n.opacity_object[i], gstate_object(n.opacity_object[i], s.items[i][col_color]));
+            c.out.write_object(n.opacity_object[i],
+                               gstate_object(n.opacity_object[i], s.items[i][col_color]));
         for (std::size_t i = 0; i < s.items.size(); ++i) {
             if (n.gobj[i] == 0) continue;
-            pdf::write_gradient(c.out, n.gobj[i], colors[i].lin_val ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
+            pdf::write_gradient(c.out, n.gobj[i],
+                                colors[i].lin_val ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
                                 colors[i].stops());
         }
         for (std::size_t k = 0; k < n.fused.size(); ++k) {
             std::int64_t last = font_objects[k];
-            pdf::write_font(c.out, pdf::load_mark_font(face_of(n.fused[k])), pdf::font_numbering::standard, last);
+            pdf::write_font(c.out, pdf::load_mark_font(face_of(n.fused[k])), pdf::font_numbering::standard,
+                            last);
         }
         if (n.icc_object != 0) images::write_srgb_colour_space(c.out, n.icc_object);
 
@@ -179,12 +185,12 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             if (!bytes) return refuse(name + " could not be read.");
             const images::jpeg_header header = images::read_jpeg_header(*bytes);
             if (!header.frame) return refuse(name + " is not a JPEG image.");
-            const auto text = images::jpeg_image_object(next_image, *bytes, header.frame->width,
-                                                        header.frame->height, header.frame->components,
-                                                        n.icc_object != 0 ? std::optional<std::int64_t>(n.icc_object)
-                                                                          : std::nullopt);
-            if (!text) return refuse(name + " is a JPEG image with " + std::to_string(header.frame->components) +
-                                     " colour components, which cannot be placed.");
+            const auto text = images::jpeg_image_object(
+                next_image, *bytes, header.frame->width, header.frame->height, header.frame->components,
+                n.icc_object != 0 ? std::optional<std::int64_t>(n.icc_object) : std::nullopt);
+            if (!text)
+                return refuse(name + " is a JPEG image with " + std::to_string(header.frame->components) +
+                              " colour components, which cannot be placed.");
             c.out.write_object(next_image, *text);
             image_entry& e = run_images[name];
             e.object = next_image++;
@@ -207,13 +213,15 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 source_form = form;
                 const std::string_view source = pdf::get_object(c.state, form, c.user);
                 annots = std::string(pdf::dict_value(source, "Annots").value_or(""));
-                box = pdf::read_box(index < c.state.page_dim.size() ? c.state.page_dim[index] : std::string());
+                box =
+                    pdf::read_box(index < c.state.page_dim.size() ? c.state.page_dim[index] : std::string());
             }
             const std::string page_text = numbers.next(k);
             // A page past the last record takes an empty one.
             const std::string_view record =
-                k < static_cast<std::int64_t>(s.data.filedata.size()) ? std::string_view(s.data.filedata[static_cast<std::size_t>(k)])
-                                                                      : std::string_view();
+                k < static_cast<std::int64_t>(s.data.filedata.size())
+                    ? std::string_view(s.data.filedata[static_cast<std::size_t>(k)])
+                    : std::string_view();
 
             std::string content;
             if (form != 0) content += "/P" + std::to_string(form) + " Do\r";
@@ -233,10 +241,10 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 item.row_index = i;
                 if (family_of(row[col_type]) == variable_family::image) {
                     if (!item.on_page) continue;
-                    const std::string name =
-                        row[col_text].empty() ? page_text
-                        : s.data.datacount > 0 ? expand_fields(row[col_text], record, s.data.head, "")
-                                               : expand_fields(row[col_text], "", s.data.head, page_text);
+                    const std::string name = row[col_text].empty() ? page_text
+                                             : s.data.datacount > 0
+                                                 ? expand_fields(row[col_text], record, s.data.head, "")
+                                                 : expand_fields(row[col_text], "", s.data.head, page_text);
                     const image_entry* image = image_for(name);
                     if (!image) continue;
                     if (std::find(page_images.begin(), page_images.end(), image->object) == page_images.end())
@@ -245,8 +253,9 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                                                item.pg_height);
                     continue;
                 }
-                item.value = row[col_text].empty() ? page_text
-                                                   : expand_fields(row[col_text], record, s.data.head, page_text);
+                item.value = row[col_text].empty()
+                                 ? page_text
+                                 : expand_fields(row[col_text], record, s.data.head, page_text);
                 content += draw_item(item, cell_align, [&](const std::string& m) { messages.message(m); });
             }
 
@@ -263,7 +272,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             refs.opacity_object = n.opacity_object;
             refs.content = n.content(k);
             c.out.write_object(n.content(k), content_object(n.content(k), content));
-            c.out.write_object(n.page(k), std::to_string(n.page(k)) + " 0 obj\r" + page_dictionary(refs) + "\rendobj");
+            c.out.write_object(n.page(k),
+                               std::to_string(n.page(k)) + " 0 obj\r" + page_dictionary(refs) + "\rendobj");
             page_nos.push_back(n.page(k));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }

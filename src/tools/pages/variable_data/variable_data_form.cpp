@@ -111,7 +111,8 @@ variable_item variable_data_form::new_row(std::string_view type, int align, int 
             r[col_align] = std::string(align_rows[align]);
             r[col_width] = "30";
             r[col_height] = "10";
-            r[col_size] = base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
+            r[col_size] =
+                base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
             view_.vtext_align_visible = false;
             view_.stroke_width_visible = false;
             break;
@@ -187,10 +188,12 @@ void variable_data_form::select_row(std::int64_t row) {
 }
 
 void variable_data_form::type_cell(std::int64_t row, std::size_t column, std::string_view text) {
-    if (row < 0 || row >= static_cast<std::int64_t>(s_.items.size()) || column >= variable_data_columns) return;
+    if (row < 0 || row >= static_cast<std::int64_t>(s_.items.size()) || column >= variable_data_columns)
+        return;
     variable_item& r = s_.items[static_cast<std::size_t>(row)];
     r[column] = cell_text(text, column);
-    if (column == col_width && (base::same_text(r[col_type], "EAN 13") || base::same_text(r[col_type], "UPC A")))
+    if (column == col_width &&
+        (base::same_text(r[col_type], "EAN 13") || base::same_text(r[col_type], "UPC A")))
         r[col_size] = ean_size(r[col_width]);
 }
 
@@ -206,7 +209,7 @@ void variable_data_form::leave_cell(std::int64_t row, std::size_t column) {
         return std::string(1, align_rows[h][0]) + std::string(1, valign_rows[v][0]);
     };
     const std::string old = r[col_align];
-    const int old_v = !old.empty() && (old.back() == 'C' || old.back() == 'c') ? 1
+    const int old_v = !old.empty() && (old.back() == 'C' || old.back() == 'c')   ? 1
                       : !old.empty() && (old.back() == 'T' || old.back() == 't') ? 2
                                                                                  : 0;
     int old_h = 0;
@@ -343,7 +346,8 @@ void variable_data_form::show_color(std::string_view spec) {
     auto row_of = [](const std::string& colour) {
         if (base::same_text(colour, "None")) return geometry::none_row;
         for (int i = 0; i < static_cast<int>(geometry::color_rows.size()); ++i) {
-            if (i != geometry::custom_row && i != geometry::none_row && geometry::color_rows[i].cmyk == colour)
+            if (i != geometry::custom_row && i != geometry::none_row &&
+                geometry::color_rows[i].cmyk == colour)
                 return i;
         }
         return geometry::custom_row;

@@ -15,8 +15,8 @@
 namespace orvane {
 
 // The popup of item types, in order.
-inline constexpr std::string_view variable_types[] = {"Text",    "Jpeg",    "Code 128", "EAN 13",
-                                                      "UPC A",   "Code 39", "Code i25"};
+inline constexpr std::string_view variable_types[] = {"Text",  "Jpeg",    "Code 128", "EAN 13",
+                                                      "UPC A", "Code 39", "Code i25"};
 
 // The column titles of a family, joined by tabs.
 std::string family_titles(variable_family family);
@@ -30,12 +30,12 @@ std::string cell_text(std::string_view typed, std::size_t column);
 struct variable_data_view {
     bool pg_no_enabled = false;
     bool pg_label_visible = false;
-    bool qty_visible = false;       // the "Qty" label and the quantity field
+    bool qty_visible = false;  // the "Qty" label and the quantity field
     bool first_page_visible = true;
     bool vtext_align_visible = false;
     bool stroke_width_visible = true;
     std::string stroke_label = "Stroke Color";
-    std::string titles;             // the table's headings
+    std::string titles;  // the table's headings
     int fill_slider = 100, stroke_slider = 100;
 };
 
@@ -57,8 +57,8 @@ public:
     void add_item(std::string_view type, int align = 0, int valign = 0);
     // "++": a copy of the current item, or "+" on an empty table.
     void add_from_current(std::string_view type, int align = 0, int valign = 0);
-    void remove_current();  // "-"
-    void clear_items();     // "New"
+    void remove_current();        // "-"
+    void clear_items();           // "New"
     void move_current(int step);  // the arrows: -1 up, +1 down
     // A click on a row: it becomes current and the panel shows its colours.
     void select_row(std::int64_t row);

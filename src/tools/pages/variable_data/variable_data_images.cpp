@@ -79,8 +79,8 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
         out += rounded_path(w, h, r) + "W n" + cr;
         out += "1 0 0 1 " + sn(-w / 2) + " " + sn(-h / 2) + " cm" + cr;
     }
-    out += "q " + geometry::mm(size.w) + " 0 0 " + geometry::mm(size.h) + " 0 0 cm /Im" + std::to_string(image) +
-           " Do Q" + cr;
+    out += "q " + geometry::mm(size.w) + " 0 0 " + geometry::mm(size.h) + " 0 0 cm /Im" +
+           std::to_string(image) + " Do Q" + cr;
     // The outline: fields 2 and 3 of the Outline cell.
     const std::string& spec = row[col_color];
     const std::size_t c1 = spec.find(',');

@@ -74,8 +74,8 @@ pdf::font_face face_of(int font_number) {
 }
 
 std::string digit_object(int font, std::string_view size, std::string_view x, std::string_view text) {
-    return "BT " + font_prefix(font, size) + std::string(x) + " 0 Td (" + pdf::escape_page_text(text) + ")Tj ET" +
-           cr;
+    return "BT " + font_prefix(font, size) + std::string(x) + " 0 Td (" + pdf::escape_page_text(text) +
+           ")Tj ET" + cr;
 }
 
 }  // namespace
@@ -97,7 +97,8 @@ item_cells read_item_cells(const variable_item& row, int& cell_align) {
     c.ttext_size = size.substr(0, plus);
     if (plus != std::string::npos) {
         const std::size_t second = size.find('+', plus + 1);
-        c.tincrease_by = size.substr(plus + 1, second == std::string::npos ? std::string::npos : second - plus - 1);
+        c.tincrease_by =
+            size.substr(plus + 1, second == std::string::npos ? std::string::npos : second - plus - 1);
     }
     c.font = font_number_of(row[col_font]);
     if (family_of(row[col_type]) == variable_family::text) {
@@ -229,7 +230,8 @@ std::string fixed_pitch_line(const pdf::font_metrics& m, int font, double size, 
         if (i == 0) {
             dx = cell_align == 1 ? sn(-glyph / 2) : cell_align == 2 ? sn(-glyph) : "0";
         } else {
-            const double advance = char_points(m, static_cast<unsigned char>(line_1252[i - 1]), size + growth - inc);
+            const double advance =
+                char_points(m, static_cast<unsigned char>(line_1252[i - 1]), size + growth - inc);
             dx = sn(advance / 2 + pitch - glyph / 2);
         }
         out += font_prefix(font, sn(size + growth)) + std::string(prefix) + " " + dx + " 0 Td (" +
@@ -256,22 +258,24 @@ std::string paint_gradient(double z, std::string_view z_text, double w, std::siz
         if (a == 0)
             line = down + sn(w) + " 0 0 " + sn(-w) + " 0 " + sn(z / 2) + " cm " + name + grad;
         else if (a == 90)
-            line = down + " 0 " + std::string(z_text) + " " + std::string(z_text) + " 0 " + sn(w / 2) + " 0 cm " + name +
-                   grad;
+            line = down + " 0 " + std::string(z_text) + " " + std::string(z_text) + " 0 " + sn(w / 2) +
+                   " 0 cm " + name + grad;
         else if (a == 180)
             line = down + sn(-w) + " 0 0 " + sn(-w) + " " + sn(w) + " 0 cm " + name + grad;
         else if (a == 270)
-            line = down + " 0 " + sn(-z) + " " + sn(-w / 2) + " 0 " + sn(w / 2) + " " + std::string(z_text) + " cm " +
-                   name + grad;
+            line = down + " 0 " + sn(-z) + " " + sn(-w / 2) + " 0 " + sn(w / 2) + " " + std::string(z_text) +
+                   " cm " + name + grad;
         if (!line.empty()) out += cr + line + cr;
     } else {
         const double r = angle_or_radius.empty() ? w / 2 : num(angle_or_radius);
-        out += cr + ("1 0 0 1 " + sn(w / 2) + " -0 cm " + sn(r) + " 0 0 " + sn(r) + " 0 0 cm " + name + grad) + cr;
+        out += cr +
+               ("1 0 0 1 " + sn(w / 2) + " -0 cm " + sn(r) + " 0 0 " + sn(r) + " 0 0 cm " + name + grad) + cr;
     }
     return out + "Q" + cr;
 }
 
-std::string draw_item(const item_page& p, int& cell_align, const std::function<void(const std::string&)>& message) {
+std::string draw_item(const item_page& p, int& cell_align,
+                      const std::function<void(const std::string&)>& message) {
     const variable_item& row = *p.row;
     const variable_family family = family_of(row[col_type]);
     if (family == variable_family::image) return {};
@@ -313,7 +317,8 @@ std::string draw_item(const item_page& p, int& cell_align, const std::function<v
 
     const double S = num(cells.ttext_size), inc = num(cells.tincrease_by);
     const std::string s_text = size_operand(cells.ttext_size, S);
-    const item_anchor anchor = place_item(cells.tp_x, cells.tp_y, p.pg_no, p.pg_width, p.pg_height, p.out_index);
+    const item_anchor anchor =
+        place_item(cells.tp_x, cells.tp_y, p.pg_no, p.pg_width, p.pg_height, p.out_index);
     const double symbol_width = mm_points(num(row[col_width]));
     const double bar_height = mm_points(num(cells.tp_lead));
     const double lead = num(geometry::points(num(cells.tp_lead), geometry::unit::mm));
@@ -392,30 +397,35 @@ std::string draw_item(const item_page& p, int& cell_align, const std::function<v
                     }
                 }
                 if (ean && paint.fill && text.size() == 13) {
-                    const double w1 = mm_points(S / 72 * (m.width_of(static_cast<unsigned char>(text[0])) * 1.2 / 1000 * 25.4));
+                    const double w1 = mm_points(
+                        S / 72 * (m.width_of(static_cast<unsigned char>(text[0])) * 1.2 / 1000 * 25.4));
                     out += "1 0 0 1 " + sn(3 * mw) + " 0 cm" + cr;
-                    out += "BT " + font_prefix(cells.font, s_text) + "-" + sn(3 * mw + w1) + " 0 Td (" + text.substr(0, 1) +
-                           ")Tj ET" + cr;
+                    out += "BT " + font_prefix(cells.font, s_text) + "-" + sn(3 * mw + w1) + " 0 Td (" +
+                           text.substr(0, 1) + ")Tj ET" + cr;
                     for (int i = 1; i <= 6; ++i) {
-                        out += digit_object(cells.font, s_text, "0", text.substr(static_cast<std::size_t>(i), 1));
+                        out += digit_object(cells.font, s_text, "0",
+                                            text.substr(static_cast<std::size_t>(i), 1));
                         out += "1 0 0 1 " + sn(7 * mw) + " 0 cm" + cr;
                     }
                     out += "1 0 0 1 " + sn(5 * mw) + " 0 cm" + cr;
                     for (int i = 7; i <= 12; ++i) {
-                        out += digit_object(cells.font, s_text, "0", text.substr(static_cast<std::size_t>(i), 1));
+                        out += digit_object(cells.font, s_text, "0",
+                                            text.substr(static_cast<std::size_t>(i), 1));
                         if (i < 12) out += "1 0 0 1 " + sn(7 * mw) + " 0 cm" + cr;
                     }
                 } else if (upc && paint.fill && text.size() == 13) {
                     auto group = [&](std::size_t from, std::size_t count) {
                         double w = 0;
-                        for (std::size_t i = from; i < from + count; ++i) w += m.width_of(static_cast<unsigned char>(text[i]));
+                        for (std::size_t i = from; i < from + count; ++i)
+                            w += m.width_of(static_cast<unsigned char>(text[i]));
                         return mm_points(S / 72 * (w / 1000 * 25.4));
                     };
-                    const double w1 = mm_points(S / 72 * (m.width_of(static_cast<unsigned char>(text[1])) * 1.2 / 1000 * 25.4));
+                    const double w1 = mm_points(
+                        S / 72 * (m.width_of(static_cast<unsigned char>(text[1])) * 1.2 / 1000 * 25.4));
                     const double g1 = group(2, 5), g2 = group(7, 5);
                     out += "1 0 0 1 " + sn(3 * mw) + " 0 cm" + cr;
-                    out += "BT " + font_prefix(cells.font, s_text) + "-" + sn(3 * mw + w1) + " 0 Td (" + text.substr(1, 1) +
-                           ")Tj ET" + cr;
+                    out += "BT " + font_prefix(cells.font, s_text) + "-" + sn(3 * mw + w1) + " 0 Td (" +
+                           text.substr(1, 1) + ")Tj ET" + cr;
                     out += digit_object(cells.font, s_text, sn(21 * mw - g1 / 2), text.substr(2, 5));
                     out += digit_object(cells.font, s_text, sn(68 * mw - g2 / 2), text.substr(7, 5));
                     out += digit_object(cells.font, s_text, sn(92 * mw), text.substr(12, 1));

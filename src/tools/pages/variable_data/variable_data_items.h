@@ -76,7 +76,8 @@ struct item_page {
 
 // The content one text or barcode item adds to a page (after its "/GSTn gs"
 // line), or nothing. `message` reports a value the barcode encoders refuse.
-std::string draw_item(const item_page& p, int& cell_align, const std::function<void(const std::string&)>& message);
+std::string draw_item(const item_page& p, int& cell_align,
+                      const std::function<void(const std::string&)>& message);
 
 // One line's text objects, exposed for tests.
 std::string plain_text_line(int font, std::string_view size_text, std::string_view prefix,

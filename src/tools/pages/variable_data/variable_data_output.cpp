@@ -95,8 +95,8 @@ std::string page_tree_object(std::int64_t number, const std::vector<std::int64_t
         if (i) kids += ' ';
         kids += ref(page_nos[i]);
     }
-    return header(number) + "<</Type /Pages /Count " + std::to_string(page_nos.size()) + " /Kids [" + cr + kids +
-           "]>>" + cr + "endobj";
+    return header(number) + "<</Type /Pages /Count " + std::to_string(page_nos.size()) + " /Kids [" + cr +
+           kids + "]>>" + cr + "endobj";
 }
 
 std::string page_dictionary(const variable_page_refs& r) {
@@ -137,8 +137,8 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
         const double qty = std::trunc(geometry::read_number(s.pg_qty));
         if (qty < 1) return "The quantity " + s.pg_qty + " gives no page.";
         if (qty > static_cast<double>(base::limits::max_document_pages))
-            return "The quantity " + s.pg_qty + " is above " + std::to_string(base::limits::max_document_pages) +
-                   " pages.";
+            return "The quantity " + s.pg_qty + " is above " +
+                   std::to_string(base::limits::max_document_pages) + " pages.";
         run.out_count = static_cast<std::int64_t>(qty);
         if (base::same_text(s.pg_no, "Right,Left") || base::same_text(s.pg_no, "Bottom,Top")) {
             run.source_index = 0;
@@ -153,7 +153,8 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
     }
     run.list_count = run.out_count;
     if (!s.pg_no.empty()) {
-        run.selected_pages = geometry::fenced_page_list(s.pg_no, run.out_count, geometry::others_word::as_typed);
+        run.selected_pages =
+            geometry::fenced_page_list(s.pg_no, run.out_count, geometry::others_word::as_typed);
         const auto commas = std::count(run.selected_pages.begin(), run.selected_pages.end(), ',');
         run.list_count = commas > 0 ? commas - 1 : 0;
     }
@@ -193,7 +194,8 @@ std::string page_number_text::next(std::int64_t out_index) {
         number = geometry::fixed_number(counter_, 0);
         const bool negative = !number.empty() && number[0] == '-';
         std::string digits = negative ? number.substr(1) : number;
-        if (static_cast<int>(digits.size()) < pad_) digits.insert(0, static_cast<std::size_t>(pad_) - digits.size(), '0');
+        if (static_cast<int>(digits.size()) < pad_)
+            digits.insert(0, static_cast<std::size_t>(pad_) - digits.size(), '0');
         number = (negative ? "-" : "") + digits;
         if (s_.of_pages) number += " of " + (run_.quantity ? s_.pg_qty : std::to_string(run_.list_count));
     } else {

@@ -22,11 +22,11 @@
 namespace orvane {
 
 struct variable_data_numbering {
-    std::int64_t last_obj = 0;                // L
+    std::int64_t last_obj = 0;                 // L
     std::vector<std::int64_t> opacity_object;  // per row
     std::vector<std::int64_t> gobj;            // per row, 0 without a shading
     std::int64_t font_obj = 0;
-    std::vector<int> fused;     // font numbers 1 to 8, in order of first use
+    std::vector<int> fused;       // font numbers 1 to 8, in order of first use
     std::int64_t icc_object = 0;  // 0 without an image row
     std::int64_t pg_obj_no = 0;
     std::int64_t pages = 0;
@@ -52,13 +52,13 @@ std::string page_tree_object(std::int64_t number, const std::vector<std::int64_t
 // What one output page's dictionary names.
 struct variable_page_refs {
     std::int64_t parent = 0;
-    std::string annots;           // the source page's /Annots value, or empty
-    std::int64_t source = 0;      // the source page's form object; 0: none
+    std::string annots;       // the source page's /Annots value, or empty
+    std::int64_t source = 0;  // the source page's form object; 0: none
     double width = 0, height = 0;
     std::vector<std::int64_t> images;  // image objects drawn, each once
     std::vector<std::int64_t> gobj;    // per row
     std::vector<int> fused;
-    std::vector<std::int64_t> font_objects;  // parallel to fused
+    std::vector<std::int64_t> font_objects;    // parallel to fused
     std::vector<std::int64_t> opacity_object;  // per row
     std::int64_t content = 0;
 };

@@ -43,13 +43,13 @@ std::string replaced(std::string_view text, char from, char to) {
 }  // namespace
 
 bool variable_data_settings::operator==(const variable_data_settings& o) const {
-    return items == o.items && num_start == o.num_start && digits == o.digits && prefix_text == o.prefix_text &&
-           suffix_text == o.suffix_text && font_name == o.font_name && text_color_picker == o.text_color_picker &&
-           text_col == o.text_col && fill_opacity == o.fill_opacity &&
-           stroke_color_picker == o.stroke_color_picker && stroke_col == o.stroke_col &&
-           stroke_width == o.stroke_width && odd_even == o.odd_even && pg_no == o.pg_no &&
-           of_pages == o.of_pages && stroke_opacity == o.stroke_opacity && first_page == o.first_page &&
-           pg_qty == o.pg_qty;
+    return items == o.items && num_start == o.num_start && digits == o.digits &&
+           prefix_text == o.prefix_text && suffix_text == o.suffix_text && font_name == o.font_name &&
+           text_color_picker == o.text_color_picker && text_col == o.text_col &&
+           fill_opacity == o.fill_opacity && stroke_color_picker == o.stroke_color_picker &&
+           stroke_col == o.stroke_col && stroke_width == o.stroke_width && odd_even == o.odd_even &&
+           pg_no == o.pg_no && of_pages == o.of_pages && stroke_opacity == o.stroke_opacity &&
+           first_page == o.first_page && pg_qty == o.pg_qty;
 }
 
 variable_family family_of(std::string_view type) {

@@ -26,11 +26,11 @@ enum variable_column : std::size_t {
     col_y = 2,
     col_align = 3,
     col_angle = 4,
-    col_width = 5,  // kern of a text item
-    col_height = 6, // leading of a text item
+    col_width = 5,   // kern of a text item
+    col_height = 6,  // leading of a text item
     col_text = 7,
     col_font = 8,
-    col_size = 9,   // radius of an image item
+    col_size = 9,  // radius of an image item
     col_color = 10,
 };
 

@@ -42,9 +42,9 @@ void show_tick(QCheckBox* box, bool on) {
 }  // namespace
 
 variable_data_window::variable_data_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, variable_data_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_variable_data_engine(state).engine;
-      }()),
+    : tool_window(
+          parent, state, variable_data_tool_description(),
+          [&state]() -> std::unique_ptr<tool_engine> { return make_variable_data_engine(state).engine; }()),
       form_(static_cast<variable_data_engine&>(engine()).settings()) {
     // Every length of the tool is millimetres while the window is open.
     old_pref_unit_ = state.pref_unit;
@@ -56,7 +56,9 @@ variable_data_window::variable_data_window(QWidget* parent, app_state& state)
     wire_controls();
 }
 
-variable_data_engine& variable_data_window::data_engine() { return static_cast<variable_data_engine&>(engine()); }
+variable_data_engine& variable_data_window::data_engine() {
+    return static_cast<variable_data_engine&>(engine());
+}
 
 void variable_data_window::before_close() { state().pref_unit = old_pref_unit_; }
 
@@ -97,8 +99,8 @@ void variable_data_window::build_controls() {
         return c;
     };
 
-    variable_type_ = popup("variable_type", {"Text", "Jpeg", "Code 128", "EAN 13", "UPC A", "Code 39", "Code i25"}, 20,
-                           20, 110);
+    variable_type_ = popup(
+        "variable_type", {"Text", "Jpeg", "Code 128", "EAN 13", "UPC A", "Code 39", "Code i25"}, 20, 20, 110);
     auto* plus = push("PushButton1", "+", 135, 20, 30);
     auto* plus_plus = push("PushButton4", "++", 170, 20, 35);
     mtext_align_ = popup("mtext_align", {"Left", "Centre", "Right"}, 210, 20, 90);
@@ -182,10 +184,14 @@ void variable_data_window::build_controls() {
                                vtext_align_->currentIndex());
         });
     });
-    connect(minus, &QPushButton::clicked, this, [this] { change([](variable_data_form& f) { f.remove_current(); }); });
-    connect(clear, &QPushButton::clicked, this, [this] { change([](variable_data_form& f) { f.clear_items(); }); });
-    connect(up, &QPushButton::clicked, this, [this] { change([](variable_data_form& f) { f.move_current(-1); }); });
-    connect(down, &QPushButton::clicked, this, [this] { change([](variable_data_form& f) { f.move_current(1); }); });
+    connect(minus, &QPushButton::clicked, this,
+            [this] { change([](variable_data_form& f) { f.remove_current(); }); });
+    connect(clear, &QPushButton::clicked, this,
+            [this] { change([](variable_data_form& f) { f.clear_items(); }); });
+    connect(up, &QPushButton::clicked, this,
+            [this] { change([](variable_data_form& f) { f.move_current(-1); }); });
+    connect(down, &QPushButton::clicked, this,
+            [this] { change([](variable_data_form& f) { f.move_current(1); }); });
     connect(data_button_, &QPushButton::clicked, this, [this] {
         if (data_engine().settings().data.loaded)
             clear_data();
@@ -213,8 +219,9 @@ void variable_data_window::wire_controls() {
         f.settings().stroke_width = v;
         f.panel_changed();
     });
-    connect(pg_no_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { change([&](variable_data_form& f) { f.type_page_list(from_qt(t)); }); });
+    connect(pg_no_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        change([&](variable_data_form& f) { f.type_page_list(from_qt(t)); });
+    });
     connect(of_pages_, &QCheckBox::toggled, this,
             [this](bool on) { change([on](variable_data_form& f) { f.settings().of_pages = on; }); });
     connect(first_page_, &QCheckBox::toggled, this,
@@ -228,11 +235,13 @@ void variable_data_window::wire_controls() {
     connect(font_name_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](variable_data_form& f) { f.pick_font(row); }); });
     connect(text_color_picker_, &color_picker::row_changed, this, [this](int row) {
-        const std::string custom = row == geometry::custom_row ? from_qt(text_color_picker_->color_value(row)) : "";
+        const std::string custom =
+            row == geometry::custom_row ? from_qt(text_color_picker_->color_value(row)) : "";
         change([row, custom](variable_data_form& f) { f.pick_fill(row, custom); });
     });
     connect(stroke_color_picker_, &color_picker::row_changed, this, [this](int row) {
-        const std::string custom = row == geometry::custom_row ? from_qt(stroke_color_picker_->color_value(row)) : "";
+        const std::string custom =
+            row == geometry::custom_row ? from_qt(stroke_color_picker_->color_value(row)) : "";
         change([row, custom](variable_data_form& f) { f.pick_stroke(row, custom); });
     });
     connect(fill_opacity_slider_, &QSlider::valueChanged, this, [this](int v) {

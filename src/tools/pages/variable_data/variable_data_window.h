@@ -60,9 +60,11 @@ private:
 
     variable_data_form form_;
     std::string old_pref_unit_;
-    QComboBox *variable_type_ = nullptr, *mtext_align_ = nullptr, *vtext_align_ = nullptr, *font_name_ = nullptr;
+    QComboBox *variable_type_ = nullptr, *mtext_align_ = nullptr, *vtext_align_ = nullptr,
+              *font_name_ = nullptr;
     QTableWidget* variable_box_ = nullptr;
-    reporting_line_edit *num_start_ = nullptr, *digits_ = nullptr, *prefix_text_ = nullptr, *suffix_text_ = nullptr;
+    reporting_line_edit *num_start_ = nullptr, *digits_ = nullptr, *prefix_text_ = nullptr,
+                        *suffix_text_ = nullptr;
     QCheckBox *of_pages_ = nullptr, *first_page_ = nullptr;
     QRadioButton* odd_even_[4] = {};
     page_list* pg_no_ = nullptr;

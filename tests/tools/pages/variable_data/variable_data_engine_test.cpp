@@ -2,7 +2,6 @@
 // written, and the outputs are checked with qpdf, pdftoppm and the reader.
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <string>
 #include <vector>
@@ -60,10 +59,12 @@ fixture three_pages() {
         if (i == 0) p.extra = "/Annots [" + ref(f.link) + "]";
         pages.push_back(b.add_page(p));
     }
-    b.set_catalog_extra("/Outlines " + ref(outlines) + " /StructTreeRoot " + ref(st) + " /PageMode /UseOutlines");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /StructTreeRoot " + ref(st) +
+                        " /PageMode /UseOutlines");
     b.set_object(st, "<< /Type /StructTreeRoot >>");
     b.set_object(outlines, "<< /Type /Outlines /First " + ref(one) + " /Last " + ref(one) + " /Count 1 >>");
-    b.set_object(one, "<< /Title (Three) /Parent " + ref(outlines) + " /Dest [" + ref(pages[2]) + " /Fit] >>");
+    b.set_object(one,
+                 "<< /Title (Three) /Parent " + ref(outlines) + " /Dest [" + ref(pages[2]) + " /Fit] >>");
     b.set_object(f.link, "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Dest [" + ref(pages[2]) +
                              " /XYZ 0 400 0] >>");
     f.pdf = b.build();
@@ -99,7 +100,8 @@ std::vector<std::int64_t> drawn_forms(test::read_result& back) {
 
 TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
     const fixture f = three_pages();
-    for (test::pdf_form form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    for (test::pdf_form form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         for (const bool ignore : {false, true}) {
             SCOPED_TRACE(std::string(test::form_name(form)) + (ignore ? " ignored" : " kept"));
             app_state state;
@@ -125,18 +127,23 @@ TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
             EXPECT_EQ(back.state.root_object.find("/StructTreeRoot"), std::string::npos);
             EXPECT_EQ(back.state.root_object.find("/Outlines") == std::string::npos, ignore);
             if (!ignore) {
-                const std::string outline = test::run_program({"mutool", "show", r.out.string(), "outline"}).output;
+                const std::string outline =
+                    test::run_program({"mutool", "show", r.out.string(), "outline"}).output;
                 EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
             }
             // The link as the first page lists it (qpdf renumbers objects).
-            const std::string first(pdf::get_object(back.state, pdf::reference_number(back.state.pages[0]), back.port));
+            const std::string first(
+                pdf::get_object(back.state, pdf::reference_number(back.state.pages[0]), back.port));
             const auto annots = pdf::dict_value(first, "Annots");
             ASSERT_TRUE(annots) << first;
             SCOPED_TRACE(std::string(*annots));
-            const std::string annot(pdf::get_object(back.state, pdf::reference_number(annots->substr(1, annots->size() - 2)), back.port));
-            EXPECT_TRUE(std::regex_search(annot, std::regex("/Dest\\[ ?" + back.state.pages[2] + " /XYZ 0 400 0")))
+            const std::string annot(pdf::get_object(
+                back.state, pdf::reference_number(annots->substr(1, annots->size() - 2)), back.port));
+            EXPECT_TRUE(
+                std::regex_search(annot, std::regex("/Dest\\[ ?" + back.state.pages[2] + " /XYZ 0 400 0")))
                 << annot;
-            const std::string page(pdf::get_object(back.state, pdf::reference_number(back.state.pages[1]), back.port));
+            const std::string page(
+                pdf::get_object(back.state, pdf::reference_number(back.state.pages[1]), back.port));
             EXPECT_NE(page.find("/Shading<</Grad1 "), std::string::npos) << page;
             EXPECT_NE(page.find("/Font <</Fpage1 "), std::string::npos) << page;
             EXPECT_NE(page.find("/Fpage6 "), std::string::npos) << page;

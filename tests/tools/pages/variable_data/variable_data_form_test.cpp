@@ -69,7 +69,8 @@ TEST(variable_data_form, cell_editing_rules) {
     o.form.type_cell(0, col_x, "-12");
     o.form.leave_cell(0, col_x);
     EXPECT_EQ(o.s.items[0][col_align], "Right");
-    for (auto [x, a] : std::vector<std::pair<std::string, std::string>>{{"-0", "Right"}, {"0", "Left"}, {"", "Centre"}}) {
+    for (auto [x, a] :
+         std::vector<std::pair<std::string, std::string>>{{"-0", "Right"}, {"0", "Left"}, {"", "Centre"}}) {
         o.form.type_cell(0, col_x, x);
         o.form.leave_cell(0, col_x);
         EXPECT_EQ(o.s.items[0][col_align], a) << x;
@@ -126,8 +127,9 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     EXPECT_EQ(o.form.view().fill_slider, 50);
     EXPECT_EQ(o.form.view().stroke_slider, 75);
     EXPECT_EQ(o.s.items[1][col_color], "0 0 0 1,None,.25,100,100");
-    o.form.show_color("linear@1%radial@0%ang_menu@2%ang_rad@180%gradient_box@0 0 0 1*$0 1 1 0*0.50$1 0 0 0*%"
-                      "text_col@None%stroke_col@0 0 0 1%stroke_width@.25%fill_opacity@100%stroke_opacity@100");
+    o.form.show_color(
+        "linear@1%radial@0%ang_menu@2%ang_rad@180%gradient_box@0 0 0 1*$0 1 1 0*0.50$1 0 0 0*%"
+        "text_col@None%stroke_col@0 0 0 1%stroke_width@.25%fill_opacity@100%stroke_opacity@100");
     EXPECT_EQ(o.form.panel().gradient_box.size(), 3u);
     EXPECT_EQ(o.form.panel().ang_menu, 2);
     o.form.panel_changed();

@@ -3,7 +3,6 @@
 // puts it, the rounded corners, the colour spaces and the gradients.
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <set>
 
@@ -39,7 +38,8 @@ variable_item image_item(std::string name, std::string align = "CT", std::string
 TEST(variable_data_images, placement_of_the_worked_example) {
     const std::string p = image_placement(image_item("x.jpg"), 40, 1200, 800, 595.28, 841.89);
     EXPECT_EQ(p,
-              "q /Perceptual ri 1 0 0 1 56.69 85.04 cm 1 0 0 1 -70.87 0 cm 1 0 0 1 0 -94.49 cm q 141.73 0 0 94.49 0 0 "
+              "q /Perceptual ri 1 0 0 1 56.69 85.04 cm 1 0 0 1 -70.87 0 cm 1 0 0 1 0 -94.49 cm q 141.73 0 0 "
+              "94.49 0 0 "
               "cm /Im40 Do Q\rQ\r");
     variable_item turned = image_item("x.jpg", "LB");
     turned[col_angle] = "90";
@@ -64,8 +64,10 @@ TEST(variable_data_images, placement_of_the_worked_example) {
 TEST(variable_data_images, rounded_clip) {
     const std::string path = rounded_path(141.73, 85.04, 14.17);
     EXPECT_EQ(path.substr(0, path.find("c\r")),
-              "1 0 0 1 70.865 42.52 cm\r-70.865 -28.35 m\r-70.865 28.35 l\r-70.865 36.176091 -64.521091 42.52 -56.695 42.52 ");
-    const std::string p = image_placement(image_item("x.jpg", "LB", "5", "0 0 0 1,0 0 0 1,.5"), 3, 1200, 720, 600, 800);
+              "1 0 0 1 70.865 42.52 cm\r-70.865 -28.35 m\r-70.865 28.35 l\r-70.865 36.176091 -64.521091 "
+              "42.52 -56.695 42.52 ");
+    const std::string p =
+        image_placement(image_item("x.jpg", "LB", "5", "0 0 0 1,0 0 0 1,.5"), 3, 1200, 720, 600, 800);
     EXPECT_NE(p.find("W n\r1 0 0 1 -70.865 -42.52 cm\r"), std::string::npos) << p;
     EXPECT_NE(p.find("0 0 0 1 K .5 w\r1 0 0 1 70.865 42.52 cm\r"), std::string::npos) << p;
 }
@@ -73,7 +75,8 @@ TEST(variable_data_images, rounded_clip) {
 TEST(variable_data_images, unsafe_names_are_refused) {
     for (std::string_view bad : {"", "../x.jpg", "a/b.jpg", "a\\b.jpg", "x\x01.jpg", ".."})
         EXPECT_FALSE(safe_image_name(bad)) << bad;
-    for (std::string_view good : {"x.jpg", "photo 1.JPEG", "a.b.jpg"}) EXPECT_TRUE(safe_image_name(good)) << good;
+    for (std::string_view good : {"x.jpg", "photo 1.JPEG", "a.b.jpg"})
+        EXPECT_TRUE(safe_image_name(good)) << good;
 }
 
 TEST(variable_data_images, gradient_painting_numbers) {
@@ -167,7 +170,9 @@ TEST(variable_data_images, colour_spaces_one_object_per_file_and_names_per_page)
     EXPECT_EQ(test::mutool_draw(r.out).exit_code, 0);
     const std::string list = test::run_program({"pdfimages", "-list", r.out.string()}).output;
     // page num type width height color comp bpc enc interp object ...
-    const std::regex row("\\n\\s*(\\d+)\\s+\\d+\\s+image\\s+\\d+\\s+\\d+\\s+(\\w+)\\s+(\\d)\\s+\\d+\\s+jpeg\\s+\\w+\\s+(\\d+)");
+    const std::regex row(
+        "\\n\\s*(\\d+)\\s+\\d+\\s+image\\s+\\d+\\s+\\d+\\s+(\\w+)\\s+(\\d)\\s+\\d+\\s+jpeg\\s+\\w+\\s+(\\d+"
+        ")");
     std::set<std::string> objects;
     std::map<int, std::vector<std::string>> colours;
     for (std::sregex_iterator i(list.begin(), list.end(), row), e; i != e; ++i) {
@@ -219,7 +224,9 @@ TEST(variable_data_images, gradient_text_changes_colour) {
         // Count red and blue pixels by third of the line's width.
         const auto bbox = test::run_program({"pdftotext", "-bbox", r.out.string(), "-"}).output;
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(bbox, m, std::regex("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\"")));
+        ASSERT_TRUE(std::regex_search(
+            bbox, m,
+            std::regex("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\"")));
         const double x0 = std::stod(m[1]), x1 = std::stod(m[3]);
         const double y = 841.89 - (std::stod(m[2]) + std::stod(m[4])) / 2;
         // The mean of blue minus red over the inked pixels of each third.

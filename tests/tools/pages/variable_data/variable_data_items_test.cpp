@@ -3,7 +3,6 @@
 // back by zbarimg, the texts found by pdftotext where they belong.
 
 #include <gtest/gtest.h>
-
 #include <regex>
 
 #include "pdf/fonts.h"
@@ -49,16 +48,23 @@ TEST(variable_data_items, kern_cells) {
         int align;
     };
     int cell_align = 0;
-    for (const auto& c : std::vector<case_>{{"0", 0, 1}, {"5", 14.17, 1}, {"5L", 14.17, 0}, {"5r", 14.17, 2},
-                                            {"12.5C", 35.43, 1}, {"C", 0, 1}, {"7x", 19.84, 1}}) {
-        const auto cells = read_item_cells(item("Text", "", "", "", "", c.cell, "", "", "12+0.5+2"), cell_align);
+    for (const auto& c : std::vector<case_>{{"0", 0, 1},
+                                            {"5", 14.17, 1},
+                                            {"5L", 14.17, 0},
+                                            {"5r", 14.17, 2},
+                                            {"12.5C", 35.43, 1},
+                                            {"C", 0, 1},
+                                            {"7x", 19.84, 1}}) {
+        const auto cells =
+            read_item_cells(item("Text", "", "", "", "", c.cell, "", "", "12+0.5+2"), cell_align);
         EXPECT_DOUBLE_EQ(cells.kern_pitch, c.pitch) << c.cell;
         EXPECT_EQ(cell_align, c.align) << c.cell;
         EXPECT_EQ(cells.ttext_size, "12");
         EXPECT_EQ(cells.tincrease_by, "0.5");
     }
     cell_align = 2;
-    EXPECT_EQ(read_item_cells(item("Code 39", "", "", "Centre", "", "30", "", "", ""), cell_align).kern_pitch, 0);
+    EXPECT_EQ(read_item_cells(item("Code 39", "", "", "Centre", "", "30", "", "", ""), cell_align).kern_pitch,
+              0);
     EXPECT_EQ(cell_align, 2);
     EXPECT_EQ(read_item_cells(item("Text", "", "", "Centre", "", "", "", "", ""), cell_align).align, 1);
     EXPECT_EQ(read_item_cells(item("Text", "", "", "", "", "", "", "", ""), cell_align).align, -1);
@@ -82,7 +88,8 @@ TEST(variable_data_items, colours_and_render_prefixes) {
              {"Text", "none,NONE,1,1,1", "", "", "3 Tr "},
              {"Text", keyed_grad, "", "", "7 Tr "},
              {"Text", keyed_grad_stroke, "", "0 0 0 1 K", "5 Tr 0.3 w "},
-             {"Text", "linear@1%gradient_box@0 1 0 0*%text_col@None%stroke_col@None", "0 1 0 0 k", "", "0 Tr "},
+             {"Text", "linear@1%gradient_box@0 1 0 0*%text_col@None%stroke_col@None", "0 1 0 0 k", "",
+              "0 Tr "},
              {"Text", "red,0 0 0 1,thick,100,100", "0 0 0 1 k", "0 0 0 1 K", "2 Tr .25 w "},
              {"Code 128", "0 0 0 1,0 0 0 1,1,1,1", "0 0 0 1 k ", "0 0 0 1 K ", ""},
              {"Code 128", "None,0 1 0 0", "", "0 1 0 0 K ", ""},
@@ -138,23 +145,26 @@ TEST(variable_data_items, positions_and_widths) {
 
 TEST(variable_data_items, text_objects) {
     EXPECT_EQ(plain_text_line(1, "12", "0 Tr ", "AB"), "BT /Fpage1 12 Tf 0 Tc 0 Tw 0 Tr  0 0 Td (AB)Tj ET\r");
-    EXPECT_EQ(plain_text_line(1, "12", "", "a(b)\\"), "BT /Fpage1 12 Tf 0 Tc 0 Tw  0 0 Td (a\\(b\\)\\\\)Tj ET\r");
+    EXPECT_EQ(plain_text_line(1, "12", "", "a(b)\\"),
+              "BT /Fpage1 12 Tf 0 Tc 0 Tw  0 0 Td (a\\(b\\)\\\\)Tj ET\r");
     const auto m = flat(556);
     EXPECT_EQ(growing_text_line(m, 1, 12, 1, "0 Tr ", "AB"),
-              "BT\r/Fpage1 12 Tf 0 Tc 0 Tw 0 Tr  0 0 Td (A)Tj\r/Fpage1 13 Tf 0 Tc 0 Tw 0 Tr  6.67 0 Td (B)Tj\rET\r");
+              "BT\r/Fpage1 12 Tf 0 Tc 0 Tw 0 Tr  0 0 Td (A)Tj\r/Fpage1 13 Tf 0 Tc 0 Tw 0 Tr  6.67 0 Td "
+              "(B)Tj\rET\r");
     EXPECT_EQ(growing_text_line(m, 1, 12, 1, "", "("), "BT\r/Fpage1 12 Tf 0 Tc 0 Tw  0 0 Td (\\()Tj\rET\r");
     // A falling size is written with one sign.
     EXPECT_NE(growing_text_line(m, 1, 12, -5, "", "AB").find("/Fpage1 7 Tf"), std::string::npos);
     pdf::font_metrics ab = flat(500);
     ab.widths['A' - 32] = 750;
     EXPECT_EQ(fixed_pitch_line(ab, 1, 12, 0, 10, 1, "0 Tr ", "AB"),
-              "1 0 0 1 5 0 cm\rBT\r/Fpage1 12 Tf 0 Tc 0 Tw 0 Tr  -4.5 0 Td (A)Tj\r/Fpage1 12 Tf 0 Tc 0 Tw 0 Tr  11.5 0 "
+              "1 0 0 1 5 0 cm\rBT\r/Fpage1 12 Tf 0 Tc 0 Tw 0 Tr  -4.5 0 Td (A)Tj\r/Fpage1 12 Tf 0 Tc 0 Tw 0 "
+              "Tr  11.5 0 "
               "Td (B)Tj\rET\r");
     EXPECT_EQ(fixed_pitch_line(ab, 1, 12, 0, 10, 0, "", "A").substr(0, 3), "BT\r");
 }
 
-std::string drawn(const variable_item& row, std::string value, std::int64_t out_index = 0, std::string pg_no = "",
-                  std::vector<std::string>* messages = nullptr) {
+std::string drawn(const variable_item& row, std::string value, std::int64_t out_index = 0,
+                  std::string pg_no = "", std::vector<std::string>* messages = nullptr) {
     item_colors c;
     load_color(c, row[col_color]);
     item_page p;
@@ -172,35 +182,43 @@ std::string drawn(const variable_item& row, std::string value, std::int64_t out_
 }
 
 TEST(variable_data_items, barcode_frames_and_digits) {
-    const std::string ean = drawn(item("EAN 13", "20", "20", "Left", "0", "31.35", "20", "", "8"), "400638133393");
+    const std::string ean =
+        drawn(item("EAN 13", "20", "20", "Left", "0", "31.35", "20", "", "8"), "400638133393");
     EXPECT_NE(ean.find("0 0 0 1 k  0 0 0 1 K \r"), std::string::npos);
     EXPECT_NE(ean.find("1 0 0 1 -0.4675 0 cm\r0.935 w\r"), std::string::npos) << ean;
     EXPECT_NE(ean.find("0 2.4 m 0 56.69 l s \r"), std::string::npos) << ean;  // a guard bar
     std::vector<std::string> digits;
     const std::regex tj("\\(([0-9]+)\\)Tj");
     for (std::sregex_iterator i(ean.begin(), ean.end(), tj), e; i != e; ++i) digits.push_back((*i)[1]);
-    EXPECT_EQ(digits, (std::vector<std::string>{"4", "0", "0", "6", "3", "8", "1", "3", "3", "3", "9", "3", "1"}));
+    EXPECT_EQ(digits,
+              (std::vector<std::string>{"4", "0", "0", "6", "3", "8", "1", "3", "3", "3", "9", "3", "1"}));
     EXPECT_NE(ean.find("1 0 0 1 2.805 0 cm\r"), std::string::npos);
     EXPECT_NE(ean.find("1 0 0 1 4.675 0 cm\r"), std::string::npos);
 
-    const std::string upc = drawn(item("UPC A", "20", "20", "Left", "90", "31.35", "20", "", "8"), "03600029145");
+    const std::string upc =
+        drawn(item("UPC A", "20", "20", "Left", "90", "31.35", "20", "", "8"), "03600029145");
     EXPECT_NE(upc.find("0 1 -1 0 0 0 cm\r"), std::string::npos) << upc;
     digits.clear();
     for (std::sregex_iterator i(upc.begin(), upc.end(), tj), e; i != e; ++i) digits.push_back((*i)[1]);
     EXPECT_EQ(digits, (std::vector<std::string>{"0", "36000", "29145", "2"}));
 
     std::vector<std::string> messages;
-    EXPECT_EQ(drawn(item("EAN 13", "", "", "Left", "0", "31", "20", "", "8"), "4006381333932", 0, "", &messages), "");
+    EXPECT_EQ(
+        drawn(item("EAN 13", "", "", "Left", "0", "31", "20", "", "8"), "4006381333932", 0, "", &messages),
+        "");
     EXPECT_EQ(drawn(item("EAN 13", "", "", "Left", "0", "31", "20", "", "8"), "12345", 0, "", &messages), "");
-    EXPECT_EQ(messages, (std::vector<std::string>{"Invalid check digit", "12345 is an invalid EAN 13 Number"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Invalid check digit", "12345 is an invalid EAN 13 Number"}));
 
     // "None" bars: no bar, no "None K"; the readable line stays.
-    const std::string none = drawn(item("Code 128", "", "", "Centre", "0", "40", "10", "", "8", "0 0 0 1,None"), "AB");
+    const std::string none =
+        drawn(item("Code 128", "", "", "Centre", "0", "40", "10", "", "8", "0 0 0 1,None"), "AB");
     EXPECT_EQ(none.find("None"), std::string::npos);
     EXPECT_EQ(none.find(" l s"), std::string::npos);
     EXPECT_NE(none.find("(AB)Tj"), std::string::npos);
     // Left on a left-hand page becomes Right.
-    const std::string right = drawn(item("Code 39", "20", "20", "Left", "0", "50", "10", "", "8"), "A", 1, "Right,Left");
+    const std::string right =
+        drawn(item("Code 39", "20", "20", "Left", "0", "50", "10", "", "8"), "A", 1, "Right,Left");
     EXPECT_NE(right.find("q 1 0 0 1 538.59 56.69 cm\r1 0 0 1 -143.595 0 cm\r"), std::string::npos) << right;
 }
 
@@ -211,10 +229,8 @@ TEST(variable_data_items, symbols_scan_as_their_values) {
         std::string type, value, scanned;
     };
     const std::vector<case_> cases = {
-        {"Code 128", "VD-0042", "VD-0042"},
-        {"Code 39", "ORVANE42", "ORVANE42"},
-        {"Code i25", "12345", "012345"},
-        {"EAN 13", "400638133393", "4006381333931"},
+        {"Code 128", "VD-0042", "VD-0042"},       {"Code 39", "ORVANE42", "ORVANE42"},
+        {"Code i25", "12345", "012345"},          {"EAN 13", "400638133393", "4006381333931"},
         {"UPC A", "03600029145", "036000291452"},
     };
     for (const auto& c : cases) {
@@ -235,7 +251,9 @@ TEST(variable_data_items, symbols_scan_as_their_values) {
             const auto out = dir / "in_variable.pdf";
             ASSERT_TRUE(engine.write_pdf(in, out, user).written);
             EXPECT_QPDF_CHECK_OK(out);
-            EXPECT_EQ(test::run_program({"mutool", "draw", "-o", (dir / "m.png").string(), out.string()}).exit_code, 0);
+            EXPECT_EQ(
+                test::run_program({"mutool", "draw", "-o", (dir / "m.png").string(), out.string()}).exit_code,
+                0);
             for (int page : {1, 2}) {
                 const auto png = dir / ("p" + std::to_string(page));
                 test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-f", std::to_string(page), "-l",
@@ -251,7 +269,8 @@ TEST(variable_data_items, texts_stand_where_placed) {
     app_state state;
     variable_data_engine engine(state);
     auto& s = engine.settings();
-    s.items = {item("Text", "20", "30", "Left", "0", "0", "5", "Hello|World", "12", "0 0 0 1,None,.25,100,100")};
+    s.items = {
+        item("Text", "20", "30", "Left", "0", "0", "5", "Hello|World", "12", "0 0 0 1,None,.25,100,100")};
     s.odd_even = variable_data_pages::selected;
     s.pg_no = "2";
     test::temp_folder dir;
@@ -263,11 +282,11 @@ TEST(variable_data_items, texts_stand_where_placed) {
     const auto out = dir / "in_variable.pdf";
     ASSERT_TRUE(engine.write_pdf(in, out, user).written);
     EXPECT_QPDF_CHECK_OK(out);
-    const std::string bbox =
-        test::run_program({"pdftotext", "-bbox", out.string(), "-"}).output;
+    const std::string bbox = test::run_program({"pdftotext", "-bbox", out.string(), "-"}).output;
     // Page 2 only; "Hello" at x 56.69, its baseline at 85.04 from the
     // bottom; "World" 14.17 lower.
-    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">(\\w+)</word>");
+    const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">(\\w+)</word>");
     std::vector<std::string> words;
     for (std::sregex_iterator i(bbox.begin(), bbox.end(), word), e; i != e; ++i) {
         words.push_back((*i)[3]);

@@ -51,7 +51,8 @@ TEST(variable_data_settings, reading_rules) {
         std::function<void(const variable_data_settings&)> check;
     };
     const std::vector<case_> cases = {
-        {"VARIABLE_BOX~a^*^b", [](auto& s) {
+        {"VARIABLE_BOX~a^*^b",
+         [](auto& s) {
              ASSERT_EQ(s.items.size(), 1u);
              EXPECT_EQ(s.items[0][0], "a");
              EXPECT_EQ(s.items[0][1], "");
@@ -60,12 +61,14 @@ TEST(variable_data_settings, reading_rules) {
          }},
         {"variable_box~Text^^^^^^^A_B", [](auto& s) { EXPECT_EQ(s.items[0][col_text], "A|B"); }},
         {"variable_box~", [](auto& s) { EXPECT_TRUE(s.items.empty()); }},
-        {"font_name~2.9|text_color_picker~x", [](auto& s) {
+        {"font_name~2.9|text_color_picker~x",
+         [](auto& s) {
              EXPECT_EQ(s.font_name, 2);
              EXPECT_EQ(s.text_color_picker, 0);
          }},
         {"odd_even~1,0,0,0", [](auto& s) { EXPECT_EQ(s.odd_even, variable_data_pages::odd); }},
-        {"of_pages~1|first_page~1", [](auto& s) {
+        {"of_pages~1|first_page~1",
+         [](auto& s) {
              EXPECT_TRUE(s.of_pages);
              EXPECT_TRUE(s.first_page);
          }},
@@ -167,7 +170,7 @@ TEST(variable_data_color, set_color_chooses_the_form_and_the_row) {
     set_color(items, 1, p, false);
     EXPECT_EQ(items[1][col_color], "0 1 1 0,0 0 0 1,.5,100,80");
     const auto before = items;
-    set_color(items, 2, p, true);  // var_add
+    set_color(items, 2, p, true);   // var_add
     set_color(items, 3, p, false);  // past the last row
     set_color(items, -1, p, false);
     EXPECT_EQ(items, before);
@@ -209,14 +212,15 @@ TEST(variable_data_output, gradient_objects_of_the_worked_example) {
     ASSERT_EQ(d.size(), 4u);
     EXPECT_NE(d[0].find("/Function 21 0 R"), std::string::npos);
     EXPECT_NE(d[0].find("/ShadingType 2"), std::string::npos);
-    EXPECT_EQ(d[1],
-              "<</FunctionType 3/Encode[ 0.0 1.0 0.0 1.0 ] /Domain[0.0 1.0]/Functions[ 22 0 R 23 0 R ]/Bounds[ "
-              "0.50 ]>>");
+    EXPECT_EQ(
+        d[1],
+        "<</FunctionType 3/Encode[ 0.0 1.0 0.0 1.0 ] /Domain[0.0 1.0]/Functions[ 22 0 R 23 0 R ]/Bounds[ "
+        "0.50 ]>>");
     EXPECT_NE(d[2].find("<</C0[0 0 0 1]/C1[1 0 0 0]"), std::string::npos);
     EXPECT_NE(d[3].find("<</C0[1 0 0 0]/C1[0 1 0 0]"), std::string::npos);
     // Under two stops: no shading, and the numbering gives the row none.
-    std::vector<variable_item> items = {row({"Text", "", "", "", "", "", "", "", "1", "",
-                                             "linear@1%gradient_box@0 1 0 0*"})};
+    std::vector<variable_item> items = {
+        row({"Text", "", "", "", "", "", "", "", "1", "", "linear@1%gradient_box@0 1 0 0*"})};
     std::vector<item_colors> colors(1);
     load_color(colors[0], items[0][col_color]);
     EXPECT_EQ(number_objects(20, items, colors, 1).gobj, (std::vector<std::int64_t>{0}));
@@ -234,24 +238,28 @@ TEST(variable_data_output, page_dictionary_and_tree) {
     r.opacity_object = {20, 21};
     r.gobj = {0, 0};
     r.content = 32;
-    EXPECT_EQ(page_dictionary(r),
-              "<</Type /Page /Parent 7 0 R /MediaBox [0 0 600.000 800.000] /Resources <</XObject <</P12 12 0 R "
-              "/Im31 31 0 R >>/Font <</Fpage1 9 0 R >> /ExtGState<</GST0 20 0 R /GST1 21 0 R >>>> /Contents "
-              "[32 0 R ]>>");
+    EXPECT_EQ(
+        page_dictionary(r),
+        "<</Type /Page /Parent 7 0 R /MediaBox [0 0 600.000 800.000] /Resources <</XObject <</P12 12 0 R "
+        "/Im31 31 0 R >>/Font <</Fpage1 9 0 R >> /ExtGState<</GST0 20 0 R /GST1 21 0 R >>>> /Contents "
+        "[32 0 R ]>>");
     r.gobj = {0, 25};
     EXPECT_NE(page_dictionary(r).find(">> /Shading<</Grad1 25 0 R >> /Font <<"), std::string::npos);
     r.annots = "[5 0 R 6 0 R]";
     r.width = 595.2756;
-    EXPECT_NE(page_dictionary(r).find("<</Type /Page /Annots [5 0 R 6 0 R]/Parent 7 0 R /MediaBox [0 0 595.276 "),
-              std::string::npos);
+    EXPECT_NE(
+        page_dictionary(r).find("<</Type /Page /Annots [5 0 R 6 0 R]/Parent 7 0 R /MediaBox [0 0 595.276 "),
+        std::string::npos);
     variable_page_refs bare;
     bare.parent = 3;
     bare.content = 5;
     EXPECT_NE(page_dictionary(bare).find("<</XObject <<>>/Font <<>> /ExtGState<<>>>>"), std::string::npos);
 
-    EXPECT_EQ(page_tree_object(7, {30, 33, 36}), "7 0 obj\r<</Type /Pages /Count 3 /Kids [\r30 0 R 33 0 R 36 0 R]>>\rendobj");
+    EXPECT_EQ(page_tree_object(7, {30, 33, 36}),
+              "7 0 obj\r<</Type /Pages /Count 3 /Kids [\r30 0 R 33 0 R 36 0 R]>>\rendobj");
     EXPECT_EQ(page_tree_object(7, {}), "7 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj");
-    EXPECT_EQ(content_object(32, "/P12 Do\r"), "32 0 obj\r<</Length 8 >>\rstream\r\n/P12 Do\r\rendstream\rendobj");
+    EXPECT_EQ(content_object(32, "/P12 Do\r"),
+              "32 0 obj\r<</Length 8 >>\rstream\r\n/P12 Do\r\rendstream\rendobj");
 }
 
 TEST(variable_data_output, page_plan) {
@@ -301,8 +309,8 @@ TEST(variable_data_output, pages_that_carry_the_items) {
         std::string expected;  // per output page of 6
     };
     const std::vector<case_> cases = {
-        {P::odd, true, "", "", "001010"},  {P::odd, false, "", "", "101010"},
-        {P::even, true, "", "", "010101"}, {P::all, true, "", "", "011111"},
+        {P::odd, true, "", "", "001010"},          {P::odd, false, "", "", "101010"},
+        {P::even, true, "", "", "010101"},         {P::all, true, "", "", "011111"},
         {P::selected, false, "2,4", "", "010100"}, {P::selected, false, "2", "6", "111111"},
     };
     for (const auto& c : cases) {
