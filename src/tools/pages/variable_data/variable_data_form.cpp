@@ -138,15 +138,63 @@ void variable_data_form::add_item(std::string_view type, int align, int valign) 
 }
 
 void variable_data_form::add_from_current(std::string_view type, int align, int valign) {
-    if (crow_ < 0 || crow_ >= static_cast<std::int64_t>(s_.items.size())) {
-        add_item(type, align, valign);
-        return;
-    }
     var_add_ = true;
-    const variable_item copy = s_.items[static_cast<std::size_t>(crow_)];
-    s_.items.push_back(copy);
+    align = std::clamp(align, 0, 2);
+    valign = std::clamp(valign, 0, 2);
+    const variable_family family = family_of(type);
+    const bool has_current = crow_ >= 0 && crow_ < static_cast<std::int64_t>(s_.items.size());
+    const variable_item current = has_current ? s_.items[static_cast<std::size_t>(crow_)] : variable_item{};
+    const std::string font = std::to_string(s_.font_name + 1);
+    variable_item r;
+    r[col_type] = std::string(type);
+    view_.stroke_label = family == variable_family::barcode ? "Barcode Color" : "Stroke Color";
+    view_.vtext_align_visible = family == variable_family::image;
+    view_.stroke_width_visible = family == variable_family::image;
+    view_.titles = family_titles(family);
+    switch (family) {
+        case variable_family::barcode:
+            r[col_align] = std::string(align_rows[align]);
+            r[col_angle] = "0";
+            r[col_width] = "30";
+            r[col_height] = "10";
+            r[col_font] = font;
+            r[col_size] = base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
+            // All five fields, as "+" writes them.
+            r[col_color] = s_.text_col + "," + s_.stroke_col + ",.25,100,100";
+            break;
+        case variable_family::text:
+            r[col_align] = std::string(align_rows[align]);
+            r[col_angle] = "0";
+            r[col_width] = "0";
+            r[col_height] = "4";
+            r[col_font] = font;
+            if (!has_current) {
+                r[col_x] = r[col_y] = "10";
+                r[col_size] = "10";
+                write_panel();
+                r[col_color] = panel_.gradient_box.empty() ? comma_spec(panel_) : get_gradient(panel_);
+            } else {
+                for (std::size_t c : {col_x, col_y, col_text, col_size, col_color}) r[c] = current[c];
+            }
+            break;
+        case variable_family::image:
+            if (!has_current) {
+                r[col_x] = r[col_y] = "10";
+                r[col_align] = std::string(1, align_rows[align][0]) + std::string(1, valign_rows[valign][0]);
+                r[col_angle] = "0";
+                r[col_width] = r[col_height] = "30";
+                r[col_font] = "1";
+                r[col_size] = "0";
+                r[col_color] = "None," + s_.stroke_col + "," + s_.stroke_width + ",100,100";
+            } else {
+                for (std::size_t c = 1; c < variable_data_columns; ++c) {
+                    if (c != col_text) r[c] = current[c];
+                }
+            }
+            break;
+    }
+    s_.items.push_back(std::move(r));
     crow_ = static_cast<std::int64_t>(s_.items.size()) - 1;
-    view_.titles = family_titles(family_of(copy[col_type]));
     var_add_ = false;
 }
 
@@ -223,13 +271,17 @@ void variable_data_form::leave_cell(std::int64_t row, std::size_t column) {
     }
 }
 
-void variable_data_form::write_color() {
-    if (var_add_) return;
+void variable_data_form::write_panel() {
     panel_.text_col = s_.text_col;
     panel_.stroke_col = s_.stroke_col;
     panel_.stroke_width = s_.stroke_width;
     panel_.fill_opacity = s_.fill_opacity;
     panel_.stroke_opacity = s_.stroke_opacity;
+}
+
+void variable_data_form::write_color() {
+    if (var_add_) return;
+    write_panel();
     set_color(s_.items, crow_, panel_, var_add_);
 }
 

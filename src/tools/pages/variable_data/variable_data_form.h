@@ -55,7 +55,7 @@ public:
     // "+": a row of `type` with the defaults of its family; `align` the
     // horizontal alignment row, `valign` the vertical one of an image.
     void add_item(std::string_view type, int align = 0, int valign = 0);
-    // "++": a copy of the current item, or "+" on an empty table.
+    // "++": a row built from the current item and the controls.
     void add_from_current(std::string_view type, int align = 0, int valign = 0);
     void remove_current();        // "-"
     void clear_items();           // "New"
@@ -91,6 +91,8 @@ public:
 
 private:
     void write_color();
+    // The panel's colour fields from the settings.
+    void write_panel();
     variable_item new_row(std::string_view type, int align, int valign);
 
     variable_data_settings& s_;

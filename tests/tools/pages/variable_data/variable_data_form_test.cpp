@@ -44,23 +44,32 @@ TEST(variable_data_form, plus_rows_of_each_family) {
     EXPECT_EQ(o.form.view().titles, family_titles(variable_family::barcode));
 }
 
-TEST(variable_data_form, plus_plus_copies_or_acts_as_plus) {
+TEST(variable_data_form, plus_plus_rows) {
     opened o;
     o.form.add_from_current("Code 128");
     ASSERT_EQ(o.s.items.size(), 1u);
-    EXPECT_EQ(o.s.items[0][col_color], "0 0 0 1,0 0 0 1,.25,100,100");
-    o.form.type_cell(0, col_text, "[code]");
+    EXPECT_EQ(pack_items(o.s.items), "Code 128^*^*^Left^0^30^10^*^1^10^0 0 0 1,None,.25,100,100");
+    o.form.add_from_current("Text", 2);
+    EXPECT_EQ(pack_items({o.s.items[1]}), "Text^*^*^Right^0^0^4^*^1^10^0 0 0 1,None,.25,100,100");
+    o.form.type_cell(1, col_x, "15");
+    o.form.type_cell(1, col_text, "[code]");
+    o.form.type_cell(1, col_size, "12");
     o.form.add_from_current("Text");
-    ASSERT_EQ(o.s.items.size(), 2u);
-    EXPECT_EQ(o.s.items[1], o.s.items[0]);
+    EXPECT_EQ(pack_items({o.s.items[2]}), "Text^15^*^Left^0^0^4^[code]^1^12^0 0 0 1,None,.25,100,100");
+    o.form.type_cell(2, col_width, "5");
+    o.form.add_from_current("Jpeg");
+    EXPECT_EQ(pack_items({o.s.items[3]}), "Jpeg^15^*^Left^0^5^4^*^1^12^0 0 0 1,None,.25,100,100");
+    o.form.add_from_current("EAN 13");
+    EXPECT_EQ(o.s.items[4][col_size], "8");
+
     // "-" on the last row leaves crow past the end: nothing is written
     // there, and "++" acts as on an empty table.
     o.form.remove_current();
-    EXPECT_EQ(o.s.items.size(), 1u);
+    const auto before = o.s.items;
     o.form.pick_fill(2);
-    EXPECT_EQ(o.s.items[0][col_color], "0 0 0 1,0 0 0 1,.25,100,100");
-    o.form.add_from_current("Text");
-    EXPECT_EQ(o.s.items.back()[col_type], "Text");
+    EXPECT_EQ(o.s.items, before);
+    o.form.add_from_current("Jpeg", 1, 2);
+    EXPECT_EQ(pack_items({o.s.items.back()}), "Jpeg^10^10^CT^0^30^30^*^1^0^None,None,.25,100,100");
 }
 
 TEST(variable_data_form, cell_editing_rules) {
