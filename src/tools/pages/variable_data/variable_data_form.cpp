@@ -158,7 +158,8 @@ void variable_data_form::add_from_current(std::string_view type, int align, int 
             r[col_width] = "30";
             r[col_height] = "10";
             r[col_font] = font;
-            r[col_size] = base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
+            r[col_size] =
+                base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
             // All five fields, as "+" writes them.
             r[col_color] = s_.text_col + "," + s_.stroke_col + ",.25,100,100";
             break;

@@ -299,5 +299,45 @@ TEST(variable_data_items, texts_stand_where_placed) {
     EXPECT_GT(hello, bbox.find("<page", pages + 1)) << "not on page 1";
 }
 
+// The page choices put the items on exactly their pages.
+TEST(variable_data_items, items_on_the_chosen_pages) {
+    struct case_ {
+        variable_data_pages mode;
+        bool skip_first;
+        std::string pg_no, qty, expected;
+    };
+    using P = variable_data_pages;
+    for (const auto& c : std::vector<case_>{{P::odd, true, "", "", "00101"},
+                                            {P::selected, false, "2,4", "", "01010"},
+                                            {P::selected, false, "3", "4", "1111"}}) {
+        SCOPED_TRACE(c.expected);
+        app_state state;
+        variable_data_engine engine(state);
+        auto& s = engine.settings();
+        s.items = {item("Text", "20", "20", "Left", "0", "0", "5", "Mark", "12", "0 0 0 1,None,.25,100,100")};
+        s.odd_even = c.mode;
+        s.first_page = c.skip_first;
+        s.pg_no = c.pg_no;
+        s.pg_qty = c.qty;
+        test::temp_folder dir;
+        test::recording_user_port user;
+        const std::string input = test::simple_pdf(5);
+        test::write_bytes(dir / "in.pdf", input);
+        ASSERT_TRUE(engine.analyze(input, user));
+        const auto out = dir / "in_variable.pdf";
+        ASSERT_TRUE(engine.write_pdf(dir / "in.pdf", out, user).written);
+        EXPECT_QPDF_CHECK_OK(out);
+        std::string got;
+        for (std::size_t page = 1; page <= c.expected.size(); ++page) {
+            const std::string text = test::run_program({"pdftotext", "-f", std::to_string(page), "-l",
+                                                        std::to_string(page), out.string(), "-"})
+                                         .output;
+            got += text.find("Mark") != std::string::npos ? '1' : '0';
+        }
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), c.expected.size());
+    }
+}
+
 }  // namespace
 }  // namespace orvane
