@@ -119,10 +119,7 @@ variable_item variable_data_form::new_row(std::string_view type, int align, int 
     }
     s_.text_col = picker_value(s_.text_color_picker, "");
     s_.stroke_col = picker_value(s_.stroke_color_picker, "");
-    panel_.gradient_box.clear();
-    panel_.linear = panel_.radial = false;
-    panel_.ang_menu = 0;
-    panel_.ang_rad.clear();
+    reset_gradient();
     r[col_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width + "," + s_.fill_opacity + "," +
                    s_.stroke_opacity;
     view_.titles = family_titles(family);
@@ -207,10 +204,7 @@ void variable_data_form::remove_current() {
 void variable_data_form::clear_items() {
     s_.items.clear();
     view_.stroke_label = "Stroke Color";
-    panel_.gradient_box.clear();
-    panel_.linear = panel_.radial = false;
-    panel_.ang_menu = 0;
-    panel_.ang_rad.clear();
+    reset_gradient();
     view_.titles = family_titles(variable_family::text);
     crow_ = 0;
 }
@@ -272,7 +266,91 @@ void variable_data_form::leave_cell(std::int64_t row, std::size_t column) {
     }
 }
 
+void variable_data_form::reset_gradient() {
+    gradient_.clear();
+    gradient_.set_linear(false);
+    gradient_.set_radial(false);
+    panel_.ang_menu = 0;
+    panel_.ang_rad.clear();
+    panel_.gradient_box.clear();
+    panel_.linear = panel_.radial = false;
+}
+
+void variable_data_form::gradient_add() {
+    const bool was_linear = gradient_.linear();
+    gradient_.add(s_.text_col);
+    if (gradient_.linear() && !was_linear) {
+        // The second stop turns to the linear form at 0 degrees.
+        panel_.ang_menu = 0;
+        panel_.ang_rad = "0";
+        write_color();
+    }
+    write_panel();
+}
+
+void variable_data_form::gradient_remove() {
+    const bool had_form = gradient_.linear() || gradient_.radial();
+    gradient_.remove_selected();
+    if (had_form && !gradient_.linear() && !gradient_.radial()) {
+        panel_.ang_rad.clear();
+        panel_.ang_menu = 0;
+        write_color();
+    }
+    write_panel();
+}
+
+void variable_data_form::gradient_clear() {
+    gradient_.clear();
+    write_panel();
+}
+
+void variable_data_form::gradient_select(std::size_t row) { gradient_.select(row); }
+
+void variable_data_form::gradient_location(std::size_t row, std::string text) {
+    if (row < gradient_.size()) gradient_.set_location(row, cell_text(text, col_color));
+    write_panel();
+}
+
+void variable_data_form::set_linear(bool ticked) {
+    gradient_.set_linear(ticked);
+    // The linear form starts at the menu's "0": a radius typed before would
+    // otherwise stand as the angle and paint nothing.
+    if (ticked) {
+        panel_.ang_menu = 0;
+        panel_.ang_rad = "0";
+    } else if (!gradient_.radial()) {
+        panel_.ang_rad.clear();
+        panel_.ang_menu = 0;
+    }
+    write_color();
+}
+
+void variable_data_form::set_radial(bool ticked) {
+    gradient_.set_radial(ticked);
+    if (ticked || !gradient_.linear()) {
+        panel_.ang_menu = 0;
+        panel_.ang_rad.clear();
+    }
+    write_color();
+}
+
+void variable_data_form::choose_angle(int row) {
+    static constexpr std::string_view angles[] = {"0", "90", "180", "270"};
+    row = std::clamp(row, 0, 3);
+    panel_.ang_menu = row;
+    panel_.ang_rad = std::string(angles[row]);
+    write_color();
+}
+
+void variable_data_form::type_radius(std::string_view text) {
+    panel_.ang_rad = cell_text(text, col_color);
+    write_color();
+}
+
 void variable_data_form::write_panel() {
+    panel_.gradient_box = gradient_.stops();
+    panel_.linear = gradient_.linear();
+    panel_.radial = gradient_.radial();
     panel_.text_col = s_.text_col;
     panel_.stroke_col = s_.stroke_col;
     panel_.stroke_width = s_.stroke_width;
@@ -382,20 +460,22 @@ void variable_data_form::data_cleared() {
 void variable_data_form::show_color(std::string_view spec) {
     const bool saved = var_add_;
     var_add_ = true;
-    panel_.gradient_box.clear();
     item_colors c;
     c.lin_val = panel_.linear;
     c.rad_val = panel_.radial;
     c.angmenu = panel_.ang_menu;
     c.angrad = panel_.ang_rad;
     load_color(c, spec);
+    gradient_.clear();
     if (is_keyed_spec(spec)) {
-        panel_.linear = c.lin_val;
-        panel_.radial = c.rad_val;
+        gradient_.assign(c.stops(), c.lin_val);
+        if (c.rad_val && !c.lin_val) gradient_.set_radial(true);
         panel_.ang_menu = c.angmenu;
         panel_.ang_rad = c.angrad;
-        panel_.gradient_box = c.stops();
     }
+    panel_.gradient_box = gradient_.stops();
+    panel_.linear = gradient_.linear();
+    panel_.radial = gradient_.radial();
     auto row_of = [](const std::string& colour) {
         if (base::same_text(colour, "None")) return geometry::none_row;
         for (int i = 0; i < static_cast<int>(geometry::color_rows.size()); ++i) {

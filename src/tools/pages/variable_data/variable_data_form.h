@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/gradient_stop_list.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
 
@@ -86,11 +87,25 @@ public:
     void data_loaded(int datacount);
     void data_cleared();
 
+    // The gradient editor: its stop list and form, written into the current
+    // item as the panel's handlers write it.
+    const pdf::gradient_stop_list& gradient() const { return gradient_; }
+    void gradient_add();
+    void gradient_remove();
+    void gradient_clear();
+    void gradient_select(std::size_t row);
+    void gradient_location(std::size_t row, std::string text);
+    void set_linear(bool ticked);
+    void set_radial(bool ticked);
+    void choose_angle(int row);  // "0", "90", "180", "270"
+    void type_radius(std::string_view text);
+
     // The panel showing a colour spec (disp_color).
     void show_color(std::string_view spec);
 
 private:
     void write_color();
+    void reset_gradient();
     // The panel's colour fields from the settings.
     void write_panel();
     variable_item new_row(std::string_view type, int align, int valign);
@@ -98,6 +113,7 @@ private:
     variable_data_settings& s_;
     variable_data_view view_;
     color_panel panel_;
+    pdf::gradient_stop_list gradient_;
     std::int64_t crow_ = 0;
     bool var_add_ = false;
     std::string hidden_qty_;  // the quantity text while its field is hidden

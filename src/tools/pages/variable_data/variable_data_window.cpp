@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include "base/text_compare.h"
 #include "base/text_streams.h"
@@ -70,9 +71,11 @@ void variable_data_window::change(F&& f) {
 }
 
 void variable_data_window::build_controls() {
+    // Places are given from the tab page's corner; the frame takes window
+    // coordinates.
     auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
         w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
+        place_on_tab(0, w, QRect(x + 50, y + 30, wd, ht));
         return w;
     };
     auto label = [&](const char* name, const char* text, int x, int y, int wd) {
@@ -119,7 +122,7 @@ void variable_data_window::build_controls() {
     const int widths[] = {80, 60, 60, 45, 50, 55, 55, 180, 35, 50};
     for (int i = 0; i < 10; ++i) variable_box_->setColumnWidth(i, widths[i]);
     variable_box_->horizontalHeader()->setStretchLastSection(true);
-    place(variable_box_, "variable_box", 20, 50, 820, 160);
+    place(variable_box_, "variable_box", 20, 50, 760, 160);
     auto* hint = new QLabel(QStringLiteral("Blank-centre, Negative-distance from right/top"));
     place(hint, "hint_label", 20, 212, 400, label_height);
 
@@ -168,9 +171,33 @@ void variable_data_window::build_controls() {
     label("Label8", "Stroke Width", 510, 356, 100);
     stroke_width_ = text("stroke_width", 615, 356, 45);
 
-    data_button_ = push("data_button", "Select Data File", 495, 385, 115);
-    auto* save = push("save_settings", "Save", 640, 385, 60);
-    auto* load = push("load_settings", "Load", 705, 385, 60);
+    data_button_ = push("data_button", "Select Data File", 600, 385, 115);
+    auto* save = push("save_settings", "Save", 600, 412, 55);
+    auto* load = push("load_settings", "Load", 660, 412, 55);
+
+    gradient_box_ = new QTreeWidget();
+    gradient_box_->setColumnCount(2);
+    gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
+    gradient_box_->setRootIsDecorated(false);
+    gradient_box_->setColumnWidth(0, 70);
+    gradient_box_->setColumnWidth(1, 35);
+    place(gradient_box_, "gradient_box", 0, 380, 110, 80);
+    auto* gr_add = push("gr_add", "+", 115, 380, 30);
+    auto* gr_del = push("gr_del", "-", 115, 405, 30);
+    auto* gr_clear = push("PushButton7", "C", 115, 430, 30);
+    linear_ = new QCheckBox(QStringLiteral("Linear"));
+    place(linear_, "linear", 0, 490, 65, label_height);
+    radial_ = new QCheckBox(QStringLiteral("Radial"));
+    place(radial_, "Radial", 70, 490, 65, label_height);
+    ang_rad_label_ = label("ang_rad_label", "Angle", 0, 465, 45);
+    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 50, 465, 55);
+    ang_rad_ = text("ang_rad", 110, 465, 40);
+    connect(gr_add, &QPushButton::clicked, this,
+            [this] { change([](variable_data_form& f) { f.gradient_add(); }); });
+    connect(gr_del, &QPushButton::clicked, this,
+            [this] { change([](variable_data_form& f) { f.gradient_remove(); }); });
+    connect(gr_clear, &QPushButton::clicked, this,
+            [this] { change([](variable_data_form& f) { f.gradient_clear(); }); });
 
     connect(plus, &QPushButton::clicked, this, [this] {
         change([this](variable_data_form& f) {
@@ -249,6 +276,24 @@ void variable_data_window::wire_controls() {
     });
     connect(stroke_opacity_slider_, &QSlider::valueChanged, this, [this](int v) {
         change([v](variable_data_form& f) { f.type_opacity(false, std::to_string(v)); });
+    });
+    connect(linear_, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](variable_data_form& f) { f.set_linear(on); }); });
+    connect(radial_, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](variable_data_form& f) { f.set_radial(on); }); });
+    connect(ang_menu_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { change([row](variable_data_form& f) { f.choose_angle(row); }); });
+    on_text(ang_rad_, [](variable_data_form& f, std::string v) { f.type_radius(v); });
+    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        const int row = gradient_box_->indexOfTopLevelItem(item);
+        if (row >= 0) form_.gradient_select(static_cast<std::size_t>(row));
+        if (column == 1) gradient_box_->editItem(item, 1);
+    });
+    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (showing_ || column != 1) return;
+        const int row = gradient_box_->indexOfTopLevelItem(item);
+        const std::string typed = from_qt(item->text(1));
+        change([&](variable_data_form& f) { f.gradient_location(static_cast<std::size_t>(row), typed); });
     });
     connect(variable_box_, &QTableWidget::cellClicked, this,
             [this](int row, int) { change([row](variable_data_form& f) { f.select_row(row); }); });
@@ -334,6 +379,30 @@ void variable_data_window::show_form() {
         stroke_opacity_slider_->setValue(v.stroke_slider);
     }
     data_button_->setText(to_qt(data_files::data_button_caption(s.data)));
+    const auto& list = form_.gradient();
+    {
+        const QSignalBlocker quiet(gradient_box_);
+        gradient_box_->clear();
+        for (const auto& stop : list.stops()) {
+            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            gradient_box_->addTopLevelItem(item);
+        }
+        if (list.selected() && *list.selected() < list.size())
+            gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
+    }
+    show_tick(linear_, list.linear());
+    show_tick(radial_, list.radial());
+    linear_->setEnabled(list.types_enabled());
+    radial_->setEnabled(list.types_enabled());
+    {
+        const QSignalBlocker quiet(ang_menu_);
+        ang_menu_->setCurrentIndex(std::clamp(form_.panel().ang_menu, 0, 3));
+    }
+    show_text(ang_rad_, form_.panel().ang_rad);
+    ang_rad_label_->setText(list.radial() ? QStringLiteral("Radius") : QStringLiteral("Angle"));
+    ang_menu_->setVisible(!list.radial());
+    ang_rad_->setVisible(!list.linear());
     showing_ = false;
 }
 

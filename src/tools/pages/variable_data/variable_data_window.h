@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTableWidget;
+class QTreeWidget;
 
 namespace orvane::ui {
 
@@ -74,6 +75,12 @@ private:
     reporting_line_edit *fill_opacity_ = nullptr, *stroke_opacity_ = nullptr, *stroke_width_ = nullptr;
     QSlider *fill_opacity_slider_ = nullptr, *stroke_opacity_slider_ = nullptr;
     QPushButton* data_button_ = nullptr;
+    // The gradient editor.
+    QTreeWidget* gradient_box_ = nullptr;
+    QCheckBox *linear_ = nullptr, *radial_ = nullptr;
+    QComboBox* ang_menu_ = nullptr;
+    reporting_line_edit* ang_rad_ = nullptr;
+    QLabel* ang_rad_label_ = nullptr;
     path_chooser choose_path_;
     bool showing_ = false;
 };

@@ -147,6 +147,46 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     EXPECT_EQ(o.s.items[1][col_font], "5");
 }
 
+TEST(variable_data_form, gradient_editor) {
+    opened o;
+    o.form.add_item("Text");
+    o.form.pick_fill(0);
+    o.form.gradient_add();
+    EXPECT_FALSE(o.form.gradient().linear());
+    EXPECT_EQ(o.s.items[0][col_color], "0 0 0 1,None,.25,100,100");
+    o.form.pick_fill(5);
+    o.form.gradient_add();
+    EXPECT_TRUE(o.form.gradient().linear());
+    EXPECT_EQ(o.s.items[0][col_color],
+              "linear@1%radial@0%ang_menu@0%ang_rad@0%gradient_box@0 0 0 1*$1 0 0 0*%text_col@None%"
+              "stroke_col@None%stroke_width@.25%fill_opacity@100%stroke_opacity@100");
+    o.form.gradient_add();
+    EXPECT_EQ(o.form.gradient().stops()[1].location, "0.50");
+    o.form.gradient_add();
+    EXPECT_EQ(o.form.gradient().stops()[1].location, "0.33");
+    EXPECT_EQ(o.form.gradient().stops()[2].location, "0.67");
+    for (int i = 0; i < 3; ++i) o.form.gradient_add();
+    ASSERT_EQ(o.form.gradient().size(), 7u);
+    EXPECT_EQ(o.form.gradient().stops()[5].location, "0.83");
+    o.form.choose_angle(1);
+    EXPECT_NE(o.s.items[0][col_color].find("ang_menu@1%ang_rad@90%"), std::string::npos);
+    // Radial, a radius, then back to linear: the angle is the menu's "0".
+    o.form.set_radial(true);
+    EXPECT_FALSE(o.form.gradient().linear());
+    o.form.type_radius("25");
+    EXPECT_NE(o.s.items[0][col_color].find("linear@0%radial@1%ang_menu@0%ang_rad@25%"), std::string::npos);
+    o.form.set_linear(true);
+    EXPECT_NE(o.s.items[0][col_color].find("linear@1%radial@0%ang_menu@0%ang_rad@0%"), std::string::npos);
+    // Down to one stop: the plain form comes back.
+    for (int i = 0; i < 6; ++i) {
+        o.form.gradient_select(0);
+        o.form.gradient_remove();
+    }
+    EXPECT_EQ(o.form.gradient().size(), 1u);
+    o.form.panel_changed();
+    EXPECT_FALSE(is_keyed_spec(o.s.items[0][col_color]));
+}
+
 TEST(variable_data_form, page_controls_and_data_file) {
     opened o;
     o.form.choose_pages(variable_data_pages::selected);

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "support/pdf_builder.h"
@@ -44,7 +46,37 @@ private slots:
     void items_through_the_buttons_and_cells();
     void data_file_sets_qty_and_selected();
     void saved_settings_load_and_run_to_the_same_bytes();
+    void gradient_editor_and_layout();
 };
+
+void variable_data_window_test::gradient_editor_and_layout() {
+    app_state state;
+    variable_data_window w(nullptr, state);
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    QTest::mouseClick(button(&w, "gr_add"), Qt::LeftButton);
+    QTest::mouseClick(button(&w, "gr_add"), Qt::LeftButton);
+    QTest::mouseClick(button(&w, "gr_add"), Qt::LeftButton);
+    auto* stops = w.findChild<QTreeWidget*>("gradient_box");
+    QCOMPARE(stops->topLevelItemCount(), 3);
+    QCOMPARE(stops->topLevelItem(1)->text(1), QStringLiteral("0.50"));
+    QVERIFY(w.findChild<QCheckBox*>("linear")->isChecked());
+    auto* table = w.findChild<QTableWidget*>("variable_box");
+    QVERIFY(table->item(0, 10)->text().startsWith(QStringLiteral("linear@1%radial@0%ang_menu@0%ang_rad@0%")));
+    w.findChild<QComboBox*>("ang_menu")->setCurrentIndex(2);
+    QVERIFY(table->item(0, 10)->text().contains(QStringLiteral("ang_menu@2%ang_rad@180%")));
+    w.findChild<QCheckBox*>("Radial")->setChecked(true);
+    QCOMPARE(w.findChild<QLabel*>("ang_rad_label")->text(), QStringLiteral("Radius"));
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect page(w.tab_panel()->widget(0)->mapTo(&w, QPoint(0, 0)), w.tab_panel()->widget(0)->size());
+    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden()) continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
+    }
+    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+}
 
 void variable_data_window_test::opening_state_and_unit() {
     app_state state;
