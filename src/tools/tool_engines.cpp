@@ -23,6 +23,7 @@
 #include "tools/pages/scale/scale_engine.h"
 #include "tools/pages/shapes/shapes_engine.h"
 #include "tools/pages/split/split_engine.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
 
 namespace orvane::tools {
 
@@ -64,6 +65,7 @@ scripts::tool_registry builtin_tools() {
     add<make_ss_perfect_engine>(tools, "ss_perfect");
     add<make_tile_engine>(tools, "tile");
     add<make_ups_engine>(tools, "ups");
+    add<make_variable_data_engine>(tools, "variable_data");
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
     tools.add_whole_run_tool("combine", run_combine_step);
     return tools;

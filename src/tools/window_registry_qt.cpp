@@ -26,6 +26,7 @@
 #include "tools/pages/scale/scale_window.h"
 #include "tools/pages/shapes/shapes_window.h"
 #include "tools/pages/split/split_window.h"
+#include "tools/pages/variable_data/variable_data_window.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {
@@ -59,6 +60,7 @@ void register_windows() {
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
     ui::register_tool_window("tile", ui::make_tile_window);
     ui::register_tool_window("ups", ui::make_ups_window);
+    ui::register_tool_window("variable_data", ui::make_variable_data_window);
 }
 
 }  // namespace orvane::tools

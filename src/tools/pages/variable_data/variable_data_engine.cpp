@@ -1,0 +1,298 @@
+#include "tools/pages/variable_data/variable_data_engine.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "base/file_io.h"
+#include "geometry/number_text.h"
+#include "images/image_objects.h"
+#include "images/jpeg_header.h"
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/fonts.h"
+#include "pdf/form_object.h"
+#include "pdf/gradient.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
+#include "pdf/stamp_profile.h"
+#include "scripts/variables.h"
+#include "tools/pages/variable_data/variable_data_color.h"
+#include "tools/pages/variable_data/variable_data_images.h"
+#include "tools/pages/variable_data/variable_data_items.h"
+#include "tools/pages/variable_data/variable_data_output.h"
+
+namespace orvane {
+
+namespace {
+
+pdf::font_face face_of(int font_number) {
+    const int row = font_number >= 1 && font_number <= 8 ? font_number - 1 : 0;
+    return pdf::font_by_label(variable_data_font_rows[row]).value_or(pdf::font_face::open_sans);
+}
+
+// A message that would come once per page (a missing image, a value a
+// barcode refuses) is shown once per run per text.
+class once_per_run {
+public:
+    explicit once_per_run(base::user_port& user) : user_(user) {}
+    void message(const std::string& text) {
+        if (shown_.insert(text).second) user_.message(text);
+    }
+
+private:
+    base::user_port& user_;
+    std::set<std::string> shown_;
+};
+
+}  // namespace
+
+variable_data_engine::variable_data_engine(app_state& state) : state_(state) {
+    reader_.options = pdf::stamp_reader_options();
+}
+
+std::optional<std::string> variable_data_engine::check_run() {
+    if (settings_.items.empty()) return std::string("No variables available.");
+    for (const variable_item& item : settings_.items) {
+        if (item[col_text].find('[') == std::string::npos) continue;
+        if (geometry::read_number(settings_.pg_qty) == 0)
+            return std::string("Please select a Variable Data file");
+        break;
+    }
+    return std::nullopt;
+}
+
+bool variable_data_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void variable_data_engine::blank() { pdf::blank(reader_); }
+
+void variable_data_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_variable_data_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void variable_data_engine::write_script(base::line_writer& script) {
+    write_variable_data_step(script, settings_);
+}
+
+write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                              const std::filesystem::path& pdf_out, base::user_port& user) {
+    write_outcome outcome;
+    const variable_data_settings& s = settings_;
+    const auto source_pages = static_cast<std::int64_t>(reader_.pages.size());
+    if (source_pages == 0) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    variable_page_run run;
+    if (auto message = plan_pages(s, source_pages, run)) {
+        user.message(*message);
+        return outcome;
+    }
+    if (auto warning = data_warning(s.data.datacount, run.out_count)) user.message(*warning);
+
+    const auto decode = [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    };
+    // One reading per row, each over the fields the row before left.
+    std::vector<item_colors> colors;
+    item_colors carried;
+    for (const variable_item& item : s.items) {
+        load_color(carried, item[col_color], decode);
+        colors.push_back(carried);
+    }
+    const variable_data_numbering n = number_objects(reader_.last_obj, s.items, colors, run.out_count);
+    const std::vector<std::string> new_pages = n.new_pages();
+
+    pdf::stamp_bookmarks bookmarks;
+    bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
+    bookmarks.quantity_mode = run.quantity;
+    pdf::carry_over carry(reader_, user);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    if (run.quantity) {
+        // Every output page shows one source page; links to it go to its
+        // first copy, links to the other pages keep their source targets.
+        const std::vector<std::string> shown(new_pages.size(),
+                                             reader_.pages[static_cast<std::size_t>(run.source_index)]);
+        carry.set_mapping(pdf::page_mapping::sheets(shown, new_pages));
+    }
+    pdf::copy_writer_options options =
+        pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.pg_obj_no - n.last_obj);
+    options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    std::vector<std::int64_t> font_objects;
+    for (int f : n.fused) font_objects.push_back(n.font_object(f));
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        once_per_run messages(c.user);
+        for (std::size_t i = 0; i < s.items.size(); ++i)
+            c.out.write_object(n.opacity_object[i],
+                               gstate_object(n.opacity_object[i], s.items[i][col_color]));
+        for (std::size_t i = 0; i < s.items.size(); ++i) {
+            if (n.gobj[i] == 0) continue;
+            pdf::write_gradient(c.out, n.gobj[i],
+                                colors[i].lin_val ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
+                                colors[i].stops());
+        }
+        for (std::size_t k = 0; k < n.fused.size(); ++k) {
+            std::int64_t last = font_objects[k];
+            pdf::write_font(c.out, pdf::load_mark_font(face_of(n.fused[k])), pdf::font_numbering::standard,
+                            last);
+        }
+        if (n.icc_object != 0) images::write_srgb_colour_space(c.out, n.icc_object);
+
+        page_number_text numbers(s, run);
+        std::vector<std::int64_t> page_nos;
+        page_nos.reserve(static_cast<std::size_t>(run.out_count));
+        c.user.set_progress_value(0);
+        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(run.out_count, INT32_MAX)));
+        std::int64_t source_form = -1;
+        int cell_align = 0;
+        // The run's images by name: each file is embedded once.
+        struct image_entry {
+            std::int64_t object = 0;
+            int width = 0, height = 0;
+        };
+        std::map<std::string, image_entry> run_images;
+        std::set<std::string> refused;
+        std::int64_t next_image = n.first_image();
+        const std::filesystem::path folder = pdf_in.parent_path();
+        auto image_for = [&](const std::string& name) -> const image_entry* {
+            if (auto found = run_images.find(name); found != run_images.end()) return &found->second;
+            if (refused.count(name)) return nullptr;
+            auto refuse = [&](const std::string& text) {
+                refused.insert(name);
+                messages.message(text);
+                return nullptr;
+            };
+            // Only a plain file name beside the input is ever read.
+            if (!safe_image_name(name)) return refuse(name + " image does not exist.");
+            const std::filesystem::path file = folder / name;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) return refuse(name + " image does not exist.");
+            auto bytes = base::read_file(file);
+            if (!bytes) return refuse(name + " could not be read.");
+            const images::jpeg_header header = images::read_jpeg_header(*bytes);
+            if (!header.frame) return refuse(name + " is not a JPEG image.");
+            const auto text = images::jpeg_image_object(
+                next_image, *bytes, header.frame->width, header.frame->height, header.frame->components,
+                n.icc_object != 0 ? std::optional<std::int64_t>(n.icc_object) : std::nullopt);
+            if (!text)
+                return refuse(name + " is a JPEG image with " + std::to_string(header.frame->components) +
+                              " colour components, which cannot be placed.");
+            c.out.write_object(next_image, *text);
+            image_entry& e = run_images[name];
+            e.object = next_image++;
+            e.width = header.frame->width;
+            e.height = header.frame->height;
+            return &e;
+        };
+        std::string annots;
+        std::optional<pdf::form_geometry> box;
+        for (std::int64_t k = 0; k < run.out_count; ++k) {
+            if (k % 50 == 0) {
+                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(k, INT32_MAX)));
+                c.user.repaint();
+            }
+            const auto index = static_cast<std::size_t>(source_page_of(run, k));
+            const std::int64_t form = pdf::reference_number(c.state.pages[index]);
+            if (form != source_form) {
+                // In quantity mode every page shows the same source page:
+                // it is read once.
+                source_form = form;
+                const std::string_view source = pdf::get_object(c.state, form, c.user);
+                annots = std::string(pdf::dict_value(source, "Annots").value_or(""));
+                box =
+                    pdf::read_box(index < c.state.page_dim.size() ? c.state.page_dim[index] : std::string());
+            }
+            const std::string page_text = numbers.next(k);
+            // A page past the last record takes an empty one.
+            const std::string_view record =
+                k < static_cast<std::int64_t>(s.data.filedata.size())
+                    ? std::string_view(s.data.filedata[static_cast<std::size_t>(k)])
+                    : std::string_view();
+
+            std::string content;
+            if (form != 0) content += "/P" + std::to_string(form) + " Do\r";
+            std::vector<std::int64_t> page_images;
+            item_page item;
+            item.pg_no = s.pg_no;
+            item.pg_width = box ? box->width : 0;
+            item.pg_height = box ? box->height : 0;
+            item.out_index = k;
+            item.on_page = item_on_page(s, run, k);
+            for (std::size_t i = 0; i < s.items.size(); ++i) {
+                content += "/GST" + std::to_string(i) + " gs\r";
+                const variable_item& row = s.items[i];
+                item.row = &row;
+                item.colors = &colors[i];
+                item.gobj = n.gobj[i];
+                item.row_index = i;
+                if (family_of(row[col_type]) == variable_family::image) {
+                    if (!item.on_page) continue;
+                    const std::string name = row[col_text].empty() ? page_text
+                                             : s.data.datacount > 0
+                                                 ? expand_fields(row[col_text], record, s.data.head, "")
+                                                 : expand_fields(row[col_text], "", s.data.head, page_text);
+                    const image_entry* image = image_for(name);
+                    if (!image) continue;
+                    if (std::find(page_images.begin(), page_images.end(), image->object) == page_images.end())
+                        page_images.push_back(image->object);
+                    content += image_placement(row, image->object, image->width, image->height, item.pg_width,
+                                               item.pg_height);
+                    continue;
+                }
+                item.value = row[col_text].empty()
+                                 ? page_text
+                                 : expand_fields(row[col_text], record, s.data.head, page_text);
+                content += draw_item(item, cell_align, [&](const std::string& m) { messages.message(m); });
+            }
+
+            variable_page_refs refs;
+            refs.parent = n.pg_obj_no;
+            refs.annots = annots;
+            refs.source = form;
+            refs.width = box ? box->width : 0;
+            refs.height = box ? box->height : 0;
+            refs.images = page_images;
+            refs.gobj = n.gobj;
+            refs.fused = n.fused;
+            refs.font_objects = font_objects;
+            refs.opacity_object = n.opacity_object;
+            refs.content = n.content(k);
+            c.out.write_object(n.content(k), content_object(n.content(k), content));
+            c.out.write_object(n.page(k),
+                               std::to_string(n.page(k)) + " 0 obj\r" + page_dictionary(refs) + "\rendobj");
+            page_nos.push_back(n.page(k));
+            if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
+        }
+        c.out.write_object(n.pg_obj_no, page_tree_object(n.pg_obj_no, page_nos));
+        return std::nullopt;
+    };
+
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = pdf_out.filename().string() + " file created.";
+    return outcome;
+}
+
+variable_data_tool make_variable_data_engine(app_state& state) {
+    return {variable_data_tool_description(), std::make_unique<variable_data_engine>(state)};
+}
+
+}  // namespace orvane

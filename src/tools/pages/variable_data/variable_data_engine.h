@@ -1,0 +1,51 @@
+#pragma once
+// The variable data tool's engine for the shared run frame: reads an input
+// file with the stamping profile and writes "<name>_variable.pdf": the
+// source objects with every page turned into a form object, one graphics
+// state per item, the items' shadings, fonts and image colour space, then
+// one new page per output page drawing its source page's form with the
+// items over it, one data record or running number per page.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/ports.h"
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/variable_data/variable_data_settings.h"
+
+namespace orvane {
+
+class variable_data_engine final : public tool_engine {
+public:
+    explicit variable_data_engine(app_state& state);
+
+    // "No variables available." for an empty table; "Please select a
+    // Variable Data file" when an item quotes a field while Qty reads 0.
+    std::optional<std::string> check_run() override;
+    bool analyze(std::string mb, base::user_port& user) override;
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+    void blank() override;
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    variable_data_settings& settings() { return settings_; }
+    const pdf::reader_state& reader() const { return reader_; }
+
+private:
+    app_state& state_;
+    variable_data_settings settings_;
+    pdf::reader_state reader_;
+};
+
+struct variable_data_tool {
+    tool_description description;
+    std::unique_ptr<variable_data_engine> engine;
+};
+variable_data_tool make_variable_data_engine(app_state& state);
+
+}  // namespace orvane

@@ -1,0 +1,252 @@
+#include "tools/pages/variable_data/variable_data_output.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "pdf/opacity.h"
+
+namespace orvane {
+
+namespace {
+constexpr char cr = '\r';
+std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
+std::string header(std::int64_t n) { return std::to_string(n) + " 0 obj" + cr; }
+
+bool quantity_mode(const variable_data_settings& s) {
+    return s.odd_even == variable_data_pages::selected && geometry::read_number(s.pg_qty) > 0;
+}
+}  // namespace
+
+std::int64_t variable_data_numbering::font_object(int font_number) const {
+    for (std::size_t k = 0; k < fused.size(); ++k) {
+        if (fused[k] == font_number) return font_obj + 3 * static_cast<std::int64_t>(k);
+    }
+    return font_obj;
+}
+
+std::vector<std::string> variable_data_numbering::new_pages() const {
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
+    for (std::int64_t i = 0; i < pages; ++i) out.push_back(ref(page(i)));
+    return out;
+}
+
+variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<variable_item>& items,
+                                       const std::vector<item_colors>& colors, std::int64_t pages) {
+    variable_data_numbering n;
+    n.last_obj = last_obj;
+    n.pages = pages;
+    std::int64_t next = last_obj + 1;
+    for (std::size_t i = 0; i < items.size(); ++i) n.opacity_object.push_back(next++);
+    bool image = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool text = family_of(items[i][col_type]) == variable_family::text;
+        const bool keyed = is_keyed_spec(items[i][col_color]);
+        const std::size_t stops = i < colors.size() ? colors[i].gbc.size() : 0;
+        if (text && keyed && stops >= 2) {
+            n.gobj.push_back(next);
+            next += static_cast<std::int64_t>(stops) + 1;
+        } else {
+            n.gobj.push_back(0);
+        }
+        if (family_of(items[i][col_type]) == variable_family::image) image = true;
+        const int font = font_number_of(items[i][col_font]);
+        if (std::find(n.fused.begin(), n.fused.end(), font) == n.fused.end()) n.fused.push_back(font);
+    }
+    // The writer passes one number over before the fonts; stored files
+    // carry that gap, so it stays.
+    ++next;
+    n.font_obj = next;
+    next += 3 * static_cast<std::int64_t>(n.fused.size());
+    if (image) {
+        n.icc_object = next;
+        next += 2;
+    }
+    n.pg_obj_no = next;
+    return n;
+}
+
+tool_description variable_data_tool_description() {
+    tool_description t;
+    t.key = "variable_data";
+    t.title = "Variable Data";
+    t.caption = "Variable Data";
+    t.prompt = "Select PDF files to add text";
+    t.suffix = "_variable.pdf";
+    t.plural_prefix = "Variable Data added to ";
+    t.plural_text = " files.";
+    t.help_key = "help_variable_data";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+std::string gstate_object(std::int64_t number, std::string_view spec) {
+    const item_opacities o = opacities_of(spec);
+    return header(number) + pdf::ext_gstate_dictionary(o.stroke, o.fill) + cr + "endobj";
+}
+
+std::string page_tree_object(std::int64_t number, const std::vector<std::int64_t>& page_nos) {
+    std::string kids;
+    for (std::size_t i = 0; i < page_nos.size(); ++i) {
+        if (i) kids += ' ';
+        kids += ref(page_nos[i]);
+    }
+    return header(number) + "<</Type /Pages /Count " + std::to_string(page_nos.size()) + " /Kids [" + cr +
+           kids + "]>>" + cr + "endobj";
+}
+
+std::string page_dictionary(const variable_page_refs& r) {
+    std::string d = "<</Type /Page ";
+    if (!r.annots.empty()) d += "/Annots " + r.annots;
+    d += "/Parent " + ref(r.parent) + " /MediaBox [0 0 " + geometry::fixed_number(r.width, 3) + " " +
+         geometry::fixed_number(r.height, 3) + "] /Resources <</XObject <<";
+    if (r.source != 0) d += "/P" + std::to_string(r.source) + " " + ref(r.source) + " ";
+    for (std::int64_t image : r.images) d += "/Im" + std::to_string(image) + " " + ref(image) + " ";
+    d += ">>";
+    std::string shadings;
+    for (std::size_t i = 0; i < r.gobj.size(); ++i) {
+        if (r.gobj[i] != 0) shadings += "/Grad" + std::to_string(i) + " " + ref(r.gobj[i]) + " ";
+    }
+    if (!shadings.empty()) d += " /Shading<<" + shadings + ">> ";
+    d += "/Font <<";
+    for (std::size_t k = 0; k < r.fused.size() && k < r.font_objects.size(); ++k)
+        d += "/Fpage" + std::to_string(r.fused[k]) + " " + ref(r.font_objects[k]) + " ";
+    d += ">> /ExtGState<<";
+    for (std::size_t i = 0; i < r.opacity_object.size(); ++i)
+        d += "/GST" + std::to_string(i) + " " + ref(r.opacity_object[i]) + " ";
+    d += ">>>> /Contents [" + ref(r.content) + " ]>>";
+    return d;
+}
+
+std::string content_object(std::int64_t number, std::string_view content) {
+    // "stream" ends with CR LF: a lone CR there is read as part of the data
+    // by strict readers.
+    return header(number) + "<</Length " + std::to_string(content.size()) + " >>" + cr + "stream\r\n" +
+           std::string(content) + cr + "endstream" + cr + "endobj";
+}
+
+std::optional<std::string> plan_pages(const variable_data_settings& s, std::int64_t source_pages,
+                                      variable_page_run& run) {
+    run = {};
+    run.quantity = quantity_mode(s);
+    if (run.quantity) {
+        const double qty = std::trunc(geometry::read_number(s.pg_qty));
+        if (qty < 1) return "The quantity " + s.pg_qty + " gives no page.";
+        if (qty > static_cast<double>(base::limits::max_document_pages))
+            return "The quantity " + s.pg_qty + " is above " +
+                   std::to_string(base::limits::max_document_pages) + " pages.";
+        run.out_count = static_cast<std::int64_t>(qty);
+        if (base::same_text(s.pg_no, "Right,Left") || base::same_text(s.pg_no, "Bottom,Top")) {
+            run.source_index = 0;
+        } else {
+            const double k = std::trunc(geometry::read_number(s.pg_no)) - 1;
+            if (!(k >= 0 && k < static_cast<double>(source_pages)))
+                return "The page list \"" + s.pg_no + "\" names no page of this file.";
+            run.source_index = static_cast<std::int64_t>(k);
+        }
+    } else {
+        run.out_count = source_pages;
+    }
+    run.list_count = run.out_count;
+    if (!s.pg_no.empty()) {
+        run.selected_pages =
+            geometry::fenced_page_list(s.pg_no, run.out_count, geometry::others_word::as_typed);
+        const auto commas = std::count(run.selected_pages.begin(), run.selected_pages.end(), ',');
+        run.list_count = commas > 0 ? commas - 1 : 0;
+    }
+    return std::nullopt;
+}
+
+std::int64_t source_page_of(const variable_page_run& run, std::int64_t out_index) {
+    return run.quantity ? run.source_index : out_index;
+}
+
+bool item_on_page(const variable_data_settings& s, const variable_page_run& run, std::int64_t out_index) {
+    const bool skip_first = s.first_page && out_index == 0;
+    switch (s.odd_even) {
+        case variable_data_pages::odd: return out_index % 2 == 0 && !skip_first;
+        case variable_data_pages::even: return out_index % 2 == 1;
+        case variable_data_pages::all: return !skip_first;
+        case variable_data_pages::selected:
+            return run.quantity || geometry::fenced_selects(run.selected_pages, out_index + 1);
+    }
+    return false;
+}
+
+page_number_text::page_number_text(const variable_data_settings& s, const variable_page_run& run)
+    : s_(s), run_(run) {
+    const double digits = std::trunc(geometry::read_number(s.digits));
+    pad_ = digits > 0 ? static_cast<int>(std::min<double>(digits, base::limits::max_value_digits)) : 0;
+    counter_ = geometry::read_number(s.num_start) - 1;
+}
+
+std::string page_number_text::next(std::int64_t out_index) {
+    const bool counts = s_.odd_even != variable_data_pages::selected || run_.quantity ||
+                        geometry::fenced_selects(run_.selected_pages, out_index + 1);
+    if (counts) counter_ += 1;
+    if (s_.num_start.empty()) return s_.prefix_text + s_.suffix_text;
+    std::string number;
+    if (pad_ > 0) {
+        number = geometry::fixed_number(counter_, 0);
+        const bool negative = !number.empty() && number[0] == '-';
+        std::string digits = negative ? number.substr(1) : number;
+        if (static_cast<int>(digits.size()) < pad_)
+            digits.insert(0, static_cast<std::size_t>(pad_) - digits.size(), '0');
+        number = (negative ? "-" : "") + digits;
+        if (s_.of_pages) number += " of " + (run_.quantity ? s_.pg_qty : std::to_string(run_.list_count));
+    } else {
+        number = geometry::short_number(counter_);
+    }
+    return s_.prefix_text + number + s_.suffix_text;
+}
+
+std::string expand_fields(std::string_view field_template, std::string_view record,
+                          const std::vector<std::string>& head, std::string_view running) {
+    std::string out;
+    std::string_view rest = field_template;
+    while (!rest.empty()) {
+        const std::size_t open = rest.find('[');
+        if (open == std::string_view::npos) break;
+        const std::size_t close = rest.find(']', open + 1);
+        if (close == std::string_view::npos) break;  // the rest stays literal
+        out += rest.substr(0, open);
+        const std::string_view name = rest.substr(open + 1, close - open - 1);
+        if (base::same_text(name, "$auto")) {
+            out += running;
+        } else {
+            for (std::size_t p = 0; p < head.size(); ++p) {
+                if (!base::same_text(head[p], name)) continue;
+                std::string_view fields = record;
+                std::size_t skipped = 0;
+                bool found = true;
+                while (skipped < p) {
+                    const std::size_t tab = fields.find('\t');
+                    if (tab == std::string_view::npos) {
+                        found = false;
+                        break;
+                    }
+                    fields = fields.substr(tab + 1);
+                    ++skipped;
+                }
+                if (found) out += fields.substr(0, fields.find('\t'));
+                break;
+            }
+        }
+        rest = rest.substr(close + 1);
+    }
+    out += rest;
+    return out;
+}
+
+std::optional<std::string> data_warning(std::int64_t datacount, std::int64_t out_count) {
+    if (datacount < 1) return std::nullopt;
+    if (datacount < out_count) return std::string("Warning : Not enough data available");
+    if (datacount > out_count) return std::string("Warning : Excess data will be ignored.");
+    return std::nullopt;
+}
+
+}  // namespace orvane

@@ -1,0 +1,112 @@
+#pragma once
+// The objects of a "_variable.pdf" file above the source's numbers and
+// their numbering, and the per-page values the items read. With L the
+// reader's last_obj: one graphics state per row from L+1, then each
+// gradient row's shading, stitching function and blends; one number passed
+// over; the fonts the rows use (three objects each, in order of first use);
+// the ICC colour space and its profile when a row is an image; the page tree
+// P. Output page i is P+1+2i with its content at P+2+2i, so every page's
+// number is known before the source objects are copied and the outline and
+// links can point at it; image objects follow the last page.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/frame/tool_run.h"
+#include "tools/pages/variable_data/variable_data_color.h"
+#include "tools/pages/variable_data/variable_data_settings.h"
+
+namespace orvane {
+
+struct variable_data_numbering {
+    std::int64_t last_obj = 0;                 // L
+    std::vector<std::int64_t> opacity_object;  // per row
+    std::vector<std::int64_t> gobj;            // per row, 0 without a shading
+    std::int64_t font_obj = 0;
+    std::vector<int> fused;       // font numbers 1 to 8, in order of first use
+    std::int64_t icc_object = 0;  // 0 without an image row
+    std::int64_t pg_obj_no = 0;
+    std::int64_t pages = 0;
+
+    std::int64_t page(std::int64_t i) const { return pg_obj_no + 1 + 2 * i; }
+    std::int64_t content(std::int64_t i) const { return pg_obj_no + 2 + 2 * i; }
+    std::int64_t first_image() const { return pg_obj_no + 1 + 2 * pages; }
+    // The font dictionary of a font number in `fused`.
+    std::int64_t font_object(int font_number) const;
+    std::vector<std::string> new_pages() const;
+};
+
+// `colors` holds each row's colour spec as read (load_color).
+variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<variable_item>& items,
+                                       const std::vector<item_colors>& colors, std::int64_t pages);
+
+tool_description variable_data_tool_description();
+
+// Whole objects, header to "endobj".
+std::string gstate_object(std::int64_t number, std::string_view spec);
+std::string page_tree_object(std::int64_t number, const std::vector<std::int64_t>& page_nos);
+
+// What one output page's dictionary names.
+struct variable_page_refs {
+    std::int64_t parent = 0;
+    std::string annots;       // the source page's /Annots value, or empty
+    std::int64_t source = 0;  // the source page's form object; 0: none
+    double width = 0, height = 0;
+    std::vector<std::int64_t> images;  // image objects drawn, each once
+    std::vector<std::int64_t> gobj;    // per row
+    std::vector<int> fused;
+    std::vector<std::int64_t> font_objects;    // parallel to fused
+    std::vector<std::int64_t> opacity_object;  // per row
+    std::int64_t content = 0;
+};
+std::string page_dictionary(const variable_page_refs& r);
+std::string content_object(std::int64_t number, std::string_view content);
+
+// The run's page plan.
+struct variable_page_run {
+    bool quantity = false;
+    std::int64_t out_count = 0;
+    std::int64_t source_index = 0;  // quantity mode: the one source page shown
+    std::string selected_pages;     // fenced, empty for an empty page list
+    std::int64_t list_count = 0;
+};
+// The plan, or the message that stops the file: quantity mode whose page
+// list names no page of the file, whose Qty gives no page, or past the
+// largest document.
+std::optional<std::string> plan_pages(const variable_data_settings& s, std::int64_t source_pages,
+                                      variable_page_run& run);
+// The source page index shown on output page i.
+std::int64_t source_page_of(const variable_page_run& run, std::int64_t out_index);
+// Whether the items are drawn on output page i.
+bool item_on_page(const variable_data_settings& s, const variable_page_run& run, std::int64_t out_index);
+
+// The running page number text, prefix + number + suffix, as UTF-8 and
+// unescaped: the item that prints it converts and escapes it where written.
+class page_number_text {
+public:
+    page_number_text(const variable_data_settings& s, const variable_page_run& run);
+    // The text of output page `out_index`; advances the counter on counted
+    // pages.
+    std::string next(std::int64_t out_index);
+
+private:
+    const variable_data_settings& s_;
+    const variable_page_run& run_;
+    int pad_ = 0;
+    double counter_ = 0;
+};
+
+// Expands "[name]" references in a field template from a record (tab-
+// separated fields named by `head`, case-blind) and "[$auto]" to the running
+// number. A "[" that no "]" closes stays as literal text.
+std::string expand_fields(std::string_view field_template, std::string_view record,
+                          const std::vector<std::string>& head, std::string_view running);
+
+// "Warning : Not enough data available" / "Warning : Excess data will be
+// ignored." for a loaded data file, else nothing.
+std::optional<std::string> data_warning(std::int64_t datacount, std::int64_t out_count);
+
+}  // namespace orvane

@@ -1,0 +1,96 @@
+#pragma once
+// What the variable data engine reads, as one plain value: the item table
+// (eleven cell texts per row), the numbering and page controls and the
+// colour panel's fields, as the tool's settings line carries them, and the
+// data file the window has loaded (never part of the line).
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text_streams.h"
+#include "data_files/loaded_data_file.h"
+
+namespace orvane {
+
+inline constexpr std::size_t variable_data_columns = 11;
+using variable_item = std::array<std::string, variable_data_columns>;
+
+// The cells of a row by what they hold.
+enum variable_column : std::size_t {
+    col_type = 0,
+    col_x = 1,
+    col_y = 2,
+    col_align = 3,
+    col_angle = 4,
+    col_width = 5,   // kern of a text item
+    col_height = 6,  // leading of a text item
+    col_text = 7,
+    col_font = 8,
+    col_size = 9,  // radius of an image item
+    col_color = 10,
+};
+
+enum class variable_family { text, image, barcode };
+// Case-blind: "Text" a text item, "Jpeg" an image item, anything else a
+// barcode item.
+variable_family family_of(std::string_view type);
+
+// The page choice, in the order of its radio buttons.
+enum class variable_data_pages { odd = 0, even = 1, all = 2, selected = 3 };
+
+struct variable_data_settings {
+    std::vector<variable_item> items;
+    std::string num_start = "1";
+    std::string digits = "1";
+    std::string prefix_text;
+    std::string suffix_text;
+    int font_name = 0;
+    int text_color_picker = 0;
+    std::string text_col = "0 0 0 1";
+    std::string fill_opacity = "100";
+    int stroke_color_picker = 11;
+    std::string stroke_col = "0 0 0 0";
+    std::string stroke_width = ".25";
+    variable_data_pages odd_even = variable_data_pages::all;
+    std::string pg_no;
+    // Written after pg_no so that a replay repeats the run.
+    bool of_pages = false;
+    std::string stroke_opacity = "100";
+    bool first_page = false;  // "Skip First Page"
+    std::string pg_qty;
+
+    // Not in the line: the loaded data file.
+    data_files::loaded_data_file data;
+
+    bool operator==(const variable_data_settings& o) const;
+};
+
+// The font popup's rows, in font-number order (font n is row n - 1).
+inline constexpr std::string_view variable_data_font_rows[] = {
+    "OpenSans-Regular",   "OpenSans-Italic",   "OpenSans-Bold",   "OpenSans-Bold Italic",
+    "TimesRoman-Regular", "TimesRoman-Italic", "TimesRoman-Bold", "TimesRoman-Bold Italic",
+};
+// The font number of a Font cell: its leading number cut toward zero when
+// that is 1 to 8, else 1, so the writer and every page agree on the font.
+int font_number_of(std::string_view cell);
+
+// The table as one value: rows joined by "#", cells by "^", an empty cell
+// "*", a "|" in the Text column "_".
+std::string pack_items(const std::vector<variable_item>& items);
+std::vector<variable_item> unpack_items(std::string_view value);
+
+// The settings line of the step.
+std::string variable_data_line(const variable_data_settings& s);
+// Applies a line over `s`: items in line order, keys matched ignoring case,
+// unknown keys passed over, each value through `transform` first (script
+// variables). Keys the line lacks keep their values.
+void apply_variable_data_line(variable_data_settings& s, std::string_view line,
+                              const std::function<std::string(std::string_view)>& transform = {});
+// The step: "variable_data" and the settings line.
+void write_variable_data_step(base::line_writer& script, const variable_data_settings& s);
+
+}  // namespace orvane

@@ -1,0 +1,90 @@
+#pragma once
+// "Variable Data": the variable data tool on the shared tool window frame.
+// The window only moves values between its controls and the engine's
+// settings through variable_data_form, whose rules every change runs.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QDialog>
+
+#include "state/app_state.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
+#include "tools/pages/variable_data/variable_data_form.h"
+#include "ui/tool_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTableWidget;
+class QTreeWidget;
+
+namespace orvane::ui {
+
+class color_picker;
+class page_list;
+class reporting_line_edit;
+
+class variable_data_window final : public tool_window {
+    Q_OBJECT
+public:
+    variable_data_window(QWidget* parent, app_state& state);
+
+    variable_data_engine& data_engine();
+    variable_data_form& form() { return form_; }
+    void show_form();
+    void do_action() override;
+
+    // Dialog replacements for tests: a chosen path or nullopt.
+    using path_chooser = std::function<std::optional<std::filesystem::path>(QWidget* parent, bool save)>;
+    void set_path_chooser(path_chooser choose) { choose_path_ = std::move(choose); }
+    void choose_data_file();
+    void clear_data();
+    void save_settings();
+    void load_settings();
+
+protected:
+    void engine_to_form() override { show_form(); }
+    void before_close() override;
+
+private:
+    void build_controls();
+    void wire_controls();
+    template <typename F>
+    void change(F&& f);
+
+    variable_data_form form_;
+    std::string old_pref_unit_;
+    QComboBox *variable_type_ = nullptr, *mtext_align_ = nullptr, *vtext_align_ = nullptr,
+              *font_name_ = nullptr;
+    QTableWidget* variable_box_ = nullptr;
+    reporting_line_edit *num_start_ = nullptr, *digits_ = nullptr, *prefix_text_ = nullptr,
+                        *suffix_text_ = nullptr;
+    QCheckBox *of_pages_ = nullptr, *first_page_ = nullptr;
+    QRadioButton* odd_even_[4] = {};
+    page_list* pg_no_ = nullptr;
+    QLabel *pg_label_ = nullptr, *qty_label_ = nullptr, *stroke_label_ = nullptr;
+    reporting_line_edit* pg_qty_ = nullptr;
+    color_picker *text_color_picker_ = nullptr, *stroke_color_picker_ = nullptr;
+    reporting_line_edit *fill_opacity_ = nullptr, *stroke_opacity_ = nullptr, *stroke_width_ = nullptr;
+    QSlider *fill_opacity_slider_ = nullptr, *stroke_opacity_slider_ = nullptr;
+    QPushButton* data_button_ = nullptr;
+    // The gradient editor.
+    QTreeWidget* gradient_box_ = nullptr;
+    QCheckBox *linear_ = nullptr, *radial_ = nullptr;
+    QComboBox* ang_menu_ = nullptr;
+    reporting_line_edit* ang_rad_ = nullptr;
+    QLabel* ang_rad_label_ = nullptr;
+    path_chooser choose_path_;
+    bool showing_ = false;
+};
+
+std::unique_ptr<QDialog> make_variable_data_window(QWidget* parent, app_state& state);
+
+}  // namespace orvane::ui

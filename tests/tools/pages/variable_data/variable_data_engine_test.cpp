@@ -1,0 +1,273 @@
+// The variable data tool end to end: files built in the test are read and
+// written, and the outputs are checked with qpdf, pdftoppm and the reader.
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "base/text_streams.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
+#include "pdf/reader_test_support.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+std::string ref(int n) { return std::to_string(n) + " 0 R"; }
+
+variable_item text_item(std::string text) {
+    variable_item item;
+    item[col_type] = "Text";
+    item[col_x] = "10";
+    item[col_y] = "10";
+    item[col_align] = "Left";
+    item[col_angle] = "0";
+    item[col_width] = "0";
+    item[col_height] = "4";
+    item[col_text] = std::move(text);
+    item[col_font] = "1";
+    item[col_size] = "10";
+    item[col_color] = "0 0 0 1,None,.25,100,100";
+    return item;
+}
+
+// Three pages of different greys; page 1 links to page 3, the outline
+// names page 3, and the catalog has a structure tree.
+struct fixture {
+    std::string pdf;
+    int link = 0;
+    std::vector<int> pages;
+};
+fixture three_pages() {
+    fixture f;
+    test::pdf_builder b;
+    const int outlines = b.reserve(), one = b.reserve(), st = b.reserve();
+    f.link = b.reserve();
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 400};
+        p.content = "0." + std::to_string(2 + 3 * i) + " g 0 0 300 400 re f";
+        if (i == 0) p.extra = "/Annots [" + ref(f.link) + "]";
+        pages.push_back(b.add_page(p));
+    }
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /StructTreeRoot " + ref(st) +
+                        " /PageMode /UseOutlines");
+    b.set_object(st, "<< /Type /StructTreeRoot >>");
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(one) + " /Last " + ref(one) + " /Count 1 >>");
+    b.set_object(one,
+                 "<< /Title (Three) /Parent " + ref(outlines) + " /Dest [" + ref(pages[2]) + " /Fit] >>");
+    b.set_object(f.link, "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Dest [" + ref(pages[2]) +
+                             " /XYZ 0 400 0] >>");
+    f.pdf = b.build();
+    f.pages = pages;
+    return f;
+}
+
+struct written {
+    test::temp_folder dir;
+    test::recording_user_port user;
+    write_outcome outcome;
+    std::filesystem::path out;
+};
+
+void run_engine(written& r, variable_data_engine& engine, const std::string& input) {
+    const auto in = r.dir / "in.pdf";
+    test::write_bytes(in, input);
+    r.out = r.dir / "in_variable.pdf";
+    ASSERT_TRUE(engine.analyze(input, r.user));
+    r.outcome = engine.write_pdf(in, r.out, r.user);
+}
+
+// The source form object each output page draws.
+std::vector<std::int64_t> drawn_forms(test::read_result& back) {
+    std::vector<std::int64_t> out;
+    for (const std::string& page : back.state.pages) {
+        const std::string text(pdf::get_object(back.state, pdf::reference_number(page), back.port));
+        const auto at = text.find("/XObject <</P");
+        out.push_back(at == std::string::npos ? 0 : std::stoll(text.substr(at + 13)));
+    }
+    return out;
+}
+
+TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
+    const fixture f = three_pages();
+    for (test::pdf_form form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+        for (const bool ignore : {false, true}) {
+            SCOPED_TRACE(std::string(test::form_name(form)) + (ignore ? " ignored" : " kept"));
+            app_state state;
+            state.ignore_bookmarks = ignore;
+            variable_data_engine engine(state);
+            engine.settings().items = {text_item("[$auto]"), text_item("x")};
+            engine.settings().items[1][col_color] =
+                "linear@1%radial@0%ang_menu@0%ang_rad@0%gradient_box@0 0 0 1*$1 0 0 0*%text_col@None%"
+                "stroke_col@None%stroke_width@.25%fill_opacity@100%stroke_opacity@100";
+            engine.settings().items[1][col_font] = "6";
+            written r;
+            run_engine(r, engine, test::to_form(f.pdf, form));
+            ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+            EXPECT_EQ(r.outcome.mess, "in_variable.pdf file created.");
+            EXPECT_QPDF_CHECK_OK(r.out);
+            const auto sizes = test::pdfinfo_page_sizes(r.out);
+            ASSERT_EQ(sizes.size(), 3u);
+            EXPECT_NEAR(sizes[0].width, 300, 0.01);
+
+            test::read_result back;
+            test::analyze_file(back, test::read_bytes(r.out));
+            ASSERT_TRUE(back.ok);
+            EXPECT_EQ(back.state.root_object.find("/StructTreeRoot"), std::string::npos);
+            EXPECT_EQ(back.state.root_object.find("/Outlines") == std::string::npos, ignore);
+            if (!ignore) {
+                const std::string outline =
+                    test::run_program({"mutool", "show", r.out.string(), "outline"}).output;
+                EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
+            }
+            // The link as the first page lists it (qpdf renumbers objects).
+            const std::string first(
+                pdf::get_object(back.state, pdf::reference_number(back.state.pages[0]), back.port));
+            const auto annots = pdf::dict_value(first, "Annots");
+            ASSERT_TRUE(annots) << first;
+            SCOPED_TRACE(std::string(*annots));
+            const std::string annot(pdf::get_object(
+                back.state, pdf::reference_number(annots->substr(1, annots->size() - 2)), back.port));
+            EXPECT_TRUE(
+                std::regex_search(annot, std::regex("/Dest\\[ ?" + back.state.pages[2] + " /XYZ 0 400 0")))
+                << annot;
+            const std::string page(
+                pdf::get_object(back.state, pdf::reference_number(back.state.pages[1]), back.port));
+            EXPECT_NE(page.find("/Shading<</Grad1 "), std::string::npos) << page;
+            EXPECT_NE(page.find("/Font <</Fpage1 "), std::string::npos) << page;
+            EXPECT_NE(page.find("/Fpage6 "), std::string::npos) << page;
+
+            // The source pages show through: grey levels 0.2, 0.5, 0.8.
+            for (int p = 1; p <= 3; ++p) {
+                const auto image = test::render_page(r.out, p, 10);
+                ASSERT_TRUE(image);
+                const auto px = image->at_point(250, 350);
+                EXPECT_NEAR(px.r, 255 * (0.2 + 0.3 * (p - 1)), 3) << p;
+            }
+        }
+    }
+}
+
+TEST(variable_data_engine, quantity_mode_repeats_one_page) {
+    const fixture f = three_pages();
+    app_state state;
+    state.ignore_bookmarks = false;
+    variable_data_engine engine(state);
+    auto& s = engine.settings();
+    s.items = {text_item("")};
+    s.odd_even = variable_data_pages::selected;
+    s.pg_no = "2";
+    s.pg_qty = "10";
+    written r;
+    run_engine(r, engine, f.pdf);
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    test::read_result back;
+    test::analyze_file(back, test::read_bytes(r.out));
+    ASSERT_TRUE(back.ok);
+    const auto forms = drawn_forms(back);
+    ASSERT_EQ(forms.size(), 10u);
+    for (auto n : forms) EXPECT_EQ(n, f.pages[1]);
+    // The outline is left out in quantity mode.
+    EXPECT_EQ(back.state.root_object.find("/Outlines"), std::string::npos);
+}
+
+TEST(variable_data_engine, refusals_write_no_file) {
+    const fixture f = three_pages();
+    struct case_ {
+        std::string qty, pg_no;
+        std::vector<variable_item> items;
+        std::string message;
+    };
+    const std::vector<case_> cases = {
+        {"0.5", "1", {text_item("x")}, "The quantity 0.5 gives no page."},
+        {"10", "4", {text_item("x")}, "The page list \"4\" names no page of this file."},
+        {"10", "", {text_item("x")}, "The page list \"\" names no page of this file."},
+    };
+    for (const auto& c : cases) {
+        app_state state;
+        variable_data_engine engine(state);
+        engine.settings().items = c.items;
+        engine.settings().odd_even = variable_data_pages::selected;
+        engine.settings().pg_qty = c.qty;
+        engine.settings().pg_no = c.pg_no;
+        written r;
+        run_engine(r, engine, f.pdf);
+        EXPECT_FALSE(r.outcome.written);
+        EXPECT_FALSE(std::filesystem::exists(r.out));
+        ASSERT_FALSE(r.user.messages.empty());
+        EXPECT_EQ(r.user.messages.back(), c.message);
+    }
+    app_state state;
+    variable_data_engine engine(state);
+    EXPECT_EQ(engine.check_run(), "No variables available.");
+    engine.settings().items = {text_item("[Name]")};
+    EXPECT_EQ(engine.check_run(), "Please select a Variable Data file");
+    engine.settings().pg_qty = "5";
+    EXPECT_FALSE(engine.check_run());
+}
+
+TEST(variable_data_engine, data_records_and_warnings) {
+    app_state state;
+    variable_data_engine engine(state);
+    engine.settings().items = {text_item("[Name]")};
+    engine.settings().data.loaded = true;
+    engine.settings().data.head = {"Name"};
+    engine.settings().data.filedata = {"a", "b", "c", "d", "e"};
+    engine.settings().data.datacount = 5;
+    written r;
+    run_engine(r, engine, test::simple_pdf(3));
+    ASSERT_TRUE(r.outcome.written);
+    EXPECT_EQ(r.user.messages, std::vector<std::string>{"Warning : Excess data will be ignored."});
+}
+
+TEST(variable_data_engine, recorded_step_replays_to_the_same_bytes) {
+    const fixture f = three_pages();
+    app_state state;
+    state.ignore_bookmarks = false;
+    variable_data_engine first(state);
+    auto& s = first.settings();
+    s.items = {text_item("Hello|World"), text_item("[$auto]")};
+    s.items[1][col_type] = "Code 128";
+    s.prefix_text = "No. ";
+    s.digits = "3";
+    s.of_pages = true;
+    s.first_page = true;
+    s.odd_even = variable_data_pages::odd;
+    s.stroke_opacity = "40";
+    written one;
+    run_engine(one, first, f.pdf);
+    ASSERT_TRUE(one.outcome.written);
+
+    test::temp_folder dir;
+    base::line_writer script;
+    script.open(dir / "script.txt", false);
+    first.write_script(script);
+    base::line_reader reader;
+    reader.open_text(script.text());
+    ASSERT_EQ(reader.read_line(), "variable_data");
+    variable_data_engine second(state);
+    second.load_script(reader);
+    EXPECT_EQ(second.settings(), s);
+    written two;
+    run_engine(two, second, f.pdf);
+    ASSERT_TRUE(two.outcome.written);
+    EXPECT_EQ(test::read_bytes(one.out), test::read_bytes(two.out));
+
+    // The headless step table knows the tool.
+    EXPECT_TRUE(tools::builtin_tools().has("variable_data"));
+}
+
+}  // namespace
+}  // namespace orvane
