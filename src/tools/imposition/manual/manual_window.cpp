@@ -1,0 +1,335 @@
+#include "tools/imposition/manual/manual_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "base/text_compare.h"
+#include "tools/imposition/manual/manual_editing.h"
+#include "tools/imposition/manual/manual_placement.h"
+
+namespace orvane::ui {
+
+namespace {
+
+constexpr int field_height = 22;
+
+}  // namespace
+
+manual_sheet_view::manual_sheet_view(const manual_layout& layout, const double& zoom, QWidget* parent)
+    : QWidget(parent), layout_(layout), zoom_(zoom) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void manual_sheet_view::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const auto& l = layout_;
+    const double z = zoom_;
+    p.setPen(QColor(0, 255, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(static_cast<int>(cell_value(l.left_m) * z), static_cast<int>(cell_value(l.top_m) * z),
+               static_cast<int>(cell_value(l.prt_wd) * z), static_cast<int>(cell_value(l.prt_ht) * z));
+    for (std::size_t i = 0; i < l.rows.size(); ++i) {
+        const manual_preview_box b = manual_box(l.rows[i], l, z);
+        if (!b.drawn) continue;
+        const bool current = static_cast<int>(i) == l.current_page;
+        const QColor outline = current ? QColor(255, 0, 0) : QColor(0, 0, 0);
+        const QColor label = current ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        p.save();
+        p.translate(b.centre_x, b.centre_y);
+        p.rotate(b.turn);
+        p.setPen(outline);
+        p.setBrush(l.overlap ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+        p.drawRect(QRectF(-b.width / 2, -b.height / 2, b.width, b.height));
+        p.restore();
+        p.save();
+        p.translate(b.label_x, b.label_y);
+        p.rotate(b.turn);
+        p.setPen(label);
+        const QString text = QString::fromStdString(b.label);
+        if (l.back_side) p.drawText(QPointF(-p.fontMetrics().horizontalAdvance(text), 0), text);
+        else p.drawText(QPointF(0, 0), text);
+        p.restore();
+    }
+}
+
+manual_window::manual_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, manual_tool_description(), std::make_unique<manual_engine>()) {
+    tab_panel()->setTabText(0, QStringLiteral("MANUAL IMPOSITION"));
+    // The window works in millimetres while it is open.
+    old_pref_unit_ = state.pref_unit;
+    state.pref_unit = "mm";
+    build_controls();
+    manual_layout& l = layout();
+    // The zoom starts at 1 and then follows the sheet the presets load.
+    zoom_ = 1;
+    manual_init_defaults(l, state.default_group_name, state.default_group_val);
+    l.sheet_count = 1;
+    l.sheet_no = "1";
+    l.free_rotate = false;
+    change_sheet();
+    show_layout();
+}
+
+void manual_window::before_close() { state().pref_unit = old_pref_unit_; }
+
+void manual_window::build_controls() {
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
+        w->setObjectName(QString::fromLatin1(name));
+        place_on_tab(0, w, QRect(x, y, wd, ht));
+    };
+    auto label = [&](const char* name, const char* text, int x, int y, int wd) {
+        auto* q = new QLabel(QString::fromUtf8(text));
+        q->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(q, name, x, y, wd, 20);
+        return q;
+    };
+    auto text = [&](const char* name, std::string manual_layout::*value, int x, int y, int wd, bool read_only = false) {
+        auto* f = new QLineEdit();
+        f->setAlignment(Qt::AlignRight);
+        f->setReadOnly(read_only);
+        place(f, name, x, y, wd, field_height);
+        texts_.push_back({f, value});
+        connect(f, &QLineEdit::textChanged, this, [this, f, value](const QString& t) {
+            if (showing_) return;
+            layout().*value = from_qt(t);
+            if (value == &manual_layout::left_m) manual_left_margin_changed(layout());
+            if (value == &manual_layout::top_m) manual_top_margin_changed(layout());
+            if (f->objectName().startsWith("sh_") || f->objectName().startsWith("prt_")) change_sheet();
+            sheets_->update();
+        });
+        return f;
+    };
+    auto check = [&](const char* name, const char* caption, bool manual_layout::*value, int x, int y, int wd,
+                     std::optional<manual_option> rule) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, x, y, wd, 20);
+        boxes_.push_back({b, value});
+        connect(b, &QCheckBox::toggled, this, [this, value, rule](bool on) {
+            if (showing_) return;
+            layout().*value = on;
+            if (rule) manual_option_changed(layout(), *rule);
+            if (value == &manual_layout::back_side) {
+                const std::string caption = manual_back_side_changed(layout());
+                if (!caption.empty()) {
+                    manual().set_caption(caption);
+                    action_button()->setText(to_qt(caption));
+                }
+            }
+            show_layout();
+        });
+        return b;
+    };
+    auto button = [&](const char* name, const char* caption, int x, int y, int wd) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        place(b, name, x, y, wd, 22);
+        return b;
+    };
+
+    label("Label33", "Sheet Size", 10, 100, 80);
+    set_names_ = new QComboBox();
+    place(set_names_, "set_names", 95, 100, 150, field_height);
+    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+    connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (showing_ || row < 0) return;
+        manual_choose_sheet_set(layout(), from_qt(set_names_->currentText()), state().default_group_name,
+                                state().default_group_val);
+        change_sheet();
+        show_layout();
+    });
+    label("Label32", "Sheet Size", 10, 128, 80);
+    text("sh_wd", &manual_layout::sh_wd, 95, 128, 70);
+    text("sh_ht", &manual_layout::sh_ht, 170, 128, 70);
+    label("unit_label_0", "mm", 240, 128, 25);
+    label("Label35", "Print Size", 10, 154, 80);
+    text("prt_wd", &manual_layout::prt_wd, 95, 154, 70);
+    text("prt_ht", &manual_layout::prt_ht, 170, 154, 70);
+    label("unit_label_1", "mm", 240, 154, 25);
+    label("lm_label", "L M", 10, 180, 80);
+    text("left_m", &manual_layout::left_m, 95, 180, 70);
+    label("bm_label", "T M", 160, 180, 30);
+    text("top_m", &manual_layout::top_m, 195, 180, 70);
+    label("Label13", "Bleed", 10, 206, 80);
+    text("bleed", &manual_layout::bleed, 95, 206, 70);
+    label("Label14", "Offset", 160, 206, 30);
+    text("bleed_offset", &manual_layout::bleed_offset, 195, 206, 70);
+    label("Label15", "Gutter X", 10, 232, 80);
+    text("g_x", &manual_layout::g_x, 95, 232, 70);
+    label("Label16", "Gutter Y", 160, 232, 30);
+    text("g_y", &manual_layout::g_y, 195, 232, 70);
+    check("cut_mark", "Cut Marks", &manual_layout::cut_mark, 95, 258, 100, std::nullopt);
+
+    page_details_ = new QTableWidget(0, manual_column_count);
+    place(page_details_, "page_details", 10, 290, 430, 230);
+    QStringList headings;
+    for (auto h : manual_headings) headings << to_qt(h);
+    page_details_->setHorizontalHeaderLabels(headings);
+    const int widths[] = {40, 60, 60, 45, 35, 60, 60, 60};
+    for (int c = 0; c < manual_column_count; ++c) page_details_->setColumnWidth(c, widths[c]);
+    page_details_->setSelectionMode(QAbstractItemView::SingleSelection);
+    page_details_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    page_details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    page_details_->verticalHeader()->hide();
+    page_details_->viewport()->installEventFilter(this);
+    connect(page_details_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { if (!showing_) selection_changed(row); });
+    connect(page_details_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (showing_) return;
+        manual_row* r = layout().row_at(item->row());
+        if (r) (*r)[static_cast<std::size_t>(item->column())] = from_qt(item->text());
+        sheets_->update();
+    });
+
+    sheets_ = new manual_sheet_view(layout(), zoom_);
+    place(sheets_, "sheets", 560, 40, 320, 475);
+
+    label("Label12", "Sheet", 450, 40, 50);
+    sheet_no_ = text("sheet_no", &manual_layout::sheet_no, 505, 40, 40, true);
+    auto* up = button("navigate_up", "\u25b2", 505, 64, 20);
+    auto* down = button("navigate_down", "\u25bc", 525, 64, 20);
+    connect(up, &QPushButton::clicked, this, [this] { manual_sheet_up(layout(), user()); show_layout(); });
+    connect(down, &QPushButton::clicked, this, [this] { manual_sheet_down(layout()); show_layout(); });
+
+    check("rside", "R Side", &manual_layout::rside, 290, 100, 100, manual_option::rside);
+    check("lside", "L Side", &manual_layout::lside, 290, 122, 100, manual_option::lside);
+    check("above", "Above", &manual_layout::above, 290, 144, 100, manual_option::above);
+    check("below", "Below", &manual_layout::below, 290, 166, 100, manual_option::below);
+    check("auto_fill", "Auto Fill", &manual_layout::auto_fill, 290, 188, 100, std::nullopt);
+    check("auto_fill_sheet", "Auto Fill Sheet", &manual_layout::auto_fill_sheet, 290, 210, 140,
+          manual_option::auto_fill_sheet);
+    check("auto_fill_pages", "Auto Fill all Pages", &manual_layout::auto_fill_pages, 290, 232, 150,
+          manual_option::auto_fill_pages);
+    check("arbitrary", "Random", &manual_layout::arbitrary, 440, 100, 100, manual_option::arbitrary);
+    check("free", "Free Rotate", &manual_layout::free_rotate, 440, 122, 110, manual_option::free_rotate);
+    check("centre_page", "Auto Centre", &manual_layout::centre_page, 440, 144, 110, manual_option::centre_page);
+    check("duplex", "Duplex", &manual_layout::duplex, 440, 166, 100, std::nullopt);
+    check("back_side", "Back Side", &manual_layout::back_side, 440, 188, 100, std::nullopt);
+    check("overlap", "View Overlap", &manual_layout::overlap, 440, 210, 110, std::nullopt);
+
+    label("Label34", "X", 440, 290, 20);
+    text("loc_x", &manual_layout::loc_x, 465, 290, 60);
+    label("Label17", "Y", 440, 316, 20);
+    text("loc_y", &manual_layout::loc_y, 465, 316, 60);
+    auto* add = button("add_button", "+", 450, 350, 30);
+    text("times", &manual_layout::times, 485, 350, 40);
+    auto* rep = button("rep_button", "+R", 450, 378, 40);
+    auto* del = button("del_button", "CLEAR", 450, 406, 75);
+    auto* fresh = button("new_button", "NEW", 450, 434, 75);
+    auto* cancel = button("PushButton1", "C", 450, 462, 30);
+    connect(add, &QPushButton::clicked, this, [this] { manual_add_copies(layout()); show_layout(); });
+    connect(rep, &QPushButton::clicked, this, [this] {
+        manual_repeat_rotations(layout(), page_details_->currentRow());
+        show_layout();
+    });
+    connect(del, &QPushButton::clicked, this, [this] { manual_clear_sheet(layout()); show_layout(); });
+    connect(fresh, &QPushButton::clicked, this, [this] {
+        const std::string caption = manual_new_layout(layout(), user());
+        if (!state().default_group_name.empty())
+            manual_choose_sheet_set(layout(), state().default_group_name.front(), state().default_group_name,
+                                    state().default_group_val);
+        manual().set_caption(caption);
+        action_button()->setText(to_qt(caption));
+        change_sheet();
+        show_layout();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        layout().rows.clear();
+        manual().set_caption(std::string(manual_impose_caption));
+        action_button()->setText(to_qt(manual_impose_caption));
+        show_layout();
+    });
+}
+
+void manual_window::change_sheet() {
+    zoom_ = manual_zoom(layout().sh_wd, layout().sh_ht, zoom_);
+    const manual_canvas_size c = manual_canvas(layout().sh_wd, layout().sh_ht, zoom_);
+    sheets_->resize(c.width, c.height);
+    sheets_->update();
+}
+
+void manual_window::show_layout() {
+    showing_ = true;
+    const manual_layout& l = layout();
+    for (const auto& t : texts_) {
+        const QString v = to_qt(l.*(t.value));
+        if (t.field->text() != v) t.field->setText(v);
+    }
+    for (const auto& b : boxes_) b.box->setChecked(l.*(b.value));
+    for (const char* name : {"rside", "lside", "above", "below", "auto_fill", "auto_fill_sheet", "auto_fill_pages"})
+        if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(name))) b->setEnabled(l.placing_enabled);
+    for (const char* name : {"g_x", "g_y"})
+        if (auto* f = findChild<QLineEdit*>(QString::fromLatin1(name))) f->setEnabled(l.placing_enabled);
+    if (auto* b = findChild<QCheckBox*>(QStringLiteral("arbitrary"))) b->setEnabled(l.arbitrary_enabled);
+    if (auto* b = findChild<QCheckBox*>(QStringLiteral("centre_page"))) b->setEnabled(l.centre_enabled);
+    page_details_->setRowCount(static_cast<int>(l.rows.size()));
+    for (int r = 0; r < static_cast<int>(l.rows.size()); ++r) {
+        for (int c = 0; c < manual_column_count; ++c) {
+            const QString v = to_qt(l.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            QTableWidgetItem* item = page_details_->item(r, c);
+            if (!item) page_details_->setItem(r, c, new QTableWidgetItem(v));
+            else if (item->text() != v) item->setText(v);
+        }
+    }
+    showing_ = false;
+    sheets_->update();
+}
+
+void manual_window::selection_changed(int row) {
+    layout().prev_page = layout().current_page;
+    layout().current_page = row;
+    sheets_->update();
+}
+
+void manual_window::cell_clicked(int row, int column) {
+    const manual_click_result r = manual_cell_click(layout(), row, column, user(), random_);
+    show_layout();
+    if (r.edit_cell) {
+        if (QTableWidgetItem* item = page_details_->item(row, column)) {
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            page_details_->editItem(item);
+        }
+    }
+    if (!r.consumed) {
+        page_details_->setCurrentCell(row, column);
+        // The list's own handler runs even when the row was already selected.
+        if (layout().current_page != row) selection_changed(row);
+    }
+}
+
+bool manual_window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_details_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = page_details_->indexAt(m->position().toPoint());
+        if (at.isValid()) {
+            cell_clicked(at.row(), at.column());
+            return true;
+        }
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
+void manual_window::action_clicked() {
+    if (base::same_text(manual().caption(), manual_impose_caption)) tool_window::action_clicked();
+    else do_action();
+}
+
+void manual_window::do_action() {
+    manual().do_action(state().files, user());
+    action_button()->setText(to_qt(manual().caption()));
+    show_layout();
+}
+
+std::unique_ptr<QDialog> make_manual_window(QWidget* parent, app_state& state) {
+    return std::make_unique<manual_window>(parent, state);
+}
+
+}  // namespace orvane::ui
