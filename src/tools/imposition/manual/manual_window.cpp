@@ -79,7 +79,17 @@ manual_window::manual_window(QWidget* parent, app_state& state)
     show_layout();
 }
 
-void manual_window::before_close() { state().pref_unit = old_pref_unit_; }
+// A window destroyed without closing (its owner went first) still gives the
+// user's unit back.
+manual_window::~manual_window() { restore_unit(); }
+
+void manual_window::before_close() { restore_unit(); }
+
+void manual_window::restore_unit() {
+    if (unit_restored_) return;
+    unit_restored_ = true;
+    state().pref_unit = old_pref_unit_;
+}
 
 void manual_window::build_controls() {
     auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {

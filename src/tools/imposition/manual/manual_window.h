@@ -40,6 +40,7 @@ class manual_window final : public tool_window {
     Q_OBJECT
 public:
     manual_window(QWidget* parent, app_state& state);
+    ~manual_window() override;
 
     manual_engine& manual() { return static_cast<manual_engine&>(engine()); }
     manual_layout& layout() { return manual().layout(); }
@@ -64,7 +65,10 @@ private:
     void change_sheet();
     void selection_changed(int row);
 
+    void restore_unit();
+
     std::string old_pref_unit_;
+    bool unit_restored_ = false;
     double zoom_ = 1;
     bool showing_ = false;
     base::random_source random_;
