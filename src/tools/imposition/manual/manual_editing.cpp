@@ -107,6 +107,136 @@ std::string manual_back_side_changed(manual_layout& l) {
     return "Create PDF";
 }
 
+namespace {
+
+bool oversize(const manual_row& r) { return base::same_text(r[col_r], "X"); }
+
+void move_to_pointer(manual_layout& l, manual_row& r, int x, int y, double zoom) {
+    const double px = x / zoom, py = y / zoom;
+    r[col_x] = cell_plain(px);
+    r[col_y] = cell_plain(py);
+    l.loc_x = cell_fixed(px);
+    l.loc_y = cell_fixed(py);
+}
+
+}  // namespace
+
+bool manual_pointer_down(manual_layout& l, int x, int y, double zoom) {
+    manual_row* r = l.row_at(l.current_page);
+    if (!r || oversize(*r) || !(zoom > 0)) return false;
+    move_to_pointer(l, *r, x, y, zoom);
+    return true;
+}
+
+void manual_pointer_drag(manual_layout& l, int x, int y, double zoom) {
+    manual_row* r = l.row_at(l.current_page);
+    if (!r || oversize(*r) || !(zoom > 0)) return;
+    move_to_pointer(l, *r, x, y, zoom);
+}
+
+void manual_commit_position(manual_layout& l) {
+    manual_row* r = l.row_at(l.current_page);
+    if (!r) return;
+    (*r)[col_x] = l.loc_x;
+    (*r)[col_y] = l.loc_y;
+}
+
+namespace {
+
+void add_to(manual_row& r, int column, double amount) {
+    auto& cell = r[static_cast<std::size_t>(column)];
+    cell = cell_plain(cell_value(cell) + amount);
+}
+
+void shift(manual_layout& l, int column, double amount) {
+    if (!l.scope_one) {
+        for (manual_row& r : l.rows)
+            if (base::same_text(r[col_sheet], l.sheet_no)) add_to(r, column, amount);
+    } else if (manual_row* r = l.row_at(l.current_page)) {
+        add_to(*r, column, amount);
+    }
+}
+
+}  // namespace
+
+void manual_hor_shift(manual_layout& l, bool up) {
+    const double s = cell_value(l.shift_amt);
+    if (!l.angle_scale) {
+        shift(l, col_x, up ? -s : s);
+    } else if (l.free_rotate) {
+        if (manual_row* r = l.row_at(l.current_page)) add_to(*r, col_r, up ? -s : s);
+    }
+}
+
+void manual_ver_shift(manual_layout& l, bool up) {
+    const double s = cell_value(l.shift_amt);
+    if (!l.angle_scale) {
+        shift(l, col_y, up ? -s : s);
+    } else if (manual_row* r = l.row_at(l.current_page)) {
+        add_to(*r, col_scale, up ? s : -s);
+    }
+}
+
+int manual_layer(manual_layout& l, bool up) {
+    const int n = static_cast<int>(l.rows.size());
+    const int c = l.current_page;
+    if (c < 0 || c >= n) return c;
+    const int step = up ? 1 : -1;
+    for (int j = c + step; j >= 0 && j < n; j += step) {
+        if (!base::same_text(l.rows[static_cast<std::size_t>(j)][col_sheet], l.sheet_no)) continue;
+        std::swap(l.rows[static_cast<std::size_t>(c)], l.rows[static_cast<std::size_t>(j)]);
+        l.current_page = j;
+        return j;
+    }
+    return c;
+}
+
+void manual_align_x(manual_layout& l) {
+    manual_row* r = l.row_at(l.current_page);
+    if (!r) return;
+    const double s = cell_value((*r)[col_scale]);
+    const double w = cell_value((*r)[col_width]) * s, h = cell_value((*r)[col_height]) * s;
+    const double lm = cell_value(l.left_m), edge = cell_value(l.sh_wd) - cell_value(l.right_m);
+    const std::string& a = (*r)[col_r];
+    double x = 0;
+    if (a.empty()) x = l.right_margin ? edge - w : lm;
+    else if (a == "90") x = l.right_margin ? edge - h : lm;
+    else if (a == "180") x = l.right_margin ? edge : lm + w;
+    else if (a == "270") x = l.right_margin ? edge : lm + h;
+    else return;
+    (*r)[col_x] = cell_fixed(x);
+}
+
+void manual_align_y(manual_layout& l) {
+    manual_row* r = l.row_at(l.current_page);
+    if (!r) return;
+    const double s = cell_value((*r)[col_scale]);
+    const double w = cell_value((*r)[col_width]) * s, h = cell_value((*r)[col_height]) * s;
+    const double tm = cell_value(l.top_m), edge = cell_value(l.sh_ht) - cell_value(l.bottom_m);
+    const std::string& a = (*r)[col_r];
+    double y = 0;
+    if (a.empty()) y = l.bottom_margin ? edge : tm + h;
+    else if (a == "90") y = l.bottom_margin ? edge - w : tm;
+    else if (a == "180") y = l.bottom_margin ? edge - h : tm;
+    else if (a == "270") y = l.bottom_margin ? edge : tm + w;
+    else return;
+    (*r)[col_y] = cell_fixed(y);
+}
+
+void manual_sort_click(manual_layout& l) {
+    if (l.rows.size() < 2) return;
+    if (base::same_text(l.sort_order, "Page Wise")) l.sort_order = "Height Wise";
+    else if (base::same_text(l.sort_order, "Height Wise")) l.sort_order = "Width Wise";
+    else l.sort_order = "Page Wise";
+    const int column = base::same_text(l.sort_order, "Height Wise")  ? col_height
+                       : base::same_text(l.sort_order, "Width Wise") ? col_width
+                                                                      : col_page;
+    // Whole rows move, so no cell text (whatever it holds) is split or lost.
+    std::stable_sort(l.rows.begin(), l.rows.end(), [column](const manual_row& a, const manual_row& b) {
+        return cell_value(a[static_cast<std::size_t>(column)]) > cell_value(b[static_cast<std::size_t>(column)]);
+    });
+}
+
 void manual_option_changed(manual_layout& l, manual_option o) {
     auto directions_off = [&] { l.rside = l.lside = l.above = l.below = false; };
     switch (o) {

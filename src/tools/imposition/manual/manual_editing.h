@@ -30,6 +30,26 @@ std::string manual_new_layout(manual_layout& l, base::user_port& user);
 // action button takes, empty when it keeps its own.
 std::string manual_back_side_changed(manual_layout& l);
 
+// The pointer on the preview at pixel (x, y): the current row goes there.
+// The press is refused (false) with an empty list, no current row or an
+// oversize row; the drag does nothing then.
+bool manual_pointer_down(manual_layout& l, int x, int y, double zoom);
+void manual_pointer_drag(manual_layout& l, int x, int y, double zoom);
+// Return in either position field commits both, as typed.
+void manual_commit_position(manual_layout& l);
+
+// The shift arrows: horizontal (`up` is the upper arrow) and vertical.
+void manual_hor_shift(manual_layout& l, bool up);
+void manual_ver_shift(manual_layout& l, bool up);
+// The layer arrows; the row that is current afterwards.
+int manual_layer(manual_layout& l, bool up);
+// Alignment of the current row against the chosen margin.
+void manual_align_x(manual_layout& l);
+void manual_align_y(manual_layout& l);
+// A click on the sort label: the next order, then whole rows by it,
+// largest first. Fewer than two rows: nothing.
+void manual_sort_click(manual_layout& l);
+
 // The option boxes' rules, run after box `o` changed in the layout.
 enum class manual_option { rside, lside, above, below, auto_fill_sheet, auto_fill_pages, arbitrary, free_rotate, centre_page };
 void manual_option_changed(manual_layout& l, manual_option o);

@@ -42,6 +42,12 @@ struct manual_layout {
     bool auto_fill = false, auto_fill_sheet = false, auto_fill_pages = false;
     bool arbitrary = false, free_rotate = false, centre_page = false, duplex = false;
     bool back_side = false, overlap = false;
+    // Captions that act as switches: "Angle/Scale" (else "Hor/Ver Shift"),
+    // "One" (else "All"), "R M" (else "L M"), "B M" (else "T M"), and the
+    // sort order "Page Wise", "Height Wise" or "Width Wise".
+    bool angle_scale = false, scope_one = false, right_margin = false, bottom_margin = false;
+    std::string sort_order = "Page Wise";
+
     // Enabled states the option rules switch: the fill, direction and Auto
     // Fill boxes with the gutters; Random; Auto Centre.
     bool placing_enabled = true, arbitrary_enabled = true, centre_enabled = true;

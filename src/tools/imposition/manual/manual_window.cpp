@@ -61,6 +61,18 @@ void manual_sheet_view::paintEvent(QPaintEvent*) {
     }
 }
 
+void manual_sheet_view::mousePressEvent(QMouseEvent* event) {
+    // The window answers through the layout whether the press takes the pointer.
+    tracking_ = true;
+    emit pressed(event->position().toPoint());
+}
+
+void manual_sheet_view::mouseMoveEvent(QMouseEvent* event) {
+    if (tracking_ && (event->buttons() & Qt::LeftButton)) emit dragged(event->position().toPoint());
+}
+
+void manual_sheet_view::mouseReleaseEvent(QMouseEvent*) { tracking_ = false; }
+
 manual_window::manual_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, manual_tool_description(), std::make_unique<manual_engine>()) {
     tab_panel()->setTabText(0, QStringLiteral("MANUAL IMPOSITION"));
@@ -164,9 +176,10 @@ void manual_window::build_controls() {
     text("prt_wd", &manual_layout::prt_wd, 95, 154, 70);
     text("prt_ht", &manual_layout::prt_ht, 170, 154, 70);
     label("unit_label_1", "mm", 240, 154, 25);
-    label("lm_label", "L M", 10, 180, 80);
+    // The derived margins lie behind the typed ones until a label names them.
+    text("right_m", &manual_layout::right_m, 95, 180, 70, true);
+    text("bottom_m", &manual_layout::bottom_m, 195, 180, 70, true);
     text("left_m", &manual_layout::left_m, 95, 180, 70);
-    label("bm_label", "T M", 160, 180, 30);
     text("top_m", &manual_layout::top_m, 195, 180, 70);
     label("Label13", "Bleed", 10, 206, 80);
     text("bleed", &manual_layout::bleed, 95, 206, 70);
@@ -201,6 +214,13 @@ void manual_window::build_controls() {
 
     sheets_ = new manual_sheet_view(layout(), zoom_);
     place(sheets_, "sheets", 560, 40, 320, 475);
+    connect(sheets_, &manual_sheet_view::pressed, this, [this](QPoint at) {
+        if (manual_pointer_down(layout(), at.x(), at.y(), zoom_)) show_layout();
+    });
+    connect(sheets_, &manual_sheet_view::dragged, this, [this](QPoint at) {
+        manual_pointer_drag(layout(), at.x(), at.y(), zoom_);
+        show_layout();
+    });
 
     label("Label12", "Sheet", 450, 40, 50);
     sheet_no_ = text("sheet_no", &manual_layout::sheet_no, 505, 40, 40, true);
@@ -225,10 +245,36 @@ void manual_window::build_controls() {
     check("back_side", "Back Side", &manual_layout::back_side, 440, 188, 100, std::nullopt);
     check("overlap", "View Overlap", &manual_layout::overlap, 440, 210, 110, std::nullopt);
 
-    label("Label34", "X", 440, 290, 20);
-    text("loc_x", &manual_layout::loc_x, 465, 290, 60);
-    label("Label17", "Y", 440, 316, 20);
-    text("loc_y", &manual_layout::loc_y, 465, 316, 60);
+    auto pressable = [&](const char* name, const char* caption, int x, int y, int wd) {
+        QLabel* q = label(name, caption, x, y, wd);
+        q->installEventFilter(this);
+        pressable_.push_back(q);
+        return q;
+    };
+    pressable("Label34", "X", 440, 290, 20);
+    QLineEdit* loc_x = text("loc_x", &manual_layout::loc_x, 465, 290, 60);
+    pressable("Label17", "Y", 440, 316, 20);
+    QLineEdit* loc_y = text("loc_y", &manual_layout::loc_y, 465, 316, 60);
+    for (QLineEdit* f : {loc_x, loc_y})
+        connect(f, &QLineEdit::returnPressed, this, [this] { manual_commit_position(layout()); show_layout(); });
+    pressable("lm_label", "L M", 10, 180, 80)->setStyleSheet("color: rgb(255, 0, 0)");
+    pressable("bm_label", "T M", 160, 180, 30)->setStyleSheet("color: rgb(255, 0, 0)");
+    pressable("sort_order", "Page Wise", 10, 525, 80);
+    pressable("shift_label", "Hor/Ver Shift", 450, 490, 90);
+    pressable("all_label", "All", 380, 525, 40);
+    text("shift_amt", &manual_layout::shift_amt, 450, 515, 50);
+    auto arrows = [&](const char* name, int x, int y, auto up, auto down) {
+        auto* u = button((std::string(name) + "_up").c_str(), "\u25b2", x, y, 20);
+        auto* d = button((std::string(name) + "_down").c_str(), "\u25bc", x + 20, y, 20);
+        connect(u, &QPushButton::clicked, this, [this, up] { up(); show_layout(); });
+        connect(d, &QPushButton::clicked, this, [this, down] { down(); show_layout(); });
+    };
+    arrows("hor_shift", 505, 515, [this] { manual_hor_shift(layout(), true); },
+           [this] { manual_hor_shift(layout(), false); });
+    arrows("ver_shift", 505, 540, [this] { manual_ver_shift(layout(), true); },
+           [this] { manual_ver_shift(layout(), false); });
+    arrows("layer", 10, 550, [this] { page_details_->setCurrentCell(manual_layer(layout(), true), 0); },
+           [this] { page_details_->setCurrentCell(manual_layer(layout(), false), 0); });
     auto* add = button("add_button", "+", 450, 350, 30);
     text("times", &manual_layout::times, 485, 350, 40);
     auto* rep = button("rep_button", "+R", 450, 378, 40);
@@ -280,6 +326,9 @@ void manual_window::show_layout() {
         if (auto* f = findChild<QLineEdit*>(QString::fromLatin1(name))) f->setEnabled(l.placing_enabled);
     if (auto* b = findChild<QCheckBox*>(QStringLiteral("arbitrary"))) b->setEnabled(l.arbitrary_enabled);
     if (auto* b = findChild<QCheckBox*>(QStringLiteral("centre_page"))) b->setEnabled(l.centre_enabled);
+    // In angle mode the turn arrows work only under Free Rotate.
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("hor_shift_up"))) b->setEnabled(!l.angle_scale || l.free_rotate);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("hor_shift_down"))) b->setEnabled(!l.angle_scale || l.free_rotate);
     page_details_->setRowCount(static_cast<int>(l.rows.size()));
     for (int r = 0; r < static_cast<int>(l.rows.size()); ++r) {
         for (int c = 0; c < manual_column_count; ++c) {
@@ -315,7 +364,43 @@ void manual_window::cell_clicked(int row, int column) {
     }
 }
 
+void manual_window::label_pressed(const QString& name) {
+    manual_layout& l = layout();
+    auto* q = findChild<QLabel*>(name);
+    if (name == "Label34") manual_align_x(l);
+    else if (name == "Label17") manual_align_y(l);
+    else if (name == "lm_label") {
+        l.right_margin = !l.right_margin;
+        q->setText(l.right_margin ? "R M" : "L M");
+        // One field of the pair shows: the one the label names.
+        findChild<QLineEdit*>("left_m")->setVisible(!l.right_margin);
+        findChild<QLineEdit*>("right_m")->setVisible(l.right_margin);
+    } else if (name == "bm_label") {
+        l.bottom_margin = !l.bottom_margin;
+        q->setText(l.bottom_margin ? "B M" : "T M");
+        findChild<QLineEdit*>("top_m")->setVisible(!l.bottom_margin);
+        findChild<QLineEdit*>("bottom_m")->setVisible(l.bottom_margin);
+    } else if (name == "sort_order") {
+        manual_sort_click(l);
+        q->setText(to_qt(l.sort_order));
+    } else if (name == "shift_label") {
+        l.angle_scale = !l.angle_scale;
+        q->setText(l.angle_scale ? "Angle/Scale" : "Hor/Ver Shift");
+    } else if (name == "all_label") {
+        l.scope_one = !l.scope_one;
+        q->setText(l.scope_one ? "One" : "All");
+    }
+    show_layout();
+}
+
 bool manual_window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QLabel* q : pressable_) {
+            if (watched != q) continue;
+            label_pressed(q->objectName());
+            return true;
+        }
+    }
     if (watched == page_details_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* m = static_cast<QMouseEvent*>(event);
         const QModelIndex at = page_details_->indexAt(m->position().toPoint());

@@ -18,6 +18,8 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QLabel;
+class QMouseEvent;
 class QTableWidget;
 
 namespace orvane::ui {
@@ -28,10 +30,18 @@ class manual_sheet_view final : public QWidget {
 public:
     manual_sheet_view(const manual_layout& layout, const double& zoom, QWidget* parent = nullptr);
 
+signals:
+    void pressed(QPoint at);
+    void dragged(QPoint at);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool tracking_ = false;
     const manual_layout& layout_;
     const double& zoom_;
 };
@@ -64,6 +74,7 @@ private:
     void build_controls();
     void change_sheet();
     void selection_changed(int row);
+    void label_pressed(const QString& name);
 
     void restore_unit();
 
@@ -87,6 +98,7 @@ private:
         bool manual_layout::*value;
     };
     std::vector<box_binding> boxes_;
+    std::vector<QLabel*> pressable_;
 };
 
 std::unique_ptr<QDialog> make_manual_window(QWidget* parent, app_state& state);

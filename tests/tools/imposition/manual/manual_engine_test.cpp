@@ -11,6 +11,7 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/manual/manual_engine.h"
+#include "tools/imposition/manual/manual_placement.h"
 #include "tools/imposition/manual/manual_sheets.h"
 
 namespace orvane {
@@ -180,6 +181,44 @@ TEST_F(ManualRun, PagesRenderWhereTheirCellsPutThemFrontAndBack) {
     const auto back = engine.create_pdf(user);
     EXPECT_EQ(back.filename(), "brochure_manual_back.pdf");
     check(back, true);
+}
+
+// Each direction puts the clicked page one gutter from the previous one:
+// rendered, the gutter is white and the pages on either side keep their colour.
+TEST_F(ManualRun, DirectionPlacementsRenderWithTheGutterBetweenPages) {
+    struct c { manual_direction d; double gap_x, gap_y, prev_x, prev_y, next_x, next_y; };
+    // The previous page (red, 100 x 150) has its corner at X 150, Y 250: it
+    // covers x 150..250 and y (from the top) 100..250. The gutter is 10.
+    const c cases[] = {
+        {manual_direction::right, 255, 175, 248, 175, 262, 175},
+        {manual_direction::left, 145, 175, 152, 175, 138, 175},
+        {manual_direction::above, 200, 95, 200, 102, 200, 88},
+        {manual_direction::below, 200, 255, 200, 248, 200, 262},
+    };
+    const auto file = input(2);
+    for (const auto& k : cases) {
+        manual_engine e;
+        ASSERT_TRUE(e.impose_pages(file, user));
+        manual_layout& l = e.layout();
+        l.sh_wd = "420";
+        l.sh_ht = "420";
+        l.sheet_no = "1";
+        l.sheet_count = 1;
+        l.cut_mark = false;
+        l.g_x = "10";
+        l.g_y = "10";
+        place(l.rows[0], "1", "", "150", "250");
+        l.current_page = 0;
+        manual_direction_placement(l, 1, k.d);
+        const auto out = e.create_pdf(user);
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto img = test::render_page(out, 1, 72);
+        ASSERT_TRUE(img);
+        const double sh = pt(420);
+        EXPECT_TRUE(near(img->at_point(pt(k.gap_x), sh - pt(k.gap_y)), {1, 1, 1})) << static_cast<int>(k.d);
+        EXPECT_TRUE(near(img->at_point(pt(k.prev_x), sh - pt(k.prev_y)), palette[0])) << static_cast<int>(k.d);
+        EXPECT_TRUE(near(img->at_point(pt(k.next_x), sh - pt(k.next_y)), palette[1])) << static_cast<int>(k.d);
+    }
 }
 
 TEST_F(ManualRun, BackFileWithFewerPagesKeepsTheLayoutAndStillWrites) {

@@ -74,6 +74,7 @@ private slots:
     void preview_draws_the_current_row_in_red();
     void sheet_arrows_and_list_buttons();
     void option_rules();
+    void pointer_typed_position_labels();
     void auto_fill_sheet_end_to_end();
     void layout_capture();
 };
@@ -247,6 +248,44 @@ void manual_window_test::option_rules() {
     QVERIFY(box(&w, "rside")->isEnabled());
     QVERIFY(!box(&w, "arbitrary")->isEnabled());
     QCOMPARE(text_of(&w, "g_x"), QString());
+}
+
+void manual_window_test::pointer_typed_position_labels() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    w.findChild<QLineEdit*>("sh_wd")->setText("160");
+    w.findChild<QLineEdit*>("sh_ht")->setText("237.5");
+    QCOMPARE(w.zoom(), 2.0);
+    auto& l = w.layout();
+    l.rows = {manual_row{"1", "210", "297", "1", "", "", "", "1"}, manual_row{"2", "148", "420", "", "", "", "", "1"}};
+    l.current_page = 0;
+    w.show_layout();
+    QTest::mouseClick(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(35, 120));
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("17.5"));
+    QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("60"));
+    QCOMPARE(text_of(&w, "loc_x"), QStringLiteral("17.50"));
+    QCOMPARE(text_of(&w, "loc_y"), QStringLiteral("60.00"));
+    w.findChild<QLineEdit*>("loc_x")->setText("12,5");
+    w.findChild<QLineEdit*>("loc_y")->setText("40");
+    QTest::keyClick(w.findChild<QLineEdit*>("loc_y"), Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("12,5"));
+    QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("40"));
+
+    auto* sort = w.findChild<QLabel*>("sort_order");
+    QTest::mouseClick(sort, Qt::LeftButton);
+    QCOMPARE(sort->text(), QStringLiteral("Height Wise"));
+    QCOMPARE(QString::fromStdString(l.rows[0][0]), QStringLiteral("2"));
+    QCOMPARE(w.page_list()->item(0, 0)->text(), QStringLiteral("2"));
+
+    // Alignment against the left margin, then the right one the label names.
+    l.current_page = 1;
+    w.findChild<QLineEdit*>("left_m")->setText("5");
+    QTest::mouseClick(w.findChild<QLabel*>("Label34"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(l.rows[1][5]), QStringLiteral("5.00"));
+    QTest::mouseClick(w.findChild<QLabel*>("lm_label"), Qt::LeftButton);
+    QCOMPARE(w.findChild<QLabel*>("lm_label")->text(), QStringLiteral("R M"));
+    QVERIFY(w.findChild<QLineEdit*>("left_m")->isHidden());
 }
 
 void manual_window_test::auto_fill_sheet_end_to_end() {
