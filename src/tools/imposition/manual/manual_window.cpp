@@ -213,6 +213,7 @@ void manual_window::build_controls() {
     });
 
     sheets_ = new manual_sheet_view(layout(), zoom_);
+    sheets_->setAutoFillBackground(false);
     place(sheets_, "sheets", 560, 40, 320, 475);
     connect(sheets_, &manual_sheet_view::pressed, this, [this](QPoint at) {
         if (manual_pointer_down(layout(), at.x(), at.y(), zoom_)) show_layout();
@@ -303,6 +304,45 @@ void manual_window::build_controls() {
         action_button()->setText(to_qt(manual_impose_caption));
         show_layout();
     });
+    arrange();
+}
+
+void manual_window::arrange() {
+    // Window coordinates; the frame's action button and file field move
+    // under the page list, clear of the preview.
+    struct spot {
+        const char* name;
+        int x, y, w, h;
+    };
+    static const spot spots[] = {
+        {"Label33", 56, 60, 70, 20}, {"set_names", 130, 60, 150, 22},
+        {"Label32", 56, 88, 70, 20}, {"sh_wd", 130, 88, 60, 22}, {"sh_ht", 195, 88, 60, 22}, {"unit_label_0", 258, 88, 25, 20},
+        {"Label35", 56, 114, 70, 20}, {"prt_wd", 130, 114, 60, 22}, {"prt_ht", 195, 114, 60, 22}, {"unit_label_1", 258, 114, 25, 20},
+        {"lm_label", 56, 140, 70, 20}, {"right_m", 130, 140, 55, 22}, {"left_m", 130, 140, 55, 22},
+        {"bm_label", 186, 140, 45, 20}, {"bottom_m", 234, 140, 50, 22}, {"top_m", 234, 140, 50, 22},
+        {"Label13", 56, 166, 70, 20}, {"bleed", 130, 166, 55, 22}, {"Label14", 186, 166, 45, 20}, {"bleed_offset", 234, 166, 50, 22},
+        {"Label15", 56, 192, 70, 20}, {"g_x", 130, 192, 55, 22}, {"Label16", 186, 192, 45, 20}, {"g_y", 234, 192, 50, 22},
+        {"cut_mark", 130, 218, 100, 20},
+        {"rside", 296, 60, 115, 20}, {"lside", 296, 82, 115, 20}, {"above", 296, 104, 115, 20}, {"below", 296, 126, 115, 20},
+        {"auto_fill", 296, 148, 115, 20}, {"auto_fill_sheet", 296, 170, 120, 20}, {"auto_fill_pages", 296, 192, 130, 20},
+        {"arbitrary", 425, 60, 90, 20}, {"free", 425, 82, 90, 20}, {"centre_page", 425, 104, 90, 20},
+        {"duplex", 425, 126, 90, 20}, {"back_side", 425, 148, 90, 20}, {"overlap", 425, 170, 90, 20},
+        {"page_details", 56, 245, 360, 180},
+        {"sort_order", 56, 428, 70, 20}, {"layer_up", 130, 427, 20, 22}, {"layer_down", 150, 427, 20, 22},
+        {"Label12", 425, 200, 35, 20}, {"sheet_no", 462, 200, 45, 22},
+        {"navigate_up", 462, 224, 22, 22}, {"navigate_down", 485, 224, 22, 22},
+        {"Label34", 425, 252, 20, 20}, {"loc_x", 450, 252, 58, 22}, {"Label17", 425, 278, 20, 20}, {"loc_y", 450, 278, 58, 22},
+        {"add_button", 425, 306, 28, 22}, {"times", 458, 306, 50, 22}, {"rep_button", 425, 332, 40, 22},
+        {"del_button", 425, 358, 83, 22}, {"new_button", 425, 384, 83, 22}, {"PushButton1", 425, 410, 28, 22},
+        {"shift_label", 425, 440, 85, 20}, {"shift_amt", 425, 464, 45, 22},
+        {"hor_shift_up", 472, 464, 18, 22}, {"hor_shift_down", 490, 464, 18, 22},
+        {"all_label", 425, 490, 40, 20}, {"ver_shift_up", 472, 490, 18, 22}, {"ver_shift_down", 490, 490, 18, 22},
+        {"sheets", 516, 60, 320, 475},
+    };
+    for (const spot& s : spots)
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(s.name))) place_on_tab(0, w, QRect(s.x, s.y, s.w, s.h));
+    place_on_tab(0, pdf_file(), QRect(175, 428, 241, 20));
+    place_on_tab(0, action_button(), QRect(56, 455, 360, 70));
 }
 
 void manual_window::change_sheet() {

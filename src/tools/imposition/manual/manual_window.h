@@ -72,6 +72,7 @@ protected:
 
 private:
     void build_controls();
+    void arrange();
     void change_sheet();
     void selection_changed(int row);
     void label_pressed(const QString& name);
