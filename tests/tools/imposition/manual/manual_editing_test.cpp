@@ -200,3 +200,122 @@ TEST(ManualListButtons, CopiesAreBoundedAndNeedACurrentRow) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+struct rule_case {
+    const char* name;
+    std::vector<std::pair<bool manual_layout::*, manual_option>> ticks;  // ticked in this order
+    std::vector<bool manual_layout::*> ticked, unticked;
+};
+
+void tick(manual_layout& l, bool manual_layout::*box, manual_option o) {
+    l.*box = true;
+    manual_option_changed(l, o);
+}
+
+TEST(ManualOptionRules, EachRuleUnticksItsRowAndNothingElse) {
+    using L = manual_layout;
+    const auto rs = std::make_pair(&L::rside, manual_option::rside);
+    const auto ls = std::make_pair(&L::lside, manual_option::lside);
+    const auto be = std::make_pair(&L::below, manual_option::below);
+    const auto rnd = std::make_pair(&L::arbitrary, manual_option::arbitrary);
+    const auto afs = std::make_pair(&L::auto_fill_sheet, manual_option::auto_fill_sheet);
+    const auto afp = std::make_pair(&L::auto_fill_pages, manual_option::auto_fill_pages);
+    const rule_case cases[] = {
+        {"L after R", {rs, ls}, {&L::lside}, {&L::rside}},
+        {"fill sheet after Random and R Side", {rnd, rs, afs}, {&L::auto_fill_sheet, &L::centre_page}, {&L::arbitrary, &L::rside}},
+        {"Random then Below", {rnd, be}, {&L::arbitrary, &L::below}, {}},
+        {"Below then Random", {be, rnd}, {&L::arbitrary}, {&L::below}},
+        {"fill pages after fill sheet", {afs, afp}, {&L::auto_fill_pages, &L::centre_page}, {&L::auto_fill_sheet}},
+    };
+    for (const auto& k : cases) {
+        manual_layout l;
+        l.auto_fill = true;  // no rule unticks Auto Fill
+        for (const auto& [box, o] : k.ticks) tick(l, box, o);
+        for (auto b : k.ticked) EXPECT_TRUE(l.*b) << k.name;
+        for (auto b : k.unticked) EXPECT_FALSE(l.*b) << k.name;
+        EXPECT_TRUE(l.auto_fill) << k.name;
+    }
+    // Unticking by hand changes nothing else.
+    manual_layout l;
+    tick(l, &L::below, manual_option::below);
+    l.rside = true;
+    l.below = false;
+    manual_option_changed(l, manual_option::below);
+    EXPECT_TRUE(l.rside);
+}
+
+TEST(ManualOptionRules, FreeRotateSwitchesTheOptionsAndGutters) {
+    manual_layout l;
+    l.rside = l.auto_fill = l.centre_page = true;
+    l.free_rotate = true;
+    manual_option_changed(l, manual_option::free_rotate);
+    EXPECT_FALSE(l.rside || l.auto_fill);
+    EXPECT_EQ(l.g_x, "");
+    EXPECT_FALSE(l.placing_enabled);
+    EXPECT_TRUE(l.arbitrary_enabled);
+    EXPECT_FALSE(l.centre_enabled);
+    EXPECT_TRUE(l.centre_page);
+    l.free_rotate = false;
+    manual_option_changed(l, manual_option::free_rotate);
+    EXPECT_TRUE(l.placing_enabled);
+    EXPECT_FALSE(l.arbitrary_enabled);
+    EXPECT_TRUE(l.centre_enabled);
+}
+
+TEST(ManualBackSide, DuplexHandOverLeavesAnOddLastRow) {
+    manual_layout l;
+    l.duplex = true;
+    l.back_side = true;
+    l.rows = {row("1", "1", "1", "1", "", "10", "200", "1"), row("2", "1", "1", "", "", "", "", "1"),
+              row("3", "1", "1", "1", "90", "5", "6", "1")};
+    EXPECT_EQ(manual_back_side_changed(l), "Create PDF");
+    EXPECT_EQ(l.rows[1], row("2", "1", "1", "1", "", "10", "200", "1"));
+    EXPECT_EQ(l.rows[0], row("1", "1", "1", "", "", "", "", ""));
+    EXPECT_EQ(l.rows[2], row("3", "1", "1", "1", "90", "5", "6", "1"));
+    l.duplex = false;
+    EXPECT_EQ(manual_back_side_changed(l), "Impose Pages");
+    l.back_side = false;
+    EXPECT_EQ(manual_back_side_changed(l), "Create PDF");
+    l.rows.clear();
+    EXPECT_EQ(manual_back_side_changed(l), "");
+}
+
+TEST(ManualPreview, BoxesFollowTheAnchorAndTheView) {
+    manual_layout l;
+    l.sh_wd = "320";
+    l.sheet_no = "1";
+    manual_row r = row("3", "210", "297", "1", "", "10", "307", "1");
+    auto b = manual_box(r, l, 1);
+    ASSERT_TRUE(b.drawn);
+    EXPECT_EQ(b.centre_x, 114);
+    EXPECT_EQ(b.centre_y, 158);
+    EXPECT_NEAR(b.label_x, 13.54, 0.01);
+    EXPECT_NEAR(b.label_y, 303.46, 0.01);
+    EXPECT_EQ(b.label, "3");
+    r[col_r] = "90";
+    r[col_y] = "10";
+    b = manual_box(r, l, 1);
+    EXPECT_EQ(b.centre_x, 158);
+    EXPECT_EQ(b.centre_y, 114);
+    EXPECT_EQ(b.label, "3 - 90");
+    r[col_r] = "";
+    r[col_y] = "307";
+    l.back_side = true;
+    b = manual_box(r, l, 1);
+    EXPECT_EQ(b.centre_x, 205);
+    EXPECT_EQ(b.centre_y, 158);
+    for (const char* cut : {"scale", "x", "oversize", "sheet"}) {
+        manual_row q = row("3", "210", "297", "1", "", "10", "307", "1");
+        if (std::string(cut) == "scale") q[col_scale] = "0";
+        if (std::string(cut) == "x") q[col_x] = "";
+        if (std::string(cut) == "oversize") q[col_r] = "x";
+        if (std::string(cut) == "sheet") q[col_sheet] = "2";
+        EXPECT_FALSE(manual_box(q, l, 1).drawn) << cut;
+    }
+}
+
+}  // namespace
+}  // namespace orvane
