@@ -221,6 +221,32 @@ TEST_F(ManualRun, DirectionPlacementsRenderWithTheGutterBetweenPages) {
     }
 }
 
+TEST_F(ManualRun, ScaledPagesCoverTheirScaledFootprint) {
+    ASSERT_TRUE(engine.impose_pages(input(2), user));
+    manual_layout& l = engine.layout();
+    l.sh_wd = "300";
+    l.sh_ht = "300";
+    l.sheet_count = 1;
+    place(l.rows[0], "1", "", "10", "100");  // at 0.5: x 10..60, y 25..100
+    l.rows[0][col_scale] = "0.5";
+    place(l.rows[1], "1", "90", "100", "100");  // at 0.5 turned: x 100..175, y 100..150
+    l.rows[1][col_scale] = "0.50";
+    for (bool back : {false, true}) {
+        l.back_side = back;
+        const auto out = engine.create_pdf(user);
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto img = test::render_page(out, 1, 72);
+        ASSERT_TRUE(img);
+        const double sh = pt(300);
+        auto at = [&](double x, double y) { return img->at_point(pt(back ? 300 - x : x), sh - pt(y)); };
+        EXPECT_TRUE(near(at(35, 60), palette[0])) << back;
+        EXPECT_TRUE(near(at(80, 60), {1, 1, 1})) << back;
+        EXPECT_TRUE(near(at(35, 15), {1, 1, 1})) << back;
+        EXPECT_TRUE(near(at(140, 125), palette[1])) << back;
+        EXPECT_TRUE(near(at(140, 160), {1, 1, 1})) << back;
+    }
+}
+
 TEST_F(ManualRun, BackFileWithFewerPagesKeepsTheLayoutAndStillWrites) {
     ASSERT_TRUE(engine.impose_pages(input(3), user));
     manual_layout& l = engine.layout();
