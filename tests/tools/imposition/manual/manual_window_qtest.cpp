@@ -13,6 +13,8 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
+#include "ui/help_window.h"
+#include <QPlainTextEdit>
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_window.h"
 #include "tools/window_registry.h"
@@ -76,8 +78,26 @@ private slots:
     void option_rules();
     void pointer_typed_position_labels();
     void auto_fill_sheet_end_to_end();
+    void help_shows_the_tool_text();
     void layout_capture();
 };
+
+void manual_window_test::help_shows_the_tool_text() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    QString title, text;
+    test::when_modal([&](QWidget* m) {
+        title = m->windowTitle();
+        if (auto* h = qobject_cast<orvane::ui::help_window*>(m)) text = h->text_area()->toPlainText();
+        test::close_modal(m);
+    });
+    QTest::mouseClick(w.help_button(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("MANUAL IMPOSITION - Help"));
+    QVERIFY(text.startsWith(QStringLiteral("USES :")));
+    QVERIFY(text.contains(QStringLiteral("HOW TO")));
+    QVERIFY(text.contains(QStringLiteral("_manual_back")));
+}
 
 void manual_window_test::opens_in_millimetres_and_restores_the_unit() {
     app_state state;
