@@ -948,6 +948,35 @@ constexpr std::string_view color_strip_text =
     "\r\n"
     " 9. The output PDF file will be created with \"_color\" suffixed to\r\n"
     "     the input file name.";
+constexpr std::string_view manual_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Print several copies of every page of a PDF file on one sheet,\r\n"
+    "     laid out by hand.\r\n"
+    "\r\n"
+    " 2. Print several copies of a Perfect Bound book.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Choose a sheet size, or type the sheet and print sizes. Values are in\r\n"
+    "     millimetres, or followed by a unit: 12in, 30cm.\r\n"
+    " 2. Type the bleed included in the pages and the offset of the cut marks.\r\n"
+    " 3. Drop the PDF file with the front pages on \"Impose Pages\", or click it\r\n"
+    "     to choose the file.\r\n"
+    " 4. The pages are listed with their sizes. \"X\" marks a page larger than\r\n"
+    "     the print size; \"90\" a page that fits when turned.\r\n"
+    " 5. Click a page in the list to place it on the sheet shown.\r\n"
+    " 6. Drag a page on the sheet to move it, and use the arrows to move\r\n"
+    "     between sheets.\r\n"
+    " 7. Tick R Side, L Side, Above or Below to place the next page beside\r\n"
+    "     the previous one, with the gutters between them.\r\n"
+    " 8. Tick Auto Fill Sheet or Auto Fill all Pages to fill the sheet or all\r\n"
+    "     sheets with one click.\r\n"
+    " 9. Click a page's R cell to turn it, or to fit an oversize page.\r\n"
+    "10. Click \"Create PDF\": the file is written beside the input with\r\n"
+    "     \"_manual\" added to its name.\r\n"
+    "11. For the back of the sheets tick \"Back Side\", drop the file with the\r\n"
+    "     back pages and click \"Create PDF\": the file gets \"_manual_back\".";
 
 constexpr std::array<help_entry, 33> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
@@ -955,7 +984,7 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, centre_pin_text},
     {"help_signature", "SiGNATURE - Help", 14, ""},
     {"help_gang", "GANG - Help", 14, ""},
-    {"help_manual", "MANUAL IMPOSITION - Help", 14, ""},
+    {"help_manual", "MANUAL IMPOSITION - Help", 14, manual_text},
     {"help_tile", "TILE - Help", 14, tile_help_text},
     {"help_ss_perfect", "EXTRACT - Help", 14, ss_perfect_help_text},
     {"help_page", "PAGES - Help", 14, page_text},

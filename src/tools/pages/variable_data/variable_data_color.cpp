@@ -115,8 +115,8 @@ std::string comma_spec(const color_panel& p) {
 void set_color(std::vector<variable_item>& items, std::int64_t crow, const color_panel& p, bool var_add) {
     if (var_add || crow < 0 || crow >= static_cast<std::int64_t>(items.size())) return;
     variable_item& row = items[static_cast<std::size_t>(crow)];
-    const bool keyed = family_of(row[col_type]) == variable_family::text && p.gradient_box.size() > 1;
-    row[col_color] = keyed ? get_gradient(p) : comma_spec(p);
+    const bool keyed = family_of(row[vcol_type]) == variable_family::text && p.gradient_box.size() > 1;
+    row[vcol_color] = keyed ? get_gradient(p) : comma_spec(p);
 }
 
 item_opacities opacities_of(std::string_view spec) {
@@ -130,9 +130,9 @@ item_opacities opacities_of(std::string_view spec) {
 }
 
 bool has_shading(const variable_item& item) {
-    if (family_of(item[col_type]) != variable_family::text || !is_keyed_spec(item[col_color])) return false;
+    if (family_of(item[vcol_type]) != variable_family::text || !is_keyed_spec(item[vcol_color])) return false;
     item_colors c;
-    load_color(c, item[col_color]);
+    load_color(c, item[vcol_color]);
     return c.gbc.size() >= 2;
 }
 

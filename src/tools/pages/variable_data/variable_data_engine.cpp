@@ -57,7 +57,7 @@ variable_data_engine::variable_data_engine(app_state& state) : state_(state) {
 std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
     for (const variable_item& item : settings_.items) {
-        if (item[col_text].find('[') == std::string::npos) continue;
+        if (item[vcol_text].find('[') == std::string::npos) continue;
         if (geometry::read_number(settings_.pg_qty) == 0)
             return std::string("Please select a Variable Data file");
         break;
@@ -108,7 +108,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     std::vector<item_colors> colors;
     item_colors carried;
     for (const variable_item& item : s.items) {
-        load_color(carried, item[col_color], decode);
+        load_color(carried, item[vcol_color], decode);
         colors.push_back(carried);
     }
     const variable_data_numbering n = number_objects(reader_.last_obj, s.items, colors, run.out_count);
@@ -138,7 +138,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         once_per_run messages(c.user);
         for (std::size_t i = 0; i < s.items.size(); ++i)
             c.out.write_object(n.opacity_object[i],
-                               gstate_object(n.opacity_object[i], s.items[i][col_color]));
+                               gstate_object(n.opacity_object[i], s.items[i][vcol_color]));
         for (std::size_t i = 0; i < s.items.size(); ++i) {
             if (n.gobj[i] == 0) continue;
             pdf::write_gradient(c.out, n.gobj[i],
@@ -239,12 +239,12 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 item.colors = &colors[i];
                 item.gobj = n.gobj[i];
                 item.row_index = i;
-                if (family_of(row[col_type]) == variable_family::image) {
+                if (family_of(row[vcol_type]) == variable_family::image) {
                     if (!item.on_page) continue;
-                    const std::string name = row[col_text].empty() ? page_text
+                    const std::string name = row[vcol_text].empty() ? page_text
                                              : s.data.datacount > 0
-                                                 ? expand_fields(row[col_text], record, s.data.head, "")
-                                                 : expand_fields(row[col_text], "", s.data.head, page_text);
+                                                 ? expand_fields(row[vcol_text], record, s.data.head, "")
+                                                 : expand_fields(row[vcol_text], "", s.data.head, page_text);
                     const image_entry* image = image_for(name);
                     if (!image) continue;
                     if (std::find(page_images.begin(), page_images.end(), image->object) == page_images.end())
@@ -253,9 +253,9 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                                                item.pg_height);
                     continue;
                 }
-                item.value = row[col_text].empty()
+                item.value = row[vcol_text].empty()
                                  ? page_text
-                                 : expand_fields(row[col_text], record, s.data.head, page_text);
+                                 : expand_fields(row[vcol_text], record, s.data.head, page_text);
                 content += draw_item(item, cell_align, [&](const std::string& m) { messages.message(m); });
             }
 

@@ -42,7 +42,7 @@ std::string ean_size(std::string_view width_mm) {
 
 bool cell_accepts(char c, std::size_t column) {
     if (c == '#' || c == '^' || c == '~') return false;
-    return c != '|' || column == col_text;
+    return c != '|' || column == vcol_text;
 }
 
 std::string cell_text(std::string_view typed, std::size_t column) {
@@ -73,10 +73,10 @@ variable_item variable_data_form::new_row(std::string_view type, int align, int 
     align = std::clamp(align, 0, 2);
     valign = std::clamp(valign, 0, 2);
     variable_item r;
-    r[col_type] = std::string(type);
-    r[col_angle] = "0";
-    r[col_text] = "";
-    r[col_font] = std::to_string(s_.font_name + 1);
+    r[vcol_type] = std::string(type);
+    r[vcol_angle] = "0";
+    r[vcol_text] = "";
+    r[vcol_font] = std::to_string(s_.font_name + 1);
     s_.stroke_width = ".25";
     s_.fill_opacity = "100";
     s_.stroke_opacity = "100";
@@ -85,33 +85,33 @@ variable_item variable_data_form::new_row(std::string_view type, int align, int 
         case variable_family::text:
             s_.text_color_picker = geometry::black_row;
             s_.stroke_color_picker = geometry::none_row;
-            r[col_x] = r[col_y] = "10";
-            r[col_align] = std::string(align_rows[align]);
-            r[col_width] = "0";
-            r[col_height] = "4";
-            r[col_size] = "10";
+            r[vcol_x] = r[vcol_y] = "10";
+            r[vcol_align] = std::string(align_rows[align]);
+            r[vcol_width] = "0";
+            r[vcol_height] = "4";
+            r[vcol_size] = "10";
             view_.vtext_align_visible = false;
             view_.stroke_width_visible = true;
             break;
         case variable_family::image:
             s_.text_color_picker = geometry::none_row;
             s_.stroke_color_picker = geometry::none_row;
-            r[col_x] = r[col_y] = "10";
-            r[col_align] = std::string(1, align_rows[align][0]) + std::string(1, valign_rows[valign][0]);
-            r[col_width] = "30";
-            r[col_height] = "30";
-            r[col_font] = "1";
-            r[col_size] = "0";
+            r[vcol_x] = r[vcol_y] = "10";
+            r[vcol_align] = std::string(1, align_rows[align][0]) + std::string(1, valign_rows[valign][0]);
+            r[vcol_width] = "30";
+            r[vcol_height] = "30";
+            r[vcol_font] = "1";
+            r[vcol_size] = "0";
             view_.vtext_align_visible = true;
             view_.stroke_width_visible = true;
             break;
         case variable_family::barcode:
             s_.text_color_picker = geometry::black_row;
             s_.stroke_color_picker = geometry::black_row;
-            r[col_align] = std::string(align_rows[align]);
-            r[col_width] = "30";
-            r[col_height] = "10";
-            r[col_size] =
+            r[vcol_align] = std::string(align_rows[align]);
+            r[vcol_width] = "30";
+            r[vcol_height] = "10";
+            r[vcol_size] =
                 base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
             view_.vtext_align_visible = false;
             view_.stroke_width_visible = false;
@@ -120,7 +120,7 @@ variable_item variable_data_form::new_row(std::string_view type, int align, int 
     s_.text_col = picker_value(s_.text_color_picker, "");
     s_.stroke_col = picker_value(s_.stroke_color_picker, "");
     reset_gradient();
-    r[col_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width + "," + s_.fill_opacity + "," +
+    r[vcol_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width + "," + s_.fill_opacity + "," +
                    s_.stroke_opacity;
     view_.titles = family_titles(family);
     view_.fill_slider = view_.stroke_slider = 100;
@@ -143,50 +143,50 @@ void variable_data_form::add_from_current(std::string_view type, int align, int 
     const variable_item current = has_current ? s_.items[static_cast<std::size_t>(crow_)] : variable_item{};
     const std::string font = std::to_string(s_.font_name + 1);
     variable_item r;
-    r[col_type] = std::string(type);
+    r[vcol_type] = std::string(type);
     view_.stroke_label = family == variable_family::barcode ? "Barcode Color" : "Stroke Color";
     view_.vtext_align_visible = family == variable_family::image;
     view_.stroke_width_visible = family == variable_family::image;
     view_.titles = family_titles(family);
     switch (family) {
         case variable_family::barcode:
-            r[col_align] = std::string(align_rows[align]);
-            r[col_angle] = "0";
-            r[col_width] = "30";
-            r[col_height] = "10";
-            r[col_font] = font;
-            r[col_size] =
+            r[vcol_align] = std::string(align_rows[align]);
+            r[vcol_angle] = "0";
+            r[vcol_width] = "30";
+            r[vcol_height] = "10";
+            r[vcol_font] = font;
+            r[vcol_size] =
                 base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
             // All five fields, as "+" writes them.
-            r[col_color] = s_.text_col + "," + s_.stroke_col + ",.25,100,100";
+            r[vcol_color] = s_.text_col + "," + s_.stroke_col + ",.25,100,100";
             break;
         case variable_family::text:
-            r[col_align] = std::string(align_rows[align]);
-            r[col_angle] = "0";
-            r[col_width] = "0";
-            r[col_height] = "4";
-            r[col_font] = font;
+            r[vcol_align] = std::string(align_rows[align]);
+            r[vcol_angle] = "0";
+            r[vcol_width] = "0";
+            r[vcol_height] = "4";
+            r[vcol_font] = font;
             if (!has_current) {
-                r[col_x] = r[col_y] = "10";
-                r[col_size] = "10";
+                r[vcol_x] = r[vcol_y] = "10";
+                r[vcol_size] = "10";
                 write_panel();
-                r[col_color] = panel_.gradient_box.empty() ? comma_spec(panel_) : get_gradient(panel_);
+                r[vcol_color] = panel_.gradient_box.empty() ? comma_spec(panel_) : get_gradient(panel_);
             } else {
-                for (std::size_t c : {col_x, col_y, col_text, col_size, col_color}) r[c] = current[c];
+                for (std::size_t c : {vcol_x, vcol_y, vcol_text, vcol_size, vcol_color}) r[c] = current[c];
             }
             break;
         case variable_family::image:
             if (!has_current) {
-                r[col_x] = r[col_y] = "10";
-                r[col_align] = std::string(1, align_rows[align][0]) + std::string(1, valign_rows[valign][0]);
-                r[col_angle] = "0";
-                r[col_width] = r[col_height] = "30";
-                r[col_font] = "1";
-                r[col_size] = "0";
-                r[col_color] = "None," + s_.stroke_col + "," + s_.stroke_width + ",100,100";
+                r[vcol_x] = r[vcol_y] = "10";
+                r[vcol_align] = std::string(1, align_rows[align][0]) + std::string(1, valign_rows[valign][0]);
+                r[vcol_angle] = "0";
+                r[vcol_width] = r[vcol_height] = "30";
+                r[vcol_font] = "1";
+                r[vcol_size] = "0";
+                r[vcol_color] = "None," + s_.stroke_col + "," + s_.stroke_width + ",100,100";
             } else {
                 for (std::size_t c = 1; c < variable_data_columns; ++c) {
-                    if (c != col_text) r[c] = current[c];
+                    if (c != vcol_text) r[c] = current[c];
                 }
             }
             break;
@@ -222,11 +222,11 @@ void variable_data_form::select_row(std::int64_t row) {
     var_add_ = true;
     crow_ = row;
     const variable_item& r = s_.items[static_cast<std::size_t>(row)];
-    const variable_family family = family_of(r[col_type]);
+    const variable_family family = family_of(r[vcol_type]);
     view_.titles = family_titles(family);
     view_.stroke_label = family == variable_family::barcode ? "Barcode Color" : "Stroke Color";
-    s_.font_name = font_number_of(r[col_font]) - 1;
-    show_color(r[col_color]);
+    s_.font_name = font_number_of(r[vcol_font]) - 1;
+    show_color(r[vcol_color]);
     var_add_ = false;
 }
 
@@ -235,15 +235,15 @@ void variable_data_form::type_cell(std::int64_t row, std::size_t column, std::st
         return;
     variable_item& r = s_.items[static_cast<std::size_t>(row)];
     r[column] = cell_text(text, column);
-    if (column == col_width &&
-        (base::same_text(r[col_type], "EAN 13") || base::same_text(r[col_type], "UPC A")))
-        r[col_size] = ean_size(r[col_width]);
+    if (column == vcol_width &&
+        (base::same_text(r[vcol_type], "EAN 13") || base::same_text(r[vcol_type], "UPC A")))
+        r[vcol_size] = ean_size(r[vcol_width]);
 }
 
 void variable_data_form::leave_cell(std::int64_t row, std::size_t column) {
     if (row < 0 || row >= static_cast<std::int64_t>(s_.items.size())) return;
     variable_item& r = s_.items[static_cast<std::size_t>(row)];
-    const bool image = family_of(r[col_type]) == variable_family::image;
+    const bool image = family_of(r[vcol_type]) == variable_family::image;
     auto side = [](const std::string& v) {
         if (v.empty()) return 1;
         return geometry::read_number(v) < 0 || v == "-0" ? 2 : 0;
@@ -251,18 +251,18 @@ void variable_data_form::leave_cell(std::int64_t row, std::size_t column) {
     auto two = [&](int h, int v) {
         return std::string(1, align_rows[h][0]) + std::string(1, valign_rows[v][0]);
     };
-    const std::string old = r[col_align];
+    const std::string old = r[vcol_align];
     const int old_v = !old.empty() && (old.back() == 'C' || old.back() == 'c')   ? 1
                       : !old.empty() && (old.back() == 'T' || old.back() == 't') ? 2
                                                                                  : 0;
     int old_h = 0;
     if (!old.empty() && (old.front() == 'C' || old.front() == 'c')) old_h = 1;
     if (!old.empty() && (old.front() == 'R' || old.front() == 'r')) old_h = 2;
-    if (column == col_x) {
-        const int h = side(r[col_x]);
-        r[col_align] = image ? two(h, old_v) : std::string(align_rows[h]);
-    } else if (column == col_y && image) {
-        r[col_align] = two(old_h, side(r[col_y]));
+    if (column == vcol_x) {
+        const int h = side(r[vcol_x]);
+        r[vcol_align] = image ? two(h, old_v) : std::string(align_rows[h]);
+    } else if (column == vcol_y && image) {
+        r[vcol_align] = two(old_h, side(r[vcol_y]));
     }
 }
 
@@ -307,7 +307,7 @@ void variable_data_form::gradient_clear() {
 void variable_data_form::gradient_select(std::size_t row) { gradient_.select(row); }
 
 void variable_data_form::gradient_location(std::size_t row, std::string text) {
-    if (row < gradient_.size()) gradient_.set_location(row, cell_text(text, col_color));
+    if (row < gradient_.size()) gradient_.set_location(row, cell_text(text, vcol_color));
     write_panel();
 }
 
@@ -343,7 +343,7 @@ void variable_data_form::choose_angle(int row) {
 }
 
 void variable_data_form::type_radius(std::string_view text) {
-    panel_.ang_rad = cell_text(text, col_color);
+    panel_.ang_rad = cell_text(text, vcol_color);
     write_color();
 }
 
@@ -389,7 +389,7 @@ void variable_data_form::type_opacity(bool fill, std::string_view text) {
 void variable_data_form::pick_font(int row) {
     s_.font_name = std::clamp(row, 0, 7);
     if (var_add_ || crow_ < 0 || crow_ >= static_cast<std::int64_t>(s_.items.size())) return;
-    s_.items[static_cast<std::size_t>(crow_)][col_font] = std::to_string(s_.font_name + 1);
+    s_.items[static_cast<std::size_t>(crow_)][vcol_font] = std::to_string(s_.font_name + 1);
 }
 
 void variable_data_form::choose_pages(variable_data_pages choice) {

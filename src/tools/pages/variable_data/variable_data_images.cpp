@@ -25,7 +25,7 @@ bool safe_image_name(std::string_view name) {
 }
 
 image_size image_item_size(const variable_item& row, int px_width, int px_height) {
-    image_size s{num(row[col_width]), num(row[col_height])};
+    image_size s{num(row[vcol_width]), num(row[vcol_height])};
     if (s.w == 0 && px_height > 0) s.w = static_cast<double>(px_width) / px_height * s.h;
     if (s.h == 0 && px_width > 0) s.h = static_cast<double>(px_height) / px_width * s.w;
     return s;
@@ -60,11 +60,11 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
         const double v = num(geometry::spoints(num(cell), geometry::unit::mm));
         return cell.find('-') != std::string::npos ? v + extent : v;
     };
-    std::string out = "q /Perceptual ri 1 0 0 1 " + sn(anchor(row[col_x], pg_width)) + " " +
-                      sn(anchor(row[col_y], pg_height)) + " cm ";
-    const double angle = num(row[col_angle]);
+    std::string out = "q /Perceptual ri 1 0 0 1 " + sn(anchor(row[vcol_x], pg_width)) + " " +
+                      sn(anchor(row[vcol_y], pg_height)) + " cm ";
+    const double angle = num(row[vcol_angle]);
     if (angle != 0) out += geometry::rotate_deg(angle) + " ";
-    const std::string& align = row[col_align];
+    const std::string& align = row[vcol_align];
     if (!align.empty()) {
         const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(align.front())));
         const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(align.back())));
@@ -73,7 +73,7 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
         if (last == 'C') out += "1 0 0 1 0 -" + geometry::mm(size.h / 2) + " cm ";
         if (last == 'T') out += "1 0 0 1 0 -" + geometry::mm(size.h) + " cm ";
     }
-    const double radius_mm = num(row[col_size]);
+    const double radius_mm = num(row[vcol_size]);
     const double w = abs_points(size.w), h = abs_points(size.h), r = abs_points(radius_mm);
     if (radius_mm > 0) {
         out += rounded_path(w, h, r) + "W n" + cr;
@@ -82,7 +82,7 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
     out += "q " + geometry::mm(size.w) + " 0 0 " + geometry::mm(size.h) + " 0 0 cm /Im" +
            std::to_string(image) + " Do Q" + cr;
     // The outline: fields 2 and 3 of the Outline cell.
-    const std::string& spec = row[col_color];
+    const std::string& spec = row[vcol_color];
     const std::size_t c1 = spec.find(',');
     std::string colour = "None", width = ".25";
     if (c1 != std::string::npos) {

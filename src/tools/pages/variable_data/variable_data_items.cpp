@@ -70,15 +70,15 @@ double mm_points(double millimetres) { return num(geometry::mm(millimetres)); }
 
 item_cells read_item_cells(const variable_item& row, int& cell_align) {
     item_cells c;
-    c.tp_x = row[col_x];
-    c.tp_y = row[col_y];
+    c.tp_x = row[vcol_x];
+    c.tp_y = row[vcol_y];
     static constexpr std::string_view align_names[] = {"Left", "Centre", "Right"};
     for (int i = 0; i < 3; ++i) {
-        if (base::same_text(row[col_align], align_names[i])) c.align = i;
+        if (base::same_text(row[vcol_align], align_names[i])) c.align = i;
     }
-    c.trot = row[col_angle];
-    c.tp_lead = row[col_height];
-    const std::string& size = row[col_size];
+    c.trot = row[vcol_angle];
+    c.tp_lead = row[vcol_height];
+    const std::string& size = row[vcol_size];
     const std::size_t plus = size.find('+');
     c.ttext_size = size.substr(0, plus);
     if (plus != std::string::npos) {
@@ -86,9 +86,9 @@ item_cells read_item_cells(const variable_item& row, int& cell_align) {
         c.tincrease_by =
             size.substr(plus + 1, second == std::string::npos ? std::string::npos : second - plus - 1);
     }
-    c.font = font_number_of(row[col_font]);
-    if (family_of(row[col_type]) == variable_family::text) {
-        std::string p = row[col_width];
+    c.font = font_number_of(row[vcol_font]);
+    if (family_of(row[vcol_type]) == variable_family::text) {
+        std::string p = row[vcol_width];
         if (!p.empty()) {
             const char last = p.back();
             if (last >= '0' && last <= '9') {
@@ -108,8 +108,8 @@ item_cells read_item_cells(const variable_item& row, int& cell_align) {
 item_paint item_colours(const variable_item& row, const item_colors& c) {
     item_paint p;
     std::string tcol = c.tcol, scol = c.scol;
-    if (family_of(row[col_type]) != variable_family::text) {
-        const std::string& spec = row[col_color];
+    if (family_of(row[vcol_type]) != variable_family::text) {
+        const std::string& spec = row[vcol_color];
         const std::size_t comma = spec.find(',');
         const std::string f1 = spec.substr(0, comma);
         std::string f2 = "None";
@@ -123,7 +123,7 @@ item_paint item_colours(const variable_item& row, const item_colors& c) {
         if (p.stroke) p.stroke_op = colour_text(f2) + " K ";
         return p;
     }
-    const bool keyed = is_keyed_spec(row[col_color]);
+    const bool keyed = is_keyed_spec(row[vcol_color]);
     p.stroke_w = width_text(c.swidth);
     if (keyed && c.gbc.size() == 1) {
         // One stop paints no shading: the text takes that stop's colour.
@@ -263,7 +263,7 @@ std::string paint_gradient(double z, std::string_view z_text, double w, std::siz
 std::string draw_item(const item_page& p, int& cell_align,
                       const std::function<void(const std::string&)>& message) {
     const variable_item& row = *p.row;
-    const variable_family family = family_of(row[col_type]);
+    const variable_family family = family_of(row[vcol_type]);
     if (family == variable_family::image) return {};
     const item_cells cells = read_item_cells(row, cell_align);
     item_paint paint = item_colours(row, *p.colors);
@@ -271,7 +271,7 @@ std::string draw_item(const item_page& p, int& cell_align,
 
     std::optional<barcodes::symbology> kind;
     if (family == variable_family::barcode) {
-        kind = barcodes::symbology_named(row[col_type]);
+        kind = barcodes::symbology_named(row[vcol_type]);
         if (!kind) return {};  // a type the table does not offer draws nothing
     }
     std::string value = p.value;
@@ -306,7 +306,7 @@ std::string draw_item(const item_page& p, int& cell_align,
     const std::string s_text = size_operand(cells.ttext_size, S);
     const item_anchor anchor =
         place_item(cells.tp_x, cells.tp_y, p.pg_no, p.pg_width, p.pg_height, p.out_index);
-    const double symbol_width = mm_points(num(row[col_width]));
+    const double symbol_width = mm_points(num(row[vcol_width]));
     const double bar_height = mm_points(num(cells.tp_lead));
     const double lead = num(geometry::points(num(cells.tp_lead), geometry::unit::mm));
     const double rotation = num(cells.trot);

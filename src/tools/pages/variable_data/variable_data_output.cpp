@@ -44,8 +44,8 @@ variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<
     for (std::size_t i = 0; i < items.size(); ++i) n.opacity_object.push_back(next++);
     bool image = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const bool text = family_of(items[i][col_type]) == variable_family::text;
-        const bool keyed = is_keyed_spec(items[i][col_color]);
+        const bool text = family_of(items[i][vcol_type]) == variable_family::text;
+        const bool keyed = is_keyed_spec(items[i][vcol_color]);
         const std::size_t stops = i < colors.size() ? colors[i].gbc.size() : 0;
         if (text && keyed && stops >= 2) {
             n.gobj.push_back(next);
@@ -53,8 +53,8 @@ variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<
         } else {
             n.gobj.push_back(0);
         }
-        if (family_of(items[i][col_type]) == variable_family::image) image = true;
-        const int font = font_number_of(items[i][col_font]);
+        if (family_of(items[i][vcol_type]) == variable_family::image) image = true;
+        const int font = font_number_of(items[i][vcol_font]);
         if (std::find(n.fused.begin(), n.fused.end(), font) == n.fused.end()) n.fused.push_back(font);
     }
     // The writer passes one number over before the fonts; stored files

@@ -73,7 +73,7 @@ std::string pack_items(const std::vector<variable_item>& items) {
             const std::string& cell = items[i][j];
             if (cell.empty())
                 out += '*';
-            else if (j == col_text)
+            else if (j == vcol_text)
                 out += replaced(cell, '|', '_');
             else
                 out += cell;
@@ -90,7 +90,7 @@ std::vector<variable_item> unpack_items(std::string_view value) {
         const auto cells = split(row, '^');
         for (std::size_t k = 0; k < cells.size() && k < variable_data_columns; ++k) {
             if (cells[k] == "*") continue;
-            item[k] = k == col_text ? replaced(cells[k], '_', '|') : std::string(cells[k]);
+            item[k] = k == vcol_text ? replaced(cells[k], '_', '|') : std::string(cells[k]);
         }
         items.push_back(std::move(item));
     }

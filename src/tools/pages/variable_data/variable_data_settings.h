@@ -21,17 +21,17 @@ using variable_item = std::array<std::string, variable_data_columns>;
 
 // The cells of a row by what they hold.
 enum variable_column : std::size_t {
-    col_type = 0,
-    col_x = 1,
-    col_y = 2,
-    col_align = 3,
-    col_angle = 4,
-    col_width = 5,   // kern of a text item
-    col_height = 6,  // leading of a text item
-    col_text = 7,
-    col_font = 8,
-    col_size = 9,  // radius of an image item
-    col_color = 10,
+    vcol_type = 0,
+    vcol_x = 1,
+    vcol_y = 2,
+    vcol_align = 3,
+    vcol_angle = 4,
+    vcol_width = 5,   // kern of a text item
+    vcol_height = 6,  // leading of a text item
+    vcol_text = 7,
+    vcol_font = 8,
+    vcol_size = 9,  // radius of an image item
+    vcol_color = 10,
 };
 
 enum class variable_family { text, image, barcode };

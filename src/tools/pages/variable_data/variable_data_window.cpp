@@ -332,7 +332,7 @@ void variable_data_window::show_form() {
                     item->setText(t);
                 }
                 // The Font cell changes through the font popup only.
-                if (c == col_font) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                if (c == vcol_font) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             }
         }
         if (form_.crow() >= 0 && form_.crow() < static_cast<std::int64_t>(s.items.size()))

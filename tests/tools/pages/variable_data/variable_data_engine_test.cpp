@@ -25,17 +25,17 @@ std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 
 variable_item text_item(std::string text) {
     variable_item item;
-    item[col_type] = "Text";
-    item[col_x] = "10";
-    item[col_y] = "10";
-    item[col_align] = "Left";
-    item[col_angle] = "0";
-    item[col_width] = "0";
-    item[col_height] = "4";
-    item[col_text] = std::move(text);
-    item[col_font] = "1";
-    item[col_size] = "10";
-    item[col_color] = "0 0 0 1,None,.25,100,100";
+    item[vcol_type] = "Text";
+    item[vcol_x] = "10";
+    item[vcol_y] = "10";
+    item[vcol_align] = "Left";
+    item[vcol_angle] = "0";
+    item[vcol_width] = "0";
+    item[vcol_height] = "4";
+    item[vcol_text] = std::move(text);
+    item[vcol_font] = "1";
+    item[vcol_size] = "10";
+    item[vcol_color] = "0 0 0 1,None,.25,100,100";
     return item;
 }
 
@@ -108,10 +108,10 @@ TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
             state.ignore_bookmarks = ignore;
             variable_data_engine engine(state);
             engine.settings().items = {text_item("[$auto]"), text_item("x")};
-            engine.settings().items[1][col_color] =
+            engine.settings().items[1][vcol_color] =
                 "linear@1%radial@0%ang_menu@0%ang_rad@0%gradient_box@0 0 0 1*$1 0 0 0*%text_col@None%"
                 "stroke_col@None%stroke_width@.25%fill_opacity@100%stroke_opacity@100";
-            engine.settings().items[1][col_font] = "6";
+            engine.settings().items[1][vcol_font] = "6";
             written r;
             run_engine(r, engine, test::to_form(f.pdf, form));
             ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
@@ -239,7 +239,7 @@ TEST(variable_data_engine, recorded_step_replays_to_the_same_bytes) {
     variable_data_engine first(state);
     auto& s = first.settings();
     s.items = {text_item("Hello|World"), text_item("[$auto]")};
-    s.items[1][col_type] = "Code 128";
+    s.items[1][vcol_type] = "Code 128";
     s.prefix_text = "No. ";
     s.digits = "3";
     s.of_pages = true;

@@ -51,16 +51,16 @@ TEST(variable_data_form, plus_plus_rows) {
     EXPECT_EQ(pack_items(o.s.items), "Code 128^*^*^Left^0^30^10^*^1^10^0 0 0 1,None,.25,100,100");
     o.form.add_from_current("Text", 2);
     EXPECT_EQ(pack_items({o.s.items[1]}), "Text^*^*^Right^0^0^4^*^1^10^0 0 0 1,None,.25,100,100");
-    o.form.type_cell(1, col_x, "15");
-    o.form.type_cell(1, col_text, "[code]");
-    o.form.type_cell(1, col_size, "12");
+    o.form.type_cell(1, vcol_x, "15");
+    o.form.type_cell(1, vcol_text, "[code]");
+    o.form.type_cell(1, vcol_size, "12");
     o.form.add_from_current("Text");
     EXPECT_EQ(pack_items({o.s.items[2]}), "Text^15^*^Left^0^0^4^[code]^1^12^0 0 0 1,None,.25,100,100");
-    o.form.type_cell(2, col_width, "5");
+    o.form.type_cell(2, vcol_width, "5");
     o.form.add_from_current("Jpeg");
     EXPECT_EQ(pack_items({o.s.items[3]}), "Jpeg^15^*^Left^0^5^4^*^1^12^0 0 0 1,None,.25,100,100");
     o.form.add_from_current("EAN 13");
-    EXPECT_EQ(o.s.items[4][col_size], "8");
+    EXPECT_EQ(o.s.items[4][vcol_size], "8");
 
     // "-" on the last row leaves crow past the end: nothing is written
     // there, and "++" acts as on an empty table.
@@ -75,29 +75,29 @@ TEST(variable_data_form, plus_plus_rows) {
 TEST(variable_data_form, cell_editing_rules) {
     opened o;
     o.form.add_item("Text");
-    o.form.type_cell(0, col_x, "-12");
-    o.form.leave_cell(0, col_x);
-    EXPECT_EQ(o.s.items[0][col_align], "Right");
+    o.form.type_cell(0, vcol_x, "-12");
+    o.form.leave_cell(0, vcol_x);
+    EXPECT_EQ(o.s.items[0][vcol_align], "Right");
     for (auto [x, a] :
          std::vector<std::pair<std::string, std::string>>{{"-0", "Right"}, {"0", "Left"}, {"", "Centre"}}) {
-        o.form.type_cell(0, col_x, x);
-        o.form.leave_cell(0, col_x);
-        EXPECT_EQ(o.s.items[0][col_align], a) << x;
+        o.form.type_cell(0, vcol_x, x);
+        o.form.leave_cell(0, vcol_x);
+        EXPECT_EQ(o.s.items[0][vcol_align], a) << x;
     }
     o.form.add_item("Jpeg");
-    o.form.type_cell(1, col_y, "-5");
-    o.form.leave_cell(1, col_y);
-    EXPECT_EQ(o.s.items[1][col_align], "LT");
+    o.form.type_cell(1, vcol_y, "-5");
+    o.form.leave_cell(1, vcol_y);
+    EXPECT_EQ(o.s.items[1][vcol_align], "LT");
     o.form.add_item("EAN 13");
-    o.form.type_cell(2, col_width, "37.29");
-    EXPECT_EQ(o.s.items[2][col_size], "11");
-    o.form.type_cell(2, col_width, "20");
-    EXPECT_EQ(o.s.items[2][col_size], "6");
+    o.form.type_cell(2, vcol_width, "37.29");
+    EXPECT_EQ(o.s.items[2][vcol_size], "11");
+    o.form.type_cell(2, vcol_width, "20");
+    EXPECT_EQ(o.s.items[2][vcol_size], "6");
     // The stored line's separators never reach a cell.
-    o.form.type_cell(0, col_text, "a|b#c^d~e");
-    EXPECT_EQ(o.s.items[0][col_text], "a|bcde");
-    o.form.type_cell(0, col_x, "1|2");
-    EXPECT_EQ(o.s.items[0][col_x], "12");
+    o.form.type_cell(0, vcol_text, "a|b#c^d~e");
+    EXPECT_EQ(o.s.items[0][vcol_text], "a|bcde");
+    o.form.type_cell(0, vcol_x, "1|2");
+    EXPECT_EQ(o.s.items[0][vcol_x], "12");
     variable_data_settings back;
     apply_variable_data_line(back, variable_data_line(o.s));
     EXPECT_EQ(back.items, o.s.items);
@@ -105,7 +105,7 @@ TEST(variable_data_form, cell_editing_rules) {
     o.form.select_row(2);
     o.form.move_current(-1);
     EXPECT_EQ(o.form.crow(), 1);
-    EXPECT_EQ(o.s.items[1][col_type], "EAN 13");
+    EXPECT_EQ(o.s.items[1][vcol_type], "EAN 13");
     o.form.clear_items();
     EXPECT_TRUE(o.s.items.empty());
 }
@@ -119,8 +119,8 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     o.form.pick_stroke(geometry::none_row);
     o.form.type_opacity(false, "37.9");
     EXPECT_EQ(o.form.view().stroke_slider, 37);
-    EXPECT_EQ(o.s.items[0][col_color], "0 1 1 0,None,.25,100,37.9");
-    EXPECT_EQ(o.s.items[1][col_color], "0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(o.s.items[0][vcol_color], "0 1 1 0,None,.25,100,37.9");
+    EXPECT_EQ(o.s.items[1][vcol_color], "0 0 0 1,None,.25,100,100");
     o.form.type_opacity(true, "150");
     EXPECT_EQ(o.form.view().fill_slider, 100);
     EXPECT_EQ(o.s.fill_opacity, "150");
@@ -135,16 +135,16 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     EXPECT_EQ(o.s.stroke_color_picker, 1);
     EXPECT_EQ(o.form.view().fill_slider, 50);
     EXPECT_EQ(o.form.view().stroke_slider, 75);
-    EXPECT_EQ(o.s.items[1][col_color], "0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(o.s.items[1][vcol_color], "0 0 0 1,None,.25,100,100");
     o.form.show_color(
         "linear@1%radial@0%ang_menu@2%ang_rad@180%gradient_box@0 0 0 1*$0 1 1 0*0.50$1 0 0 0*%"
         "text_col@None%stroke_col@0 0 0 1%stroke_width@.25%fill_opacity@100%stroke_opacity@100");
     EXPECT_EQ(o.form.panel().gradient_box.size(), 3u);
     EXPECT_EQ(o.form.panel().ang_menu, 2);
     o.form.panel_changed();
-    EXPECT_TRUE(is_keyed_spec(o.s.items[1][col_color]));
+    EXPECT_TRUE(is_keyed_spec(o.s.items[1][vcol_color]));
     o.form.pick_font(4);
-    EXPECT_EQ(o.s.items[1][col_font], "5");
+    EXPECT_EQ(o.s.items[1][vcol_font], "5");
 }
 
 TEST(variable_data_form, gradient_editor) {
@@ -153,11 +153,11 @@ TEST(variable_data_form, gradient_editor) {
     o.form.pick_fill(0);
     o.form.gradient_add();
     EXPECT_FALSE(o.form.gradient().linear());
-    EXPECT_EQ(o.s.items[0][col_color], "0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(o.s.items[0][vcol_color], "0 0 0 1,None,.25,100,100");
     o.form.pick_fill(5);
     o.form.gradient_add();
     EXPECT_TRUE(o.form.gradient().linear());
-    EXPECT_EQ(o.s.items[0][col_color],
+    EXPECT_EQ(o.s.items[0][vcol_color],
               "linear@1%radial@0%ang_menu@0%ang_rad@0%gradient_box@0 0 0 1*$1 0 0 0*%text_col@None%"
               "stroke_col@None%stroke_width@.25%fill_opacity@100%stroke_opacity@100");
     o.form.gradient_add();
@@ -169,14 +169,14 @@ TEST(variable_data_form, gradient_editor) {
     ASSERT_EQ(o.form.gradient().size(), 7u);
     EXPECT_EQ(o.form.gradient().stops()[5].location, "0.83");
     o.form.choose_angle(1);
-    EXPECT_NE(o.s.items[0][col_color].find("ang_menu@1%ang_rad@90%"), std::string::npos);
+    EXPECT_NE(o.s.items[0][vcol_color].find("ang_menu@1%ang_rad@90%"), std::string::npos);
     // Radial, a radius, then back to linear: the angle is the menu's "0".
     o.form.set_radial(true);
     EXPECT_FALSE(o.form.gradient().linear());
     o.form.type_radius("25");
-    EXPECT_NE(o.s.items[0][col_color].find("linear@0%radial@1%ang_menu@0%ang_rad@25%"), std::string::npos);
+    EXPECT_NE(o.s.items[0][vcol_color].find("linear@0%radial@1%ang_menu@0%ang_rad@25%"), std::string::npos);
     o.form.set_linear(true);
-    EXPECT_NE(o.s.items[0][col_color].find("linear@1%radial@0%ang_menu@0%ang_rad@0%"), std::string::npos);
+    EXPECT_NE(o.s.items[0][vcol_color].find("linear@1%radial@0%ang_menu@0%ang_rad@0%"), std::string::npos);
     // Down to one stop: the plain form comes back.
     for (int i = 0; i < 6; ++i) {
         o.form.gradient_select(0);
@@ -184,7 +184,7 @@ TEST(variable_data_form, gradient_editor) {
     }
     EXPECT_EQ(o.form.gradient().size(), 1u);
     o.form.panel_changed();
-    EXPECT_FALSE(is_keyed_spec(o.s.items[0][col_color]));
+    EXPECT_FALSE(is_keyed_spec(o.s.items[0][vcol_color]));
 }
 
 TEST(variable_data_form, page_controls_and_data_file) {

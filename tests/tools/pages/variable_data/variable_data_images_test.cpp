@@ -21,17 +21,17 @@ namespace {
 variable_item image_item(std::string name, std::string align = "CT", std::string radius = "0",
                          std::string outline = "0 0 0 1,None,.25,100,100") {
     variable_item r;
-    r[col_type] = "Jpeg";
-    r[col_x] = "20";
-    r[col_y] = "30";
-    r[col_align] = std::move(align);
-    r[col_angle] = "0";
-    r[col_width] = "50";
-    r[col_height] = "0";
-    r[col_text] = std::move(name);
-    r[col_font] = "1";
-    r[col_size] = std::move(radius);
-    r[col_color] = std::move(outline);
+    r[vcol_type] = "Jpeg";
+    r[vcol_x] = "20";
+    r[vcol_y] = "30";
+    r[vcol_align] = std::move(align);
+    r[vcol_angle] = "0";
+    r[vcol_width] = "50";
+    r[vcol_height] = "0";
+    r[vcol_text] = std::move(name);
+    r[vcol_font] = "1";
+    r[vcol_size] = std::move(radius);
+    r[vcol_color] = std::move(outline);
     return r;
 }
 
@@ -42,16 +42,16 @@ TEST(variable_data_images, placement_of_the_worked_example) {
               "94.49 0 0 "
               "cm /Im40 Do Q\rQ\r");
     variable_item turned = image_item("x.jpg", "LB");
-    turned[col_angle] = "90";
+    turned[vcol_angle] = "90";
     EXPECT_NE(image_placement(turned, 40, 1200, 800, 595.28, 841.89).find("85.04 cm 0 -1 1 0 0 0 cm  q"),
               std::string::npos);
     variable_item from_top = image_item("x.jpg", "LB");
-    from_top[col_y] = "-30";
+    from_top[vcol_y] = "-30";
     EXPECT_NE(image_placement(from_top, 40, 1200, 800, 595.28, 841.89).find("1 0 0 1 56.69 756.85 cm"),
               std::string::npos);
     variable_item sized = image_item("x.jpg");
-    sized[col_width] = "0";
-    sized[col_height] = "20";
+    sized[vcol_width] = "0";
+    sized[vcol_height] = "20";
     EXPECT_DOUBLE_EQ(image_item_size(sized, 1200, 800).w, 30);
     EXPECT_NE(image_placement(image_item("x.jpg", "LB", "0", "0 0 0 1,0 1 0 0,.25"), 1, 1200, 800, 600, 800)
                   .find("0 1 0 0 K .25 w\r0 0 141.73 94.49 re\rS\rQ\r"),
@@ -129,7 +129,7 @@ TEST(variable_data_images, image_stands_at_its_anchor) {
         SCOPED_TRACE(radius);
         variable_data_settings s;
         s.items = {image_item("pic.jpg", "CT", radius)};
-        s.items[0][col_x] = "60";
+        s.items[0][vcol_x] = "60";
         run_result r;
         run(r, s, 1, {{"pic.jpg", jpeg}});
         ASSERT_TRUE(r.written);
@@ -153,7 +153,7 @@ TEST(variable_data_images, colour_spaces_one_object_per_file_and_names_per_page)
     variable_data_settings s;
     s.items = {image_item("grey.jpg"), image_item("rgb.jpg"), image_item("cmyk.jpg"), image_item("[File]"),
                image_item("rgb.jpg")};
-    s.items[3][col_y] = "200";
+    s.items[3][vcol_y] = "200";
     s.data.loaded = true;
     s.data.head = {"File"};
     s.data.filedata = {"grey.jpg", "cmyk.jpg", "../escape.jpg", "missing.jpg"};
@@ -198,17 +198,17 @@ TEST(variable_data_images, gradient_text_changes_colour) {
     for (const bool linear : {true, false}) {
         SCOPED_TRACE(linear ? "linear" : "radial");
         variable_item text;
-        text[col_type] = "Text";
-        text[col_x] = "20";
-        text[col_y] = "100";
-        text[col_align] = "Left";
-        text[col_angle] = "0";
-        text[col_width] = "0";
-        text[col_height] = "30";
-        text[col_text] = "IIIIIIII";
-        text[col_font] = "3";
-        text[col_size] = "120";
-        text[col_color] = std::string("linear@") + (linear ? "1" : "0") + "%radial@" + (linear ? "0" : "1") +
+        text[vcol_type] = "Text";
+        text[vcol_x] = "20";
+        text[vcol_y] = "100";
+        text[vcol_align] = "Left";
+        text[vcol_angle] = "0";
+        text[vcol_width] = "0";
+        text[vcol_height] = "30";
+        text[vcol_text] = "IIIIIIII";
+        text[vcol_font] = "3";
+        text[vcol_size] = "120";
+        text[vcol_color] = std::string("linear@") + (linear ? "1" : "0") + "%radial@" + (linear ? "0" : "1") +
                           "%ang_menu@0%ang_rad@" + (linear ? "0" : "") +
                           "%gradient_box@0 1 1 0*$0 1 1 0*0.50$1 1 0 0*%text_col@None%stroke_col@None%"
                           "stroke_width@.25%fill_opacity@100%stroke_opacity@100";

@@ -20,17 +20,17 @@ variable_item item(std::string type, std::string x, std::string y, std::string a
                    std::string width, std::string height, std::string text, std::string size,
                    std::string colour = "0 0 0 1,0 0 0 1,.25,100,100") {
     variable_item r;
-    r[col_type] = std::move(type);
-    r[col_x] = std::move(x);
-    r[col_y] = std::move(y);
-    r[col_align] = std::move(align);
-    r[col_angle] = std::move(angle);
-    r[col_width] = std::move(width);
-    r[col_height] = std::move(height);
-    r[col_text] = std::move(text);
-    r[col_font] = "1";
-    r[col_size] = std::move(size);
-    r[col_color] = std::move(colour);
+    r[vcol_type] = std::move(type);
+    r[vcol_x] = std::move(x);
+    r[vcol_y] = std::move(y);
+    r[vcol_align] = std::move(align);
+    r[vcol_angle] = std::move(angle);
+    r[vcol_width] = std::move(width);
+    r[vcol_height] = std::move(height);
+    r[vcol_text] = std::move(text);
+    r[vcol_font] = "1";
+    r[vcol_size] = std::move(size);
+    r[vcol_color] = std::move(colour);
     return r;
 }
 
@@ -69,7 +69,7 @@ TEST(variable_data_items, kern_cells) {
     EXPECT_EQ(read_item_cells(item("Text", "", "", "Centre", "", "", "", "", ""), cell_align).align, 1);
     EXPECT_EQ(read_item_cells(item("Text", "", "", "", "", "", "", "", ""), cell_align).align, -1);
     variable_item odd_font = item("Text", "", "", "", "", "", "", "", "");
-    odd_font[col_font] = "9";
+    odd_font[vcol_font] = "9";
     EXPECT_EQ(read_item_cells(odd_font, cell_align).font, 1);
 }
 
@@ -166,7 +166,7 @@ TEST(variable_data_items, text_objects) {
 std::string drawn(const variable_item& row, std::string value, std::int64_t out_index = 0,
                   std::string pg_no = "", std::vector<std::string>* messages = nullptr) {
     item_colors c;
-    load_color(c, row[col_color]);
+    load_color(c, row[vcol_color]);
     item_page p;
     p.row = &row;
     p.colors = &c;

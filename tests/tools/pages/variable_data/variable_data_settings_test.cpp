@@ -59,7 +59,7 @@ TEST(variable_data_settings, reading_rules) {
              EXPECT_EQ(s.items[0][2], "b");
              EXPECT_EQ(s.items[0][3], "");
          }},
-        {"variable_box~Text^^^^^^^A_B", [](auto& s) { EXPECT_EQ(s.items[0][col_text], "A|B"); }},
+        {"variable_box~Text^^^^^^^A_B", [](auto& s) { EXPECT_EQ(s.items[0][vcol_text], "A|B"); }},
         {"variable_box~", [](auto& s) { EXPECT_TRUE(s.items.empty()); }},
         {"font_name~2.9|text_color_picker~x",
          [](auto& s) {
@@ -163,12 +163,12 @@ TEST(variable_data_color, set_color_chooses_the_form_and_the_row) {
     p.stroke_width = ".5";
     p.stroke_opacity = "80";
     set_color(items, 0, p, false);
-    EXPECT_EQ(items[0][col_color], "0 1 1 0,0 0 0 1,.5,100,80");
+    EXPECT_EQ(items[0][vcol_color], "0 1 1 0,0 0 0 1,.5,100,80");
     p.gradient_box = {{"0 0 0 1", ""}, {"1 0 0 0", ""}};
     set_color(items, 0, p, false);
-    EXPECT_TRUE(is_keyed_spec(items[0][col_color]));
+    EXPECT_TRUE(is_keyed_spec(items[0][vcol_color]));
     set_color(items, 1, p, false);
-    EXPECT_EQ(items[1][col_color], "0 1 1 0,0 0 0 1,.5,100,80");
+    EXPECT_EQ(items[1][vcol_color], "0 1 1 0,0 0 0 1,.5,100,80");
     const auto before = items;
     set_color(items, 2, p, true);   // var_add
     set_color(items, 3, p, false);  // past the last row
@@ -186,7 +186,7 @@ TEST(variable_data_output, numbering_of_states_shadings_fonts_and_profile) {
         row({"Code 39", "", "", "", "", "", "", "", "5", "", keyed_example}),
     };
     std::vector<item_colors> colors(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) load_color(colors[i], items[i][col_color]);
+    for (std::size_t i = 0; i < items.size(); ++i) load_color(colors[i], items[i][vcol_color]);
     const auto n = number_objects(20, items, colors, 3);
     EXPECT_EQ(n.opacity_object, (std::vector<std::int64_t>{21, 22, 23, 24}));
     EXPECT_EQ(n.gobj, (std::vector<std::int64_t>{0, 25, 0, 0}));
@@ -222,7 +222,7 @@ TEST(variable_data_output, gradient_objects_of_the_worked_example) {
     std::vector<variable_item> items = {
         row({"Text", "", "", "", "", "", "", "", "1", "", "linear@1%gradient_box@0 1 0 0*"})};
     std::vector<item_colors> colors(1);
-    load_color(colors[0], items[0][col_color]);
+    load_color(colors[0], items[0][vcol_color]);
     EXPECT_EQ(number_objects(20, items, colors, 1).gobj, (std::vector<std::int64_t>{0}));
 }
 

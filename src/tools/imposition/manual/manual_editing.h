@@ -1,0 +1,79 @@
+#pragma once
+// The sheet editor's operations on the layout that are not clicks on the
+// page list: sheet navigation, the list buttons ("+", "+R", "CLEAR", "NEW",
+// "C"), the Back Side switch and the preview's geometry. The window calls
+// them and repaints.
+
+#include <string>
+
+#include "base/ports.h"
+#include "tools/imposition/manual/manual_layout.h"
+
+namespace orvane {
+
+// Sheet arrows. Up past the last sheet asks "Add one more sheet ?".
+void manual_sheet_down(manual_layout& l);
+void manual_sheet_up(manual_layout& l, base::user_port& user);
+
+// "+": copies of the current row below it, `times` of them (at most
+// limits::max_user_count; none when no row is current or the count is
+// negative).
+void manual_add_copies(manual_layout& l);
+// "+R": the R texts of rows 0 to `selected` repeated over the rows below.
+void manual_repeat_rotations(manual_layout& l, int selected);
+// "CLEAR": the pages of the sheet shown come off it.
+void manual_clear_sheet(manual_layout& l);
+// "NEW": asks "Clear page details also ?" and starts a new layout. Returns
+// the action button's caption afterwards.
+std::string manual_new_layout(manual_layout& l, base::user_port& user);
+// The Back Side box changed (already set in the layout): the caption the
+// action button takes, empty when it keeps its own.
+std::string manual_back_side_changed(manual_layout& l);
+
+// The pointer on the preview at pixel (x, y): the current row goes there.
+// The press is refused (false) with an empty list, no current row or an
+// oversize row; the drag does nothing then.
+bool manual_pointer_down(manual_layout& l, int x, int y, double zoom);
+void manual_pointer_drag(manual_layout& l, int x, int y, double zoom);
+// Return in either position field commits both, as typed.
+void manual_commit_position(manual_layout& l);
+
+// The shift arrows: horizontal (`up` is the upper arrow) and vertical.
+void manual_hor_shift(manual_layout& l, bool up);
+void manual_ver_shift(manual_layout& l, bool up);
+// The layer arrows; the row that is current afterwards.
+int manual_layer(manual_layout& l, bool up);
+// Alignment of the current row against the chosen margin.
+void manual_align_x(manual_layout& l);
+void manual_align_y(manual_layout& l);
+// A click on the sort label: the next order, then whole rows by it,
+// largest first. Fewer than two rows: nothing.
+void manual_sort_click(manual_layout& l);
+
+// The option boxes' rules, run after box `o` changed in the layout.
+enum class manual_option { rside, lside, above, below, auto_fill_sheet, auto_fill_pages, arbitrary, free_rotate, centre_page };
+void manual_option_changed(manual_layout& l, manual_option o);
+
+// The preview: pixels per millimetre for the sheet size, or `previous`
+// when the size is no usable number; and the canvas size in pixels.
+double manual_zoom(std::string_view sh_wd, std::string_view sh_ht, double previous);
+struct manual_canvas_size {
+    int width = 0, height = 0;
+};
+manual_canvas_size manual_canvas(std::string_view sh_wd, std::string_view sh_ht, double zoom);
+
+// Where the preview draws a row's box: its size in pixels, its centre
+// (whole pixels) and the turn of the box about that centre (clockwise
+// degrees; the back view turns the other way). nullopt-like `drawn`
+// false for a row the preview leaves out.
+struct manual_preview_box {
+    bool drawn = false;
+    double width = 0, height = 0;
+    int centre_x = 0, centre_y = 0;
+    double turn = 0;
+    double label_x = 0, label_y = 0;
+    std::string label;
+};
+manual_preview_box manual_box(const manual_row& row, const manual_layout& l, double zoom);
+
+}  // namespace orvane

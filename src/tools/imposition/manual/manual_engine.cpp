@@ -1,0 +1,155 @@
+#include "tools/imposition/manual/manual_engine.h"
+
+#include "base/file_io.h"
+#include "base/text_compare.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "tools/imposition/manual/manual_sheets.h"
+
+namespace orvane {
+
+namespace {
+
+// The object writer ends every object with CR itself.
+std::string_view without_final_cr(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}
+
+// The bar goes back to 0 and out of sight once a read ends.
+void end_progress(base::user_port& user) {
+    user.set_progress_value(0);
+    user.set_progress_visible(false);
+    user.repaint();
+}
+
+}  // namespace
+
+tool_description manual_tool_description() {
+    tool_description t;
+    t.key = "manual";
+    t.title = "Manual Imposition";
+    t.caption = std::string(manual_impose_caption);
+    t.prompt = "Select PDF file to impose";
+    t.help_key = "help_manual";
+    t.drag = drag_test::first_dots;
+    t.scriptable = false;
+    t.reset_reader_each_file = false;
+    return t;
+}
+
+std::filesystem::path manual_output_name(const std::filesystem::path& pdf_in, bool back_side) {
+    std::string name = pdf_in.filename().string();
+    const auto at = base::find_ignoring_case(name, ".pdf");
+    if (at != std::string::npos) name.resize(at);
+    name += back_side ? "_manual_back.pdf" : "_manual.pdf";
+    return pdf_in.parent_path() / name;
+}
+
+pdf::reader_options manual_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.sizes = pdf::size_range::none;
+    o.filter_missing_by_catalog = false;
+    return o;
+}
+
+manual_engine::manual_engine() { reader_.options = manual_reader_options(); }
+
+void manual_engine::do_action(const std::vector<std::filesystem::path>& files, base::user_port& user) {
+    if (base::same_text(caption_, manual_impose_caption)) {
+        if (files.empty() || files.front().empty()) return;
+        impose_pages(files.front(), user);
+    } else if (base::same_text(caption_, manual_create_caption)) {
+        create_pdf(user);
+    }
+}
+
+bool manual_engine::impose_pages(const std::filesystem::path& file, base::user_port& user) {
+    auto bytes = base::map_file(file);
+    if (!bytes) {
+        // Nothing changes: the file read before stays the one written from.
+        user.message("Unable to open " + file.filename().string());
+        return false;
+    }
+    return take(std::move(*bytes), file, user);
+}
+
+bool manual_engine::take(base::file_bytes bytes, const std::filesystem::path& file, base::user_port& user) {
+    user.set_file_name(file.filename().string());
+    caption_ = "Reading PDF";
+    user.set_caption(caption_);
+    user.repaint();
+    pdf::reader_state next;
+    next.options = manual_reader_options();
+    next.mb = std::move(bytes);
+    pdf::blank(next);
+    const bool ok = pdf::analyze(next, user);
+    if (!ok) {
+        end_progress(user);
+        return false;
+    }
+    reader_ = std::move(next);
+    pdf_in_ = file;
+    if (!layout_.back_side) {
+        auto list = manual_page_rows(reader_.page_dim, layout_.prt_wd, layout_.prt_ht);
+        layout_.rows = std::move(list.rows);
+        const std::string message = manual_oversize_message(list.oversize);
+        if (!message.empty()) user.message(message);
+    }
+    end_progress(user);
+    caption_ = std::string(manual_create_caption);
+    user.set_caption(caption_);
+    user.repaint();
+    return true;
+}
+
+bool manual_engine::analyze(std::string mb, base::user_port& user) {
+    return take(base::file_bytes(std::move(mb)), pdf_in_, user);
+}
+
+write_outcome manual_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path&,
+                                       base::user_port& user) {
+    write_outcome out;
+    out.output = create_pdf(user);
+    out.written = !out.output.empty();
+    return out;
+}
+
+std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
+    if (pdf_in_.empty()) return {};
+    const auto pdf_out = manual_output_name(pdf_in_, layout_.back_side);
+    std::vector<std::int64_t> page_numbers;
+    page_numbers.reserve(reader_.pages.size());
+    for (const auto& ref : reader_.pages) page_numbers.push_back(pdf::reference_number(ref));
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(3);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Creating Ups";
+    const manual_layout& l = layout_;
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        const std::int64_t tree = c.state.last_obj;
+        c.out.write_object(tree, manual_page_tree_text(tree, l.sheet_count));
+        write_manual_sheets(l, page_numbers, tree, [&](std::int64_t number, std::string_view text) {
+            c.out.write_object(number, without_final_cr(text));
+        });
+        return std::nullopt;
+    };
+    bool filter_warning = false;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    if (!result.written) return {};
+    user.message(pdf_out.filename().string() + " Created.");
+    user.set_progress_visible(false);
+    caption_ = std::string(manual_create_caption);
+    user.set_caption(caption_);
+    user.repaint();
+    return pdf_out;
+}
+
+}  // namespace orvane

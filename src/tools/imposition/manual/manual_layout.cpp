@@ -1,0 +1,137 @@
+#include "tools/imposition/manual/manual_layout.h"
+
+#include <algorithm>
+
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/units.h"
+#include "pdf/object_text.h"
+
+namespace orvane {
+
+manual_row* manual_layout::row_at(int index) {
+    if (index < 0 || index >= static_cast<int>(rows.size())) return nullptr;
+    return &rows[static_cast<std::size_t>(index)];
+}
+
+const manual_row* manual_layout::row_at(int index) const {
+    if (index < 0 || index >= static_cast<int>(rows.size())) return nullptr;
+    return &rows[static_cast<std::size_t>(index)];
+}
+
+double cell_value(std::string_view text) { return geometry::read_number(text); }
+std::string cell_fixed(double value) { return geometry::fixed_number(value, 2); }
+std::string cell_plain(double value) { return geometry::short_number(value); }
+
+std::string manual_size_class(double w, double h, double pw, double ph) {
+    bool oversize = false;
+    if (w == h) {
+        oversize = w > pw || w > ph;
+    } else {
+        const double longer = std::max(w, h);
+        oversize = longer > pw && longer > ph;
+    }
+    if (oversize) return "X";
+    if (w <= pw && h <= ph) return "";
+    return "90";
+}
+
+manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std::string_view prt_wd,
+                                  std::string_view prt_ht) {
+    manual_page_list out;
+    const double pw = cell_value(prt_wd), ph = cell_value(prt_ht);
+    out.rows.reserve(page_dim.size());
+    for (std::size_t i = 0; i < page_dim.size(); ++i) {
+        const auto f = base::blank_fields(page_dim[i]);
+        auto field = [&](std::size_t k) { return k < f.size() ? geometry::read_number(f[k]) : 0.0; };
+        const double w = geometry::pref_units(field(2) - field(0), geometry::unit::mm);
+        const double h = geometry::pref_units(field(3) - field(1), geometry::unit::mm);
+        manual_row row;
+        row[col_page] = std::to_string(i + 1);
+        row[col_width] = cell_plain(w);
+        row[col_height] = cell_plain(h);
+        row[col_r] = manual_size_class(w, h, pw, ph);
+        row[col_scale] = "1";
+        if (row[col_r] == "X") {
+            if (!out.oversize.empty()) out.oversize += ',';
+            out.oversize += row[col_page];
+        }
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::string manual_oversize_message(std::string_view oversize) {
+    if (oversize.empty()) return {};
+    if (oversize.find(',') == std::string_view::npos)
+        return "Page " + std::string(oversize) + " exceeds the print size. You can ignore them or scale them.\r";
+    return "Pages " + std::string(oversize) + " exceed the print size. You can ignore them or scale them.\r";
+}
+
+void manual_left_margin_changed(manual_layout& l) {
+    l.right_m = cell_fixed(cell_value(l.sh_wd) - cell_value(l.left_m) - cell_value(l.prt_wd));
+}
+
+void manual_top_margin_changed(manual_layout& l) {
+    l.bottom_m = cell_fixed(cell_value(l.sh_ht) - cell_value(l.top_m) - cell_value(l.prt_ht));
+}
+
+namespace {
+
+void centre_print_area(manual_layout& l) {
+    l.left_m = cell_fixed((cell_value(l.sh_wd) - cell_value(l.prt_wd)) / 2);
+    manual_left_margin_changed(l);
+    l.top_m = cell_fixed((cell_value(l.sh_ht) - cell_value(l.prt_ht)) / 2);
+    manual_top_margin_changed(l);
+}
+
+}  // namespace
+
+void manual_load_defaults(manual_layout& l, std::string_view name, const std::vector<std::string>& names,
+                          const std::vector<std::string>& values) {
+    const auto u = geometry::unit::mm;
+    if (name.empty() || base::same_text(name, "Custom")) {
+        l.sh_wd = "320.00mm";
+        l.sh_ht = "475.00mm";
+        l.prt_wd = "315.00mm";
+        l.prt_ht = "450.00mm";
+        l.bleed = "0.00";
+        l.bleed_offset = "1.00mm";
+    } else {
+        const int at = base::find_text(names, name);
+        if (at >= 0 && at < static_cast<int>(values.size())) {
+            // A size line before the setting's unit line is a plain number.
+            std::string unit_in_force;
+            for (const std::string& line : pdf::split_line(values[static_cast<std::size_t>(at)])) {
+                const auto f = base::split_text(line, ':');
+                if (f.size() < 2 || !base::same_text(f[0], name)) continue;
+                const std::string_view key = f[1];
+                const std::string v(f.size() > 2 ? f[2] : std::string_view());
+                auto length = [&] { return geometry::convert_units(v + unit_in_force, u); };
+                if (base::same_text(key, "pref_unit")) unit_in_force = v;
+                else if (base::same_text(key, "sh_wd")) l.sh_wd = length();
+                else if (base::same_text(key, "sh_ht")) l.sh_ht = length();
+                else if (base::same_text(key, "prt_wd")) l.prt_wd = length();
+                else if (base::same_text(key, "prt_ht")) l.prt_ht = length();
+            }
+        }
+    }
+    centre_print_area(l);
+}
+
+void manual_choose_sheet_set(manual_layout& l, std::string_view name, const std::vector<std::string>& names,
+                             const std::vector<std::string>& values) {
+    manual_load_defaults(l, name, names, values);
+    const auto u = geometry::unit::mm;
+    // The unit labels read "mm": a text already carrying a unit keeps it,
+    // since the last two letters name the unit.
+    for (std::string* f : {&l.sh_wd, &l.sh_ht, &l.prt_wd, &l.prt_ht}) *f = geometry::convert_units(*f + "mm", u);
+}
+
+void manual_init_defaults(manual_layout& l, const std::vector<std::string>& names,
+                          const std::vector<std::string>& values) {
+    if (!names.empty()) manual_choose_sheet_set(l, names.front(), names, values);
+    else manual_load_defaults(l, "", names, values);
+}
+
+}  // namespace orvane

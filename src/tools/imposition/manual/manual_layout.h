@@ -1,0 +1,100 @@
+#pragma once
+// The manual imposition layout: the page list (one row of eight text cells
+// per source page), the sheet fields and the option boxes. The page list is
+// the whole state of a layout: the placement operations change its cells,
+// the preview draws from them and the writer reads them. Everything is in
+// millimetres, the unit the window forces while it is open.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+enum manual_column : int { col_page = 0, col_width, col_height, col_sheet, col_r, col_x, col_y, col_scale };
+inline constexpr int manual_column_count = 8;
+using manual_row = std::array<std::string, manual_column_count>;
+
+inline constexpr std::array<std::string_view, manual_column_count> manual_headings = {
+    "Page", "Width", "Height", "Sheet", "R", "X", "Y", "Scale"};
+
+struct manual_layout {
+    std::vector<manual_row> rows;
+
+    // Sheet fields as the window lays them out.
+    std::string sh_wd = "320.00", sh_ht = "475.00", prt_wd = "317.00", prt_ht = "450.00";
+    std::string left_m, right_m, top_m, bottom_m;
+    std::string bleed = "0", bleed_offset = "0";
+    std::string g_x = "0", g_y = "0";
+    std::string sheet_no;
+    std::string loc_x, loc_y;
+    std::string shift_amt = "1.00";
+    std::string times = "1";
+
+    int sheet_count = 0;
+    int current_page = 0;
+    int prev_page = 0;
+
+    // Option boxes.
+    bool cut_mark = true;
+    bool rside = false, lside = false, above = false, below = false;
+    bool auto_fill = false, auto_fill_sheet = false, auto_fill_pages = false;
+    bool arbitrary = false, free_rotate = false, centre_page = false, duplex = false;
+    bool back_side = false, overlap = false;
+    // Captions that act as switches: "Angle/Scale" (else "Hor/Ver Shift"),
+    // "One" (else "All"), "R M" (else "L M"), "B M" (else "T M"), and the
+    // sort order "Page Wise", "Height Wise" or "Width Wise".
+    bool angle_scale = false, scope_one = false, right_margin = false, bottom_margin = false;
+    std::string sort_order = "Page Wise";
+
+    // Enabled states the option rules switch: the fill, direction and Auto
+    // Fill boxes with the gutters; Random; Auto Centre.
+    bool placing_enabled = true, arbitrary_enabled = true, centre_enabled = true;
+
+    // The row a number names, or nullptr when it names none (-1, or past
+    // the end of a list that became shorter).
+    manual_row* row_at(int index);
+    const manual_row* row_at(int index) const;
+};
+
+// A cell or field read as a number: its leading number, 0 for empty or
+// non-numeric text.
+double cell_value(std::string_view text);
+// The two number forms written into cells: the fixed "0.00" and the plain
+// short decimal (no trailing zeros, no exponent).
+std::string cell_fixed(double value);
+std::string cell_plain(double value);
+
+// The size test of a page of w by h millimetres against the print area:
+// "X" oversize, "" fits unturned, "90" every other page.
+std::string manual_size_class(double w, double h, double pw, double ph);
+
+// The page list of a file read: one row per page box text (x0 y0 x1 y1 in
+// points), and the numbers of the oversize pages, comma-separated.
+struct manual_page_list {
+    std::vector<manual_row> rows;
+    std::string oversize;
+};
+manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std::string_view prt_wd,
+                                  std::string_view prt_ht);
+// The one warning naming the oversize pages; empty when there are none.
+std::string manual_oversize_message(std::string_view oversize);
+
+// The right and bottom margins follow the left and top ones: each runs
+// when its field changed.
+void manual_left_margin_changed(manual_layout& l);
+void manual_top_margin_changed(manual_layout& l);
+
+// Sheet presets. `load_defaults` applies a named sheet setting (or the
+// built-in one for "Custom" and the empty name) and centres the print
+// area; `choose_sheet_set` is the popup's choice, which then brings the
+// four sizes into plain millimetres; `init_defaults` is the opening.
+void manual_load_defaults(manual_layout& l, std::string_view name, const std::vector<std::string>& names,
+                          const std::vector<std::string>& values);
+void manual_choose_sheet_set(manual_layout& l, std::string_view name, const std::vector<std::string>& names,
+                             const std::vector<std::string>& values);
+void manual_init_defaults(manual_layout& l, const std::vector<std::string>& names,
+                          const std::vector<std::string>& values);
+
+}  // namespace orvane

@@ -1,0 +1,129 @@
+#include "tools/imposition/manual/manual_sheets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "geometry/units.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr auto mm = geometry::unit::mm;
+
+// Lengths in points as the stream takes them: the magnitude, rounded.
+double pts(double length) { return std::fabs(geometry::round_decimal(geometry::to_points(length, mm), 2)); }
+// Sums of two-decimal values, kept at two decimals so that no binary
+// remainder reaches the text.
+std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 2)); }
+
+std::string mark_line(double x1, double y1, double x2, double y2) {
+    return num(x1) + " " + num(y1) + " m " + num(x2) + " " + num(y2) + " l S \r";
+}
+
+int whole_angle(const manual_row& row) { return static_cast<int>(std::trunc(cell_value(row[col_r]))); }
+
+}  // namespace
+
+std::string manual_cut_marks(const manual_row& row, const manual_layout& l) {
+    if (!l.cut_mark) return {};
+    const double wp = pts(cell_value(row[col_width])), hp = pts(cell_value(row[col_height]));
+    const double b = pts(cell_value(l.bleed)), f = pts(cell_value(l.bleed_offset)), len = pts(1);
+    std::string s;
+    s += mark_line(b, -f, b, -f - len);
+    s += mark_line(-f, b, -f - len, b);
+    s += mark_line(wp - b, -f, wp - b, -f - len);
+    s += mark_line(wp + f, b, wp + f + len, b);
+    s += mark_line(-f, hp - b, -f - len, hp - b);
+    s += mark_line(b, hp + f, b, hp + f + len);
+    s += mark_line(wp + f, hp - b, wp + f + len, hp - b);
+    s += mark_line(wp - b, hp + f, wp - b, hp + f + len);
+    return s;
+}
+
+std::string manual_placement_block(const manual_row& row, const manual_layout& l, std::int64_t form) {
+    const double sw = cell_value(l.sh_wd), sh = cell_value(l.sh_ht);
+    const double x = cell_value(row[col_x]), y = cell_value(row[col_y]);
+    const double w = cell_value(row[col_width]);
+    const double s = cell_value(row[col_scale]);
+    const int a = whole_angle(row);
+    // The anchor keeps its sign: a page dragged past the left or top edge
+    // is written where the preview shows it.
+    double tx = x, ty = sh - y;
+    std::string after;
+    if (!l.back_side) {
+        if (l.free_rotate || a >= 1) after = geometry::rotate_deg(a);
+    } else if (!l.free_rotate && (a == 0 || a == 90 || a == 180 || a == 270)) {
+        switch (a) {
+            case 0: tx = sw - x - s * w; break;
+            case 90: tx = sw - x; ty = sh - y - s * w; after = geometry::rotate_deg(270); break;
+            case 180: tx = sw - x + s * w; after = geometry::rotate_deg(180); break;
+            default: tx = sw - x; ty = sh - y + s * w; after = geometry::rotate_deg(90); break;
+        }
+    } else {
+        // Any other angle on the back takes the free-turn form, which keeps
+        // the block's save and restore paired.
+        tx = sw - x;
+        after = geometry::rotate_deg(-a) + "1 0 0 1 -" + geometry::points(w, mm) + " 0 cm ";
+    }
+    std::string block = "q 1 0 0 1 " + geometry::spoints(tx, mm) + " " + geometry::spoints(ty, mm) + " cm " + after;
+    block += '\r';
+    // Typed text never reaches the stream: the scale goes in as its number.
+    if (row[col_scale] != "1") {
+        const std::string f = geometry::short_number(s);
+        block += f + " 0 0 " + f + " 0 0 cm ";
+    }
+    if (form != 0) block += "/P" + std::to_string(form) + " Do\r";
+    block += manual_cut_marks(row, l);
+    block += " Q\r";
+    return block;
+}
+
+std::int64_t manual_form_number(const manual_row& row, const std::vector<std::int64_t>& page_numbers) {
+    const double page = std::trunc(cell_value(row[col_page]));
+    if (!(page >= 1) || page > static_cast<double>(page_numbers.size())) return 0;
+    return page_numbers[static_cast<std::size_t>(page) - 1];
+}
+
+bool manual_on_sheet(const manual_row& row, int sheet) {
+    if (row[col_sheet].empty()) return false;
+    return cell_value(row[col_sheet]) == static_cast<double>(sheet);
+}
+
+std::string manual_page_tree_text(std::int64_t tree, int sheet_count) {
+    std::string kids;
+    for (int i = 1; i <= sheet_count; ++i) {
+        if (i > 1) kids += ' ';
+        kids += std::to_string(tree + 2 * i - 1) + " 0 R";
+    }
+    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(std::max(sheet_count, 0)) +
+           " /Kids [\r" + kids + "]>>\rendobj";
+}
+
+void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,
+                         std::int64_t tree,
+                         const std::function<void(std::int64_t, std::string_view)>& write) {
+    const std::string media =
+        "[0 0 " + geometry::points(cell_value(l.sh_wd), mm) + " " + geometry::points(cell_value(l.sh_ht), mm) + "]";
+    for (int i = 1; i <= l.sheet_count; ++i) {
+        const std::int64_t page = tree + 2 * i - 1, contents = tree + 2 * i;
+        std::string resources, content;
+        for (const manual_row& row : l.rows) {
+            if (!manual_on_sheet(row, i)) continue;
+            const std::int64_t n = manual_form_number(row, page_numbers);
+            if (n != 0) resources += "/P" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+            content += manual_placement_block(row, l, n);
+        }
+        write(page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
+                        " 0 R /MediaBox " + media + " /Resources <</XObject <<" + resources +
+                        ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj");
+        // A lone CR after "stream" is no valid end of line for a reader
+        // there: CR LF is.
+        write(contents, std::to_string(contents) + " 0 obj\r<</Length " + std::to_string(content.size()) +
+                            ">>\rstream\r\n" + content + "\rendstream\rendobj");
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,52 @@
+#pragma once
+// The sheet pages of a manual imposition output: per sheet one page object
+// and one uncompressed content stream that draws every row placed on it as
+// the form object of its source page, moved, turned and scaled as its cells
+// say, with its cut marks; mirrored for the back of the sheet.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/imposition/manual/manual_layout.h"
+
+namespace orvane {
+
+// The eight cut-mark lines of a row, in the page's own space; empty when
+// the box is off.
+std::string manual_cut_marks(const manual_row& row, const manual_layout& l);
+
+// The placement block of a row. `form` is the page's form object number,
+// 0 when the file read has no such page (the block and its marks are
+// written, the page is not drawn).
+std::string manual_placement_block(const manual_row& row, const manual_layout& l, std::int64_t form);
+
+// The form object number of a row's page in the reader's page list, 0 when
+// the list has no such page.
+std::int64_t manual_form_number(const manual_row& row, const std::vector<std::int64_t>& page_numbers);
+
+// Whether a row lies on sheet `sheet` (its Sheet cell's number equals it
+// exactly; an empty cell never does).
+bool manual_on_sheet(const manual_row& row, int sheet);
+
+// Object numbers of what the writer adds, A being last_obj after reading.
+struct manual_numbering {
+    std::int64_t base = 0;
+    std::int64_t font() const { return base; }  // then descriptor, font file
+    std::int64_t page_tree() const { return base + 3; }
+    std::int64_t sheet_page(int sheet) const { return page_tree() + 2 * sheet - 1; }  // sheet from 1
+    std::int64_t sheet_content(int sheet) const { return page_tree() + 2 * sheet; }
+};
+
+// The page tree object, "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj".
+std::string manual_page_tree_text(std::int64_t tree, int sheet_count);
+
+// Writes every sheet, page object then content stream, through `write`
+// (number, object text from its header to "endobj").
+void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,
+                         std::int64_t tree,
+                         const std::function<void(std::int64_t, std::string_view)>& write);
+
+}  // namespace orvane

@@ -1,0 +1,268 @@
+// The manual imposition run end to end: a file built here is read, its
+// rows placed by hand, and the output checked with qpdf and pdftoppm.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/manual/manual_engine.h"
+#include "tools/imposition/manual/manual_placement.h"
+#include "tools/imposition/manual/manual_sheets.h"
+
+namespace orvane {
+namespace {
+
+constexpr double page_w = 283.46, page_h = 425.2;  // 100 by 150 mm
+
+struct colour { double r, g, b; };
+const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1}, {1, 1, 0}};
+
+// Pages of their own colour with a black square near the top-left corner
+// that shows where the page's head went.
+std::string coloured_pages(int count) {
+    test::pdf_builder b;
+    for (int i = 0; i < count; ++i) {
+        const colour& c = palette[i % 4];
+        test::page_spec p;
+        p.media = test::box{0, 0, page_w, page_h};
+        p.content = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " rg 0 0 " +
+                    std::to_string(page_w) + " " + std::to_string(page_h) + " re f 0 0 0 rg 5 " +
+                    std::to_string(page_h - 25) + " 20 20 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+bool near(const test::rgb& px, const colour& c) {
+    return std::abs(px.r - c.r * 255) < 40 && std::abs(px.g - c.g * 255) < 40 && std::abs(px.b - c.b * 255) < 40;
+}
+
+double pt(double mm) { return mm / 25.4 * 72; }
+
+void place(manual_row& r, const char* sheet, const char* rot, const char* x, const char* y) {
+    r[col_sheet] = sheet;
+    r[col_r] = rot;
+    r[col_x] = x;
+    r[col_y] = y;
+}
+
+class ManualRun : public ::testing::Test {
+protected:
+    test::temp_folder dir;
+    test::recording_user_port user;
+    manual_engine engine;
+
+    std::filesystem::path input(int pages, test::pdf_form form = test::pdf_form::classic) {
+        const auto file = dir / "brochure.pdf";
+        test::write_bytes(file, test::to_form(coloured_pages(pages), form));
+        return file;
+    }
+};
+
+TEST_F(ManualRun, OfSeveralFilesOnlyTheFirstIsReadAndListed) {
+    const auto first = input(3);
+    engine.do_action({first, dir / "missing.pdf", dir / "other.pdf"}, user);
+    EXPECT_EQ(engine.caption(), "Create PDF");
+    ASSERT_EQ(engine.layout().rows.size(), 3u);
+    const manual_row expect = {"2", "100", "150", "", "", "", "", "1"};
+    EXPECT_EQ(engine.layout().rows[1], expect);
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_FALSE(user.progress_values.empty());
+    EXPECT_EQ(user.progress_values.back(), 0);
+}
+
+TEST_F(ManualRun, AFileThatCannotBeOpenedChangesNothing) {
+    engine.impose_pages(input(2), user);
+    engine.set_caption("Impose Pages");
+    EXPECT_FALSE(engine.impose_pages(dir / "gone.pdf", user));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], "Unable to open gone.pdf");
+    EXPECT_EQ(engine.layout().rows.size(), 2u);
+    EXPECT_EQ(engine.pdf_in().filename(), "brochure.pdf");
+}
+
+TEST_F(ManualRun, ADamagedFileShowsTheReadersMessageAndKeepsThePageList) {
+    engine.impose_pages(input(2), user);
+    test::write_bytes(dir / "bad.pdf", "not a pdf at all");
+    EXPECT_FALSE(engine.impose_pages(dir / "bad.pdf", user));
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.back(), "Not a valid PDF.");
+    EXPECT_EQ(engine.layout().rows.size(), 2u);
+    EXPECT_NE(engine.caption(), "Create PDF");
+}
+
+TEST_F(ManualRun, OversizePagesAreNamedInOneMessage) {
+    engine.layout().prt_wd = "90";
+    engine.layout().prt_ht = "90";
+    engine.impose_pages(input(3), user);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], "Pages 1,2,3 exceed the print size. You can ignore them or scale them.\r");
+}
+
+TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndRiseByThreeAWrite) {
+    for (auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        SCOPED_TRACE(test::form_name(form));
+        manual_engine e;
+        const auto file = input(2, form);
+        ASSERT_TRUE(e.impose_pages(file, user));
+        const std::int64_t a = e.reader().last_obj;
+        e.layout().sh_wd = "210";
+        e.layout().sh_ht = "297";
+        e.layout().sheet_count = 2;
+        place(e.layout().rows[0], "1", "", "10", "160");
+        const auto out = e.create_pdf(user);
+        ASSERT_EQ(out, dir / "brochure_manual.pdf");
+        EXPECT_QPDF_CHECK_OK(out);
+        const std::string bytes = test::read_bytes(out);
+        const auto has = [&](std::int64_t n, const std::string& what) {
+            return bytes.find(std::to_string(n) + " 0 obj\r" + what) != std::string::npos;
+        };
+        EXPECT_TRUE(has(a, "<<")) << "font at " << a;
+        EXPECT_TRUE(has(a + 3, "<</Type /Pages /Count 2 /Kids [\r" + std::to_string(a + 4) + " 0 R " +
+                                   std::to_string(a + 6) + " 0 R]>>"));
+        EXPECT_TRUE(has(a + 5, "<</Length "));
+        EXPECT_TRUE(has(a + 7, "<</Length 0>>")) << "the empty sheet is a blank page";
+        const auto sizes = test::pdfinfo_page_sizes(out);
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_NEAR(sizes[1].width, 595.28, 0.01);
+
+        const auto again = e.create_pdf(user);
+        ASSERT_EQ(again, out);
+        EXPECT_QPDF_CHECK_OK(again);
+        const std::string second = test::read_bytes(again);
+        EXPECT_NE(second.find(std::to_string(a + 6) + " 0 obj\r<</Type /Pages"), std::string::npos);
+        EXPECT_EQ(user.messages.back(), "brochure_manual.pdf Created.");
+    }
+}
+
+// Each page's colour where its cells put it, and its head marker where R
+// turns it: the anchor is the page's own lower-left corner, X from the
+// left edge and Y down from the top.
+TEST_F(ManualRun, PagesRenderWhereTheirCellsPutThemFrontAndBack) {
+    ASSERT_TRUE(engine.impose_pages(input(4), user));
+    manual_layout& l = engine.layout();
+    l.sh_wd = "420";
+    l.sh_ht = "420";
+    l.sheet_count = 1;
+    place(l.rows[0], "1", "", "10", "160");      // occupies x 10..110, y(top) 10..160
+    place(l.rows[1], "1", "90", "120", "10");    // 90: right and down: x 120..270, y 10..110
+    place(l.rows[2], "1", "180", "390", "170");  // 180: left and down: x 290..390, y 170..320
+    place(l.rows[3], "1", "270", "110", "400");  // 270: left and up: x -40..110 → clipped, y 300..400
+
+    struct probe { double x, y_top; int page; };
+    const probe probes[] = {{60, 85, 0}, {195, 60, 1}, {340, 245, 2}, {60, 350, 3}};
+    const double sh = pt(420);
+    auto check = [&](const std::filesystem::path& out, bool back) {
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto img = test::render_page(out, 1, 72);
+        ASSERT_TRUE(img);
+        for (const auto& p : probes) {
+            const double x = back ? 420 - p.x : p.x;
+            EXPECT_TRUE(near(img->at_point(pt(x), sh - pt(p.y_top)), palette[p.page]))
+                << (back ? "back " : "front ") << "page " << p.page + 1;
+        }
+        // Head markers. Front: page 1 unturned has it at its top-left (x 10,
+        // y 10), page 2 turned 90 at its top-right (x 270, y 10). The back
+        // turns the content rather than reflecting it: page 1 keeps it at the
+        // top-left of its mirrored outline (x 310), page 2, now turned 270,
+        // at the bottom-left of its outline (x 150, y 110).
+        const double m1x = back ? 313 : 13, m1y = 13, m2x = back ? 153 : 267, m2y = back ? 107 : 13;
+        EXPECT_LT(img->darkest_near(pt(m1x), sh - pt(m1y), 3).r, 60) << (back ? "back" : "front");
+        EXPECT_LT(img->darkest_near(pt(m2x), sh - pt(m2y), 3).r, 60) << (back ? "back" : "front");
+    };
+    l.cut_mark = false;
+    check(engine.create_pdf(user), false);
+    l.back_side = true;
+    const auto back = engine.create_pdf(user);
+    EXPECT_EQ(back.filename(), "brochure_manual_back.pdf");
+    check(back, true);
+}
+
+// Each direction puts the clicked page one gutter from the previous one:
+// rendered, the gutter is white and the pages on either side keep their colour.
+TEST_F(ManualRun, DirectionPlacementsRenderWithTheGutterBetweenPages) {
+    struct c { manual_direction d; double gap_x, gap_y, prev_x, prev_y, next_x, next_y; };
+    // The previous page (red, 100 x 150) has its corner at X 150, Y 250: it
+    // covers x 150..250 and y (from the top) 100..250. The gutter is 10.
+    const c cases[] = {
+        {manual_direction::right, 255, 175, 248, 175, 262, 175},
+        {manual_direction::left, 145, 175, 152, 175, 138, 175},
+        {manual_direction::above, 200, 95, 200, 102, 200, 88},
+        {manual_direction::below, 200, 255, 200, 248, 200, 262},
+    };
+    const auto file = input(2);
+    for (const auto& k : cases) {
+        manual_engine e;
+        ASSERT_TRUE(e.impose_pages(file, user));
+        manual_layout& l = e.layout();
+        l.sh_wd = "420";
+        l.sh_ht = "420";
+        l.sheet_no = "1";
+        l.sheet_count = 1;
+        l.cut_mark = false;
+        l.g_x = "10";
+        l.g_y = "10";
+        place(l.rows[0], "1", "", "150", "250");
+        l.current_page = 0;
+        manual_direction_placement(l, 1, k.d);
+        const auto out = e.create_pdf(user);
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto img = test::render_page(out, 1, 72);
+        ASSERT_TRUE(img);
+        const double sh = pt(420);
+        EXPECT_TRUE(near(img->at_point(pt(k.gap_x), sh - pt(k.gap_y)), {1, 1, 1})) << static_cast<int>(k.d);
+        EXPECT_TRUE(near(img->at_point(pt(k.prev_x), sh - pt(k.prev_y)), palette[0])) << static_cast<int>(k.d);
+        EXPECT_TRUE(near(img->at_point(pt(k.next_x), sh - pt(k.next_y)), palette[1])) << static_cast<int>(k.d);
+    }
+}
+
+TEST_F(ManualRun, ScaledPagesCoverTheirScaledFootprint) {
+    ASSERT_TRUE(engine.impose_pages(input(2), user));
+    manual_layout& l = engine.layout();
+    l.sh_wd = "300";
+    l.sh_ht = "300";
+    l.sheet_count = 1;
+    place(l.rows[0], "1", "", "10", "100");  // at 0.5: x 10..60, y 25..100
+    l.rows[0][col_scale] = "0.5";
+    place(l.rows[1], "1", "90", "100", "100");  // at 0.5 turned: x 100..175, y 100..150
+    l.rows[1][col_scale] = "0.50";
+    for (bool back : {false, true}) {
+        l.back_side = back;
+        const auto out = engine.create_pdf(user);
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto img = test::render_page(out, 1, 72);
+        ASSERT_TRUE(img);
+        const double sh = pt(300);
+        auto at = [&](double x, double y) { return img->at_point(pt(back ? 300 - x : x), sh - pt(y)); };
+        EXPECT_TRUE(near(at(35, 60), palette[0])) << back;
+        EXPECT_TRUE(near(at(80, 60), {1, 1, 1})) << back;
+        EXPECT_TRUE(near(at(35, 15), {1, 1, 1})) << back;
+        EXPECT_TRUE(near(at(140, 125), palette[1])) << back;
+        EXPECT_TRUE(near(at(140, 160), {1, 1, 1})) << back;
+    }
+}
+
+TEST_F(ManualRun, BackFileWithFewerPagesKeepsTheLayoutAndStillWrites) {
+    ASSERT_TRUE(engine.impose_pages(input(3), user));
+    manual_layout& l = engine.layout();
+    l.sheet_count = 1;
+    for (auto& r : l.rows) place(r, "1", "", "10", "200");
+    l.back_side = true;
+    engine.set_caption("Impose Pages");
+    const auto back_in = dir / "backs.pdf";
+    test::write_bytes(back_in, coloured_pages(1));
+    ASSERT_TRUE(engine.impose_pages(back_in, user));
+    EXPECT_EQ(engine.layout().rows.size(), 3u);
+    EXPECT_EQ(engine.layout().rows[2][col_sheet], "1");
+    const auto out = engine.create_pdf(user);
+    EXPECT_EQ(out.filename(), "backs_manual_back.pdf");
+    EXPECT_QPDF_CHECK_OK(out);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,229 @@
+// The manual imposition page list, size test, presets and sheet texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/imposition/manual/manual_engine.h"
+#include "tools/imposition/manual/manual_layout.h"
+#include "tools/imposition/manual/manual_sheets.h"
+
+namespace orvane {
+namespace {
+
+TEST(ManualLayout, SizeTestLooksAtTheLongerSideAgainstBothPrintSides) {
+    struct c { double w, h, pw, ph; const char* r; };
+    const c cases[] = {
+        {300, 200, 310, 150, "90"},  // fits neither way, yet not oversize
+        {320, 320, 330, 310, "X"},   // a square page is oversize when either side is smaller
+        {210, 297, 210, 297, ""},    // exactly the print area fits
+        {297, 210, 210, 297, "90"},
+        {500, 400, 320, 460, "X"},
+        {100, 100, 0, 0, "X"},       // empty print fields read 0
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(manual_size_class(k.w, k.h, k.pw, k.ph), k.r) << k.w << "x" << k.h << " on " << k.pw << "x" << k.ph;
+}
+
+TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
+    const std::vector<std::string> dims = {"0 0 595.28 841.89", "0 0 612 792", "0 0 1000 1000", "10 10 1010 1510"};
+    const auto list = manual_page_rows(dims, "317.00", "450.00");
+    ASSERT_EQ(list.rows.size(), 4u);
+    const manual_row a4 = {"1", "210", "297", "", "", "", "", "1"};
+    const manual_row letter = {"2", "215.9", "279.4", "", "", "", "", "1"};
+    EXPECT_EQ(list.rows[0], a4);
+    EXPECT_EQ(list.rows[1], letter);
+    EXPECT_EQ(list.rows[2][col_r], "X");
+    EXPECT_EQ(list.rows[3][col_r], "X");
+    EXPECT_EQ(list.oversize, "3,4");
+}
+
+TEST(ManualLayout, OversizeMessageSingularAndPlural) {
+    EXPECT_EQ(manual_oversize_message(""), "");
+    EXPECT_EQ(manual_oversize_message("5"), "Page 5 exceeds the print size. You can ignore them or scale them.\r");
+    EXPECT_EQ(manual_oversize_message("2,5,7"),
+              "Pages 2,5,7 exceed the print size. You can ignore them or scale them.\r");
+}
+
+TEST(ManualLayout, RowAtNamesNoRowOutsideTheList) {
+    manual_layout l;
+    l.rows.resize(2);
+    EXPECT_EQ(l.row_at(-1), nullptr);
+    EXPECT_EQ(l.row_at(2), nullptr);
+    EXPECT_EQ(l.row_at(1), &l.rows[1]);
+}
+
+TEST(ManualPresets, WithoutSavedSetsTheBuiltInTextsStand) {
+    manual_layout l;
+    manual_init_defaults(l, {}, {});
+    EXPECT_EQ(l.sh_wd, "320.00mm");
+    EXPECT_EQ(l.sh_ht, "475.00mm");
+    EXPECT_EQ(l.prt_wd, "315.00mm");
+    EXPECT_EQ(l.prt_ht, "450.00mm");
+    EXPECT_EQ(l.left_m, "2.50");
+    EXPECT_EQ(l.top_m, "12.50");
+    EXPECT_EQ(l.bleed, "0.00");
+    EXPECT_EQ(l.bleed_offset, "1.00mm");
+}
+
+TEST(ManualPresets, NamedSetsConvertTheirUnitAndCentreThePrintArea) {
+    const std::vector<std::string> names = {"Big", "custom", "Early"};
+    const std::vector<std::string> values = {
+        "Big:type:sheet\rBig:pref_unit:in\rBig:sh_wd:12.6\rBig:sh_ht:18\rBig:prt_wd:12\rBig:prt_ht:17.5\rBig:bleed:9",
+        "custom:type:sheet\rcustom:pref_unit:mm\rcustom:sh_wd:100",
+        "Early:sh_wd:300\rEarly:pref_unit:cm\rEarly:sh_ht:40",
+    };
+    manual_layout l;
+    manual_init_defaults(l, names, values);
+    EXPECT_EQ(l.sh_wd, "320.04");
+    EXPECT_EQ(l.sh_ht, "457.20");
+    EXPECT_EQ(l.prt_wd, "304.80");
+    EXPECT_EQ(l.prt_ht, "444.50");
+    EXPECT_EQ(l.left_m, "7.62");
+    EXPECT_EQ(l.top_m, "6.35");
+    EXPECT_EQ(l.bleed, "0") << "only the four sizes are taken from a setting";
+
+    manual_choose_sheet_set(l, "custom", names, values);  // the built-in values, not its own lines
+    EXPECT_EQ(l.sh_wd, "320.00");
+    EXPECT_EQ(l.prt_wd, "315.00");
+
+    manual_choose_sheet_set(l, "Early", names, values);  // a size before the unit line is millimetres
+    EXPECT_EQ(l.sh_wd, "300.00");
+    EXPECT_EQ(l.sh_ht, "400.00");
+    EXPECT_EQ(l.prt_wd, "315.00") << "a key the setting lacks leaves the field";
+}
+
+TEST(ManualOutput, NamesCutAtTheFirstPdf) {
+    EXPECT_EQ(manual_output_name("/a/brochure.pdf", false), std::filesystem::path("/a/brochure_manual.pdf"));
+    EXPECT_EQ(manual_output_name("/a/brochure.pdf", true), std::filesystem::path("/a/brochure_manual_back.pdf"));
+    EXPECT_EQ(manual_output_name("/a/Report.pdf.pdf", false), std::filesystem::path("/a/Report_manual.pdf"));
+    EXPECT_EQ(manual_output_name("/a.pdf.b/x.PDF", false), std::filesystem::path("/a.pdf.b/x_manual.pdf"));
+}
+
+manual_row row(std::string page, std::string w, std::string h, std::string sheet, std::string r, std::string x,
+               std::string y, std::string scale) {
+    return {page, w, h, sheet, r, x, y, scale};
+}
+
+TEST(ManualSheets, PlacementBlockOnTheFront) {
+    manual_layout l;
+    l.sh_wd = "210";
+    l.sh_ht = "297";
+    l.cut_mark = false;
+    EXPECT_EQ(manual_placement_block(row("3", "100", "150", "1", "90", "10.00", "20.00", "1"), l, 12),
+              "q 1 0 0 1 28.35 785.2 cm 0 -1 1 0 0 0 cm \r/P12 Do\r Q\r");
+    // An angle of 0 or less adds no turn without Free Rotate; with it, every angle does.
+    EXPECT_EQ(manual_placement_block(row("3", "100", "150", "1", "-90", "0", "0", "1"), l, 12),
+              "q 1 0 0 1 0 841.89 cm \r/P12 Do\r Q\r");
+    l.free_rotate = true;
+    EXPECT_EQ(manual_placement_block(row("3", "100", "150", "1", "", "0", "0", "1"), l, 12),
+              "q 1 0 0 1 0 841.89 cm 1 0 0 1 0 0 cm \r/P12 Do\r Q\r");
+}
+
+TEST(ManualSheets, AnchorPastTheEdgeKeepsItsSign) {
+    manual_layout l;
+    l.sh_wd = "210";
+    l.sh_ht = "297";
+    l.cut_mark = false;
+    EXPECT_EQ(manual_placement_block(row("1", "100", "150", "1", "", "-10", "307", "1"), l, 5),
+              "q 1 0 0 1 -28.35 -28.35 cm \r/P5 Do\r Q\r");
+}
+
+TEST(ManualSheets, ScaleIsWrittenAsItsNumber) {
+    manual_layout l;
+    l.cut_mark = false;
+    struct c { const char* cell; const char* expect; };
+    const c cases[] = {
+        {"1", "/P5 Do"},                              // exactly "1" leaves the scale out
+        {"1.00", "1 0 0 1 0 0 cm /P5 Do"},
+        {"0.8", "0.8 0 0 0.8 0 0 cm /P5 Do"},
+        {"0.5 0 0 9 0 0 cm BT", "0.5 0 0 0.5 0 0 cm /P5 Do"},  // typed text never reaches the stream
+    };
+    for (const auto& k : cases) {
+        const auto block = manual_placement_block(row("1", "100", "150", "1", "", "0", "0", k.cell), l, 5);
+        EXPECT_NE(block.find(std::string("\r") + k.expect + "\r"), std::string::npos) << k.cell << ": " << block;
+    }
+}
+
+TEST(ManualSheets, BackSideMirrorsAcrossTheSheet) {
+    manual_layout l;
+    l.sh_wd = "210";
+    l.sh_ht = "297";
+    l.cut_mark = false;
+    l.back_side = true;
+    struct c { const char* r; const char* head; };
+    const c cases[] = {
+        {"", "q 1 0 0 1 283.46 785.2 cm \r"},
+        {"90", "q 1 0 0 1 566.93 501.73 cm 0 1 -1 0 0 0 cm \r"},
+        {"180", "q 1 0 0 1 850.39 785.2 cm -1 0 0 -1 0 0 cm \r"},
+        {"270", "q 1 0 0 1 566.93 1068.66 cm 0 -1 1 0 0 0 cm \r"},
+    };
+    for (const auto& k : cases) {
+        const auto block = manual_placement_block(row("1", "100", "150", "1", k.r, "10", "20", "1"), l, 5);
+        EXPECT_EQ(block.substr(0, std::string(k.head).size()), k.head) << k.r;
+    }
+    // An angle no quarter turn takes the free-turn form: q and Q stay paired.
+    const auto odd = manual_placement_block(row("1", "100", "150", "1", "45", "10", "20", "1"), l, 5);
+    EXPECT_EQ(odd.substr(0, 10), "q 1 0 0 1 ");
+    EXPECT_NE(odd.find("1 0 0 1 -283.46 0 cm "), std::string::npos) << odd;
+    EXPECT_EQ(odd.substr(odd.size() - 3), " Q\r");
+}
+
+TEST(ManualSheets, CutMarksFollowWidthHeightBleedAndOffset) {
+    manual_layout l;
+    l.bleed = "3";
+    l.bleed_offset = "2";
+    const auto marks = manual_cut_marks(row("1", "100", "150", "1", "", "0", "0", "1"), l);
+    const std::string lines[] = {
+        "8.5 -5.67 m 8.5 -8.5 l S \r",         "-5.67 8.5 m -8.5 8.5 l S \r",
+        "274.96 -5.67 m 274.96 -8.5 l S \r",   "289.13 8.5 m 291.96 8.5 l S \r",
+        "-5.67 416.7 m -8.5 416.7 l S \r",     "8.5 430.87 m 8.5 433.7 l S \r",
+        "289.13 416.7 m 291.96 416.7 l S \r",  "274.96 430.87 m 274.96 433.7 l S \r",
+    };
+    std::string all;
+    for (const auto& s : lines) all += s;
+    EXPECT_EQ(marks, all);
+    l.bleed_offset = "-2";  // a negative offset counts as its magnitude
+    EXPECT_EQ(manual_cut_marks(row("1", "100", "150", "1", "", "0", "0", "1"), l), all);
+    l.cut_mark = false;
+    EXPECT_EQ(manual_cut_marks(row("1", "100", "150", "1", "", "0", "0", "1"), l), "");
+}
+
+TEST(ManualSheets, RowOfAMissingPageKeepsBlockAndMarksWithoutTheDraw) {
+    manual_layout l;
+    l.sh_wd = "210";
+    l.sh_ht = "297";
+    l.sheet_count = 1;
+    l.rows = {row("1", "100", "150", "1", "", "0", "0", "1"), row("7", "100", "150", "1", "", "0", "0", "1")};
+    std::vector<std::pair<std::int64_t, std::string>> objects;
+    write_manual_sheets(l, {5}, 44, [&](std::int64_t n, std::string_view t) { objects.emplace_back(n, t); });
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].first, 45);
+    EXPECT_NE(objects[0].second.find("/XObject <</P5 5 0 R >>>>"), std::string::npos) << objects[0].second;
+    EXPECT_EQ(objects[1].first, 46);
+    const std::string& content = objects[1].second;
+    EXPECT_EQ(content.find("/P7"), std::string::npos);
+    std::size_t qs = 0;
+    for (std::size_t at = content.find(" Q\r"); at != std::string::npos; at = content.find(" Q\r", at + 1)) ++qs;
+    EXPECT_EQ(qs, 2u);
+}
+
+TEST(ManualSheets, EmptySheetIsABlankPageAndSheetCellsMatchExactly) {
+    manual_layout l;
+    l.sh_wd = "210";
+    l.sh_ht = "297";
+    l.sheet_count = 2;
+    l.rows = {row("1", "100", "150", "1.5", "", "0", "0", "1"), row("1", "100", "150", "", "", "0", "0", "1")};
+    std::vector<std::string> objects;
+    write_manual_sheets(l, {5}, 44, [&](std::int64_t, std::string_view t) { objects.emplace_back(t); });
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0],
+              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.28 841.89] /Resources <</XObject <<>>>> "
+              "/Contents [46 0 R ]>>\rendobj");
+    EXPECT_EQ(objects[1], "46 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj");
+    EXPECT_EQ(manual_page_tree_text(44, 2), "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj");
+    EXPECT_EQ(manual_page_tree_text(44, 0), "44 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj");
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,360 @@
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "ui/help_window.h"
+#include <QPlainTextEdit>
+#include "tools/imposition/manual/manual_editing.h"
+#include "tools/imposition/manual/manual_window.h"
+#include "tools/window_registry.h"
+
+using orvane::app_state;
+using orvane::manual_row;
+using orvane::ui::manual_window;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QString text_of(QWidget* w, const char* name) {
+    if (auto* f = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return f->text();
+    return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+// Runs `act`, answering each question with `yes` (or its default), and
+// returns the texts shown, joined by "|".
+template <typename F>
+QString answered(bool yes, F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown, yes] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        if (m->button(QMessageBox::Yes) && m->button(QMessageBox::No))
+            (yes ? m->button(QMessageBox::Yes) : m->button(QMessageBox::No))->click();
+        else
+            test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+bool reddish(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
+
+// Whether a column of the canvas holds a red pixel near row y.
+bool red_at(const QImage& img, int x, int y) {
+    for (int dy = -3; dy <= 3; ++dy)
+        if (x >= 0 && x < img.width() && y + dy >= 0 && y + dy < img.height() && reddish(img.pixel(x, y + dy)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+class manual_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void opens_in_millimetres_and_restores_the_unit();
+    void zoom_follows_the_sheet();
+    void preview_draws_the_current_row_in_red();
+    void sheet_arrows_and_list_buttons();
+    void option_rules();
+    void pointer_typed_position_labels();
+    void auto_fill_sheet_end_to_end();
+    void help_shows_the_tool_text();
+    void layout_capture();
+};
+
+void manual_window_test::help_shows_the_tool_text() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    QString title, text;
+    test::when_modal([&](QWidget* m) {
+        title = m->windowTitle();
+        if (auto* h = qobject_cast<orvane::ui::help_window*>(m)) text = h->text_area()->toPlainText();
+        test::close_modal(m);
+    });
+    QTest::mouseClick(w.help_button(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("MANUAL IMPOSITION - Help"));
+    QVERIFY(text.startsWith(QStringLiteral("USES :")));
+    QVERIFY(text.contains(QStringLiteral("HOW TO")));
+    QVERIFY(text.contains(QStringLiteral("_manual_back")));
+}
+
+void manual_window_test::opens_in_millimetres_and_restores_the_unit() {
+    app_state state;
+    state.pref_unit = "in";
+    {
+        manual_window w(nullptr, state);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Manual Imposition"));
+        QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("MANUAL IMPOSITION"));
+        QCOMPARE(state.pref_unit, std::string("mm"));
+        QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.00mm"));
+        QCOMPARE(text_of(&w, "sh_ht"), QStringLiteral("475.00mm"));
+        QCOMPARE(text_of(&w, "prt_wd"), QStringLiteral("315.00mm"));
+        QCOMPARE(text_of(&w, "prt_ht"), QStringLiteral("450.00mm"));
+        QCOMPARE(text_of(&w, "left_m"), QStringLiteral("2.50"));
+        QCOMPARE(text_of(&w, "top_m"), QStringLiteral("12.50"));
+        QCOMPARE(text_of(&w, "sheet_no"), QStringLiteral("1"));
+        QVERIFY(box(&w, "cut_mark")->isChecked());
+        QVERIFY(!box(&w, "free")->isChecked());
+        QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+        QCOMPARE(w.page_list()->columnCount(), 8);
+        QCOMPARE(w.page_list()->horizontalHeaderItem(4)->text(), QStringLiteral("R"));
+        w.close();
+    }
+    QCOMPARE(state.pref_unit, std::string("in"));
+}
+
+void manual_window_test::zoom_follows_the_sheet() {
+    struct c { const char* w; const char* h; int cw, ch; };
+    const c cases[] = {{"475", "320", 320, 215}, {"100", "150", 316, 475}, {"64", "95", 320, 475}};
+    for (const auto& k : cases) {
+        const double z = orvane::manual_zoom(k.w, k.h, 1);
+        const auto size = orvane::manual_canvas(k.w, k.h, z);
+        QCOMPARE(size.width, k.cw);
+        QCOMPARE(size.height, k.ch);
+    }
+    QCOMPARE(orvane::manual_zoom("64", "95", 1), 5.0);
+    QCOMPARE(orvane::manual_zoom("0", "95", 2.5), 2.5);
+    QCOMPARE(orvane::manual_zoom("-3", "95", 2.5), 2.5);
+    QCOMPARE(orvane::manual_zoom("abc", "95", 2.5), 2.5);
+
+    // A first preset of another size is previewed to scale.
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_group_name = {"Small"};
+    state.default_group_val = {"Small:type:sheet\rSmall:pref_unit:mm\rSmall:sh_wd:100\rSmall:sh_ht:150"};
+    manual_window w(nullptr, state);
+    QCOMPARE(w.sheet_view()->size(), QSize(316, 475));
+    w.findChild<QLineEdit*>("sh_wd")->setText("475");
+    w.findChild<QLineEdit*>("sh_ht")->setText("320");
+    QCOMPARE(w.sheet_view()->size(), QSize(320, 215));
+}
+
+void manual_window_test::preview_draws_the_current_row_in_red() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    w.findChild<QLineEdit*>("sh_wd")->setText("320");
+    w.findChild<QLineEdit*>("sh_ht")->setText("475");
+    auto& l = w.layout();
+    l.rows = {manual_row{"1", "210", "297", "1", "", "10", "307", "1"}};
+    l.current_page = 0;
+    w.show_layout();
+    QImage img = w.sheet_view()->grab().toImage();
+    QVERIFY(red_at(img, 9, 158));
+    QVERIFY(red_at(img, 219, 158));
+    QVERIFY(!red_at(img, 100, 158));
+    QTest::mouseClick(box(&w, "back_side"), Qt::LeftButton);
+    QVERIFY(l.back_side);
+    img = w.sheet_view()->grab().toImage();
+    QVERIFY(red_at(img, 100, 158));
+    QVERIFY(red_at(img, 310, 158));
+    QVERIFY(!red_at(img, 9, 158));
+}
+
+void manual_window_test::sheet_arrows_and_list_buttons() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    auto& l = w.layout();
+    QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "navigate_up"), Qt::LeftButton); }),
+             QStringLiteral("Add one more sheet ?"));
+    QCOMPARE(l.sheet_count, 1);
+    QCOMPARE(answered(true, [&] { QTest::mouseClick(button(&w, "navigate_up"), Qt::LeftButton); }),
+             QStringLiteral("Add one more sheet ?"));
+    QCOMPARE(l.sheet_count, 2);
+    QCOMPARE(text_of(&w, "sheet_no"), QStringLiteral("2"));
+    QTest::mouseClick(button(&w, "navigate_down"), Qt::LeftButton);
+    QCOMPARE(text_of(&w, "sheet_no"), QStringLiteral("1"));
+
+    const char* rs[] = {"", "90", "", "180", "", "", ""};
+    l.rows.clear();
+    for (const char* r : rs) l.rows.push_back(manual_row{"1", "10", "10", "", r, "", "", "1"});
+    w.show_layout();
+    w.page_list()->setCurrentCell(1, 0);
+    QTest::mouseClick(button(&w, "rep_button"), Qt::LeftButton);
+    const char* expect[] = {"", "90", "", "90", "", "90", ""};
+    for (int i = 0; i < 7; ++i) QCOMPARE(QString::fromStdString(l.rows[static_cast<std::size_t>(i)][4]), QString(expect[i]));
+
+    l.current_page = 2;
+    w.findChild<QLineEdit*>("times")->setText("2");
+    QTest::mouseClick(button(&w, "add_button"), Qt::LeftButton);
+    QCOMPARE(l.rows.size(), std::size_t(9));
+    l.current_page = -1;
+    QTest::mouseClick(button(&w, "add_button"), Qt::LeftButton);
+    QCOMPARE(l.rows.size(), std::size_t(9));
+
+    l.rows[0][3] = "1";
+    l.rows[0][5] = "5";
+    l.rows[1][3] = "2";
+    QTest::mouseClick(button(&w, "del_button"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(l.rows[0][3]), QString());
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QString());
+    QCOMPARE(QString::fromStdString(l.rows[1][3]), QStringLiteral("2"));
+
+    QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "new_button"), Qt::LeftButton); }),
+             QStringLiteral("Clear page details also ?"));
+    QCOMPARE(l.rows.size(), std::size_t(9));
+    QCOMPARE(QString::fromStdString(l.rows[1][3]), QString());
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    l.back_side = true;
+    w.show_layout();
+    answered(false, [&] { QTest::mouseClick(button(&w, "new_button"), Qt::LeftButton); });
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Create PDF"));
+    QVERIFY(!box(&w, "back_side")->isChecked());
+    answered(true, [&] { QTest::mouseClick(button(&w, "new_button"), Qt::LeftButton); });
+    QVERIFY(l.rows.empty());
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+
+    // The Duplex hand-over; an odd last row keeps its own cells.
+    l.rows = {manual_row{"1", "10", "10", "1", "", "10", "200", "1"}, manual_row{"2", "10", "10", "", "", "", "", "1"},
+              manual_row{"3", "10", "10", "1", "90", "120", "200", "1"}, manual_row{"4", "10", "10", "", "", "", "", "1"},
+              manual_row{"5", "10", "10", "1", "", "7", "8", "1"}};
+    w.show_layout();
+    QTest::mouseClick(box(&w, "duplex"), Qt::LeftButton);
+    QTest::mouseClick(box(&w, "back_side"), Qt::LeftButton);
+    QCOMPARE(l.rows[1], (manual_row{"2", "10", "10", "1", "", "10", "200", "1"}));
+    QCOMPARE(l.rows[3], (manual_row{"4", "10", "10", "1", "90", "120", "200", "1"}));
+    QCOMPARE(l.rows[0], (manual_row{"1", "10", "10", "", "", "", "", ""}));
+    QCOMPARE(l.rows[4], (manual_row{"5", "10", "10", "1", "", "7", "8", "1"}));
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Create PDF"));
+
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    QVERIFY(l.rows.empty());
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+}
+
+void manual_window_test::option_rules() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    auto& l = w.layout();
+    QTest::mouseClick(box(&w, "rside"), Qt::LeftButton);
+    QTest::mouseClick(box(&w, "above"), Qt::LeftButton);
+    QVERIFY(!l.rside && l.above);
+    QTest::mouseClick(box(&w, "auto_fill_sheet"), Qt::LeftButton);
+    QVERIFY(!l.above && l.auto_fill_sheet && l.centre_page);
+    QVERIFY(box(&w, "centre_page")->isChecked());
+    QTest::mouseClick(box(&w, "auto_fill_pages"), Qt::LeftButton);
+    QVERIFY(!l.auto_fill_sheet && l.auto_fill_pages);
+    QTest::mouseClick(box(&w, "arbitrary"), Qt::LeftButton);
+    QVERIFY(!l.auto_fill_pages && l.arbitrary);
+    QTest::mouseClick(box(&w, "free"), Qt::LeftButton);
+    QVERIFY(!box(&w, "rside")->isEnabled());
+    QVERIFY(!w.findChild<QLineEdit*>("g_x")->isEnabled());
+    QVERIFY(box(&w, "arbitrary")->isEnabled());
+    QVERIFY(!box(&w, "centre_page")->isEnabled());
+    QTest::mouseClick(box(&w, "free"), Qt::LeftButton);
+    QVERIFY(box(&w, "rside")->isEnabled());
+    QVERIFY(!box(&w, "arbitrary")->isEnabled());
+    QCOMPARE(text_of(&w, "g_x"), QString());
+}
+
+void manual_window_test::pointer_typed_position_labels() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    w.findChild<QLineEdit*>("sh_wd")->setText("160");
+    w.findChild<QLineEdit*>("sh_ht")->setText("237.5");
+    QCOMPARE(w.zoom(), 2.0);
+    auto& l = w.layout();
+    l.rows = {manual_row{"1", "210", "297", "1", "", "", "", "1"}, manual_row{"2", "148", "420", "", "", "", "", "1"}};
+    l.current_page = 0;
+    w.show_layout();
+    QTest::mouseClick(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(35, 120));
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("17.5"));
+    QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("60"));
+    QCOMPARE(text_of(&w, "loc_x"), QStringLiteral("17.50"));
+    QCOMPARE(text_of(&w, "loc_y"), QStringLiteral("60.00"));
+    w.findChild<QLineEdit*>("loc_x")->setText("12,5");
+    w.findChild<QLineEdit*>("loc_y")->setText("40");
+    QTest::keyClick(w.findChild<QLineEdit*>("loc_y"), Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("12,5"));
+    QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("40"));
+
+    auto* sort = w.findChild<QLabel*>("sort_order");
+    QTest::mouseClick(sort, Qt::LeftButton);
+    QCOMPARE(sort->text(), QStringLiteral("Height Wise"));
+    QCOMPARE(QString::fromStdString(l.rows[0][0]), QStringLiteral("2"));
+    QCOMPARE(w.page_list()->item(0, 0)->text(), QStringLiteral("2"));
+
+    // Alignment against the left margin, then the right one the label names.
+    l.current_page = 1;
+    w.findChild<QLineEdit*>("left_m")->setText("5");
+    QTest::mouseClick(w.findChild<QLabel*>("Label34"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(l.rows[1][5]), QStringLiteral("5.00"));
+    QTest::mouseClick(w.findChild<QLabel*>("lm_label"), Qt::LeftButton);
+    QCOMPARE(w.findChild<QLabel*>("lm_label")->text(), QStringLiteral("R M"));
+    QVERIFY(w.findChild<QLineEdit*>("left_m")->isHidden());
+}
+
+void manual_window_test::auto_fill_sheet_end_to_end() {
+    test::temp_folder t;
+    const fs::path in = t / "a6.pdf";
+    test::write_bytes(in, test::simple_pdf(4, 297.64, 419.53));  // A6
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    state.files = {in};
+    w.do_action();
+    QCOMPARE(w.page_list()->rowCount(), 4);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Create PDF"));
+    QTest::mouseClick(box(&w, "auto_fill_sheet"), Qt::LeftButton);
+    const QRect cell = w.page_list()->visualRect(w.page_list()->model()->index(0, 0));
+    QTest::mouseClick(w.page_list()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    const auto& l = w.layout();
+    const char* xs[] = {"2.5", "107.5", "212.5", "2.5"};
+    const char* ys[] = {"385.5", "385.5", "385.5", "237.5"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        QCOMPARE(QString::fromStdString(l.rows[i][5]), QString(xs[i]));
+        QCOMPARE(QString::fromStdString(l.rows[i][6]), QString(ys[i]));
+    }
+    QString shown = answered(true, [&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    QCOMPARE(shown, QStringLiteral("a6_manual.pdf Created."));
+    const fs::path out = t / "a6_manual.pdf";
+    const auto check = test::qpdf_check(out);
+    QVERIFY2(check.exit_code == 0, check.output.c_str());
+    // Each page's lower-left corner where its cells put it: the page's black
+    // square (10 to 20 points in from that corner) is drawn there.
+    const auto img = test::render_page(out, 1, 72);
+    QVERIFY(img.has_value());
+    const double sh = 475 / 25.4 * 72;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double x = std::stod(xs[i]) / 25.4 * 72, y = sh - std::stod(ys[i]) / 25.4 * 72;
+        QVERIFY2(img->darkest_near(x + 15, y + 15, 2).r < 128, xs[i]);
+    }
+}
+
+void manual_window_test::layout_capture() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const char* dir = std::getenv("ORVANE_CAPTURE_DIR");
+    if (dir) w.grab().save(QString::fromLocal8Bit(dir) + "/manual_window.png");
+    QCOMPARE(w.size(), QSize(900, 600));
+}
+
+QTEST_MAIN(manual_window_test)
+#include "manual_window_qtest.moc"
