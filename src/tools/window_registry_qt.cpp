@@ -8,6 +8,7 @@
 #include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
+#include "tools/inspect/pdf_analysis/pdf_analysis_window.h"
 #include "tools/inspect/pdf_info/pdf_info_window.h"
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/pages/blank_pages/blank_pages_window.h"
@@ -38,6 +39,7 @@ void register_windows() {
     ui::register_tool_window("page", ui::make_document_pages_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);
     ui::register_tool_window("pagebox", ui::make_pagebox_window);
+    ui::register_tool_window("pdf_analyzer", ui::make_pdf_analysis_window);
     ui::register_tool_window("pdf_info", ui::make_pdf_info_window);
     ui::register_tool_window("rotate", ui::make_rotate_window);
     ui::register_tool_window("script", ui::make_scripts_window);

@@ -84,6 +84,8 @@ pdf::reader_options analysis_options() {
     o.header_message = "Not a valid PDF.";
     o.sizes = pdf::size_range::maximum;
     o.page_rotations = false;
+    // Page Objects lists everything one object reaches, each press afresh.
+    o.closure_stateful = false;
     return o;
 }
 
