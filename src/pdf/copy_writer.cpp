@@ -264,8 +264,11 @@ std::string trailer_root(std::string_view trailer) {
     return single_space(without_comments(trailer.substr(at + 5, end - at - 5)));
 }
 
-std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference, xref_layout layout) {
+namespace {
+
+std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::string_view root_reference,
+                                   xref_layout layout, std::int64_t xref_offset,
+                                   const std::function<void(std::string_view)>& put) {
     std::sort(entries.begin(), entries.end(),
               [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -278,13 +281,12 @@ std::optional<std::string> write_closing(base::atomic_output& file, std::vector<
         return "Object number " + std::to_string(highest) + " is too large for the output file.";
     }
     const std::int64_t size = highest + 1;
-    const std::int64_t xref_offset = file.position();
 
     std::string chunk;
     chunk.reserve(20 * 4096);
     auto flush_full = [&] {
         if (chunk.size() >= 20 * 4096) {
-            file.write(chunk);
+            put(chunk);
             chunk.clear();
         }
     };
@@ -294,7 +296,7 @@ std::optional<std::string> write_closing(base::atomic_output& file, std::vector<
         return ten_digits(e.offset) + ' ' + five_digits(std::clamp<std::int64_t>(e.generation, 0, 65535)) + " n \r";
     };
     if (layout == xref_layout::complete) {
-        file.write("xref\r0 " + std::to_string(size) + "\n");
+        put("xref\r0 " + std::to_string(size) + "\n");
         chunk += "0000000000 65535 f \r";
         std::size_t c = 0;
         for (std::int64_t k = 1; k <= highest; ++k) {
@@ -306,7 +308,7 @@ std::optional<std::string> write_closing(base::atomic_output& file, std::vector<
             flush_full();
         }
     } else {
-        file.write("xref\r");
+        put("xref\r");
         // Object 0 opens the first run.
         std::size_t c = 0;
         bool first = true;
@@ -327,10 +329,24 @@ std::optional<std::string> write_closing(base::atomic_output& file, std::vector<
             first = false;
         }
     }
-    file.write(chunk);
-    file.write("trailer\r<</Size " + std::to_string(size) + " /Root " + std::string(root_reference) +
-               ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
+    put(chunk);
+    put("trailer\r<</Size " + std::to_string(size) + " /Root " + std::string(root_reference) +
+        ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
+                                         std::string_view root_reference, xref_layout layout) {
+    return closing(std::move(entries), root_reference, layout, file.position(),
+                   [&file](std::string_view bytes) { file.write(bytes); });
+}
+
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, std::string_view root_reference,
+                                        xref_layout layout, std::int64_t xref_offset, std::string& out) {
+    return closing(std::move(entries), root_reference, layout, xref_offset,
+                   [&out](std::string_view bytes) { out.append(bytes); });
 }
 
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,

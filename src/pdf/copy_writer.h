@@ -169,5 +169,9 @@ enum class xref_layout { complete, grouped };
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
                                          std::string_view root_reference,
                                          xref_layout layout = xref_layout::complete);
+// The same closing appended to `out`, for a table that stands at
+// `xref_offset` of a file built in memory.
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, std::string_view root_reference,
+                                        xref_layout layout, std::int64_t xref_offset, std::string& out);
 
 }  // namespace orvane::pdf
