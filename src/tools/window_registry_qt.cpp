@@ -10,6 +10,7 @@
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis_window.h"
 #include "tools/inspect/pdf_info/pdf_info_window.h"
+#include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/pages/blank_pages/blank_pages_window.h"
 #include "tools/pages/blank_pdf/blank_pdf_window.h"
@@ -41,6 +42,8 @@ void register_windows() {
     ui::register_tool_window("pagebox", ui::make_pagebox_window);
     ui::register_tool_window("pdf_analyzer", ui::make_pdf_analysis_window);
     ui::register_tool_window("pdf_info", ui::make_pdf_info_window);
+    // Reached by tests only: the main menu answers "Only available on Mac OS".
+    ui::register_tool_window("pdf_view", ui::make_pdf_viewer_window);
     ui::register_tool_window("rotate", ui::make_rotate_window);
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
