@@ -69,6 +69,10 @@ private slots:
         QCOMPARE(h.text("page_field"), QString("3"));
         h.get<QPushButton>("next_button")->click();  // past the end: stays on the last page
         QCOMPARE(h.text("page_field"), QString("3"));
+        h.get<QLineEdit>("page_field")->setText("1.5");
+        h.get<QPushButton>("next_button")->click();
+        QCOMPARE(h.text("page_field"), QString("2.5"));
+        QCOMPARE(h.window->fitted().height, 459);  // page 2
         h.get<QLineEdit>("page_field")->setText("-7");
         h.get<QPushButton>("go_button")->click();
         QCOMPARE(h.text("page_field"), QString("1"));

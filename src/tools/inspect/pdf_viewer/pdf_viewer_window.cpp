@@ -1,6 +1,8 @@
 #include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
 
 #include <QComboBox>
+
+#include <cstdlib>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -143,6 +145,10 @@ void pdf_viewer_window::build() {
         if (!chosen.isEmpty()) load_files({chosen});
     });
     pdf_file_ = field("pdf_file", {420, 66, 340, 22});
+    auto* notice = new QLabel(to_qt(app_.copyright), this);
+    notice->setObjectName("copyright");
+    notice->setAlignment(Qt::AlignRight);
+    notice->setGeometry(420, 585, 340, 14);
     auto* help = new QPushButton("HELP", this);
     help->setObjectName("help_button");
     help->setGeometry(700, 560, 60, 22);
@@ -298,9 +304,33 @@ void pdf_viewer_window::show_page(std::int64_t page) {
 
 void pdf_viewer_window::first_page() { show_page(1); }
 void pdf_viewer_window::last_page() { show_page(static_cast<std::int64_t>(reader_.pages.size())); }
-void pdf_viewer_window::previous_page() { show_page(page_field_->text().toLongLong() - 1); }
-void pdf_viewer_window::next_page() { show_page(page_field_->text().toLongLong() + 1); }
-void pdf_viewer_window::go() { show_page(static_cast<std::int64_t>(page_field_->text().toDouble())); }
+namespace {
+
+// The leading decimal number of a typed page field; 0 without one.
+double typed_page(const QString& text) { return std::strtod(text.toStdString().c_str(), nullptr); }
+
+}  // namespace
+
+// The steps move the typed value by one while it stays within the pages
+// (2.5 becomes 3.5 and shows page 3); the page shown is its whole part.
+void pdf_viewer_window::previous_page() {
+    const double v = typed_page(page_field_->text());
+    if (v > 1) page_field_->setText(QString::number(v - 1, 'g', 15));
+    go();
+}
+void pdf_viewer_window::next_page() {
+    const double v = typed_page(page_field_->text());
+    if (v < static_cast<double>(reader_.pages.size())) page_field_->setText(QString::number(v + 1, 'g', 15));
+    go();
+}
+void pdf_viewer_window::go() {
+    const std::int64_t page =
+        inspect::page_to_show(typed_page(page_field_->text()), static_cast<std::int64_t>(reader_.pages.size()));
+    const QString typed = page_field_->text();
+    show_page(page);
+    // A fraction the steps left stays as typed when it names the page shown.
+    if (static_cast<std::int64_t>(typed_page(typed)) == page) page_field_->setText(typed);
+}
 
 void pdf_viewer_window::set_zoom(int value) {
     zoom_ = value / 100.0;
