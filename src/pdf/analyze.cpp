@@ -20,15 +20,15 @@ void caption(reader_state& state, base::user_port& user, std::string_view text) 
     user.repaint();
 }
 
-bool refuse(base::user_port& user) {
-    user.message(not_valid);
+bool refuse(base::user_port& user, std::string_view message = not_valid) {
+    user.message(message);
     return false;
 }
 
 }  // namespace
 
 bool analyze(reader_state& state, base::user_port& user) {
-    if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user);
+    if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user, state.options.header_message);
     caption(state, user, state.options.analyze_caption);
     if (!read_xref_index(state, user)) return false;
 
@@ -37,18 +37,26 @@ bool analyze(reader_state& state, base::user_port& user) {
     const auto root = dict_value(state.trailer_object, "Root");
     const std::int64_t root_number = root ? reference_number(*root) : 0;
     state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
-    if (state.root_object.empty()) return refuse(user);
+    if (state.root_object.empty()) return refuse(user, state.options.root_message);
     const auto pages = dict_value(object_value(state.root_object), "Pages");
     const std::int64_t pages_number = pages ? reference_number(*pages) : 0;
     state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
-    if (state.pages_object.empty()) return refuse(user);
+    if (state.pages_object.empty()) {
+        if (!state.options.accept_no_pages) return refuse(user);
+        state.page_count = 0;
+        state.pages.clear();
+        state.page_dim.clear();
+        state.page_rot.clear();
+        state.diff_size = state.diff_rot = false;
+        return true;
+    }
     const auto count = dict_value(object_value(state.pages_object), "Count");
     state.page_count = count ? as_integer(*count).value_or(0) : 0;
 
     state.pages.clear();
     caption(state, user, "Reading Page details");
     get_pages(state, state.pages_object, user);
-    if (state.pages.empty()) return refuse(user);
+    if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
     if (state.options.depth == analysis_depth::page_walk) return true;
 
     state.cxstream.clear();

@@ -264,8 +264,11 @@ std::string trailer_root(std::string_view trailer) {
     return single_space(without_comments(trailer.substr(at + 5, end - at - 5)));
 }
 
-std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference) {
+namespace {
+
+std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::string_view root_reference,
+                                   xref_layout layout, std::int64_t xref_offset,
+                                   const std::function<void(std::string_view)>& put) {
     std::sort(entries.begin(), entries.end(),
               [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -278,32 +281,72 @@ std::optional<std::string> write_closing(base::atomic_output& file, std::vector<
         return "Object number " + std::to_string(highest) + " is too large for the output file.";
     }
     const std::int64_t size = highest + 1;
-    const std::int64_t xref_offset = file.position();
-    file.write("xref\r0 " + std::to_string(size) + "\n");
 
     std::string chunk;
     chunk.reserve(20 * 4096);
-    chunk += "0000000000 65535 f \r";
-    std::size_t c = 0;
-    for (std::int64_t k = 1; k <= highest; ++k) {
-        if (c < entries.size() && entries[c].number == k) {
-            const auto& e = entries[c++];
-            // Generations above five digits cannot be listed; such a header
-            // is no valid PDF object and the reader never hands one over.
-            chunk += ten_digits(e.offset) + ' ' + five_digits(std::clamp<std::int64_t>(e.generation, 0, 65535)) +
-                     " n \r";
-        } else {
-            chunk += "0000000000 00000 f \r";
-        }
+    auto flush_full = [&] {
         if (chunk.size() >= 20 * 4096) {
-            file.write(chunk);
+            put(chunk);
             chunk.clear();
         }
+    };
+    // Generations above five digits cannot be listed; such a header is no
+    // valid PDF object and the reader never hands one over.
+    auto in_use = [](const pdf_output::entry& e) {
+        return ten_digits(e.offset) + ' ' + five_digits(std::clamp<std::int64_t>(e.generation, 0, 65535)) + " n \r";
+    };
+    if (layout == xref_layout::complete) {
+        put("xref\r0 " + std::to_string(size) + "\n");
+        chunk += "0000000000 65535 f \r";
+        std::size_t c = 0;
+        for (std::int64_t k = 1; k <= highest; ++k) {
+            if (c < entries.size() && entries[c].number == k) {
+                chunk += in_use(entries[c++]);
+            } else {
+                chunk += "0000000000 00000 f \r";
+            }
+            flush_full();
+        }
+    } else {
+        put("xref\r");
+        // Object 0 opens the first run.
+        std::size_t c = 0;
+        bool first = true;
+        while (first || c < entries.size()) {
+            const std::int64_t run_start = first ? 0 : entries[c].number;
+            std::int64_t next = first ? 1 : run_start;
+            std::size_t end = c;
+            while (end < entries.size() && entries[end].number == next) {
+                ++end;
+                ++next;
+            }
+            chunk += std::to_string(run_start) + " " + std::to_string(next - run_start) + "\r";
+            if (first) chunk += "0000000000 65535 f \r";
+            for (; c < end; ++c) {
+                chunk += in_use(entries[c]);
+                flush_full();
+            }
+            first = false;
+        }
     }
-    file.write(chunk);
-    file.write("trailer\r<</Size " + std::to_string(size) + " /Root " + std::string(root_reference) +
-               ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
+    put(chunk);
+    put("trailer\r<</Size " + std::to_string(size) + " /Root " + std::string(root_reference) +
+        ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
+                                         std::string_view root_reference, xref_layout layout) {
+    return closing(std::move(entries), root_reference, layout, file.position(),
+                   [&file](std::string_view bytes) { file.write(bytes); });
+}
+
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, std::string_view root_reference,
+                                        xref_layout layout, std::int64_t xref_offset, std::string& out) {
+    return closing(std::move(entries), root_reference, layout, xref_offset,
+                   [&out](std::string_view bytes) { out.append(bytes); });
 }
 
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,

@@ -157,10 +157,21 @@ std::string without_stale_open_action(std::string_view catalog_text, reader_stat
 // to the next "/" or ">" or the end, trimmed ("1 0 R").
 std::string trailer_root(std::string_view trailer);
 
+// How the cross-reference table lists the objects: one subsection from 0
+// with a free entry for every number not written (its head line ends with
+// LF), or one subsection per run of consecutive numbers (head lines end with
+// CR) and no entries for the numbers between runs.
+enum class xref_layout { complete, grouped };
+
 // Writes the cross-reference table of the objects written, the trailer,
 // "startxref" and "%%EOF". A message when two objects share a number or the
 // numbers run past limits::max_output_object_number.
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference);
+                                         std::string_view root_reference,
+                                         xref_layout layout = xref_layout::complete);
+// The same closing appended to `out`, for a table that stands at
+// `xref_offset` of a file built in memory.
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, std::string_view root_reference,
+                                        xref_layout layout, std::int64_t xref_offset, std::string& out);
 
 }  // namespace orvane::pdf

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/units.h"
 #include "geometry/number_text.h"
 #include "geometry/page_box.h"
 #include "pdf/lexer.h"
@@ -154,9 +156,17 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     }
 
     state.diff_size = false;
+    state.diff_rot = false;
     state.pages.clear();
     state.page_dim.clear();
+    state.page_rot.clear();
     const reader_options& o = state.options;
+    // Sizes agree when their texts in the comparing unit agree to the hundredth.
+    auto size_text = [&o](double length) {
+        if (o.size_unit == geometry::unit::mm) return geometry::fixed_number(length / 72 * 25.4, 2);
+        return geometry::fixed_number(geometry::pref_units(length, o.size_unit), 2);
+    };
+    std::string first_rotation;
     if (o.captions) {
         if (o.size_walk_caption) {
             user.set_caption("Reading Page sizes");
@@ -181,8 +191,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         if (o.check_pages && measuring) {
             const auto v = box_numbers(dim);
             const double w = v[2] - v[0], h = v[3] - v[1];
-            // Sizes compare as millimetres to the hundredth, so 595.28 and 595.276 agree.
-            const std::string wt = geometry::fixed_number(w / 72 * 25.4, 2), ht = geometry::fixed_number(h / 72 * 25.4, 2);
+            // Sizes compare to the hundredth, so 595.28 and 595.276 agree in millimetres.
+            const std::string wt = size_text(w), ht = size_text(h);
             if (i == 0) {
                 ref_width = wt;
                 ref_height = ht;
@@ -200,6 +210,16 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             measuring = !state.diff_size || o.diff_size_every_page || o.sizes != size_range::none;
         }
         state.page_dim.push_back(dim);
+        if (o.page_rotations) {
+            const auto own = node_value(state, found[i], "Rotate", user);
+            std::string rotation = own ? single_space(*own) : std::string();
+            if (i == 0) {
+                first_rotation = rotation;
+            } else if (!base::same_text(rotation, first_rotation)) {
+                state.diff_rot = true;
+            }
+            state.page_rot.push_back(std::move(rotation));
+        }
     }
 }
 

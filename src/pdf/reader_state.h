@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "geometry/units.h"
 
 namespace orvane::pdf {
 
@@ -66,6 +67,19 @@ struct reader_options {
     // A classic trailer naming /Encrypt refuses the file. Cross-reference
     // streams with /Encrypt are always refused.
     bool refuse_encrypted_classic = true;
+
+    // What the user is told for a file that does not begin with "%PDF", and
+    // for one whose catalog cannot be fetched.
+    std::string header_message = "Not a valid PDF.";
+    std::string root_message = "Not a valid PDF.";
+    // A document whose page tree yields no page (or has no /Pages) is read
+    // as a document of 0 pages instead of being refused: inspection tools
+    // describe such a file, writers have nothing to place.
+    bool accept_no_pages = false;
+    // Each page's own /Rotate text into page_rot, and diff_rot.
+    bool page_rotations = false;
+    // The unit in which page sizes are compared, to two decimals.
+    geometry::unit size_unit = geometry::unit::mm;
 };
 
 // One row of the cross-reference index.
@@ -129,6 +143,11 @@ struct reader_state {
     std::vector<std::string> pages;     // "N 0 R" per page, in page order
     std::vector<std::string> page_dim;  // the page's box, four numbers
     bool diff_size = false;
+    // With page_rotations: the page object's own /Rotate value text ("" when
+    // it has none; an inherited rotation is not its own), and whether some
+    // page's text differs from the first page's, letter case ignored.
+    std::vector<std::string> page_rot;
+    bool diff_rot = false;
     // The size range kept when the options ask for it (turned sizes, points).
     double max_width = 0, max_height = 0, min_width = 0, min_height = 0;
 

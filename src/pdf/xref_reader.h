@@ -17,6 +17,10 @@ namespace orvane::pdf {
 // there is none). Without "startxref" the number is looked for from offset 8.
 std::int64_t find_xref_start(std::string_view mb);
 
+// Whether a classic "xref" section stands at the offset (blanks before the
+// keyword allowed); false for an offset outside the file.
+bool classic_section_at(std::string_view mb, std::int64_t offset);
+
 // Reads the chain that starts at state.xref_start and unpacks the object
 // streams. Fills entries, index, last_obj, trailer_object, cobjects, cob_*.
 // False after one of the messages "Not a standard PDF file." or "This is an

@@ -11,6 +11,9 @@
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/imposition/tile/tile_window.h"
 #include "tools/imposition/ups/ups_window.h"
+#include "tools/inspect/pdf_analysis/pdf_analysis_window.h"
+#include "tools/inspect/pdf_info/pdf_info_window.h"
+#include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
 #include "tools/marks/color_strip/color_strip_window.h"
 #include "tools/marks/opa_marks/opa_marks_window.h"
 #include "tools/pages/add_text/add_text_window.h"
@@ -52,6 +55,9 @@ void register_windows() {
     ui::register_tool_window("page", ui::make_document_pages_window);
     ui::register_tool_window("page_labels", ui::make_page_labels_window);
     ui::register_tool_window("pagebox", ui::make_pagebox_window);
+    ui::register_tool_window("pdf_analyzer", ui::make_pdf_analysis_window);
+    ui::register_tool_window("pdf_info", ui::make_pdf_info_window);
+    ui::register_tool_window("pdf_view", ui::make_pdf_viewer_window);
     ui::register_tool_window("resize", ui::make_resize_window);
     ui::register_tool_window("rotate", ui::make_rotate_window);
     ui::register_tool_window("scale", ui::make_scale_window);

@@ -265,6 +265,47 @@ library_result pdf_library_document::edit_page(int page) {
 
 library_result pdf_library_document::end_page() { return library_result::success(); }
 
+// The page rendered and turned into three bytes a pixel.
+static picture_result picture_of(poppler::page& source, const std::string& failed) {
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_argb32);
+    const poppler::image image = renderer.render_page(&source);
+    if (!image.is_valid() || image.format() != poppler::image::format_argb32)
+        return {library_result::failure(failed), {}};
+    page_picture picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    const char* rows = image.const_data();
+    std::size_t out = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::size_t>(y) *
+                                                                            image.bytes_per_row());
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t argb = row[x];
+            picture.pixels[out++] = static_cast<char>((argb >> 16) & 0xff);
+            picture.pixels[out++] = static_cast<char>((argb >> 8) & 0xff);
+            picture.pixels[out++] = static_cast<char>(argb & 0xff);
+        }
+    }
+    return {library_result::success(), std::move(picture)};
+}
+
+picture_result render_pdf_bytes(std::string_view bytes, int page) {
+    const std::string failed = "Unable to render page " + std::to_string(page) + ".";
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) || page < 1)
+        return {library_result::failure(failed), {}};
+    silence_poppler_once();
+    // Poppler reads from the buffer while it renders; it must outlive the document.
+    std::vector<char> data(bytes.begin(), bytes.end());
+    std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(data.data(), static_cast<int>(data.size())));
+    if (!document || document->is_locked() || page > document->pages()) return {library_result::failure(failed), {}};
+    std::unique_ptr<poppler::page> source(document->create_page(page - 1));
+    if (!source) return {library_result::failure(failed), {}};
+    return picture_of(*source, failed);
+}
+
 picture_result pdf_library_document::render_page(int page) {
     if (page < 1 || page > output_page_count())
         return {library_result::failure("Page " + std::to_string(page) + " is out of range."), {}};
@@ -288,28 +329,7 @@ picture_result pdf_library_document::render_page(int page) {
     if (!file.rendered) return {library_result::failure(failed), {}};
     std::unique_ptr<poppler::page> source(file.rendered->create_page(origin.index));
     if (!source) return {library_result::failure(failed), {}};
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::image image = renderer.render_page(source.get());
-    if (!image.is_valid() || image.format() != poppler::image::format_argb32)
-        return {library_result::failure(failed), {}};
-    page_picture picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    const char* rows = image.const_data();
-    std::size_t out = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::size_t>(y) *
-                                                                            image.bytes_per_row());
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t argb = row[x];
-            picture.pixels[out++] = static_cast<char>((argb >> 16) & 0xff);
-            picture.pixels[out++] = static_cast<char>((argb >> 8) & 0xff);
-            picture.pixels[out++] = static_cast<char>(argb & 0xff);
-        }
-    }
-    return {library_result::success(), std::move(picture)};
+    return picture_of(*source, failed);
 }
 
 library_result pdf_library_document::close_file() {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane::pdf {
@@ -53,6 +54,10 @@ bool is_grey_picture(const page_picture& picture, int tolerance);
 // every page printed in process black would count as a colour page. A tint
 // a reader can see lies well beyond it ("1 0.95 0.95 rg" is 13 apart).
 inline constexpr int rendered_grey_tolerance = 4;
+
+// A picture of page `page` (from 1) of the PDF file held in `bytes`, at 72
+// pixels an inch on white paper: one pixel a point.
+picture_result render_pdf_bytes(std::string_view bytes, int page);
 
 class pdf_library_document {
 public:

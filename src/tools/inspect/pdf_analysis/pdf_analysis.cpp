@@ -1,0 +1,235 @@
+#include "tools/inspect/pdf_analysis/pdf_analysis.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/text_compare.h"
+#include "pdf/filters.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "tools/inspect/pdf_info/pdf_info.h"
+
+namespace orvane::inspect {
+
+namespace {
+
+std::string digits(std::int64_t value, int width) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
+    return buffer;
+}
+
+}  // namespace
+
+std::int64_t typed_number(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value > (INT64_MAX - 9) / 10) break;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+block_read read_block(std::string_view mb, std::string_view set_pos, std::string_view nchar,
+                      std::string_view search) {
+    block_read r;
+    if (set_pos.empty() || mb.empty()) return r;
+    const auto size = static_cast<std::int64_t>(mb.size());
+    const std::int64_t p = typed_number(set_pos);
+    std::int64_t n = typed_number(nchar);
+    r.set_pos = std::string(set_pos);
+    r.nchar = std::string(nchar);
+    if (n == 0) {
+        std::int64_t end = 0;
+        if (base::same_text(search, "startxref")) {
+            end = size - 1;
+        } else {
+            const std::int64_t hit = pdf::string_search(mb, "endobj", std::clamp<std::int64_t>(p, 0, size));
+            // Without "endobj" the block runs to the end of the file.
+            end = hit < 0 ? size : hit + 6;
+        }
+        n = end - p;
+        r.nchar = std::to_string(n);
+        r.set_pos = std::to_string(end);
+    }
+    const std::int64_t from = std::clamp<std::int64_t>(p, 0, size);
+    const std::int64_t to = std::clamp<std::int64_t>(p + std::max<std::int64_t>(n, 0), from, size);
+    r.bytes = mb.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    r.done = true;
+    return r;
+}
+
+std::int64_t search_forward(std::string_view mb, std::string_view text, std::int64_t next_from) {
+    if (text.empty() || mb.empty()) return -1;
+    return pdf::string_search(mb, text, std::clamp<std::int64_t>(next_from, 0, static_cast<std::int64_t>(mb.size())));
+}
+
+std::int64_t search_backward(std::string_view mb, std::string_view text, std::int64_t before) {
+    if (text.empty() || mb.empty()) return -1;
+    const auto size = static_cast<std::int64_t>(mb.size());
+    if (before < 0 || before >= size) before = 0;
+    return pdf::string_search_rev(mb, text, before);
+}
+
+std::vector<std::int64_t> all_hits(std::string_view mb, std::string_view text) {
+    std::vector<std::int64_t> hits;
+    if (text.empty()) return hits;
+    std::int64_t from = 0;
+    while (true) {
+        const std::int64_t hit = search_forward(mb, text, from);
+        if (hit < 0) break;
+        hits.push_back(hit);
+        from = hit + static_cast<std::int64_t>(text.size());
+    }
+    return hits;
+}
+
+std::string xrefs_listing(const pdf::reader_state& state) {
+    std::string out = "xref\r";
+    const auto& e = state.entries;
+    std::size_t i = 0;
+    while (i < e.size()) {
+        std::size_t j = i + 1;
+        while (j < e.size() && e[j].number == e[j - 1].number + 1) ++j;
+        out += std::to_string(e[i].number) + " " + std::to_string(e[j - 1].number - e[i].number + 1) + "\r";
+        for (std::size_t k = i; k < j; ++k) {
+            out += digits(e[k].loc, 10) + " " + digits(e[k].generation, 5) + " " + std::string(1, e[k].type) + "\r";
+        }
+        i = j;
+    }
+    return out;
+}
+
+std::vector<object_row> all_objects(std::string_view mb) {
+    std::vector<object_row> rows;
+    scan_raw_objects(mb, [&](const raw_object& object) {
+        std::string type = pdf::get_property(object.text, "Type");
+        const std::string subtype = pdf::get_property(object.text, "Subtype");
+        if (!subtype.empty()) type = type.empty() ? subtype : type + ", " + subtype;
+        rows.push_back({header_word(object.header), std::move(type), object.line_start});
+    });
+    return rows;
+}
+
+std::vector<std::string> get_obj_refs(std::string_view object_text) {
+    std::vector<std::string> refs;
+    const std::string text = pdf::single_space(object_text);
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t hit = text.find(" 0 R", from);
+        if (hit == std::string::npos) break;
+        from = hit + 4;
+        std::size_t end = hit;
+        while (end > 0 && (text[end - 1] < '0' || text[end - 1] > '9')) --end;
+        std::size_t start = end;
+        while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+        if (start < end) refs.push_back(text.substr(start, end - start));
+    }
+    return refs;
+}
+
+std::string labels_text(pdf::reader_state& state, base::user_port& user) {
+    const std::string value = pdf::single_space(pdf::get_property(state.root_object, "PageLabels"));
+    if (value.find("0 R") == std::string::npos) return {};
+    const std::string_view labels = pdf::get_object(state, typed_number(value), user);
+    if (labels.empty()) return {};
+    std::string text(labels);
+    for (const std::string& m : get_obj_refs(labels)) {
+        const std::string_view target = pdf::get_object(state, typed_number(m), user);
+        if (target.empty()) continue;
+        const std::string body = pdf::get_object_content(target);
+        const std::string reference = m + " 0 R";
+        std::string out;
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t hit = text.find(reference, from);
+            if (hit == std::string::npos) break;
+            const bool whole = hit == 0 || text[hit - 1] < '0' || text[hit - 1] > '9';
+            out.append(text, from, hit - from);
+            out += whole ? body : reference;
+            from = hit + reference.size();
+        }
+        out.append(text, from, std::string::npos);
+        text = std::move(out);
+    }
+    return pdf::get_object_content(text);
+}
+
+object_lookup get_obj(pdf::reader_state& state, std::string_view object_no, base::user_port& user) {
+    object_lookup r;
+    const std::int64_t n = typed_number(object_no);
+    const auto it = state.index.find(n);
+    if (it != state.index.end()) {
+        const pdf::xref_entry& entry = state.entries[it->second];
+        const char type = base::ascii_lower(entry.type);
+        if (type == 'c') {
+            r.content = std::string(pdf::get_object(state, n, user));
+            return r;
+        }
+        if (type == 'f') {
+            r.content = "Free Object";
+            return r;
+        }
+    }
+    r.clear_nchar = true;
+    r.nchar = std::string();
+    r.content = std::string(pdf::get_object(state, n, user));
+    r.mac_roman = true;
+    if (!r.content.empty()) return r;
+    // Not where the index says: look for the header in the bytes.
+    const std::string header = std::string(object_no) + " 0 obj";
+    r.search = header;
+    const std::int64_t at = search_forward(state.mb.view(), header, 0);
+    if (at < 0) {
+        r.message = "Object not found in file.";
+        return r;
+    }
+    r.set_pos = std::to_string(at);
+    const block_read block = read_block(state.mb.view(), *r.set_pos, "", header);
+    r.content = std::string(block.bytes);
+    r.set_pos = block.set_pos;
+    r.nchar = block.nchar;
+    return r;
+}
+
+decode_outcome decode_object(std::string_view current_object) {
+    decode_outcome r;
+    std::string filter;
+    for (char c : pdf::get_property(current_object, "Filter")) {
+        if (c != '[' && c != ']') filter += c;
+    }
+    filter = std::string(base::trim_blanks(filter));
+    if (filter.empty()) {
+        r.message = "This is not an encoded object.";
+        return r;
+    }
+    if (!base::same_text(filter, "/FlateDecode")) {
+        r.message = filter + " encoded file. Cannot be decoded.";
+        return r;
+    }
+    const std::int64_t keyword = pdf::string_search_nodelimit(current_object, "stream", 0);
+    if (keyword < 0) {
+        r.message = "Cannot decode this stream.";
+        return r;
+    }
+    auto start = static_cast<std::size_t>(keyword) + 6;
+    while (start < current_object.size() && static_cast<unsigned char>(current_object[start]) <= 32) ++start;
+    const std::int64_t end_keyword =
+        pdf::string_search_nodelimit(current_object, "endstream", static_cast<std::int64_t>(start));
+    std::size_t end = end_keyword < 0 ? current_object.size() : static_cast<std::size_t>(end_keyword);
+    while (end > start && static_cast<unsigned char>(current_object[end - 1]) <= 32) --end;
+    pdf::decode_result inflated = pdf::inflate(current_object.substr(start, end - start));
+    if (!inflated.ok) {
+        r.message = "Cannot decode this stream.";
+        return r;
+    }
+    r.decoded = true;
+    r.bytes = std::move(inflated.bytes);
+    return r;
+}
+
+}  // namespace orvane::inspect

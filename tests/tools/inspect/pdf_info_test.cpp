@@ -1,0 +1,452 @@
+// The inspection engine: the information and analysis readers, the page
+// summaries, the raw object scan, the image and font inventories and the
+// standard-version copy, on files built here.
+#include "tools/inspect/pdf_info/pdf_info.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <utility>
+
+#include "../../pdf/hand_pdf.h"
+#include "pdf/standard_copy.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+
+namespace orvane::inspect {
+namespace {
+
+using geometry::unit;
+using test::page_spec;
+
+const test::box a4{0, 0, 595.28, 841.89};
+
+struct read_file {
+    pdf::reader_state state;
+    test::recording_user_port user;
+    reading result;
+    read_file(std::string bytes, pdf::reader_options options) {
+        state.options = std::move(options);
+        state.mb = base::file_bytes(std::move(bytes));
+        result = read_document(state, user);
+    }
+};
+
+std::string pages_pdf(const std::vector<page_spec>& pages) {
+    test::pdf_builder b;
+    for (const auto& p : pages) b.add_page(p);
+    return b.build();
+}
+
+page_spec page(test::box media, std::optional<int> rotate = std::nullopt) {
+    page_spec p;
+    p.media = media;
+    p.rotate = rotate;
+    return p;
+}
+
+// Objects written in the order given, with a classic table and /Root 1.
+std::string in_file_order(const std::vector<std::pair<int, std::string>>& objects, const std::string& trailer_extra = "") {
+    std::string out = "%PDF-1.4\n";
+    std::map<int, std::size_t> offsets;
+    int highest = 0;
+    for (const auto& [n, body] : objects) {
+        offsets[n] = out.size();
+        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+        highest = std::max(highest, n);
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(highest + 1) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (int n = 1; n <= highest; ++n) {
+        const auto it = offsets.find(n);
+        std::snprintf(line, sizeof line, "%010zu 00000 %c \n", it == offsets.end() ? std::size_t{0} : it->second,
+                      it == offsets.end() ? 'f' : 'n');
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(highest + 1) + trailer_extra + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+std::string stream(const std::string& entries, const std::string& data) {
+    return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// ---- reading ------------------------------------------------------------
+
+TEST(information_reading, refusals_give_their_messages_and_never_offer_the_copy) {
+    const std::string stream_file = test::to_form(test::simple_pdf(1), test::pdf_form::xref_stream);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"no header", "%pdf-1.4\n" + test::simple_pdf(1).substr(9), "Not a stadard PDF."},
+        {"blank before header", " " + test::simple_pdf(1), "Not a stadard PDF."},
+        {"no root", in_file_order({{2, "<< /Type /Pages /Kids [] /Count 0 >>"}}), "Root Object not found. Aborting."},
+        {"stream xref cut off", stream_file.substr(0, stream_file.size() / 2) + stream_file.substr(stream_file.rfind("startxref")),
+         ""},
+    };
+    for (const auto& c : cases) {
+        read_file r(c.bytes, information_options(unit::mm));
+        EXPECT_FALSE(r.result.read) << c.name;
+        EXPECT_FALSE(r.result.offer_standard_copy()) << c.name;
+        if (!c.message.empty()) {
+            ASSERT_FALSE(r.user.messages.empty()) << c.name;
+            EXPECT_EQ(r.user.messages.back(), c.message) << c.name;
+        }
+    }
+    // The analysis window has its own header message.
+    read_file r(" %PDF", analysis_options());
+    EXPECT_EQ(r.user.messages, std::vector<std::string>{"Not a valid PDF."});
+}
+
+TEST(information_reading, the_copy_is_offered_for_cross_reference_streams_only) {
+    const std::string classic = test::simple_pdf(2);
+    for (auto form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+        read_file r(test::to_form(classic, form), information_options(unit::mm));
+        EXPECT_TRUE(r.result.read) << test::form_name(form);
+        EXPECT_EQ(r.result.offer_standard_copy(), form != test::pdf_form::classic) << test::form_name(form);
+        EXPECT_EQ(r.state.pages.size(), 2u);
+        EXPECT_TRUE(r.user.messages.empty());
+    }
+}
+
+TEST(information_reading, a_trailer_nesting_a_dictionary_before_root_is_read_whole) {
+    const std::string file = in_file_order({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                            {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                            {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 200] >>"}},
+                                           " /Info << /Title (x) >>");
+    read_file r(file, information_options(unit::mm));
+    EXPECT_TRUE(r.result.read);
+    EXPECT_NE(r.state.trailer_object.find("/Root 1 0 R"), std::string::npos);
+    EXPECT_TRUE(r.user.messages.empty());
+}
+
+// ---- summaries ------------------------------------------------------------
+
+TEST(information_summary, forms_of_the_text) {
+    const struct {
+        const char* name;
+        std::vector<page_spec> pages;
+        unit u;
+        std::string text;
+        bool left;
+    } cases[] = {
+        {"A4 mm", {page(a4)}, unit::mm, "Page Size : 210.00 x 297.00 mm\r\rPage Count : 1", false},
+        {"A4 in", {page(a4)}, unit::in, "Page Size : 8.27 x 11.69 in\r\rPage Count : 1", false},
+        {"A4 cm", {page(a4)}, unit::cm, "Page Size : 21.00 x 29.70 cm\r\rPage Count : 1", false},
+        {"A4 and A4 turned", {page(a4), page(a4, 90)}, unit::mm,
+         "Paper Size - Min. : 210.00 x 210.00 mm     Max. : 297.00 x 297.00 mm\rPage Count : 2"
+         "     Different Page Orientation\r\rPage\tSize\r1\t210.00 x 297.00 mm     Rotate \r"
+         "2\t297.00 x 210.00 mm     Rotate 90\r",
+         true},
+        {"Rotate 0 beside none", {page(a4, 0), page(a4)}, unit::mm,
+         "Paper Size - Min. : 210.00 x 297.00 mm     Max. : 210.00 x 297.00 mm\rPage Count : 2"
+         "     Different Page Orientation\r\rPage\tSize\r1\t210.00 x 297.00 mm     Rotate 0\r"
+         "2\t210.00 x 297.00 mm     Rotate \r",
+         true},
+        {"portrait and landscape", {page(a4), page({0, 0, 841.89, 595.28})}, unit::mm,
+         "Paper Size - Min. : 210.00 x 210.00 mm     Max. : 297.00 x 297.00 mm\rPage Count : 2"
+         "\r\rPage\tSize\r1\t210.00 x 297.00 mm\r2\t297.00 x 210.00 mm\r",
+         true},
+        {"same to the hundredth in cm", {page({0, 0, 595.0, 842}), page({0, 0, 595.1, 842})}, unit::cm,
+         "Page Size : 20.99 x 29.70 cm\r\rPage Count : 2", false},
+    };
+    for (const auto& c : cases) {
+        read_file r(pages_pdf(c.pages), information_options(c.u));
+        ASSERT_TRUE(r.result.read) << c.name;
+        const auto s = information_summary(r.state, c.u, r.result.encrypted);
+        EXPECT_EQ(s.text, c.text) << c.name;
+        EXPECT_EQ(s.left_aligned, c.left) << c.name;
+    }
+}
+
+TEST(information_summary, inches_tell_sizes_apart_that_centimetres_do_not) {
+    read_file r(pages_pdf({page({0, 0, 595.0, 842}), page({0, 0, 595.1, 842})}), information_options(unit::in));
+    EXPECT_TRUE(r.state.diff_size);
+    EXPECT_EQ(information_summary(r.state, unit::in, false).text.substr(0, 48),
+              "Paper Size - Min. : 8.26 x 11.69 in     Max. : 8");
+}
+
+TEST(information_summary, a_rotation_on_the_tree_is_no_page_rotation) {
+    test::pdf_builder b;
+    b.set_root_attributes("/Rotate 90");
+    b.add_page(page(a4));
+    b.add_page(page(a4));
+    read_file r(b.build(), information_options(unit::mm));
+    EXPECT_FALSE(r.state.diff_rot);
+    EXPECT_EQ(r.state.page_rot, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(information_summary(r.state, unit::mm, false).text, "Page Size : 297.00 x 210.00 mm\r\rPage Count : 2");
+}
+
+TEST(information_summary, a_document_without_pages_has_page_count_zero) {
+    for (const std::string& pages : {std::string("<< /Type /Pages /Kids [] /Count 0 >>"), std::string("<< /Type /Pages >>")}) {
+        read_file r(in_file_order({{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, pages}}), information_options(unit::mm));
+        EXPECT_TRUE(r.result.read);
+        EXPECT_EQ(information_summary(r.state, unit::mm, false).text, "Page Count : 0");
+        EXPECT_EQ(analysis_summary(r.state, unit::mm, false).head, "Pages : 0");
+    }
+    read_file r(in_file_order({{1, "<< /Type /Catalog >>"}}), information_options(unit::mm));
+    EXPECT_TRUE(r.result.read);
+    EXPECT_EQ(information_summary(r.state, unit::mm, false).text, "Page Count : 0");
+}
+
+TEST(information_summary, an_encrypted_classic_file_says_so_above_the_summary) {
+    const std::string encrypted = test::to_form(pages_pdf({page(a4)}), test::pdf_form::encrypted);
+    read_file r(encrypted, information_options(unit::mm));
+    ASSERT_TRUE(r.result.read) << (r.user.messages.empty() ? "" : r.user.messages.front());
+    if (r.result.xref_stream) GTEST_SKIP() << "qpdf wrote a cross-reference stream";
+    EXPECT_TRUE(r.result.encrypted);
+    EXPECT_EQ(information_summary(r.state, unit::mm, r.result.encrypted).text,
+              "Encrypted File.\r\rPage Size : 210.00 x 297.00 mm\r\rPage Count : 1");
+    EXPECT_TRUE(r.user.messages.empty());
+}
+
+TEST(analysis_summary, head_and_page_lines) {
+    {
+        read_file r(pages_pdf({page(a4)}), analysis_options());
+        const auto s = analysis_summary(r.state, unit::mm, false);
+        EXPECT_EQ(s.head, "Page size : 210.00 x 297.00 mm     Pages : 1");
+        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0] + "\r");
+    }
+    {
+        read_file r(pages_pdf({page({0, 0, 612, 792}), page({0, 0, 842, 595}), page({0, 0, 612, 792})}), analysis_options());
+        const auto s = analysis_summary(r.state, unit::in, false);
+        EXPECT_EQ(r.state.max_width, 842);
+        EXPECT_EQ(r.state.max_height, 792);
+        EXPECT_EQ(s.head, "Max. Size : 11.69 x 11.00 in     Pages : 3");
+        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0] + "\t\t8.50 x 11.00 in\r2\t" + r.state.pages[1] +
+                              "\t\t11.69 x 8.26 in\r3\t" + r.state.pages[2] + "\t\t8.50 x 11.00 in\r");
+    }
+}
+
+// ---- raw scan ----------------------------------------------------------------
+
+TEST(raw_object_scan, moves_forward_and_ends) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> headers;
+    } cases[] = {
+        {"two objects", "%PDF\n1 0 obj\n<<>>\nendobj\n2 0 obj <<>> endobj\n", {"1 0 ", "2 0 "}},
+        {"no endobj after the header", "%PDF\n1 0 obj\n<<>>\nendobj\n2 0 obj\n<<>>\n", {"1 0 "}},
+        {"endobj before the header on its line", "%PDF\n1 0 obj\n<<>>\nendobj 2 0 obj <<>> endobj\n3 0 obj\n1\nendobj",
+         {"1 0 ", "endobj 2 0 ", "3 0 "}},
+        {"endobj at the very end", "1 0 obj 1 endobj", {"1 0 "}},
+        {"nothing", "", {}},
+        {"obj only", "obj", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> headers;
+        scan_raw_objects(c.bytes, [&](const raw_object& o) {
+            headers.emplace_back(o.header);
+            EXPECT_LE(o.line_start + o.text.size(), c.bytes.size());
+        });
+        EXPECT_EQ(headers, c.headers) << c.name;
+    }
+    EXPECT_EQ(header_word("12 0 "), "12");
+    EXPECT_EQ(header_word(" 12 0 "), "");
+}
+
+// ---- image inventory ---------------------------------------------------
+
+std::string image_file(bool form_first) {
+    const std::string image5 = stream("/Type /XObject /Subtype /Image /Width 10 /Height 20 0 R /ColorSpace 12 0 R", "x");
+    const std::string form9 = stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /I 5 0 R >> >>", "/I Do");
+    std::vector<std::pair<int, std::string>> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 6 0 R] /Count 3 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im5 5 0 R /Im7 7 0 R /Im8 8 0 R >> >> >>"},
+        {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im0 15 0 R /Im1 5 0 R >> >> >>"},
+        {6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im5 5 0 R /Fm 9 0 R >> >> >>"},
+        {7, stream("/Subtype /image /Width 10 /Height 20 /ColorSpace /DeviceRGB", "x")},
+        {8, stream("/Type /XObject /subtype /Image /Width 1 /Height 1", "x")},
+        {12, "[/ICCBased 13 0 R]"},
+        {15, stream("/Subtype /Image /Width 4 /Height 4 /ColorSpace 99 0 R", "x")},
+    };
+    if (form_first) {
+        objects.push_back({9, form9});
+        objects.push_back({5, image5});
+    } else {
+        objects.push_back({5, image5});
+        objects.push_back({9, form9});
+    }
+    return in_file_order(objects);
+}
+
+TEST(image_inventory, rows_colour_spaces_and_pages) {
+    for (bool form_first : {true, false}) {
+        read_file r(image_file(form_first), information_options(unit::mm));
+        ASSERT_TRUE(r.result.read);
+        r.user.messages.clear();
+        const image_list list = list_images(r.state, r.user);
+        std::map<std::string, image_row> rows;
+        for (const auto& row : list.rows) rows[row.number] = row;
+        ASSERT_EQ(rows.size(), 3u) << form_first;  // 7, 15 and 5; 8 has no /Subtype
+        EXPECT_EQ(rows["7"].colour_space, "/DeviceRGB");
+        EXPECT_EQ(rows["7"].width, "10");
+        EXPECT_EQ(rows["7"].height, "20");
+        EXPECT_EQ(rows["7"].pages, "1");
+        // "15 0 R" first in page 2's dictionary hides "5 0 R" behind it.
+        EXPECT_EQ(rows["5"].pages, form_first ? "1, 3, 3" : "1, 3");
+        EXPECT_EQ(rows["5"].colour_space, "[/ICCBased 13 0 R]");
+        EXPECT_EQ(rows["5"].height, "20 0 R");
+        // An unresolvable colour space stays as written, after the lookup's message.
+        EXPECT_EQ(rows["15"].colour_space, "99 0 R");
+        EXPECT_EQ(rows["15"].pages, "2");
+        EXPECT_EQ(r.user.messages, std::vector<std::string>{"99 Object not found"});
+        // Object 8 has /Type /XObject and no /Subtype a key search finds: a form.
+        EXPECT_EQ(list.xobjects, (std::vector<std::int64_t>{8, 9}));
+    }
+}
+
+TEST(image_inventory, images_no_page_names_get_no_row_and_captions) {
+    const std::string file = in_file_order({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources 4 0 R >>"},
+        {4, "<< /XObject << /Im 5 0 R >> >>"},
+        {5, stream("/Subtype /Image /Width 1 /Height 1", "x")},
+    });
+    read_file r(file, information_options(unit::mm));
+    EXPECT_TRUE(list_images(r.state, r.user).rows.empty());
+    EXPECT_EQ(image_count_caption(0), "");
+    EXPECT_EQ(image_count_caption(1), "1 Image");
+    EXPECT_EQ(image_count_caption(3), "3 Images");
+    // Before any file: nothing to walk, nothing listed.
+    pdf::reader_state empty;
+    EXPECT_TRUE(list_images(empty, r.user).rows.empty());
+}
+
+// ---- font inventory -------------------------------------------------------
+
+TEST(font_inventory, names_in_file_order) {
+    const std::string file = in_file_order({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"},
+        {12, "<< /Type /FontDescriptor /FontName /ABCDEF+Helvetica-Bold >>"},
+        {13, "<< /Type /FontDescriptor /FontName /Times-Roman >>"},
+        {14, "<</Type/FontDescriptor/FontName/XYZABC+Arial>>"},
+        {15, "<< /Type /fontdescriptor >>"},
+        {16, "<< /Type /Font /BaseFont /Courier >>"},
+    });
+    const auto rows = list_fonts(file);
+    std::vector<std::string> seen;
+    for (const auto& row : rows) seen.push_back(row.number + ":" + row.name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"12:Helvetica-Bold", "13:Times-Roman", "14:Arial", "15:"}));
+
+    const std::string updated = test::pdf_builder::append_update(
+        file, {{12, "<< /Type /FontDescriptor /FontName /ABCDEF+Helvetica-Bold >>"}}, 1, 17);
+    EXPECT_EQ(list_fonts(updated).size(), 5u);
+    EXPECT_TRUE(list_fonts(test::to_form(file, test::pdf_form::object_streams)).empty());
+    EXPECT_TRUE(list_fonts("").empty());
+}
+
+// ---- standard copy --------------------------------------------------------------
+
+// Objects 1 to 5 at offsets, object 5 an object stream holding object 7,
+// number 6 not in use; the cross-reference stream is object 8 and lists
+// only 0 to 7.
+std::string example_file() {
+    test::hand_pdf h;
+    std::vector<test::xref_row> rows(8);
+    rows[0] = {0, 0, 65535};
+    rows[1].field2 = h.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    rows[2].field2 = h.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    rows[3].field2 = h.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+    rows[4].field2 = h.add(4, stream("", "0 0 m 100 100 l S"), 2);
+    rows[5].field2 = h.add_object_stream(5, {{7, "<< /Producer (test) >>"}}, true);
+    rows[6] = {0, 0, 0};
+    rows[7] = {2, 5, 0};
+    const auto xref = h.add_xref_stream(8, rows, "/Size 8 /Root 1 0 R /Info 7 0 R");
+    h.startxref(xref);
+    return h.bytes;
+}
+
+TEST(standard_copy, the_example_in_both_layouts) {
+    test::temp_folder dir;
+    read_file r(example_file(), information_options(unit::mm));
+    ASSERT_TRUE(r.result.read) << (r.user.messages.empty() ? "" : r.user.messages.front());
+    EXPECT_TRUE(r.result.offer_standard_copy());
+    for (auto layout : {pdf::xref_layout::grouped, pdf::xref_layout::complete}) {
+        const auto out = dir / "example_std.pdf";
+        ASSERT_EQ(pdf::write_standard_copy(out, r.state, layout), std::nullopt);
+        const std::string copy = test::read_bytes(out);
+        EXPECT_EQ(copy.substr(0, 9), "%PDF-1.5\r");
+        const std::size_t table = copy.rfind("\rxref\r") + 1;
+        ASSERT_NE(table, 0u);
+        std::string expected_head = layout == pdf::xref_layout::grouped ? "xref\r0 6\r0000000000 65535 f \r"
+                                                                         : "xref\r0 8\n0000000000 65535 f \r";
+        EXPECT_EQ(copy.substr(table, expected_head.size()), expected_head);
+        const std::string tail = copy.substr(table);
+        if (layout == pdf::xref_layout::grouped) {
+            EXPECT_NE(tail.find("\r7 1\r"), std::string::npos);
+        } else {
+            EXPECT_NE(tail.find("0000000000 00000 f \r"), std::string::npos);
+        }
+        EXPECT_NE(tail.find("trailer\r<</Size 8 /Root 1 0 R>>\rstartxref\r" + std::to_string(table) + "\r%%EOF"),
+                  std::string::npos);
+        EXPECT_EQ(tail.find("/Info"), std::string::npos);
+        // Every in-use entry points at its object's header and carries its generation.
+        std::regex entry("(\\d{10}) (\\d{5}) n \\r");
+        int count = 0;
+        for (auto it = std::sregex_iterator(tail.begin(), tail.end(), entry); it != std::sregex_iterator(); ++it) {
+            const std::size_t at = std::stoul((*it)[1]);
+            const std::string header = copy.substr(at, copy.find(" obj", at) - at);
+            EXPECT_EQ(header.substr(header.find(' ') + 1), std::to_string(std::stoi((*it)[2]))) << header;
+            ++count;
+        }
+        EXPECT_EQ(count, 6);
+        EXPECT_NE(copy.find("4 2 obj"), std::string::npos);
+        EXPECT_NE(copy.find("7 0 obj\r<< /Producer (test) >>"), std::string::npos) << copy;
+        EXPECT_QPDF_CHECK_OK(out);
+    }
+}
+
+TEST(standard_copy, qpdf_object_stream_files_come_out_classic_and_alike) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    b.set_root_attributes("/Rotate 90 /Resources << >>");
+    for (int i = 0; i < 3; ++i) {
+        page_spec p = page(i == 1 ? test::box{0, 0, 300, 400} : a4);
+        p.content = "0 0 1 rg 20 20 " + std::to_string(50 + 40 * i) + " 60 re f";
+        b.add_page(p);
+    }
+    const auto source = dir / "Report.pdf";
+    test::write_bytes(source, test::to_form(b.build(), test::pdf_form::object_streams));
+    read_file r(test::read_bytes(source), information_options(unit::mm));
+    ASSERT_TRUE(r.result.offer_standard_copy());
+    const auto out = dir / pdf::standard_copy_name("Report.pdf");
+    ASSERT_EQ(pdf::write_standard_copy(out, r.state, pdf::xref_layout::grouped), std::nullopt);
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto xref = test::run_program({"qpdf", "--show-xref", out.string()});
+    EXPECT_EQ(xref.output.find(": compressed"), std::string::npos) << xref.output;
+    EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), 3u);
+    for (int p = 1; p <= 3; ++p) {
+        const auto a = test::render_page(source, p), c = test::render_page(out, p);
+        ASSERT_TRUE(a && c);
+        EXPECT_EQ(a->pixels, c->pixels) << "page " << p;
+    }
+    // Replaced silently on a second run.
+    ASSERT_EQ(pdf::write_standard_copy(out, r.state, pdf::xref_layout::grouped), std::nullopt);
+}
+
+TEST(standard_copy, names_and_a_failed_write) {
+    EXPECT_EQ(pdf::standard_copy_name("Report.pdf"), "Report_std.pdf");
+    EXPECT_EQ(pdf::standard_copy_name("scan"), "scan_std.pdf");
+    EXPECT_EQ(pdf::standard_copy_name("a.pdf.pdf"), "a_std.pdf");
+    EXPECT_EQ(pdf::standard_copy_name("B.PDF"), "B_std.pdf");
+    read_file r(example_file(), information_options(unit::mm));
+    const auto message = pdf::write_standard_copy("/nonexistent-folder/x_std.pdf", r.state, pdf::xref_layout::grouped);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("x_std.pdf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvane::inspect
