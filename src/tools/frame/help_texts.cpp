@@ -136,6 +136,39 @@ constexpr std::string_view script_text =
     "     to Process button above it.\r\n"
     "     Click the Execute Script Button.";
 
+constexpr std::string_view album_defaults_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1.  Creat different Album formats\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1.  Enter a name for the Album format\r\n"
+    "\r\n"
+    " 2.  Select the preferred units (mm/cm/in)\r\n"
+    "\r\n"
+    " 3.  Enter the width and height for the sheet\r\n"
+    "\r\n"
+    " 4.  Enter the width and height of the album\r\n"
+    "\r\n"
+    " 5.  Enter the binding margin\r\n"
+    "\r\n"
+    " 6.  Enter the amount image extension into the binding margin\r\n"
+    "\r\n"
+    " 7.  The description appears at the bottom of the sheet.\r\n"
+    "      Tick the Desc. in Binding Margin, if you want the description to\r\n"
+    "      appear in the binding margin.\r\n"
+    "\r\n"
+    " 8.  Enter the Left Margin (Top Margin for Vertical opening)\r\n"
+    "      if left blank, the image is centred in the sheet. If 0 is entered\r\n"
+    "      the image is left aligned to the sheet.\r\n"
+    "\r\n"
+    " 9.  Specify the minimum acceptable resolution in dpi.\r\n"
+    "\r\n"
+    "10. After entering the details click the Add/Update settings\r\n"
+    "\r\n"
+    "11. Finally press the Save Defaults button to permanently store all the changes.";
+
 constexpr std::string_view defaults_text =
     "USES :\r\n"
     "\r\n"
@@ -890,7 +923,7 @@ constexpr std::string_view bookmarks_text =
     " 8. The output PDF file will be created with “_bookmarks” suffixed to\r\n"
     "     the input file name.";
 
-constexpr std::array<help_entry, 33> entries{{
+constexpr std::array<help_entry, 34> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
     {"help_ups", "MULTIPLE COPIES - Help", 20, ""},
     {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, centre_pin_text},
@@ -924,6 +957,7 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_pdf_view", "PDF VIEW - Help", 14, pdf_view_text},
     {"help_script", "DEFAULTS - Help", 14, script_text},
     {"help_defaults", "DEFAULTS - Help", 14, defaults_text},
+    {"help_album_defaults", "ALBUM DEFAULTS - Help", 14, album_defaults_text},
 }};
 
 }  // namespace
