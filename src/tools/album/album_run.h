@@ -1,0 +1,43 @@
+#pragma once
+// The album run: from the image list and the settings to one combined album
+// or one file per image. The first phase checks, asks for the album name,
+// fixes the output and the selected pages; the second reads and checks every
+// image before any output is opened, then writes.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/ports.h"
+#include "tools/album/album_list.h"
+#include "tools/album/album_settings.h"
+
+namespace orvane {
+
+struct album_run_ports {
+    base::user_port& user;
+    // The album name dialog: the name typed, or "" after CANCEL.
+    std::function<std::string(const std::string& proposed)> ask_album_name;
+};
+
+struct album_run_result {
+    bool finished = false;                      // the run reached its end
+    std::vector<std::filesystem::path> written; // the files completed
+};
+
+// `unit` is the preferred unit the lengths are typed in; `saved` the pages
+// earlier runs of the window wrote (the run adds to it).
+album_run_result album_run(album_settings& settings, const album_list& list, const std::string& unit,
+                           std::vector<std::string>& saved, const album_run_ports& ports);
+
+// The name of a combined album: the album name, "_" and the page selection
+// with "," as "_" and ":" as " to ", ".pdf"; nothing when it would not be a
+// plain file name in the images' folder.
+std::optional<std::string> album_file_name(const std::string& album_name, const std::string& select_pages);
+
+// A per-image file name: the image's name cut at its first ".jp" (any case)
+// with ".pdf" added.
+std::string album_image_file_name(const std::string& jpeg_name);
+
+}  // namespace orvane
