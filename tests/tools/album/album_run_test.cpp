@@ -11,6 +11,8 @@
 #include "tools/album/album_engine.h"
 #include "tools/album/album_run.h"
 #include "tools/album/album_writer.h"
+#include "scripts/headless_host.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 
@@ -200,6 +202,14 @@ TEST_F(AlbumRun, HeadlessStepWritesTheAlbumBesideTheImages) {
     ASSERT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"});
     EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
     EXPECT_EQ(user.messages.back(), "PDF album_All.pdf created with 2 pages.");
+
+    // The step table runs the album once over the whole list.
+    fs::remove(tmp / "album_All.pdf");
+    const auto step = scripts::run_step_on_each(tools::builtin_tools(), "jpeg_pdf", "combine_jpegs~1",
+                                                {tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, user);
+    ASSERT_EQ(step.reports.size(), 1u);
+    EXPECT_EQ(step.reports[0].output, tmp / "album_All.pdf");
+    EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "album_All.pdf").string()}).output, "3\n");
 }
 
 }  // namespace
