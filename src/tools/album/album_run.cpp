@@ -184,6 +184,25 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         if (header.y_resolution > 0) im.y_res = static_cast<int>(std::lround(header.y_resolution));
     }
 
+    // The logo, read and checked like the images.
+    std::optional<album_logo> logo;
+    if (!s.logo.empty()) {
+        const auto bytes = base::read_file(s.logo);
+        const images::jpeg_header header = bytes ? images::read_jpeg_header(*bytes) : images::jpeg_header{};
+        if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
+            user.message(std::filesystem::path(s.logo).filename().string() + " is not a readable JPEG file.");
+            return result;
+        }
+        album_logo l;
+        l.bytes = *bytes;
+        l.width = header.frame->width;
+        l.height = header.frame->height;
+        l.components = header.frame->components == 1 || header.frame->components == 4 ? header.frame->components : 3;
+        logo = std::move(l);
+    }
+    const album_logo_size logo_size =
+        logo ? album_logo_drawing_size(*logo, s.bind_margin, unit, horizontal) : album_logo_size{};
+
     // The run's pages.
     std::int64_t c_page = 0;
     int last_orient = 1;
@@ -211,7 +230,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     auto start_file = [&](const std::filesystem::path& target, const std::vector<album_row_pages>& layout) {
         out = std::make_unique<album_file>(target);
         current_out = target;
-        out->open(album_page_refs(layout, pdf_pages, false));
+        out->open(album_page_refs(layout, pdf_pages, logo.has_value()), logo ? &*logo : nullptr,
+                  s.color_profile == 0);
     };
     auto finish_file = [&]() -> bool {
         auto error = out->close();
@@ -310,10 +330,14 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             cm.npg_width = box.npg_width, cm.npg_height = box.npg_height;
             cm.parts = parts;
             g.cut_marks = album_cut_marks(cm);
+            g.logo = logo.has_value();
+            g.logo_width = logo_size.width;
+            g.logo_height = logo_size.height;
             if (s.opa && geometry::fenced_selects(s_pages, c_page)) {
                 g.opa = album_opa_circles({s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
             }
-            out->page(box.box, static_cast<int>(u), im ? image_no : std::nullopt, album_page_content(g));
+            out->page(box.box, static_cast<int>(u), im ? image_no : std::nullopt, album_page_content(g),
+                      logo.has_value());
         }
         const bool closes = !combined || static_cast<int>(u) == pdf_jpegs.back();
         if (closes) last_written = finish_file();

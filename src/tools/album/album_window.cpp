@@ -262,6 +262,7 @@ void album_window::build() {
     label("Label_sel", "Select Pages", 320, 490, 80);
     text("select_pages", 400, 488, 80, false);
     button("PushButton9", "Clear Saved", 485, 488, 90);
+    auto* logo = button("logo_button", "Logo", 580, 488, 60);
     label("Label_opa", "OPA", 60, 92, 30);
     text("s_margin", 90, 90, 45, true);
     text("t_margin", 140, 90, 45, true);
@@ -297,6 +298,12 @@ void album_window::build() {
     });
     connect(file_list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!showing_ && item) album().list().set_crow(file_list_->indexOfTopLevelItem(item));
+    });
+    connect(logo, &QPushButton::clicked, this, [this] {
+        // Cancelling the dialog removes the logo.
+        const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Select logo"), QString(),
+                                                          QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG)"));
+        album().settings().logo = name.toStdString();
     });
     connect(set_formats_button, &QPushButton::clicked, this, [this] { set_formats(); });
     connect(findChild<QPushButton*>(QStringLiteral("PushButton9")), &QPushButton::clicked, this,

@@ -107,7 +107,14 @@ std::string album_page_content(const album_page_geometry& g) {
                           " Do Q\r"
                     : std::string();
     const double e = V(P(V(g.extend_image), u));
+    const double one_mm = V(geometry::mm(1));
+    const bool draw_logo = g.logo && g.has_image;
     if (V(g.extend_image) == 0 || g.parts == 1) {
+        if (draw_logo) {
+            const double xl = g.bmd > 0 ? g.bmd - g.logo_width - one_mm : w + g.bmd + one_mm;
+            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " +
+                 N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+        }
         t += g.cut_marks + " " + geometry::move(g.bmd, 0) + " " + g.description + " 0 0 " + N(w) + " " +
              N(g.npg_height + g.dm) + " re W n \r";
         t += image;
@@ -119,6 +126,11 @@ std::string album_page_content(const album_page_geometry& g) {
         t += image;
         t += "Q " + geometry::move(g.bmd, 0) + "\r";
         t += g.description + "\r";
+        if (draw_logo) {
+            const double xl = g.bmd > 0 ? -g.logo_width - one_mm : w + one_mm;
+            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " +
+                 N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+        }
     }
     if (g.fill_strips) {
         const std::string& K = g.fill_col;
@@ -140,7 +152,22 @@ std::string album_page_content(const album_page_geometry& g) {
 
 album_file::album_file(const std::filesystem::path& target) : target_(target), file_(target), out_(file_) {}
 
-void album_file::open(const std::vector<std::int64_t>& page_refs) {
+album_logo_size album_logo_drawing_size(const album_logo& logo, const std::string& bind_margin,
+                                        geometry::unit unit, bool horizontal) {
+    album_logo_size out;
+    const double s = V(P(V(bind_margin) - 2, unit));
+    if (logo.width <= 0 || logo.height <= 0) return out;
+    if (horizontal) {
+        out.width = s;
+        out.height = logo.height * (out.width / logo.width);
+    } else {
+        out.height = s;
+        out.width = logo.width * (out.height / logo.height);
+    }
+    return out;
+}
+
+void album_file::open(const std::vector<std::int64_t>& page_refs, const album_logo* logo, bool srgb) {
     out_.write_raw("%PDF-1.4\r");
     out_.write_object(1, "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj");
     std::string kids;
@@ -154,6 +181,7 @@ void album_file::open(const std::vector<std::int64_t>& page_refs) {
     last_obj_ = 5;
     pdf::write_font(out_, pdf::bold_mark_font(), pdf::font_numbering::standard, last_obj_);
     last_obj_ = 7;
+    if (logo) image(logo->bytes, logo->width, logo->height, logo->components, srgb);
 }
 
 std::int64_t album_file::image(std::string_view bytes, int width, int height, int components, bool srgb) {
@@ -165,15 +193,15 @@ std::int64_t album_file::image(std::string_view bytes, int width, int height, in
 }
 
 void album_file::page(std::string_view box, int file_no, std::optional<std::int64_t> image,
-                      std::string_view content) {
+                      std::string_view content, bool logo) {
     const std::int64_t n = ++last_obj_;
     std::string dict = "<</Parent 2 0 R" + std::string(box) + "/Contents " + std::to_string(n + 1) +
                        " 0 R/Resources<</Font <</Tpage 5";
     if (!image) {
         dict += " 0 R>>>>/Type/Page>>";
     } else {
-        dict += " 0 R>>/XObject<</Im" + std::to_string(file_no + 1) + " " + std::to_string(*image) +
-                " 0 R>> /ProcSet[/PDF/ImageC]>>/Type/Page>>";
+        dict += " 0 R>>/XObject<</Im" + std::to_string(file_no + 1) + " " + std::to_string(*image) + " 0 R" +
+                (logo ? " /Im0 8 0 R" : "") + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>";
     }
     out_.write_object(n, std::to_string(n) + " 0 obj\r" + dict + "\rendobj");
     const std::int64_t c = ++last_obj_;

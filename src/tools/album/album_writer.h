@@ -50,7 +50,23 @@ struct album_page_geometry {
     std::string cut_marks;     // the page's cut mark text
     std::string description;   // the page's description text
     std::string opa;           // the OPA circles when the page carries them, else empty
+    bool logo = false;         // the album has a logo (drawn only on pages with an image)
+    double logo_width = 0, logo_height = 0;
 };
+
+// The logo picture: its bytes and frame header, read before any output.
+struct album_logo {
+    std::string bytes;
+    int width = 0, height = 0, components = 3;
+};
+
+// The logo's drawing size: across the binding margin band it is 2 units of
+// the preferred unit smaller than the binding margin, in its proportions.
+struct album_logo_size {
+    double width = 0, height = 0;
+};
+album_logo_size album_logo_drawing_size(const album_logo& logo, const std::string& bind_margin,
+                                        geometry::unit unit, bool horizontal);
 
 // The content stream text of one horizontal album page.
 std::string album_page_content(const album_page_geometry& g);
@@ -71,11 +87,13 @@ public:
     explicit album_file(const std::filesystem::path& target);
     bool ok() const { return file_.ok(); }
     // Header, catalog, page tree, colour space, profile and font.
-    void open(const std::vector<std::int64_t>& page_refs);
+    // With a logo, its image object is object 8.
+    void open(const std::vector<std::int64_t>& page_refs, const album_logo* logo = nullptr, bool srgb = true);
     // The image object of a JPEG; returns its number.
     std::int64_t image(std::string_view bytes, int width, int height, int components, bool srgb);
     // A page object and its content stream.
-    void page(std::string_view box, int file_no, std::optional<std::int64_t> image, std::string_view content);
+    void page(std::string_view box, int file_no, std::optional<std::int64_t> image, std::string_view content,
+              bool logo = false);
     // Table, trailer and commit; a message naming the file on failure.
     std::optional<std::string> close();
     void abandon() { file_.abandon(); }

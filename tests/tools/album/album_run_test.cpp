@@ -61,6 +61,19 @@ TEST(AlbumWriter, WorkedSpreadContent) {
                  "q /Perceptual ri 1 0 0 1 -400 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
 }
 
+TEST(AlbumWriter, LogoDrawingSize) {
+    album_logo logo;
+    logo.width = 400;
+    logo.height = 200;
+    const auto h = album_logo_drawing_size(logo, "20", geometry::unit::mm, true);
+    EXPECT_DOUBLE_EQ(h.width, 51.02);
+    EXPECT_DOUBLE_EQ(h.height, 25.51);
+    const auto v = album_logo_drawing_size(logo, "20", geometry::unit::mm, false);
+    EXPECT_DOUBLE_EQ(v.height, 51.02);
+    EXPECT_DOUBLE_EQ(v.width, 102.04);
+    EXPECT_DOUBLE_EQ(album_logo_drawing_size(logo, "1", geometry::unit::mm, true).width, 2.83);
+}
+
 TEST(AlbumRunNames, FileNamesAreCheckedAndCut) {
     EXPECT_EQ(album_file_name("album", "All"), "album_All.pdf");
     EXPECT_EQ(album_file_name("album", "1-4,7"), "album_1-4_7.pdf");
@@ -126,6 +139,26 @@ TEST_F(AlbumRun, CombinedAlbumWithASplitImage) {
     EXPECT_LT(left.g, 80);
     EXPECT_GT(right.g, 200);
     EXPECT_EQ(s.album_name, "album");
+}
+
+TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
+    album_list list = list_of({tmp / "a.jpg"}, false);
+    album_settings s;
+    s.logo = (tmp / "b.jpg").string();
+    s.bind_margin = "20";
+    run(s, list);
+    const fs::path out = tmp / "album_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_NE(bytes.find("/Kids[10 0 R]"), std::string::npos);
+    EXPECT_NE(bytes.find("/XObject<</Im1 9 0 R /Im0 8 0 R>>"), std::string::npos);
+    EXPECT_NE(bytes.find(" 70.87 cm 51.02 0 0 25.51 0 0 cm /Im0 Do Q"), std::string::npos);
+
+    s.logo = (tmp / "missing.jpg").string();
+    fs::remove(out);
+    user.answers = {true};
+    EXPECT_FALSE(run(s, list).finished);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(AlbumRun, SelectionPerImageFilesAndMessages) {
