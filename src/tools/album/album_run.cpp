@@ -12,6 +12,8 @@
 #include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "images/jpeg_header.h"
+#include "base/setting_flags.h"
+#include "tools/album/album_description.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"
 
@@ -204,7 +206,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         logo ? album_logo_drawing_size(*logo, s.bind_margin, unit, horizontal) : album_logo_size{};
 
     // The run's pages.
-    std::int64_t c_page = 0;
+    const std::string date = !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
+    std::int64_t c_page = 0, r_page = 0;
     int last_orient = 1;
     const prepared_image* last_picture = nullptr;
     std::unique_ptr<album_file> out;
@@ -330,6 +333,22 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             cm.npg_width = box.npg_width, cm.npg_height = box.npg_height;
             cm.parts = parts;
             g.cut_marks = album_cut_marks(cm);
+            ++r_page;
+            album_desc_page dp;
+            dp.desc = s.desc;
+            dp.album_name = s.album_name;
+            if (im) dp.file_name = files[u].filename().string();
+            dp.select_pages = s.select_pages;
+            dp.c_page = c_page;
+            dp.r_page = r_page;
+            dp.total_pages = total_pages;
+            dp.date = date;
+            dp.font_size = s.font_size;
+            dp.desc_loc = s.desc_loc;
+            dp.dm = dm, dp.tdm = tdm;
+            dp.npg_width = box.npg_width, dp.npg_height = box.npg_height;
+            dp.parts = parts;
+            g.description = album_desc_text(dp, album_description_metrics());
             g.logo = logo.has_value();
             g.logo_width = logo_size.width;
             g.logo_height = logo_size.height;

@@ -19,6 +19,8 @@ struct album_run_ports {
     base::user_port& user;
     // The album name dialog: the name typed, or "" after CANCEL.
     std::function<std::string(const std::string& proposed)> ask_album_name;
+    // The date the descriptions print ("dd-mm-yyyy"); today when empty.
+    std::string date;
 };
 
 struct album_run_result {

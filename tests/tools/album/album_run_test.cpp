@@ -161,6 +161,22 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+TEST_F(AlbumRun, DescriptionsReachThePages) {
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
+    for (int r = 0; r < 2; ++r) {
+        list.set_cell(r, 1, "100");
+        list.set_cell(r, 2, "50");
+    }
+    album_settings s;
+    s.desc = "Page [page]";
+    s.desc_margin = "10";
+    run(s, list);
+    const fs::path out = tmp / "album_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto text = test::run_program({"pdftotext", "-f", "1", "-l", "1", out.string(), "-"});
+    EXPECT_NE(text.output.find("Page 1"), std::string::npos) << text.output;
+}
+
 TEST_F(AlbumRun, SelectionPerImageFilesAndMessages) {
     {
         album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, true);
