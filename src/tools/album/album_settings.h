@@ -44,7 +44,7 @@ struct album_settings {
     int blanks = 0;
     int auto_size = 0;
     std::string rows, columns;  // the grid's, hidden and empty
-    bool check_orientation = true;
+    bool check_orientation = false;
     bool flood = false;
     bool name_sort = false;
     std::string select_pages = "All";

@@ -278,6 +278,8 @@ void album_window::build() {
     big.setPointSize(24);
     total_->setFont(big);
     total_->setMinimumHeight(40);
+    // The action button beside the list, under the page count.
+    place_on_tab(0, action_button(), QRect(680, 250, 150, 60));
     // Hidden fields the run and the script step read.
     for (const char* hidden : {"album_name", "fill_col", "rows", "columns"}) text(hidden, 0, 0, 10, false)->setVisible(false);
     while (unit_labels_.size() < 11) unit_label(0, 0), unit_labels_.back()->setVisible(false);
@@ -437,6 +439,9 @@ void album_window::engine_to_form() {
     }
     for (const popup_item& p : popup_items) {
         if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name))) combo->setCurrentIndex(s.*p.member);
+    }
+    if (auto* picker = findChild<color_picker*>(QStringLiteral("fill_color_picker"))) {
+        picker->select_row(s.fill_color_picker, change_report::silent);
     }
     for (QLabel* l : unit_labels_) l->setText(to_qt(album().unit()));
     if (!album().list().rows().empty() || file_list_->topLevelItemCount() > 0) show_list();

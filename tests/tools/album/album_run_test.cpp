@@ -8,6 +8,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/album/album_dialogs.h"
 #include "tools/album/album_engine.h"
 #include "tools/album/album_run.h"
 #include "tools/album/album_writer.h"
@@ -175,6 +176,37 @@ TEST_F(AlbumRun, DescriptionsReachThePages) {
     EXPECT_QPDF_CHECK_OK(out);
     const auto text = test::run_program({"pdftotext", "-f", "1", "-l", "1", out.string(), "-"});
     EXPECT_NE(text.output.find("Page 1"), std::string::npos) << text.output;
+}
+
+TEST_F(AlbumRun, RecordedStepReplaysTheSameAlbum) {
+    app_state state;
+    state.run_mode = "n";
+    state.script_file_out.open(tmp / "rec.sts", false);
+    album_tool_engine recorder(state);
+    recorder.settings().sh_wd = "210";
+    recorder.settings().sh_ht = "297";
+    recorder.settings().bind_margin = "10";
+    recorder.settings().opa = true;
+    recorder.settings().ex_pages = "1";
+    recorder.list().intake({tmp / "a.jpg", tmp / "b.jpg"}, recorder.list_options(), user, true);
+    const auto first = recorder.run(user, [](const std::string&) { return std::string("album"); });
+    ASSERT_EQ(first.written.size(), 1u);
+    const std::string recorded = test::read_bytes(first.written[0]);
+    const std::string script = state.script_file_out.text();
+    EXPECT_EQ(script.substr(0, 10), "jpeg_pdf\r\n");
+
+    fs::remove(first.written[0]);
+    app_state replay;
+    replay.run_mode = "r";
+    replay.files = {tmp / "a.jpg", tmp / "b.jpg"};
+    replay.script_file.open_text(script);
+    ASSERT_EQ(replay.script_file.read_line(), "jpeg_pdf");
+    album_tool_engine player(replay);
+    player.load_script(replay.script_file);
+    const auto second = player.run(user, [](const std::string& proposed) { return proposed_album_name(proposed); });
+    ASSERT_EQ(second.written, first.written);
+    EXPECT_EQ(test::read_bytes(second.written[0]), recorded);
+    EXPECT_EQ(replay.files, second.written);
 }
 
 TEST_F(AlbumRun, SelectionPerImageFilesAndMessages) {

@@ -25,6 +25,7 @@ private slots:
     void a_format_fills_the_sizes();
     void the_run_writes_the_album();
     void set_formats_opens_the_editor_once();
+    void screenshot();
 
 private:
     std::unique_ptr<test::temp_folder> tmp_;
@@ -115,6 +116,16 @@ void album_window_test::set_formats_opens_the_editor_once() {
     QCOMPARE(title, QStringLiteral("ALBUM DEFAULTS"));
     QVERIFY(state_->openwindows.empty());
     QCOMPARE(state_->pref_unit, std::string("in"));
+}
+
+void album_window_test::screenshot() {
+    ui::album_window w(nullptr, *state_);
+    w.take_jpegs(jpegs_, false);
+    w.show();
+    const QPixmap shot = w.grab();
+    QCOMPARE(shot.size(), QSize(900, 600));
+    const QString where = qEnvironmentVariable("ORVANE_SCREENSHOT");
+    if (!where.isEmpty()) QVERIFY(shot.save(where));
 }
 
 QTEST_MAIN(album_window_test)
