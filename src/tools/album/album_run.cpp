@@ -299,10 +299,21 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         }
         std::optional<std::int64_t> image_no;
         if (im) image_no = out->image(im->bytes->view(), im->width, im->height, im->components, s.color_profile == 0);
-        const album_box box = album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd, s.sh_ht, unit, last_orient,
-                                             s.check_orientation);
+        const album_box box =
+            horizontal ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd, s.sh_ht, unit, last_orient,
+                                        s.check_orientation)
+                       : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, s.sh_wd, s.sh_ht, unit, last_orient,
+                                                 s.check_orientation);
         for (int k = 1; k <= parts; ++k) {
-            advance(1);
+            if (horizontal) {
+                advance(1);
+            } else {
+                // The vertical pages turn the binding side whenever a binding
+                // margin is typed at all.
+                odd_even = odd_even == "o" ? "e" : "o";
+                if (!s.bind_margin.empty() || in_binding) bmd = bmd == bm ? 0 : bm;
+                ++c_page;
+            }
             if (std::find(pdf_pages.begin(), pdf_pages.end(), std::to_string(c_page)) == pdf_pages.end()) continue;
             album_page_geometry g;
             g.npg_width = box.npg_width;
@@ -327,7 +338,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             album_cut_mark_geometry cm;
             cm.cut_marks = s.cut_marks;
             cm.desc_loc = static_cast<album_desc_place>(std::clamp(s.desc_loc, 0, 3));
-            cm.horizontal = true;
+            cm.horizontal = horizontal;
             cm.desc_margin_given = !s.desc_margin.empty();
             cm.bm = bm, cm.bmd = bmd, cm.dm = dm, cm.tdm = tdm;
             cm.npg_width = box.npg_width, cm.npg_height = box.npg_height;
@@ -348,14 +359,15 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             dp.dm = dm, dp.tdm = tdm;
             dp.npg_width = box.npg_width, dp.npg_height = box.npg_height;
             dp.parts = parts;
-            g.description = album_desc_text(dp, album_description_metrics());
+            if (horizontal) g.description = album_desc_text(dp, album_description_metrics());
             g.logo = logo.has_value();
             g.logo_width = logo_size.width;
             g.logo_height = logo_size.height;
-            if (s.opa && geometry::fenced_selects(s_pages, c_page)) {
+            if (horizontal && s.opa && geometry::fenced_selects(s_pages, c_page)) {
                 g.opa = album_opa_circles({s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
             }
-            out->page(box.box, static_cast<int>(u), im ? image_no : std::nullopt, album_page_content(g),
+            out->page(box.box, static_cast<int>(u), im ? image_no : std::nullopt,
+                      horizontal ? album_page_content(g) : album_page_content_vertical(g),
                       logo.has_value());
         }
         const bool closes = !combined || static_cast<int>(u) == pdf_jpegs.back();

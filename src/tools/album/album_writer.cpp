@@ -150,6 +150,78 @@ std::string album_page_content(const album_page_geometry& g) {
     return t;
 }
 
+album_box album_page_box_vertical(double npg_width, double npg_height, int parts, double bm, double dm,
+                                  const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
+                                  int orient, bool check_orientation) {
+    // The orientation rules are those of the horizontal box; only the box differs.
+    album_box b = album_page_box(npg_width, npg_height, 1, 0, 0, 0, sh_wd, sh_ht, unit, orient, check_orientation);
+    if (sh_wd.empty() && sh_ht.empty()) {
+        const std::string rotate = b.box.substr(b.box.find(']') + 1);
+        b.box = "/MediaBox[0 0 " + N(dm + b.npg_width) + " " + N(b.npg_height / std::max(parts, 1) + bm) + "]" + rotate;
+    }
+    return b;
+}
+
+std::string album_page_content_vertical(const album_page_geometry& g) {
+    const geometry::unit u = g.unit;
+    const int parts = std::max(g.parts, 1);
+    const double h = g.npg_height / parts;
+    std::string t;
+    if (g.flood) t += g.fill_col + " k 0 0 " + P(V(g.sh_wd), u) + " " + P(V(g.sh_ht), u) + " re f\r";
+    if (!g.sh_wd.empty() && !g.sh_ht.empty()) {
+        const double W = V(P(V(g.sh_wd), u)), H = V(P(V(g.sh_ht), u));
+        const double L = V(geometry::spoints(V(g.left_margin), u)), T = V(geometry::spoints(V(g.top_margin), u));
+        // A margin that holds text places the block from that edge; an empty
+        // one centres the block in its direction.
+        const double x = g.left_margin.empty() ? (W - g.dm - g.npg_width) / 2 : L;
+        const double y = g.top_margin.empty() ? (H - h - g.bm) / 2 : !g.odd ? T : H - h - g.bm - T;
+        t += geometry::move(x, y) + "\r";
+        t += g.bmd > 0 ? "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(g.bm) + " re f Q\r"
+                       : "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(h + g.bm) + " re f Q\r";
+    }
+    const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
+    const std::string picture =
+        g.has_image ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(g.dm) + " " +
+                          N(-h * (parts - g.part)) + " cm 1 0 0 1 " + ssm + " " + sbm + " cm " +
+                          N(g.npg_width - 2 * V(ssm)) + " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" +
+                          std::to_string(g.file_no + 1) + " Do Q\r"
+                    : std::string();
+    const bool draw_logo = g.logo && g.has_image;
+    const std::string two_mm_ish = geometry::mm(1);
+    auto logo = [&](const std::string& y) {
+        return "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + geometry::mm(25) + " " + y + " cm " +
+               N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+    };
+    const double E = V(P(V(g.extend_image), u));
+    if (V(g.extend_image) == 0 || parts == 1) {
+        if (draw_logo) t += logo(g.bmd > 0 ? two_mm_ish : N(h + V(two_mm_ish)));
+        t += g.cut_marks + geometry::move(0, g.bmd) + " " + g.description + " 0 0 " + N(g.npg_width + g.dm) + " " +
+             N(h) + " re W n \r";
+        t += picture;
+    } else {
+        t += g.cut_marks;
+        t += g.bmd == 0 ? "q 0 0 " + N(g.npg_width + g.dm) + " " + N(h + E) + " re W n \r"
+                        : "q 0 " + N(g.bm - E) + " " + N(g.npg_width + g.dm) + " " + N(h + E) + " re W n \r";
+        t += geometry::move(0, g.bmd) + "\r";
+        t += picture;
+        t += "Q " + geometry::move(0, g.bmd) + "\r";
+        t += g.description + "\r";
+        if (draw_logo) t += logo(g.bmd > 0 ? N(-g.logo_height - V(two_mm_ish)) : N(h + V(two_mm_ish)));
+    }
+    if (g.fill_strips) {
+        const std::string& K = g.fill_col;
+        if (g.sbm > 0) {
+            if (g.part == 1) t += "\r" + K + " k " + N(g.dm) + " " + N(h - V(sbm)) + " " + N(g.npg_width) + " " + sbm + " re f\r";
+            if (g.part == parts) t += "\r" + K + " k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + sbm + " re f\r";
+        }
+        if (g.ssm > 0) {
+            t += "\r" + K + " k " + N(g.dm) + " 0 " + ssm + " " + N(h) + " re f\r";
+            t += "\r" + K + " k " + N(g.dm + g.npg_width - V(ssm)) + " 0 " + ssm + " " + N(h) + " re f\r";
+        }
+    }
+    return t;
+}
+
 album_file::album_file(const std::filesystem::path& target) : target_(target), file_(target), out_(file_) {}
 
 album_logo_size album_logo_drawing_size(const album_logo& logo, const std::string& bind_margin,

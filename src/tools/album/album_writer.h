@@ -70,6 +70,10 @@ album_logo_size album_logo_drawing_size(const album_logo& logo, const std::strin
 
 // The content stream text of one horizontal album page.
 std::string album_page_content(const album_page_geometry& g);
+// The same for an album that opens vertically: the image's parts stand one
+// above the other, the description band at the left, the binding margin
+// below or above the part.
+std::string album_page_content_vertical(const album_page_geometry& g);
 
 // "/MediaBox[...]" of an image's pages, with the /Rotate entry of a turned
 // image, and its orientation matrix text.
@@ -81,6 +85,12 @@ struct album_box {
 album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
                          const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
                          int orient, bool check_orientation);
+
+// The box of a vertical album's pages: the description band and the part's
+// picture side by side, the binding margin above or below; or the sheet.
+album_box album_page_box_vertical(double npg_width, double npg_height, int parts, double bm, double dm,
+                                  const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
+                                  int orient, bool check_orientation);
 
 class album_file {
 public:
