@@ -136,6 +136,47 @@ constexpr std::string_view script_text =
     "     to Process button above it.\r\n"
     "     Click the Execute Script Button.";
 
+constexpr std::string_view jpeg_pdf_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Convert a series of JPEG images into a print ready PDF file for wedding albums.\r\n"
+    "\r\n"
+    " 2. Convert JPEG files to PDF\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. For wedding albums only: First press the SET FORMATS and create standard Album formats.\r\n"
+    "     Select the album format from the Album Format Menu. Auto Size Correction is automatically selected.\r\n"
+    "     Specify the minimum resolution. Tick the add blank Covers option for blank front and back covers.\r\n"
+    "\r\n"
+    " 2. Drag and Drop one or more JPEG files into the JPEG list box, or click on the \"Select JPEG Files\"\r\n"
+    "     button to select them.\r\n"
+    "\r\n"
+    " 3. The list shows each JPEG with its size and resolution, and any warnings.\r\n"
+    "\r\n"
+    " 4. To combine several JPEG files into one PDF, tick the \"Combine JPEGS as\" box and enter the PDF name.\r\n"
+    "\r\n"
+    " 5. Please select the preferred Color Space for RGB images\r\n"
+    "\r\n"
+    " 6. To split JPEGs into two or more parts, tick the Split Jpeg box and select horizontal or vertical.\r\n"
+    "\r\n"
+    " 7. Select Fit to Page or Fill Color for images that are not in proportion.\r\n"
+    "\r\n"
+    " 8. Type the page description. Click on the green text to open the description editor. The description\r\n"
+    "     can be given separately for Left, Centre and Right alignment.\r\n"
+    "\r\n"
+    " 9. Tick the In Binding Margin option for a description in the binding margin.\r\n"
+    "\r\n"
+    "10. Selct the extent of binding margin required\r\n"
+    "\r\n"
+    "11. Enter the print sheet size to centre the images.\r\n"
+    "\r\n"
+    "12. In case you require OPA marks for SCODIX registration,\r\n"
+    "     tick the OPA Option and specify the values.\r\n"
+    "\r\n"
+    "13. Click on the Convert JPEG to PDF box to convert the images into\r\n"
+    "     PDF.";
+
 constexpr std::string_view album_defaults_text =
     "USES :\r\n"
     "\r\n"
@@ -952,7 +993,7 @@ constexpr std::array<help_entry, 34> entries{{
     {"help_data_generator", "DATA GENERATOR - Help", 14, data_generator_text},
     {"help_page_labels", "ADD PAGE LABELS - Help", 14, page_labels_text},
     {"help_bookmarks", "ADD BOOK MARKS - Help", 14, bookmarks_text},
-    {"help_jpeg_pdf", "JPEG TO PDF - Help", 14, ""},
+    {"help_jpeg_pdf", "JPEG TO PDF - Help", 14, jpeg_pdf_text},
     {"help_pdf_info", "HELP PDF INFO - Help", 14, pdf_info_text},
     {"help_pdf_view", "PDF VIEW - Help", 14, pdf_view_text},
     {"help_script", "DEFAULTS - Help", 14, script_text},

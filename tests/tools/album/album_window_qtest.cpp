@@ -12,7 +12,9 @@
 #include "tools/album/album_formats.h"
 #include "tools/album/album_window.h"
 #include "tools/window_registry.h"
+#include "ui/help_window.h"
 #include "ui/tool_windows.h"
+#include <QPlainTextEdit>
 
 using namespace orvane;
 
@@ -25,6 +27,7 @@ private slots:
     void a_format_fills_the_sizes();
     void the_run_writes_the_album();
     void set_formats_opens_the_editor_once();
+    void help_shows_the_album_help();
     void screenshot();
 
 private:
@@ -116,6 +119,21 @@ void album_window_test::set_formats_opens_the_editor_once() {
     QCOMPARE(title, QStringLiteral("ALBUM DEFAULTS"));
     QVERIFY(state_->openwindows.empty());
     QCOMPARE(state_->pref_unit, std::string("in"));
+}
+
+void album_window_test::help_shows_the_album_help() {
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    QString title, text;
+    test::when_modal([&](QWidget* help) {
+        title = help->windowTitle();
+        text = qobject_cast<ui::help_window*>(help)->text_area()->toPlainText();
+        test::close_modal(help);
+    });
+    QTest::mouseClick(w.help_button(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("JPEG TO PDF - Help"));
+    QVERIFY(text.startsWith(QStringLiteral("USES :")));
+    QVERIFY(text.endsWith(QStringLiteral("     PDF.")));
 }
 
 void album_window_test::screenshot() {
