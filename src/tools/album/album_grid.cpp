@@ -2,6 +2,7 @@
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 
 namespace orvane {
 
@@ -35,6 +36,35 @@ std::vector<std::string> album_grid_cells(const std::vector<std::string>& pdf_pa
         out.push_back(std::move(entry));
     }
     return out;
+}
+
+std::string album_grid_content(const std::vector<std::optional<album_grid_cell_image>>& cells, int columns,
+                               double cell_width, double cell_height, const std::string& flood) {
+    using geometry::short_number;
+    std::string t = flood;
+    double x = 0, y = 0;
+    int c = 1;
+    for (const auto& cell : cells) {
+        if (cell) {
+            const int parts = cell->parts < 1 ? 1 : cell->parts;
+            const double part_width = cell->npg_width / parts;
+            t += "q " + geometry::move(x, y) + "\r";
+            t += "q 0 0 " + short_number(part_width) + " " + short_number(cell->npg_height) + " re W n\r";
+            t += "q /Perceptual ri " + geometry::move(-(cell->part - 1) * part_width, 0) +
+                 short_number(cell->npg_width) + " 0 0 " + short_number(cell->npg_height) + " 0 0 cm /Im" +
+                 std::to_string(cell->row) + " Do Q\r";
+            t += " Q Q\r";
+        }
+        if (columns > c) {
+            x += cell_width;
+            ++c;
+        } else {
+            x = 0;
+            c = 1;
+            y += cell_height;
+        }
+    }
+    return t;
 }
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,15 @@ std::optional<album_grid_size> read_album_grid(std::string_view rows, std::strin
 // cell. An odd last grid page is a front of its own, so every selected page
 // lands in exactly one cell.
 std::vector<std::string> album_grid_cells(const std::vector<std::string>& pdf_pages, album_grid_size grid);
+
+// The content text of one grid page: each cell's image part at the cell's
+// place, row 1 of the cell order at the foot of the sheet.
+struct album_grid_cell_image {
+    int row = 0;             // the list row; the image is /Im<row>
+    double npg_width = 0, npg_height = 0;
+    int parts = 1, part = 1;
+};
+std::string album_grid_content(const std::vector<std::optional<album_grid_cell_image>>& cells, int columns,
+                               double cell_width, double cell_height, const std::string& flood);
 
 }  // namespace orvane

@@ -44,6 +44,55 @@ std::string album_image_file_name(const std::string& jpeg_name) {
     return jpeg_name.substr(0, at) + ".pdf";
 }
 
+std::optional<std::vector<std::string>> album_select_pages(const std::string& select_pages,
+                                                           std::int64_t total_pages, std::vector<std::string>& saved,
+                                                           base::user_port& user) {
+    std::vector<std::string> pdf_pages;
+    {
+        const std::string fenced =
+            geometry::fenced_page_list(select_pages, total_pages, geometry::others_word::all_pages);
+        if (fenced.size() >= 2) {
+            for (auto p : base::split_text(std::string_view(fenced).substr(1, fenced.size() - 2), ',')) {
+                pdf_pages.emplace_back(p);
+            }
+        }
+    }
+    auto remove_saved = [&] {
+        for (const auto& p : saved) {
+            auto it = std::find(pdf_pages.begin(), pdf_pages.end(), p);
+            if (it != pdf_pages.end()) pdf_pages.erase(it);
+        }
+    };
+    if (base::same_text(select_pages, "All") && !saved.empty()) {
+        std::string joined;
+        for (const auto& p : saved) joined += (joined.empty() ? "" : ",") + p;
+        if (saved.size() == pdf_pages.size()) {
+            user.message("All pages have already been saved.");
+            if (!user.question("Save all pages ?")) return std::nullopt;
+        } else {
+            user.message("The following pages have already been saved.\r" + joined);
+            if (user.question("Save only remaining pages ?")) remove_saved();
+        }
+    }
+    if (base::same_text(select_pages, "Others")) remove_saved();
+    if (pdf_pages.size() >= 2) {
+        std::string repeated;
+        for (const auto& p : pdf_pages) {
+            if (std::find(saved.begin(), saved.end(), p) == saved.end()) {
+                saved.push_back(p);
+            } else {
+                repeated += (repeated.empty() ? "" : ",") + p;
+            }
+        }
+        if (!base::same_text(select_pages, "All") && !repeated.empty()) {
+            user.message("These pages have already been saved.\r" + repeated);
+            if (!user.question("Proceed ?")) return std::nullopt;
+        }
+    }
+
+    return pdf_pages;
+}
+
 album_run_result album_run(album_settings& s, const album_list& list, const std::string& unit_text,
                            std::vector<std::string>& saved, const album_run_ports& ports) {
     base::user_port& user = ports.user;
@@ -99,49 +148,10 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     std::string s_pages;
     if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
 
-    // 9. Selection, 10. to 12. the saved-pages record.
-    std::vector<std::string> pdf_pages;
-    {
-        const std::string fenced =
-            geometry::fenced_page_list(s.select_pages, total_pages, geometry::others_word::all_pages);
-        if (fenced.size() >= 2) {
-            for (auto p : base::split_text(std::string_view(fenced).substr(1, fenced.size() - 2), ',')) {
-                pdf_pages.emplace_back(p);
-            }
-        }
-    }
-    auto remove_saved = [&] {
-        for (const auto& p : saved) {
-            auto it = std::find(pdf_pages.begin(), pdf_pages.end(), p);
-            if (it != pdf_pages.end()) pdf_pages.erase(it);
-        }
-    };
-    if (base::same_text(s.select_pages, "All") && !saved.empty()) {
-        std::string joined;
-        for (const auto& p : saved) joined += (joined.empty() ? "" : ",") + p;
-        if (saved.size() == pdf_pages.size()) {
-            user.message("All pages have already been saved.");
-            if (!user.question("Save all pages ?")) return result;
-        } else {
-            user.message("The following pages have already been saved.\r" + joined);
-            if (user.question("Save only remaining pages ?")) remove_saved();
-        }
-    }
-    if (base::same_text(s.select_pages, "Others")) remove_saved();
-    if (pdf_pages.size() >= 2) {
-        std::string repeated;
-        for (const auto& p : pdf_pages) {
-            if (std::find(saved.begin(), saved.end(), p) == saved.end()) {
-                saved.push_back(p);
-            } else {
-                repeated += (repeated.empty() ? "" : ",") + p;
-            }
-        }
-        if (!base::same_text(s.select_pages, "All") && !repeated.empty()) {
-            user.message("These pages have already been saved.\r" + repeated);
-            if (!user.question("Proceed ?")) return result;
-        }
-    }
+    // 9. to 12. The selection and the saved-pages record.
+    const auto selected = album_select_pages(s.select_pages, total_pages, saved, user);
+    if (!selected) return result;
+    const std::vector<std::string>& pdf_pages = *selected;
 
     // 14. The rows with a selected page.
     std::vector<int> pdf_jpegs;

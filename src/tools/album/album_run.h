@@ -5,7 +5,9 @@
 // image before any output is opened, then writes.
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,13 @@ struct album_run_result {
 // earlier runs of the window wrote (the run adds to it).
 album_run_result album_run(album_settings& settings, const album_list& list, const std::string& unit,
                            std::vector<std::string>& saved, const album_run_ports& ports);
+
+// The album pages a run writes, in selection order, after the questions
+// about pages saved by earlier runs (which it records); nothing when the
+// user ends the run.
+std::optional<std::vector<std::string>> album_select_pages(const std::string& select_pages,
+                                                           std::int64_t total_pages, std::vector<std::string>& saved,
+                                                           base::user_port& user);
 
 // The name of a combined album: the album name, "_" and the page selection
 // with "," as "_" and ":" as " to ", ".pdf"; nothing when it would not be a

@@ -239,9 +239,7 @@ album_logo_size album_logo_drawing_size(const album_logo& logo, const std::strin
     return out;
 }
 
-void album_file::open(const std::vector<std::int64_t>& page_refs, const album_logo* logo, bool srgb) {
-    out_.write_raw("%PDF-1.4\r");
-    out_.write_object(1, "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj");
+void album_file::page_tree(const std::vector<std::int64_t>& page_refs) {
     std::string kids;
     for (std::size_t i = 0; i < page_refs.size(); ++i) {
         if (i > 0) kids += ' ';
@@ -249,6 +247,31 @@ void album_file::open(const std::vector<std::int64_t>& page_refs, const album_lo
     }
     out_.write_object(2, "2 0 obj\r<</Count " + std::to_string(page_refs.size()) + "/Type/Pages/Kids[" + kids +
                              "]>>\rendobj");
+}
+
+void album_file::open(const std::vector<std::int64_t>& page_refs, const album_logo* logo, bool srgb) {
+    out_.write_raw("%PDF-1.4\r");
+    out_.write_object(1, "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj");
+    page_tree(page_refs);
+    write_fixed(logo, srgb);
+}
+
+void album_file::open_without_tree(const album_logo* logo, bool srgb) {
+    out_.write_raw("%PDF-1.4\r");
+    out_.write_object(1, "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj");
+    write_fixed(logo, srgb);
+}
+
+void album_file::page_with(std::string_view head, std::string_view resources, std::string_view content) {
+    const std::int64_t n = ++last_obj_;
+    out_.write_object(n, std::to_string(n) + " 0 obj\r" + std::string(head) + "/Contents " + std::to_string(n + 1) +
+                             " 0 R/Resources<</Font <</Tpage 5 0 R>>" + std::string(resources) + "\rendobj");
+    const std::int64_t c = ++last_obj_;
+    out_.write_object(c, std::to_string(c) + " 0 obj\r<</Length " + std::to_string(content.size()) +
+                             ">>stream\r\n" + std::string(content) + "\rendstream\rendobj");
+}
+
+void album_file::write_fixed(const album_logo* logo, bool srgb) {
     images::write_srgb_colour_space(out_, 3);
     last_obj_ = 5;
     pdf::write_font(out_, pdf::bold_mark_font(), pdf::font_numbering::standard, last_obj_);

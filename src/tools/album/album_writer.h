@@ -99,6 +99,14 @@ public:
     // Header, catalog, page tree, colour space, profile and font.
     // With a logo, its image object is object 8.
     void open(const std::vector<std::int64_t>& page_refs, const album_logo* logo = nullptr, bool srgb = true);
+    // The grid album's head: as open, but the page tree is written later,
+    // after the images, by page_tree.
+    void open_without_tree(const album_logo* logo = nullptr, bool srgb = true);
+    void page_tree(const std::vector<std::int64_t>& page_refs);
+    // A page object with the given dictionary tail after /Contents, and its
+    // content stream.
+    void page_with(std::string_view head, std::string_view resources, std::string_view content);
+    std::int64_t last_obj() const { return last_obj_; }
     // The image object of a JPEG; returns its number.
     std::int64_t image(std::string_view bytes, int width, int height, int components, bool srgb);
     // A page object and its content stream.
@@ -109,6 +117,8 @@ public:
     void abandon() { file_.abandon(); }
 
 private:
+    void write_fixed(const album_logo* logo, bool srgb);
+
     std::filesystem::path target_;
     base::atomic_output file_;
     pdf::pdf_output out_;
