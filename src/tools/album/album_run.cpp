@@ -93,6 +93,25 @@ std::optional<std::vector<std::string>> album_select_pages(const std::string& se
     return pdf_pages;
 }
 
+album_fill_margins album_fill_margins_of(double cw, double ch, int width, int height, int x_res, int y_res,
+                                         geometry::unit unit) {
+    album_fill_margins m;
+    auto in_unit = [&](double inches) {
+        return unit == geometry::unit::mm ? inches * 25.4 : unit == geometry::unit::cm ? inches * 2.54 : inches;
+    };
+    const double Wn = in_unit(static_cast<double>(width) / (x_res > 0 ? x_res : 72));
+    const double Hn = in_unit(static_cast<double>(height) / (y_res > 0 ? y_res : 72));
+    if (Wn <= 0 || Hn <= 0) return m;
+    const double sx = V(geometry::fixed_number(cw / Wn, 2)), sy = V(geometry::fixed_number(ch / Hn, 2));
+    if (sx == sy) return m;
+    if (sy > sx) {
+        m.sbm = (ch - Hn * sx) / 2;
+    } else {
+        m.ssm = (cw - Wn * sy) / 2;
+    }
+    return m;
+}
+
 album_run_result album_run(album_settings& s, const album_list& list, const std::string& unit_text,
                            std::vector<std::string>& saved, const album_run_ports& ports) {
     base::user_port& user = ports.user;
@@ -291,21 +310,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         const double npg_h = geometry::to_points(ch, unit);
         double ssm = 0, sbm = 0;
         if (s.fit != 0 && last_picture) {
-            auto in_unit = [&](double inches) {
-                return unit == geometry::unit::mm ? inches * 25.4 : unit == geometry::unit::cm ? inches * 2.54 : inches;
-            };
-            const double Wn = in_unit(static_cast<double>(last_picture->width) / last_picture->x_res);
-            const double Hn = in_unit(static_cast<double>(last_picture->height) / last_picture->y_res);
-            if (Wn > 0 && Hn > 0) {
-                const double sx = V(geometry::fixed_number(cw / Wn, 2)), sy = V(geometry::fixed_number(ch / Hn, 2));
-                if (sx != sy) {
-                    if (sy > sx) {
-                        sbm = (ch - Hn * sx) / 2;
-                    } else {
-                        ssm = (cw - Wn * sy) / 2;
-                    }
-                }
-            }
+            const album_fill_margins m =
+                album_fill_margins_of(cw, ch, last_picture->width, last_picture->height, last_picture->x_res,
+                                      last_picture->y_res, unit);
+            ssm = m.ssm;
+            sbm = m.sbm;
         }
         std::optional<std::int64_t> image_no;
         if (im) image_no = out->image(im->bytes->view(), im->width, im->height, im->components, s.color_profile == 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/units.h"
 #include "tools/album/album_list.h"
 #include "tools/album/album_settings.h"
 
@@ -41,6 +42,14 @@ album_run_result album_run(album_settings& settings, const album_list& list, con
 std::optional<std::vector<std::string>> album_select_pages(const std::string& select_pages,
                                                            std::int64_t total_pages, std::vector<std::string>& saved,
                                                            base::user_port& user);
+
+// The fill margins of "Fill Color": the gap above and below (sbm) or left
+// and right (ssm) of a picture fitted into a cell of cw × ch in the list unit.
+struct album_fill_margins {
+    double ssm = 0, sbm = 0;
+};
+album_fill_margins album_fill_margins_of(double cw, double ch, int width, int height, int x_res, int y_res,
+                                         geometry::unit unit);
 
 // The name of a combined album: the album name, "_" and the page selection
 // with "," as "_" and ":" as " to ", ".pdf"; nothing when it would not be a

@@ -75,6 +75,15 @@ TEST(AlbumWriter, LogoDrawingSize) {
     EXPECT_DOUBLE_EQ(album_logo_drawing_size(logo, "1", geometry::unit::mm, true).width, 2.83);
 }
 
+TEST(AlbumRunNames, FillMargins) {
+    const auto wide = album_fill_margins_of(200, 150, 3000, 2000, 300, 300, geometry::unit::mm);
+    EXPECT_NEAR(wide.sbm, 8.113, 0.001);
+    EXPECT_EQ(wide.ssm, 0);
+    const auto tall = album_fill_margins_of(200, 150, 2000, 3000, 300, 300, geometry::unit::mm);
+    EXPECT_NEAR(tall.ssm, 50.047, 0.001);
+    EXPECT_EQ(tall.sbm, 0);
+}
+
 TEST(AlbumRunNames, FileNamesAreCheckedAndCut) {
     EXPECT_EQ(album_file_name("album", "All"), "album_All.pdf");
     EXPECT_EQ(album_file_name("album", "1-4,7"), "album_1-4_7.pdf");
