@@ -114,8 +114,11 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         return out;
     }
     // A tool that joins its files into one output (combine) takes every file
-    // in one run, as its window takes the whole list; others run per file.
-    const bool whole = tools.whole_run(step->word) != nullptr && file_rule_for(step->word) == file_rule::one_output;
+    // in one run, as its window takes the whole list; so does the photo
+    // album, whose list is its files in either output mode. Others run per
+    // file.
+    const bool whole = tools.whole_run(step->word) != nullptr &&
+                       (file_rule_for(step->word) == file_rule::one_output || base::same_text(step->word, "jpeg_pdf"));
     std::vector<std::vector<std::filesystem::path>> runs;
     if (whole) runs.push_back(files);
     else

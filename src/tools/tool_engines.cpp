@@ -1,5 +1,6 @@
 #include "tools/tool_engines.h"
 
+#include "tools/album/album_engine.h"
 #include "tools/document/bookmarks/bookmarks_engine.h"
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
@@ -68,6 +69,7 @@ scripts::tool_registry builtin_tools() {
     add<make_variable_data_engine>(tools, "variable_data");
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
     tools.add_whole_run_tool("combine", run_combine_step);
+    tools.add_whole_run_tool("jpeg_pdf", run_album_step);
     return tools;
 }
 

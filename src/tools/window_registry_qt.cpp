@@ -2,6 +2,7 @@
 
 #include "defaults/defaults_window.h"
 #include "scripts/scripts_window.h"
+#include "tools/album/album_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
@@ -49,6 +50,7 @@ void register_windows() {
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("duplicate", ui::make_duplicate_window);
     ui::register_tool_window("join", ui::make_join_window);
+    ui::register_tool_window("jpeg_pdf", ui::make_album_window);
     ui::register_tool_window("manual", ui::make_manual_window);
     ui::register_tool_window("opa_marks", ui::make_opa_marks_window);
     ui::register_tool_window("opacity", ui::make_opacity_window);

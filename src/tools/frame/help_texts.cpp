@@ -136,6 +136,80 @@ constexpr std::string_view script_text =
     "     to Process button above it.\r\n"
     "     Click the Execute Script Button.";
 
+constexpr std::string_view jpeg_pdf_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Convert a series of JPEG images into a print ready PDF file for wedding albums.\r\n"
+    "\r\n"
+    " 2. Convert JPEG files to PDF\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. For wedding albums only: First press the SET FORMATS and create standard Album formats.\r\n"
+    "     Select the album format from the Album Format Menu. Auto Size Correction is automatically selected.\r\n"
+    "     Specify the minimum resolution. Tick the add blank Covers option for blank front and back covers.\r\n"
+    "\r\n"
+    " 2. Drag and Drop one or more JPEG files into the JPEG list box, or click on the \"Select JPEG Files\"\r\n"
+    "     button to select them.\r\n"
+    "\r\n"
+    " 3. The list shows each JPEG with its size and resolution, and any warnings.\r\n"
+    "\r\n"
+    " 4. To combine several JPEG files into one PDF, tick the \"Combine JPEGS as\" box and enter the PDF name.\r\n"
+    "\r\n"
+    " 5. Please select the preferred Color Space for RGB images\r\n"
+    "\r\n"
+    " 6. To split JPEGs into two or more parts, tick the Split Jpeg box and select horizontal or vertical.\r\n"
+    "\r\n"
+    " 7. Select Fit to Page or Fill Color for images that are not in proportion.\r\n"
+    "\r\n"
+    " 8. Type the page description. Click on the green text to open the description editor. The description\r\n"
+    "     can be given separately for Left, Centre and Right alignment.\r\n"
+    "\r\n"
+    " 9. Tick the In Binding Margin option for a description in the binding margin.\r\n"
+    "\r\n"
+    "10. Selct the extent of binding margin required\r\n"
+    "\r\n"
+    "11. Enter the print sheet size to centre the images.\r\n"
+    "\r\n"
+    "12. In case you require OPA marks for SCODIX registration,\r\n"
+    "     tick the OPA Option and specify the values.\r\n"
+    "\r\n"
+    "13. Click on the Convert JPEG to PDF box to convert the images into\r\n"
+    "     PDF.";
+
+constexpr std::string_view album_defaults_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1.  Creat different Album formats\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1.  Enter a name for the Album format\r\n"
+    "\r\n"
+    " 2.  Select the preferred units (mm/cm/in)\r\n"
+    "\r\n"
+    " 3.  Enter the width and height for the sheet\r\n"
+    "\r\n"
+    " 4.  Enter the width and height of the album\r\n"
+    "\r\n"
+    " 5.  Enter the binding margin\r\n"
+    "\r\n"
+    " 6.  Enter the amount image extension into the binding margin\r\n"
+    "\r\n"
+    " 7.  The description appears at the bottom of the sheet.\r\n"
+    "      Tick the Desc. in Binding Margin, if you want the description to\r\n"
+    "      appear in the binding margin.\r\n"
+    "\r\n"
+    " 8.  Enter the Left Margin (Top Margin for Vertical opening)\r\n"
+    "      if left blank, the image is centred in the sheet. If 0 is entered\r\n"
+    "      the image is left aligned to the sheet.\r\n"
+    "\r\n"
+    " 9.  Specify the minimum acceptable resolution in dpi.\r\n"
+    "\r\n"
+    "10. After entering the details click the Add/Update settings\r\n"
+    "\r\n"
+    "11. Finally press the Save Defaults button to permanently store all the changes.";
+
 constexpr std::string_view defaults_text =
     "USES :\r\n"
     "\r\n"
@@ -978,7 +1052,7 @@ constexpr std::string_view manual_text =
     "11. For the back of the sheets tick \"Back Side\", drop the file with the\r\n"
     "     back pages and click \"Create PDF\": the file gets \"_manual_back\".";
 
-constexpr std::array<help_entry, 33> entries{{
+constexpr std::array<help_entry, 34> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
     {"help_ups", "MULTIPLE COPIES - Help", 20, ups_text},
     {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, centre_pin_text},
@@ -1007,11 +1081,12 @@ constexpr std::array<help_entry, 33> entries{{
     {"help_data_generator", "DATA GENERATOR - Help", 14, data_generator_text},
     {"help_page_labels", "ADD PAGE LABELS - Help", 14, page_labels_text},
     {"help_bookmarks", "ADD BOOK MARKS - Help", 14, bookmarks_text},
-    {"help_jpeg_pdf", "JPEG TO PDF - Help", 14, ""},
+    {"help_jpeg_pdf", "JPEG TO PDF - Help", 14, jpeg_pdf_text},
     {"help_pdf_info", "HELP PDF INFO - Help", 14, pdf_info_text},
     {"help_pdf_view", "PDF VIEW - Help", 14, pdf_view_text},
     {"help_script", "DEFAULTS - Help", 14, script_text},
     {"help_defaults", "DEFAULTS - Help", 14, defaults_text},
+    {"help_album_defaults", "ALBUM DEFAULTS - Help", 14, album_defaults_text},
 }};
 
 }  // namespace

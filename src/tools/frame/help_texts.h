@@ -14,7 +14,7 @@ struct help_entry {
     std::string_view text;   // the fixed help text, CR LF between lines
 };
 
-// All 33 help windows.
+// All 34 help windows.
 std::span<const help_entry> help_entries();
 
 // The entry of a key, or nullptr.

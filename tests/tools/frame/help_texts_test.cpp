@@ -7,11 +7,11 @@
 
 namespace orvane {
 
-TEST(help_texts, table_holds_33_windows_with_their_own_titles) {
-    EXPECT_EQ(help_entries().size(), 33u);
+TEST(help_texts, table_holds_34_windows_with_their_own_titles) {
+    EXPECT_EQ(help_entries().size(), 34u);
     std::set<std::string_view> keys;
     for (const auto& e : help_entries()) keys.insert(e.key);
-    EXPECT_EQ(keys.size(), 33u);
+    EXPECT_EQ(keys.size(), 34u);
     struct row { const char* key; const char* title; int top; };
     const row rows[] = {
         {"help_single", "SINGLE COPY - Help", 14},
@@ -48,6 +48,8 @@ TEST(help_texts, texts_are_kept_exactly) {
         {"help_centre_pin", 38u,
          " 9.The output PDF file will be created with \"_imposed\" suffixed to the input file name. "},
         {"help_script", 33u, "     Click the Execute Script Button."},
+        {"help_album_defaults", 31u,
+         "11. Finally press the Save Defaults button to permanently store all the changes."},
         {"help_defaults", 29u, "11. Finally press the Save Defaults button to permanently store all the changes."},
         {"help_variable_data", 51u, "      the input file name. "},
         {"help_pdf_view", 29u, "     "},

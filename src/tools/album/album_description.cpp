@@ -1,0 +1,141 @@
+#include "tools/album/album_description.h"
+
+#include <array>
+
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "geometry/units.h"
+#include "pdf/fonts.h"
+#include "pdf/page_text.h"
+
+namespace orvane {
+
+namespace {
+
+struct colour_token {
+    std::string_view token, colour;
+};
+constexpr std::array<colour_token, 8> colour_tokens{{{"[r]", "0 1 1 0 k "}, {"[g]", "1 0 1 0 k "},
+                                                     {"[b]", "1 1 0 0 k "}, {"[c]", "1 0 0 0 k "},
+                                                     {"[m]", "0 1 0 0 k "}, {"[y]", "0 0 1 0 k "},
+                                                     {"[k]", "0 0 0 1 k "}, {"[w]", "0 0 0 0 k "}}};
+
+// The value of a field token, or nothing.
+std::optional<std::string> token_value(std::string_view token, const album_desc_page& p) {
+    if (base::same_text(token, "[filename]")) return p.file_name;
+    if (base::same_text(token, "[album]")) return p.album_name;
+    if (base::same_text(token, "[date]")) return p.date;
+    const std::string page = base::same_text(p.select_pages, "All")
+                                 ? std::to_string(p.c_page)
+                                 : std::to_string(p.c_page) + " (" + std::to_string(p.r_page) + ")";
+    if (base::same_text(token, "[page]")) return page;
+    if (base::same_text(token, "[pageof]")) return page + " of " + std::to_string(p.total_pages);
+    return std::nullopt;
+}
+
+// Splits a part into ordinary texts and tokens. A "[" without a "]" after
+// it ends the scan: the rest is ordinary text.
+template <typename Text, typename Token>
+void scan(std::string_view part, Text&& text, Token&& token) {
+    while (!part.empty()) {
+        const auto open = part.find('[');
+        if (open == std::string_view::npos) break;
+        if (open > 0) {
+            text(part.substr(0, open));
+            part.remove_prefix(open);
+            continue;
+        }
+        const auto close = part.find(']');
+        if (close == std::string_view::npos) break;
+        token(part.substr(0, close + 1));
+        part.remove_prefix(close + 1);
+    }
+    if (!part.empty()) text(part);
+}
+
+std::string run(const std::string& colour, std::string_view utf8) {
+    return colour + "(" + pdf::escape_page_text(pdf::to_windows_1252(utf8)) + ") Tj ";
+}
+
+}  // namespace
+
+std::string album_desc_part(std::string_view desc, int n) {
+    const auto parts = base::split_text(desc, '^');
+    return n >= 1 && n <= 6 && n <= static_cast<int>(parts.size()) ? std::string(parts[n - 1]) : std::string();
+}
+
+std::string album_desc_with_var(std::string_view part, const album_desc_page& p) {
+    const auto at = base::find_ignoring_case(part, "[var]");
+    if (at == std::string_view::npos) return std::string(part);
+    std::string value;
+    for (const std::string& key : {std::string("0"), std::to_string(p.c_page)}) {
+        for (std::size_t i = 0; i < p.var_page.size() && i < p.var_data.size(); ++i) {
+            if (p.var_page[i] == key) {
+                value = p.var_data[i];
+                break;
+            }
+        }
+    }
+    return std::string(part.substr(0, at)) + value + std::string(part.substr(at + 5));
+}
+
+std::string album_desc_plain(std::string_view part, const album_desc_page& p) {
+    const std::string text = album_desc_with_var(part, p);
+    std::string out;
+    scan(text, [&](std::string_view t) { out += t; },
+         [&](std::string_view token) {
+             if (auto v = token_value(token, p)) out += *v;
+         });
+    return out;
+}
+
+std::string album_desc_runs(std::string_view part, const album_desc_page& p, std::string& colour) {
+    const std::string text = album_desc_with_var(part, p);
+    std::string out;
+    scan(text, [&](std::string_view t) { out += run(colour, t); },
+         [&](std::string_view token) {
+             for (const auto& c : colour_tokens) {
+                 if (base::same_text(token, c.token)) {
+                     colour = c.colour;
+                     return;
+                 }
+             }
+             if (auto v = token_value(token, p)) out += run(colour, *v);
+         });
+    return out + "ET Q\r";
+}
+
+std::string album_desc_fragment(char alignment, const album_desc_page& p, const album_font_metrics& metrics) {
+    const char a = static_cast<char>(alignment >= 'a' ? alignment - 'a' + 'A' : alignment);
+    const int column = a == 'L' ? 0 : a == 'C' ? 1 : a == 'R' ? 2 : -1;
+    if (column < 0 || p.desc_loc == 3) return {};
+    // The size is the number the field holds, written as a number: a typed
+    // "10pt" or "10,5" would otherwise break the content stream.
+    const double size = geometry::read_number(p.font_size);
+    if (size <= 0) return {};
+    const std::string size_text = geometry::short_number(size);
+    const double W = p.npg_width / (p.parts < 1 ? 1 : p.parts);
+    const double inset = geometry::read_number(geometry::mm(5));
+    const double share = size * p.descent / (p.ascent + p.descent);
+    std::string fragment, colour = "0 0 0 1 k ";
+    auto line = [&](int part_no, bool wanted, double margin, double offset) {
+        const std::string part = album_desc_part(p.desc, part_no);
+        if (part.empty() || !wanted) return;
+        const double w = album_string_width(pdf::to_windows_1252(album_desc_plain(part, p)), size, 0, metrics);
+        const double x = column == 0 ? inset : column == 1 ? W / 2 - w / 2 : W - w - inset;
+        const double y = (margin - size) / 2 + share + offset;
+        fragment += "q " + geometry::move(x, y) + " 0 0 0 1 k BT /Tpage " + size_text + " Tf 0 Tc 0 Tw 0 0 Td\r";
+        fragment += album_desc_runs(part, p, colour);
+    };
+    line(1 + column, p.desc_loc == 0 || p.desc_loc == 2, p.dm, 0);
+    line(4 + column, p.desc_loc == 1 || p.desc_loc == 2, p.tdm, p.npg_height + p.dm);
+    return fragment;
+}
+
+std::string album_desc_text(const album_desc_page& p, const album_font_metrics& metrics) {
+    return album_desc_fragment('L', p, metrics) + album_desc_fragment('C', p, metrics) +
+           album_desc_fragment('R', p, metrics);
+}
+
+}  // namespace orvane

@@ -1,0 +1,97 @@
+#include "tools/album/album_engine.h"
+
+#include "base/text_compare.h"
+#include "scripts/run_modes.h"
+#include "scripts/variables.h"
+#include "tools/album/album_dialogs.h"
+#include "tools/album/album_list.h"
+#include "tools/album/album_run.h"
+#include "tools/album/album_settings.h"
+
+namespace orvane {
+
+std::string album_tool_engine::unit() const {
+    const char* units[] = {"mm", "in", "cm"};
+    return settings_.unit_menu >= 0 && settings_.unit_menu < 3 ? units[settings_.unit_menu] : "mm";
+}
+
+album_list_options album_tool_engine::list_options() const {
+    album_list_options o;
+    o.unit = unit();
+    o.alb_wd = settings_.alb_wd;
+    o.alb_ht = settings_.alb_ht;
+    o.horizontal = settings_.hor_ver == 0;
+    o.blanks = settings_.blanks;
+    o.auto_size = settings_.auto_size;
+    o.split = settings_.split_jpeg;
+    o.min_res = settings_.min_res;
+    o.name_sort = settings_.name_sort;
+    return o;
+}
+
+void album_tool_engine::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    apply_album_settings_line(line.value_or(""), settings_, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+    base::silent_user_port quiet;
+    album_list_options o = list_options();
+    o.auto_size = 0;
+    list_.intake(state_.files, o, quiet, true);
+}
+
+void album_tool_engine::write_script(base::line_writer& script) {
+    script.write_line("jpeg_pdf");
+    script.write_line(album_settings_line(settings_));
+}
+
+album_run_result album_tool_engine::run(base::user_port& user,
+                                        const std::function<std::string(const std::string&)>& ask_name) {
+    album_run_ports ports{user, ask_name};
+    album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
+    if (!r.finished) return r;
+    if (!state_.run_mode.empty() && !r.written.empty()) {
+        if (settings_.combine_jpegs) state_.files = {r.written.back()};
+        else state_.files = r.written;
+    }
+    if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open()) {
+        write_script(state_.script_file_out);
+    }
+    return r;
+}
+
+scripts::tool_run_result run_album_step(const base::settings_line& settings,
+                                        const std::vector<std::filesystem::path>& files, app_state& state,
+                                        base::user_port& user) {
+    album_settings s;
+    // The values arrive with the script variables already substituted.
+    apply_album_settings_line(settings.text(), s, {});
+    const char* units[] = {"mm", "in", "cm"};
+    const std::string unit = s.unit_menu >= 0 && s.unit_menu < 3 ? units[s.unit_menu] : "mm";
+
+    album_list list;
+    album_list_options o;
+    o.unit = unit;
+    o.split = s.split_jpeg;
+    o.horizontal = s.hor_ver == 0;
+    o.min_res = "";
+    list.intake(files, o, user, true);
+
+    std::vector<std::string> saved;
+    album_run_ports ports{user, [](const std::string& proposed) { return proposed_album_name(proposed); }};
+    const album_run_result run = album_run(s, list, unit, saved, ports);
+
+    scripts::tool_run_result result;
+    result.outputs = run.written;
+    if (s.combine_jpegs) {
+        result.rule = scripts::file_rule::one_output;
+        if (!run.written.empty()) result.files.push_back({files.empty() ? std::filesystem::path{} : files.front(), true, run.written.back(), ""});
+    } else {
+        for (const auto& out : run.written) result.files.push_back({out, true, out, ""});
+    }
+    if (!run.finished) result.summary = "The album was not written.";
+    (void)state;
+    return result;
+}
+
+}  // namespace orvane

@@ -1,0 +1,57 @@
+#pragma once
+// The album's script step "jpeg_pdf" without a window: the image list is
+// built from the files as the window's script button builds it, the album
+// name dialog answers with the name it would propose, and the run writes
+// the album (or one file per image) beside the first image.
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "base/ports.h"
+#include "base/settings_line.h"
+#include "scripts/tool_side.h"
+#include "state/app_state.h"
+#include "tools/album/album_list.h"
+#include "tools/album/album_run.h"
+#include "tools/album/album_settings.h"
+#include "tools/frame/tool_run.h"
+
+namespace orvane {
+
+// The album window's engine: its settings, its image list and the pages
+// its earlier runs saved; records and replays the step "jpeg_pdf".
+class album_tool_engine final : public tool_engine {
+public:
+    explicit album_tool_engine(app_state& state) : state_(state) {}
+
+    bool analyze(std::string, base::user_port&) override { return false; }
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&, base::user_port&) override {
+        return {};
+    }
+    // Applies the step's settings line; the list is rebuilt from the files.
+    void load_script(base::line_reader& script) override;
+    void write_script(base::line_writer& script) override;
+
+    album_settings& settings() { return settings_; }
+    album_list& list() { return list_; }
+    std::vector<std::string>& saved() { return saved_; }
+    // The list unit: the text of the unit popup's row.
+    std::string unit() const;
+    album_list_options list_options() const;
+    // One run; the album name is asked through `ask_name`. Hands the outputs
+    // on while a script runs and appends the step while recording.
+    album_run_result run(base::user_port& user, const std::function<std::string(const std::string&)>& ask_name);
+
+private:
+    app_state& state_;
+    album_settings settings_;
+    album_list list_;
+    std::vector<std::string> saved_;
+};
+
+scripts::tool_run_result run_album_step(const base::settings_line& settings,
+                                        const std::vector<std::filesystem::path>& files, app_state& state,
+                                        base::user_port& user);
+
+}  // namespace orvane

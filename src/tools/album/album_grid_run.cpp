@@ -1,0 +1,164 @@
+#include "tools/album/album_grid_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "base/file_io.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "geometry/units.h"
+#include "images/jpeg_header.h"
+#include "tools/album/album_grid.h"
+#include "tools/album/album_marks.h"
+#include "tools/album/album_writer.h"
+
+namespace orvane {
+
+namespace {
+double V(std::string_view t) { return geometry::read_number(t); }
+}  // namespace
+
+album_run_result album_grid_run(album_settings& s, const album_list& list, const std::string& unit_text,
+                                std::vector<std::string>& saved, const album_run_ports& ports) {
+    base::user_port& user = ports.user;
+    album_run_result result;
+    const auto& rows = list.rows();
+    const auto& files = list.files();
+    const geometry::unit unit = geometry::unit_from_text(unit_text);
+    auto pts = [&](const std::string& t) { return V(geometry::points(V(t), unit)); };
+
+    // Rows and columns must make a grid before anything else happens.
+    const bool no_sheet = s.sh_wd.empty() && s.sh_ht.empty();
+    auto grid = read_album_grid(s.rows, s.columns);
+    if (!grid) {
+        user.message("Invalid grid.");
+        return result;
+    }
+
+    const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
+    if (bold == 1 && !user.question("There is one warning. Proceed ?")) return result;
+    if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?")) return result;
+
+    const std::int64_t total_pages = list.total_pages();
+    std::string s_pages;
+    if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
+    const auto selected = album_select_pages(s.select_pages, total_pages, saved, user);
+    if (!selected) return result;
+    const std::vector<std::string>& pdf_pages = *selected;
+    const auto& pgi = list.pgi();
+    const auto& pgs = list.pgs();
+    auto album_page = [&](std::string_view text) -> std::int64_t {
+        const auto n = static_cast<std::int64_t>(std::trunc(V(text)));
+        return n >= 1 && n < static_cast<std::int64_t>(pgi.size()) ? n : 0;
+    };
+    std::vector<int> pdf_jpegs;
+    for (const auto& p : pdf_pages) {
+        const std::int64_t a = album_page(p);
+        if (a == 0) continue;
+        const int r = static_cast<int>(pgi[a]);
+        if (std::find(pdf_jpegs.begin(), pdf_jpegs.end(), r) == pdf_jpegs.end()) pdf_jpegs.push_back(r);
+    }
+    std::sort(pdf_jpegs.begin(), pdf_jpegs.end());
+    const std::vector<std::string> cells = album_grid_cells(pdf_pages, *grid);
+
+    const std::string name = ports.ask_album_name ? ports.ask_album_name(s.album_name) : s.album_name;
+    if (name.empty()) return result;
+    const auto file_name = album_file_name(name, s.select_pages);
+    if (!file_name) {
+        user.message("The album name \"" + name + "\" cannot be used as a file name.");
+        return result;
+    }
+    s.album_name = name;
+    const std::filesystem::path pdf_out = list.parent_folder() / *file_name;
+
+    // Every image is read and checked before the file is opened.
+    struct image {
+        std::optional<base::file_bytes> bytes;
+        int width = 0, height = 0, components = 3;
+    };
+    std::vector<image> images(rows.size());
+    for (int r : pdf_jpegs) {
+        if (files[r].empty()) {
+            if (s.blanks == 0) return result;
+            continue;
+        }
+        images[r].bytes = base::map_file(files[r]);
+        const auto header = images[r].bytes ? images::read_jpeg_header(images[r].bytes->view()) : images::jpeg_header{};
+        if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
+            user.message(files[r].filename().string() + " is not a readable JPEG file.");
+            return result;
+        }
+        images[r].width = header.frame->width;
+        images[r].height = header.frame->height;
+        const int c = header.frame->components;
+        if (c != 1 && c != 3 && c != 4) user.message("Warning. Image has an unsupported Color Space.\rPlease check final output.");
+        images[r].components = c == 1 || c == 4 ? c : 3;
+    }
+
+    album_file out(pdf_out);
+    out.open_without_tree(nullptr, s.color_profile == 0);
+    std::vector<std::int64_t> imgo(rows.size(), -1);
+    for (int r : pdf_jpegs) {
+        if (!images[r].bytes) continue;
+        imgo[r] = out.image(images[r].bytes->view(), images[r].width, images[r].height, images[r].components,
+                            s.color_profile == 0);
+    }
+    std::vector<std::int64_t> refs;
+    for (std::size_t k = 0; k < cells.size(); ++k) refs.push_back(out.last_obj() + 1 + 2 * static_cast<std::int64_t>(k));
+    out.page_tree(refs);
+
+    // Without a sheet the grid pages take the album size.
+    const std::string box = no_sheet ? "/MediaBox[0 0 " + geometry::points(V(s.alb_wd), unit) + " " +
+                                           geometry::points(V(s.alb_ht), unit) + "]"
+                                     : "/MediaBox[0 0 " + geometry::points(V(s.sh_wd), unit) + " " +
+                                           geometry::points(V(s.sh_ht), unit) + "]";
+    const album_grid_size g = no_sheet ? album_grid_size{1, 1} : *grid;
+    const std::string flood = s.flood ? s.fill_col + " k 0 0 " + geometry::points(V(s.sh_wd), unit) + " " +
+                                            geometry::points(V(s.sh_ht), unit) + " re f\r"
+                                      : std::string();
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        std::vector<std::optional<album_grid_cell_image>> page_cells;
+        std::string resources;
+        std::vector<int> listed;
+        const auto fields = base::blank_fields(cells[k]);
+        for (int i = 0; i < g.rows * g.columns; ++i) {
+            const std::int64_t a = i < static_cast<int>(fields.size()) ? album_page(fields[i]) : 0;
+            // A page beyond the list, or a blank row, leaves its cell empty.
+            if (a == 0 || files[pgi[a]].empty() || imgo[pgi[a]] < 0) {
+                page_cells.emplace_back();
+                continue;
+            }
+            const int r = static_cast<int>(pgi[a]);
+            album_grid_cell_image cell;
+            cell.row = r;
+            cell.npg_width = geometry::to_points(V(rows[r].cells[1]), unit);
+            cell.npg_height = geometry::to_points(V(rows[r].cells[2]), unit);
+            cell.parts = static_cast<int>(std::trunc(V(rows[r].cells[4])));
+            cell.part = static_cast<int>(pgs[a]);
+            page_cells.push_back(cell);
+            if (std::find(listed.begin(), listed.end(), r) == listed.end()) {
+                listed.push_back(r);
+                resources += "/Im" + std::to_string(r) + " " + std::to_string(imgo[r]) + " 0 R ";
+            }
+        }
+        std::string content =
+            album_grid_content(page_cells, g.columns, pts(s.alb_wd), pts(s.alb_ht), flood);
+        if (s.opa && geometry::fenced_selects(s_pages, static_cast<std::int64_t>(k) + 1)) {
+            content += "\r" + album_opa_circles({s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
+        }
+        out.page_with("<</Parent 2 0 R " + box,
+                      "/XObject<<" + resources + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>", content);
+    }
+    if (auto error = out.close()) {
+        user.message(*error);
+        return result;
+    }
+    result.finished = true;
+    result.written.push_back(pdf_out);
+    user.message("PDF " + pdf_out.filename().string() + " created with " + std::to_string(cells.size()) + " pages.");
+    return result;
+}
+
+}  // namespace orvane

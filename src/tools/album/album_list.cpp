@@ -1,0 +1,317 @@
+#include "tools/album/album_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/file_io.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/units.h"
+#include "images/jpeg_header.h"
+
+namespace orvane {
+
+namespace {
+
+double number(std::string_view text) { return geometry::read_number(text); }
+std::string two_decimals(double v) { return geometry::fixed_number(std::fabs(v), 2); }
+std::string whole(double v) { return geometry::fixed_number(std::fabs(v), 0); }
+
+// Inches into the list unit.
+double from_inches(double inches, std::string_view unit) {
+    if (base::same_text(unit, "mm")) return inches * 25.4;
+    if (base::same_text(unit, "cm")) return inches * 2.54;
+    return inches;
+}
+
+// A pass's warning lines, the first flagged row and the count of one check.
+struct warnings {
+    std::string text;
+    std::optional<int> first;
+    int count = 0;
+
+    void flag(album_row& row, int r, const std::string& line) {
+        if (!first) first = r;
+        if (!text.empty()) text += '\r';
+        text += line;
+        row.bold = true;
+        ++count;
+    }
+};
+
+}  // namespace
+
+std::optional<album_picture> read_album_picture(const std::filesystem::path& file) {
+    const auto bytes = base::map_file(file);
+    if (!bytes) return std::nullopt;
+    const images::jpeg_header header = images::read_jpeg_header(bytes->view());
+    if (!header.frame || header.frame->width <= 0 || header.frame->height <= 0) return std::nullopt;
+    album_picture p;
+    p.width = header.frame->width;
+    p.height = header.frame->height;
+    p.x_res = static_cast<int>(std::lround(header.x_resolution));
+    p.y_res = static_cast<int>(std::lround(header.y_resolution));
+    return p;
+}
+
+album_row album_image_row(std::string name, const album_picture& picture, std::string_view unit,
+                          std::string_view split, std::string path) {
+    const int x_res = picture.x_res > 0 ? picture.x_res : 72;
+    const int y_res = picture.y_res > 0 ? picture.y_res : 72;
+    const double width = from_inches(static_cast<double>(picture.width) / x_res, unit);
+    const double height = from_inches(static_cast<double>(picture.height) / y_res, unit);
+    album_row row;
+    row.cells = {std::move(name),       two_decimals(width), two_decimals(height), std::to_string(x_res),
+                 std::string(split),    "",                  two_decimals(width),  two_decimals(height),
+                 std::to_string(x_res), std::move(path)};
+    return row;
+}
+
+void album_list::set_page_sizes(const album_list_options& options) {
+    cor_wd_ = number(options.alb_wd);
+    cor_ht_ = number(options.alb_ht);
+    cor_wd2_ = options.horizontal ? 2 * cor_wd_ : cor_wd_;
+    cor_ht2_ = options.horizontal ? cor_ht_ : 2 * cor_ht_;
+}
+
+album_row album_list::blank_row() const {
+    album_row row;
+    const std::string w = two_decimals(cor_wd_), h = two_decimals(cor_ht_);
+    row.cells = {"", w, h, "72", "1", "", w, h, "72", ""};
+    return row;
+}
+
+void album_list::append_row(album_row row, std::filesystem::path file) {
+    rows_.push_back(std::move(row));
+    files_.push_back(std::move(file));
+}
+
+void album_list::remove_row(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    rows_.erase(rows_.begin() + row);
+    files_.erase(files_.begin() + row);
+    show_pages();
+}
+
+void album_list::set_cell(int row, int column, std::string text) {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 10) return;
+    rows_[row].cells[column] = std::move(text);
+}
+
+void album_list::clear() {
+    rows_.clear();
+    files_.clear();
+    parent_folder_.clear();
+    show_pages();
+}
+
+void album_list::rebuild_files() {
+    files_.clear();
+    parent_folder_.clear();
+    for (const album_row& row : rows_) {
+        if (row.blank()) {
+            files_.emplace_back();
+            continue;
+        }
+        std::filesystem::path file(row.cells[9]);
+        if (parent_folder_.empty()) parent_folder_ = file.parent_path();
+        files_.push_back(std::move(file));
+    }
+}
+
+album_intake_result album_list::intake(const std::vector<std::filesystem::path>& jpegs,
+                                       const album_list_options& options, base::user_port& user,
+                                       bool replace) {
+    std::vector<std::pair<std::filesystem::path, std::optional<album_picture>>> pictures;
+    pictures.reserve(jpegs.size());
+    for (const auto& file : jpegs) pictures.emplace_back(file, read_album_picture(file));
+    return intake_pictures(pictures, options, user, replace);
+}
+
+album_intake_result album_list::intake_pictures(
+    const std::vector<std::pair<std::filesystem::path, std::optional<album_picture>>>& jpegs,
+    const album_list_options& given, base::user_port& user, bool replace) {
+    album_intake_result result;
+    album_list_options options = given;
+    if (replace) {
+        rows_.clear();
+        files_.clear();
+    }
+    if ((options.auto_size == 1 || options.auto_size == 3 || options.auto_size == 4) && !options.split) {
+        // Ticking the switch turns the rows already listed into spreads, as
+        // the switch itself does.
+        options.split = true;
+        result.split_ticked = true;
+        for (album_row& row : rows_) row.cells[4] = "2";
+    }
+    const std::string split = options.split ? "2" : "1";
+    total_pages_ = 0;
+    int last_appended = -1;
+    std::vector<std::string> unreadable;
+    if (!jpegs.empty()) {
+        set_page_sizes(options);
+        if (options.blanks == 1 || options.blanks == 2) {
+            append_row(blank_row(), {});
+            last_appended = static_cast<int>(rows_.size()) - 1;
+        }
+        for (const auto& [file, picture] : jpegs) {
+            const std::string name = file.filename().string();
+            if (!picture) {
+                unreadable.push_back(name);
+                continue;
+            }
+            const std::filesystem::path absolute = std::filesystem::absolute(file);
+            append_row(album_image_row(name, *picture, options.unit, split, absolute.string()), absolute);
+            last_appended = static_cast<int>(rows_.size()) - 1;
+        }
+    }
+    if (options.blanks == 1 || options.blanks == 3) {
+        append_row(blank_row(), {});
+        last_appended = static_cast<int>(rows_.size()) - 1;
+    }
+    for (const std::string& name : unreadable) user.message(name + " is not a readable JPEG file.");
+    result.flagged = auto_size_rows(options, user);
+    show_pages();
+    result.selected = result.flagged.value_or(0);
+    crow_ = replace ? result.selected : last_appended;
+    if (options.name_sort) {
+        std::stable_sort(rows_.begin(), rows_.end(),
+                         [](const album_row& a, const album_row& b) { return a.cells[0] < b.cells[0]; });
+    }
+    if (rows_.size() >= 2 && split == "2") {
+        if (number(rows_[1].cells[1]) == 2 * number(rows_[0].cells[1])) {
+            result.hor_ver = 0;
+        } else if (number(rows_[1].cells[2]) == 2 * number(rows_[0].cells[2])) {
+            result.hor_ver = 1;
+        }
+    }
+    rebuild_files();
+    return result;
+}
+
+std::optional<int> album_list::auto_size_rows(const album_list_options& options, base::user_port& user) {
+    const int mode = options.auto_size;
+    if (mode < 1 || mode > 4 || rows_.empty()) return std::nullopt;
+    const int last = static_cast<int>(rows_.size()) - 1;
+    warnings w;
+
+    auto one_page = [&](int r) { return (mode == 1 && (r == 0 || r == last)) || mode == 2; };
+    const double alb_wd = number(options.alb_wd), alb_ht = number(options.alb_ht);
+
+    if (mode == 1) {
+        rows_[0].cells[4] = "1";
+        rows_[last].cells[4] = "1";
+    }
+    for (int r = 0; r <= last; ++r) {
+        auto& c = rows_[r].cells;
+        double tw = 0, th = 0;
+        if (mode <= 3) {
+            const bool one = one_page(r);
+            c[4] = one ? "1" : "2";
+            tw = one ? cor_wd_ : cor_wd2_;
+            th = one ? cor_ht_ : cor_ht2_;
+        } else {
+            const double album = options.horizontal ? alb_wd : alb_ht;
+            // Without an album size there is no ratio: the row stays as it is.
+            if (album == 0) continue;
+            const double ratio = number(options.horizontal ? c[1] : c[2]) / album;
+            const bool one = ratio < 1.5;
+            c[4] = one ? "1" : "2";
+            tw = one ? cor_wd_ : cor_wd2_;
+            th = one ? cor_ht_ : cor_ht2_;
+        }
+        const double wd = number(c[1]), ht = number(c[2]);
+        if (wd == tw && ht == th) continue;
+        // A row or target without a size cannot be fitted: it stays as it is.
+        if (wd == 0 || ht == 0 || tw == 0 || th == 0) continue;
+        const bool to_width = wd != tw ? th >= ht * (tw / wd) : !(tw >= wd * (th / ht));
+        if (to_width) {
+            c[2] = two_decimals(ht * tw / wd);
+            c[3] = whole(number(c[8]) * number(c[6]) / tw);
+            c[1] = two_decimals(tw);
+        } else {
+            c[1] = two_decimals(wd * th / ht);
+            c[3] = whole(number(c[8]) * number(c[7]) / th);
+            c[2] = two_decimals(th);
+        }
+        if (c[1] == two_decimals(tw) && c[2] == two_decimals(th)) continue;
+        if (std::fabs(number(c[2]) - th) > 0 || std::fabs(number(c[1]) - tw) > 0) {
+            w.flag(rows_[r], r, "WARNING : " + c[0] + " not in Proportion.");
+        }
+    }
+    if (!w.text.empty()) {
+        user.message(w.count >= 20 ? std::to_string(w.count) + " images not in Proportion." : w.text);
+        if (user.question("Do you want to maintain Album size ?")) {
+            // Every row takes the album size, the first one included.
+            for (int r = 0; r <= last; ++r) {
+                auto& c = rows_[r].cells;
+                const bool one = mode <= 3 ? one_page(r) : c[4] == "1";
+                c[1] = two_decimals(one ? cor_wd_ : cor_wd2_);
+                c[2] = two_decimals(one ? cor_ht_ : cor_ht2_);
+            }
+            w.text.clear();
+        }
+    }
+    w.count = 0;
+    const double min_res = number(options.min_res);
+    for (int r = 0; r <= last; ++r) {
+        auto& c = rows_[r].cells;
+        if (c[0].empty()) continue;
+        if (min_res > number(c[3])) {
+            w.flag(rows_[r], r, "WARNING : " + c[0] + " has a Low Resolution of " + c[3]);
+        }
+    }
+    if (!w.text.empty()) {
+        user.message(w.count < 20 ? w.text : std::to_string(w.count) + " images have Low Resolution.");
+    }
+    return w.first;
+}
+
+void album_list::show_pages() {
+    pgi_.assign(1, -1);
+    pgs_.assign(1, -1);
+    std::int64_t counter = 0;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        // A typed page count beyond the list's bound counts as the bound.
+        const double n = std::min(number(rows_[r].cells[4]), static_cast<double>(base::limits::max_user_count));
+        std::string pages;
+        for (std::int64_t j = 1; static_cast<double>(j) <= n; ++j) {
+            ++counter;
+            if (!pages.empty()) pages += ',';
+            pages += std::to_string(counter);
+            pgi_.push_back(static_cast<std::int64_t>(r));
+            pgs_.push_back(j);
+        }
+        rows_[r].cells[5] = std::move(pages);
+    }
+    total_pages_ = counter;
+}
+
+void album_list::move_up() {
+    if (crow_ < 1 || crow_ >= static_cast<std::int64_t>(rows_.size())) return;
+    std::swap(rows_[crow_].cells, rows_[crow_ - 1].cells);
+    std::swap(files_[crow_], files_[crow_ - 1]);
+    --crow_;
+    show_pages();
+}
+
+void album_list::move_down() {
+    if (crow_ < 0 || crow_ >= static_cast<std::int64_t>(rows_.size()) - 1) return;
+    std::swap(rows_[crow_].cells, rows_[crow_ + 1].cells);
+    std::swap(files_[crow_], files_[crow_ + 1]);
+    ++crow_;
+    show_pages();
+}
+
+void album_list::convert_units(std::string_view from, std::string_view to) {
+    const auto u_from = geometry::unit_from_text(from), u_to = geometry::unit_from_text(to);
+    for (album_row& row : rows_) {
+        for (int c : {1, 2, 6, 7}) {
+            const double pts = geometry::to_points(number(row.cells[c]), u_from);
+            row.cells[c] = two_decimals(geometry::pref_units(pts, u_to));
+        }
+    }
+}
+
+}  // namespace orvane

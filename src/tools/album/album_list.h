@@ -1,0 +1,131 @@
+#pragma once
+// The image list of the album window: one row per JPEG or blank album page,
+// in album order, with the shared file list kept in step, the page map and
+// the auto-size pass with its proportion and resolution checks. Pure data
+// and rules; the window shows the rows and forwards the user's actions.
+//
+// A row has ten text cells: 0 the file name (empty for a blank page), 1 and
+// 2 the placed width and height in the list unit, 3 the resolution at the
+// placed size, 4 the Split value ("1" one page, "2" a spread), 5 the page
+// numbers, 6 to 8 the image's own width, height and resolution, 9 the file's
+// absolute path (empty for a blank page).
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ports.h"
+
+namespace orvane {
+
+struct album_row {
+    std::array<std::string, 10> cells;
+    bool bold = false;
+    bool blank() const { return cells[0].empty(); }
+};
+
+// What the list needs of a picture: its pixel size and the resolutions it
+// states (0 when none).
+struct album_picture {
+    int width = 0;
+    int height = 0;
+    int x_res = 0;
+    int y_res = 0;
+};
+
+// The picture facts of a JPEG file, or nothing when the file cannot be read
+// or holds no frame header.
+std::optional<album_picture> read_album_picture(const std::filesystem::path& file);
+
+// The settings the list reads, as the window's controls hold them.
+struct album_list_options {
+    std::string unit = "mm";  // the list unit, "mm", "in" or "cm"
+    std::string alb_wd, alb_ht;
+    bool horizontal = true;   // opening "Hor", else "Ver"
+    int blanks = 0;           // 0 none, 1 front and back, 2 front, 3 back
+    int auto_size = 0;        // 0 off, 1 "1+2+1", 2 "1+1+1", 3 "2+2+2", 4 "R+R+R"
+    bool split = false;       // "Split JPEGS"
+    std::string min_res = "150";
+    bool name_sort = false;
+};
+
+// What an intake tells the window besides the rows.
+struct album_intake_result {
+    std::optional<int> flagged;     // the first row a check flagged
+    int selected = 0;               // the row to select
+    std::optional<int> hor_ver;     // the opening the rows show, when detected
+    bool split_ticked = false;      // the intake ticked "Split JPEGS"
+};
+
+class album_list {
+public:
+    const std::vector<album_row>& rows() const { return rows_; }
+    // Entry k belongs to row k: the row's file, an empty path for a blank row.
+    const std::vector<std::filesystem::path>& files() const { return files_; }
+    const std::filesystem::path& parent_folder() const { return parent_folder_; }
+    std::int64_t total_pages() const { return total_pages_; }
+    const std::vector<std::int64_t>& pgi() const { return pgi_; }
+    const std::vector<std::int64_t>& pgs() const { return pgs_; }
+    std::int64_t crow() const { return crow_; }
+    void set_crow(std::int64_t row) { crow_ = row; }
+
+    // The album page size and the spread size in the list unit.
+    double cor_wd() const { return cor_wd_; }
+    double cor_ht() const { return cor_ht_; }
+    double cor_wd2() const { return cor_wd2_; }
+    double cor_ht2() const { return cor_ht2_; }
+
+    // Adds the JPEG files as rows: the drop appends to the list and makes
+    // the last appended row current; the file dialog (`replace`) empties the
+    // list first and makes the selected row current. A file that holds no
+    // readable JPEG gets no row and is named in one message after the rest
+    // are listed. Runs the auto-size pass and the page numbering.
+    album_intake_result intake(const std::vector<std::filesystem::path>& jpegs,
+                               const album_list_options& options, base::user_port& user,
+                               bool replace = false);
+    // The same with the picture facts given (tests and callers that have
+    // read the files already); a nullopt picture is an unreadable file.
+    album_intake_result intake_pictures(
+        const std::vector<std::pair<std::filesystem::path, std::optional<album_picture>>>& jpegs,
+        const album_list_options& options, base::user_port& user, bool replace = false);
+
+    // The auto-size pass over all rows; returns the first flagged row.
+    std::optional<int> auto_size_rows(const album_list_options& options, base::user_port& user);
+    // Numbers the album pages from the Split cells.
+    void show_pages();
+    // The arrows: move the current row one place; nothing at either end.
+    void move_up();
+    void move_down();
+    void clear();
+
+    // Editing, as the list editing and tests use it.
+    void append_row(album_row row, std::filesystem::path file);
+    void remove_row(int row);
+    void set_cell(int row, int column, std::string text);
+    // A unit change: columns 1, 2, 6 and 7 of every row from one unit into
+    // another.
+    void convert_units(std::string_view from, std::string_view to);
+
+private:
+    void set_page_sizes(const album_list_options& options);
+    album_row blank_row() const;
+    void rebuild_files();
+
+    std::vector<album_row> rows_;
+    std::vector<std::filesystem::path> files_;
+    std::filesystem::path parent_folder_;
+    std::vector<std::int64_t> pgi_{-1}, pgs_{-1};
+    std::int64_t total_pages_ = 0;
+    std::int64_t crow_ = 0;
+    double cor_wd_ = 0, cor_ht_ = 0, cor_wd2_ = 0, cor_ht2_ = 0;
+};
+
+// The row of an image: its name, printed size in the unit and resolution.
+album_row album_image_row(std::string name, const album_picture& picture, std::string_view unit,
+                          std::string_view split, std::string path);
+
+}  // namespace orvane

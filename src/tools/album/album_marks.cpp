@@ -1,0 +1,122 @@
+#include "tools/album/album_marks.h"
+
+#include <array>
+#include <utility>
+
+#include "geometry/marks.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view red = "0 1 1 0 K 2 w\r";
+constexpr std::string_view black = "0 0 0 1 K 1 w\r";
+
+std::string mark(double x1, double y1, double x2, double y2) {
+    using geometry::short_number;
+    return short_number(x1) + " " + short_number(y1) + " m " + short_number(x2) + " " + short_number(y2) +
+           " l s\r";
+}
+
+// A length field's text as points, the way the fields are read everywhere:
+// its leading number, in the preferred unit, made positive and rounded.
+double field_points(std::string_view text, geometry::unit u) {
+    return geometry::read_number(geometry::points(geometry::read_number(text), u));
+}
+
+}  // namespace
+
+std::string album_cut_marks(const album_cut_mark_geometry& g) {
+    if (!g.cut_marks) return {};
+    double len = 0, fb = 0, ft = 0;
+    const double three_mm = geometry::read_number(geometry::mm(3));
+    if (g.desc_loc == album_desc_place::bottom || g.desc_loc == album_desc_place::in_binding) {
+        if (g.dm == 0) {
+            len = three_mm, fb = 1, ft = 1;
+        } else {
+            len = g.dm, fb = g.horizontal ? -1 : 1, ft = 1;
+        }
+    }
+    if (g.desc_loc == album_desc_place::top) {
+        if (g.tdm == 0) {
+            len = three_mm, fb = 1, ft = 1;
+        } else {
+            len = g.tdm, fb = 1, ft = -1;
+        }
+    }
+    if (g.desc_loc == album_desc_place::top_and_bottom) len = three_mm, fb = -1, ft = -1;
+
+    const double parts = g.parts;
+    const bool hor = g.horizontal;
+    const double x1 = 0, y1 = 0;
+    double x2, x3, y2, y3, y4;
+    if (hor) {
+        x2 = g.bmd != 0 ? g.bm : g.npg_width / parts;
+        x3 = g.bm + g.npg_width / parts;
+        y2 = g.dm;
+        y3 = g.dm + g.npg_height;
+        y4 = g.dm + g.npg_height + g.tdm;
+    } else {
+        x2 = g.dm;
+        x3 = g.dm + g.npg_width;
+        y2 = g.bmd != 0 ? g.bm : g.npg_height / parts;
+        y3 = g.bm + g.npg_height / parts;
+        y4 = y3;
+    }
+    const bool side_binding = g.desc_margin_given || !hor;
+    std::string out = "\r";
+    out += mark(x1, y1, x1, y1 - len * fb);
+    if (hor) out += red;
+    out += mark(x2, y1, x2, y1 - len * fb);
+    if (hor) out += black;
+    out += mark(x3, y1, x3, y1 - len * fb);
+    out += mark(x1, y1, x1 - len, y1);
+    if (side_binding) {
+        if (!hor) out += red;
+        out += mark(x1, y2, x1 - len, y2);
+        if (!hor) out += black;
+    }
+    out += mark(x1, y3, x1 - len, y3);
+    out += mark(x1, y4, x1 - len, y4);
+    out += mark(x3, y1, x3 + len, y1);
+    if (side_binding) {
+        if (!hor) out += red;
+        out += mark(x3, y2, x3 + len, y2);
+        if (!hor) out += black;
+    }
+    out += mark(x3, y3, x3 + len, y3);
+    if (hor && y4 != y3) out += mark(x3, y4, x3 + len, y4);
+    out += mark(x1, y4, x1, y4 + len * ft);
+    if (hor) out += red;
+    out += mark(x2, y4, x2, y4 + len * ft);
+    if (hor) out += black;
+    out += mark(x3, y4, x3, y4 + len * ft);
+    return out;
+}
+
+std::string album_opa_circles(const album_opa_settings& s) {
+    const double w = field_points(s.sh_wd, s.unit), h = field_points(s.sh_ht, s.unit);
+    const double side = field_points(s.s_margin, s.unit), top = field_points(s.t_margin, s.unit);
+    const double d = field_points(s.opa_dia, s.unit), m = field_points(s.w_margin, s.unit);
+    const double a = w < h ? side : top;
+    const double b = w < h ? top : side;
+    const double cx = a + d / 2, cy = b + d / 2;
+    const std::array<std::pair<double, double>, 4> centres{{{cx, cy}, {w - cx, cy}, {cx, h - cy}, {w - cx, h - cy}}};
+    std::string out;
+    auto discs = [&](double diameter) {
+        for (const auto& [x, y] : centres) {
+            out += "q " + geometry::move(x, y) + " " + geometry::draw_circle(0, 0, diameter) + " f Q\r";
+        }
+    };
+    if (m > 0) {
+        out += "0 0 0 0 k\r";
+        discs(d + m + m);
+    }
+    out += "0 0 0 1 k\r";
+    discs(d);
+    return out;
+}
+
+}  // namespace orvane

@@ -1,0 +1,417 @@
+#include "tools/album/album_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "base/file_io.h"
+#include "base/text_compare.h"
+#include "geometry/colors.h"
+#include "geometry/number_text.h"
+#include "geometry/page_list.h"
+#include "geometry/units.h"
+#include "images/jpeg_header.h"
+#include "base/setting_flags.h"
+#include "tools/album/album_description.h"
+#include "tools/album/album_marks.h"
+#include "tools/album/album_writer.h"
+
+namespace orvane {
+
+namespace {
+
+double V(std::string_view t) { return geometry::read_number(t); }
+
+// One image read and checked before anything is written.
+struct prepared_image {
+    std::optional<base::file_bytes> bytes;
+    int width = 0, height = 0, components = 3, orient = 1;
+    int x_res = 72, y_res = 72;
+};
+
+}  // namespace
+
+std::optional<std::string> album_file_name(const std::string& album_name, const std::string& select_pages) {
+    std::string pages = base::replace_all(base::replace_all(select_pages, ",", "_"), ":", " to ");
+    std::string name = album_name + "_" + pages + ".pdf";
+    if (!base::is_safe_file_name(name)) return std::nullopt;
+    return name;
+}
+
+std::string album_image_file_name(const std::string& jpeg_name) {
+    const std::size_t at = base::find_ignoring_case(jpeg_name, ".jp");
+    return jpeg_name.substr(0, at) + ".pdf";
+}
+
+std::optional<std::vector<std::string>> album_select_pages(const std::string& select_pages,
+                                                           std::int64_t total_pages, std::vector<std::string>& saved,
+                                                           base::user_port& user) {
+    std::vector<std::string> pdf_pages;
+    {
+        const std::string fenced =
+            geometry::fenced_page_list(select_pages, total_pages, geometry::others_word::all_pages);
+        if (fenced.size() >= 2) {
+            for (auto p : base::split_text(std::string_view(fenced).substr(1, fenced.size() - 2), ',')) {
+                pdf_pages.emplace_back(p);
+            }
+        }
+    }
+    auto remove_saved = [&] {
+        for (const auto& p : saved) {
+            auto it = std::find(pdf_pages.begin(), pdf_pages.end(), p);
+            if (it != pdf_pages.end()) pdf_pages.erase(it);
+        }
+    };
+    if (base::same_text(select_pages, "All") && !saved.empty()) {
+        std::string joined;
+        for (const auto& p : saved) joined += (joined.empty() ? "" : ",") + p;
+        if (saved.size() == pdf_pages.size()) {
+            user.message("All pages have already been saved.");
+            if (!user.question("Save all pages ?")) return std::nullopt;
+        } else {
+            user.message("The following pages have already been saved.\r" + joined);
+            if (user.question("Save only remaining pages ?")) remove_saved();
+        }
+    }
+    if (base::same_text(select_pages, "Others")) remove_saved();
+    if (pdf_pages.size() >= 2) {
+        std::string repeated;
+        for (const auto& p : pdf_pages) {
+            if (std::find(saved.begin(), saved.end(), p) == saved.end()) {
+                saved.push_back(p);
+            } else {
+                repeated += (repeated.empty() ? "" : ",") + p;
+            }
+        }
+        if (!base::same_text(select_pages, "All") && !repeated.empty()) {
+            user.message("These pages have already been saved.\r" + repeated);
+            if (!user.question("Proceed ?")) return std::nullopt;
+        }
+    }
+
+    return pdf_pages;
+}
+
+album_fill_margins album_fill_margins_of(double cw, double ch, int width, int height, int x_res, int y_res,
+                                         geometry::unit unit) {
+    album_fill_margins m;
+    auto in_unit = [&](double inches) {
+        return unit == geometry::unit::mm ? inches * 25.4 : unit == geometry::unit::cm ? inches * 2.54 : inches;
+    };
+    const double Wn = in_unit(static_cast<double>(width) / (x_res > 0 ? x_res : 72));
+    const double Hn = in_unit(static_cast<double>(height) / (y_res > 0 ? y_res : 72));
+    if (Wn <= 0 || Hn <= 0) return m;
+    const double sx = V(geometry::fixed_number(cw / Wn, 2)), sy = V(geometry::fixed_number(ch / Hn, 2));
+    if (sx == sy) return m;
+    if (sy > sx) {
+        m.sbm = (ch - Hn * sx) / 2;
+    } else {
+        m.ssm = (cw - Wn * sy) / 2;
+    }
+    return m;
+}
+
+album_run_result album_run(album_settings& s, const album_list& list, const std::string& unit_text,
+                           std::vector<std::string>& saved, const album_run_ports& ports) {
+    base::user_port& user = ports.user;
+    album_run_result result;
+    const auto& rows = list.rows();
+    const auto& files = list.files();
+    const geometry::unit unit = geometry::unit_from_text(unit_text);
+    auto pts = [&](const std::string& t) { return V(geometry::points(V(t), unit)); };
+
+    // 1. Warnings the list carries.
+    const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
+    if (bold == 1 && !user.question("There is one warning. Proceed ?")) return result;
+    if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?")) return result;
+
+    // 2. Album name and file.
+    std::filesystem::path pdf_out;
+    const bool combined = s.combine_jpegs;
+    if (combined) {
+        const std::string name = ports.ask_album_name ? ports.ask_album_name(s.album_name) : s.album_name;
+        if (name.empty()) return result;
+        const auto file_name = album_file_name(name, s.select_pages);
+        if (!file_name) {
+            user.message("The album name \"" + name + "\" cannot be used as a file name.");
+            return result;
+        }
+        s.album_name = name;
+        pdf_out = list.parent_folder() / *file_name;
+    }
+
+    // 5. Margins, 6. binding offset, 7. pages and start side.
+    const double D = pts(s.desc_margin);
+    double dm = 0, tdm = 0;
+    switch (s.desc_loc) {
+        case 1: tdm = D; break;
+        case 2: dm = D, tdm = D; break;
+        default: dm = D; break;
+    }
+    double bm = pts(s.bind_margin);
+    const bool in_binding = s.desc_loc == 3;
+    if (in_binding) {
+        bm = std::max(bm, dm);
+        dm = 0;
+    }
+    double bmd = 0;
+    const bool horizontal = s.hor_ver == 0;
+    if ((!s.bind_margin.empty() || in_binding) && !rows.empty()) {
+        const bool first_split = rows[0].cells[4] == "2";
+        bmd = horizontal ? (first_split || s.even_start ? bm : 0) : (first_split ? 0 : bm);
+    }
+    std::int64_t total_pages = 0;
+    std::string odd_even = s.even_start ? "o" : "e";
+    for (const auto& r : rows) total_pages = static_cast<std::int64_t>(std::trunc(total_pages + V(r.cells[4])));
+    std::string s_pages;
+    if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
+
+    // 9. to 12. The selection and the saved-pages record.
+    const auto selected = album_select_pages(s.select_pages, total_pages, saved, user);
+    if (!selected) return result;
+    const std::vector<std::string>& pdf_pages = *selected;
+
+    // 14. The rows with a selected page.
+    std::vector<int> pdf_jpegs;
+    {
+        std::int64_t c = 0;
+        for (std::size_t r = 0; r < files.size() && r < rows.size(); ++r) {
+            for (std::int64_t k = 1; k <= static_cast<std::int64_t>(V(rows[r].cells[4])); ++k) {
+                ++c;
+                if (std::find(pdf_pages.begin(), pdf_pages.end(), std::to_string(c)) != pdf_pages.end() &&
+                    std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(r)) == pdf_jpegs.end()) {
+                    pdf_jpegs.push_back(static_cast<int>(r));
+                }
+            }
+        }
+    }
+
+    // Every image to be written is read and checked first, so that the
+    // predicted page tree always matches the pages written, and a blank row
+    // that stops the run does so before anything is opened.
+    std::vector<prepared_image> images(rows.size());
+    for (int r : pdf_jpegs) {
+        if (files[r].empty()) {
+            if (s.blanks == 0) return result;
+            continue;
+        }
+        prepared_image& im = images[r];
+        im.bytes = base::map_file(files[r]);
+        const images::jpeg_header header = im.bytes ? images::read_jpeg_header(im.bytes->view()) : images::jpeg_header{};
+        if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
+            user.message(files[r].filename().string() + " is not a readable JPEG file.");
+            return result;
+        }
+        im.width = header.frame->width;
+        im.height = header.frame->height;
+        im.components = header.frame->components;
+        if (im.components != 1 && im.components != 3 && im.components != 4) {
+            user.message("Warning. Image has an unsupported Color Space.\rPlease check final output.");
+            im.components = 3;
+        }
+        im.orient = header.orientation;
+        if (header.x_resolution > 0) im.x_res = static_cast<int>(std::lround(header.x_resolution));
+        if (header.y_resolution > 0) im.y_res = static_cast<int>(std::lround(header.y_resolution));
+    }
+
+    // The logo, read and checked like the images.
+    std::optional<album_logo> logo;
+    if (!s.logo.empty()) {
+        const auto bytes = base::read_file(s.logo);
+        const images::jpeg_header header = bytes ? images::read_jpeg_header(*bytes) : images::jpeg_header{};
+        if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
+            user.message(std::filesystem::path(s.logo).filename().string() + " is not a readable JPEG file.");
+            return result;
+        }
+        album_logo l;
+        l.bytes = *bytes;
+        l.width = header.frame->width;
+        l.height = header.frame->height;
+        l.components = header.frame->components == 1 || header.frame->components == 4 ? header.frame->components : 3;
+        logo = std::move(l);
+    }
+    const album_logo_size logo_size =
+        logo ? album_logo_drawing_size(*logo, s.bind_margin, unit, horizontal) : album_logo_size{};
+
+    // The run's pages.
+    const std::string date = !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
+    std::int64_t c_page = 0, r_page = 0;
+    int last_orient = 1;
+    const prepared_image* last_picture = nullptr;
+    std::unique_ptr<album_file> out;
+    std::filesystem::path current_out;
+    bool last_written = false;
+    std::string fill_col = s.fill_col;
+    {
+        const auto parts = base::blank_fields(fill_col);
+        bool sound = parts.size() == 4;
+        for (auto p : parts) {
+            const auto v = geometry::whole_number(p);
+            sound = sound && v && *v >= 0 && *v <= 1;
+        }
+        if (!sound) fill_col = "0 0 0 1";
+    }
+    auto advance = [&](int count) {
+        for (int k = 0; k < count; ++k) {
+            odd_even = odd_even == "o" ? "e" : "o";
+            if (bm > 0 || in_binding) bmd = bmd == bm ? 0 : bm;
+            ++c_page;
+        }
+    };
+    auto start_file = [&](const std::filesystem::path& target, const std::vector<album_row_pages>& layout) {
+        out = std::make_unique<album_file>(target);
+        current_out = target;
+        out->open(album_page_refs(layout, pdf_pages, logo.has_value()), logo ? &*logo : nullptr,
+                  s.color_profile == 0);
+    };
+    auto finish_file = [&]() -> bool {
+        auto error = out->close();
+        out.reset();
+        if (error) {
+            user.message(*error);
+            return false;
+        }
+        result.written.push_back(current_out);
+        return true;
+    };
+
+    for (std::size_t u = 0; u < rows.size() && u < files.size(); ++u) {
+        const int parts = static_cast<int>(std::trunc(V(rows[u].cells[4])));
+        const bool chosen = std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(u)) != pdf_jpegs.end();
+        if (!chosen) {
+            advance(std::max(parts, 0));
+            continue;
+        }
+        const bool has_image = !files[u].empty();
+        if (!has_image && !combined) {
+            // A blank row has no name to give a file of its own.
+            advance(std::max(parts, 0));
+            continue;
+        }
+        const prepared_image* im = has_image ? &images[u] : nullptr;
+        if (im) {
+            last_orient = im->orient;
+            last_picture = im;
+        }
+        // Opening the file.
+        if (!out) {
+            std::vector<album_row_pages> layout;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const bool in_file = combined ? std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(r)) != pdf_jpegs.end()
+                                              : r == u;
+                layout.push_back({!files[r].empty(), static_cast<int>(std::trunc(V(rows[r].cells[4]))), in_file});
+            }
+            start_file(combined ? pdf_out : list.parent_folder() / album_image_file_name(files[u].filename().string()),
+                       layout);
+        }
+        const double cw = V(rows[u].cells[1]), ch = V(rows[u].cells[2]);
+        const double npg_w = geometry::to_points(cw, unit);
+        const double npg_h = geometry::to_points(ch, unit);
+        double ssm = 0, sbm = 0;
+        if (s.fit != 0 && last_picture) {
+            const album_fill_margins m =
+                album_fill_margins_of(cw, ch, last_picture->width, last_picture->height, last_picture->x_res,
+                                      last_picture->y_res, unit);
+            ssm = m.ssm;
+            sbm = m.sbm;
+        }
+        std::optional<std::int64_t> image_no;
+        if (im) image_no = out->image(im->bytes->view(), im->width, im->height, im->components, s.color_profile == 0);
+        const album_box box =
+            horizontal ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd, s.sh_ht, unit, last_orient,
+                                        s.check_orientation)
+                       : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, s.sh_wd, s.sh_ht, unit, last_orient,
+                                                 s.check_orientation);
+        for (int k = 1; k <= parts; ++k) {
+            if (horizontal) {
+                advance(1);
+            } else {
+                // The vertical pages turn the binding side whenever a binding
+                // margin is typed at all.
+                odd_even = odd_even == "o" ? "e" : "o";
+                if (!s.bind_margin.empty() || in_binding) bmd = bmd == bm ? 0 : bm;
+                ++c_page;
+            }
+            if (std::find(pdf_pages.begin(), pdf_pages.end(), std::to_string(c_page)) == pdf_pages.end()) continue;
+            album_page_geometry g;
+            g.npg_width = box.npg_width;
+            g.npg_height = box.npg_height;
+            g.parts = parts;
+            g.part = k;
+            g.bm = bm, g.bmd = bmd, g.dm = dm, g.tdm = tdm;
+            g.ssm = ssm, g.sbm = sbm;
+            g.unit = unit;
+            g.odd = odd_even == "o";
+            g.file_no = static_cast<int>(u);
+            g.has_image = im != nullptr;
+            g.orientation_matrix = box.matrix;
+            g.sh_wd = s.sh_wd, g.sh_ht = s.sh_ht;
+            g.left_margin = s.left_margin, g.top_margin = s.top_margin, g.extend_image = s.extend_image;
+            g.flood = s.flood, g.centre_image = s.centre_image;
+            g.fill_col = fill_col;
+            g.fill_strips = s.fit != 0 && s.fill_color_picker >= 0 &&
+                            s.fill_color_picker < static_cast<int>(geometry::color_rows.size()) &&
+                            !base::same_text(geometry::color_rows[s.fill_color_picker].name, "White") &&
+                            !base::same_text(geometry::color_rows[s.fill_color_picker].name, "None");
+            album_cut_mark_geometry cm;
+            cm.cut_marks = s.cut_marks;
+            cm.desc_loc = static_cast<album_desc_place>(std::clamp(s.desc_loc, 0, 3));
+            cm.horizontal = horizontal;
+            cm.desc_margin_given = !s.desc_margin.empty();
+            cm.bm = bm, cm.bmd = bmd, cm.dm = dm, cm.tdm = tdm;
+            cm.npg_width = box.npg_width, cm.npg_height = box.npg_height;
+            cm.parts = parts;
+            g.cut_marks = album_cut_marks(cm);
+            ++r_page;
+            album_desc_page dp;
+            dp.desc = s.desc;
+            dp.album_name = s.album_name;
+            if (im) dp.file_name = files[u].filename().string();
+            dp.select_pages = s.select_pages;
+            dp.c_page = c_page;
+            dp.r_page = r_page;
+            dp.total_pages = total_pages;
+            dp.date = date;
+            dp.font_size = s.font_size;
+            dp.desc_loc = s.desc_loc;
+            dp.dm = dm, dp.tdm = tdm;
+            dp.npg_width = box.npg_width, dp.npg_height = box.npg_height;
+            dp.parts = parts;
+            if (horizontal) g.description = album_desc_text(dp, album_description_metrics());
+            g.logo = logo.has_value();
+            g.logo_width = logo_size.width;
+            g.logo_height = logo_size.height;
+            if (horizontal && s.opa && geometry::fenced_selects(s_pages, c_page)) {
+                g.opa = album_opa_circles({s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
+            }
+            out->page(box.box, static_cast<int>(u), im ? image_no : std::nullopt,
+                      horizontal ? album_page_content(g) : album_page_content_vertical(g),
+                      logo.has_value());
+        }
+        const bool closes = !combined || static_cast<int>(u) == pdf_jpegs.back();
+        if (closes) last_written = finish_file();
+    }
+    if (out) {
+        // The list ended before the album's last row could be written.
+        out->abandon();
+        out.reset();
+        return result;
+    }
+    result.finished = true;
+    if (!last_written) return result;
+    const std::size_t n_files = files.size();
+    if (n_files == 1) {
+        user.message("PDF " + current_out.filename().string() + " file created.");
+    } else if (combined) {
+        const auto S = static_cast<std::int64_t>(pdf_pages.size());
+        user.message("PDF " + current_out.filename().string() + " created with " +
+                     (S == total_pages ? std::to_string(total_pages) : std::to_string(S) + " of " + std::to_string(total_pages)) +
+                     " pages.");
+    } else {
+        user.message(std::to_string(n_files) + " PDFs created.");
+    }
+    return result;
+}
+
+}  // namespace orvane

@@ -1,0 +1,317 @@
+#include "tools/album/album_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/file_io.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "geometry/units.h"
+#include "images/image_objects.h"
+#include "pdf/font_writer.h"
+
+namespace orvane {
+
+namespace {
+
+using geometry::short_number;
+std::string N(double v) { return short_number(v); }
+double V(std::string_view t) { return geometry::read_number(t); }
+std::string P(double v, geometry::unit u) { return geometry::points(v, u); }
+
+}  // namespace
+
+std::vector<std::int64_t> album_page_refs(const std::vector<album_row_pages>& rows,
+                                          const std::vector<std::string>& pdf_pages, bool logo) {
+    std::vector<std::int64_t> refs;
+    std::int64_t n = logo ? 9 : 8;
+    std::int64_t p = 0;
+    for (const album_row_pages& row : rows) {
+        if (!row.in_file) {
+            p += std::max(row.pages, 0);
+            continue;
+        }
+        if (row.image) ++n;
+        for (int k = 1; k <= row.pages; ++k) {
+            ++p;
+            if (std::find(pdf_pages.begin(), pdf_pages.end(), std::to_string(p)) == pdf_pages.end()) continue;
+            refs.push_back(n);
+            n += 2;
+        }
+    }
+    return refs;
+}
+
+album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
+                         const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit, int orient,
+                         bool check_orientation) {
+    album_box b;
+    if (check_orientation && orient > 8) orient = 1;
+    if (check_orientation && orient >= 5 && orient <= 8) std::swap(npg_width, npg_height);
+    b.npg_width = npg_width;
+    b.npg_height = npg_height;
+    if (!sh_wd.empty() || !sh_ht.empty()) {
+        b.box = "/MediaBox[0 0 " + P(V(sh_wd), unit) + " " + P(V(sh_ht), unit) + "]";
+    } else {
+        const double w = parts >= 2 ? npg_width / parts : npg_width;
+        b.box = "/MediaBox[0 0 " + N(w + bm) + " " + N(dm + tdm + npg_height) + "]";
+    }
+    if (!check_orientation) return b;
+    const std::string lr = " 1 0 0 1 " + N(npg_width) + " 0 cm -1 0 0 1 0 0 cm ";
+    switch (orient) {
+        case 2: b.matrix = lr; break;
+        case 3: b.box += "/Rotate 180"; break;
+        case 4: b.box += "/Rotate 180"; b.matrix = lr; break;
+        case 5: b.box += "/Rotate 90"; b.matrix = " 1 0 0 1 0 " + N(npg_height) + " cm 1 0 0 -1 0 0 cm "; break;
+        case 6: b.box += "/Rotate 90"; break;
+        case 7: b.box += "/Rotate 90"; b.matrix = lr; break;
+        case 8: b.box += "/Rotate -90"; break;
+        default: break;
+    }
+    return b;
+}
+
+std::string album_page_content(const album_page_geometry& g) {
+    const geometry::unit u = g.unit;
+    const double w = g.npg_width / g.parts;
+    std::string t = "q ";
+    if (g.flood) {
+        t += g.fill_col + " k 0 0 " + P(V(g.sh_wd), u) + " " + P(V(g.sh_ht), u) + " re f\r";
+    }
+    if (!g.sh_wd.empty() && !g.sh_ht.empty()) {
+        const double W = V(P(V(g.sh_wd), u)), H = V(P(V(g.sh_ht), u));
+        const double L = V(geometry::spoints(V(g.left_margin), u)), T = V(geometry::spoints(V(g.top_margin), u));
+        double x, y;
+        const bool both_empty = g.left_margin.empty() && g.top_margin.empty();
+        if (both_empty) {
+            x = (W - w - g.bm) / 2;
+            y = g.centre_image ? (H - g.npg_height) / 2 : (H - (g.dm + g.tdm + g.npg_height)) / 2;
+        } else {
+            x = g.left_margin.empty() ? (W - w - g.bm) / 2 : g.odd ? L : W - w - g.bm - L;
+            y = g.top_margin.empty() ? (H - (g.npg_height + g.dm + g.tdm)) / 2 : H - (g.npg_height + g.dm + g.tdm) - T;
+        }
+        t += geometry::move(x, y) + "\r";
+        if (both_empty && g.centre_image) t += geometry::move(0, -g.dm) + "\r";
+        if (g.bmd > 0) {
+            t += "q 0 0 0 0 k 0 " + N(g.dm) + " " + N(g.bm) + " " + N(g.npg_height) + " re f Q\r";
+        } else {
+            t += "q 0 0 0 0 k " + N(w) + " " + N(g.dm) + " " + N(g.bm) + " " + N(g.npg_height) + " re f Q\r";
+        }
+    }
+    const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
+    const std::string image =
+        g.has_image ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(-(g.part - 1) * w) + " " +
+                          N(g.dm) + " cm 1 0 0 1 " + ssm + " " + sbm + " cm " + N(g.npg_width - 2 * V(ssm)) +
+                          " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" + std::to_string(g.file_no + 1) +
+                          " Do Q\r"
+                    : std::string();
+    const double e = V(P(V(g.extend_image), u));
+    const double one_mm = V(geometry::mm(1));
+    const bool draw_logo = g.logo && g.has_image;
+    if (V(g.extend_image) == 0 || g.parts == 1) {
+        if (draw_logo) {
+            const double xl = g.bmd > 0 ? g.bmd - g.logo_width - one_mm : w + g.bmd + one_mm;
+            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " +
+                 N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+        }
+        t += g.cut_marks + " " + geometry::move(g.bmd, 0) + " " + g.description + " 0 0 " + N(w) + " " +
+             N(g.npg_height + g.dm) + " re W n \r";
+        t += image;
+    } else {
+        t += g.cut_marks;
+        t += g.bmd == 0 ? "q 0 0 " + N(w + e) + " " + N(g.npg_height + g.dm) + " re W n \r"
+                        : "q " + N(g.bmd - e) + " 0 " + N(w + e) + " " + N(g.npg_height + g.dm) + " re W n \r";
+        t += geometry::move(g.bmd, 0) + "\r";
+        t += image;
+        t += "Q " + geometry::move(g.bmd, 0) + "\r";
+        t += g.description + "\r";
+        if (draw_logo) {
+            const double xl = g.bmd > 0 ? -g.logo_width - one_mm : w + one_mm;
+            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " +
+                 N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+        }
+    }
+    if (g.fill_strips) {
+        const std::string& K = g.fill_col;
+        if (g.sbm > 0) {
+            t += "\r" + K + " k 0 " + N(g.dm) + " " + N(w) + " " + sbm + " re f\r";
+            t += "\r" + K + " k 0 " + N(g.dm + g.npg_height - V(sbm)) + " " + N(w) + " " + sbm + " re f\r";
+        }
+        if (g.ssm > 0) {
+            if (g.part == 1) t += "\r" + K + " k 0 " + N(g.dm) + " " + ssm + " " + N(g.npg_height) + " re f\r";
+            if (g.part == g.parts) {
+                t += "\r" + K + " k " + N(w - V(ssm)) + " " + N(g.dm) + " " + ssm + " " + N(g.npg_height) + " re f\r";
+            }
+        }
+    }
+    t += " Q\r";
+    if (!g.opa.empty()) t += "\r" + g.opa;
+    return t;
+}
+
+album_box album_page_box_vertical(double npg_width, double npg_height, int parts, double bm, double dm,
+                                  const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
+                                  int orient, bool check_orientation) {
+    // The orientation rules are those of the horizontal box; only the box differs.
+    album_box b = album_page_box(npg_width, npg_height, 1, 0, 0, 0, sh_wd, sh_ht, unit, orient, check_orientation);
+    if (sh_wd.empty() && sh_ht.empty()) {
+        const std::string rotate = b.box.substr(b.box.find(']') + 1);
+        b.box = "/MediaBox[0 0 " + N(dm + b.npg_width) + " " + N(b.npg_height / std::max(parts, 1) + bm) + "]" + rotate;
+    }
+    return b;
+}
+
+std::string album_page_content_vertical(const album_page_geometry& g) {
+    const geometry::unit u = g.unit;
+    const int parts = std::max(g.parts, 1);
+    const double h = g.npg_height / parts;
+    std::string t;
+    if (g.flood) t += g.fill_col + " k 0 0 " + P(V(g.sh_wd), u) + " " + P(V(g.sh_ht), u) + " re f\r";
+    if (!g.sh_wd.empty() && !g.sh_ht.empty()) {
+        const double W = V(P(V(g.sh_wd), u)), H = V(P(V(g.sh_ht), u));
+        const double L = V(geometry::spoints(V(g.left_margin), u)), T = V(geometry::spoints(V(g.top_margin), u));
+        // A margin that holds text places the block from that edge; an empty
+        // one centres the block in its direction.
+        const double x = g.left_margin.empty() ? (W - g.dm - g.npg_width) / 2 : L;
+        const double y = g.top_margin.empty() ? (H - h - g.bm) / 2 : !g.odd ? T : H - h - g.bm - T;
+        t += geometry::move(x, y) + "\r";
+        t += g.bmd > 0 ? "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(g.bm) + " re f Q\r"
+                       : "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(h + g.bm) + " re f Q\r";
+    }
+    const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
+    const std::string picture =
+        g.has_image ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(g.dm) + " " +
+                          N(-h * (parts - g.part)) + " cm 1 0 0 1 " + ssm + " " + sbm + " cm " +
+                          N(g.npg_width - 2 * V(ssm)) + " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" +
+                          std::to_string(g.file_no + 1) + " Do Q\r"
+                    : std::string();
+    const bool draw_logo = g.logo && g.has_image;
+    const std::string two_mm_ish = geometry::mm(1);
+    auto logo = [&](const std::string& y) {
+        return "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + geometry::mm(25) + " " + y + " cm " +
+               N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+    };
+    const double E = V(P(V(g.extend_image), u));
+    if (V(g.extend_image) == 0 || parts == 1) {
+        if (draw_logo) t += logo(g.bmd > 0 ? two_mm_ish : N(h + V(two_mm_ish)));
+        t += g.cut_marks + geometry::move(0, g.bmd) + " " + g.description + " 0 0 " + N(g.npg_width + g.dm) + " " +
+             N(h) + " re W n \r";
+        t += picture;
+    } else {
+        t += g.cut_marks;
+        t += g.bmd == 0 ? "q 0 0 " + N(g.npg_width + g.dm) + " " + N(h + E) + " re W n \r"
+                        : "q 0 " + N(g.bm - E) + " " + N(g.npg_width + g.dm) + " " + N(h + E) + " re W n \r";
+        t += geometry::move(0, g.bmd) + "\r";
+        t += picture;
+        t += "Q " + geometry::move(0, g.bmd) + "\r";
+        t += g.description + "\r";
+        if (draw_logo) t += logo(g.bmd > 0 ? N(-g.logo_height - V(two_mm_ish)) : N(h + V(two_mm_ish)));
+    }
+    if (g.fill_strips) {
+        const std::string& K = g.fill_col;
+        if (g.sbm > 0) {
+            if (g.part == 1) t += "\r" + K + " k " + N(g.dm) + " " + N(h - V(sbm)) + " " + N(g.npg_width) + " " + sbm + " re f\r";
+            if (g.part == parts) t += "\r" + K + " k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + sbm + " re f\r";
+        }
+        if (g.ssm > 0) {
+            t += "\r" + K + " k " + N(g.dm) + " 0 " + ssm + " " + N(h) + " re f\r";
+            t += "\r" + K + " k " + N(g.dm + g.npg_width - V(ssm)) + " 0 " + ssm + " " + N(h) + " re f\r";
+        }
+    }
+    return t;
+}
+
+album_file::album_file(const std::filesystem::path& target) : target_(target), file_(target), out_(file_) {}
+
+album_logo_size album_logo_drawing_size(const album_logo& logo, const std::string& bind_margin,
+                                        geometry::unit unit, bool horizontal) {
+    album_logo_size out;
+    const double s = V(P(V(bind_margin) - 2, unit));
+    if (logo.width <= 0 || logo.height <= 0) return out;
+    if (horizontal) {
+        out.width = s;
+        out.height = logo.height * (out.width / logo.width);
+    } else {
+        out.height = s;
+        out.width = logo.width * (out.height / logo.height);
+    }
+    return out;
+}
+
+void album_file::page_tree(const std::vector<std::int64_t>& page_refs) {
+    std::string kids;
+    for (std::size_t i = 0; i < page_refs.size(); ++i) {
+        if (i > 0) kids += ' ';
+        kids += std::to_string(page_refs[i]) + " 0 R";
+    }
+    out_.write_object(2, "2 0 obj\r<</Count " + std::to_string(page_refs.size()) + "/Type/Pages/Kids[" + kids +
+                             "]>>\rendobj");
+}
+
+void album_file::open(const std::vector<std::int64_t>& page_refs, const album_logo* logo, bool srgb) {
+    out_.write_raw("%PDF-1.4\r");
+    out_.write_object(1, "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj");
+    page_tree(page_refs);
+    write_fixed(logo, srgb);
+}
+
+void album_file::open_without_tree(const album_logo* logo, bool srgb) {
+    out_.write_raw("%PDF-1.4\r");
+    out_.write_object(1, "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj");
+    write_fixed(logo, srgb);
+}
+
+void album_file::page_with(std::string_view head, std::string_view resources, std::string_view content) {
+    const std::int64_t n = ++last_obj_;
+    out_.write_object(n, std::to_string(n) + " 0 obj\r" + std::string(head) + "/Contents " + std::to_string(n + 1) +
+                             " 0 R/Resources<</Font <</Tpage 5 0 R>>" + std::string(resources) + "\rendobj");
+    const std::int64_t c = ++last_obj_;
+    out_.write_object(c, std::to_string(c) + " 0 obj\r<</Length " + std::to_string(content.size()) +
+                             ">>stream\r\n" + std::string(content) + "\rendstream\rendobj");
+}
+
+void album_file::write_fixed(const album_logo* logo, bool srgb) {
+    images::write_srgb_colour_space(out_, 3);
+    last_obj_ = 5;
+    pdf::write_font(out_, pdf::bold_mark_font(), pdf::font_numbering::standard, last_obj_);
+    last_obj_ = 7;
+    if (logo) image(logo->bytes, logo->width, logo->height, logo->components, srgb);
+}
+
+std::int64_t album_file::image(std::string_view bytes, int width, int height, int components, bool srgb) {
+    const std::int64_t n = ++last_obj_;
+    auto text = images::jpeg_image_object(n, bytes, width, height, components,
+                                          srgb ? std::optional<std::int64_t>(3) : std::nullopt);
+    if (text) out_.write_object(n, *text);
+    return n;
+}
+
+void album_file::page(std::string_view box, int file_no, std::optional<std::int64_t> image,
+                      std::string_view content, bool logo) {
+    const std::int64_t n = ++last_obj_;
+    std::string dict = "<</Parent 2 0 R" + std::string(box) + "/Contents " + std::to_string(n + 1) +
+                       " 0 R/Resources<</Font <</Tpage 5";
+    if (!image) {
+        dict += " 0 R>>>>/Type/Page>>";
+    } else {
+        dict += " 0 R>>/XObject<</Im" + std::to_string(file_no + 1) + " " + std::to_string(*image) + " 0 R" +
+                (logo ? " /Im0 8 0 R" : "") + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>";
+    }
+    out_.write_object(n, std::to_string(n) + " 0 obj\r" + dict + "\rendobj");
+    const std::int64_t c = ++last_obj_;
+    out_.write_object(c, std::to_string(c) + " 0 obj\r<</Length " + std::to_string(content.size()) +
+                             ">>stream\r\n" + std::string(content) + "\rendstream\rendobj");
+}
+
+std::optional<std::string> album_file::close() {
+    if (auto error = pdf::write_closing(file_, out_.entries(), "1 0 R")) {
+        file_.abandon();
+        return error;
+    }
+    const base::io_status done = file_.commit();
+    if (!done.ok) return base::io_error_message("Unable to write " + target_.filename().string(), done);
+    return std::nullopt;
+}
+
+}  // namespace orvane

@@ -1,0 +1,128 @@
+#pragma once
+// The album file: one PDF composed object by object and written forward into
+// an atomic output, so an album that fails or stops half-way leaves nothing
+// behind. Objects 1 to 7 are the catalog, the page tree (its page references
+// predicted before any page exists), the sRGB colour space and profile and
+// the description font; then each image's object followed by its selected
+// pages, each a page object and its content stream.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/atomic_output.h"
+#include "geometry/units.h"
+#include "pdf/copy_writer.h"
+
+namespace orvane {
+
+// One row of the album as the page tree prediction needs it.
+struct album_row_pages {
+    bool image = false;  // a row with a file (it takes an image object)
+    int pages = 0;       // its album pages (the Split value)
+    bool in_file = false;
+};
+
+// The page object numbers of the file, in page order: image objects take one
+// number, each selected page two (page object and content stream).
+std::vector<std::int64_t> album_page_refs(const std::vector<album_row_pages>& rows,
+                                          const std::vector<std::string>& pdf_pages, bool logo);
+
+// The geometry and settings of one album page, in points unless said.
+struct album_page_geometry {
+    double npg_width = 0, npg_height = 0;  // the whole image's placed size
+    int parts = 1, part = 1;
+    double bm = 0, bmd = 0, dm = 0, tdm = 0;
+    double ssm = 0, sbm = 0;  // fit margins, in the list unit (converted here)
+    geometry::unit unit = geometry::unit::mm;
+    bool odd = true;          // an odd album page
+    int file_no = 0;          // the row; the image is /Im<file_no + 1>
+    bool has_image = true;
+    std::string orientation_matrix;
+    // Sheet and placement, as typed in the preferred unit.
+    std::string sh_wd, sh_ht, left_margin, top_margin, extend_image;
+    bool flood = false, centre_image = false;
+    std::string fill_col = "0 0 0 1";
+    bool fill_strips = false;  // "Fill Color" with a colour other than White or None
+    std::string cut_marks;     // the page's cut mark text
+    std::string description;   // the page's description text
+    std::string opa;           // the OPA circles when the page carries them, else empty
+    bool logo = false;         // the album has a logo (drawn only on pages with an image)
+    double logo_width = 0, logo_height = 0;
+};
+
+// The logo picture: its bytes and frame header, read before any output.
+struct album_logo {
+    std::string bytes;
+    int width = 0, height = 0, components = 3;
+};
+
+// The logo's drawing size: across the binding margin band it is 2 units of
+// the preferred unit smaller than the binding margin, in its proportions.
+struct album_logo_size {
+    double width = 0, height = 0;
+};
+album_logo_size album_logo_drawing_size(const album_logo& logo, const std::string& bind_margin,
+                                        geometry::unit unit, bool horizontal);
+
+// The content stream text of one horizontal album page.
+std::string album_page_content(const album_page_geometry& g);
+// The same for an album that opens vertically: the image's parts stand one
+// above the other, the description band at the left, the binding margin
+// below or above the part.
+std::string album_page_content_vertical(const album_page_geometry& g);
+
+// "/MediaBox[...]" of an image's pages, with the /Rotate entry of a turned
+// image, and its orientation matrix text.
+struct album_box {
+    std::string box;
+    std::string matrix;
+    double npg_width = 0, npg_height = 0;  // exchanged for a turned image
+};
+album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
+                         const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
+                         int orient, bool check_orientation);
+
+// The box of a vertical album's pages: the description band and the part's
+// picture side by side, the binding margin above or below; or the sheet.
+album_box album_page_box_vertical(double npg_width, double npg_height, int parts, double bm, double dm,
+                                  const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
+                                  int orient, bool check_orientation);
+
+class album_file {
+public:
+    explicit album_file(const std::filesystem::path& target);
+    bool ok() const { return file_.ok(); }
+    // Header, catalog, page tree, colour space, profile and font.
+    // With a logo, its image object is object 8.
+    void open(const std::vector<std::int64_t>& page_refs, const album_logo* logo = nullptr, bool srgb = true);
+    // The grid album's head: as open, but the page tree is written later,
+    // after the images, by page_tree.
+    void open_without_tree(const album_logo* logo = nullptr, bool srgb = true);
+    void page_tree(const std::vector<std::int64_t>& page_refs);
+    // A page object with the given dictionary tail after /Contents, and its
+    // content stream.
+    void page_with(std::string_view head, std::string_view resources, std::string_view content);
+    std::int64_t last_obj() const { return last_obj_; }
+    // The image object of a JPEG; returns its number.
+    std::int64_t image(std::string_view bytes, int width, int height, int components, bool srgb);
+    // A page object and its content stream.
+    void page(std::string_view box, int file_no, std::optional<std::int64_t> image, std::string_view content,
+              bool logo = false);
+    // Table, trailer and commit; a message naming the file on failure.
+    std::optional<std::string> close();
+    void abandon() { file_.abandon(); }
+
+private:
+    void write_fixed(const album_logo* logo, bool srgb);
+
+    std::filesystem::path target_;
+    base::atomic_output file_;
+    pdf::pdf_output out_;
+    std::int64_t last_obj_ = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,215 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "base/file_io.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/recording_user_port.h"
+#include "tools/album/album_defaults_window.h"
+#include "tools/album/album_desc_dialog.h"
+#include "tools/album/album_formats.h"
+#include "tools/album/album_name_dialog.h"
+#include "ui/help_window.h"
+
+using namespace orvane;
+using F = album_field;
+
+namespace {
+
+std::string format(const std::string& name, const std::string& unit, const std::string& sh_wd) {
+    album_format_fields f;
+    f.pref_unit = unit;
+    f.sh_wd = sh_wd;
+    f.font_size = "10";
+    f.min_res = "150";
+    return compose_album_format(name, f);
+}
+
+}  // namespace
+
+class album_defaults_window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void opening_without_a_file();
+    void opening_with_formats_lends_the_unit();
+    void unit_popup_relabels_and_margin_converts();
+    void closing_asks_only_when_marked_and_rereads();
+    void import_and_export_through_the_chooser();
+    void description_label_edits_the_template();
+    void help_shows_the_album_defaults_help();
+    void album_name_dialog_proposes_and_answers();
+    void description_dialog_checks_brackets();
+
+private:
+    void write(const std::vector<std::string>& formats) {
+        QVERIFY(base::write_file_atomic(state_->album_formats_folder, format_album_formats("T", formats)).ok);
+    }
+
+    std::unique_ptr<test::temp_folder> tmp_;
+    std::unique_ptr<app_state> state_;
+    test::recording_user_port user_;
+    int reread_ = 0;
+};
+
+void album_defaults_window_test::init() {
+    tmp_ = std::make_unique<test::temp_folder>();
+    state_ = std::make_unique<app_state>();
+    state_->pref_unit = "mm";
+    state_->album_formats_folder = *tmp_ / "album_format.txt";
+    state_->copyright = "Orvane";
+    user_ = {};
+    reread_ = 0;
+}
+
+void album_defaults_window_test::opening_without_a_file() {
+    state_->pref_unit = "in";
+    ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+    QCOMPARE(w.set_names()->topLevelItemCount(), 0);
+    QCOMPARE(w.field(F::sh_wd)->text(), QString());
+    QCOMPARE(w.field(F::font_size)->text(), QStringLiteral("10"));
+    QCOMPARE(w.field(F::min_res)->text(), QStringLiteral("150"));
+    QVERIFY(w.check(album_check::cut_marks)->isChecked());
+    QCOMPARE(w.unit()->currentText(), QStringLiteral("in"));
+    for (int i = 0; i < 5; ++i) QCOMPARE(w.unit_label(i)->text(), QStringLiteral("in"));
+    QVERIFY(!w.save_button()->isEnabled());
+    QCOMPARE(w.windowTitle(), QStringLiteral("ALBUM DEFAULTS"));
+    QCOMPARE(w.size(), QSize(900, 600));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label26"))->text(), QStringLiteral("Left & Top Margins"));
+}
+
+void album_defaults_window_test::opening_with_formats_lends_the_unit() {
+    write({format("A4", "in", "12.5"), format("B5", "mm", "320")});
+    ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+    QCOMPARE(w.set_names()->topLevelItemCount(), 2);
+    QCOMPARE(w.set_names()->currentItem()->text(0), QStringLiteral("A4"));
+    QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("12.50"));
+    QCOMPARE(w.unit()->currentText(), QStringLiteral("in"));
+    QCOMPARE(state_->pref_unit, std::string("in"));
+    QVERIFY(!w.save_button()->isEnabled());
+    w.set_names()->setCurrentItem(w.set_names()->topLevelItem(1));
+    QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("320.00"));
+    QCOMPARE(w.unit_label(3)->text(), QStringLiteral("mm"));
+}
+
+void album_defaults_window_test::unit_popup_relabels_and_margin_converts() {
+    ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+    w.field(F::sh_wd)->setText(QStringLiteral("320.00"));
+    w.unit()->setCurrentIndex(1);
+    for (int i = 0; i < 5; ++i) QCOMPARE(w.unit_label(i)->text(), QStringLiteral("in"));
+    QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("320.00"));
+    QVERIFY(!w.save_button()->isEnabled());
+    w.field(F::left_margin)->setText(QStringLiteral("25.4mm"));
+    QCOMPARE(w.field(F::left_margin)->text(), QStringLiteral("1.00"));
+}
+
+void album_defaults_window_test::closing_asks_only_when_marked_and_rereads() {
+    {
+        ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+        w.show();
+        w.reject();
+        QVERIFY(user_.questions.empty());
+        QCOMPARE(reread_, 1);
+    }
+    write({format("A4", "in", "1")});
+    ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+    w.show();
+    QCOMPARE(state_->pref_unit, std::string("in"));
+    w.field(F::desc)->setText(QStringLiteral("edited"));
+    QVERIFY(w.save_button()->isEnabled());
+    user_.answers = {false, true};
+    w.reject();
+    QVERIFY(w.isVisible());
+    w.reject();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(user_.questions.size(), std::size_t{2});
+    QCOMPARE(user_.questions[0], std::string("Quit without saving changes ?"));
+    QCOMPARE(state_->pref_unit, std::string("mm"));
+    QCOMPARE(reread_, 2);
+}
+
+void album_defaults_window_test::import_and_export_through_the_chooser() {
+    write({format("A4", "mm", "1")});
+    const auto other = *tmp_ / "other.txt";
+    QVERIFY(base::write_file_atomic(other, format_album_formats("U", {format("X", "cm", "2")})).ok);
+    ui::album_defaults_window w(*state_, {}, nullptr, &user_);
+    const auto exported = *tmp_ / "album_defaults.txt";
+    w.set_file_chooser([&](QWidget*, bool save) { return save ? exported : other; });
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("save_button1")), Qt::LeftButton);
+    QCOMPARE(w.set_names()->topLevelItemCount(), 1);
+    QCOMPARE(w.set_names()->topLevelItem(0)->text(0), QStringLiteral("X"));
+    QCOMPARE(w.unit()->currentText(), QStringLiteral("cm"));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("save_button2")), Qt::LeftButton);
+    QCOMPARE(base::read_file(exported).value_or(""), base::read_file(other).value_or("-"));
+}
+
+void album_defaults_window_test::description_label_edits_the_template() {
+    write({});
+    ui::album_defaults_window w(*state_, {}, nullptr, &user_);
+    w.show();
+    w.field(F::desc)->setText(QStringLiteral("A^B^C"));
+    test::when_modal([](QWidget* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
+    });
+    QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label15")), Qt::LeftButton);
+    QCOMPARE(w.field(F::desc)->text(), QStringLiteral("A^B^C^^^"));
+    QVERIFY(w.save_button()->isEnabled());
+    test::when_modal([](QWidget* dialog) { test::close_modal(dialog); });
+    QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label15")), Qt::LeftButton);
+    QCOMPARE(w.field(F::desc)->text(), QStringLiteral("A^B^C^^^"));
+}
+
+void album_defaults_window_test::help_shows_the_album_defaults_help() {
+    ui::album_defaults_window w(*state_, {}, nullptr, &user_);
+    w.show();
+    QString title, text;
+    test::when_modal([&](QWidget* help) {
+        title = help->windowTitle();
+        text = qobject_cast<ui::help_window*>(help)->text_area()->toPlainText();
+        test::close_modal(help);
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("help_button")), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("ALBUM DEFAULTS - Help"));
+    QVERIFY(text.startsWith(QStringLiteral("USES :")));
+}
+
+void album_defaults_window_test::album_name_dialog_proposes_and_answers() {
+    {
+        ui::album_name_dialog d(*state_, "");
+        QCOMPARE(d.name_field()->text(), QStringLiteral("album"));
+        d.name_field()->setText(QStringLiteral(" My album "));
+        d.ok_button()->click();
+        QCOMPARE(state_->user_input, std::string(" My album "));
+    }
+    ui::album_name_dialog d(*state_, "Wedding");
+    QCOMPARE(d.name_field()->text(), QStringLiteral("Wedding"));
+    d.cancel_button()->click();
+    QCOMPARE(state_->user_input, std::string());
+}
+
+void album_defaults_window_test::description_dialog_checks_brackets() {
+    state_->get_input_text = "A^B^C";
+    {
+        ui::album_desc_dialog d(*state_, nullptr, &user_);
+        QCOMPARE(d.text_area(2)->toPlainText(), QStringLiteral("C"));
+        QCOMPARE(d.text_area(3)->toPlainText(), QString());
+        d.text_area(4)->setPlainText(QStringLiteral("[x"));
+        d.show();
+        d.ok_button()->click();
+        QCOMPARE(user_.messages.back(), std::string("Square brackets not balanced in Top Centre Aligned description."));
+        QVERIFY(d.isVisible());
+        QCOMPARE(state_->get_input_text, std::string("A^B^C"));
+        d.brackets()->setChecked(false);
+        d.ok_button()->click();
+        QCOMPARE(state_->get_input_text, std::string("A^B^C^^[x^"));
+    }
+}
+
+QTEST_MAIN(album_defaults_window_test)
+#include "album_defaults_window_qtest.moc"

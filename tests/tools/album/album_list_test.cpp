@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/recording_user_port.h"
+#include "tools/album/album_list.h"
+
+namespace orvane {
+
+namespace {
+
+using pictures = std::vector<std::pair<std::filesystem::path, std::optional<album_picture>>>;
+
+album_picture picture(int w, int h, int res) { return {w, h, res, res}; }
+
+std::vector<std::string> column(const album_list& list, int c) {
+    std::vector<std::string> out;
+    for (const auto& row : list.rows()) out.push_back(row.cells[c]);
+    return out;
+}
+
+TEST(AlbumList, ImageRowsGivePrintedSizeAndResolution) {
+    struct row_case {
+        album_picture p;
+        const char* unit;
+        std::array<const char*, 3> shown;
+    };
+    const row_case cases[] = {
+        {picture(3000, 2000, 300), "mm", {"254.00", "169.33", "300"}},
+        {picture(3000, 2000, 300), "in", {"10.00", "6.67", "300"}},
+        {picture(720, 360, 0), "mm", {"254.00", "127.00", "72"}},
+        {picture(720, 360, 0), "cm", {"25.40", "12.70", "72"}},
+    };
+    for (const auto& c : cases) {
+        const album_row row = album_image_row("a.jpg", c.p, c.unit, "1", "/x/a.jpg");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(row.cells[1 + i], c.shown[i]) << c.unit;
+            EXPECT_EQ(row.cells[6 + i], c.shown[i]) << c.unit;
+        }
+        EXPECT_EQ(row.cells[5], "");
+        EXPECT_EQ(row.cells[9], "/x/a.jpg");
+    }
+}
+
+TEST(AlbumList, DropAppendsBlanksKeepsFilesInStepAndNamesUnreadableFiles) {
+    album_list list;
+    test::recording_user_port user;
+    album_list_options o;
+    o.alb_wd = "200";
+    o.alb_ht = "150";
+    o.blanks = 1;
+    const auto r = list.intake_pictures(
+        {{"/p/a.jpg", picture(720, 360, 0)}, {"/p/bad.jpg", std::nullopt}, {"/p/b.jpg", picture(720, 360, 0)}},
+        o, user);
+    ASSERT_EQ(list.rows().size(), 4u);
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"", "a.jpg", "b.jpg", ""}));
+    EXPECT_EQ(list.rows()[0].cells,
+              (std::array<std::string, 10>{"", "200.00", "150.00", "72", "1", "1", "200.00", "150.00", "72", ""}));
+    EXPECT_EQ(list.files().size(), 4u);
+    EXPECT_TRUE(list.files()[0].empty());
+    EXPECT_EQ(list.files()[1], std::filesystem::path("/p/a.jpg"));
+    EXPECT_EQ(list.parent_folder(), std::filesystem::path("/p"));
+    EXPECT_EQ(user.messages, std::vector<std::string>{"bad.jpg is not a readable JPEG file."});
+    EXPECT_EQ(list.total_pages(), 4);
+    EXPECT_EQ(list.crow(), 3);
+    EXPECT_EQ(r.selected, 0);
+
+    // A second drop adds to the list; the file dialog replaces it.
+    o.blanks = 0;
+    list.intake_pictures({{"/q/c.jpg", picture(720, 360, 0)}}, o, user);
+    EXPECT_EQ(list.rows().size(), 5u);
+    EXPECT_EQ(list.crow(), 4);
+    list.intake_pictures({{"/q/c.jpg", picture(720, 360, 0)}}, o, user, true);
+    EXPECT_EQ(list.rows().size(), 1u);
+    EXPECT_EQ(list.crow(), 0);
+    EXPECT_EQ(list.parent_folder(), std::filesystem::path("/q"));
+}
+
+TEST(AlbumList, AutoSizeWorkedExample) {
+    for (const bool yes : {true, false}) {
+        album_list list;
+        test::recording_user_port user;
+        user.answers = {yes};
+        album_list_options o;
+        o.unit = "in";
+        o.alb_wd = "8.00";
+        o.alb_ht = "8.00";
+        o.auto_size = 2;
+        const auto r = list.intake_pictures({{"/p/photo.jpg", picture(1000, 500, 100)}}, o, user);
+        const auto& c = list.rows()[0].cells;
+        EXPECT_EQ(c[3], "125");
+        EXPECT_EQ(c[1], "8.00");
+        EXPECT_EQ(c[2], yes ? "8.00" : "4.00");
+        EXPECT_TRUE(list.rows()[0].bold);
+        EXPECT_EQ(r.flagged, 0);
+        const std::string proportion = "WARNING : photo.jpg not in Proportion.";
+        const std::string low = "WARNING : photo.jpg has a Low Resolution of 125";
+        EXPECT_EQ(user.messages, (std::vector<std::string>{proportion, yes ? low : proportion + "\r" + low}));
+        EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
+    }
+}
+
+TEST(AlbumList, OnePlusTwoPlusOneSplits) {
+    album_list list;
+    test::recording_user_port user;
+    album_list_options o;
+    o.alb_wd = "100";
+    o.alb_ht = "100";
+    o.auto_size = 1;
+    o.min_res = "";
+    pictures five;
+    for (int i = 0; i < 5; ++i) five.emplace_back("/p/" + std::to_string(i) + ".jpg", picture(720, 360, 0));
+    const auto r = list.intake_pictures(five, o, user);
+    EXPECT_TRUE(r.split_ticked);
+    EXPECT_EQ(column(list, 4), (std::vector<std::string>{"1", "2", "2", "2", "1"}));
+    EXPECT_EQ(column(list, 5), (std::vector<std::string>{"1", "2,3", "4,5", "6,7", "8"}));
+
+    album_list one;
+    one.intake_pictures({five[0]}, o, user);
+    EXPECT_EQ(column(one, 4), std::vector<std::string>{"1"});
+}
+
+TEST(AlbumList, TwentyOrMoreFlaggedRowsAreCounted) {
+    for (const int n : {19, 20, 23}) {
+        album_list list;
+        test::recording_user_port user;
+        album_list_options o;
+        o.unit = "in";
+        o.alb_wd = "8";
+        o.alb_ht = "8";
+        o.auto_size = 2;
+        o.min_res = "150";
+        pictures many;
+        for (int i = 0; i < n; ++i) many.emplace_back("/p/" + std::to_string(i) + ".jpg", picture(1000, 500, 100));
+        user.answers = {true};
+        list.intake_pictures(many, o, user);
+        ASSERT_EQ(user.messages.size(), 2u);
+        if (n < 20) {
+            EXPECT_EQ(std::count(user.messages[0].begin(), user.messages[0].end(), '\r'), n - 1);
+        } else {
+            EXPECT_EQ(user.messages[0], std::to_string(n) + " images not in Proportion.");
+            EXPECT_EQ(user.messages[1], std::to_string(n) + " images have Low Resolution.");
+        }
+    }
+}
+
+TEST(AlbumList, ZeroSizesAreLeftAloneAndRatioModeStretchesEveryRow) {
+    album_list list;
+    test::recording_user_port user;
+    album_list_options o;
+    o.alb_wd = "0";
+    o.alb_ht = "0";
+    o.auto_size = 4;
+    o.min_res = "";
+    list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}}, o, user);
+    EXPECT_EQ(list.rows()[0].cells[1], "254.00");
+    EXPECT_TRUE(user.messages.empty());
+
+    o.alb_wd = "100";
+    o.alb_ht = "100";
+    o.auto_size = 2;
+    list.set_cell(0, 1, "0");
+    list.auto_size_rows(o, user);
+    EXPECT_EQ(list.rows()[0].cells[1], "0");
+
+    album_list ratio;
+    o.auto_size = 4;
+    user.answers = {true};
+    ratio.intake_pictures({{"/p/a.jpg", picture(720, 300, 0)}, {"/p/b.jpg", picture(300, 200, 72)}}, o, user);
+    // The wide image became a spread, the other a page; both were out of
+    // proportion and both take the album size, the first row included.
+    EXPECT_EQ(column(ratio, 4), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(column(ratio, 1), (std::vector<std::string>{"200.00", "100.00"}));
+    EXPECT_EQ(column(ratio, 2), (std::vector<std::string>{"100.00", "100.00"}));
+}
+
+TEST(AlbumList, ShowPagesArrowsAndBounds) {
+    album_list list;
+    for (const char* split : {"1", "2", "1"}) {
+        album_row row;
+        row.cells[0] = std::string("r") + split;
+        row.cells[4] = split;
+        list.append_row(row, row.cells[0]);
+    }
+    list.show_pages();
+    EXPECT_EQ(column(list, 5), (std::vector<std::string>{"1", "2,3", "4"}));
+    EXPECT_EQ(list.pgi(), (std::vector<std::int64_t>{-1, 0, 1, 1, 2}));
+    EXPECT_EQ(list.pgs(), (std::vector<std::int64_t>{-1, 1, 1, 2, 1}));
+    EXPECT_EQ(list.total_pages(), 4);
+
+    list.set_crow(2);
+    list.move_up();
+    EXPECT_EQ(list.crow(), 1);
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"r1", "r1", "r2"}));
+    EXPECT_EQ(list.files()[2], std::filesystem::path("r2"));
+    EXPECT_EQ(column(list, 5), (std::vector<std::string>{"1", "2", "3,4"}));
+    list.set_crow(2);
+    list.move_down();  // the last row cannot move down
+    EXPECT_EQ(list.crow(), 2);
+    list.set_crow(-1);
+    list.move_up();
+    EXPECT_EQ(list.crow(), -1);
+
+    list.set_cell(0, 4, "2.7");
+    list.set_cell(1, 4, "x");
+    list.set_cell(2, 4, "1e12");
+    list.show_pages();
+    EXPECT_EQ(list.rows()[1].cells[5], "");
+    EXPECT_EQ(list.total_pages(), 3);  // "1e12" reads as 1
+    list.set_cell(2, 4, "999999999");
+    list.show_pages();
+    EXPECT_EQ(list.total_pages(), 2 + 100'000);
+}
+
+TEST(AlbumList, OpeningDetectionAndUnitChange) {
+    album_list list;
+    test::recording_user_port user;
+    album_list_options o;
+    o.split = true;
+    o.min_res = "";
+    const auto r = list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(1440, 360, 0)}}, o, user);
+    EXPECT_EQ(r.hor_ver, 0);
+    const auto v = list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(720, 720, 0)}}, o, user, true);
+    EXPECT_EQ(v.hor_ver, 1);
+
+    list.convert_units("mm", "in");
+    EXPECT_EQ(list.rows()[0].cells[1], "10.00");
+    EXPECT_EQ(list.rows()[0].cells[6], "10.00");
+    EXPECT_EQ(list.rows()[0].cells[3], "72");
+}
+
+}  // namespace
+
+}  // namespace orvane

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/text_compare.h"
+#include "base/text_streams.h"
+#include "tools/album/album_marks.h"
+
+namespace orvane {
+
+namespace {
+
+std::string lines(const std::vector<std::string>& l) {
+    std::string out = "\r";
+    for (const auto& s : l) out += s + "\r";
+    return out;
+}
+
+TEST(AlbumCutMarks, HorizontalOpeningAtBottom) {
+    album_cut_mark_geometry g;
+    g.bm = 20;
+    g.bmd = 20;
+    g.dm = 30;
+    g.npg_width = 600;
+    g.npg_height = 400;
+    g.parts = 2;
+    g.desc_margin_given = true;
+    const std::string expected = lines({
+        "0 0 m 0 30 l s", "0 1 1 0 K 2 w", "20 0 m 20 30 l s", "0 0 0 1 K 1 w", "320 0 m 320 30 l s",
+        "0 0 m -30 0 l s", "0 30 m -30 30 l s", "0 430 m -30 430 l s", "0 430 m -30 430 l s",
+        "320 0 m 350 0 l s", "320 30 m 350 30 l s", "320 430 m 350 430 l s", "0 430 m 0 460 l s",
+        "0 1 1 0 K 2 w", "20 430 m 20 460 l s", "0 0 0 1 K 1 w", "320 430 m 320 460 l s",
+    });
+    EXPECT_EQ(album_cut_marks(g), expected);
+    g.desc_loc = album_desc_place::in_binding;
+    EXPECT_EQ(album_cut_marks(g), expected);
+
+    // Without a description margin text the side binding marks are left out.
+    g.desc_margin_given = false;
+    const auto without = base::split_lines(album_cut_marks(g));
+    EXPECT_EQ(without.size(), 1u + 15u);
+
+    g.cut_marks = false;
+    EXPECT_EQ(album_cut_marks(g), "");
+}
+
+TEST(AlbumCutMarks, VerticalOpeningAtTopAndBottom) {
+    album_cut_mark_geometry g;
+    g.horizontal = false;
+    g.desc_loc = album_desc_place::top_and_bottom;
+    g.bm = 20;
+    g.bmd = 0;
+    g.dm = 30;
+    g.tdm = 30;
+    g.npg_width = 600;
+    g.npg_height = 400;
+    g.parts = 1;
+    g.desc_margin_given = true;
+    EXPECT_EQ(album_cut_marks(g),
+              lines({"0 0 m 0 8.5 l s", "30 0 m 30 8.5 l s", "630 0 m 630 8.5 l s", "0 0 m -8.5 0 l s",
+                     "0 1 1 0 K 2 w", "0 400 m -8.5 400 l s", "0 0 0 1 K 1 w", "0 420 m -8.5 420 l s",
+                     "0 420 m -8.5 420 l s", "630 0 m 638.5 0 l s", "0 1 1 0 K 2 w", "630 400 m 638.5 400 l s",
+                     "0 0 0 1 K 1 w", "630 420 m 638.5 420 l s", "0 420 m 0 411.5 l s", "30 420 m 30 411.5 l s",
+                     "630 420 m 630 411.5 l s"}));
+}
+
+TEST(AlbumOpa, WorkedExampleAndOrientation) {
+    album_opa_settings s{"300", "400", "10", "20", "5", "2", geometry::unit::mm};
+    const std::string text = album_opa_circles(s);
+    const auto l = base::split_lines(text);
+    ASSERT_GE(l.size(), 7u);
+    EXPECT_EQ(l[0], "0 0 0 0 k");
+    EXPECT_EQ(l[1], "q 1 0 0 1 35.435 63.775 cm  1 0 0 1 -12.755 -12.755 cm");
+    EXPECT_EQ(l[2], "0 12.755 m");
+    EXPECT_EQ(l[3], "0 19.800 5.710 25.510 12.755 25.510 c");
+    EXPECT_EQ(l[4], "19.800 25.510 25.510 19.800 25.510 12.755 c");
+    EXPECT_EQ(l[5], "25.510 5.710 19.800 0 12.755 0 c");
+    EXPECT_EQ(l[6], "5.710 0 0 5.710 0 12.755 c  f Q");
+    EXPECT_NE(text.find("q 1 0 0 1 814.955 1070.085 cm "), std::string::npos);
+    EXPECT_NE(text.find("\r0 0 0 1 k\r"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'Q'), 8);
+
+    album_opa_settings turned = s;
+    turned.sh_wd = "400";
+    turned.sh_ht = "300";
+    EXPECT_NE(album_opa_circles(turned).find("q 1 0 0 1 63.775 35.435 cm "), std::string::npos);
+
+    s.w_margin = "";
+    const std::string plain = album_opa_circles(s);
+    EXPECT_EQ(plain.substr(0, 10), "0 0 0 1 k\r");
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), 'Q'), 4);
+    s.w_margin = "-2";
+    EXPECT_EQ(album_opa_circles(s).substr(0, 10), "0 0 0 0 k\r");
+}
+
+}  // namespace
+
+}  // namespace orvane

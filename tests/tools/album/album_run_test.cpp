@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "images/jpeg_fixtures.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/album/album_dialogs.h"
+#include "tools/album/album_engine.h"
+#include "tools/album/album_run.h"
+#include "tools/album/album_writer.h"
+#include "scripts/headless_host.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AlbumWriter, PredictedPageReferences) {
+    using R = album_row_pages;
+    EXPECT_EQ(album_page_refs({R{true, 1, true}}, {"1"}, false), std::vector<std::int64_t>{9});
+    EXPECT_EQ(album_page_refs({R{true, 1, true}}, {"1"}, true), std::vector<std::int64_t>{10});
+    EXPECT_EQ(album_page_refs({R{true, 2, true}, R{true, 1, true}}, {"1", "2", "3"}, false),
+              (std::vector<std::int64_t>{9, 11, 14}));
+    // A split image whose first page is not selected; a blank row takes no image number.
+    EXPECT_EQ(album_page_refs({R{true, 2, true}}, {"2"}, false), std::vector<std::int64_t>{9});
+    EXPECT_EQ(album_page_refs({R{false, 1, true}, R{true, 1, true}}, {"1", "2"}, false),
+              (std::vector<std::int64_t>{8, 11}));
+    // Per-image files count the pages of the rows before them.
+    EXPECT_EQ(album_page_refs({R{true, 1, false}, R{true, 2, false}, R{true, 1, true}}, {"4"}, false),
+              std::vector<std::int64_t>{9});
+}
+
+TEST(AlbumWriter, PageBoxAndOrientation) {
+    using geometry::unit;
+    EXPECT_EQ(album_page_box(800, 300, 2, 20, 30, 0, "", "", unit::mm, 1, true).box, "/MediaBox[0 0 420 330]");
+    const album_box six = album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, true);
+    EXPECT_EQ(six.box, "/MediaBox[0 0 300 200]/Rotate 90");
+    EXPECT_EQ(six.matrix, "");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 4, true).matrix,
+              " 1 0 0 1 200 0 cm -1 0 0 1 0 0 cm ");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, false).box, "/MediaBox[0 0 200 300]");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "210", "", unit::mm, 12, true).box, "/MediaBox[0 0 595.28 0]");
+}
+
+TEST(AlbumWriter, WorkedSpreadContent) {
+    album_page_geometry g;
+    g.npg_width = 800;
+    g.npg_height = 300;
+    g.parts = 2;
+    g.part = 2;
+    g.bm = 20;
+    g.bmd = 20;
+    g.dm = 30;
+    const std::string t = album_page_content(g);
+    EXPECT_EQ(t, "q  1 0 0 1 20.000 0.000 cm   0 0 400 330 re W n \r"
+                 "q /Perceptual ri 1 0 0 1 -400 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
+}
+
+TEST(AlbumWriter, LogoDrawingSize) {
+    album_logo logo;
+    logo.width = 400;
+    logo.height = 200;
+    const auto h = album_logo_drawing_size(logo, "20", geometry::unit::mm, true);
+    EXPECT_DOUBLE_EQ(h.width, 51.02);
+    EXPECT_DOUBLE_EQ(h.height, 25.51);
+    const auto v = album_logo_drawing_size(logo, "20", geometry::unit::mm, false);
+    EXPECT_DOUBLE_EQ(v.height, 51.02);
+    EXPECT_DOUBLE_EQ(v.width, 102.04);
+    EXPECT_DOUBLE_EQ(album_logo_drawing_size(logo, "1", geometry::unit::mm, true).width, 2.83);
+}
+
+TEST(AlbumRunNames, FillMargins) {
+    const auto wide = album_fill_margins_of(200, 150, 3000, 2000, 300, 300, geometry::unit::mm);
+    EXPECT_NEAR(wide.sbm, 8.113, 0.001);
+    EXPECT_EQ(wide.ssm, 0);
+    const auto tall = album_fill_margins_of(200, 150, 2000, 3000, 300, 300, geometry::unit::mm);
+    EXPECT_NEAR(tall.ssm, 50.047, 0.001);
+    EXPECT_EQ(tall.sbm, 0);
+}
+
+TEST(AlbumRunNames, FileNamesAreCheckedAndCut) {
+    EXPECT_EQ(album_file_name("album", "All"), "album_All.pdf");
+    EXPECT_EQ(album_file_name("album", "1-4,7"), "album_1-4_7.pdf");
+    EXPECT_EQ(album_file_name("album", "2:5"), "album_2 to 5.pdf");
+    EXPECT_FALSE(album_file_name("../x", "All"));
+    EXPECT_FALSE(album_file_name("a/b", "All"));
+    EXPECT_FALSE(album_file_name("a\nb", "All"));
+    EXPECT_EQ(album_image_file_name("photo.jpeg"), "photo.pdf");
+    EXPECT_EQ(album_image_file_name("PHOTO.JPG"), "PHOTO.pdf");
+    EXPECT_EQ(album_image_file_name("a.jpx.jpg"), "a.pdf");
+}
+
+class AlbumRun : public ::testing::Test {
+protected:
+    AlbumRun() {
+        jpeg = test::made_jpeg({"-jpeg", "-r", "144"});  // 72 x 36 pixels, red left half
+        for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) test::write_bytes(tmp / n, jpeg);
+    }
+    album_list list_of(const std::vector<fs::path>& files, bool split_first) {
+        album_list list;
+        album_list_options o;
+        o.min_res = "";
+        list.intake(files, o, user, true);
+        if (split_first) {
+            list.set_cell(0, 4, "2");
+            list.set_cell(0, 1, "50.80");  // twice the width: a spread
+            list.show_pages();
+        }
+        return list;
+    }
+    album_run_result run(album_settings& s, const album_list& list) {
+        album_run_ports ports{user, [this](const std::string&) { return name; }};
+        return album_run(s, list, "mm", saved, ports);
+    }
+
+    test::temp_folder tmp;
+    std::string jpeg;
+    test::recording_user_port user;
+    std::vector<std::string> saved;
+    std::string name = "album";
+};
+
+TEST_F(AlbumRun, CombinedAlbumWithASplitImage) {
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, true);
+    album_settings s;
+    const album_run_result r = run(s, list);
+    ASSERT_TRUE(r.finished);
+    const fs::path out = tmp / "album_All.pdf";
+    ASSERT_EQ(r.written, std::vector<fs::path>{out});
+    EXPECT_EQ(user.messages.back(), "PDF album_All.pdf created with 4 pages.");
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_NE(bytes.find("/Count 4/Type/Pages/Kids[9 0 R 11 0 R 14 0 R 17 0 R]"), std::string::npos);
+    EXPECT_EQ(bytes.find("stream\r%"), std::string::npos);
+    // The split image: page 1 shows its left (red) half, page 2 its right (white) half.
+    const auto p1 = test::render_page(out, 1, 72);
+    const auto p2 = test::render_page(out, 2, 72);
+    ASSERT_TRUE(p1 && p2);
+    const test::rgb left = p1->at_point(p1->width / 2.0, p1->height / 2.0);
+    const test::rgb right = p2->at_point(p2->width / 2.0, p2->height / 2.0);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 80);
+    EXPECT_GT(right.g, 200);
+    EXPECT_EQ(s.album_name, "album");
+}
+
+TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
+    album_list list = list_of({tmp / "a.jpg"}, false);
+    album_settings s;
+    s.logo = (tmp / "b.jpg").string();
+    s.bind_margin = "20";
+    run(s, list);
+    const fs::path out = tmp / "album_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_NE(bytes.find("/Kids[10 0 R]"), std::string::npos);
+    EXPECT_NE(bytes.find("/XObject<</Im1 9 0 R /Im0 8 0 R>>"), std::string::npos);
+    EXPECT_NE(bytes.find(" 70.87 cm 51.02 0 0 25.51 0 0 cm /Im0 Do Q"), std::string::npos);
+
+    s.logo = (tmp / "missing.jpg").string();
+    fs::remove(out);
+    user.answers = {true};
+    EXPECT_FALSE(run(s, list).finished);
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(AlbumRun, DescriptionsReachThePages) {
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
+    for (int r = 0; r < 2; ++r) {
+        list.set_cell(r, 1, "100");
+        list.set_cell(r, 2, "50");
+    }
+    album_settings s;
+    s.desc = "Page [page]";
+    s.desc_margin = "10";
+    run(s, list);
+    const fs::path out = tmp / "album_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto text = test::run_program({"pdftotext", "-f", "1", "-l", "1", out.string(), "-"});
+    EXPECT_NE(text.output.find("Page 1"), std::string::npos) << text.output;
+}
+
+TEST_F(AlbumRun, RecordedStepReplaysTheSameAlbum) {
+    app_state state;
+    state.run_mode = "n";
+    state.script_file_out.open(tmp / "rec.sts", false);
+    album_tool_engine recorder(state);
+    recorder.settings().sh_wd = "210";
+    recorder.settings().sh_ht = "297";
+    recorder.settings().bind_margin = "10";
+    recorder.settings().opa = true;
+    recorder.settings().ex_pages = "1";
+    recorder.list().intake({tmp / "a.jpg", tmp / "b.jpg"}, recorder.list_options(), user, true);
+    const auto first = recorder.run(user, [](const std::string&) { return std::string("album"); });
+    ASSERT_EQ(first.written.size(), 1u);
+    const std::string recorded = test::read_bytes(first.written[0]);
+    const std::string script = state.script_file_out.text();
+    EXPECT_EQ(script.substr(0, 10), "jpeg_pdf\r\n");
+
+    fs::remove(first.written[0]);
+    app_state replay;
+    replay.run_mode = "r";
+    replay.files = {tmp / "a.jpg", tmp / "b.jpg"};
+    replay.script_file.open_text(script);
+    ASSERT_EQ(replay.script_file.read_line(), "jpeg_pdf");
+    album_tool_engine player(replay);
+    player.load_script(replay.script_file);
+    const auto second = player.run(user, [](const std::string& proposed) { return proposed_album_name(proposed); });
+    ASSERT_EQ(second.written, first.written);
+    EXPECT_EQ(test::read_bytes(second.written[0]), recorded);
+    EXPECT_EQ(replay.files, second.written);
+}
+
+TEST_F(AlbumRun, SelectionPerImageFilesAndMessages) {
+    {
+        album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, true);
+        album_settings s;
+        s.select_pages = "2-3";
+        run(s, list);
+        EXPECT_EQ(user.messages.back(), "PDF album_2-3.pdf created with 2 of 4 pages.");
+        EXPECT_QPDF_CHECK_OK(tmp / "album_2-3.pdf");
+    }
+    {
+        std::vector<fs::path> five;
+        for (int i = 0; i < 5; ++i) {
+            five.push_back(tmp / ("p" + std::to_string(i) + ".jpg"));
+            test::write_bytes(five.back(), jpeg);
+        }
+        album_list list = list_of(five, false);
+        album_settings s;
+        s.combine_jpegs = false;
+        const auto r = run(s, list);
+        EXPECT_EQ(user.messages.back(), "5 PDFs created.");
+        ASSERT_EQ(r.written.size(), 5u);
+        EXPECT_EQ(r.written[0], tmp / "p0.pdf");
+        EXPECT_QPDF_CHECK_OK(r.written[4]);
+    }
+}
+
+TEST_F(AlbumRun, FailuresLeaveNoUnfinishedAlbum) {
+    // An unreadable image stops the run before anything is written.
+    test::write_bytes(tmp / "bad.jpg", "not a jpeg");
+    album_list list;
+    album_list_options o;
+    o.min_res = "";
+    list.intake({tmp / "a.jpg"}, o, user, true);
+    album_row bad = list.rows()[0];
+    bad.cells[0] = "bad.jpg";
+    bad.cells[9] = (tmp / "bad.jpg").string();
+    list.append_row(bad, tmp / "bad.jpg");
+    list.show_pages();
+    album_settings s;
+    user.messages.clear();
+    EXPECT_FALSE(run(s, list).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"bad.jpg is not a readable JPEG file."});
+    EXPECT_FALSE(fs::exists(tmp / "album_All.pdf"));
+
+    // A blank row with "No blanks" stops the run; nothing is left behind.
+    album_list blanks;
+    o.blanks = 3;
+    o.alb_wd = "100";
+    o.alb_ht = "100";
+    blanks.intake({tmp / "a.jpg"}, o, user, true);
+    EXPECT_FALSE(run(s, blanks).finished);
+    EXPECT_FALSE(fs::exists(tmp / "album_All.pdf"));
+    // With blanks asked for, the blank page is written; the stopped run had
+    // already recorded its pages, so the run asks before saving them again.
+    s.blanks = 3;
+    user.answers = {true};
+    EXPECT_TRUE(run(s, blanks).finished);
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+
+    // A name that is no plain file name is refused.
+    name = "../escape";
+    user.messages.clear();
+    EXPECT_FALSE(run(s, blanks).finished);
+    EXPECT_EQ(user.messages.size(), 1u);
+    EXPECT_FALSE(fs::exists(tmp.path().parent_path() / "escape_All.pdf"));
+}
+
+TEST_F(AlbumRun, HeadlessStepWritesTheAlbumBesideTheImages) {
+    app_state state;
+    const auto settings = base::settings_line::parse("combine_jpegs~1|unit_menu~0|opa~1|ex_pages~1|sh_wd~|sh_ht~");
+    const auto r = run_album_step(settings, {tmp / "a.jpg", tmp / "b.jpg"}, state, user);
+    ASSERT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"});
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+    EXPECT_EQ(user.messages.back(), "PDF album_All.pdf created with 2 pages.");
+
+    // The step table runs the album once over the whole list.
+    fs::remove(tmp / "album_All.pdf");
+    const auto step = scripts::run_step_on_each(tools::builtin_tools(), "jpeg_pdf", "combine_jpegs~1",
+                                                {tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, user);
+    ASSERT_EQ(step.reports.size(), 1u);
+    EXPECT_EQ(step.reports[0].output, tmp / "album_All.pdf");
+    EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "album_All.pdf").string()}).output, "3\n");
+}
+
+}  // namespace
+
+}  // namespace orvane

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tools/album/album_settings.h"
+
+namespace orvane {
+
+namespace {
+
+TEST(AlbumSettings, StepLineHoldsTheTwentyTwoItemsInOrder) {
+    album_settings s;
+    s.sh_wd = "320.00";
+    s.desc = "A^B";
+    const std::string line = album_settings_line(s);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 21);
+    EXPECT_EQ(line.substr(0, 13), "sh_wd~320.00|");
+    EXPECT_NE(line.find("|sh_ht~|unit_menu~0|combine_jpegs~1|split_jpeg~0|hor_ver~0|fit~0|"),
+              std::string::npos);
+    EXPECT_EQ(line.substr(line.size() - 9), "ex_pages~");
+}
+
+TEST(AlbumSettings, ReplayAppliesKnownKeysAndReportsChanges) {
+    album_settings s;
+    std::vector<std::string> changed;
+    apply_album_settings_line(
+        "SH_WD~{w}|unit_menu~2.9|opa~1|fit~x|bogus~1||desc~A~ignored|hor_ver~0", s,
+        [](std::string_view v) { return v == "{w}" ? std::string("210") : std::string(v); },
+        [&](std::string_view key) { changed.emplace_back(key); });
+    EXPECT_EQ(s.sh_wd, "210");
+    EXPECT_EQ(s.unit_menu, 2);
+    EXPECT_TRUE(s.opa);
+    EXPECT_EQ(s.fit, 0);
+    EXPECT_EQ(s.desc, "A");
+    EXPECT_EQ(changed, (std::vector<std::string>{"sh_wd", "unit_menu", "opa", "desc"}));
+
+    album_settings round;
+    round.font_size = "12";
+    round.hor_ver = 1;
+    round.opa = true;
+    album_settings back;
+    apply_album_settings_line(album_settings_line(round), back, {});
+    EXPECT_EQ(album_settings_line(back), album_settings_line(round));
+}
+
+}  // namespace
+
+}  // namespace orvane

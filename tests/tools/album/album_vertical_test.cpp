@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "images/jpeg_fixtures.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/album/album_run.h"
+#include "tools/album/album_writer.h"
+
+namespace orvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AlbumVertical, PageBoxes) {
+    using geometry::unit;
+    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 1, false).box, "/MediaBox[0 0 576 756]");
+    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 6, true).box,
+              "/MediaBox[0 0 720 612]/Rotate 90");
+    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "8.5", "11", unit::in, 1, false).box,
+              "/MediaBox[0 0 612 792]");
+}
+
+TEST(AlbumVertical, WorkedContent) {
+    album_page_geometry g;
+    g.unit = geometry::unit::in;
+    g.sh_wd = "8.50";
+    g.sh_ht = "11.00";
+    g.flood = true;
+    g.fill_col = "0 0 0 1";
+    g.npg_width = 432;
+    g.npg_height = 576;
+    g.parts = 2;
+    g.part = 1;
+    g.bm = 36;
+    g.bmd = 36;
+    g.dm = 18;
+    g.description = "D";
+    EXPECT_EQ(album_page_content_vertical(g),
+              "0 0 0 1 k 0 0 612 792 re f\r"
+              "1 0 0 1 81.000 234.000 cm \r"
+              "q 0 0 0 0 k 18 0 432 36 re f Q\r"
+              "1 0 0 1 0.000 36.000 cm  D 0 0 450 288 re W n \r"
+              "q /Perceptual ri 1 0 0 1 18 -288 cm 1 0 0 1 0 0 cm 432 0 0 576 0 0 cm /Im1 Do Q\r");
+    g.extend_image = "0.25";
+    const std::string extended = album_page_content_vertical(g);
+    EXPECT_NE(extended.find("\rq 0 18 450 306 re W n \r1 0 0 1 0.000 36.000 cm \rq /Perceptual ri"), std::string::npos);
+    EXPECT_NE(extended.find("Q 1 0 0 1 0.000 36.000 cm \rD\r"), std::string::npos);
+}
+
+TEST(AlbumVertical, AlbumRendersItsSharesTopFirst) {
+    test::temp_folder tmp;
+    // A picture red in its top half, white below.
+    test::pdf_builder b;
+    test::page_spec page;
+    page.media = test::box{0, 0, 18, 36};
+    page.content = "1 0 0 rg 0 18 18 18 re f";
+    b.add_page(page);
+    test::write_bytes(tmp / "p.pdf", b.build());
+    ASSERT_EQ(test::run_program({"pdftoppm", "-jpeg", "-r", "144", "-singlefile", (tmp / "p.pdf").string(),
+                                 (tmp / "top").string()}).exit_code, 0);
+    album_list list;
+    test::recording_user_port user;
+    album_list_options o;
+    o.min_res = "";
+    list.intake({tmp / "top.jpg"}, o, user, true);
+    list.set_cell(0, 4, "2");
+    list.show_pages();
+    album_settings s;
+    s.hor_ver = 1;
+    s.bind_margin = "10";
+    std::vector<std::string> saved;
+    album_run_ports ports{user, [](const std::string&) { return std::string("v"); }};
+    ASSERT_TRUE(album_run(s, list, "mm", saved, ports).finished);
+    const fs::path out = tmp / "v_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+    const auto p1 = test::render_page(out, 1, 144);
+    const auto p2 = test::render_page(out, 2, 144);
+    ASSERT_TRUE(p1 && p2);
+    // Page 1 has its binding margin below the picture share, page 2 above it:
+    // the top (red) share stands above the margin on page 1, the bottom
+    // (white) share at the foot of page 2.
+    const test::rgb first = p1->at_point(9, 37);
+    const test::rgb second = p2->at_point(9, 9);
+    EXPECT_GT(first.r, 200);
+    EXPECT_LT(first.g, 80);
+    EXPECT_GT(second.g, 200);
+}
+
+}  // namespace
+
+}  // namespace orvane
