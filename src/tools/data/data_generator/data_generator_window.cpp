@@ -11,6 +11,7 @@
 #include "base/file_types.h"
 #include "tools/data/data_generator/data_generator_files.h"
 #include "tools/data/data_generator/data_generator_numbers.h"
+#include "ui/shown_values.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 
@@ -41,12 +42,6 @@ tool_description data_generator_description() {
     d.has_progress = false;
     d.scriptable = false;
     return d;
-}
-
-void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
 }
 
 void show_text(QLineEdit* field, const std::string& text) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "geometry/colors.h"
+#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/product_logo.h"
@@ -22,19 +23,6 @@ namespace {
 
 constexpr int field_height = 22;
 constexpr int label_height = 20;
-
-void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
-void show_text(reporting_line_edit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    // Only a different text is set, so the cursor of a field being typed in
-    // stays where it is.
-    if (field->text() != t) field->set_text(t, change_report::silent);
-}
 
 // Gaining the focus selects the whole text, so typing replaces it.
 class select_on_focus final : public QObject {

@@ -12,6 +12,7 @@
 
 #include "geometry/colors.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
+#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
@@ -23,20 +24,6 @@ namespace {
 
 constexpr int field_height = 22;
 constexpr int label_height = 20;
-
-// Checked on the Qt side without raising the box's own signal.
-void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
-void show_text(reporting_line_edit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    // Only a different text is set, so the cursor of a field being typed in
-    // stays where it is.
-    if (field->text() != t) field->set_text(t, change_report::silent);
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "geometry/colors.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/ups/ups_output.h"
+#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
@@ -21,17 +22,6 @@ namespace {
 
 constexpr int field_height = 22;
 constexpr int label_height = 20;
-
-void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
-void show_text(reporting_line_edit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    if (field->text() != t) field->set_text(t, change_report::silent);
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include "geometry/colors.h"
 #include "tools/pages/add_text/add_text_output.h"
+#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
@@ -27,19 +28,6 @@ namespace {
 
 constexpr int field_height = 22;
 constexpr int label_height = 20;
-
-void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
-void show_text(reporting_line_edit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    // Only a different text is set, so the cursor of a field being typed in
-    // stays where it is.
-    if (field->text() != t) field->set_text(t, change_report::silent);
-}
 
 void show_index(QComboBox* box, int index) {
     const QSignalBlocker quiet(box);

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
@@ -17,17 +18,6 @@
 namespace orvane::ui {
 
 namespace {
-
-void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
-void show_text(reporting_line_edit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    if (field->text() != t) field->set_text(t, change_report::silent);
-}
 
 void show_choice(QRadioButton* b, bool on) {
     if (b->isChecked() == on) return;

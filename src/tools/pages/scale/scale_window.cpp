@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/page_list_field.h"
 #include "ui/product_logo.h"
@@ -14,23 +15,6 @@
 #include "ui/reporting_line_edit.h"
 
 namespace orvane::ui {
-
-namespace {
-
-void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
-void show_text(reporting_line_edit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    // Only a different text is set, so the cursor of a field being typed in
-    // stays where it is.
-    if (field->text() != t) field->set_text(t, change_report::silent);
-}
-
-}  // namespace
 
 scale_window::scale_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, scale_tool_description(),

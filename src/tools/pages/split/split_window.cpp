@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "ui/shown_values.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
 #include "ui/product_logo.h"
@@ -25,21 +26,10 @@ namespace orvane::ui {
 
 namespace {
 
-void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
 void show_choice(QRadioButton* b, bool on) {
     if (b->isChecked() == on) return;
     const QSignalBlocker quiet(b);
     b->setChecked(on);
-}
-
-void show_text(reporting_line_edit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    if (field->text() != t) field->set_text(t, change_report::silent);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "geometry/colors.h"
 #include "scripts/variables.h"
 #include "tools/pages/variable_data/variable_data_output.h"
+#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
@@ -29,16 +30,6 @@ namespace {
 
 constexpr int field_height = 22;
 constexpr int label_height = 20;
-
-void show_text(reporting_line_edit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    if (field->text() != t) field->set_text(t, change_report::silent);
-}
-
-void show_tick(QCheckBox* box, bool on) {
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
 
 }  // namespace
 
