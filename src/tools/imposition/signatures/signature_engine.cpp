@@ -1,5 +1,6 @@
 #include "tools/imposition/signatures/signature_engine.h"
 
+#include "base/setting_flags.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
@@ -50,9 +51,34 @@ std::string signature_created_text(std::string_view output_name) {
     return "Folded Signature " + std::string(output_name) + " file created.";
 }
 
-signature_engine::signature_engine(app_state& state, const base::clock_port& clock)
-    : state_(state), clock_(clock), settings_(signature_defaults()) {
+signature_engine::signature_engine(app_state& state, const base::clock_port& clock, bool lite)
+    : state_(state), clock_(clock), settings_(signature_defaults()), lite_(lite) {
     reader_.options = signature_reader_options();
+}
+
+geometry::unit signature_engine::unit() const {
+    // The lite window holds its lengths in millimetres and never changes the
+    // preferred unit, so its first run after a unit change makes the same
+    // sheet as every later one.
+    return lite_ ? geometry::unit::mm : geometry::unit_from_text(state_.pref_unit);
+}
+
+signature_sheet_input signature_engine::sheet_input(const pdf::form_geometry& box) const {
+    const geometry::unit u = unit();
+    signature_sheet_input in;
+    in.settings = settings_;
+    in.unit = u;
+    in.lite = lite_;
+    if (!lite_) in.plate = plate_;
+    in.ocol = tables_->ocol;
+    in.orow = tables_->orow;
+    in.card_wd = geometry::pref_units(box.width, u);
+    in.card_ht = geometry::pref_units(box.height, u);
+    in.pg_width = box.width;
+    in.pg_height = box.height;
+    in.margins = signature_mark_margins(settings_, u);
+    in.side_count = static_cast<std::int64_t>(sides_.size());
+    return in;
 }
 
 bool signature_engine::analyze(std::string mb, base::user_port& user) {
@@ -108,19 +134,7 @@ bool signature_engine::check_file(base::user_port& user) {
 
     // The sheet is checked against the plate before anything is written; a
     // refusal ends the whole run.
-    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    signature_sheet_input in;
-    in.settings = settings_;
-    in.unit = u;
-    in.plate = plate_;
-    in.ocol = tables_->ocol;
-    in.orow = tables_->orow;
-    in.card_wd = geometry::pref_units(box->width, u);
-    in.card_ht = geometry::pref_units(box->height, u);
-    in.pg_width = box->width;
-    in.pg_height = box->height;
-    in.margins = signature_mark_margins(settings_, u);
-    in.side_count = static_cast<std::int64_t>(sides_.size());
+    const signature_sheet_input in = sheet_input(*box);
     const auto check = signature_sheet_check(in, signature_sheet_geometry(in));
     if (!check.refusal.empty()) {
         user.message(check.refusal);
@@ -154,7 +168,6 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in, c
         user.message("Not a valid PDF.");
         return outcome;
     }
-    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     const auto box = pdf::read_box(reader_.page_dim.front());
     if (!box) {
         user.message("Not a valid PDF.");
@@ -175,18 +188,11 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in, c
         const auto count = static_cast<std::int64_t>(sides_.size());
         c.out.write_object(page_tree, without_final_cr(signature_page_tree(page_tree, count)));
 
-        signature_sheet_input in;
-        in.settings = settings_;
-        in.unit = u;
-        in.plate = plate_;
-        in.ocol = tables_->ocol;
-        in.orow = tables_->orow;
-        in.card_wd = geometry::pref_units(box->width, u);
-        in.card_ht = geometry::pref_units(box->height, u);
+        signature_sheet_input in = sheet_input(*box);
         in.pg_width = c.last_form.width;
         in.pg_height = c.last_form.height;
-        in.margins = signature_mark_margins(settings_, u);
-        in.side_count = count;
+        in.file_name = pdf_in.filename().string();
+        in.date = base::current_date_string(clock_);
         in.input_pages.reserve(reader_.pages.size());
         for (const auto& ref : reader_.pages) in.input_pages.push_back(pdf::reference_number(ref));
         const auto g = signature_sheet_geometry(in);
@@ -214,6 +220,10 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in, c
 
 signature_tool make_signature_engine(app_state& state) {
     return {signature_tool_description(), std::make_unique<signature_engine>(state, default_clock())};
+}
+
+signature_tool make_signature_lite_engine(app_state& state) {
+    return {signature_tool_description(), std::make_unique<signature_engine>(state, default_clock(), true)};
 }
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "pdf/form_object.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
@@ -36,7 +37,9 @@ class signature_engine final : public tool_engine {
 public:
     // `clock` gives the "[date]" of the descriptions; it must outlive the
     // engine.
-    signature_engine(app_state& state, const base::clock_port& clock);
+    // `lite`: the main menu's window, which works in millimetres whatever the
+    // preferred unit and places every side on a page of its own size.
+    signature_engine(app_state& state, const base::clock_port& clock, bool lite = false);
 
     bool analyze(std::string mb, base::user_port& user) override;
     bool analyze_file(base::file_bytes mb, base::user_port& user) override;
@@ -64,6 +67,10 @@ private:
     std::optional<signature_tables> tables_;
     std::vector<signature_side> sides_;
     bool stopped_ = false;
+    bool lite_ = false;
+
+    geometry::unit unit() const;
+    signature_sheet_input sheet_input(const pdf::form_geometry& box) const;
 };
 
 struct signature_tool {
@@ -71,5 +78,7 @@ struct signature_tool {
     std::unique_ptr<signature_engine> engine;
 };
 signature_tool make_signature_engine(app_state& state);
+// The lite window's engine (the main menu's SIGNATURE button).
+signature_tool make_signature_lite_engine(app_state& state);
 
 }  // namespace orvane

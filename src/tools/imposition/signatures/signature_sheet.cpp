@@ -1,5 +1,6 @@
 #include "tools/imposition/signatures/signature_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -8,7 +9,12 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/page_box.h"
+#include "geometry/marks.h"
+#include "pdf/fonts.h"
 #include "sheet_marks/cell_marks.h"
+#include "sheet_marks/descriptions.h"
+#include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_text.h"
 #include "sheet_marks/sheet_objects.h"
 
 namespace orvane {
@@ -46,7 +52,8 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
     const auto& s = in.settings;
     const geometry::unit u = in.unit;
     signature_geometry g;
-    g.mode = in.plate.chosen           ? signature_page_mode::plate
+    g.mode = in.lite                   ? signature_page_mode::block
+             : in.plate.chosen         ? signature_page_mode::plate
              : !is_none(s.set_name)    ? signature_page_mode::sheet
                                        : signature_page_mode::block;
     g.osx = num(s.sh_wd);
@@ -198,7 +205,7 @@ std::string signature_sheet_reference(const signature_sheet_input& in, const sig
     const geometry::unit u = in.unit;
     const auto& set = in.settings;
     const bool bar = set.job_color_picker != geometry::none_row;
-    if (!bar && !set.draw_sheet) return {};
+    if (in.lite || (!bar && !set.draw_sheet)) return {};
     // Without a plate the sheet stands for it, so that the bar and the
     // outline follow the sheet's edges instead of crossing the pages.
     double plx = 0, plo = 0;
@@ -226,9 +233,11 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
     std::string t;
     const std::string text = "Page " + std::to_string(label);
     if (row == 1) t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + geometry::smm(-3) + " Td (" + text + ")Tj ET\r";
-    if (static_cast<double>(row) == num(in.settings.rows))
-        t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " +
-             point_text(pts(g.ph, in.unit) + num(geometry::mm(1))) + " Td (" + text + ")Tj ET\r";
+    if (static_cast<double>(row) == num(in.settings.rows)) {
+        // The lite writer measures the cell in millimetres before converting.
+        const std::string y = in.lite ? geometry::mm(g.ph + 1) : point_text(pts(g.ph, in.unit) + num(geometry::mm(1)));
+        t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + y + " Td (" + text + ")Tj ET\r";
+    }
     return t;
 }
 
@@ -280,7 +289,101 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
         marks.advance();
     }
     t += " Q\r";
+    t += signature_plate_marks(in, g, s);
+    t += signature_job_description(in, g, s);
+    if (g.mode == signature_page_mode::plate) t += " Q\r";
     return t;
+}
+
+namespace {
+
+sheets::description_fields fields_of(const signature_sheet_input& in, std::int64_t s, int pageof_count) {
+    sheets::description_fields f;
+    f.file_name = in.file_name;
+    f.side = s + 1;
+    f.side_count = in.side_count;
+    f.date = in.date;
+    f.pageof_count = pageof_count;
+    return f;
+}
+
+double placed_width(const signature_geometry& g) { return num(g.sideways ? g.block_h : g.block_w); }
+double placed_height(const signature_geometry& g) { return num(g.sideways ? g.block_w : g.block_h); }
+
+// The block's side margin on the sheet in points.
+double side_margin_pt(const signature_sheet_input& in, const signature_geometry& g) {
+    return (pts(g.osx, in.unit) - placed_width(g)) / 2;
+}
+
+}  // namespace
+
+std::string signature_plate_marks(const signature_sheet_input& in, const signature_geometry& g, std::int64_t s) {
+    if (g.mode != signature_page_mode::plate) return {};
+    const geometry::unit u = in.unit;
+    const auto& set = in.settings;
+    const auto& pl = in.plate;
+    std::string t = "q " + geometry::move(pts(pl.pl_x - g.osx, u) / 2, pts(pl.pl_o, u)) + "\r";
+    const double lay_x = std::min((g.osx - g.need_wd) / 2, 4.0);
+    const double margin = side_margin_pt(in, g);
+
+    sheets::sheet_frame f;
+    f.unit = u;
+    f.osx = g.osx;
+    f.osy = g.osy;
+    sheets::plate p;
+    p.name = "plate";
+    p.pl_x = pl.pl_x;
+    p.pl_y = pl.pl_y;
+    p.pl_o = pl.pl_o;
+    p.pl_g = pl.pl_g;
+    p.side_lay = set.side_lay && !is_none(set.set_name);
+    p.plate_desc = set.plate_desc;
+    p.plate_desc_size = set.plate_desc_size;
+
+    t += sheets::side_lay_marks(f, p, lay_x, pdf::font_face::open_sans);
+    t += sheets::plate_description(f, p, fields_of(in, s, 1), sheets::colour_state::frame, pdf::font_face::open_sans);
+    t += sheets::colour_letter_patches(f, p, sheets::colour_state::frame);
+    const double gap = num(geometry::mm(3));
+    if (set.r_mark) {
+        const double y = pts(pl.pl_g, u) + placed_height(g) / 2;
+        t += geometry::register_mark(margin - gap, y, 90) + "\r";
+        t += geometry::register_mark(pts(g.osx, u) - margin + gap, y, 90) + "\r";
+    }
+    if (set.top_strip)
+        t += geometry::register_mcmykd(pts(g.osx / 2, u), pts(pl.pl_g, u) + placed_height(g) + gap, 0,
+                                       placed_width(g)) +
+             "\r";
+    return t;
+}
+
+std::string signature_job_description(const signature_sheet_input& in, const signature_geometry& g,
+                                      std::int64_t s) {
+    const auto& set = in.settings;
+    if (set.job_desc.empty()) return {};
+    const geometry::unit u = in.unit;
+    const std::string text = sheets::expand_description(set.job_desc, fields_of(in, s, in.lite ? 0 : 2));
+    // A size that is no number would make the Tf operator invalid.
+    const std::string size = sheets::size_text(set.job_desc_size, "10");
+    const auto& m = pdf::metrics_of(pdf::font_face::open_sans);
+    const double ascent = m.ascent, descent = std::abs(m.descent);
+    const double h = num(size) * ascent / (ascent + descent) * 1.1;
+    double x = 0, y = 0;
+    switch (g.mode) {
+        case signature_page_mode::plate:
+            x = pts(g.osx, u) - side_margin_pt(in, g) + h;
+            y = pts(in.plate.pl_g, u) + num(geometry::mm(5));
+            break;
+        case signature_page_mode::sheet:
+            x = pts(g.osx, u) - (pts(g.osx, u) - placed_width(g)) / 2 + h;
+            y = (pts(g.osy, u) - placed_height(g)) / 2 + pts(g.plm, u);
+            break;
+        case signature_page_mode::block:
+            x = placed_width(g) - pts(g.plm, u) + h;
+            y = pts(g.plm, u);
+            break;
+    }
+    return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r1 1 1 1 k BT /Tpage " + size +
+           " Tf 0 Tc 0 Tw 0 0 Td " + sheets::description_string(text) + "Tj ET Q\r";
 }
 
 std::string signature_content_object(std::int64_t number, std::string_view content) {

@@ -48,6 +48,12 @@ struct signature_sheet_input {
     // The input's page object numbers in page order: a cell's label is the
     // first position of its page here, counted from 1.
     std::vector<std::int64_t> input_pages;
+    std::string file_name;  // "[filename]" of the descriptions
+    std::string date;       // "[date]"
+    // The main menu's lite window: every side the size of its block, in
+    // millimetres, no job ID bar, outline or plate, and a job description
+    // without "[pageof]".
+    bool lite = false;
 };
 
 // Page number n's label number: its first position among the input pages,
@@ -96,6 +102,16 @@ std::string signature_sheet_reference(const signature_sheet_input& in, const sig
 // The page number labels of a filled cell in row `row` (1 at the bottom).
 std::string signature_cell_labels(const signature_sheet_input& in, const signature_geometry& g,
                                   std::int64_t row, std::int64_t label);
+
+// On a plate: the plate frame (left open), the side lay gauges, the plate
+// description, the colour patches, the side register marks and the top
+// colour strip. Nothing without a plate.
+std::string signature_plate_marks(const signature_sheet_input& in, const signature_geometry& g, std::int64_t s);
+
+// The job description standing on end beside the block, in every page size
+// mode; nothing for an empty text.
+std::string signature_job_description(const signature_sheet_input& in, const signature_geometry& g,
+                                      std::int64_t s);
 
 // The content text of side `s`. `marker_pos` runs over the file's sides.
 std::string signature_side_content(const signature_sheet_input& in, const signature_geometry& g,
