@@ -131,6 +131,9 @@ std::string normalise_page_list(std::string_view line) {
         if (next == t) break;
         t = std::move(next);
     }
+    // A turn typed in lower case is written as the built-ins write it.
+    for (std::size_t i = 1; i < t.size(); ++i)
+        if (t[i] == 'r' && t[i - 1] >= '0' && t[i - 1] <= '9' && (i + 1 == t.size() || t[i + 1] == ' ')) t[i] = 'R';
     return t;
 }
 

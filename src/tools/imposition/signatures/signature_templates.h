@@ -43,7 +43,8 @@ struct template_choice {
 std::optional<template_choice> builtin_template(std::string_view name);
 
 // A page list as saved and read: white space collapsed to single blanks,
-// trimmed, and a blank before "R" dropped ("13 R" is "13R").
+// trimmed, a blank before "R" dropped ("13 R" is "13R") and a turn typed
+// "r" after a number written "R".
 std::string normalise_page_list(std::string_view line);
 
 // The count check of the page lists against sides, rows and columns: the
