@@ -6,6 +6,7 @@
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/centre_pin/centre_pin_window.h"
+#include "tools/imposition/signatures/signature_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/imposition/ups/ups_window.h"
@@ -44,6 +45,7 @@ void register_windows() {
     ui::register_tool_window("pagebox", ui::make_pagebox_window);
     ui::register_tool_window("rotate", ui::make_rotate_window);
     ui::register_tool_window("script", ui::make_scripts_window);
+    ui::register_tool_window("signature", ui::make_signature_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);
     ui::register_tool_window("ups", ui::make_ups_window);
