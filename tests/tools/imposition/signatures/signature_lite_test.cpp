@@ -11,6 +11,7 @@
 #include "support/recording_user_port.h"
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/imposition/signatures/signature_sheet.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -126,6 +127,46 @@ TEST(signature_lite, runs_alike_whatever_the_preferred_unit) {
     EXPECT_EQ(unit_mm, "mm");
     EXPECT_FALSE(in_inches.empty());
     EXPECT_EQ(in_inches, in_mm);
+}
+
+// A lite run records the "signature" step; replaying it, as the full
+// window does, on a fresh copy of the input gives the same bytes. (The top
+// page labels are measured differently by the two writers, a hundredth of
+// a point apart, so they stay off here.)
+TEST(signature_lite, recorded_step_replays_to_the_same_file) {
+    app_state state;
+    state.pref_unit = "mm";
+    auto lite = make_signature_lite_engine(state);
+    apply_signature_line(lite.engine->settings(), "section~1|job_desc~Job [page]|landscape~0", {});
+    test::temp_folder dir;
+    const auto first = dir / "a.pdf";
+    test::write_bytes(first, test::simple_pdf(12));
+    state.files = {first};
+    test::recording_user_port user;
+    user.answers = {true, true};
+    test::recording_opener opener;
+    ASSERT_EQ(run_tool(lite.description, *lite.engine, state, user, opener).written, 1);
+    base::line_writer script;
+    script.open(dir / "job.scr", false);
+    lite.engine->write_script(script);
+    const std::string recorded = script.text();
+    ASSERT_EQ(recorded.rfind("signature\r\n", 0), 0u);
+    const std::string line = recorded.substr(11, recorded.size() - 13);
+
+    test::temp_folder again;
+    const auto second = again / "a.pdf";
+    test::write_bytes(second, test::simple_pdf(12));
+    test::recording_user_port replay_user;
+    replay_user.answers = {true, true};
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "signature", line, {second}, replay_user);
+    const std::string replayed = test::read_bytes(again / "a_8 Portrait.pdf");
+    const std::string recorded_output = test::read_bytes(dir / "a_8 Portrait.pdf");
+    std::size_t at = 0;
+    while (at < replayed.size() && at < recorded_output.size() && replayed[at] == recorded_output[at]) ++at;
+    EXPECT_EQ(at, recorded_output.size()) << "first difference: "
+                                          << replayed.substr(at > 80 ? at - 80 : 0, 160) << "\n---\n"
+                                          << recorded_output.substr(at > 80 ? at - 80 : 0, 160);
+    EXPECT_EQ(replayed.size(), recorded_output.size());
 }
 
 }  // namespace
