@@ -31,14 +31,13 @@ std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_
     const char* end = single ? "\r" : " \r";
     std::string t;
     auto along = [&](double v) { return g.along_magnitude ? geometry::points(v, u) : geometry::spoints(v, u); };
+    auto cross = [&](double v) { return g.across_fixed_mm ? geometry::smm(v) : geometry::spoints(v, u); };
     // Vertical marks (along x fixed) and horizontal marks (along y fixed).
     auto mark_v = [&](double x, double y1, double y2) {
-        t += along(x) + " " + geometry::spoints(y1, u) + " m " + along(x) + " " + geometry::spoints(y2, u) +
-             " l s" + end;
+        t += along(x) + " " + cross(y1) + " m " + along(x) + " " + cross(y2) + " l s" + end;
     };
     auto mark_h = [&](double x1, double x2, double y) {
-        t += geometry::spoints(x1, u) + " " + along(y) + " m " + geometry::spoints(x2, u) + " " + along(y) +
-             " l s" + end;
+        t += cross(x1) + " " + along(y) + " m " + cross(x2) + " " + along(y) + " l s" + end;
     };
     const double b = g.bleed, near = g.offset, far = g.offset + g.length;
     auto across = [&](double y_from, double y_to) {

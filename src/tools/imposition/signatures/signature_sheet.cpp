@@ -271,6 +271,7 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
     cm.offset = in.margins.blo;
     cm.length = in.margins.bll;
     cm.along_magnitude = true;
+    cm.across_fixed_mm = in.lite;
     cell_walk marks(g, in.ocol, in.orow);
     for (std::int64_t k = 1; k <= stacks; ++k) {
         t += cell_open(marks.x, marks.y, u);

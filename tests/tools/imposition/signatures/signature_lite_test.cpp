@@ -92,6 +92,35 @@ TEST(signature_lite, top_label_measures_the_cell_in_millimetres) {
               "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 598.11 Td (Page 3)Tj ET\r");
 }
 
+TEST(signature_lite, marks_of_the_first_cell_of_the_second_side) {
+    auto in = lite_input(419.53, 595.28, 2, 2);
+    in.settings.bleed = "3";
+    in.settings.bleed_offset = "2";
+    in.settings.bleed_length = "5";
+    in.settings.inner = false;
+    in.settings.section = true;
+    in.margins = signature_mark_margins(in.settings, in.unit);
+    in.margins.plm = in.margins.pbm = 10;
+    in.side_count = 4;
+    const auto g = signature_sheet_geometry(in);
+    EXPECT_DOUBLE_EQ(g.pw, 148);
+    EXPECT_DOUBLE_EQ(g.marker_step, 297.64);
+    double marker = 0;
+    const std::string t = signature_side_content(in, g, {{0, 0, 0, 0}, {}}, 1, marker, signature_labels({}));
+    const std::string cell = t.substr(t.find("q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K"));
+    EXPECT_EQ(cell.substr(0, cell.find(" Q\r") + 3),
+              "q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 -19.84 l s\r"
+              "-5.67 8.5 m -19.84 8.5 l s\r-5.67 586.77 m -19.84 586.77 l s\r"
+              "6 w 419.530 0.000 m 419.530 297.640 l s\r Q\r");
+    // Offsets across the edge keep two decimals: 3 mm is -8.50.
+    in.settings.bleed_offset = "3";
+    in.margins = signature_mark_margins(in.settings, in.unit);
+    in.margins.plm = in.margins.pbm = 10;
+    EXPECT_NE(signature_side_content(in, g, {{0, 0, 0, 0}, {}}, 0, marker, signature_labels({}))
+                  .find("8.5 -8.50 m 8.5 -22.68 l s\r"),
+              std::string::npos);
+}
+
 class fixed_clock final : public base::clock_port {
 public:
     std::chrono::system_clock::time_point now() const override {
