@@ -155,6 +155,18 @@ void signature_window::build_controls() {
     side_lay_ = check("side_lay", "Side Lay Marks", 170, 400, 130);
     r_mark_ = check("r_mark", "Side Reg. Mark", 310, 400, 130);
     top_strip_ = check("top_strip", "Top Color Strip", 450, 400, 140);
+    label("plate_names_label", "Plate", 20, 430, 60);
+    plate_names_ = new QComboBox();
+    for (const auto& row : signature().plate_rows()) plate_names_->addItem(QString::fromStdString(row));
+    place(plate_names_, "plate_names", 82, 430, 164, field_height);
+    plate_caption_ = new QLabel();
+    place(plate_caption_, "plate_caption", 252, 430, 160, label_height);
+    connect(plate_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (showing_) return;
+        form_to_engine();
+        plate_caption_->setText(QString::fromStdString(signature().choose_plate(row)));
+        show_settings();
+    });
     // Side lay gauges need a plate and a sheet set; neither is chosen yet.
     side_lay_->setEnabled(false);
     plate_desc_->setEnabled(false);
@@ -243,6 +255,11 @@ void signature_window::show_settings() {
         show_tick(side_lay_, s.side_lay);
         show_tick(r_mark_, s.r_mark);
         show_tick(top_strip_, s.top_strip);
+        const bool plate = signature().plate().chosen;
+        plate_desc_->setEnabled(plate);
+        plate_desc_size_->setEnabled(plate);
+        // The gauges stand against a sheet set on a plate.
+        side_lay_->setEnabled(plate && !base::same_text(s.set_name, "None"));
     }
     showing_ = false;
 }

@@ -58,6 +58,8 @@ private:
               *bleed_offset_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
               *plate_desc_size_ = nullptr;
     QCheckBox *draw_sheet_ = nullptr, *side_lay_ = nullptr, *r_mark_ = nullptr, *top_strip_ = nullptr;
+    QComboBox* plate_names_ = nullptr;
+    QLabel* plate_caption_ = nullptr;
 };
 
 // The window's factory for the registry ("signature"): the full form while a

@@ -37,6 +37,7 @@ private slots:
     void gap_units_in_the_full_form_only();
     void template_files_through_the_window();
     void lite_form_leaves_out_the_sheet_and_plate();
+    void plates_load_in_the_preferred_unit();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -123,6 +124,33 @@ void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
         QVERIFY2(control(&w, name) == nullptr, name);
     QVERIFY(control(&w, "job_desc") != nullptr);
     QVERIFY(w.lite());
+}
+
+void signature_window_test::plates_load_in_the_preferred_unit() {
+    app_state state;
+    state.pref_unit = "in";
+    state.default_plate_name = {"Big"};
+    state.default_plate_val = {"Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12"};
+    signature_window w(nullptr, state, false);
+    auto* plates = w.findChild<QComboBox*>(QStringLiteral("plate_names"));
+    QCOMPARE(plates->count(), 2);
+    QCOMPARE(plates->currentText(), QStringLiteral("None"));
+    plates->setCurrentIndex(1);
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("plate_caption"))->text(), QStringLiteral("40.55x31.50"));
+    const auto& p = w.signature().plate();
+    QVERIFY(p.chosen);
+    QCOMPARE(p.pl_x, 40.55);
+    QCOMPARE(p.pl_y, 31.5);
+    QCOMPARE(p.pl_o, 0.39);
+    QCOMPARE(p.pl_g, 0.47);
+    QVERIFY(control(&w, "plate_desc")->isEnabled());
+    QVERIFY(!control(&w, "side_lay")->isEnabled());  // no sheet set
+    field(&w, "plate_desc")->setText(QStringLiteral("x"));
+    w.signature().settings().plate_desc = "x";
+    plates->setCurrentIndex(0);
+    QVERIFY(!w.signature().plate().chosen);
+    QCOMPARE(w.signature().settings().plate_desc, std::string());
+    QVERIFY(!control(&w, "plate_desc")->isEnabled());
 }
 
 QTEST_MAIN(signature_window_test)
