@@ -38,6 +38,11 @@ inline constexpr int max_script_chain_depth = 64;
 // non-finite width from running the patch loop without end.
 inline constexpr int max_colour_bar_patches = 10'000;
 
+// Largest signature template file (".stp") read, and most page-list lines
+// taken from one: a template holds at most max_user_count pages per set.
+inline constexpr std::uintmax_t max_template_file_bytes = std::uintmax_t{4} << 20;
+inline constexpr std::size_t max_template_file_lines = 100'002;
+
 // Highest object number a written file may list. Its cross-reference table
 // holds 20 bytes for every number up to it, so a source that claims a huge
 // number cannot make the writer fill the disk with free entries.

@@ -30,25 +30,30 @@ std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_
     const bool single = style == edge_style::bottom_top_left_right;
     const char* end = single ? "\r" : " \r";
     std::string t;
-    auto mark = [&](double x1, double y1, double x2, double y2) {
-        t += geometry::spoints(x1, u) + " " + geometry::spoints(y1, u) + " m " + geometry::spoints(x2, u) +
-             " " + geometry::spoints(y2, u) + " l s" + end;
+    auto along = [&](double v) { return g.along_magnitude ? geometry::points(v, u) : geometry::spoints(v, u); };
+    auto cross = [&](double v) { return g.across_fixed_mm ? geometry::smm(v) : geometry::spoints(v, u); };
+    // Vertical marks (along x fixed) and horizontal marks (along y fixed).
+    auto mark_v = [&](double x, double y1, double y2) {
+        t += along(x) + " " + cross(y1) + " m " + along(x) + " " + cross(y2) + " l s" + end;
+    };
+    auto mark_h = [&](double x1, double x2, double y) {
+        t += cross(x1) + " " + along(y) + " m " + cross(x2) + " " + along(y) + " l s" + end;
     };
     const double b = g.bleed, near = g.offset, far = g.offset + g.length;
     auto across = [&](double y_from, double y_to) {
-        mark(b, y_from, b, y_to);
-        mark(g.width - b, y_from, g.width - b, y_to);
+        mark_v(b, y_from, y_to);
+        mark_v(g.width - b, y_from, y_to);
         for (std::int64_t k = 1; k < g.across_panels; ++k) {
             const double v = b + double(k) / double(g.across_panels) * g.trim_wd;
-            mark(v, y_from, v, y_to);
+            mark_v(v, y_from, y_to);
         }
     };
     auto up = [&](double x_from, double x_to) {
-        mark(x_from, b, x_to, b);
-        mark(x_from, g.height - b, x_to, g.height - b);
+        mark_h(x_from, x_to, b);
+        mark_h(x_from, x_to, g.height - b);
         for (std::int64_t k = 1; k < g.up_panels; ++k) {
             const double v = b + double(k) / double(g.up_panels) * g.trim_ht;
-            mark(x_from, v, x_to, v);
+            mark_h(x_from, x_to, v);
         }
     };
     if (single) {

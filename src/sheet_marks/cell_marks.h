@@ -37,6 +37,12 @@ struct cell_mark_geometry {
     double trim_wd = 0, trim_ht = 0;  // the cell less twice the bleed
     // Panels along the bottom and top edges, and along the left and right.
     std::int64_t across_panels = 1, up_panels = 1;
+    // The coordinate along a trim line written as its magnitude (the
+    // signature sheets), the one across the edge always signed.
+    bool along_magnitude = false;
+    // The coordinate across the edge in the fixed form "-0.00" from
+    // millimetres (the lite signature sheets, which work in millimetres).
+    bool across_fixed_mm = false;
 };
 
 struct cell_edges {

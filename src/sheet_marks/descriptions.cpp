@@ -21,7 +21,8 @@ void replace_first(std::string& text, std::string_view placeholder, std::string_
 std::string expand_description(std::string_view text, const description_fields& f) {
     std::string t(text);
     replace_first(t, "[filename]", f.file_name);
-    replace_first(t, "[pageof]", std::to_string(f.side) + " of " + std::to_string(f.side_count));
+    for (int k = 0; k < f.pageof_count; ++k)
+        replace_first(t, "[pageof]", std::to_string(f.side) + " of " + std::to_string(f.side_count));
     replace_first(t, "[page]", std::to_string(f.side));
     replace_first(t, "[date]", f.date);
     return t;
@@ -35,8 +36,8 @@ double description_text_rise(double size) {
 
 std::string description_string(std::string_view utf8) { return pdf::page_text_string(utf8); }
 
-double mark_text_width(std::string_view utf8, double size) {
-    const auto& m = pdf::metrics_of(mark_font);
+double mark_text_width(std::string_view utf8, double size, pdf::font_face face) {
+    const auto& m = pdf::metrics_of(face);
     double sum = 0;
     for (unsigned char code : pdf::to_windows_1252(utf8)) sum += m.width_of(code);
     const double millimetres = sum / 1000 * 25.4 * (size / 72);

@@ -19,6 +19,9 @@ struct description_fields {
     std::int64_t side = 0;       // "[page]"; "[pageof]" is "side of count"
     std::int64_t side_count = 0;
     std::string_view date;  // "[date]"
+    // How many "[pageof]" are replaced, one search each (the signature job
+    // description replaces two).
+    int pageof_count = 1;
 };
 
 // Replaces the first "[filename]", "[pageof]", "[page]" and "[date]" (in that
@@ -34,6 +37,6 @@ double description_text_rise(double size);
 std::string description_string(std::string_view utf8);
 
 // Width in points (two decimals) of a text in the mark font at `size`.
-double mark_text_width(std::string_view utf8, double size);
+double mark_text_width(std::string_view utf8, double size, pdf::font_face face = mark_font);
 
 }  // namespace orvane::sheets

@@ -23,8 +23,8 @@ double rounded(const sheet_frame& f, double length, point_form form) {
 }
 
 // A side lay label centred on the tick at x, baseline at y (preferred unit).
-std::string side_lay_label(const sheet_frame& f, double x, double y, const std::string& text) {
-    const double left = sp(f.unit, x) - mark_text_width(text, 5) / 2;
+std::string side_lay_label(const sheet_frame& f, double x, double y, const std::string& text, pdf::font_face face) {
+    const double left = sp(f.unit, x) - mark_text_width(text, 5, face) / 2;
     return "BT /Tpage 5 Tf 0 Tc 0 Tw " + num(left) + " " + spoints(y, f.unit) + " Td (" + text + ")Tj ET ";
 }
 
@@ -33,7 +33,7 @@ std::string side_lay_label(const sheet_frame& f, double x, double y, const std::
 // ticks half a unit further out), labels 0, 4, 8 on every fourth tick.
 // `last` bounds the ticks, as the right scale starts at a whole unit.
 std::string side_lay_scale(const sheet_frame& f, double g, double inner, double outer, double first,
-                           double step, double last) {
+                           double step, double last, pdf::font_face face) {
     std::string t = segment(f, inner, g + 5, outer, g + 55) + segment(f, inner, g + 30, outer, g + 30);
     const auto within = [&](double k) { return step > 0 ? k <= last : k >= last; };
     double top = 55, bottom = 5;
@@ -48,8 +48,8 @@ std::string side_lay_scale(const sheet_frame& f, double g, double inner, double 
     }
     rounds = 0;
     for (double k = first, a = 0; within(k) && rounds < 3; k += 4 * step, a += 4, ++rounds) {
-        t += side_lay_label(f, k, g + 56, geometry::short_number(a));
-        t += side_lay_label(f, k + step / 2, g + 3, geometry::fixed_number(a + 0.5, 1));
+        t += side_lay_label(f, k, g + 56, geometry::short_number(a), face);
+        t += side_lay_label(f, k + step / 2, g + 3, geometry::fixed_number(a + 0.5, 1), face);
     }
     return t;
 }
@@ -89,27 +89,29 @@ std::string plate_placement(const sheet_frame& f, const plate& p) {
     return t;
 }
 
-std::string side_lay_marks(const sheet_frame& f, const plate& p) {
+std::string side_lay_marks(const sheet_frame& f, const plate& p, double inner, pdf::font_face face) {
     if (!p.chosen() || !p.side_lay) return {};
     const double osx = f.osx, g = p.pl_g;
     std::string t = "q .5 w ";
-    t += side_lay_scale(f, g, 4, -4, 4, -1, -4);
-    t += side_lay_scale(f, g, osx - 4, osx + 4, std::trunc(osx - 4), 1, osx + 4);
+    t += side_lay_scale(f, g, inner, -4, std::trunc(inner), -1, -4, face);
+    t += side_lay_scale(f, g, osx - inner, osx + 4, std::trunc(osx - inner), 1, osx + 4, face);
     return t + "Q\r";
 }
 
-std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields) {
+std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields,
+                              colour_state state, pdf::font_face face) {
     if (!p.chosen() || p.plate_desc.empty()) return {};
     const std::string t = expand_description(p.plate_desc, fields);
     const std::string size = size_text(p.plate_desc_size, "36");
-    const double w = mark_text_width(t, geometry::read_number(size));
+    const double w = mark_text_width(t, geometry::read_number(size), face);
     const double x = pt(f.unit, f.osx / 2) - w / 2;
+    const std::string line = "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " +
+                             spoints(-p.pl_o / 2, f.unit) + " Td " + description_string(t) + "Tj ET";
     // Wrapped so that the registration colour stays off the placed pages.
-    return "q 1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " + spoints(-p.pl_o / 2, f.unit) +
-           " Td " + description_string(t) + "Tj ET Q\r";
+    return state == colour_state::own ? "q " + line + " Q\r" : line + "\r";
 }
 
-std::string colour_letter_patches(const sheet_frame& f, const plate& p) {
+std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state) {
     if (!p.chosen()) return {};
     const auto u = f.unit;
     const double mid = f.osx / 2;
@@ -127,12 +129,13 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p) {
         {"0 0 0 1 k ", mid + u10, "K", mid + u10},
     };
     const std::string below = geometry::smm(-8), side = geometry::mm(10);
+    const bool own = state == colour_state::own;
+    const std::string open = own ? "q " : "", close = own ? " Q\r" : "\r";
     std::string t;
     for (const auto& q : patches) {
-        t += std::string("q ") + q.fill + spoints(q.square, u) + " " + below + " " + side + " " + side +
-             " re f Q\r";
-        t += "q 0 0 0 0 k BT /Tpage 36 Tf " + spoints(q.letter_x, u) + " " + below + " Td (" + q.letter +
-             ")Tj ET Q\r";
+        t += open + q.fill + spoints(q.square, u) + " " + below + " " + side + " " + side + " re f" + close;
+        t += open + "0 0 0 0 k BT /Tpage 36 Tf " + spoints(q.letter_x, u) + " " + below + " Td (" + q.letter +
+             ")Tj ET" + close;
     }
     return t;
 }

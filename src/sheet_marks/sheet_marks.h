@@ -49,14 +49,23 @@ std::string job_band(const sheet_frame& f, const plate& p, std::string_view row,
 std::string plate_placement(const sheet_frame& f, const plate& p);
 
 // Two side lay scales straddling the sheet's left and right edges above the
-// gripper margin (plate chosen and "Side Lay Marks" ticked).
-std::string side_lay_marks(const sheet_frame& f, const plate& p);
+// gripper margin (plate chosen and "Side Lay Marks" ticked). `inner`: how far
+// into the sheet each scale reaches (the signature sheets pass their side
+// margin, at most 4); `face`: the font the labels are measured in.
+std::string side_lay_marks(const sheet_frame& f, const plate& p, double inner = 4,
+                           pdf::font_face face = mark_font);
 
-// The plate description centred under the sheet (plate chosen, text given).
-std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields);
+// Whether a plate piece that sets a colour wraps itself in "q" ... "Q" (the
+// signature sheets draw inside the plate frame's own saved state).
+enum class colour_state { own, frame };
+
+// The plate description centred under the sheet (plate chosen, text given),
+// measured in `face`.
+std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields,
+                              colour_state state = colour_state::own, pdf::font_face face = mark_font);
 
 // The C, M, Y and K squares with their letters under the sheet (plate only).
-std::string colour_letter_patches(const sheet_frame& f, const plate& p);
+std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state = colour_state::own);
 
 // How a piece turns a computed length into points: signed, or as the
 // magnitude (the step-and-repeat writers measure some heights that way).

@@ -4,6 +4,7 @@
 #include "tools/document/bookmarks/bookmarks_engine.h"
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
+#include "tools/imposition/signatures/signature_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
 #include "tools/imposition/tile/tile_engine.h"
@@ -61,6 +62,7 @@ scripts::tool_registry builtin_tools() {
     add<make_rotate_engine>(tools, "rotate");
     add<make_scale_engine>(tools, "scale");
     add<make_shapes_engine>(tools, "shapes");
+    add<make_signature_engine>(tools, "signature");
     add<make_single_copy_engine>(tools, "single_copy");
     add<make_split_engine>(tools, "split");
     add<make_ss_perfect_engine>(tools, "ss_perfect");

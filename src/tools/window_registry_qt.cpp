@@ -8,6 +8,7 @@
 #include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/imposition/manual/manual_window.h"
+#include "tools/imposition/signatures/signature_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/imposition/tile/tile_window.h"
@@ -65,6 +66,7 @@ void register_windows() {
     ui::register_tool_window("scale", ui::make_scale_window);
     ui::register_tool_window("script", ui::make_scripts_window);
     ui::register_tool_window("shapes", ui::make_shapes_window);
+    ui::register_tool_window("signature", ui::make_signature_window);
     ui::register_tool_window("single_copy", ui::make_single_copy_window);
     ui::register_tool_window("split", ui::make_split_window);
     ui::register_tool_window("ss_perfect", ui::make_ss_perfect_window);

@@ -1052,11 +1052,59 @@ constexpr std::string_view manual_text =
     "11. For the back of the sheets tick \"Back Side\", drop the file with the\r\n"
     "     back pages and click \"Create PDF\": the file gets \"_manual_back\".";
 
+constexpr std::string_view signature_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Impose folded signatures, and impose to a custom layout, folded or\r\n"
+    "     otherwise.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Select one of the standard folded signatures. To define your own\r\n"
+    "     imposing template, choose \"Custom\" in the signature type menu and\r\n"
+    "     define the template as described below. A template stored earlier in\r\n"
+    "     a file with the \".stp\" extension can be loaded with \"Load from\".\r\n"
+    "\r\n"
+    "     Sides is the number of sides per signature.\r\n"
+    "     Rows is the number of rows on each side.\r\n"
+    "     Columns is the number of columns on each side\r\n"
+    "\r\n"
+    "     Give the pages of each side for the first signature alone, one line\r\n"
+    "     per side, from bottom to top and left to right, separated by a\r\n"
+    "     blank. An \"R\" after a page number rotates that page.\r\n"
+    "\r\n"
+    "     Example : Sides = 2, Rows = 2, Columns = 3\r\n"
+    "\r\n"
+    "     1 2R 3 4 5R 6\r\n"
+    "     7 8R 9R 10 11 12\r\n"
+    "\r\n"
+    "     Each signature has 12 pages. On the first side the bottom row holds,\r\n"
+    "     from the left, page 1, page 2 rotated and page 3, and the row above\r\n"
+    "     it pages 4, 5 rotated and 6. On the second side the bottom row holds\r\n"
+    "     page 7, page 8 rotated and page 9 rotated, and the row above it\r\n"
+    "     pages 10, 11 and 12.\r\n"
+    "\r\n"
+    " 2. Specify the cut mark parameters.\r\n"
+    "\r\n"
+    " 3. Drag and Drop the PDF file into the \"Impose Pages\" box, or select\r\n"
+    "     the PDF file.\r\n"
+    "\r\n"
+    " 4. The output file is named by suffixing \"_\"+signature_type to the\r\n"
+    "     input file name.\r\n"
+    "\r\n"
+    " 5. A custom signature can be saved for later use with the \"Save as\"\r\n"
+    "     button, in a text file with the \".stp\" extension.\r\n"
+    "\r\n"
+    "NOTE :\r\n"
+    "If pages of the PDF file vary in sizes, then a message will be displayed and the\r\n"
+    "file will not be imposed. In such a case, please use the SCALE or RESIZE module\r\n"
+    "to set the page size to either the maximum or minimum size and then proceed.";
+
 constexpr std::array<help_entry, 34> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
     {"help_ups", "MULTIPLE COPIES - Help", 20, ups_text},
     {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, centre_pin_text},
-    {"help_signature", "SiGNATURE - Help", 14, ""},
+    {"help_signature", "SiGNATURE - Help", 14, signature_text},
     {"help_gang", "GANG - Help", 14, ""},
     {"help_manual", "MANUAL IMPOSITION - Help", 14, manual_text},
     {"help_tile", "TILE - Help", 14, tile_help_text},

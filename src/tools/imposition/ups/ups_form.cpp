@@ -153,22 +153,12 @@ void ups_form::load_plate(std::string_view name) {
     const int at = base::find_text(*presets_.plate_names, name);
     if (at < 0 || at >= static_cast<int>(presets_.plate_values->size())) return;
     p_.name = std::string(name);
-    std::string u, w, h;
-    for (const preset_item& item : preset_items((*presets_.plate_values)[at], name)) {
-        const std::string_view key = item.key;
-        const std::string v = convert_units(item.value + u, u_);
-        if (base::same_text(key, "pref_unit"))
-            u = item.value;
-        else if (base::same_text(key, "pl_wd"))
-            w = v, p_.pl_x = read_number(v);
-        else if (base::same_text(key, "pl_ht"))
-            h = v, p_.pl_y = read_number(v);
-        else if (base::same_text(key, "pl_o"))
-            p_.pl_o = read_number(v);
-        else if (base::same_text(key, "pl_g"))
-            p_.pl_g = read_number(v);
-    }
-    v_.plate_caption = w + "x" + h;
+    const plate_preset loaded = read_plate_preset((*presets_.plate_values)[at], name, u_);
+    p_.pl_x = loaded.pl_x;
+    p_.pl_y = loaded.pl_y;
+    p_.pl_o = loaded.pl_o;
+    p_.pl_g = loaded.pl_g;
+    v_.plate_caption = loaded.width_text + "x" + loaded.height_text;
     s_.r_mark = true;
     v_.plate_fields_enabled = true;
     p_.side_lay = p_.sheet_outline = true;

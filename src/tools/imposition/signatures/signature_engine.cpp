@@ -1,0 +1,254 @@
+#include "tools/imposition/signatures/signature_engine.h"
+
+#include "base/setting_flags.h"
+#include "base/text_compare.h"
+#include "defaults/presets_file.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "scripts/variables.h"
+
+namespace orvane {
+
+namespace {
+
+// The object writer ends every object with CR itself.
+std::string_view without_final_cr(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}
+
+const base::system_clock& default_clock() {
+    static const base::system_clock clock;
+    return clock;
+}
+
+}  // namespace
+
+pdf::reader_options signature_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = false;
+    o.check_pages = true;
+    return o;
+}
+
+tool_description signature_tool_description() {
+    tool_description t;
+    t.key = "signature";
+    t.title = "Folded Signatures";
+    t.caption = "Impose Folded Signatures";
+    t.prompt = "Select PDF files to be imposed";
+    // The output's name follows the chosen template (output_suffix).
+    t.suffix.clear();
+    t.plural_text = " files imposed.";
+    t.help_key = "help_signature";
+    t.drag = drag_test::first_dots;
+    return t;
+}
+
+std::string signature_created_text(std::string_view output_name) {
+    return "Folded Signature " + std::string(output_name) + " file created.";
+}
+
+signature_engine::signature_engine(app_state& state, const base::clock_port& clock, bool lite)
+    : state_(state), clock_(clock), settings_(signature_defaults()), lite_(lite) {
+    reader_.options = signature_reader_options();
+}
+
+geometry::unit signature_engine::unit() const {
+    // The lite window holds its lengths in millimetres and never changes the
+    // preferred unit, so its first run after a unit change makes the same
+    // sheet as every later one.
+    return lite_ ? geometry::unit::mm : geometry::unit_from_text(state_.pref_unit);
+}
+
+signature_sheet_input signature_engine::sheet_input(const pdf::form_geometry& box) const {
+    const geometry::unit u = unit();
+    signature_sheet_input in;
+    in.settings = settings_;
+    in.unit = u;
+    in.lite = lite_;
+    if (!lite_) in.plate = plate_;
+    in.ocol = tables_->ocol;
+    in.orow = tables_->orow;
+    in.card_wd = geometry::pref_units(box.width, u);
+    in.card_ht = geometry::pref_units(box.height, u);
+    in.pg_width = box.width;
+    in.pg_height = box.height;
+    in.margins = signature_mark_margins(settings_, u);
+    in.side_count = static_cast<std::int64_t>(sides_.size());
+    return in;
+}
+
+bool signature_engine::analyze(std::string mb, base::user_port& user) {
+    return analyze_file(base::file_bytes(std::move(mb)), user);
+}
+
+bool signature_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
+    stopped_ = false;
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+std::string signature_engine::output_suffix(const tool_description&) {
+    return "_" + signature_type_name(settings_) + ".pdf";
+}
+
+bool signature_engine::check_file(base::user_port& user) {
+    stopped_ = false;
+    tables_.reset();
+    sides_.clear();
+    if (reader_.diff_size) {
+        user.message(std::string(signature_different_sizes_text));
+        return false;
+    }
+    const auto box = reader_.page_dim.empty() ? std::nullopt : pdf::read_box(reader_.page_dim.front());
+    if (reader_.pages.empty() || !box) {
+        user.message("Not a valid PDF.");
+        return false;
+    }
+    const auto& s = settings_;
+    if (auto message = signature_invalid(s.custom, s.sides, s.rows, s.columns)) {
+        user.message(*message);
+        user.message(std::string(signature_template_error));
+        return false;
+    }
+    auto tables = read_template(signature_type_name(s), s.sides, s.rows, s.columns, s.custom);
+    if (!tables || !signature_tables_usable(*tables, s.sides, s.rows, s.columns)) {
+        user.message(std::string(signature_template_error));
+        return false;
+    }
+    std::vector<std::int64_t> pages;
+    pages.reserve(reader_.pages.size());
+    for (const auto& ref : reader_.pages) pages.push_back(pdf::reference_number(ref));
+    const std::int64_t blank_no = signature_blank_count(static_cast<std::int64_t>(pages.size()), *tables);
+    if (blank_no >= 1 && !user.question(signature_blank_question(blank_no))) {
+        user.message(signature_blank_refusal(blank_no));
+        return false;
+    }
+    pages.insert(pages.end(), static_cast<std::size_t>(blank_no), 0);
+    sides_ = assign_signature_pages(pages, *tables);
+    tables_ = std::move(tables);
+
+    // The sheet is checked against the plate before anything is written; a
+    // refusal ends the whole run.
+    const signature_sheet_input in = sheet_input(*box);
+    const auto check = signature_sheet_check(in, signature_sheet_geometry(in));
+    if (!check.refusal.empty()) {
+        user.message(check.refusal);
+        stopped_ = true;
+        return false;
+    }
+    if (!check.question.empty() && !user.question(check.question)) {
+        stopped_ = true;
+        return false;
+    }
+    return true;
+}
+
+void signature_engine::blank() { pdf::blank(reader_); }
+
+std::vector<std::string> signature_engine::plate_rows() const {
+    std::vector<std::string> rows{"None"};
+    rows.insert(rows.end(), state_.default_plate_name.begin(), state_.default_plate_name.end());
+    return rows;
+}
+
+std::string signature_engine::choose_plate(int row) {
+    const auto rows = plate_rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+    const std::string& name = rows[static_cast<std::size_t>(row)];
+    const auto at = static_cast<std::size_t>(row - 1);
+    if (row == 0 || base::same_text(name, "None") || at >= state_.default_plate_val.size()) {
+        settings_.plate_name = "None";
+        settings_.plate_desc.clear();
+        plate_.chosen = false;
+        return {};
+    }
+    const plate_preset p = read_plate_preset(state_.default_plate_val[at], name, unit());
+    settings_.plate_name = name;
+    plate_ = {true, p.pl_x, p.pl_y, p.pl_o, p.pl_g};
+    return p.width_text + "x" + p.height_text;
+}
+
+void signature_engine::load_script(base::line_reader& script) {
+    // A script that ends here applies nothing.
+    const auto line = script.read_line();
+    if (!line) return;
+    apply_signature_line(settings_, *line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+void signature_engine::write_script(base::line_writer& script) { write_signature_step(script, settings_); }
+
+write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                                          base::user_port& user) {
+    write_outcome outcome;
+    if (!tables_ || sides_.empty() || pdf_out.empty()) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+    const auto box = pdf::read_box(reader_.page_dim.front());
+    if (!box) {
+        user.message("Not a valid PDF.");
+        return outcome;
+    }
+
+    pdf::copy_writer_options options;
+    options.catalog = pdf::imposition_catalog(5);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = "Writing Page Arrangements";
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        const std::int64_t font_object =
+            pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::signature, c.state.last_obj);
+        const std::int64_t page_tree = c.state.last_obj + 1;
+        const auto count = static_cast<std::int64_t>(sides_.size());
+        c.out.write_object(page_tree, without_final_cr(signature_page_tree(page_tree, count)));
+
+        signature_sheet_input in = sheet_input(*box);
+        in.pg_width = c.last_form.width;
+        in.pg_height = c.last_form.height;
+        in.file_name = pdf_in.filename().string();
+        in.date = base::current_date_string(clock_);
+        in.input_pages.reserve(reader_.pages.size());
+        for (const auto& ref : reader_.pages) in.input_pages.push_back(pdf::reference_number(ref));
+        const auto g = signature_sheet_geometry(in);
+        c.user.set_progress_value(0);
+        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(count, 1'000'000'000)));
+        write_signature_sides(in, g, sides_, page_tree, font_object, [&](std::int64_t number, std::string_view text) {
+            const std::int64_t side = (number - page_tree - 1) / 2;
+            if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
+                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
+                c.user.repaint();
+            }
+            c.out.write_object(number, without_final_cr(text));
+        });
+        return std::nullopt;
+    };
+    bool filter_warning = state_.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
+    state_.filter_warning = filter_warning;
+    if (!result.written) return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = signature_created_text(pdf_out.filename().string());
+    return outcome;
+}
+
+signature_tool make_signature_engine(app_state& state) {
+    return {signature_tool_description(), std::make_unique<signature_engine>(state, default_clock())};
+}
+
+signature_tool make_signature_lite_engine(app_state& state) {
+    return {signature_tool_description(), std::make_unique<signature_engine>(state, default_clock(), true)};
+}
+
+}  // namespace orvane

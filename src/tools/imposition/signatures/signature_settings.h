@@ -1,0 +1,64 @@
+#pragma once
+// The settings of the folded-signature tool: the 25 items of its script step
+// and what the step leaves out (section gaps, sheet set, plate, job colour),
+// with the template choice and the replay of a step as core rules, so that a
+// click in a window and a replayed line run the same code.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/text_streams.h"
+
+namespace orvane {
+
+struct signature_settings {
+    int signature_type = 0;  // popup row: the built-in templates, then "Custom"
+    std::string sides, rows, columns;
+    bool landscape = true;
+    std::string custom;  // page lists, one line per side
+    std::string job_desc;
+    std::string job_desc_size = "10";
+    std::string plate_desc;
+    std::string plate_desc_size = "36";
+    std::string sh_wd = "320.00", sh_ht = "475.00";
+    int cut_color_picker = 0;
+    std::string cut_mark_color = "0 0 0 1";
+    std::string bleed = "0.00", bleed_length = "1.00", bleed_offset = "1.00";
+    bool draw_sheet = false, cut_marks = true, inner = true, r_mark = false, top_strip = false,
+         side_lay = false, pageno = false, section = false;
+
+    // Not part of the step.
+    std::string h_gap, v_gap;
+    std::string set_name = "None";    // the sheet set popup's row text
+    std::string plate_name = "None";  // the plate popup's row text
+    int job_color_picker = 11;        // "None"
+    std::string job_color = "0 0 0 1";
+};
+
+// The template popup row's text ("8 Portrait", "Custom"); the empty text for
+// a row outside the popup.
+std::string signature_type_name(const signature_settings& s);
+bool signature_custom(const signature_settings& s);
+
+// Choosing a popup row: a built-in template fills the counts, the gaps and
+// the page lists; "Custom" empties the counts and the page lists and keeps
+// the gaps. A row outside the popup is ignored.
+void choose_signature_template(signature_settings& s, int row);
+
+// The window's values when it opens: the first template chosen.
+signature_settings signature_defaults();
+
+// The caption of the page-order hint: "2 lines with 8 entries each separated
+// by space", or "One line per side" while a count is empty.
+std::string signature_help_label(const signature_settings& s);
+
+// The step's settings line, items in the recorded order, and its replay:
+// each item applied in turn with the rules of a click (the template and the
+// colour popups run their handlers).
+std::string signature_settings_line(const signature_settings& s);
+void apply_signature_line(signature_settings& s, std::string_view line,
+                          const std::function<std::string(std::string_view)>& decode);
+void write_signature_step(base::line_writer& script, const signature_settings& s);
+
+}  // namespace orvane

@@ -1,0 +1,419 @@
+#include "tools/imposition/signatures/signature_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "base/text_compare.h"
+#include "geometry/colors.h"
+#include "geometry/number_text.h"
+#include "geometry/operators.h"
+#include "geometry/page_box.h"
+#include "geometry/marks.h"
+#include "pdf/fonts.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/descriptions.h"
+#include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_text.h"
+#include "sheet_marks/sheet_objects.h"
+
+namespace orvane {
+
+namespace {
+
+double num(std::string_view text) { return geometry::read_number(text); }
+
+// P(v): the number read back from points(v).
+double pts(double v, geometry::unit u) { return num(geometry::points(v, u)); }
+
+// A sum of point values as its plain text: the rounding noise of the
+// addition is dropped so that 1190.56 + 22.68 reads 1213.24.
+std::string point_text(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
+
+bool is_none(std::string_view row) { return base::same_text(row, "None"); }
+
+}  // namespace
+
+signature_margins signature_mark_margins(const signature_settings& s, geometry::unit u) {
+    signature_margins m;
+    m.bl = num(s.bleed);
+    m.bll = num(s.bleed_length);
+    m.blo = num(s.bleed_offset);
+    m.plm = m.bll + m.blo;
+    m.pbm = m.plm;
+    if (s.pageno || !s.job_desc.empty()) {
+        const double t = std::floor(1.2 * geometry::pref_units(num(s.job_desc_size), u));
+        if (t > m.plm) m.plm = m.pbm = t;
+    }
+    return m;
+}
+
+signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
+    const auto& s = in.settings;
+    const geometry::unit u = in.unit;
+    signature_geometry g;
+    g.mode = in.lite                   ? signature_page_mode::block
+             : in.plate.chosen         ? signature_page_mode::plate
+             : !is_none(s.set_name)    ? signature_page_mode::sheet
+                                       : signature_page_mode::block;
+    g.osx = num(s.sh_wd);
+    g.osy = num(s.sh_ht);
+    g.pw = in.card_wd;
+    g.ph = in.card_ht;
+    g.plm = in.margins.plm;
+    g.pbm = in.margins.pbm;
+    if (num(s.h_gap) > 0 || num(s.v_gap) > 0) {
+        g.h_gap = num(s.h_gap);
+        g.plm = g.h_gap / 2;
+        g.v_gap = num(s.v_gap);
+        g.pbm = g.v_gap / 2;
+        if (g.pbm > g.plm) g.plm = g.pbm;
+        else g.pbm = g.plm;
+    }
+    const double ocol = static_cast<double>(in.ocol), orow = static_cast<double>(in.orow);
+    g.need_wd = ocol * g.pw + 2 * g.plm + g.h_gap;
+    g.need_ht = orow * g.ph + 2 * g.pbm + g.v_gap;
+    g.block_w = point_text(ocol * in.pg_width + pts(2 * g.plm, u) + pts(g.h_gap, u));
+    g.block_h = point_text(orow * in.pg_height + pts(2 * g.pbm, u) + pts(g.v_gap, u));
+    const double w = num(g.block_w), h = num(g.block_h);
+    const bool upright = (w >= h && s.landscape) || (h > w && !s.landscape);
+    g.sideways = !upright;
+    if (in.side_count > 0) g.marker_step = in.pg_height / static_cast<double>(in.side_count) * 2;
+    return g;
+}
+
+signature_check signature_sheet_check(const signature_sheet_input& in, const signature_geometry& g) {
+    signature_check c;
+    if (is_none(in.settings.set_name) || !in.plate.chosen) return c;
+    const auto& p = in.plate;
+    if (g.osx > p.pl_x || g.osy + p.pl_g > p.pl_y) {
+        c.refusal = "Sheet size is bigger than plate size";
+        return c;
+    }
+    auto ask = [&](double a, double b) {
+        c.question = "Warning :\rSheet size should be atleast " + geometry::short_number(a) + " x " +
+                     geometry::short_number(b) + "\rContinue ?";
+    };
+    if (!g.sideways) {
+        if (g.need_wd > g.osx || g.need_ht + p.pl_g > g.osy) ask(g.need_wd, g.need_ht);
+    } else if (g.need_ht > g.osx || g.need_wd + p.pl_g > g.osy) {
+        ask(g.need_ht, g.need_wd);
+    }
+    return c;
+}
+
+std::string signature_page_object(const signature_sheet_input& in, const signature_geometry& g,
+                                  const signature_side& side, std::int64_t s, std::int64_t page_tree,
+                                  std::int64_t font_object) {
+    const geometry::unit u = in.unit;
+    std::string x, y;
+    switch (g.mode) {
+        case signature_page_mode::plate:
+            x = geometry::points(in.plate.pl_x, u);
+            y = geometry::points(in.plate.pl_y, u);
+            break;
+        case signature_page_mode::sheet:
+            x = geometry::points(g.osx, u);
+            y = geometry::points(g.osy, u);
+            break;
+        case signature_page_mode::block:
+            x = g.sideways ? g.block_h : g.block_w;
+            y = g.sideways ? g.block_w : g.block_h;
+            break;
+    }
+    const std::int64_t number = page_tree + 1 + 2 * s;
+    std::string t = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(page_tree) +
+                    " 0 R /MediaBox [0 0 " + x + " " + y + "] /Resources <</Font <</Tpage " +
+                    std::to_string(font_object) + " 0 R>>/XObject <<";
+    // A form shown in two cells is named once: a dictionary with a key
+    // twice is not a valid PDF.
+    std::set<std::int64_t> named;
+    for (const auto n : side.pages) {
+        if (n == 0 || !named.insert(n).second) continue;
+        const std::string ns = std::to_string(n);
+        t += "/P" + ns + " " + ns + " 0 R ";
+    }
+    t += ">>>> /Contents [" + std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
+    return t;
+}
+
+namespace {
+
+// The running cell position of both passes.
+struct cell_walk {
+    const signature_geometry& g;
+    std::int64_t ocol, orow;
+    double x, y;
+    std::int64_t c = 1, r = 1;
+    cell_walk(const signature_geometry& geo, std::int64_t cols, std::int64_t rows)
+        : g(geo), ocol(cols), orow(rows), x(geo.plm), y(geo.pbm) {}
+    void advance() {
+        ++c;
+        if (c <= ocol) {
+            x += g.pw;
+            if (g.h_gap > 0 && static_cast<double>(c - 1) == static_cast<double>(ocol) / 2) x += g.h_gap;
+        } else {
+            c = 1;
+            x = g.plm;
+            ++r;
+            y += g.ph;
+            if (g.v_gap > 0 && static_cast<double>(r - 1) == static_cast<double>(orow) / 2) y += g.v_gap;
+        }
+    }
+};
+
+std::string block_frame(const signature_sheet_input& in, const signature_geometry& g) {
+    const geometry::unit u = in.unit;
+    const double w = num(g.block_w), h = num(g.block_h);
+    std::string t = "q ";
+    double a = 0, b = 0;
+    if (g.mode == signature_page_mode::plate) {
+        const double base = pts(in.plate.pl_o + in.plate.pl_g, u);
+        a = (pts(in.plate.pl_x, u) - (g.sideways ? h : w)) / 2;
+        b = g.sideways ? base + w : base;
+    } else if (g.mode == signature_page_mode::sheet) {
+        a = (pts(g.osx, u) - (g.sideways ? h : w)) / 2;
+        b = g.sideways ? (pts(g.osy, u) - w) / 2 + w : (pts(g.osy, u) - h) / 2;
+    } else {
+        b = g.sideways ? w : 0;
+    }
+    t += geometry::move(a, b);
+    if (g.sideways) t += " " + geometry::rotate_deg(90);
+    t += "\r";
+    return t;
+}
+
+std::string cell_open(double x, double y, geometry::unit u) {
+    return "q 1 0 0 1 " + geometry::points(x, u) + " " + geometry::points(y, u) + " cm ";
+}
+
+std::string fixed3(double v) { return geometry::fixed_number(v, 3); }
+
+}  // namespace
+
+signature_labels::signature_labels(const std::vector<std::int64_t>& input_pages) {
+    for (std::size_t i = 0; i < input_pages.size(); ++i)
+        first_.try_emplace(input_pages[i], static_cast<std::int64_t>(i) + 1);
+}
+
+std::int64_t signature_labels::label(std::int64_t page) const {
+    const auto it = first_.find(page);
+    return it == first_.end() ? 0 : it->second;
+}
+
+std::string signature_sheet_reference(const signature_sheet_input& in, const signature_geometry& g) {
+    const geometry::unit u = in.unit;
+    const auto& set = in.settings;
+    const bool bar = set.job_color_picker != geometry::none_row;
+    if (in.lite || (!bar && !set.draw_sheet)) return {};
+    // Without a plate the sheet stands for it, so that the bar and the
+    // outline follow the sheet's edges instead of crossing the pages.
+    double plx = 0, plo = 0;
+    if (in.plate.chosen) {
+        plx = in.plate.pl_x;
+        plo = in.plate.pl_o;
+    } else if (g.mode == signature_page_mode::sheet) {
+        plx = g.osx;
+    } else {
+        return {};
+    }
+    std::string t;
+    if (bar)
+        t += "q " + set.job_color + " k " + geometry::points(plx - (plx - g.osx) / 2 - 5, u) + " " +
+             geometry::points(plo, u) + " " + geometry::points(5, u) + " " + geometry::points(g.osy, u) +
+             " re f Q\r";
+    if (set.draw_sheet)
+        t += geometry::short_number(pts(plx - g.osx, u) / 2) + " " + geometry::points(plo, u) + " " +
+             geometry::points(g.osx, u) + " " + geometry::points(g.osy, u) + " re s\r";
+    return t;
+}
+
+std::string signature_cell_labels(const signature_sheet_input& in, const signature_geometry& g, std::int64_t row,
+                                  std::int64_t label) {
+    std::string t;
+    const std::string text = "Page " + std::to_string(label);
+    if (row == 1) t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + geometry::smm(-3) + " Td (" + text + ")Tj ET\r";
+    if (static_cast<double>(row) == num(in.settings.rows)) {
+        // The lite writer measures the cell in millimetres before converting.
+        const std::string y = in.lite ? geometry::mm(g.ph + 1) : point_text(pts(g.ph, in.unit) + num(geometry::mm(1)));
+        t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + y + " Td (" + text + ")Tj ET\r";
+    }
+    return t;
+}
+
+std::string signature_side_content(const signature_sheet_input& in, const signature_geometry& g,
+                                   const signature_side& side, std::int64_t s, double& marker_pos,
+                                   const signature_labels& labels) {
+    const geometry::unit u = in.unit;
+    const auto& set = in.settings;
+    const std::int64_t stacks = in.ocol * in.orow;
+    std::string t = signature_sheet_reference(in, g);
+    t += block_frame(in, g);
+
+    cell_walk place(g, in.ocol, in.orow);
+    for (std::int64_t k = 0; k < stacks; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const std::int64_t n = i < side.pages.size() ? side.pages[i] : 0;
+        const bool turned = i < side.turned.size() && side.turned[i] == 1;
+        t += cell_open(place.x, place.y, u);
+        if (n != 0 && set.pageno) t += signature_cell_labels(in, g, place.r, labels.label(n));
+        if (turned) t += "q " + geometry::rotate_page(0, 0, pts(g.pw, u), pts(g.ph, u), 180);
+        if (n != 0) t += "/P" + std::to_string(n) + " Do\r";
+        if (turned) t += "Q \r";
+        t += " Q\r";
+        place.advance();
+    }
+
+    sheets::cell_mark_geometry cm;
+    cm.width = g.pw;
+    cm.height = g.ph;
+    cm.bleed = in.margins.bl;
+    cm.offset = in.margins.blo;
+    cm.length = in.margins.bll;
+    cm.along_magnitude = true;
+    cm.across_fixed_mm = in.lite;
+    cell_walk marks(g, in.ocol, in.orow);
+    for (std::int64_t k = 1; k <= stacks; ++k) {
+        t += cell_open(marks.x, marks.y, u);
+        if (set.cut_marks) {
+            t += sheets::stroke_colour(set.cut_mark_color);
+            const sheets::placed_cell cell{0, 0, marks.r, marks.c};
+            t += sheets::cell_edge_marks(u, cm, sheets::grid_outer_edges(cell, in.orow, in.ocol, set.inner),
+                                         sheets::edge_style::bottom_top_left_right);
+        }
+        if (k == 1 && set.section && s % 2 == 1) {
+            t += "6 w " + fixed3(in.pg_width) + " " + fixed3(marker_pos) + " m " + fixed3(in.pg_width) + " " +
+                 fixed3(marker_pos + g.marker_step) + " l s\r";
+            marker_pos += g.marker_step;
+        }
+        t += " Q\r";
+        marks.advance();
+    }
+    t += " Q\r";
+    t += signature_plate_marks(in, g, s);
+    t += signature_job_description(in, g, s);
+    if (g.mode == signature_page_mode::plate) t += " Q\r";
+    return t;
+}
+
+namespace {
+
+sheets::description_fields fields_of(const signature_sheet_input& in, std::int64_t s, int pageof_count) {
+    sheets::description_fields f;
+    f.file_name = in.file_name;
+    f.side = s + 1;
+    f.side_count = in.side_count;
+    f.date = in.date;
+    f.pageof_count = pageof_count;
+    return f;
+}
+
+double placed_width(const signature_geometry& g) { return num(g.sideways ? g.block_h : g.block_w); }
+double placed_height(const signature_geometry& g) { return num(g.sideways ? g.block_w : g.block_h); }
+
+// The block's side margin on the sheet in points.
+double side_margin_pt(const signature_sheet_input& in, const signature_geometry& g) {
+    return (pts(g.osx, in.unit) - placed_width(g)) / 2;
+}
+
+}  // namespace
+
+std::string signature_plate_marks(const signature_sheet_input& in, const signature_geometry& g, std::int64_t s) {
+    if (g.mode != signature_page_mode::plate) return {};
+    const geometry::unit u = in.unit;
+    const auto& set = in.settings;
+    const auto& pl = in.plate;
+    std::string t = "q " + geometry::move(pts(pl.pl_x - g.osx, u) / 2, pts(pl.pl_o, u)) + "\r";
+    const double lay_x = std::min((g.osx - g.need_wd) / 2, 4.0);
+    const double margin = side_margin_pt(in, g);
+
+    sheets::sheet_frame f;
+    f.unit = u;
+    f.osx = g.osx;
+    f.osy = g.osy;
+    sheets::plate p;
+    p.name = "plate";
+    p.pl_x = pl.pl_x;
+    p.pl_y = pl.pl_y;
+    p.pl_o = pl.pl_o;
+    p.pl_g = pl.pl_g;
+    p.side_lay = set.side_lay && !is_none(set.set_name);
+    p.plate_desc = set.plate_desc;
+    p.plate_desc_size = set.plate_desc_size;
+
+    t += sheets::side_lay_marks(f, p, lay_x, pdf::font_face::open_sans);
+    t += sheets::plate_description(f, p, fields_of(in, s, 1), sheets::colour_state::frame, pdf::font_face::open_sans);
+    t += sheets::colour_letter_patches(f, p, sheets::colour_state::frame);
+    const double gap = num(geometry::mm(3));
+    if (set.r_mark) {
+        const double y = pts(pl.pl_g, u) + placed_height(g) / 2;
+        t += geometry::register_mark(margin - gap, y, 90) + "\r";
+        t += geometry::register_mark(pts(g.osx, u) - margin + gap, y, 90) + "\r";
+    }
+    if (set.top_strip)
+        t += geometry::register_mcmykd(pts(g.osx / 2, u), pts(pl.pl_g, u) + placed_height(g) + gap, 0,
+                                       placed_width(g)) +
+             "\r";
+    return t;
+}
+
+std::string signature_job_description(const signature_sheet_input& in, const signature_geometry& g,
+                                      std::int64_t s) {
+    const auto& set = in.settings;
+    if (set.job_desc.empty()) return {};
+    const geometry::unit u = in.unit;
+    const std::string text = sheets::expand_description(set.job_desc, fields_of(in, s, in.lite ? 0 : 2));
+    // A size that is no number would make the Tf operator invalid.
+    const std::string size = sheets::size_text(set.job_desc_size, "10");
+    const auto& m = pdf::metrics_of(pdf::font_face::open_sans);
+    const double ascent = m.ascent, descent = std::abs(m.descent);
+    const double h = num(size) * ascent / (ascent + descent) * 1.1;
+    double x = 0, y = 0;
+    switch (g.mode) {
+        case signature_page_mode::plate:
+            x = pts(g.osx, u) - side_margin_pt(in, g) + h;
+            y = pts(in.plate.pl_g, u) + num(geometry::mm(5));
+            break;
+        case signature_page_mode::sheet:
+            x = pts(g.osx, u) - (pts(g.osx, u) - placed_width(g)) / 2 + h;
+            y = (pts(g.osy, u) - placed_height(g)) / 2 + pts(g.plm, u);
+            break;
+        case signature_page_mode::block:
+            x = placed_width(g) - pts(g.plm, u) + h;
+            y = pts(g.plm, u);
+            break;
+    }
+    return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r1 1 1 1 k BT /Tpage " + size +
+           " Tf 0 Tc 0 Tw 0 0 Td " + sheets::description_string(text) + "Tj ET Q\r";
+}
+
+std::string signature_content_object(std::int64_t number, std::string_view content) {
+    // "stream" ends with CR LF: a lone CR there is not a valid stream start.
+    return sheets::content_object_text(number, content, true);
+}
+
+std::string signature_page_tree(std::int64_t page_tree, std::int64_t sides) {
+    std::string kids;
+    for (std::int64_t i = 0; i < sides; ++i) {
+        if (i) kids += ' ';
+        kids += std::to_string(page_tree + 1 + 2 * i) + " 0 R";
+    }
+    return std::to_string(page_tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) + " /Kids [\r" +
+           kids + "]>>\rendobj\r";
+}
+
+void write_signature_sides(const signature_sheet_input& in, const signature_geometry& g,
+                           const std::vector<signature_side>& sides, std::int64_t page_tree,
+                           std::int64_t font_object,
+                           const std::function<void(std::int64_t, std::string_view)>& write) {
+    double marker_pos = 0;
+    const signature_labels labels(in.input_pages);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const auto s = static_cast<std::int64_t>(i);
+        const std::int64_t number = page_tree + 1 + 2 * s;
+        write(number, signature_page_object(in, g, sides[i], s, page_tree, font_object));
+        write(number + 1, signature_content_object(number + 1, signature_side_content(in, g, sides[i], s, marker_pos, labels)));
+    }
+}
+
+}  // namespace orvane

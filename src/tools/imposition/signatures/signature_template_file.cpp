@@ -1,0 +1,119 @@
+#include "tools/imposition/signatures/signature_template_file.h"
+
+#include <system_error>
+
+#include "base/file_io.h"
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "tools/imposition/signatures/signature_templates.h"
+
+namespace orvane {
+
+namespace {
+
+// Lines end at CR LF, LF or a lone CR.
+std::vector<std::string_view> file_lines(std::string_view text, std::size_t cap, bool& too_many) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    too_many = false;
+    while (start <= text.size()) {
+        const auto at = text.find_first_of("\r\n", start);
+        if (at == std::string_view::npos) {
+            if (start < text.size()) lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, at - start));
+        start = at + ((text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1);
+        if (lines.size() > cap) {
+            too_many = true;
+            break;
+        }
+    }
+    return lines;
+}
+
+// A gap typed with a unit, as the full window's field converts it.
+std::string gap_text(const std::string& text, bool convert, geometry::unit u) {
+    if (!convert || text.size() < 2) return text;
+    const std::string_view end = std::string_view(text).substr(text.size() - 2);
+    if (base::same_text(end, "in") || base::same_text(end, "mm") || base::same_text(end, "cm"))
+        return geometry::convert_units(text, u);
+    return text;
+}
+
+}  // namespace
+
+std::string signature_template_file_text(std::string_view file_name, const signature_settings& s) {
+    const std::string name(file_name.substr(0, file_name.find('.')));
+    std::string t = "name~" + name + "\r\n";
+    t += s.sides + " " + s.rows + " " + s.columns + " " + s.h_gap + " " + s.v_gap + "\r\n";
+    std::string custom = base::replace_all(s.custom, "\n", "\r");
+    // Pairs of CRs fold into one, left to right: a CR LF line end becomes
+    // one separator, an empty line between CR LF line ends stays.
+    std::string folded;
+    for (std::size_t i = 0; i < custom.size(); ++i) {
+        folded += custom[i];
+        if (custom[i] == '\r' && i + 1 < custom.size() && custom[i + 1] == '\r') ++i;
+    }
+    std::string line3;
+    for (auto list : base::split_text(folded, '\r')) {
+        const std::string n = normalise_page_list(list);
+        if (!line3.empty()) line3 += '\r';
+        line3 += n;
+    }
+    return t + line3 + "\r\n";
+}
+
+std::optional<template_file_values> read_template_file_text(std::string_view bytes) {
+    bool too_many = false;
+    const auto lines = file_lines(bytes, base::limits::max_template_file_lines, too_many);
+    if (too_many) return std::nullopt;
+    template_file_values v;
+    v.counts = split_counts(lines.size() > 1 ? lines[1] : std::string_view());
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        if (!v.custom.empty()) v.custom += '\r';
+        v.custom += lines[i];
+    }
+    return v;
+}
+
+void apply_template_file(signature_settings& s, const template_file_values& v, bool convert_gap_units,
+                         geometry::unit u) {
+    s.sides = v.counts.sides;
+    s.rows = v.counts.rows;
+    s.columns = v.counts.columns;
+    s.h_gap = gap_text(v.counts.h_gap, convert_gap_units, u);
+    s.v_gap = gap_text(v.counts.v_gap, convert_gap_units, u);
+    s.custom = v.custom;
+}
+
+std::optional<std::string> save_signature_template(const std::filesystem::path& file,
+                                                   const signature_settings& s) {
+    const auto status = base::write_file_atomic(file, signature_template_file_text(file.filename().string(), s));
+    if (status.ok) return std::nullopt;
+    return base::io_error_message("Unable to save Signature Template.", status);
+}
+
+template_load load_signature_template(const std::filesystem::path& file) {
+    template_load r;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        r.message = "Unable to read Signature Template.";
+        return r;
+    }
+    if (size > base::limits::max_template_file_bytes) {
+        r.message = "Signature Template file is too large.";
+        return r;
+    }
+    const auto bytes = base::read_file(file);
+    if (!bytes) {
+        r.message = "Unable to read Signature Template.";
+        return r;
+    }
+    r.values = read_template_file_text(*bytes);
+    if (!r.values) r.message = "Signature Template file is too large.";
+    return r;
+}
+
+}  // namespace orvane

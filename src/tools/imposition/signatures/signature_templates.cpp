@@ -1,0 +1,212 @@
+#include "tools/imposition/signatures/signature_templates.h"
+
+#include <cmath>
+
+#include "base/limits.h"
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+#include "pdf/object_text.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view builtin =
+    "name~8 Portrait\n"
+    "2 2 2 0 0\n"
+    "8 1 5R 4R\n"
+    "6 3 7R 2R\n"
+    "name~8 Landscape\n"
+    "2 2 2\n"
+    "8 1 5R 4R\n"
+    "2 7 3R 6R\n"
+    "name~16 Portrait (8 in 8)\n"
+    "4 2 2 0 0\n"
+    "16 1 13R 4R\n"
+    "14 3 15R 2R\n"
+    "12 5 9R 8R\n"
+    "10 7 11R 6R\n"
+    "name~16 Landscape (8 in 8)\n"
+    "4 2 2 0 0\n"
+    "16 1 13R 4R\n"
+    "2 15 3R 14R\n"
+    "12 5 9R 8R\n"
+    "6 11 7R 10R\n"
+    "name~16 Portrait (8 + 8)\n"
+    "2 2 4 20 0\n"
+    "16 1 12 5 13R 4R 9R 8R\n"
+    "6 11 2 15 7R 10R 3R 14R\n"
+    "name~16 Landscape (8 + 8)\n"
+    "2 4 2 0 20\n"
+    "16 1 13R 4R 12 5 9R 8R\n"
+    "10 7 11R 6R 14 3 15R 2R\n"
+    "name~12 Page\n"
+    "2 3 2 0 0\n"
+    "12 1 9R 4R 8 5\n"
+    "7R 6R 10 3 11R 2R\n"
+    "name~16 Portrait\n"
+    "2 2 4 0 0\n"
+    "16 1 4 13 9R 8R 5R 12R\n"
+    "14 3 2 15 11R 6R 7R 10R\n"
+    "name~32 Portrait\n"
+    "4 2 4 0 0\n"
+    "32 1 8 25 17R 16R 9R 24R\n"
+    "26 7 2 31 23R 10R 15R 18R\n"
+    "30 3 6 27 19R 14R 11R 22R\n"
+    "28 5 4 29 21R 12R 13R 20R";
+
+// A number written into a message: whole without decimals (8), else with
+// them (7.5).
+std::string message_number(double v) { return geometry::short_number(v); }
+
+std::int64_t whole_part(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v > 1e15) return static_cast<std::int64_t>(1e15);
+    if (v < -1e15) return static_cast<std::int64_t>(-1e15);
+    return static_cast<std::int64_t>(std::trunc(v));
+}
+
+std::vector<std::string> split_blanks(std::string_view text) {
+    std::vector<std::string> out;
+    for (auto part : base::split_text(text, ' ')) out.emplace_back(part);
+    return out;
+}
+
+// The index of the first entry equal to "name~" + name (letter case ignored).
+std::optional<std::size_t> find_name(const std::vector<std::string>& lines, std::string_view name) {
+    const std::string wanted = "name~" + std::string(name);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (base::same_text(lines[i], wanted)) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view signature_builtin_text() { return builtin; }
+
+bool is_template_name_line(std::string_view line) { return base::starts_with_ignoring_case(line, "name~"); }
+
+std::string template_name(std::string_view line) {
+    const auto first = line.find('~');
+    if (first == std::string_view::npos) return {};
+    auto rest = line.substr(first + 1);
+    return std::string(rest.substr(0, std::min(rest.find('~'), rest.size())));
+}
+
+std::vector<std::string> signature_template_names() {
+    std::vector<std::string> names;
+    for (const auto& line : pdf::split_line(builtin))
+        if (is_template_name_line(line)) names.push_back(template_name(line));
+    names.emplace_back("Custom");
+    return names;
+}
+
+template_counts split_counts(std::string_view line) {
+    const auto f = base::split_text(line, ' ');
+    auto at = [&](std::size_t i) { return i < f.size() ? std::string(f[i]) : std::string(); };
+    return {at(0), at(1), at(2), at(3), at(4)};
+}
+
+std::optional<template_choice> builtin_template(std::string_view name) {
+    const auto lines = pdf::split_line(builtin);
+    const auto at = find_name(lines, name);
+    if (!at || *at + 1 >= lines.size()) return std::nullopt;
+    template_choice c;
+    c.counts = split_counts(lines[*at + 1]);
+    const std::int64_t sheet = whole_part(geometry::read_number(c.counts.sides));
+    for (std::int64_t s = 0; s < sheet; ++s) {
+        const std::size_t i = *at + 2 + static_cast<std::size_t>(s);
+        if (i >= lines.size()) break;
+        if (!c.custom.empty()) c.custom += '\n';
+        c.custom += lines[i];
+    }
+    return c;
+}
+
+std::string normalise_page_list(std::string_view line) {
+    std::string t(base::trim_blanks(pdf::single_space(line)));
+    for (;;) {
+        std::string next = base::replace_all(t, " R", "R");
+        next = base::replace_all(next, " r", "R");
+        if (next == t) break;
+        t = std::move(next);
+    }
+    // A turn typed in lower case is written as the built-ins write it.
+    for (std::size_t i = 1; i < t.size(); ++i)
+        if (t[i] == 'r' && t[i - 1] >= '0' && t[i - 1] <= '9' && (i + 1 == t.size() || t[i + 1] == ' ')) t[i] = 'R';
+    return t;
+}
+
+std::optional<std::string> signature_invalid(std::string_view custom, std::string_view sides,
+                                             std::string_view rows, std::string_view columns) {
+    const auto lines = pdf::split_line(custom);
+    const double p = geometry::read_number(columns) * geometry::read_number(rows);
+    if (geometry::read_number(sides) != static_cast<double>(lines.size()))
+        return "There should be only " + std::string(sides) + " rows with " + message_number(p) +
+               " pages in each row.";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string list = normalise_page_list(lines[i]);
+        const auto parts = base::split_text(list, ' ');
+        if (static_cast<double>(parts.size()) != p)
+            return "There should be only " + message_number(p) + " pages in side " + std::to_string(i + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<signature_tables> read_template(std::string_view type_name, std::string_view sides,
+                                              std::string_view rows, std::string_view columns,
+                                              std::string_view custom) {
+    signature_tables t;
+    t.ocol = whole_part(geometry::read_number(columns));
+    t.orow = whole_part(geometry::read_number(rows));
+    t.sheet = whole_part(geometry::read_number(sides));
+    if (t.ocol <= 0 || t.orow <= 0 || t.sheet <= 0) return std::nullopt;
+    // Each count alone first, so that the product cannot overflow.
+    const auto cap = base::limits::max_user_count;
+    if (t.ocol > cap || t.orow > cap || t.sheet > cap) return std::nullopt;
+    if (t.pages_per_set() > base::limits::max_user_count) return std::nullopt;
+    std::vector<std::string> lines = pdf::split_line(builtin);
+    if (base::same_text(type_name, "Custom")) {
+        lines.emplace_back("name~Custom");
+        lines.push_back(std::string(sides) + " " + std::string(rows) + " " + std::string(columns));
+        for (const auto& l : pdf::split_line(custom)) lines.push_back(normalise_page_list(l));
+    }
+    const auto at = find_name(lines, type_name);
+    if (!at) return std::nullopt;
+    const double p = geometry::read_number(columns) * geometry::read_number(rows);
+    const auto cells = static_cast<std::size_t>(t.stacks());
+    t.pkey.assign(static_cast<std::size_t>(t.sheet), std::vector<std::int64_t>(cells, 0));
+    t.prot.assign(static_cast<std::size_t>(t.sheet), std::vector<int>(cells, 0));
+    for (std::int64_t s = 0; s < t.sheet; ++s) {
+        const std::size_t i = *at + 2 + static_cast<std::size_t>(s);
+        if (i >= lines.size()) return std::nullopt;
+        const auto fields = split_blanks(lines[i]);
+        for (std::size_t l = 1; static_cast<double>(l) <= p && l <= cells; ++l) {
+            std::string field = l - 1 < fields.size() ? fields[l - 1] : std::string();
+            auto& rot = t.prot[static_cast<std::size_t>(s)][l - 1];
+            if (!field.empty() && (field.back() == 'R' || field.back() == 'r')) {
+                rot = 1;
+                std::erase_if(field, [](char c) { return c == 'R' || c == 'r'; });
+            } else {
+                rot = 0;
+            }
+            t.pkey[static_cast<std::size_t>(s)][l - 1] = whole_part(geometry::read_number(field));
+        }
+    }
+    return t;
+}
+
+bool signature_tables_usable(const signature_tables& t, std::string_view sides, std::string_view rows,
+                             std::string_view columns) {
+    for (auto text : {sides, rows, columns}) {
+        const double v = geometry::read_number(text);
+        if (v < 1 || v != std::trunc(v)) return false;
+    }
+    if (t.sheet < 1 || t.orow < 1 || t.ocol < 1 || t.pages_per_set() > base::limits::max_user_count) return false;
+    for (const auto& side : t.pkey)
+        for (const auto key : side)
+            if (key < 1 || key > t.pages_per_set()) return false;
+    return true;
+}
+
+}  // namespace orvane

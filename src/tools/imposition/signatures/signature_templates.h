@@ -1,0 +1,80 @@
+#pragma once
+// Signature templates: the text form a template is written in (a name line
+// "name~...", a counts line "sides rows columns [h_gap v_gap]" and one page
+// list per side), the nine built-in templates, the checks a template passes
+// before a run, and the page tables a run reads: for every side and cell the
+// page of the set it shows and whether it is turned by 180 degrees. Cells
+// count from the bottom row, left to right.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// The nine built-in templates, CR-free, one line break between lines and
+// none after the last.
+std::string_view signature_builtin_text();
+
+// The popup rows: the built-in names in text order, then "Custom".
+std::vector<std::string> signature_template_names();
+inline constexpr int signature_custom_row = 9;
+
+// Whether a line names a template ("name~", letter case ignored), and the
+// name it gives: the text between the first and the second "~".
+bool is_template_name_line(std::string_view line);
+std::string template_name(std::string_view line);
+
+// The five values of a counts line: split at every single blank, missing
+// values empty, values after the fifth ignored.
+struct template_counts {
+    std::string sides, rows, columns, h_gap, v_gap;
+};
+template_counts split_counts(std::string_view line);
+
+// What choosing a built-in template puts into the template controls; nullopt
+// for a name the built-in text does not hold.
+struct template_choice {
+    template_counts counts;
+    std::string custom;  // the page lists joined by LF
+};
+std::optional<template_choice> builtin_template(std::string_view name);
+
+// A page list as saved and read: white space collapsed to single blanks,
+// trimmed, a blank before "R" dropped ("13 R" is "13R") and a turn typed
+// "r" after a number written "R".
+std::string normalise_page_list(std::string_view line);
+
+// The count check of the page lists against sides, rows and columns: the
+// message to show ("There should be only 2 rows with 8 pages in each row.")
+// or nullopt when they fit.
+std::optional<std::string> signature_invalid(std::string_view custom, std::string_view sides,
+                                             std::string_view rows, std::string_view columns);
+
+// The page tables of one run.
+struct signature_tables {
+    std::int64_t sheet = 0, orow = 0, ocol = 0;
+    std::vector<std::vector<std::int64_t>> pkey;  // [side][cell]: page of the set, from 1
+    std::vector<std::vector<int>> prot;           // [side][cell]: 1 turned, 0 upright
+    std::int64_t stacks() const { return ocol * orow; }
+    std::int64_t pages_per_set() const { return ocol * orow * sheet; }
+};
+
+// Reads the tables of the chosen template: a built-in one from the built-in
+// text, "Custom" from `custom`. nullopt when the name is unknown or the text
+// ends before its page lists.
+std::optional<signature_tables> read_template(std::string_view type_name, std::string_view sides,
+                                              std::string_view rows, std::string_view columns,
+                                              std::string_view custom);
+
+// The bounds a run relies on beyond the count check: whole counts of at least
+// one, no more pages per set than a user may ask for, and every entry a page
+// of the set. Duplicates are followed literally.
+bool signature_tables_usable(const signature_tables& t, std::string_view sides, std::string_view rows,
+                             std::string_view columns);
+
+inline constexpr std::string_view signature_template_error = "Error in Signature Template.";
+
+}  // namespace orvane

@@ -1,0 +1,69 @@
+#pragma once
+// "Folded Signatures": the form of the folded-signature tool on the shared
+// tool window frame, in two profiles under the one key "signature": the
+// lite form the main menu opens, and the full form a replayed step opens
+// (sheet, bleed, plate description and plate marks as well). The window only
+// moves values between its controls and the engine's settings; the template
+// choice and the template files are core rules.
+
+#include <QDialog>
+#include <memory>
+
+#include "state/app_state.h"
+#include "tools/imposition/signatures/signature_engine.h"
+#include "ui/tool_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orvane::ui {
+
+class signature_window final : public tool_window {
+    Q_OBJECT
+public:
+    signature_window(QWidget* parent, app_state& state, bool lite);
+
+    signature_engine& signature() { return static_cast<signature_engine&>(engine()); }
+    bool lite() const { return lite_; }
+    // Shows the settings in the controls.
+    void show_settings();
+    // Template files, by path (the dialogs call them).
+    void save_template_to(const std::filesystem::path& file);
+    void load_template_from(const std::filesystem::path& file);
+
+protected:
+    void form_to_engine() override;
+    void engine_to_form() override { show_settings(); }
+
+private:
+    void build_controls();
+    void template_chosen(int row);
+
+    bool lite_ = false;
+    bool showing_ = false;
+    QComboBox* signature_type_ = nullptr;
+    QLineEdit *sides_ = nullptr, *rows_ = nullptr, *columns_ = nullptr, *h_gap_ = nullptr, *v_gap_ = nullptr;
+    QPlainTextEdit* custom_ = nullptr;
+    QLabel *page_order_label_ = nullptr, *page_order_help_label_ = nullptr;
+    QPushButton *save_as_ = nullptr, *load_from_ = nullptr;
+    QCheckBox *landscape_ = nullptr, *pageno_ = nullptr, *cut_marks_ = nullptr, *inner_ = nullptr,
+              *section_ = nullptr;
+    QLineEdit* job_desc_ = nullptr;
+    // Full form only.
+    QLineEdit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *bleed_ = nullptr, *bleed_length_ = nullptr,
+              *bleed_offset_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
+              *plate_desc_size_ = nullptr;
+    QCheckBox *draw_sheet_ = nullptr, *side_lay_ = nullptr, *r_mark_ = nullptr, *top_strip_ = nullptr;
+    QComboBox* plate_names_ = nullptr;
+    QLabel* plate_caption_ = nullptr;
+};
+
+// The window's factory for the registry ("signature"): the full form while a
+// script is replayed, the lite form otherwise.
+std::unique_ptr<QDialog> make_signature_window(QWidget* parent, app_state& state);
+
+}  // namespace orvane::ui

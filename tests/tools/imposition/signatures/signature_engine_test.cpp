@@ -1,0 +1,189 @@
+// The folded-signature tool end to end: inputs built in the test are run as
+// replayed "signature" steps, and the outputs are checked with qpdf,
+// pdfinfo and pixels rendered by pdftoppm: each cell holds the page its set
+// assigns, turned pages upside down; the blank question, the refused
+// template and the refused plate leave no file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/signatures/signature_engine.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+struct colour {
+    double r, g, b;
+};
+const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1},   {1, 1, 0},
+                          {1, 0, 1}, {0, 1, 1},   {1, 0.5, 0}, {0.5, 0, 1}};
+
+constexpr double a4_w = 595.28, a4_h = 841.89;
+
+// A4 pages filled with their own colour, with a black square near the
+// top-left corner that shows where the page's head went.
+std::string coloured_pages(int count) {
+    test::pdf_builder b;
+    for (int i = 0; i < count; ++i) {
+        const colour& c = palette[i % 8];
+        test::page_spec p;
+        p.media = test::box{0, 0, a4_w, a4_h};
+        p.content = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " rg 0 0 " +
+                    std::to_string(a4_w) + " " + std::to_string(a4_h) + " re f 0 0 0 rg 5 " +
+                    std::to_string(a4_h - 25) + " 20 20 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+bool is_dark(const test::rgb& p) { return p.r + p.g + p.b < 150; }
+bool near_colour(const test::rgb& p, int page) {
+    const colour& c = palette[(page - 1) % 8];
+    return std::abs(p.r - c.r * 255) < 40 && std::abs(p.g - c.g * 255) < 40 && std::abs(p.b - c.b * 255) < 40;
+}
+
+struct stepped {
+    test::temp_folder dir;
+    std::filesystem::path in;
+    scripts::step_run run;
+    test::recording_user_port user;
+};
+
+void run_step(stepped& s, const std::string& pdf, const std::string& line, const std::string& name = "job.pdf") {
+    s.in = s.dir / name;
+    test::write_bytes(s.in, pdf);
+    s.run = scripts::run_step_on_each(tools::builtin_tools(), "signature", line, {s.in}, s.user);
+}
+
+// The cell whose lower-left corner is (x, y) shows `page`, turned or not.
+void expect_cell(const test::rendered_page& sheet, double x, double y, int page, bool turned,
+                 const std::string& where) {
+    EXPECT_TRUE(near_colour(sheet.at_point(x + a4_w / 2, y + a4_h / 2), page)) << where << " page " << page;
+    const double hx = turned ? x + a4_w - 15 : x + 15, hy = turned ? y + 15 : y + a4_h - 15;
+    EXPECT_TRUE(is_dark(sheet.at_point(hx, hy))) << where << " head of page " << page;
+    const double fx = turned ? x + 15 : x + a4_w - 15, fy = turned ? y + a4_h - 15 : y + 15;
+    EXPECT_FALSE(is_dark(sheet.at_point(fx, fy))) << where << " foot of page " << page;
+}
+
+TEST(signature_engine, eight_pages_on_eight_portrait) {
+    stepped s;
+    run_step(s, coloured_pages(8), "landscape~0|pageno~1");
+    const auto out = s.dir / "job_8 Portrait.pdf";
+    ASSERT_TRUE(std::filesystem::exists(out)) << (s.user.messages.empty() ? "" : s.user.messages.back());
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_TRUE(s.user.questions.empty());
+    const auto sizes = test::pdfinfo_page_sizes(out);
+    ASSERT_EQ(sizes.size(), 2u);
+    for (const auto& p : sizes) {
+        EXPECT_NEAR(p.width, 1213.24, 0.01);
+        EXPECT_NEAR(p.height, 1706.46, 0.01);
+    }
+    const double m = 11.34, x2 = 606.61, y2 = 853.23;
+    const auto front = test::render_page(out, 1);
+    ASSERT_TRUE(front);
+    expect_cell(*front, m, m, 8, false, "front 1");
+    expect_cell(*front, x2, m, 1, false, "front 2");
+    expect_cell(*front, m, y2, 5, true, "front 3");
+    expect_cell(*front, x2, y2, 4, true, "front 4");
+    const auto back = test::render_page(out, 2);
+    ASSERT_TRUE(back);
+    expect_cell(*back, m, m, 6, false, "back 1");
+    expect_cell(*back, x2, m, 3, false, "back 2");
+    expect_cell(*back, m, y2, 7, true, "back 3");
+    expect_cell(*back, x2, y2, 2, true, "back 4");
+}
+
+TEST(signature_engine, output_numbering_follows_the_source) {
+    stepped s;
+    const std::string pdf = coloured_pages(8);
+    run_step(s, pdf, "");
+    const std::string bytes = test::read_bytes(s.dir / "job_8 Portrait.pdf");
+    // The builder numbers the source objects 1 to N; the mark font takes
+    // N + 1 to N + 3, the page tree N + 5 and the catalog points to it.
+    const auto xref = pdf.rfind("trailer");
+    const auto size_at = pdf.find("/Size ", xref);
+    const long n = std::stol(pdf.substr(size_at + 6)) - 1;
+    const std::string tree = std::to_string(n + 5) + " 0 obj\r<</Type /Pages /Count 2 /Kids [\r" +
+                             std::to_string(n + 6) + " 0 R " + std::to_string(n + 8) + " 0 R]>>\rendobj\r";
+    EXPECT_NE(bytes.find(tree), std::string::npos);
+    EXPECT_NE(bytes.find("/Pages " + std::to_string(n + 5) + " 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find(std::to_string(n + 1) + " 0 obj"), std::string::npos);
+    EXPECT_EQ(bytes.find("\r" + std::to_string(n + 4) + " 0 obj"), std::string::npos);
+}
+
+TEST(signature_engine, object_stream_input_gives_a_valid_file) {
+    stepped s;
+    run_step(s, test::to_form(coloured_pages(16), test::pdf_form::object_streams), "signature_type~4");
+    const auto out = s.dir / "job_16 Portrait (8 + 8).pdf";
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), 2u);
+}
+
+TEST(signature_engine, blank_pages_asked_for) {
+    {
+        stepped s;
+        run_step(s, coloured_pages(10), "");
+        ASSERT_EQ(s.user.questions.size(), 1u);
+        EXPECT_EQ(s.user.questions[0], "Add 6 blank pages at end and proceed ?");
+        EXPECT_NE(std::find(s.user.messages.begin(), s.user.messages.end(), "Please add 6 blank pages."),
+                  s.user.messages.end());
+        EXPECT_FALSE(std::filesystem::exists(s.dir / "job_8 Portrait.pdf"));
+    }
+    stepped s;
+    s.user.answers = {true};
+    run_step(s, coloured_pages(10), "");
+    const auto out = s.dir / "job_8 Portrait.pdf";
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), 4u);
+}
+
+TEST(signature_engine, refused_templates_leave_no_file) {
+    const char* lines[] = {
+        "signature_type~9|sides~1|rows~1|columns~2|custom~3 1",      // page outside the set
+        "signature_type~9|sides~1|rows~1|columns~2|custom~1 2 3",    // count check
+        "signature_type~9|sides~0|rows~1|columns~2|custom~",         // no side
+    };
+    for (const char* line : lines) {
+        stepped s;
+        run_step(s, coloured_pages(2), line);
+        EXPECT_NE(std::find(s.user.messages.begin(), s.user.messages.end(), "Error in Signature Template."),
+                  s.user.messages.end())
+            << line;
+        EXPECT_FALSE(std::filesystem::exists(s.dir / "job_Custom.pdf")) << line;
+    }
+}
+
+TEST(signature_engine, plate_refusal_stops_the_run_before_writing) {
+    app_state state;
+    auto tool = make_signature_engine(state);
+    auto& e = *tool.engine;
+    e.settings().set_name = "Custom";
+    e.settings().sh_wd = "800";
+    e.plate() = {true, 740, 605, 0, 0};
+    test::temp_folder dir;
+    const auto in = dir / "job.pdf";
+    test::write_bytes(in, coloured_pages(8));
+    state.files = {in};
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const auto r = run_tool(tool.description, e, state, user, opener);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_TRUE(r.ended_early);
+    EXPECT_NE(std::find(user.messages.begin(), user.messages.end(), "Sheet size is bigger than plate size"),
+              user.messages.end());
+    EXPECT_FALSE(std::filesystem::exists(dir / "job_8 Portrait.pdf"));
+}
+
+}  // namespace
+}  // namespace orvane

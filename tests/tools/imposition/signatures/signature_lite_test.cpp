@@ -1,0 +1,202 @@
+// The lite window's writer, a profile of the full one: every side the size
+// of its block, lengths in millimetres whatever the preferred unit, no job
+// ID bar, outline or plate, and a job description without "[pageof]".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/signatures/signature_engine.h"
+#include "tools/imposition/signatures/signature_sheet.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+signature_sheet_input lite_input(double w, double h, std::int64_t cols, std::int64_t rows) {
+    signature_sheet_input in;
+    in.lite = true;
+    in.unit = geometry::unit::mm;
+    in.ocol = cols;
+    in.orow = rows;
+    in.card_wd = geometry::pref_units(w, in.unit);
+    in.card_ht = geometry::pref_units(h, in.unit);
+    in.pg_width = w;
+    in.pg_height = h;
+    in.settings.h_gap = in.settings.v_gap = "0";
+    in.margins.plm = in.margins.pbm = 4;
+    in.side_count = 2;
+    return in;
+}
+
+TEST(signature_lite, layout_size_and_section_gaps) {
+    auto in = lite_input(420, 595, 4, 2);
+    auto g = signature_sheet_geometry(in);
+    EXPECT_DOUBLE_EQ(g.pw, 148.17);
+    EXPECT_DOUBLE_EQ(g.ph, 209.9);
+    EXPECT_EQ(g.block_w, "1702.68");
+    EXPECT_EQ(g.block_h, "1212.68");
+    in.settings.h_gap = "10";
+    g = signature_sheet_geometry(in);
+    EXPECT_DOUBLE_EQ(g.plm, 5);
+    EXPECT_EQ(g.block_w, "1736.7");
+    EXPECT_EQ(g.block_h, "1218.35");
+    // A plate or a sheet set never reaches the lite pages.
+    in.settings.set_name = "Custom";
+    in.plate = {true, 1030, 800, 40, 10};
+    in.settings.draw_sheet = true;
+    in.settings.job_color_picker = 0;
+    g = signature_sheet_geometry(in);
+    EXPECT_EQ(g.mode, signature_page_mode::block);
+    EXPECT_EQ(signature_sheet_reference(in, g), "");
+    EXPECT_EQ(signature_plate_marks(in, g, 0), "");
+}
+
+TEST(signature_lite, page_object_and_turn) {
+    signature_sheet_input in = lite_input(595.28 / 2 - 11.34, 595.28 - 11.34 * 2, 2, 1);
+    in.settings.landscape = true;
+    signature_geometry g = signature_sheet_geometry(in);
+    g.block_w = "850.39";
+    g.block_h = "595.28";
+    g.sideways = false;
+    const signature_side side{{12, 0, 15, 18}, {}};
+    EXPECT_EQ(signature_page_object(in, g, side, 0, 41, 38),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 850.39 595.28] /Resources <</Font <</Tpage "
+              "38 0 R>>/XObject <</P12 12 0 R /P15 15 0 R /P18 18 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+}
+
+TEST(signature_lite, job_description_without_pageof) {
+    auto in = lite_input(420, 595, 4, 2);
+    in.file_name = "x[date].pdf";
+    in.date = "05-03-2025";
+    in.settings.job_desc = "Job [page]";
+    const auto g = signature_sheet_geometry(in);
+    EXPECT_EQ(signature_job_description(in, g, 1),
+              "q 1 0 0 1 1700.080 11.340 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td "
+              "(Job 2)Tj ET Q\r");
+    in.settings.job_desc = "[page] of [page] [pageof]";
+    EXPECT_NE(signature_job_description(in, g, 2).find("(3 of [page] [pageof])Tj"), std::string::npos);
+    in.settings.job_desc = "[filename]";
+    EXPECT_NE(signature_job_description(in, g, 0).find("(x05-03-2025.pdf)Tj"), std::string::npos);
+}
+
+TEST(signature_lite, top_label_measures_the_cell_in_millimetres) {
+    auto in = lite_input(419.53, 595.28, 2, 1);
+    in.settings.rows = "1";
+    const auto g = signature_sheet_geometry(in);
+    EXPECT_EQ(signature_cell_labels(in, g, 1, 3),
+              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 -8.50 Td (Page 3)Tj ET\r"
+              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 598.11 Td (Page 3)Tj ET\r");
+}
+
+TEST(signature_lite, marks_of_the_first_cell_of_the_second_side) {
+    auto in = lite_input(419.53, 595.28, 2, 2);
+    in.settings.bleed = "3";
+    in.settings.bleed_offset = "2";
+    in.settings.bleed_length = "5";
+    in.settings.inner = false;
+    in.settings.section = true;
+    in.margins = signature_mark_margins(in.settings, in.unit);
+    in.margins.plm = in.margins.pbm = 10;
+    in.side_count = 4;
+    const auto g = signature_sheet_geometry(in);
+    EXPECT_DOUBLE_EQ(g.pw, 148);
+    EXPECT_DOUBLE_EQ(g.marker_step, 297.64);
+    double marker = 0;
+    const std::string t = signature_side_content(in, g, {{0, 0, 0, 0}, {}}, 1, marker, signature_labels({}));
+    const std::string cell = t.substr(t.find("q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K"));
+    EXPECT_EQ(cell.substr(0, cell.find(" Q\r") + 3),
+              "q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 -19.84 l s\r"
+              "-5.67 8.5 m -19.84 8.5 l s\r-5.67 586.77 m -19.84 586.77 l s\r"
+              "6 w 419.530 0.000 m 419.530 297.640 l s\r Q\r");
+    // Offsets across the edge keep two decimals: 3 mm is -8.50.
+    in.settings.bleed_offset = "3";
+    in.margins = signature_mark_margins(in.settings, in.unit);
+    in.margins.plm = in.margins.pbm = 10;
+    EXPECT_NE(signature_side_content(in, g, {{0, 0, 0, 0}, {}}, 0, marker, signature_labels({}))
+                  .find("8.5 -8.50 m 8.5 -22.68 l s\r"),
+              std::string::npos);
+}
+
+class fixed_clock final : public base::clock_port {
+public:
+    std::chrono::system_clock::time_point now() const override {
+        return std::chrono::system_clock::time_point(std::chrono::hours(24 * 20000));
+    }
+};
+
+std::string lite_run(const std::string& pref_unit, std::string& unit_after) {
+    app_state state;
+    state.pref_unit = pref_unit;
+    fixed_clock clock;
+    signature_engine e(state, clock, true);
+    apply_signature_line(e.settings(), "pageno~1|job_desc~Job [page] [date]|section~1", {});
+    test::temp_folder dir;
+    const auto in = dir / "job.pdf";
+    test::write_bytes(in, test::simple_pdf(8));
+    state.files = {in};
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const auto r = run_tool(signature_tool_description(), e, state, user, opener);
+    EXPECT_EQ(r.written, 1);
+    unit_after = state.pref_unit;
+    const auto out = dir / "job_8 Portrait.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    return test::read_bytes(out);
+}
+
+TEST(signature_lite, runs_alike_whatever_the_preferred_unit) {
+    std::string unit_in, unit_mm;
+    const std::string in_inches = lite_run("in", unit_in);
+    const std::string in_mm = lite_run("mm", unit_mm);
+    EXPECT_EQ(unit_in, "in");
+    EXPECT_EQ(unit_mm, "mm");
+    EXPECT_FALSE(in_inches.empty());
+    EXPECT_EQ(in_inches, in_mm);
+}
+
+// A lite run records the "signature" step; replaying it, as the full
+// window does, on a fresh copy of the input gives the same bytes. (The top
+// page labels are measured differently by the two writers, a hundredth of
+// a point apart, so they stay off here.)
+TEST(signature_lite, recorded_step_replays_to_the_same_file) {
+    app_state state;
+    state.pref_unit = "mm";
+    auto lite = make_signature_lite_engine(state);
+    apply_signature_line(lite.engine->settings(), "section~1|job_desc~Job [page]|landscape~0", {});
+    test::temp_folder dir;
+    const auto first = dir / "a.pdf";
+    test::write_bytes(first, test::simple_pdf(12));
+    state.files = {first};
+    test::recording_user_port user;
+    user.answers = {true, true};
+    test::recording_opener opener;
+    ASSERT_EQ(run_tool(lite.description, *lite.engine, state, user, opener).written, 1);
+    base::line_writer script;
+    script.open(dir / "job.scr", false);
+    lite.engine->write_script(script);
+    const std::string recorded = script.text();
+    ASSERT_EQ(recorded.rfind("signature\r\n", 0), 0u);
+    const std::string line = recorded.substr(11, recorded.size() - 13);
+
+    test::temp_folder again;
+    const auto second = again / "a.pdf";
+    test::write_bytes(second, test::simple_pdf(12));
+    test::recording_user_port replay_user;
+    replay_user.answers = {true, true};
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "signature", line, {second}, replay_user);
+    const std::string replayed = test::read_bytes(again / "a_8 Portrait.pdf");
+    const std::string recorded_output = test::read_bytes(dir / "a_8 Portrait.pdf");
+    std::size_t at = 0;
+    while (at < replayed.size() && at < recorded_output.size() && replayed[at] == recorded_output[at]) ++at;
+    EXPECT_EQ(at, recorded_output.size()) << "first difference: "
+                                          << replayed.substr(at > 80 ? at - 80 : 0, 160) << "\n---\n"
+                                          << recorded_output.substr(at > 80 ? at - 80 : 0, 160);
+    EXPECT_EQ(replayed.size(), recorded_output.size());
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,166 @@
+// Signature templates: the built-in list, the count check and its messages,
+// the page tables read from a built-in or a custom template, and the bounds
+// a run needs before it places any page.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pdf/object_text.h"
+#include "tools/imposition/signatures/signature_order.h"
+#include "tools/imposition/signatures/signature_templates.h"
+
+namespace orvane {
+namespace {
+
+TEST(signature_templates, popup_lists_nine_builtins_then_custom) {
+    const std::vector<std::string> expected{"8 Portrait",
+                                            "8 Landscape",
+                                            "16 Portrait (8 in 8)",
+                                            "16 Landscape (8 in 8)",
+                                            "16 Portrait (8 + 8)",
+                                            "16 Landscape (8 + 8)",
+                                            "12 Page",
+                                            "16 Portrait",
+                                            "32 Portrait",
+                                            "Custom"};
+    EXPECT_EQ(signature_template_names(), expected);
+    EXPECT_EQ(signature_template_names(), expected);  // the same rows every time
+}
+
+TEST(signature_templates, every_builtin_names_each_page_of_its_set_once) {
+    for (const auto& name : signature_template_names()) {
+        if (name == "Custom") continue;
+        const auto choice = builtin_template(name);
+        ASSERT_TRUE(choice) << name;
+        EXPECT_FALSE(signature_invalid(choice->custom, choice->counts.sides, choice->counts.rows,
+                                       choice->counts.columns))
+            << name;
+        const auto t = read_template(name, choice->counts.sides, choice->counts.rows, choice->counts.columns, "");
+        ASSERT_TRUE(t) << name;
+        std::multiset<std::int64_t> seen;
+        for (const auto& side : t->pkey) seen.insert(side.begin(), side.end());
+        ASSERT_EQ(static_cast<std::int64_t>(seen.size()), t->pages_per_set()) << name;
+        for (std::int64_t p = 1; p <= t->pages_per_set(); ++p) EXPECT_EQ(seen.count(p), 1u) << name << " page " << p;
+        EXPECT_TRUE(signature_tables_usable(*t, choice->counts.sides, choice->counts.rows, choice->counts.columns));
+    }
+}
+
+TEST(signature_templates, builtin_text_has_single_blanks_and_no_final_break) {
+    const auto text = signature_builtin_text();
+    EXPECT_EQ(text.find("  "), std::string_view::npos);
+    EXPECT_NE(text.back(), '\n');
+    EXPECT_NE(text.find("26 7 2 31 23R 10R 15R 18R\n"), std::string_view::npos);
+    EXPECT_NE(text.find("28 5 4 29 21R 12R 13R 20R"), std::string_view::npos);
+}
+
+TEST(signature_templates, choice_fills_counts_gaps_and_page_lists) {
+    const auto p88 = builtin_template("16 Portrait (8 + 8)");
+    ASSERT_TRUE(p88);
+    EXPECT_EQ(p88->counts.sides, "2");
+    EXPECT_EQ(p88->counts.rows, "2");
+    EXPECT_EQ(p88->counts.columns, "4");
+    EXPECT_EQ(p88->counts.h_gap, "20");
+    EXPECT_EQ(p88->counts.v_gap, "0");
+    EXPECT_EQ(p88->custom, "16 1 12 5 13R 4R 9R 8R\n6 11 2 15 7R 10R 3R 14R");
+    const auto l8 = builtin_template("8 landscape");  // letter case ignored
+    ASSERT_TRUE(l8);
+    EXPECT_EQ(l8->counts.h_gap, "");
+    EXPECT_EQ(l8->counts.v_gap, "");
+    EXPECT_FALSE(builtin_template("9 Portrait"));
+}
+
+TEST(signature_templates, name_lines) {
+    EXPECT_TRUE(is_template_name_line("NAME~x"));
+    EXPECT_EQ(template_name("name~a~b"), "a");
+    EXPECT_EQ(template_name("name~8 Portrait"), "8 Portrait");
+}
+
+TEST(signature_templates, page_lists_normalise) {
+    EXPECT_EQ(normalise_page_list("  2 \t 1  r "), "2 1R");
+    EXPECT_EQ(normalise_page_list("5 R"), "5R");
+    EXPECT_EQ(normalise_page_list("13   R 4"), "13R 4");
+}
+
+TEST(signature_templates, count_check_messages) {
+    struct row {
+        const char* custom;
+        const char* sides;
+        const char* rows;
+        const char* cols;
+        const char* message;  // empty: passes
+    };
+    const row rows[] = {
+        {"1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\n", "2", "2", "4",
+         "There should be only 2 rows with 8 pages in each row."},
+        {"1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15", "2", "2", "4", "There should be only 8 pages in side 2"},
+        {"1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\nx", "2.0", "2", "4",
+         "There should be only 2.0 rows with 8 pages in each row."},
+        {"1 2 3 4 5 6 7 8\r\n9 10 11 12 13 14 15 16", "2.0", "2", "4", ""},
+        {"\t1  2 3 4 5 6 7 8 \n9 10 11 12 13 14 15 16 R", "2", "2", "4", ""},
+        {"1 2 3 4 5", "1", "2.5", "2", ""},  // the product as typed: 5 entries pass
+        {"1 2 3 4", "1", "2.5", "2", "There should be only 5 pages in side 1"},
+        {"1 2 3 4", "1", "1.5", "2.5", "There should be only 3.75 pages in side 1"},
+    };
+    for (const auto& r : rows) {
+        const auto m = signature_invalid(r.custom, r.sides, r.rows, r.cols);
+        if (*r.message == 0) {
+            EXPECT_FALSE(m) << r.custom;
+        } else {
+            ASSERT_TRUE(m) << r.custom;
+            EXPECT_EQ(*m, r.message);
+        }
+    }
+}
+
+TEST(signature_templates, builtin_tables_come_from_the_builtin_text) {
+    const auto t = read_template("16 Portrait (8 + 8)", "2", "2", "4", "anything else");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->sheet, 2);
+    EXPECT_EQ(t->orow, 2);
+    EXPECT_EQ(t->ocol, 4);
+    EXPECT_EQ(t->pkey[0], (std::vector<std::int64_t>{16, 1, 12, 5, 13, 4, 9, 8}));
+    EXPECT_EQ(t->prot[0], (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(t->pkey[1], (std::vector<std::int64_t>{6, 11, 2, 15, 7, 10, 3, 14}));
+    EXPECT_EQ(t->prot[1], (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1}));
+}
+
+TEST(signature_templates, custom_tables_come_from_the_typed_lists) {
+    const std::string custom = "2   1 r";
+    ASSERT_FALSE(signature_invalid(custom, "1", "1", "2"));
+    const auto t = read_template("Custom", "1", "1", "2", custom);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->pkey[0], (std::vector<std::int64_t>{2, 1}));
+    EXPECT_EQ(t->prot[0], (std::vector<int>{0, 1}));
+}
+
+TEST(signature_templates, bounds_refuse_what_a_run_cannot_place) {
+    struct row {
+        const char* custom;
+        const char* sides;
+        const char* rows;
+        const char* cols;
+        bool usable;
+    };
+    const row rows[] = {
+        {"2 1", "1", "1", "2", true},
+        {"2 2", "1", "1", "2", true},  // a duplicate is followed literally
+        {"3 1", "1", "1", "2", false},  // page 3 of a two-page set
+        {"0 1", "1", "1", "2", false},
+        {"x 1", "1", "1", "2", false},
+        {"1 2 3 4 5", "1", "2.5", "2", false},  // counts not whole
+    };
+    for (const auto& r : rows) {
+        const auto t = read_template("Custom", r.sides, r.rows, r.cols, r.custom);
+        const bool usable = t && signature_tables_usable(*t, r.sides, r.rows, r.cols);
+        EXPECT_EQ(usable, r.usable) << r.custom << " " << r.rows;
+    }
+    // Counts of 0 or below, or more pages per set than a user may ask for.
+    EXPECT_FALSE(read_template("Custom", "0", "1", "1", ""));
+    EXPECT_FALSE(read_template("Custom", "1", "1000", "1000", "1"));
+    EXPECT_FALSE(read_template("Custom", "1", "1", "-2", "1"));
+}
+
+}  // namespace
+}  // namespace orvane
