@@ -98,18 +98,19 @@ std::string side_lay_marks(const sheet_frame& f, const plate& p) {
     return t + "Q\r";
 }
 
-std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields) {
+std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields,
+                              std::string_view cmyk) {
     if (!p.chosen() || p.plate_desc.empty()) return {};
     const std::string t = expand_description(p.plate_desc, fields);
     const std::string size = size_text(p.plate_desc_size, "36");
     const double w = mark_text_width(t, geometry::read_number(size));
     const double x = pt(f.unit, f.osx / 2) - w / 2;
     // Wrapped so that the registration colour stays off the placed pages.
-    return "q 1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " + spoints(-p.pl_o / 2, f.unit) +
+    return "q " + colour(cmyk) + " k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " + spoints(-p.pl_o / 2, f.unit) +
            " Td " + description_string(t) + "Tj ET Q\r";
 }
 
-std::string colour_letter_patches(const sheet_frame& f, const plate& p) {
+std::string colour_letter_patches(const sheet_frame& f, const plate& p, patch_letters letters) {
     if (!p.chosen()) return {};
     const auto u = f.unit;
     const double mid = f.osx / 2;
@@ -120,10 +121,11 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p) {
         const char* letter;
         double letter_x;
     };
+    const bool nudged = letters == patch_letters::nudged;
     const patch patches[] = {
         {"1 0 0 0 k ", mid - u20, "C", mid - u20},
-        {"0 1 0 0 k ", mid - u10, "M", mid - u11},
-        {"0 0 1 0 k ", mid, "Y", mid + u1},
+        {"0 1 0 0 k ", mid - u10, "M", nudged ? mid - u11 : mid - u10},
+        {"0 0 1 0 k ", mid, "Y", nudged ? mid + u1 : mid},
         {"0 0 0 1 k ", mid + u10, "K", mid + u10},
     };
     const std::string below = geometry::smm(-8), side = geometry::mm(10);
@@ -154,7 +156,7 @@ std::string top_colour_strip(const sheet_frame& f, strip_lift lift) {
 }
 
 std::string job_description(const sheet_frame& f, std::string_view text, std::string_view size_field,
-                            const description_fields& fields, point_form x_form) {
+                            const description_fields& fields, point_form x_form, std::string_view cmyk) {
     if (text.empty()) return {};
     const auto u = f.unit;
     const std::string t = expand_description(text, fields);
@@ -162,7 +164,7 @@ std::string job_description(const sheet_frame& f, std::string_view text, std::st
     const double g = u_mm(u, description_text_rise(geometry::read_number(size)));
     const double x = rounded(f, f.osx - f.left_off + g, x_form);
     const double y = sp(u, u_mm(u, 2) + f.bottom_off);
-    return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r1 1 1 1 k BT /Tpage " + size +
+    return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r" + colour(cmyk) + " k BT /Tpage " + size +
            " Tf 0 Tc 0 Tw 0 0 Td " + description_string(t) + "Tj ET Q\r";
 }
 

@@ -52,11 +52,18 @@ std::string plate_placement(const sheet_frame& f, const plate& p);
 // gripper margin (plate chosen and "Side Lay Marks" ticked).
 std::string side_lay_marks(const sheet_frame& f, const plate& p);
 
-// The plate description centred under the sheet (plate chosen, text given).
-std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields);
+// The plate description centred under the sheet (plate chosen, text given),
+// in `cmyk` (registration colour unless a tool prints it in black).
+std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields,
+                              std::string_view cmyk = "1 1 1 1");
+
+// Where a patch's letter starts: nudged toward the pair's middle, or on the
+// patch's own left edge.
+enum class patch_letters { nudged, at_patch };
 
 // The C, M, Y and K squares with their letters under the sheet (plate only).
-std::string colour_letter_patches(const sheet_frame& f, const plate& p);
+std::string colour_letter_patches(const sheet_frame& f, const plate& p,
+                                  patch_letters letters = patch_letters::nudged);
 
 // How a piece turns a computed length into points: signed, or as the
 // magnitude (the step-and-repeat writers measure some heights that way).
@@ -79,7 +86,8 @@ std::string top_colour_strip(const sheet_frame& f, strip_lift lift = strip_lift:
 // left margin mirrored), reading upwards from 2 mm above the block's bottom
 // edge. Nothing for an empty text. `x_form` rounds its baseline.
 std::string job_description(const sheet_frame& f, std::string_view text, std::string_view size,
-                            const description_fields& fields, point_form x_form = point_form::signed_points);
+                            const description_fields& fields, point_form x_form = point_form::signed_points,
+                            std::string_view cmyk = "1 1 1 1");
 
 // Lines in `cmyk` from edge to edge dividing the sheet into rows x columns
 // equal fields.
