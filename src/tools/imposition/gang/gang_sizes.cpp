@@ -81,22 +81,30 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
                            const gang_details& d, gang_block block, const gang_size_options& options) {
     gang_sheet sheet;
     if (d.page_area_str.empty() || d.page_area.empty()) return sheet;
-    const bool back = options.mirror_back && s.back;
-    const bool front = !options.mirror_back || s.front;
+    const bool plain = options.plain;
+    const bool back = !plain && s.back;
+    const bool front = plain || s.front;
+    const std::string close = plain ? "Q\r" : " Q\r";
     const double sheet_w = field_points(s.sh_wd, u);
     const double print_w = field_points(s.prt_wd, u), print_h = field_points(s.prt_ht, u);
     const double cw = d.cell_width, ch = d.cell_height;
     const std::string& smallest = d.page_area.front();
     const double smallest_value = geometry::read_number(smallest);
     const auto marks = [&](const gang_page& p) {
-        return options.cut_marks ? gang_cut_marks(s, u, p.width, p.height) : std::string();
+        return plain ? std::string() : gang_cut_marks(s, u, p.width, p.height);
     };
     const auto page_of = [&](std::int64_t index) -> const gang_page* {
         if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return nullptr;
         return &pages[static_cast<std::size_t>(index)];
     };
 
-    sheet.content = "q 1 0 0 1 " + num(front ? block.left : -block.left) + " " + num(block.bottom) + " cm\r";
+    if (plain) {
+        block.left = (sheet_w - static_cast<double>(d.cell_hor) * cw) / 2;
+        block.bottom = (field_points(s.sh_ht, u) - static_cast<double>(d.cell_ver) * ch) / 2;
+        sheet.content = "1 0 0 1 " + num(block.left) + " " + num(block.bottom) + " cm\r";
+    } else {
+        sheet.content = "q 1 0 0 1 " + num(front ? block.left : -block.left) + " " + num(block.bottom) + " cm\r";
+    }
     gang_grid grid(d.cell_hor, d.cell_ver, cw, ch);
     // Each sheet starts with no room: a strip from an earlier file would lie
     // over the first grid cells.
@@ -125,7 +133,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             const double px = back ? sheet_w - x - p->width : x;
             sheet.ups.push_back({e.index, px, base});
             sheet.content += "q 1 0 0 1 " + num(px) + " " + num(base) + " cm /P" + std::to_string(p->form) +
-                             " Do " + marks(*p) + " Q\r";
+                             " Do " + marks(*p) + close;
             mht = std::max(mht, p->height);
             room = gang_mark_cells(grid, x, base, p->width, p->height, mht);
         }
@@ -153,7 +161,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             const double px = back ? sheet_w - gx - p->width : gx;
             sheet.ups.push_back({e.index, px, gy});
             sheet.content += "q 1 0 0 1 " + num(px) + " " + num(gy) + " cm /P" + std::to_string(p->form) + " Do " +
-                             marks(*p) + (back ? "Q\r" : " Q\r");
+                             marks(*p) + (back ? "Q\r" : close);
             step();
         }
         ++j;
@@ -180,7 +188,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
                     const double px = strip.x + p->height;
                     sheet.ups.push_back({e.index, px, sbase});
                     sheet.content += "q 1 0 0 1 " + num(px) + " " + num(sbase) + " cm 0 1 -1 0 0 0 cm /P" + f +
-                                     " Do " + marks(*p) + " Q\r";
+                                     " Do " + marks(*p) + close;
                 }
                 sbase += p->width;
             }
@@ -189,8 +197,20 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             if (sbase + w > strip.h) break;
         }
     }
-    sheet.content += "Q\r";
+    if (!plain) sheet.content += "Q\r";
     return sheet;
+}
+
+gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geometry::unit u,
+                                           const std::vector<gang_page>& pages, const gang_details& details,
+                                           std::int64_t last_obj) {
+    gang_plain_objects o;
+    gang_size_options plain;
+    plain.plain = true;
+    o.sheet = gang_pack_sizes(settings, u, pages, details, {}, plain);
+    o.page = gang_sheet_page_text(settings, u, last_obj + 1, pages);
+    o.content = gang_content_object_text(last_obj + 3, o.sheet.content);
+    return o;
 }
 
 std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_details& d, gang_block block,

@@ -53,12 +53,12 @@ struct gang_block {
 gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, const gang_details& details,
                             const sheets::plate& plate);
 
-// How a size-wise sheet is written. The live writer mirrors a back sheet
-// (Back ticked) and starts the block at its edges; the plain variant
-// centres the block, never mirrors and draws no cut marks.
+// How a size-wise sheet is written. The live writer opens a save at the
+// block's edges, mirrors a back sheet (Back ticked, or Front unticked for
+// the block) and draws cut marks. The plain variant centres the block by a
+// bare translation, never mirrors and draws no marks ("/Pn Do Q").
 struct gang_size_options {
-    bool mirror_back = true;
-    bool cut_marks = true;
+    bool plain = false;
 };
 
 // The block shift, the three passes and the closing "Q", the block at
@@ -72,5 +72,16 @@ gang_sheet gang_pack_sizes(const gang_settings& settings, geometry::unit u, cons
 std::string gang_furniture(const gang_settings& settings, geometry::unit u, const gang_details& details,
                            gang_block block, const sheets::plate& plate,
                            const sheets::description_fields& fields);
+
+// The plain size-wise sheet as two objects: the page `last_obj` + 2 under
+// the tree `last_obj` + 1 (which the caller writes), naming the forms only,
+// and its content `last_obj` + 3.
+struct gang_plain_objects {
+    std::string page, content;
+    gang_sheet sheet;
+};
+gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geometry::unit u,
+                                           const std::vector<gang_page>& pages, const gang_details& details,
+                                           std::int64_t last_obj);
 
 }  // namespace orvane

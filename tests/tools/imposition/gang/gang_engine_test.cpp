@@ -169,5 +169,55 @@ TEST(gang_files, pages_too_small_and_the_size_wise_sheet_stop_with_no_file) {
     EXPECT_FALSE(fs::exists(r.output));
 }
 
+// A coloured page with a black square 5 pt in from its top-left corner.
+test::page_spec marked_page(double w, double h, const test::colour& c) {
+    test::page_spec p;
+    p.media = test::box{0, 0, w, h};
+    p.content = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " rg 0 0 " +
+                std::to_string(w) + " " + std::to_string(h) + " re f 0 0 0 rg 5 " + std::to_string(h - 15) +
+                " 10 10 re f";
+    return p;
+}
+
+TEST(gang_files, size_wise_sheet_lands_where_the_passes_put_it) {
+    test::temp_folder dir;
+    const fs::path in = dir / "mixed.pdf";
+    test::pdf_builder b;
+    b.add_page(marked_page(324, 576, test::palette[0]));
+    for (int k = 1; k <= 6; ++k) b.add_page(marked_page(288, 216, test::palette[k]));
+    test::write_bytes(in, b.build());
+    loaded l;
+    load(l, test::read_bytes(in));
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.sh_wd = "9", s.sh_ht = "13", s.prt_wd = "8", s.prt_ht = "12";
+    s.c_strip = true;
+    s.job_desc = "Job [filename]";
+    gang_file_options o;
+    o.date = "01-02-2026";
+    bool warn = false;
+    const auto r = write_gang_file(l.reader, in, s, unit::in, gang_side::front, o, l.user, warn);
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.output, dir / "mixed_gang_size.pdf");
+    EXPECT_EQ(r.sheet.ups.size(), 5u);
+    EXPECT_QPDF_CHECK_OK(r.output);
+    EXPECT_EQ(test::mutool_draw(r.output).exit_code, 0);
+    const auto page = test::render_page(r.output, 1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width, 648);
+    // The block's corner is (36, 36): the large page upright at its foot,
+    // two small ones in the top row, two turned in the strip beside it.
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 162, 36 + 288), test::palette[0]));
+    EXPECT_TRUE(test::is_dark(page->at_point(36 + 10, 36 + 576 - 10)));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 144, 36 + 648 + 108), test::palette[1]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 288 + 144, 36 + 648 + 108), test::palette[2]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 432, 36 + 144), test::palette[3]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 432, 36 + 288 + 144), test::palette[4]));
+    // Turned a quarter anticlockwise: the head's square lies at the strip's
+    // lower left.
+    EXPECT_TRUE(test::is_dark(page->at_point(36 + 324 + 10, 36 + 10)));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 324 + 200, 36 + 10), test::palette[3]));
+}
+
 }  // namespace
 }  // namespace orvane

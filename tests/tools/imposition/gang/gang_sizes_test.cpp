@@ -188,5 +188,32 @@ TEST(gang_furniture, plate_pieces_keep_their_colours_inside_q_and_q) {
     EXPECT_NE(u.find("0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Job)Tj ET Q\r"), std::string::npos);
 }
 
+TEST(gang_plain_size_objects, worked_example_numbers_one_higher_and_no_save) {
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.sh_wd = "16", s.sh_ht = "10", s.prt_wd = "14", s.prt_ht = "9";
+    s.cut_mark = true;  // not read by this variant
+    s.back = true, s.front = false;
+    std::vector<gang_page> pages{{5, 0, 0, 450, 300}, {6, 0, 0, 400, 300}};
+    for (std::int64_t f = 7; f <= 23; ++f) pages.push_back({f, 0, 0, 200, 100});
+    const auto d = get_gang_details(s, pages, gang_side::front, unit::in);
+    ASSERT_TRUE(d.error.empty());
+    EXPECT_EQ(d.cell_hor, 5);
+    EXPECT_EQ(d.cell_ver, 6);
+    EXPECT_FALSE(d.switched);
+    const auto o = gang_plain_size_objects(s, unit::in, pages, d, 40);
+    EXPECT_EQ(o.page.substr(0, o.page.find("/P5")),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 1152 720] /Resources <</XObject <<");
+    EXPECT_NE(o.page.find("/Contents [43 0 R ]"), std::string::npos);
+    EXPECT_EQ(o.content.rfind("43 0 obj\r", 0), 0u);
+    const std::string& t = o.sheet.content;
+    EXPECT_EQ(t.rfind("1 0 0 1 76 60 cm\rq 1 0 0 1 0 0 cm /P5 Do Q\rq 1 0 0 1 450 0 cm /P6 Do Q\r", 0), 0u) << t;
+    EXPECT_NE(t.find("q 1 0 0 1 0 300 cm /P7 Do Q\r"), std::string::npos);
+    EXPECT_NE(t.find("q 1 0 0 1 800 500 cm /P21 Do Q\r"), std::string::npos);
+    EXPECT_EQ(t.substr(t.size() - 45), "q 1 0 0 1 950 0 cm 0 1 -1 0 0 0 cm /P22 Do Q\r");
+    EXPECT_EQ(t.find("/P23 Do"), std::string::npos);
+    EXPECT_EQ(o.sheet.ups.size(), 18u);
+}
+
 }  // namespace
 }  // namespace orvane
