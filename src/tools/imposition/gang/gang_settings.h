@@ -18,6 +18,12 @@ struct gang_settings {
     std::string top_margin;
     std::string bleed = "0.00";
     std::string bleed_length = "1.00";
+    std::string bleed_offset = "1.00";
+    int set_names = 0;         // sheet preset row, 0 "Custom"
+    int cut_color_picker = 0;  // cut mark colour row, 0 Black
+    std::string cut_mark_color = "0 0 0 1";
+    std::string plate_desc;
+    std::string plate_desc_size = "36";
     std::string xg = "0.00";
     std::string yg = "0.00";
     bool cut_mark = false;
