@@ -5,6 +5,7 @@
 #include "base/file_io.h"
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
+#include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
@@ -85,7 +86,31 @@ void gang_change_unit(gang_settings& s, geometry::unit from, geometry::unit to) 
     }
 }
 
-void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::settings_line& line, int preset_rows) {
+void select_gang_preset(gang_settings& s, geometry::unit unit, int row, const gang_presets& presets) {
+    if (row < 0 || row >= presets.rows()) return;
+    s.set_names = row;
+    static const std::vector<std::string> none;
+    const auto& names = presets.names ? *presets.names : none;
+    const auto& values = presets.values ? *presets.values : none;
+    defaults::sheet_preset_fields f;
+    f.sh_wd = &s.sh_wd, f.sh_ht = &s.sh_ht, f.prt_wd = &s.prt_wd, f.prt_ht = &s.prt_ht;
+    f.left_margin = &s.left_margin, f.top_margin = &s.top_margin;
+    f.bleed = &s.bleed, f.bleed_length = &s.bleed_length, f.bleed_offset = &s.bleed_offset;
+    f.cut_colour = [&s](std::string_view colour) {
+        for (std::size_t r = 0; r < geometry::color_rows.size(); ++r) {
+            if (base::same_text(geometry::color_rows[r].name, colour)) {
+                s.cut_color_picker = static_cast<int>(r);
+                s.cut_mark_color = std::string(geometry::color_row_cmyk(static_cast<int>(r)));
+                return;
+            }
+        }
+    };
+    defaults::load_sheet_preset(row == 0 ? std::string_view("Custom") : std::string_view(names[static_cast<std::size_t>(row - 1)]),
+                                names, values, unit, f);
+}
+
+void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::settings_line& line,
+                     const gang_presets& presets) {
     const auto length = [&](std::string& field, const std::string& value) {
         field = value;
         if (auto converted = geometry::length_text_on_change(field, unit)) field = *converted;
@@ -95,7 +120,7 @@ void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::setting
         const std::string& v = item.value;
         const auto is = [&](std::string_view key) { return base::same_text(k, key); };
         if (is("set_names")) {
-            if (auto row = popup_row(v, std::max(preset_rows, 1))) s.set_names = *row;
+            if (auto row = popup_row(v, presets.rows())) select_gang_preset(s, unit, *row, presets);
         } else if (is("unit")) {
             if (auto row = popup_row(v, unit_rows); row && *row > 0) {
                 const geometry::unit to = *row == 1 ? geometry::unit::mm
@@ -241,7 +266,7 @@ scripts::tool_run_result run_gang_step(const base::settings_line& line,
                                        base::user_port& user) {
     gang_settings settings;
     geometry::unit u = geometry::unit_from_text(state.pref_unit);
-    apply_gang_line(settings, u, line, 1 + static_cast<int>(state.default_group_name.size()));
+    apply_gang_line(settings, u, line, {&state.default_group_name, &state.default_group_val});
     state.pref_unit = geometry::unit_text(u);
     gang_file_options options;
     options.ignore_bookmarks = state.ignore_bookmarks;

@@ -34,9 +34,18 @@ base::settings_line gang_settings_line(const gang_settings& settings);
 // controls: a unit row converts the lengths and changes `unit`, a length
 // typed with a unit name is converted, a colour row fills the cut mark
 // colour. A popup value outside its rows leaves the row as it was.
-// `preset_rows` is the number of rows of the sheet preset popup.
+// A sheet preset row loads that preset (row 0 "Custom").
+struct gang_presets {
+    const std::vector<std::string>* names = nullptr;  // sheet presets, in popup order
+    const std::vector<std::string>* values = nullptr;
+    int rows() const { return 1 + (names ? static_cast<int>(names->size()) : 0); }
+};
 void apply_gang_line(gang_settings& settings, geometry::unit& unit, const base::settings_line& line,
-                     int preset_rows);
+                     const gang_presets& presets = {});
+
+// Selects sheet preset row `row` and loads it into the settings. A preset
+// colour that the colour rows lack keeps the cut mark colour as it was.
+void select_gang_preset(gang_settings& settings, geometry::unit unit, int row, const gang_presets& presets);
 
 // Converts every length of the settings from `from` to `to`.
 void gang_change_unit(gang_settings& settings, geometry::unit from, geometry::unit to);
