@@ -6,6 +6,7 @@
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/centre_pin/centre_pin_window.h"
+#include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/imposition/ups/ups_window.h"
@@ -41,6 +42,7 @@ void register_windows() {
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("duplicate", ui::make_duplicate_window);
+    ui::register_tool_window("gang", ui::make_gang_window);
     ui::register_tool_window("join", ui::make_join_window);
     ui::register_tool_window("opa_marks", ui::make_opa_marks_window);
     ui::register_tool_window("opacity", ui::make_opacity_window);
