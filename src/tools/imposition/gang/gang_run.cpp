@@ -198,8 +198,10 @@ void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::setting
 }
 
 scripts::tool_run_result run_gang(const gang_settings& settings, const std::vector<std::filesystem::path>& files,
-                                  geometry::unit u, const gang_file_options& options, base::user_port& user) {
+                                  geometry::unit u, const gang_file_options& options, base::user_port& user,
+                                  bool* stopped) {
     scripts::tool_run_result run;
+    if (stopped) *stopped = false;
     std::size_t written = 0;
     std::filesystem::path last_output;
     bool filter_warning = false;
@@ -227,6 +229,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings, const std::vect
             // The run stops here; what earlier files wrote stays the list.
             user.message(gang_odd_pages_text(in.filename().string()));
             user.set_caption("Impose Pages");
+            if (stopped) *stopped = true;
             return run;
         }
         const auto front = write_gang_file(reader, in, settings, u, gang_side::front, options, user, filter_warning);

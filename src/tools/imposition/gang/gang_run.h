@@ -57,9 +57,10 @@ inline constexpr std::string_view gang_work_and_turn_script =
     "hor_ver~1,0|bleed~0|cut_marks~0";
 
 // The run over `files`. Stops at a two-sided input with an odd page count,
-// keeping what was written before it.
+// keeping what was written before it; `stopped` then becomes true.
 scripts::tool_run_result run_gang(const gang_settings& settings, const std::vector<std::filesystem::path>& files,
-                                  geometry::unit u, const gang_file_options& options, base::user_port& user);
+                                  geometry::unit u, const gang_file_options& options, base::user_port& user,
+                                  bool* stopped = nullptr);
 
 // The Work & Turn follow-up: the outputs become the file list and the
 // combine and join steps run on them; the file list ends with the joined

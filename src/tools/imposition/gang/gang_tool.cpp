@@ -72,10 +72,14 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
     options.plate.pl_o = plate_.pl_o, options.plate.pl_g = plate_.pl_g;
     options.plate.plate_desc = settings_.plate_desc;
     options.plate.plate_desc_size = settings_.plate_desc_size;
-    const auto run = run_gang(settings_, state_.files, unit(), options, user);
+    bool stopped = false;
+    const auto run = run_gang(settings_, state_.files, unit(), options, user, &stopped);
     if (!run.outputs.empty()) pdf_out_ = run.outputs.back();
     const bool scripted = !state_.run_mode.empty();
+    // After an odd page count the list holds what was written before it, and
+    // nothing else follows: no step, no opening, no Work & Turn.
     if (scripted) state_.files = run.outputs;
+    if (stopped) return false;
     if (base::same_text(state_.run_mode, "n")) write_script(state_.script_file_out);
     bool close = false;
     if (base::same_text(state_.run_mode, "r") && state_.wait) {

@@ -65,7 +65,9 @@ TEST(gang_run, an_odd_second_input_stops_after_the_first_files) {
     gang_settings s;
     s.turn = true;
     test::recording_user_port user;
-    const auto run = run_gang(s, {dir / "a.pdf", dir / "b.pdf", dir / "c.pdf"}, unit::mm, {}, user);
+    bool stopped = false;
+    const auto run = run_gang(s, {dir / "a.pdf", dir / "b.pdf", dir / "c.pdf"}, unit::mm, {}, user, &stopped);
+    EXPECT_TRUE(stopped);
     EXPECT_EQ(names(run.outputs), (std::vector<std::string>{"a_gang_height_front.pdf", "a_gang_height_back.pdf"}));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0], "b.pdf does not have even number of pages.");
