@@ -69,4 +69,8 @@ inline constexpr int max_unique_alphanumeric_digits = 36;
 // than overflow.
 inline constexpr std::int64_t max_sequential_number = 1'000'000'000'000'000'000;
 
+// Largest occupancy grid (cells across times down) that gang-up lays out
+// size-wise; a smaller page or a larger print area stops the file.
+inline constexpr std::int64_t max_gang_grid_cells = 4'000'000;
+
 }  // namespace orvane::base::limits

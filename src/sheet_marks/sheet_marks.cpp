@@ -99,19 +99,19 @@ std::string side_lay_marks(const sheet_frame& f, const plate& p, double inner, p
 }
 
 std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields,
-                              colour_state state, pdf::font_face face) {
+                              colour_state state, pdf::font_face face, std::string_view cmyk) {
     if (!p.chosen() || p.plate_desc.empty()) return {};
     const std::string t = expand_description(p.plate_desc, fields);
     const std::string size = size_text(p.plate_desc_size, "36");
     const double w = mark_text_width(t, geometry::read_number(size), face);
     const double x = pt(f.unit, f.osx / 2) - w / 2;
-    const std::string line = "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " +
+    const std::string line = colour(cmyk) + " k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " +
                              spoints(-p.pl_o / 2, f.unit) + " Td " + description_string(t) + "Tj ET";
     // Wrapped so that the registration colour stays off the placed pages.
     return state == colour_state::own ? "q " + line + " Q\r" : line + "\r";
 }
 
-std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state) {
+std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state, patch_letters letters) {
     if (!p.chosen()) return {};
     const auto u = f.unit;
     const double mid = f.osx / 2;
@@ -122,10 +122,11 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_s
         const char* letter;
         double letter_x;
     };
+    const bool nudged = letters == patch_letters::nudged;
     const patch patches[] = {
         {"1 0 0 0 k ", mid - u20, "C", mid - u20},
-        {"0 1 0 0 k ", mid - u10, "M", mid - u11},
-        {"0 0 1 0 k ", mid, "Y", mid + u1},
+        {"0 1 0 0 k ", mid - u10, "M", nudged ? mid - u11 : mid - u10},
+        {"0 0 1 0 k ", mid, "Y", nudged ? mid + u1 : mid},
         {"0 0 0 1 k ", mid + u10, "K", mid + u10},
     };
     const std::string below = geometry::smm(-8), side = geometry::mm(10);
@@ -157,7 +158,7 @@ std::string top_colour_strip(const sheet_frame& f, strip_lift lift) {
 }
 
 std::string job_description(const sheet_frame& f, std::string_view text, std::string_view size_field,
-                            const description_fields& fields, point_form x_form) {
+                            const description_fields& fields, point_form x_form, std::string_view cmyk) {
     if (text.empty()) return {};
     const auto u = f.unit;
     const std::string t = expand_description(text, fields);
@@ -165,7 +166,7 @@ std::string job_description(const sheet_frame& f, std::string_view text, std::st
     const double g = u_mm(u, description_text_rise(geometry::read_number(size)));
     const double x = rounded(f, f.osx - f.left_off + g, x_form);
     const double y = sp(u, u_mm(u, 2) + f.bottom_off);
-    return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r1 1 1 1 k BT /Tpage " + size +
+    return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r" + colour(cmyk) + " k BT /Tpage " + size +
            " Tf 0 Tc 0 Tw 0 0 Td " + description_string(t) + "Tj ET Q\r";
 }
 

@@ -59,13 +59,20 @@ std::string side_lay_marks(const sheet_frame& f, const plate& p, double inner = 
 // signature sheets draw inside the plate frame's own saved state).
 enum class colour_state { own, frame };
 
+// Where a patch's letter starts: nudged toward the pair's middle, or on the
+// patch's own left edge.
+enum class patch_letters { nudged, at_patch };
+
 // The plate description centred under the sheet (plate chosen, text given),
-// measured in `face`.
+// measured in `face`, in `cmyk` (registration colour unless a tool prints it
+// in black).
 std::string plate_description(const sheet_frame& f, const plate& p, const description_fields& fields,
-                              colour_state state = colour_state::own, pdf::font_face face = mark_font);
+                              colour_state state = colour_state::own, pdf::font_face face = mark_font,
+                              std::string_view cmyk = "1 1 1 1");
 
 // The C, M, Y and K squares with their letters under the sheet (plate only).
-std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state = colour_state::own);
+std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state = colour_state::own,
+                                  patch_letters letters = patch_letters::nudged);
 
 // How a piece turns a computed length into points: signed, or as the
 // magnitude (the step-and-repeat writers measure some heights that way).
@@ -88,7 +95,8 @@ std::string top_colour_strip(const sheet_frame& f, strip_lift lift = strip_lift:
 // left margin mirrored), reading upwards from 2 mm above the block's bottom
 // edge. Nothing for an empty text. `x_form` rounds its baseline.
 std::string job_description(const sheet_frame& f, std::string_view text, std::string_view size,
-                            const description_fields& fields, point_form x_form = point_form::signed_points);
+                            const description_fields& fields, point_form x_form = point_form::signed_points,
+                            std::string_view cmyk = "1 1 1 1");
 
 // Lines in `cmyk` from edge to edge dividing the sheet into rows x columns
 // equal fields.

@@ -4,6 +4,7 @@
 #include "tools/document/bookmarks/bookmarks_engine.h"
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
+#include "tools/imposition/gang/gang_run.h"
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
@@ -71,6 +72,7 @@ scripts::tool_registry builtin_tools() {
     add<make_variable_data_engine>(tools, "variable_data");
     tools.add_whole_run_tool("blank_pdf", blank_pdf_step);
     tools.add_whole_run_tool("combine", run_combine_step);
+    tools.add_whole_run_tool("gang", run_gang_step);
     tools.add_whole_run_tool("jpeg_pdf", run_album_step);
     return tools;
 }

@@ -7,6 +7,7 @@
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
 #include "tools/imposition/centre_pin/centre_pin_window.h"
+#include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/manual/manual_window.h"
 #include "tools/imposition/signatures/signature_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
@@ -50,6 +51,7 @@ void register_windows() {
     ui::register_tool_window("data_generator", ui::make_data_generator_window);
     ui::register_tool_window("defaults", ui::make_defaults_window);
     ui::register_tool_window("duplicate", ui::make_duplicate_window);
+    ui::register_tool_window("gang", ui::make_gang_window);
     ui::register_tool_window("join", ui::make_join_window);
     ui::register_tool_window("jpeg_pdf", ui::make_album_window);
     ui::register_tool_window("manual", ui::make_manual_window);

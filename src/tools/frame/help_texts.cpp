@@ -1100,12 +1100,44 @@ constexpr std::string_view signature_text =
     "file will not be imposed. In such a case, please use the SCALE or RESIZE module\r\n"
     "to set the page size to either the maximum or minimum size and then proceed.";
 
+constexpr std::string_view gang_text =
+    "USES :\r\n"
+    "\r\n"
+    " 1. Impose all pages of a PDF file on sheets; pages of different sizes are\r\n"
+    "     placed according to their size, height or width.\r\n"
+    "\r\n"
+    "HOW TO\r\n"
+    "\r\n"
+    " 1. Choose or enter the Sheet and Print sizes. Values are in the selected unit,\r\n"
+    "     or may be followed by mm, cm or in.\r\n"
+    "\r\n"
+    " 2. Enter the Cut Mark dimensions and colour.\r\n"
+    "\r\n"
+    " 3. Enter the Left and Top margins and the X and Y gutters.\r\n"
+    "\r\n"
+    " 4. Tick Back when the pages are the back side of a duplex print.\r\n"
+    "\r\n"
+    " 5. Tick Front & Back when the file holds front and back sides alternately;\r\n"
+    "     separate front and back files are created.\r\n"
+    "\r\n"
+    " 6. Tick Work & Turn when alternate front and back sides are to end on one\r\n"
+    "     sheet; front and back files of half width are created, then combined\r\n"
+    "     and joined into one file.\r\n"
+    "\r\n"
+    " 7. Choose Size Wise, Height Wise or Width Wise packing.\r\n"
+    "\r\n"
+    " 8. Drag and Drop the PDF files into the \"Impose Pages\" button\r\n"
+    "     or Click the button to browse and select PDF files.\r\n"
+    "\r\n"
+    " 9. The output PDF file will be created with \"_gang\" suffixed to\r\n"
+    "     the input file name.";
+
 constexpr std::array<help_entry, 34> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
     {"help_ups", "MULTIPLE COPIES - Help", 20, ups_text},
     {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, centre_pin_text},
     {"help_signature", "SiGNATURE - Help", 14, signature_text},
-    {"help_gang", "GANG - Help", 14, ""},
+    {"help_gang", "GANG - Help", 14, gang_text},
     {"help_manual", "MANUAL IMPOSITION - Help", 14, manual_text},
     {"help_tile", "TILE - Help", 14, tile_help_text},
     {"help_ss_perfect", "EXTRACT - Help", 14, ss_perfect_help_text},

@@ -9,6 +9,7 @@
 #include "geometry/number_text.h"
 #include "base/setting_flags.h"
 #include "defaults/presets_file.h"
+#include "defaults/sheet_presets.h"
 
 namespace orvane {
 
@@ -74,39 +75,14 @@ void single_copy_form::select_set(int row) {
 }
 
 void single_copy_form::load_defaults(std::string_view name) {
-    if (base::same_text(name, "Custom")) {
-        s_.sh_wd = convert_units("320.00mm", u_);
-        s_.sh_ht = convert_units("475.00mm", u_);
-        s_.prt_wd = convert_units("315.00mm", u_);
-        s_.left_margin.clear();
-        s_.top_margin.clear();
-        s_.prt_ht = convert_units("450.00mm", u_);
-        s_.bleed = "0.00";
-        s_.bleed_length = convert_units("1.00mm", u_);
-        s_.bleed_offset = convert_units("1.00mm", u_);
-        set_cut_color(geometry::black_row);
-    } else if (sets_.names && sets_.values) {
-        const int at = base::find_text(*sets_.names, name);
-        if (at >= 0 && at < static_cast<int>(sets_.values->size())) {
-            std::string u;
-            for (const preset_item& item : preset_items((*sets_.values)[at], name)) {
-                const std::string_view key = item.key;
-                const std::string& v = item.value;
-                auto length = [&] { return convert_units(v + u, u_); };
-                if (base::same_text(key, "pref_unit")) u = v;
-                else if (base::same_text(key, "sh_wd")) s_.sh_wd = length();
-                else if (base::same_text(key, "sh_ht")) s_.sh_ht = length();
-                else if (base::same_text(key, "prt_wd")) s_.prt_wd = length();
-                else if (base::same_text(key, "prt_ht")) s_.prt_ht = length();
-                else if (base::same_text(key, "left_margin")) s_.left_margin = v.empty() ? std::string() : length();
-                else if (base::same_text(key, "top_margin")) s_.top_margin = v.empty() ? std::string() : length();
-                else if (base::same_text(key, "bleed")) s_.bleed = length();
-                else if (base::same_text(key, "bleed_length")) s_.bleed_length = length();
-                else if (base::same_text(key, "bleed_offset")) s_.bleed_offset = length();
-                else if (base::same_text(key, "cut_mark_color")) set_cut_color_name(v);
-            }
-        }
-    }
+    static const std::vector<std::string> none;
+    defaults::sheet_preset_fields f;
+    f.sh_wd = &s_.sh_wd, f.sh_ht = &s_.sh_ht, f.prt_wd = &s_.prt_wd, f.prt_ht = &s_.prt_ht;
+    f.left_margin = &s_.left_margin, f.top_margin = &s_.top_margin;
+    f.bleed = &s_.bleed, f.bleed_length = &s_.bleed_length, f.bleed_offset = &s_.bleed_offset;
+    f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
+    const bool stored = sets_.names && sets_.values;
+    defaults::load_sheet_preset(name, stored ? *sets_.names : none, stored ? *sets_.values : none, u_, f);
     set_columns({});
     set_rows({});
 }

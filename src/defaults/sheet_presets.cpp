@@ -1,0 +1,90 @@
+#include "defaults/sheet_presets.h"
+
+#include "base/text_compare.h"
+#include "defaults/presets_file.h"
+#include "geometry/number_text.h"
+
+namespace orvane::defaults {
+
+namespace {
+
+// The stored text of the preset `name`, or nothing.
+const std::string* preset_text(std::string_view name, const std::vector<std::string>& names,
+                               const std::vector<std::string>& values) {
+    const int at = base::find_text(names, name);
+    if (at < 0 || at >= static_cast<int>(values.size())) return nullptr;
+    return &values[static_cast<std::size_t>(at)];
+}
+
+void set(std::string* field, std::string value) {
+    if (field) *field = std::move(value);
+}
+
+}  // namespace
+
+void load_sheet_preset(std::string_view name, const std::vector<std::string>& names,
+                       const std::vector<std::string>& values, geometry::unit u, const sheet_preset_fields& f) {
+    using geometry::convert_units;
+    if (base::same_text(name, "Custom")) {
+        set(f.sh_wd, convert_units("320.00mm", u));
+        set(f.sh_ht, convert_units("475.00mm", u));
+        set(f.prt_wd, convert_units("315.00mm", u));
+        set(f.left_margin, {});
+        set(f.top_margin, {});
+        set(f.prt_ht, convert_units("450.00mm", u));
+        set(f.bleed, "0.00");
+        set(f.bleed_length, convert_units("1.00mm", u));
+        set(f.bleed_offset, convert_units("1.00mm", u));
+        if (f.cut_colour) f.cut_colour("Black");
+        return;
+    }
+    const std::string* text = preset_text(name, names, values);
+    if (!text) return;
+    std::string unit;
+    for (const preset_item& item : preset_items(*text, name)) {
+        const std::string_view key = item.key;
+        const std::string& v = item.value;
+        const auto length = [&] { return convert_units(v + unit, u); };
+        if (base::same_text(key, "pref_unit")) unit = v;
+        else if (base::same_text(key, "sh_wd")) set(f.sh_wd, length());
+        else if (base::same_text(key, "sh_ht")) set(f.sh_ht, length());
+        else if (base::same_text(key, "prt_wd")) set(f.prt_wd, length());
+        else if (base::same_text(key, "prt_ht")) set(f.prt_ht, length());
+        else if (base::same_text(key, "left_margin")) set(f.left_margin, v.empty() ? std::string() : length());
+        else if (base::same_text(key, "top_margin")) set(f.top_margin, v.empty() ? std::string() : length());
+        else if (base::same_text(key, "bleed")) set(f.bleed, length());
+        else if (base::same_text(key, "bleed_length")) set(f.bleed_length, length());
+        else if (base::same_text(key, "bleed_offset")) set(f.bleed_offset, length());
+        else if (base::same_text(key, "cut_mark_color") && f.cut_colour) f.cut_colour(v);
+    }
+}
+
+void load_plate_preset(std::string_view name, const std::vector<std::string>& names,
+                       const std::vector<std::string>& values, geometry::unit u, plate_preset& p) {
+    if (base::same_text(name, "None")) {
+        p.label.clear();
+        return;
+    }
+    const std::string* text = preset_text(name, names, values);
+    if (!text) return;
+    std::string unit, width;
+    for (const preset_item& item : preset_items(*text, name)) {
+        const std::string_view key = item.key;
+        const std::string converted = geometry::convert_units(item.value + unit, u);
+        if (base::same_text(key, "pref_unit")) {
+            unit = item.value;
+        } else if (base::same_text(key, "pl_wd")) {
+            width = converted;
+            p.pl_x = geometry::read_number(converted);
+        } else if (base::same_text(key, "pl_ht")) {
+            p.label = width + "x" + converted;
+            p.pl_y = geometry::read_number(converted);
+        } else if (base::same_text(key, "pl_o")) {
+            p.pl_o = geometry::read_number(converted);
+        } else if (base::same_text(key, "pl_g")) {
+            p.pl_g = geometry::read_number(converted);
+        }
+    }
+}
+
+}  // namespace orvane::defaults

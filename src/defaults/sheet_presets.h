@@ -1,0 +1,51 @@
+#pragma once
+// The one reader of the sheet and plate presets that the imposition windows
+// load from their popups: the named lines of a preset applied to the
+// window's fields, each length converted from the preset's own unit into
+// the preferred unit. "Custom" is the built-in sheet preset.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/units.h"
+
+namespace orvane::defaults {
+
+// The fields a sheet preset fills (texts in the preferred unit).
+struct sheet_preset_fields {
+    std::string* sh_wd = nullptr;
+    std::string* sh_ht = nullptr;
+    std::string* prt_wd = nullptr;
+    std::string* prt_ht = nullptr;
+    std::string* left_margin = nullptr;
+    std::string* top_margin = nullptr;
+    std::string* bleed = nullptr;
+    std::string* bleed_length = nullptr;
+    std::string* bleed_offset = nullptr;
+    // Selects the cut mark colour row of that name, in the preset's order.
+    std::function<void(std::string_view)> cut_colour;
+};
+
+// Loads the sheet preset `name` ("Custom", letter case ignored, is the
+// built-in one: 320 x 475 mm sheet, 315 x 450 mm print area, margins
+// empty, bleed "0.00", cut marks 1 mm, Black) from the stored lists. Keys
+// that do not occur leave their field as it was.
+void load_sheet_preset(std::string_view name, const std::vector<std::string>& names,
+                       const std::vector<std::string>& values, geometry::unit preferred,
+                       const sheet_preset_fields& fields);
+
+// A plate in the preferred unit, two decimals; `label` is "WxH" of the
+// converted texts ("1030.00x790.00").
+struct plate_preset {
+    double pl_x = 0, pl_y = 0, pl_o = 0, pl_g = 0;
+    std::string label;
+};
+
+// Loads the plate preset `name`; "None" (letter case ignored) empties the
+// label alone. A key that does not occur keeps its value.
+void load_plate_preset(std::string_view name, const std::vector<std::string>& names,
+                       const std::vector<std::string>& values, geometry::unit preferred, plate_preset& plate);
+
+}  // namespace orvane::defaults

@@ -1,0 +1,156 @@
+#include "tools/imposition/gang/gang_engine.h"
+
+#include "geometry/number_text.h"
+#include "pdf/copy_writer.h"
+#include "pdf/font_writer.h"
+#include "pdf/form_object.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
+#include "tools/frame/tool_run.h"
+#include "tools/imposition/gang/gang_sizes.h"
+
+namespace orvane {
+
+namespace {
+
+std::string_view without_final_cr(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}
+
+std::string halved(std::string_view field) { return geometry::fixed_number(geometry::read_number(field) / 2, 2); }
+
+}  // namespace
+
+pdf::reader_options gang_reader_options() {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.diff_size_every_page = true;
+    o.sizes = pdf::size_range::minimum_and_maximum;
+    o.filter_missing_by_catalog = false;
+    return o;
+}
+
+std::string gang_layout_suffix(gang_type type) {
+    switch (type) {
+    case gang_type::size_wise: return "_gang_size";
+    case gang_type::height_wise: return "_gang_height";
+    case gang_type::width_wise: return "_gang_width";
+    }
+    return "_gang_height";
+}
+
+std::string gang_side_suffix(const gang_settings& settings, gang_side side) {
+    if (side == gang_side::back || settings.back) return "_back";
+    if (settings.two_sided()) return "_front";
+    return {};
+}
+
+std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, const gang_settings& settings,
+                                       gang_side side) {
+    return output_name(pdf_in, gang_layout_suffix(settings.type) + gang_side_suffix(settings, side) + ".pdf");
+}
+
+std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
+    std::vector<gang_page> pages;
+    pages.reserve(reader.pages.size());
+    for (std::size_t i = 0; i < reader.pages.size(); ++i) {
+        gang_page p;
+        p.form = pdf::reference_number(reader.pages[i]);
+        if (i < reader.page_dim.size()) {
+            if (const auto box = pdf::read_box(reader.page_dim[i])) {
+                p.left = box->left;
+                p.bottom = box->bottom;
+                p.width = box->width;
+                p.height = box->height;
+            }
+        }
+        pages.push_back(p);
+    }
+    return pages;
+}
+
+gang_settings gang_pass_settings(const gang_settings& settings, gang_side side) {
+    gang_settings s = settings;
+    if (s.turn) {
+        s.sh_wd = halved(s.sh_wd);
+        s.prt_wd = halved(s.prt_wd);
+    }
+    if (side == gang_side::back) {
+        s.back = true;
+        s.front = false;
+    }
+    return s;
+}
+
+gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesystem::path& pdf_in,
+                                 const gang_settings& settings, geometry::unit u, gang_side side,
+                                 const gang_file_options& options, base::user_port& user, bool& filter_warning) {
+    gang_file_result result;
+    result.output = gang_output_path(pdf_in, settings, side);
+    if (reader.pages.empty()) {
+        user.message("Not a valid PDF.");
+        return result;
+    }
+    // The layout works on its own copy: a turned sheet and a halved width
+    // never reach the caller's settings, so nothing has to be turned back.
+    gang_settings laid = gang_pass_settings(settings, side);
+    const std::vector<gang_page> pages = gang_pages(reader);
+    result.details = get_gang_details(laid, pages, side, u);
+    if (!result.details.error.empty()) {
+        user.message(result.details.error);
+        return result;
+    }
+    switch (laid.type) {
+    case gang_type::height_wise: result.sheet = gang_pack_rows(laid, u, pages, result.details.pages_no); break;
+    case gang_type::width_wise: result.sheet = gang_pack_columns(laid, u, pages, result.details.pages_no); break;
+    case gang_type::size_wise: {
+        const gang_block block = gang_block_edges(laid, u, result.details, options.plate);
+        const std::string file_name = pdf_in.filename().string();
+        sheets::description_fields fields;
+        fields.file_name = file_name;
+        fields.side = 1;
+        fields.side_count = 1;
+        fields.date = options.date;
+        result.sheet = gang_pack_sizes(laid, u, pages, result.details, block);
+        result.sheet.content =
+            gang_furniture(laid, u, result.details, block, options.plate, fields) + result.sheet.content;
+        break;
+    }
+    }
+    if (side == gang_side::front && !prepare_output(result.output, user)) return result;
+
+    // The back file's new objects lie three numbers above the front file's.
+    const std::int64_t shift = side == gang_side::back ? 3 : 0;
+    pdf::copy_writer_options copy;
+    copy.catalog = pdf::imposition_catalog(3 + shift);
+    copy.pages = pdf::page_handling::form_object;
+    copy.tool_caption = "Creating Ups";
+    copy.ignore_bookmarks = options.ignore_bookmarks;
+    if (!options.filters.empty()) copy.forms.filters = options.filters;
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        std::int64_t last = c.state.last_obj + shift;
+        const std::int64_t font = pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, last);
+        const std::int64_t tree = last;
+        gang_page_extras extras;
+        if (laid.type == gang_type::size_wise) {
+            extras.font_object = font;
+            if (options.plate.chosen()) {
+                extras.plate_x = options.plate.pl_x;
+                extras.plate_y = options.plate.pl_y;
+            }
+        }
+        c.out.write_object(tree, without_final_cr(gang_page_tree_text(tree)));
+        c.out.write_object(tree + 1, without_final_cr(gang_sheet_page_text(laid, u, tree, pages, extras)));
+        c.out.write_object(tree + 2, without_final_cr(gang_content_object_text(tree + 2, result.sheet.content)));
+        return std::nullopt;
+    };
+    const auto written = pdf::write_copy(result.output, reader, copy, phase, user, filter_warning);
+    result.written = written.written;
+    return result;
+}
+
+}  // namespace orvane

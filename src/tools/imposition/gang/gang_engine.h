@@ -1,0 +1,64 @@
+#pragma once
+// One gang-up output file from the reader state: every source object under
+// its own number with the pages as form objects, the mark font, a page tree
+// with one sheet, and the sheet laid out by the chosen packing. A two-sided
+// run writes the front file and then the back file from the same reader
+// state, the back file's new objects three numbers higher.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/ports.h"
+#include "geometry/units.h"
+#include "pdf/reader_state.h"
+#include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/gang/gang_layout.h"
+#include "tools/imposition/gang/gang_settings.h"
+
+namespace orvane {
+
+// The gang-up profile of the reader: every page analysed and measured, a
+// number set aside per page for its form object, every missing object
+// reported.
+pdf::reader_options gang_reader_options();
+
+// "_gang_size", "_gang_height" or "_gang_width".
+std::string gang_layout_suffix(gang_type type);
+// The side suffix of a pass: "_back" for the back pass and for a
+// single-sided run with Back ticked, "_front" for the front pass of a
+// two-sided run, otherwise nothing.
+std::string gang_side_suffix(const gang_settings& settings, gang_side side);
+// The output beside the input: report.pdf -> report_gang_height_front.pdf.
+std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, const gang_settings& settings,
+                                       gang_side side);
+
+// The pages of the reader state as the layout takes them.
+std::vector<gang_page> gang_pages(const pdf::reader_state& reader);
+
+// The settings a pass lays out with: Work & Turn halves the sheet and print
+// widths; the back pass ticks Back and unticks Front.
+gang_settings gang_pass_settings(const gang_settings& settings, gang_side side);
+
+struct gang_file_options {
+    bool ignore_bookmarks = false;
+    std::vector<std::string> filters;
+    sheets::plate plate;  // size-wise: the plate the sheet goes on
+    std::string date;     // "[date]" in the descriptions
+};
+
+struct gang_file_result {
+    bool written = false;
+    std::filesystem::path output;
+    gang_details details;  // the layout of the sheet written
+    gang_sheet sheet;
+};
+
+// Writes the file of one pass. A page too small to gang up stops the file
+// with a message and nothing written; an existing output of the front pass
+// that cannot be deleted is reported and left as it was.
+gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesystem::path& pdf_in,
+                                 const gang_settings& settings, geometry::unit u, gang_side side,
+                                 const gang_file_options& options, base::user_port& user, bool& filter_warning);
+
+}  // namespace orvane

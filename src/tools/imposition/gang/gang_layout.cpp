@@ -1,0 +1,269 @@
+#include "tools/imposition/gang/gang_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "sheet_marks/sheet_objects.h"
+
+namespace orvane {
+
+namespace {
+
+// A fixed two-decimal text with at least `digits` digits before the point.
+std::string padded(double value, int digits) {
+    std::string t = geometry::fixed_number(value, 2);
+    const bool negative = !t.empty() && t.front() == '-';
+    if (negative) t.erase(0, 1);
+    const auto point = t.find('.');
+    const int have = static_cast<int>(point == std::string::npos ? t.size() : point);
+    if (have < digits) t.insert(0, static_cast<std::size_t>(digits - have), '0');
+    return negative ? "-" + t : t;
+}
+
+// A field in the preferred unit as points: magnitude, two decimals.
+double field_points(std::string_view field, geometry::unit u) {
+    return geometry::read_number(geometry::points(geometry::read_number(field), u));
+}
+double field_spoints(std::string_view field, geometry::unit u) {
+    return geometry::read_number(geometry::spoints(geometry::read_number(field), u));
+}
+
+// Cells of `cell` points that fit in `room` points. Bounded so that two
+// counts multiply without overflow.
+std::int64_t cells_in(double room, double cell) {
+    if (!(cell > 0) || !(room > 0)) return 0;
+    const double q = std::floor(room / cell);
+    return q >= 1e9 ? std::int64_t{1'000'000'000} : static_cast<std::int64_t>(q);
+}
+
+std::string num(double v) { return geometry::default_number(v); }
+
+std::string up_line(double x, double y, std::int64_t form, const std::string& marks) {
+    const std::string f = std::to_string(form);
+    return "q 1 0 0 1 " + num(x) + " " + num(y) + " cm /P" + f + " Do " + marks + " Q\r";
+}
+
+std::string centring_line(const gang_settings& s, geometry::unit u) {
+    const double dx = (field_points(s.sh_wd, u) - field_points(s.prt_wd, u)) / 2;
+    const double dy = (field_points(s.sh_ht, u) - field_points(s.prt_ht, u)) / 2;
+    return "1 0 0 1 " + num(dx) + " " + num(dy) + " cm\r";
+}
+
+}  // namespace
+
+std::string gang_size_key(double width, double height) { return padded(width, 4) + "x" + padded(height, 4); }
+
+std::string gang_area_key(double area) { return padded(area, 10); }
+
+std::string gang_page_area_key(double area, std::int64_t index) {
+    std::string i = std::to_string(index);
+    if (i.size() < 4) i.insert(0, 4 - i.size(), '0');
+    return gang_area_key(area) + "x" + i;
+}
+
+std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, std::size_t page_count,
+                                                gang_side side) {
+    std::vector<std::int64_t> out;
+    const bool every_second = settings.two_sided();
+    const std::size_t start = every_second && side == gang_side::back ? 1 : 0;
+    const std::size_t step = every_second ? 2 : 1;
+    for (std::size_t i = start; i < page_count; i += step) out.push_back(static_cast<std::int64_t>(i));
+    return out;
+}
+
+gang_details get_gang_details(gang_settings& settings, const std::vector<gang_page>& pages, gang_side side,
+                              geometry::unit u) {
+    gang_details d;
+    const auto considered = gang_considered_pages(settings, pages.size(), side);
+    if (considered.empty()) {
+        d.error = gang_too_small_text;
+        return d;
+    }
+    std::vector<double> widths, heights, areas;
+    double min_w = 0, min_h = 0;
+    bool first = true;
+    for (const std::int64_t i : considered) {
+        const gang_page& p = pages[static_cast<std::size_t>(i)];
+        // A page without extent would make a cell of no size: nothing fits
+        // and the counts divide by zero.
+        if (!(p.width > 0) || !(p.height > 0) || !std::isfinite(p.width) || !std::isfinite(p.height)) {
+            d.error = gang_too_small_text;
+            return d;
+        }
+        const std::string key = gang_size_key(p.width, p.height);
+        d.pages_no.push_back(i);
+        widths.push_back(p.width);
+        heights.push_back(p.height);
+        if (first || p.width < min_w) min_w = p.width;
+        if (first || p.height < min_h) min_h = p.height;
+        first = false;
+        const auto x = key.find('x');
+        const double a = geometry::read_number(key.substr(0, x)) * geometry::read_number(key.substr(x + 1));
+        areas.push_back(a);
+        const auto found = std::find(d.page_size.begin(), d.page_size.end(), key);
+        if (found == d.page_size.end()) {
+            d.page_size.push_back(key);
+            d.page_size_count.push_back(1);
+            d.page_area.push_back(gang_area_key(a));
+        } else {
+            ++d.page_size_count[static_cast<std::size_t>(found - d.page_size.begin())];
+        }
+        d.page_area_str.push_back(gang_page_area_key(a, i));
+    }
+
+    const auto order_by = [](const std::vector<double>& key) {
+        std::vector<std::size_t> idx(key.size());
+        std::iota(idx.begin(), idx.end(), std::size_t{0});
+        std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+        return idx;
+    };
+    const auto reorder = [](auto& v, const std::vector<std::size_t>& idx) {
+        auto copy = v;
+        for (std::size_t k = 0; k < idx.size(); ++k) v[k] = copy[idx[k]];
+    };
+
+    if (settings.type == gang_type::size_wise) {
+        std::sort(d.page_area_str.begin(), d.page_area_str.end());
+        std::vector<std::size_t> idx(d.page_area.size());
+        std::iota(idx.begin(), idx.end(), std::size_t{0});
+        std::stable_sort(idx.begin(), idx.end(),
+                         [&](std::size_t a, std::size_t b) { return d.page_area[a] < d.page_area[b]; });
+        reorder(d.page_area, idx);
+        reorder(d.page_size, idx);
+        reorder(d.page_size_count, idx);
+        const auto& k = d.page_size.front();
+        const auto x = k.find('x');
+        d.cell_width = geometry::read_number(k.substr(0, x));
+        d.cell_height = geometry::read_number(k.substr(x + 1));
+    } else {
+        const auto idx = order_by(settings.type == gang_type::height_wise ? heights : widths);
+        reorder(d.pages_no, idx);
+        d.cell_width = min_w;
+        d.cell_height = min_h;
+    }
+    if (!(d.cell_width > 0) || !(d.cell_height > 0)) {
+        d.error = gang_too_small_text;
+        return d;
+    }
+
+    const double strip = settings.color_strip ? geometry::read_number(geometry::convert_units("10mm", u)) : 0;
+    const double prt_wd = geometry::read_number(settings.prt_wd);
+    const double prt_ht = geometry::read_number(settings.prt_ht);
+    d.cell_hor = cells_in(geometry::read_number(geometry::points(prt_wd, u)), d.cell_width);
+    d.cell_ver = cells_in(geometry::read_number(geometry::points(prt_ht - strip, u)), d.cell_height);
+    if (!settings.two_sided()) {
+        const std::int64_t across = cells_in(geometry::read_number(geometry::points(prt_ht, u)), d.cell_width);
+        const std::int64_t down = cells_in(geometry::read_number(geometry::points(prt_wd - strip, u)), d.cell_height);
+        if (d.cell_hor * d.cell_ver < across * down) {
+            do_switch(settings);
+            d.switched = true;
+            d.cell_hor = across;
+            d.cell_ver = down;
+        }
+    }
+    if (settings.type == gang_type::size_wise) {
+        if (d.cell_hor * d.cell_ver > base::limits::max_gang_grid_cells) {
+            d.error = gang_too_small_text;
+            return d;
+        }
+        const auto idx = order_by(areas);
+        reorder(d.pages_no, idx);
+    }
+    return d;
+}
+
+std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, double width, double height) {
+    if (!settings.cut_mark) return {};
+    const double b = field_points(settings.bleed, u);
+    const double l = field_points(settings.bleed_length, u);
+    const std::string B = num(b), L = num(l), W = num(width), H = num(height);
+    const std::string WB = num(width - b), WL = num(width - l), HB = num(height - b), HL = num(height - l);
+    return B + " 0 m " + B + " " + L + " l S " +            //
+           "0 " + B + " m " + L + " " + B + " l S " +       //
+           WB + " 0 m " + WB + " " + L + " l S " +          //
+           WL + " " + B + " m " + W + " " + B + " l S " +   //
+           "0 " + HB + " m " + L + " " + HB + " l S " +     //
+           B + " " + HL + " m " + B + " " + H + " l S " +   //
+           WL + " " + HB + " m " + W + " " + HB + " l S " + //
+           WB + " " + HL + " m " + WB + " " + H + " l S ";
+}
+
+std::string gang_page_tree_text(std::int64_t tree) {
+    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + std::to_string(tree + 1) +
+           " 0 R]>>\rendobj\r";
+}
+
+std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u, std::int64_t tree,
+                                 const std::vector<gang_page>& pages, const gang_page_extras& extras) {
+    const bool on_plate = extras.plate_x > 0 && extras.plate_y > 0;
+    const double w = on_plate ? extras.plate_x : geometry::read_number(settings.sh_wd);
+    const double h = on_plate ? extras.plate_y : geometry::read_number(settings.sh_ht);
+    std::string dict = "<</Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " +
+                       geometry::points(w, u) + " " + geometry::points(h, u) + "] /Resources <<";
+    if (extras.font_object > 0) dict += "/Font <</Tpage " + std::to_string(extras.font_object) + " 0 R>> ";
+    dict += "/XObject <<";
+    for (const auto& p : pages) {
+        if (p.form == 0) continue;
+        const std::string f = std::to_string(p.form);
+        dict += "/P" + f + " " + f + " 0 R ";
+    }
+    dict += ">>>> /Contents [" + std::to_string(tree + 2) + " 0 R ]>>";
+    return std::to_string(tree + 1) + " 0 obj\r" + dict + "\rendobj\r";
+}
+
+std::string gang_content_object_text(std::int64_t number, std::string_view content) {
+    // "stream" ends with CR LF: a lone CR there is read as part of the data
+    // by strict readers.
+    return sheets::content_object_text(number, content);
+}
+
+gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                          const std::vector<std::int64_t>& pages_no) {
+    gang_sheet sheet;
+    sheet.content = centring_line(settings, u);
+    double x = 0, y = 0, row = 0;
+    for (const std::int64_t i : pages_no) {
+        const gang_page& p = pages[static_cast<std::size_t>(i)];
+        if (p.form == 0) continue;
+        if (x + p.width > field_points(settings.prt_wd, u)) {
+            y = y + row + field_spoints(settings.yg, u);
+            x = 0;
+            row = 0;
+        }
+        if (field_points(settings.prt_ht, u) > y + p.height) {
+            sheet.ups.push_back({i, x, y});
+            sheet.content += up_line(x, y, p.form, gang_cut_marks(settings, u, p.width, p.height));
+            row = std::max(row, p.height);
+        }
+        x = x + p.width + field_spoints(settings.xg, u);
+    }
+    return sheet;
+}
+
+gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
+                             const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no) {
+    gang_sheet sheet;
+    sheet.content = centring_line(settings, u);
+    double x = 0, y = 0, column = 0;
+    for (const std::int64_t i : pages_no) {
+        const gang_page& p = pages[static_cast<std::size_t>(i)];
+        if (p.form == 0) continue;
+        if (y + p.height > field_points(settings.prt_ht, u)) {
+            y = 0;
+            x = x + column + field_spoints(settings.xg, u);
+            column = 0;
+        }
+        if (field_points(settings.prt_wd, u) > x + p.width) {
+            sheet.ups.push_back({i, x, y});
+            sheet.content += up_line(x, y, p.form, gang_cut_marks(settings, u, p.width, p.height));
+            column = std::max(column, p.width);
+        }
+        y = y + p.height + field_spoints(settings.yg, u);
+    }
+    return sheet;
+}
+
+}  // namespace orvane

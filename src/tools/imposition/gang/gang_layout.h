@@ -1,0 +1,105 @@
+#pragma once
+// The gang-up layout: the considered pages grouped by size, the cell of the
+// layout grid and how many cells fit across and down (turning the sheet when
+// turned holds more), the cut marks of one up, and the height-wise and
+// width-wise packings. Pure functions over the settings and the page boxes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/units.h"
+#include "tools/imposition/gang/gang_settings.h"
+
+namespace orvane {
+
+// One page of the source as the reader gives it: the form object's number
+// (0 when the page reference holds none) and the page box in points.
+struct gang_page {
+    std::int64_t form = 0;
+    double left = 0, bottom = 0, width = 0, height = 0;
+};
+
+// Which pages a file lays out: all of them, or in a two-sided run every
+// second one from the first (front) or from the second (back).
+enum class gang_side { front, back };
+
+inline constexpr std::string_view gang_too_small_text = "Page size is too small to gang up.";
+
+// "0595.28x0841.89": width and height with at least four integer digits and
+// two decimals.
+std::string gang_size_key(double width, double height);
+// "0000020000.00": an area with at least ten integer digits and two decimals.
+std::string gang_area_key(double area);
+// "0000020000.00x0003": the area key and the page index (four digits at least).
+std::string gang_page_area_key(double area, std::int64_t index);
+
+struct gang_details {
+    std::vector<std::string> page_size;        // size key per size group
+    std::vector<std::int64_t> page_size_count;  // pages per group
+    std::vector<std::string> page_area;         // area key per group
+    std::vector<std::string> page_area_str;     // page area key per considered page
+    std::vector<std::int64_t> pages_no;         // placement order (page indices)
+    double cell_width = 0, cell_height = 0;
+    std::int64_t cell_hor = 0, cell_ver = 0;
+    bool switched = false;
+    std::string error;  // empty unless the file stops
+};
+
+// Groups the considered pages, fixes the cell and counts the cells. When the
+// turned print area holds more cells (never in a two-sided run) `settings`
+// is turned through do_switch and `switched` is set: the caller turns it back
+// after the file, or works on a copy.
+gang_details get_gang_details(gang_settings& settings, const std::vector<gang_page>& pages, gang_side side,
+                              geometry::unit u);
+
+// The page indices a file lays out, in page order.
+std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, std::size_t page_count,
+                                                gang_side side);
+
+// The eight corner strokes of one up of `width` by `height` points, in the
+// up's own coordinates; empty with "Cut Marks" unticked.
+std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, double width, double height);
+
+// The page tree node under `tree` with its one kid, tree + 1; every line
+// ends with CR.
+std::string gang_page_tree_text(std::int64_t tree);
+
+// The sheet page object under `tree` + 1 (parent `tree`, contents tree + 2)
+// naming the form object of every page with a number.
+// The size-wise sheet also names the mark font (/Tpage, `font_object`
+// above 0) and takes the plate's size when a plate is chosen (`plate_x`,
+// `plate_y` in the preferred unit, above 0).
+struct gang_page_extras {
+    std::int64_t font_object = 0;
+    double plate_x = 0, plate_y = 0;
+};
+std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u, std::int64_t tree,
+                                 const std::vector<gang_page>& pages, const gang_page_extras& extras = {});
+
+// The content stream object `number` around `content` (uncompressed).
+std::string gang_content_object_text(std::int64_t number, std::string_view content);
+
+struct gang_up {
+    std::int64_t page_index = 0;
+    double x = 0, y = 0;  // from the print area's lower left corner, points
+};
+
+struct gang_sheet {
+    std::vector<gang_up> ups;
+    std::string content;  // the sheet's content stream, lines ended by CR
+};
+
+// Height-wise: rows upwards from the lower left of the centred print area,
+// a row broken when the next page passes the print width, a page left off
+// unless it ends below the print area's top.
+gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                          const std::vector<std::int64_t>& pages_no);
+// Width-wise: the same in columns, broken on the print height, a page left
+// off unless it ends left of the print area's right edge.
+gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
+                             const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no);
+
+}  // namespace orvane

@@ -1,0 +1,76 @@
+#pragma once
+// The gang-up run over the file list, its script step and the Work & Turn
+// follow-up. The run reads every file with the gang-up reader profile,
+// writes the front (or only) file and, in a two-sided run, the back file,
+// and reports the outputs in the order written.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ports.h"
+#include "base/settings_line.h"
+#include "geometry/units.h"
+#include "scripts/tool_side.h"
+#include "scripts/tool_step_host.h"
+#include "state/app_state.h"
+#include "tools/imposition/gang/gang_engine.h"
+
+namespace orvane {
+
+// "NAME does not have even number of pages."
+std::string gang_odd_pages_text(std::string_view file_name);
+
+// The sentence after a run: one input written gives "Ganged up file NAME
+// created." (the last file written), more give "N ganged files created.";
+// nothing written gives the empty text.
+std::string gang_result_text(std::size_t inputs_written, const std::filesystem::path& last_output);
+
+// The step's settings line: the 26 items in the window's order.
+base::settings_line gang_settings_line(const gang_settings& settings);
+
+// Applies a replayed settings line in its order, with the reactions of the
+// controls: a unit row converts the lengths and changes `unit`, a length
+// typed with a unit name is converted, a colour row fills the cut mark
+// colour. A popup value outside its rows leaves the row as it was.
+// A sheet preset row loads that preset (row 0 "Custom").
+struct gang_presets {
+    const std::vector<std::string>* names = nullptr;  // sheet presets, in popup order
+    const std::vector<std::string>* values = nullptr;
+    int rows() const { return 1 + (names ? static_cast<int>(names->size()) : 0); }
+};
+void apply_gang_line(gang_settings& settings, geometry::unit& unit, const base::settings_line& line,
+                     const gang_presets& presets = {});
+
+// Selects sheet preset row `row` and loads it into the settings. A preset
+// colour that the colour rows lack keeps the cut mark colour as it was.
+void select_gang_preset(gang_settings& settings, geometry::unit unit, int row, const gang_presets& presets);
+
+// Converts every length of the settings from `from` to `to`.
+void gang_change_unit(gang_settings& settings, geometry::unit from, geometry::unit to);
+
+// The script Work & Turn replays from memory: combine the front and back
+// files, then join every two pages side by side.
+inline constexpr std::string_view gang_work_and_turn_script =
+    "combine\rlast_pdf~0\rjoin\rjpages~2|facing~0|cover~0|constant_start~0|constant_end~0|template~0|mpages~|"
+    "hor_ver~1,0|bleed~0|cut_marks~0";
+
+// The run over `files`. Stops at a two-sided input with an odd page count,
+// keeping what was written before it; `stopped` then becomes true.
+scripts::tool_run_result run_gang(const gang_settings& settings, const std::vector<std::filesystem::path>& files,
+                                  geometry::unit u, const gang_file_options& options, base::user_port& user,
+                                  bool* stopped = nullptr);
+
+// The Work & Turn follow-up: the outputs become the file list and the
+// combine and join steps run on them; the file list ends with the joined
+// file.
+void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_state& state,
+                        scripts::tool_step_host& host);
+
+// The step "gang" without a window (replay and the bench driver).
+scripts::tool_run_result run_gang_step(const base::settings_line& settings,
+                                       const std::vector<std::filesystem::path>& files, app_state& state,
+                                       base::user_port& user);
+
+}  // namespace orvane

@@ -1,0 +1,52 @@
+#pragma once
+// What the gang-up writers read of the window: the length fields as typed
+// (in the preferred unit) and the choices. The layout works on a copy, so a
+// turned sheet or a halved Work & Turn width never reaches the window.
+
+#include <string>
+
+namespace orvane {
+
+enum class gang_type { size_wise = 0, height_wise = 1, width_wise = 2 };
+
+struct gang_settings {
+    std::string sh_wd = "320.00";
+    std::string sh_ht = "475.00";
+    std::string prt_wd = "315.00";
+    std::string prt_ht = "450.00";
+    std::string left_margin;
+    std::string top_margin;
+    std::string bleed = "0.00";
+    std::string bleed_length = "1.00";
+    std::string bleed_offset = "1.00";
+    int set_names = 0;         // sheet preset row, 0 "Custom"
+    int cut_color_picker = 0;  // cut mark colour row, 0 Black
+    std::string cut_mark_color = "0 0 0 1";
+    std::string plate_desc;
+    std::string plate_desc_size = "36";
+    std::string xg = "0.00";
+    std::string yg = "0.00";
+    bool cut_mark = false;
+    bool c_strip = false;    // "Color Strips": register marks and the top bar
+    bool top_strip = false;  // "Only Top Strip": the top bar alone
+    std::string job_desc;
+    std::string job_desc_size = "10";
+    bool color_strip = false;
+    bool front = true;
+    bool back = false;
+    bool frontback = false;
+    bool turn = false;
+    gang_type type = gang_type::height_wise;
+
+    bool two_sided() const { return frontback || turn; }
+};
+
+// The "Switch" button: sheet, print area and margins exchange width and
+// height. Twice restores all six fields.
+inline void do_switch(gang_settings& s) {
+    s.sh_wd.swap(s.sh_ht);
+    s.prt_wd.swap(s.prt_ht);
+    s.left_margin.swap(s.top_margin);
+}
+
+}  // namespace orvane

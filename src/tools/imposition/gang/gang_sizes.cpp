@@ -1,0 +1,251 @@
+#include "tools/imposition/gang/gang_sizes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/marks.h"
+#include "geometry/number_text.h"
+#include "sheet_marks/sheet_marks.h"
+
+namespace orvane {
+
+namespace {
+
+double field_points(std::string_view field, geometry::unit u) {
+    return geometry::read_number(geometry::points(geometry::read_number(field), u));
+}
+double value_points(double length, geometry::unit u) { return geometry::read_number(geometry::points(length, u)); }
+
+std::string num(double v) { return geometry::default_number(v); }
+
+struct entry {
+    std::string area;  // the area key
+    std::int64_t index = 0;
+};
+
+entry split_entry(const std::string& key) {
+    const auto x = key.find('x');
+    return {key.substr(0, x), x == std::string::npos ? 0 : static_cast<std::int64_t>(geometry::read_number(key.substr(x + 1)))};
+}
+
+struct spare_strip {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+}  // namespace
+
+gang_grid::gang_grid(std::int64_t hor, std::int64_t ver, double cell_width, double cell_height)
+    : hor_(std::max<std::int64_t>(hor, 0)), ver_(std::max<std::int64_t>(ver, 0)), cw_(cell_width), ch_(cell_height),
+      covered_(static_cast<std::size_t>(hor_ * ver_), 0) {}
+
+bool gang_grid::is_free(std::int64_t row, std::int64_t column) const {
+    if (row < 1 || row > ver_ || column < 1 || column > hor_) return false;
+    return !covered_[static_cast<std::size_t>((row - 1) * hor_ + (column - 1))];
+}
+
+void gang_grid::cover(std::int64_t row, std::int64_t column) {
+    if (row < 1 || row > ver_ || column < 1 || column > hor_) return;
+    covered_[static_cast<std::size_t>((row - 1) * hor_ + (column - 1))] = 1;
+}
+
+gang_room gang_mark_cells(gang_grid& grid, double x, double y, double w, double h, double mht) {
+    const double cw = grid.cell_width(), ch = grid.cell_height();
+    const auto c0 = static_cast<std::int64_t>(std::floor(geometry::round_decimal(x / cw, 2))) + 1;
+    const auto r0 = static_cast<std::int64_t>(std::floor(geometry::round_decimal(y / ch, 2))) + 1;
+    const auto c1 = std::min(static_cast<std::int64_t>(std::ceil(geometry::round_decimal((x + w) / cw, 2))), grid.hor());
+    const auto r1 = std::min(static_cast<std::int64_t>(std::ceil(geometry::round_decimal((y + h) / ch, 2))), grid.ver());
+    for (std::int64_t r = std::max<std::int64_t>(r0, 1); r <= r1; ++r) {
+        for (std::int64_t c = std::max<std::int64_t>(c0, 1); c <= c1; ++c) grid.cover(r, c);
+    }
+    return {static_cast<double>(c1) * cw - (x + w), geometry::round_decimal(mht, 2)};
+}
+
+gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang_details& d,
+                            const sheets::plate& plate) {
+    gang_block b;
+    const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
+    const double block_w = static_cast<double>(d.cell_hor) * d.cell_width;
+    if (plate.chosen()) {
+        b.bottom = geometry::read_number(geometry::spoints(plate.pl_g + 5, u));
+    } else if (!s.top_margin.empty()) {
+        b.bottom = value_points(geometry::read_number(s.sh_ht) - geometry::read_number(s.top_margin), u) -
+                   (s.color_strip ? geometry::read_number(geometry::mm(5)) : 0) - block_h;
+    } else {
+        b.bottom = (field_points(s.sh_ht, u) - block_h) / 2;
+    }
+    b.left = !s.left_margin.empty() ? field_points(s.left_margin, u) : (field_points(s.sh_wd, u) - block_w) / 2;
+    return b;
+}
+
+gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,
+                           const gang_details& d, gang_block block, const gang_size_options& options) {
+    gang_sheet sheet;
+    if (d.page_area_str.empty() || d.page_area.empty()) return sheet;
+    const bool plain = options.plain;
+    const bool back = !plain && s.back;
+    const bool front = plain || s.front;
+    const std::string close = plain ? "Q\r" : " Q\r";
+    const double sheet_w = field_points(s.sh_wd, u);
+    const double print_w = field_points(s.prt_wd, u), print_h = field_points(s.prt_ht, u);
+    const double cw = d.cell_width, ch = d.cell_height;
+    const std::string& smallest = d.page_area.front();
+    const double smallest_value = geometry::read_number(smallest);
+    const auto marks = [&](const gang_page& p) {
+        return plain ? std::string() : gang_cut_marks(s, u, p.width, p.height);
+    };
+    const auto page_of = [&](std::int64_t index) -> const gang_page* {
+        if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return nullptr;
+        return &pages[static_cast<std::size_t>(index)];
+    };
+
+    if (plain) {
+        block.left = (sheet_w - static_cast<double>(d.cell_hor) * cw) / 2;
+        block.bottom = (field_points(s.sh_ht, u) - static_cast<double>(d.cell_ver) * ch) / 2;
+        sheet.content = "1 0 0 1 " + num(block.left) + " " + num(block.bottom) + " cm\r";
+    } else {
+        sheet.content = "q 1 0 0 1 " + num(front ? block.left : -block.left) + " " + num(block.bottom) + " cm\r";
+    }
+    gang_grid grid(d.cell_hor, d.cell_ver, cw, ch);
+    // Each sheet starts with no room: a strip from an earlier file would lie
+    // over the first grid cells.
+    gang_room room;
+    std::vector<spare_strip> strips;
+    double x = 0, base = 0, mht = 0;
+    const auto n = static_cast<std::int64_t>(d.page_area_str.size());
+
+    // Shelf pass: the larger pages, the largest area first.
+    std::int64_t top = -1;
+    for (std::int64_t i = n - 1; i >= 0; --i) {
+        const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(i)]);
+        if (e.area == smallest) {
+            top = i;
+            break;
+        }
+        const gang_page* p = page_of(e.index);
+        if (!p || p->form == 0) continue;
+        if (x + p->width > print_w) {
+            if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
+            base += mht;
+            mht = 0;
+            x = 0;
+        }
+        if (print_h > base + p->height) {
+            const double px = back ? sheet_w - x - p->width : x;
+            sheet.ups.push_back({e.index, px, base});
+            sheet.content += "q 1 0 0 1 " + num(px) + " " + num(base) + " cm /P" + std::to_string(p->form) +
+                             " Do " + marks(*p) + close;
+            mht = std::max(mht, p->height);
+            room = gang_mark_cells(grid, x, base, p->width, p->height, mht);
+        }
+        x += p->width;
+    }
+    if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
+
+    // Grid pass: the smallest pages into the free cells, bottom row first.
+    std::int64_t j = 0, r = 1, c = 1;
+    const auto step = [&] {
+        if (++c > grid.hor()) {
+            c = 1;
+            ++r;
+        }
+    };
+    while (j < n) {
+        const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
+        if (geometry::read_number(e.area) > smallest_value) break;
+        const gang_page* p = page_of(e.index);
+        if (p && p->form != 0) {
+            if (r > grid.ver() || c > grid.hor()) break;
+            while (!grid.is_free(r, c) && r <= grid.ver()) step();
+            if (r > grid.ver()) break;
+            const double gx = static_cast<double>(c - 1) * cw, gy = static_cast<double>(r - 1) * ch;
+            const double px = back ? sheet_w - gx - p->width : gx;
+            sheet.ups.push_back({e.index, px, gy});
+            sheet.content += "q 1 0 0 1 " + num(px) + " " + num(gy) + " cm /P" + std::to_string(p->form) + " Do " +
+                             marks(*p) + (back ? "Q\r" : close);
+            step();
+        }
+        ++j;
+        if (r > grid.ver()) break;
+    }
+
+    // Strip pass: what is left of the smallest pages, turned a quarter.
+    std::int64_t remaining = top - j + 1;
+    for (const auto& strip : strips) {
+        if (remaining <= 0) break;
+        double sbase = strip.y;
+        while (remaining > 0 && j < n) {
+            const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
+            const gang_page* p = page_of(e.index);
+            const double w = p ? p->width : 0;
+            if (p && p->form != 0) {
+                const std::string f = std::to_string(p->form);
+                if (back) {
+                    const double px = sheet_w - strip.x - p->height, py = sbase + p->width;
+                    sheet.ups.push_back({e.index, px, py});
+                    sheet.content += "q 1 0 0 1 " + num(px) + " " + num(py) + " cm 0 -1 1 0 0 0 cm /P" + f +
+                                     " Do " + marks(*p) + "Q\r";
+                } else {
+                    const double px = strip.x + p->height;
+                    sheet.ups.push_back({e.index, px, sbase});
+                    sheet.content += "q 1 0 0 1 " + num(px) + " " + num(sbase) + " cm 0 1 -1 0 0 0 cm /P" + f +
+                                     " Do " + marks(*p) + close;
+                }
+                sbase += p->width;
+            }
+            ++j;
+            --remaining;
+            if (sbase + w > strip.h) break;
+        }
+    }
+    if (!plain) sheet.content += "Q\r";
+    return sheet;
+}
+
+gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geometry::unit u,
+                                           const std::vector<gang_page>& pages, const gang_details& details,
+                                           std::int64_t last_obj) {
+    gang_plain_objects o;
+    gang_size_options plain;
+    plain.plain = true;
+    o.sheet = gang_pack_sizes(settings, u, pages, details, {}, plain);
+    o.page = gang_sheet_page_text(settings, u, last_obj + 1, pages);
+    o.content = gang_content_object_text(last_obj + 3, o.sheet.content);
+    return o;
+}
+
+std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_details& d, gang_block block,
+                           const sheets::plate& plate, const sheets::description_fields& fields) {
+    const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
+    sheets::sheet_frame frame;
+    frame.unit = u;
+    frame.osx = geometry::read_number(s.sh_wd);
+    frame.osy = geometry::read_number(s.sh_ht);
+    frame.left_off = block.left / geometry::to_points(1, u);
+    frame.bottom_off = block.bottom / geometry::to_points(1, u);
+    frame.block_height = block_h / geometry::to_points(1, u);
+    sheets::plate on = plate;
+    on.sheet_outline = false;
+    on.side_lay = false;
+
+    // Black descriptions and letters on their own patches; every piece keeps
+    // its colour inside its own q ... Q, so the white letters never reach
+    // the pages drawn after them. The plate shift stays outside.
+    std::string t = sheets::plate_placement(frame, on);
+    t += sheets::plate_description(frame, on, fields, sheets::colour_state::own, sheets::mark_font, "0 0 0 1");
+    t += sheets::colour_letter_patches(frame, on, sheets::colour_state::own, sheets::patch_letters::at_patch);
+    const double sheet_w = value_points(frame.osx, u), mid = value_points(frame.osx / 2, u);
+    const double three = geometry::read_number(geometry::mm(3));
+    if (s.c_strip) {
+        t += geometry::register_colord(mid, block.bottom - three, 0) + "\r";
+        t += geometry::register_colord(sheet_w - block.left + three, block.bottom + block_h / 2, 90);
+        t += geometry::register_colord(block.left - three, block.bottom + block_h / 2, 90);
+    }
+    if (s.c_strip || s.top_strip) {
+        t += geometry::register_mcmykd(mid, block.bottom + block_h + three, 0, sheet_w - 2 * block.left) + "\r";
+    }
+    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::signed_points,
+                                 "0 0 0 1");
+    return t;
+}
+
+}  // namespace orvane

@@ -1,0 +1,87 @@
+#pragma once
+// The size-wise packing: the larger pages on shelves from the block's lower
+// left corner, the pages of the smallest size one per free cell of the
+// occupancy grid, and those left over turned a quarter in the spare strips
+// the shelves leave at their right ends.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sheet_marks/descriptions.h"
+#include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/gang/gang_layout.h"
+
+namespace orvane {
+
+// The occupancy grid: rows 1..ver from the bottom, columns 1..hor from the
+// left, each cell free or covered.
+class gang_grid {
+public:
+    gang_grid(std::int64_t hor, std::int64_t ver, double cell_width, double cell_height);
+    std::int64_t hor() const { return hor_; }
+    std::int64_t ver() const { return ver_; }
+    double cell_width() const { return cw_; }
+    double cell_height() const { return ch_; }
+    bool is_free(std::int64_t row, std::int64_t column) const;
+    void cover(std::int64_t row, std::int64_t column);
+
+private:
+    std::int64_t hor_, ver_;
+    double cw_, ch_;
+    std::vector<char> covered_;
+};
+
+// What marking an up leaves for the spare strip of its row: the room to the
+// right of the up inside the last column it reaches, and the row's height.
+struct gang_room {
+    double rcx = 0, rcy = 0;
+};
+
+// Covers the cells an up at (x, y) of w by h points reaches (an edge within
+// a hundredth of a cell of a grid line counts as on it); `mht` is the height
+// of the row's tallest up.
+gang_room gang_mark_cells(gang_grid& grid, double x, double y, double w, double h, double mht);
+
+// Where the block of ups lies on the sheet, points from its lower left
+// corner: under the top margin (5 mm lower with the colour strip) or
+// centred in height, above the plate's gripper when a plate is chosen;
+// after the left margin or centred in width.
+struct gang_block {
+    double left = 0, bottom = 0;
+};
+gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, const gang_details& details,
+                            const sheets::plate& plate);
+
+// How a size-wise sheet is written. The live writer opens a save at the
+// block's edges, mirrors a back sheet (Back ticked, or Front unticked for
+// the block) and draws cut marks. The plain variant centres the block by a
+// bare translation, never mirrors and draws no marks ("/Pn Do Q").
+struct gang_size_options {
+    bool plain = false;
+};
+
+// The block shift, the three passes and the closing "Q", the block at
+// `block`. `details` is what get_gang_details left for this file.
+gang_sheet gang_pack_sizes(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                           const gang_details& details, gang_block block, const gang_size_options& options = {});
+
+// The size-wise sheet furniture, before the block shift: on a plate the
+// sheet's shift onto it, the plate description and the colour patches;
+// the registration marks and the top colour bar; the job description.
+std::string gang_furniture(const gang_settings& settings, geometry::unit u, const gang_details& details,
+                           gang_block block, const sheets::plate& plate,
+                           const sheets::description_fields& fields);
+
+// The plain size-wise sheet as two objects: the page `last_obj` + 2 under
+// the tree `last_obj` + 1 (which the caller writes), naming the forms only,
+// and its content `last_obj` + 3.
+struct gang_plain_objects {
+    std::string page, content;
+    gang_sheet sheet;
+};
+gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geometry::unit u,
+                                           const std::vector<gang_page>& pages, const gang_details& details,
+                                           std::int64_t last_obj);
+
+}  // namespace orvane

@@ -1,0 +1,99 @@
+#include "tools/imposition/gang/gang_tool.h"
+
+#include "base/setting_flags.h"
+#include "base/text_compare.h"
+#include "scripts/headless_host.h"
+#include "scripts/variables.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+
+tool_description gang_tool_description() {
+    tool_description d;
+    d.key = "gang";
+    d.title = "GANG";
+    d.caption = "Impose Pages";
+    d.prompt = "Select PDF files to insert blank pages";
+    d.suffix = "_gang.pdf";
+    d.help_key = "help_gang";
+    d.drag = drag_test::first_dots;
+    return d;
+}
+
+gang_tool::gang_tool(app_state& state) : state_(state) {
+    // The window opens on the first named sheet preset, else "Custom", and
+    // without a plate.
+    select_sheet(state_.default_group_name.empty() ? 0 : 1);
+}
+
+void gang_tool::select_sheet(int row) { select_gang_preset(settings_, unit(), row, presets()); }
+
+void gang_tool::select_plate(int row) {
+    if (row <= 0 || row > static_cast<int>(state_.default_plate_name.size())) {
+        plate_name_ = "None";
+        plate_.label.clear();
+        settings_.plate_desc.clear();
+        return;
+    }
+    plate_name_ = state_.default_plate_name[static_cast<std::size_t>(row - 1)];
+    defaults::load_plate_preset(plate_name_, state_.default_plate_name, state_.default_plate_val, unit(), plate_);
+    settings_.c_strip = true;
+}
+
+void gang_tool::change_unit(geometry::unit to) {
+    gang_change_unit(settings_, unit(), to);
+    state_.pref_unit = geometry::unit_text(to);
+}
+
+void gang_tool::load_script(base::line_reader& script) {
+    const auto line = script.read_line();
+    if (!line) return;
+    auto items = base::settings_line::parse(*line);
+    items.transform_values(
+        [this](std::string_view v) { return scripts::decode_desc(v, state_.script_key, state_.script_var); });
+    geometry::unit u = unit();
+    apply_gang_line(settings_, u, items, presets());
+    state_.pref_unit = geometry::unit_text(u);
+}
+
+void gang_tool::write_script(base::line_writer& script) {
+    script.write_line("gang");
+    script.write_line(gang_settings_line(settings_).text());
+}
+
+bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
+    gang_file_options options;
+    options.ignore_bookmarks = state_.ignore_bookmarks;
+    options.filters = state_.filters;
+    const base::system_clock clock;
+    options.date = base::current_date_string(clock);
+    options.plate.name = plate_name_;
+    options.plate.pl_x = plate_.pl_x, options.plate.pl_y = plate_.pl_y;
+    options.plate.pl_o = plate_.pl_o, options.plate.pl_g = plate_.pl_g;
+    options.plate.plate_desc = settings_.plate_desc;
+    options.plate.plate_desc_size = settings_.plate_desc_size;
+    bool stopped = false;
+    const auto run = run_gang(settings_, state_.files, unit(), options, user, &stopped);
+    if (!run.outputs.empty()) pdf_out_ = run.outputs.back();
+    const bool scripted = !state_.run_mode.empty();
+    // After an odd page count the list holds what was written before it, and
+    // nothing else follows: no step, no opening, no Work & Turn.
+    if (scripted) state_.files = run.outputs;
+    if (stopped) return false;
+    if (base::same_text(state_.run_mode, "n")) write_script(state_.script_file_out);
+    bool close = false;
+    if (base::same_text(state_.run_mode, "r") && state_.wait) {
+        close = true;
+        state_.wait = false;
+    }
+    std::error_code ec;
+    if (state_.view_imposed && !pdf_out_.empty() && std::filesystem::exists(pdf_out_, ec)) opener.open(pdf_out_);
+    if (!scripted && settings_.turn && !run.outputs.empty()) {
+        const auto tools = tools::builtin_tools();
+        scripts::headless_host host(tools, user);
+        gang_work_and_turn(run.outputs, state_, host);
+    }
+    return close;
+}
+
+}  // namespace orvane

@@ -1,0 +1,223 @@
+// Gang-up files end to end: inputs built in the test are read with the
+// gang-up reader profile and written through the one copy writer; the
+// outputs are checked with qpdf, pdfinfo and pixels rendered by pdftoppm,
+// and the new objects' numbers are read from the bytes.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "pdf/page_reader.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/gang/gang_engine.h"
+#include "tools/imposition/ups/ups_fixture.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using geometry::unit;
+
+struct loaded {
+    pdf::reader_state reader;
+    test::recording_user_port user;
+};
+
+void load(loaded& l, const std::string& bytes) {
+    l.reader.options = gang_reader_options();
+    l.reader.mb = base::file_bytes(bytes);
+    pdf::blank(l.reader);
+    ASSERT_TRUE(pdf::analyze(l.reader, l.user));
+}
+
+bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
+
+TEST(gang_output_path, side_and_layout_suffixes) {
+    gang_settings s;
+    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front), fs::path("/x/report_gang_height.pdf"));
+    s.type = gang_type::size_wise;
+    EXPECT_EQ(gang_output_path("/x/a.pdf.pdf", s, gang_side::front), fs::path("/x/a_gang_size.pdf"));
+    s.back = true;
+    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front), fs::path("/x/report_gang_size_back.pdf"));
+    s.back = false;
+    s.frontback = true;
+    s.type = gang_type::height_wise;
+    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front),
+              fs::path("/x/report_gang_height_front.pdf"));
+    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::back), fs::path("/x/report_gang_height_back.pdf"));
+    s.frontback = false;
+    s.turn = true;
+    s.type = gang_type::width_wise;
+    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front), fs::path("/x/report_gang_width_front.pdf"));
+}
+
+TEST(gang_pass_settings, work_and_turn_halves_the_widths_of_a_copy) {
+    gang_settings s;
+    s.turn = true;
+    const auto front = gang_pass_settings(s, gang_side::front);
+    EXPECT_EQ(front.sh_wd, "160.00");
+    EXPECT_EQ(front.prt_wd, "157.50");
+    const auto back = gang_pass_settings(s, gang_side::back);
+    EXPECT_EQ(back.sh_wd, "160.00");
+    EXPECT_TRUE(back.back);
+    EXPECT_FALSE(back.front);
+    EXPECT_EQ(s.sh_wd, "320.00");
+}
+
+TEST(gang_files, front_and_back_carry_alternate_pages_and_number_the_back_three_higher) {
+    test::temp_folder dir;
+    const fs::path in = dir / "report.pdf";
+    test::write_bytes(in, test::coloured_pages(6));
+    loaded l;
+    load(l, test::read_bytes(in));
+    const std::int64_t big_l = l.reader.last_obj;
+
+    gang_settings s;
+    s.frontback = true;
+    bool warn = false;
+    const auto front = write_gang_file(l.reader, in, s, unit::mm, gang_side::front, {}, l.user, warn);
+    const auto back = write_gang_file(l.reader, in, s, unit::mm, gang_side::back, {}, l.user, warn);
+    ASSERT_TRUE(front.written) << (l.user.messages.empty() ? "" : l.user.messages.back());
+    ASSERT_TRUE(back.written);
+    EXPECT_EQ(front.output, dir / "report_gang_height_front.pdf");
+    EXPECT_EQ(back.output, dir / "report_gang_height_back.pdf");
+    EXPECT_EQ(front.details.pages_no, (std::vector<std::int64_t>{0, 2, 4}));
+    EXPECT_EQ(back.details.pages_no, (std::vector<std::int64_t>{1, 3, 5}));
+    EXPECT_TRUE(l.user.messages.empty());
+
+    for (const auto& f : {front.output, back.output}) {
+        EXPECT_QPDF_CHECK_OK(f);
+        const auto sizes = test::pdfinfo_page_sizes(f);
+        ASSERT_EQ(sizes.size(), 1u);
+    }
+    const std::string fb = test::read_bytes(front.output);
+    const std::string bb = test::read_bytes(back.output);
+    const auto n = [](std::int64_t v) { return std::to_string(v); };
+    EXPECT_TRUE(has(fb, "\r" + n(big_l + 3) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + n(big_l + 4) + " 0 R]"));
+    EXPECT_TRUE(has(fb, "\r" + n(big_l) + " 0 obj"));
+    EXPECT_TRUE(has(bb, "\r" + n(big_l + 6) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + n(big_l + 7) + " 0 R]"));
+    EXPECT_TRUE(has(bb, "/Pages " + n(big_l + 6) + " 0 R"));
+    for (const std::int64_t k : {big_l, big_l + 1, big_l + 2}) EXPECT_FALSE(has(bb, "\r" + n(k) + " 0 obj"));
+    for (const std::int64_t k : {big_l + 3, big_l + 4, big_l + 5, big_l + 7, big_l + 8}) {
+        EXPECT_TRUE(has(bb, "\r" + n(k) + " 0 obj")) << k;
+    }
+
+    // Three pages of 100 x 140 mm in a row from the print area's corner
+    // (7.09, 35.435): the front red, blue, magenta; the back green, yellow,
+    // cyan.
+    const auto fr = test::render_page(front.output, 1);
+    const auto br = test::render_page(back.output, 1);
+    ASSERT_TRUE(fr && br);
+    for (int k = 0; k < 3; ++k) {
+        const double x = 7.09 + k * test::page_w + test::page_w / 2, y = 35.435 + test::page_h / 2;
+        EXPECT_TRUE(test::near_colour(fr->at_point(x, y), test::palette[2 * k])) << k;
+        EXPECT_TRUE(test::near_colour(br->at_point(x, y), test::palette[2 * k + 1])) << k;
+        EXPECT_TRUE(test::is_white(fr->at_point(x, y + test::page_h)));
+    }
+}
+
+TEST(gang_files, a_turned_sheet_is_written_turned_and_the_settings_stay_as_typed) {
+    test::temp_folder dir;
+    const fs::path in = dir / "a4.pdf";
+    test::pdf_builder b;
+    for (int i = 0; i < 2; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595.28, 841.89};
+        p.content = i == 0 ? "1 0 0 rg 0 0 595.28 841.89 re f" : "0 0 1 rg 0 0 595.28 841.89 re f";
+        b.add_page(p);
+    }
+    test::write_bytes(in, b.build());
+    loaded l;
+    load(l, test::read_bytes(in));
+    const gang_settings s;
+    bool warn = false;
+    const auto r = write_gang_file(l.reader, in, s, unit::mm, gang_side::front, {}, l.user, warn);
+    ASSERT_TRUE(r.written);
+    EXPECT_TRUE(r.details.switched);
+    EXPECT_EQ(r.details.cell_hor, 2);
+    EXPECT_EQ(r.details.cell_ver, 1);
+    EXPECT_EQ(s.prt_wd, "315.00");
+    EXPECT_QPDF_CHECK_OK(r.output);
+    const auto sizes = test::pdfinfo_page_sizes(r.output);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, 1346.46, 0.01);
+    EXPECT_NEAR(sizes[0].height, 907.09, 0.01);
+    // Print area 1275.59 x 892.91 centred: the two pages side by side.
+    const auto page = test::render_page(r.output, 1);
+    ASSERT_TRUE(page);
+    const double x0 = (1346.46 - 1275.59) / 2, y0 = (907.09 - 892.91) / 2;
+    EXPECT_TRUE(test::near_colour(page->at_point(x0 + 300, y0 + 420), {1, 0, 0}));
+    EXPECT_TRUE(test::near_colour(page->at_point(x0 + 595.28 + 300, y0 + 420), {0, 0, 1}));
+}
+
+TEST(gang_files, pages_too_small_and_the_size_wise_sheet_stop_with_no_file) {
+    test::temp_folder dir;
+    const fs::path in = dir / "flat.pdf";
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 200, 0};
+    b.add_page(p);
+    test::write_bytes(in, b.build());
+    loaded l;
+    load(l, test::read_bytes(in));
+    bool warn = false;
+    auto r = write_gang_file(l.reader, in, gang_settings{}, unit::mm, gang_side::front, {}, l.user, warn);
+    EXPECT_FALSE(r.written);
+    ASSERT_FALSE(l.user.messages.empty());
+    EXPECT_EQ(l.user.messages.back(), gang_too_small_text);
+    EXPECT_FALSE(fs::exists(r.output));
+}
+
+// A coloured page with a black square 5 pt in from its top-left corner.
+test::page_spec marked_page(double w, double h, const test::colour& c) {
+    test::page_spec p;
+    p.media = test::box{0, 0, w, h};
+    p.content = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " rg 0 0 " +
+                std::to_string(w) + " " + std::to_string(h) + " re f 0 0 0 rg 5 " + std::to_string(h - 15) +
+                " 10 10 re f";
+    return p;
+}
+
+TEST(gang_files, size_wise_sheet_lands_where_the_passes_put_it) {
+    test::temp_folder dir;
+    const fs::path in = dir / "mixed.pdf";
+    test::pdf_builder b;
+    b.add_page(marked_page(324, 576, test::palette[0]));
+    for (int k = 1; k <= 6; ++k) b.add_page(marked_page(288, 216, test::palette[k]));
+    test::write_bytes(in, b.build());
+    loaded l;
+    load(l, test::read_bytes(in));
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.sh_wd = "9", s.sh_ht = "13", s.prt_wd = "8", s.prt_ht = "12";
+    s.c_strip = true;
+    s.job_desc = "Job [filename]";
+    gang_file_options o;
+    o.date = "01-02-2026";
+    bool warn = false;
+    const auto r = write_gang_file(l.reader, in, s, unit::in, gang_side::front, o, l.user, warn);
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.output, dir / "mixed_gang_size.pdf");
+    EXPECT_EQ(r.sheet.ups.size(), 5u);
+    EXPECT_QPDF_CHECK_OK(r.output);
+    EXPECT_EQ(test::mutool_draw(r.output).exit_code, 0);
+    const auto page = test::render_page(r.output, 1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width, 648);
+    // The block's corner is (36, 36): the large page upright at its foot,
+    // two small ones in the top row, two turned in the strip beside it.
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 162, 36 + 288), test::palette[0]));
+    EXPECT_TRUE(test::is_dark(page->at_point(36 + 10, 36 + 576 - 10)));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 144, 36 + 648 + 108), test::palette[1]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 288 + 144, 36 + 648 + 108), test::palette[2]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 432, 36 + 144), test::palette[3]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 432, 36 + 288 + 144), test::palette[4]));
+    // Turned a quarter anticlockwise: the head's square lies at the strip's
+    // lower left.
+    EXPECT_TRUE(test::is_dark(page->at_point(36 + 324 + 10, 36 + 10)));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 324 + 200, 36 + 10), test::palette[3]));
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,233 @@
+// The gang-up layout: size keys, size groups, the cell, the counts and the
+// turn test; the cut marks of one up; the page tree and sheet page texts;
+// the height-wise and width-wise packings with their worked examples.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tools/imposition/gang/gang_layout.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+gang_page page(double w, double h, std::int64_t form = 4) { return {form, 0, 0, w, h}; }
+
+TEST(gang_keys, sizes_and_areas_have_fixed_digits) {
+    EXPECT_EQ(gang_size_key(595.276, 841.89), "0595.28x0841.89");
+    EXPECT_EQ(gang_size_key(10000.5, 20), "10000.50x0020.00");
+    EXPECT_EQ(gang_area_key(20000), "0000020000.00");
+    EXPECT_EQ(gang_page_area_key(20000, 3), "0000020000.00x0003");
+    EXPECT_EQ(gang_page_area_key(1.5, 12345), "0000000001.50x12345");
+}
+
+TEST(gang_details, pages_of_one_rounded_size_form_one_group) {
+    gang_settings s;
+    const auto d = get_gang_details(s, {page(595.276, 800), page(595.28, 800), page(300, 400)}, gang_side::front,
+                                    unit::mm);
+    ASSERT_TRUE(d.error.empty());
+    EXPECT_EQ(d.page_size, (std::vector<std::string>{"0595.28x0800.00", "0300.00x0400.00"}));
+    EXPECT_EQ(d.page_size_count, (std::vector<std::int64_t>{2, 1}));
+    EXPECT_EQ(d.page_area, (std::vector<std::string>{"0000476224.00", "0000120000.00"}));
+}
+
+TEST(gang_details, the_cell_follows_the_gang_type) {
+    struct row {
+        gang_type type;
+        std::vector<gang_page> pages;
+        double cell_w, cell_h;
+        std::vector<std::int64_t> order;
+    };
+    const row rows[] = {
+        // Height-wise: smallest width and smallest height, from two pages.
+        {gang_type::height_wise, {page(100, 300), page(200, 150)}, 100, 150, {1, 0}},
+        {gang_type::width_wise, {page(200, 150), page(100, 300)}, 100, 150, {1, 0}},
+        // Size-wise: the group of smallest area, not the smallest side.
+        {gang_type::size_wise, {page(100, 400), page(150, 150)}, 150, 150, {1, 0}},
+    };
+    for (const auto& r : rows) {
+        gang_settings s;
+        s.type = r.type;
+        const auto d = get_gang_details(s, r.pages, gang_side::front, unit::mm);
+        ASSERT_TRUE(d.error.empty());
+        EXPECT_DOUBLE_EQ(d.cell_width, r.cell_w);
+        EXPECT_DOUBLE_EQ(d.cell_height, r.cell_h);
+        EXPECT_EQ(d.pages_no, r.order);
+    }
+}
+
+TEST(gang_details, the_default_print_area_turns_for_a4_unless_two_sided) {
+    const gang_page a4 = page(595.28, 841.89);
+    gang_settings s;  // 320 x 475 sheet, 315 x 450 print area, millimetres
+    s.left_margin = "2", s.top_margin = "3";
+    auto d = get_gang_details(s, {a4, a4}, gang_side::front, unit::mm);
+    EXPECT_TRUE(d.switched);
+    EXPECT_EQ(d.cell_hor, 2);
+    EXPECT_EQ(d.cell_ver, 1);
+    EXPECT_EQ(s.prt_wd, "450.00");
+    EXPECT_EQ(s.prt_ht, "315.00");
+    EXPECT_EQ(s.sh_wd, "475.00");
+    EXPECT_EQ(s.left_margin, "3");
+    do_switch(s);
+    EXPECT_EQ(s.prt_wd, "315.00");
+    EXPECT_EQ(s.sh_ht, "475.00");
+    EXPECT_EQ(s.top_margin, "3");
+
+    gang_settings fb;
+    fb.frontback = true;
+    d = get_gang_details(fb, {a4, a4}, gang_side::front, unit::mm);
+    EXPECT_FALSE(d.switched);
+    EXPECT_EQ(d.cell_hor, 1);
+    EXPECT_EQ(d.cell_ver, 1);
+    EXPECT_EQ(fb.prt_wd, "315.00");
+}
+
+TEST(gang_details, equal_counts_keep_the_sheet_and_the_strip_comes_off) {
+    gang_settings s;
+    s.prt_wd = "200", s.prt_ht = "200";
+    auto d = get_gang_details(s, {page(100, 100)}, gang_side::front, unit::mm);
+    EXPECT_FALSE(d.switched);
+    EXPECT_EQ(d.cell_hor, 5);  // 566.93 pt
+    EXPECT_EQ(d.cell_ver, 5);
+
+    // 0.39 in comes off the print height: 3.1 in (223.2 pt) holds two
+    // cells of 100 pt, 2.71 in one.
+    gang_settings in;
+    in.prt_wd = "4", in.prt_ht = "3.1";
+    in.frontback = true;
+    d = get_gang_details(in, {page(100, 100)}, gang_side::front, unit::in);
+    EXPECT_EQ(d.cell_hor, 2);
+    EXPECT_EQ(d.cell_ver, 2);
+    in.color_strip = true;
+    d = get_gang_details(in, {page(100, 100)}, gang_side::front, unit::in);
+    EXPECT_EQ(d.cell_hor, 2);
+    EXPECT_EQ(d.cell_ver, 1);
+}
+
+TEST(gang_details, two_sided_passes_take_every_second_page) {
+    gang_settings s;
+    s.frontback = true;
+    const std::vector<gang_page> six(6, page(100, 100));
+    EXPECT_EQ(get_gang_details(s, six, gang_side::front, unit::mm).pages_no, (std::vector<std::int64_t>{0, 2, 4}));
+    EXPECT_EQ(get_gang_details(s, six, gang_side::back, unit::mm).pages_no, (std::vector<std::int64_t>{1, 3, 5}));
+    s.frontback = false;
+    s.turn = true;
+    EXPECT_EQ(get_gang_details(s, six, gang_side::back, unit::mm).pages_no, (std::vector<std::int64_t>{1, 3, 5}));
+    s.turn = false;
+    EXPECT_EQ(get_gang_details(s, six, gang_side::back, unit::mm).pages_no.size(), 6u);
+}
+
+TEST(gang_details, pages_without_extent_or_grids_past_the_bound_stop_the_file) {
+    const std::vector<std::vector<gang_page>> bad{{page(100, 100), page(0, 100)}, {page(100, -5)}, {}};
+    for (const auto& pages : bad) {
+        for (const gang_type t : {gang_type::size_wise, gang_type::height_wise}) {
+            gang_settings s;
+            s.type = t;
+            EXPECT_EQ(get_gang_details(s, pages, gang_side::front, unit::mm).error, gang_too_small_text);
+        }
+    }
+    {
+        // Its size key rounds to nothing: a size-wise cell of no size.
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        EXPECT_EQ(get_gang_details(s, {page(0.001, 100)}, gang_side::front, unit::mm).error, gang_too_small_text);
+    }
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.prt_wd = "100000", s.prt_ht = "100000";
+    EXPECT_EQ(get_gang_details(s, {page(0.01, 0.01)}, gang_side::front, unit::mm).error, gang_too_small_text);
+    // Height-wise lays no grid out: the same page is packed.
+    s.type = gang_type::height_wise;
+    EXPECT_TRUE(get_gang_details(s, {page(0.01, 0.01)}, gang_side::front, unit::mm).error.empty());
+}
+
+TEST(gang_cut_marks, eight_strokes_on_the_trim_lines) {
+    gang_settings s;
+    EXPECT_EQ(gang_cut_marks(s, unit::in, 100, 200), "");
+    s.cut_mark = true;
+    s.bleed = "0";
+    s.bleed_length = "0.13889";  // 10 pt
+    EXPECT_EQ(gang_cut_marks(s, unit::in, 100, 200),
+              "0 0 m 0 10 l S 0 0 m 10 0 l S 100 0 m 100 10 l S 90 0 m 100 0 l S "
+              "0 200 m 10 200 l S 0 190 m 0 200 l S 90 200 m 100 200 l S 100 190 m 100 200 l S ");
+    s.bleed = "-0.125";  // 9 pt, read as its magnitude
+    s.bleed_length = "0.25";
+    EXPECT_EQ(gang_cut_marks(s, unit::in, 100, 200),
+              "9 0 m 9 18 l S 0 9 m 18 9 l S 91 0 m 91 18 l S 82 9 m 100 9 l S "
+              "0 191 m 18 191 l S 9 182 m 9 200 l S 82 191 m 100 191 l S 91 182 m 91 200 l S ");
+}
+
+TEST(gang_objects, page_tree_and_sheet_page) {
+    EXPECT_EQ(gang_page_tree_text(41), "41 0 obj\r<</Type /Pages /Count 1 /Kids [\r42 0 R]>>\rendobj\r");
+    gang_settings s;
+    EXPECT_EQ(gang_sheet_page_text(s, unit::mm, 41, {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)}),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</XObject "
+              "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    EXPECT_EQ(gang_content_object_text(43, "q Q\r"), "43 0 obj\r<</Length 4>>\rstream\r\nq Q\rendstream\rendobj\r");
+}
+
+std::vector<std::pair<double, double>> places(const gang_sheet& sheet) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& u : sheet.ups) out.emplace_back(u.x, u.y);
+    return out;
+}
+
+TEST(gang_pack_rows, worked_example_in_inches) {
+    gang_settings s;
+    s.sh_wd = "12", s.sh_ht = "18", s.prt_wd = "11", s.prt_ht = "17", s.xg = "0.25", s.yg = "0.25";
+    std::vector<gang_page> pages;
+    for (const std::int64_t f : {4, 9, 14, 19, 24, 29}) pages.push_back(page(288, 432, f));
+    const auto sheet = gang_pack_rows(s, unit::in, pages, {0, 1, 2, 3, 4, 5});
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {306, 0}, {0, 450}, {306, 450}}));
+    EXPECT_EQ(sheet.content,
+              "1 0 0 1 36 36 cm\rq 1 0 0 1 0 0 cm /P4 Do  Q\rq 1 0 0 1 306 0 cm /P9 Do  Q\r"
+              "q 1 0 0 1 0 450 cm /P14 Do  Q\rq 1 0 0 1 306 450 cm /P19 Do  Q\r");
+}
+
+TEST(gang_pack_rows, edges_of_the_print_area) {
+    gang_settings s;
+    s.sh_wd = s.prt_wd = "2.5";  // 180 pt
+    s.sh_ht = s.prt_ht = "2";    // 144 pt
+    // Exactly the room left stays in the row; a top on the edge is left off.
+    auto sheet = gang_pack_rows(s, unit::in, {page(90, 50), page(90, 50), page(90, 94), page(90, 93.99)},
+                                {0, 1, 2, 3});
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {90, 0}, {90, 50}}));
+    // An entry without a number is skipped and moves nothing.
+    sheet = gang_pack_rows(s, unit::in, {page(90, 50), page(90, 50, 0), page(90, 50)}, {0, 1, 2});
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {90, 0}}));
+    // Nothing fits: the translation line alone.
+    sheet = gang_pack_rows(s, unit::in, {page(90, 144)}, {0});
+    EXPECT_EQ(sheet.content, "1 0 0 1 0 0 cm\r");
+}
+
+TEST(gang_pack_columns, worked_examples_in_millimetres) {
+    gang_settings s;  // 320 x 475 sheet, 315 x 450 print area
+    const std::vector<gang_page> pages(3, page(419.53, 595.28, 7));
+    auto sheet = gang_pack_columns(s, unit::mm, pages, {0, 1, 2});
+    EXPECT_EQ(sheet.content.substr(0, sheet.content.find('\r')), "1 0 0 1 7.09 35.435 cm");
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {0, 595.28}, {419.53, 0}}));
+    s.xg = "5", s.yg = "3";
+    sheet = gang_pack_columns(s, unit::mm, pages, {0, 1, 2});
+    ASSERT_EQ(sheet.ups.size(), 3u);
+    EXPECT_NEAR(sheet.ups[1].y, 603.78, 1e-9);
+    EXPECT_NEAR(sheet.ups[2].x, 433.7, 1e-9);
+    EXPECT_NE(sheet.content.find("q 1 0 0 1 433.7 0 cm /P7 Do  Q\r"), std::string::npos);
+    s.cut_mark = true;
+    sheet = gang_pack_columns(s, unit::mm, pages, {0});
+    EXPECT_NE(sheet.content.find(" Do 0 0 m 0 2.83 l S "), std::string::npos);
+    EXPECT_EQ(sheet.content.substr(sheet.content.size() - 7), "l S  Q\r");
+}
+
+TEST(gang_pack_columns, edges_of_the_print_area) {
+    gang_settings s;
+    s.sh_wd = s.prt_wd = "2.5";  // 180 pt
+    s.sh_ht = s.prt_ht = "2";    // 144 pt
+    // A top on the edge stays in the column; a right edge on the edge is left off.
+    const auto sheet = gang_pack_columns(s, unit::in, {page(90, 72), page(90, 72), page(90, 72), page(89.99, 72)},
+                                         {0, 1, 2, 3});
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {0, 72}, {90, 72}}));
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,233 @@
+// The gang-up run over a file list, its settings line written and applied,
+// the step replayed through the headless tool table, and Work & Turn joined
+// from memory.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "scripts/headless_host.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/gang/gang_run.h"
+#include "tools/imposition/ups/ups_fixture.h"
+#include "defaults/sheet_presets.h"
+#include "geometry/colors.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using geometry::unit;
+
+std::vector<std::string> names(const std::vector<fs::path>& files) {
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back(f.filename().string());
+    return out;
+}
+
+TEST(gang_run, one_input_names_its_file) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::coloured_pages(3));
+    test::recording_user_port user;
+    const auto run = run_gang(gang_settings{}, {dir / "a.pdf"}, unit::mm, {}, user);
+    EXPECT_EQ(names(run.outputs), (std::vector<std::string>{"a_gang_height.pdf"}));
+    EXPECT_EQ(run.summary, "Ganged up file a_gang_height.pdf created.");
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.back(), run.summary);
+    EXPECT_QPDF_CHECK_OK(dir / "a_gang_height.pdf");
+}
+
+TEST(gang_run, three_inputs_front_and_back_give_six_files) {
+    test::temp_folder dir;
+    std::vector<fs::path> inputs;
+    for (const char* n : {"a.pdf", "b.pdf", "c.pdf"}) {
+        test::write_bytes(dir / n, test::coloured_pages(4));
+        inputs.push_back(dir / n);
+    }
+    gang_settings s;
+    s.frontback = true;
+    test::recording_user_port user;
+    const auto run = run_gang(s, inputs, unit::mm, {}, user);
+    EXPECT_EQ(names(run.outputs),
+              (std::vector<std::string>{"a_gang_height_front.pdf", "a_gang_height_back.pdf", "b_gang_height_front.pdf",
+                                        "b_gang_height_back.pdf", "c_gang_height_front.pdf",
+                                        "c_gang_height_back.pdf"}));
+    EXPECT_EQ(run.summary, "3 ganged files created.");
+}
+
+TEST(gang_run, an_odd_second_input_stops_after_the_first_files) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::coloured_pages(2));
+    test::write_bytes(dir / "b.pdf", test::coloured_pages(7));
+    test::write_bytes(dir / "c.pdf", test::coloured_pages(2));
+    gang_settings s;
+    s.turn = true;
+    test::recording_user_port user;
+    bool stopped = false;
+    const auto run = run_gang(s, {dir / "a.pdf", dir / "b.pdf", dir / "c.pdf"}, unit::mm, {}, user, &stopped);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(names(run.outputs), (std::vector<std::string>{"a_gang_height_front.pdf", "a_gang_height_back.pdf"}));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], "b.pdf does not have even number of pages.");
+    EXPECT_FALSE(fs::exists(dir / "c_gang_height_front.pdf"));
+    // Front alone takes the odd file.
+    s.turn = false;
+    const auto single = run_gang(s, {dir / "b.pdf"}, unit::mm, {}, user);
+    EXPECT_EQ(single.outputs.size(), 1u);
+}
+
+TEST(gang_run, the_last_input_failing_still_reports_the_files_written) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::coloured_pages(2));
+    test::write_bytes(dir / "bad.pdf", "not a pdf");
+    test::recording_user_port user;
+    const auto run = run_gang(gang_settings{}, {dir / "a.pdf", dir / "bad.pdf"}, unit::mm, {}, user);
+    EXPECT_EQ(run.summary, "Ganged up file a_gang_height.pdf created.");
+    EXPECT_EQ(run.outputs.size(), 1u);
+}
+
+TEST(gang_run, work_and_turn_lays_both_sides_on_half_the_width) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::coloured_pages(2));
+    gang_settings s;
+    s.turn = true;
+    test::recording_user_port user;
+    const auto run = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
+    ASSERT_EQ(run.outputs.size(), 2u);
+    for (const auto& f : run.outputs) {
+        const auto sizes = test::pdfinfo_page_sizes(f);
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_NEAR(sizes[0].width, 453.54, 0.01);  // 160.00 mm
+    }
+    EXPECT_EQ(s.sh_wd, "320.00");
+    EXPECT_EQ(s.prt_wd, "315.00");
+}
+
+TEST(gang_step, the_settings_line_and_its_replay) {
+    gang_settings s;
+    EXPECT_EQ(gang_settings_line(s).text(),
+              "set_names~0|unit~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|bleed~0.00|"
+              "bleed_length~1.00|bleed_offset~1.00|cut_color_picker~0|cut_mark_color~0 0 0 1|job_desc~|"
+              "job_desc_size~10|plate_desc~|plate_desc_size~36|xg~0.00|yg~0.00|left_margin~|top_margin~|front~1|"
+              "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0");
+
+    gang_settings r;
+    unit u = unit::mm;
+    const std::vector<std::string> names{"A", "B"};
+    const std::vector<std::string> values{"A:type:sheet\rA:sh_wd:100", "B:type:sheet\rB:pref_unit:mm\rB:sh_ht:600"};
+    const gang_presets presets{&names, &values};
+    apply_gang_line(r, u, base::settings_line::parse("set_names~2.9|SH_WD~210.00|unit~2|cut_mark"), presets);
+    EXPECT_EQ(r.sh_ht, "23.62");  // preset B's 600 mm, then in inches
+    EXPECT_EQ(r.sh_wd, "8.27");   // converted with the unit change after it
+    EXPECT_EQ(r.set_names, 2);
+    EXPECT_EQ(u, unit::in);
+    EXPECT_FALSE(r.cut_mark);
+    apply_gang_line(r, u, base::settings_line::parse("set_names~7|cut_color_picker~40|unit~9"), presets);
+    EXPECT_EQ(r.set_names, 2);  // no such row: left as it was
+    EXPECT_EQ(r.cut_color_picker, 0);
+    EXPECT_EQ(u, unit::in);
+    apply_gang_line(r, u, base::settings_line::parse("set_names~abc|gang_type~0,0,1,1|sh_wd~254mm"), presets);
+    EXPECT_EQ(r.set_names, 0);
+    EXPECT_EQ(r.type, gang_type::width_wise);  // the fourth part is no member
+    EXPECT_EQ(r.sh_wd, "10.00");
+    EXPECT_EQ(r.sh_ht, "18.70");  // "Custom" in inches
+    apply_gang_line(r, u, base::settings_line::parse("cut_color_picker~1|frontback~1|turn~1"), presets);
+    EXPECT_EQ(r.cut_color_picker, 1);
+    EXPECT_EQ(r.cut_mark_color, std::string(geometry::color_row_cmyk(1)));
+    EXPECT_TRUE(r.turn);
+    EXPECT_FALSE(r.frontback);
+}
+
+TEST(gang_step, a_replayed_step_writes_the_same_bytes) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::coloured_pages(4));
+    gang_settings s;
+    s.frontback = true;
+    s.cut_mark = true;
+    s.xg = "3.00";
+    s.type = gang_type::width_wise;
+    test::recording_user_port user;
+    const auto direct = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
+    ASSERT_EQ(direct.outputs.size(), 2u);
+    std::vector<std::string> bytes;
+    for (const auto& f : direct.outputs) bytes.push_back(test::read_bytes(f));
+    for (const auto& f : direct.outputs) fs::remove(f);
+
+    app_state state;
+    state.pref_unit = "mm";
+    state.run_mode = "r";
+    state.files = {dir / "a.pdf"};
+    const auto tools = tools::builtin_tools();
+    scripts::headless_host host(tools, user);
+    host.show_tool_step("gang", gang_settings_line(s).text(), state);
+    ASSERT_EQ(names(state.files), names(direct.outputs));
+    for (std::size_t k = 0; k < bytes.size(); ++k) EXPECT_EQ(test::read_bytes(state.files[k]), bytes[k]) << k;
+}
+
+TEST(gang_step, work_and_turn_outside_scripts_ends_with_the_joined_sheet) {
+    test::temp_folder dir;
+    const fs::path scripts = dir / "scripts";
+    fs::create_directories(scripts);
+    test::write_bytes(dir / "report.pdf", test::coloured_pages(2));
+    gang_settings s;
+    s.turn = true;
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = scripts;
+    test::recording_user_port user;
+    const auto run = run_gang_step(gang_settings_line(s), {dir / "report.pdf"}, state, user);
+    EXPECT_EQ(names(run.outputs), (std::vector<std::string>{"report_gang_height_front_Combined_joined.pdf"}));
+    EXPECT_TRUE(fs::is_empty(scripts));
+    ASSERT_EQ(run.outputs.size(), 1u);
+    EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+    const auto sizes = test::pdfinfo_page_sizes(run.outputs[0]);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, 2 * 453.54, 0.05);
+}
+
+TEST(gang_presets, custom_unit_change_and_plates) {
+    gang_settings s;
+    select_gang_preset(s, unit::in, 0, {});
+    EXPECT_EQ(s.sh_wd, "12.60");
+    EXPECT_EQ(s.sh_ht, "18.70");
+    EXPECT_EQ(s.prt_wd, "12.40");
+    EXPECT_EQ(s.prt_ht, "17.72");
+    EXPECT_EQ(s.bleed_length, "0.04");
+    EXPECT_EQ(s.bleed, "0.00");
+
+    gang_settings m;
+    gang_change_unit(m, unit::mm, unit::in);
+    gang_change_unit(m, unit::in, unit::mm);
+    EXPECT_EQ(m.sh_wd, "320.04");
+    EXPECT_EQ(m.left_margin, "");  // an empty margin stays empty
+
+    const std::vector<std::string> names{"Big"};
+    const std::vector<std::string> values{"Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\r"
+                                          "Big:pl_o:20\rBig:pl_g:10"};
+    defaults::plate_preset p;
+    defaults::load_plate_preset("big", names, values, unit::mm, p);
+    EXPECT_EQ(p.label, "1030.00x790.00");
+    EXPECT_DOUBLE_EQ(p.pl_g, 10);
+    defaults::load_plate_preset("Big", names, values, unit::in, p);
+    EXPECT_EQ(p.label, "40.55x31.10");
+    EXPECT_DOUBLE_EQ(p.pl_x, 40.55);
+    defaults::load_plate_preset("None", names, values, unit::in, p);
+    EXPECT_EQ(p.label, "");
+    EXPECT_DOUBLE_EQ(p.pl_x, 40.55);
+
+    // A colour the rows lack keeps the colour as it was.
+    const std::vector<std::string> sheets{"Teal", "Red"};
+    const std::vector<std::string> sheet_values{"Teal:cut_mark_color:Teal", "Red:cut_mark_color:Red"};
+    gang_settings c;
+    c.cut_mark_color = "0 0 0 .5";
+    select_gang_preset(c, unit::mm, 1, {&sheets, &sheet_values});
+    EXPECT_EQ(c.cut_mark_color, "0 0 0 .5");
+    EXPECT_EQ(c.set_names, 1);
+    select_gang_preset(c, unit::mm, 2, {&sheets, &sheet_values});
+    EXPECT_EQ(c.cut_mark_color, std::string(geometry::color_row_cmyk(geometry::color_row_index("Red"))));
+}
+
+}  // namespace
+}  // namespace orvane

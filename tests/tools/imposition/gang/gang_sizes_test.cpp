@@ -1,0 +1,219 @@
+// The size-wise sheet: the occupancy grid marking, the three passes with
+// their worked example front and back, the block edges and the furniture.
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/imposition/gang/gang_sizes.h"
+
+namespace orvane {
+namespace {
+
+using geometry::unit;
+
+std::set<std::pair<std::int64_t, std::int64_t>> covered(const gang_grid& g) {
+    std::set<std::pair<std::int64_t, std::int64_t>> out;
+    for (std::int64_t r = 1; r <= g.ver(); ++r) {
+        for (std::int64_t c = 1; c <= g.hor(); ++c) {
+            if (!g.is_free(r, c)) out.insert({r, c});
+        }
+    }
+    return out;
+}
+
+TEST(gang_mark_cells, covers_the_cells_an_up_reaches) {
+    struct row {
+        std::int64_t hor, ver;
+        double x, y, w, h;
+        std::set<std::pair<std::int64_t, std::int64_t>> cells;
+        double rcx;
+    };
+    const row rows[] = {
+        {5, 4, 0, 0, 250, 150, {{1, 1}, {1, 2}, {1, 3}}, 50},
+        {5, 4, 250, 0, 50, 150, {{1, 3}}, 0},
+        {5, 4, 0, 0, 300.4, 150, {{1, 1}, {1, 2}, {1, 3}}, -0.4},
+        {5, 4, 0, 0, 300.6, 150, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}, 99.4},
+        {5, 4, 199.6, 0, 100, 150, {{1, 3}}, 0.4},
+        {3, 4, 200, 0, 250, 150, {{1, 3}}, -150},
+        {3, 4, 350, 0, 80, 150, {}, -130},
+        {5, 2, 0, 140, 100, 200, {{1, 1}, {2, 1}}, -0},
+    };
+    for (const auto& r : rows) {
+        gang_grid g(r.hor, r.ver, 100, 150);
+        const auto room = gang_mark_cells(g, r.x, r.y, r.w, r.h, 150);
+        EXPECT_EQ(covered(g), r.cells) << r.x << " " << r.w;
+        EXPECT_NEAR(room.rcx, r.rcx, 1e-9) << r.x << " " << r.w;
+        EXPECT_DOUBLE_EQ(room.rcy, 150);
+    }
+    gang_grid g(5, 4, 100, 150);
+    EXPECT_DOUBLE_EQ(gang_mark_cells(g, 0, 0, 10, 10, 152.337).rcy, 152.34);
+}
+
+struct example {
+    gang_settings s;
+    std::vector<gang_page> pages;
+    gang_details d;
+};
+
+// Sheet 9 x 13 in, print area 8 x 12 in; page 0 is 4.5 x 8 in, pages 1 to 6
+// are 4 x 3 in.
+example worked(bool back) {
+    example e;
+    e.s.type = gang_type::size_wise;
+    e.s.sh_wd = "9", e.s.sh_ht = "13", e.s.prt_wd = "8", e.s.prt_ht = "12";
+    e.s.back = back;
+    e.s.front = !back;
+    e.pages.push_back({5, 0, 0, 324, 576});
+    for (const std::int64_t f : {9, 13, 17, 21, 25, 29}) e.pages.push_back({f, 0, 0, 288, 216});
+    e.d = get_gang_details(e.s, e.pages, gang_side::front, unit::in);
+    return e;
+}
+
+TEST(gang_pack_sizes, worked_example) {
+    auto e = worked(false);
+    ASSERT_TRUE(e.d.error.empty());
+    EXPECT_EQ(e.d.cell_hor, 2);
+    EXPECT_EQ(e.d.cell_ver, 4);
+    EXPECT_FALSE(e.d.switched);
+    const auto block = gang_block_edges(e.s, unit::in, e.d, {});
+    EXPECT_DOUBLE_EQ(block.left, 36);
+    EXPECT_DOUBLE_EQ(block.bottom, 36);
+    const auto sheet = gang_pack_sizes(e.s, unit::in, e.pages, e.d, block);
+    EXPECT_EQ(sheet.content,
+              "q 1 0 0 1 36 36 cm\r"
+              "q 1 0 0 1 0 0 cm /P5 Do  Q\r"
+              "q 1 0 0 1 0 648 cm /P9 Do  Q\r"
+              "q 1 0 0 1 288 648 cm /P13 Do  Q\r"
+              "q 1 0 0 1 540 0 cm 0 1 -1 0 0 0 cm /P17 Do  Q\r"
+              "q 1 0 0 1 540 288 cm 0 1 -1 0 0 0 cm /P21 Do  Q\r"
+              "Q\r");
+    const std::string page = gang_sheet_page_text(e.s, unit::in, 40, e.pages, {44, 0, 0});
+    EXPECT_EQ(page.substr(0, page.find("/P5")),
+              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /Resources <</Font <</Tpage 44 0 R>> "
+              "/XObject <<");
+}
+
+TEST(gang_pack_sizes, the_back_sheet_is_the_mirror_of_the_front) {
+    auto f = worked(false);
+    auto b = worked(true);
+    const auto front = gang_pack_sizes(f.s, unit::in, f.pages, f.d, gang_block_edges(f.s, unit::in, f.d, {}));
+    const auto back = gang_pack_sizes(b.s, unit::in, b.pages, b.d, gang_block_edges(b.s, unit::in, b.d, {}));
+    EXPECT_EQ(back.content.substr(0, back.content.find('\r')), "q 1 0 0 1 -36 36 cm");
+    ASSERT_EQ(front.ups.size(), back.ups.size());
+    // On the sheet the front up spans 36 + x .. 36 + x + w; the back one
+    // -36 + x' .. with x' = 648 - x - w: the mirror about the middle 324.
+    for (std::size_t k = 0; k < front.ups.size(); ++k) {
+        EXPECT_EQ(front.ups[k].page_index, back.ups[k].page_index);
+        const auto& p = f.pages[static_cast<std::size_t>(front.ups[k].page_index)];
+        const bool turned = k >= 3;
+        const double extent = turned ? p.height : p.width;
+        const double front_left = 36 + front.ups[k].x - (turned ? extent : 0);
+        const double back_left = -36 + back.ups[k].x;
+        EXPECT_NEAR(front_left + back_left + extent, 648, 1e-9) << k;
+    }
+    EXPECT_NE(back.content.find("q 1 0 0 1 324 0 cm /P5 Do  Q\r"), std::string::npos);
+    EXPECT_NE(back.content.find("q 1 0 0 1 360 648 cm /P9 Do Q\r"), std::string::npos);
+    EXPECT_NE(back.content.find("q 1 0 0 1 108 288 cm 0 -1 1 0 0 0 cm /P17 Do Q\r"), std::string::npos);
+}
+
+TEST(gang_pack_sizes, one_size_fills_the_cells_and_no_stale_strip_takes_the_rest) {
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.sh_wd = s.prt_wd = "4";  // 288 pt
+    s.sh_ht = s.prt_ht = "3";  // 216 pt
+    const std::vector<gang_page> pages(6, gang_page{7, 0, 0, 100, 100});
+    const auto d = get_gang_details(s, pages, gang_side::front, unit::in);
+    EXPECT_EQ(d.cell_hor * d.cell_ver, 4);
+    const auto sheet = gang_pack_sizes(s, unit::in, pages, d, gang_block_edges(s, unit::in, d, {}));
+    ASSERT_EQ(sheet.ups.size(), 4u);
+    EXPECT_EQ(sheet.ups[3].x, 100);
+    EXPECT_EQ(sheet.ups[3].y, 100);
+    EXPECT_EQ(sheet.content.find("0 1 -1 0 0 0 cm"), std::string::npos);
+}
+
+TEST(gang_block_edges, margins_strip_and_plate) {
+    auto e = worked(false);
+    e.s.top_margin = "0.5";  // 13 - 0.5 = 12.5 in = 900 pt, block 864 high
+    e.s.left_margin = "-0.25";
+    auto b = gang_block_edges(e.s, unit::in, e.d, {});
+    EXPECT_DOUBLE_EQ(b.bottom, 36);
+    EXPECT_DOUBLE_EQ(b.left, 18);
+    e.s.color_strip = true;
+    EXPECT_NEAR(gang_block_edges(e.s, unit::in, e.d, {}).bottom, 36 - 14.17, 1e-9);
+    sheets::plate p;
+    p.name = "Plate";
+    p.pl_g = 0.5;
+    EXPECT_DOUBLE_EQ(gang_block_edges(e.s, unit::in, e.d, p).bottom, 396);  // 5.5 in
+}
+
+TEST(gang_furniture, plate_pieces_keep_their_colours_inside_q_and_q) {
+    gang_settings s;  // 320 mm wide
+    s.type = gang_type::size_wise;
+    gang_details d;
+    d.cell_hor = 2, d.cell_ver = 2, d.cell_width = 100, d.cell_height = 100;
+    sheets::plate p;
+    p.name = "Plate";
+    p.pl_x = 400, p.pl_y = 500, p.pl_o = 20, p.pl_g = 10;
+    p.plate_desc = "Plate [filename]";
+    p.plate_desc_size = "big";
+    sheets::description_fields fields;
+    fields.file_name = "a.pdf";
+    const std::string t = gang_furniture(s, unit::mm, d, {100, 200}, p, fields);
+    EXPECT_EQ(t.rfind("1 0 0 1 113.385 56.690 cm \r", 0), 0u) << t;
+    EXPECT_NE(t.find("q 0 0 0 1 k BT /Tpage 36 Tf"), std::string::npos);
+    EXPECT_NE(t.find("(Plate a.pdf)Tj ET Q\r"), std::string::npos);
+    EXPECT_NE(t.find("q 1 0 0 0 k 396.85 -22.68 28.35 28.35 re f Q\r"), std::string::npos);
+    EXPECT_NE(t.find("q 0 0 0 0 k BT /Tpage 36 Tf 396.85 -22.68 Td (C)Tj ET Q\r"), std::string::npos);
+    EXPECT_NE(t.find("Tf 425.2 -22.68 Td (M)"), std::string::npos);
+    EXPECT_NE(t.find("Tf 453.54 -22.68 Td (Y)"), std::string::npos);
+    EXPECT_NE(t.find("Tf 481.89 -22.68 Td (K)"), std::string::npos);
+    // Every q closed: nothing set here reaches the pages.
+    std::size_t q = 0, close = 0;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        const bool start = i == 0 || t[i - 1] == ' ' || t[i - 1] == '\r';
+        if (start && t[i] == 'q' && (t[i + 1] == ' ' || t[i + 1] == '\r')) ++q;
+        if (start && t[i] == 'Q' && (t[i + 1] == ' ' || t[i + 1] == '\r')) ++close;
+    }
+    EXPECT_EQ(q, close);
+
+    sheets::plate none;
+    s.top_strip = true;
+    s.job_desc = "Job";
+    s.job_desc_size = "x";
+    const std::string u = gang_furniture(s, unit::mm, d, {100, 200}, none, fields);
+    EXPECT_NE(u.find(" re f"), std::string::npos);  // the bar's patches
+    EXPECT_EQ(u.find("(C)"), std::string::npos);
+    EXPECT_NE(u.find("0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Job)Tj ET Q\r"), std::string::npos);
+}
+
+TEST(gang_plain_size_objects, worked_example_numbers_one_higher_and_no_save) {
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.sh_wd = "16", s.sh_ht = "10", s.prt_wd = "14", s.prt_ht = "9";
+    s.cut_mark = true;  // not read by this variant
+    s.back = true, s.front = false;
+    std::vector<gang_page> pages{{5, 0, 0, 450, 300}, {6, 0, 0, 400, 300}};
+    for (std::int64_t f = 7; f <= 23; ++f) pages.push_back({f, 0, 0, 200, 100});
+    const auto d = get_gang_details(s, pages, gang_side::front, unit::in);
+    ASSERT_TRUE(d.error.empty());
+    EXPECT_EQ(d.cell_hor, 5);
+    EXPECT_EQ(d.cell_ver, 6);
+    EXPECT_FALSE(d.switched);
+    const auto o = gang_plain_size_objects(s, unit::in, pages, d, 40);
+    EXPECT_EQ(o.page.substr(0, o.page.find("/P5")),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 1152 720] /Resources <</XObject <<");
+    EXPECT_NE(o.page.find("/Contents [43 0 R ]"), std::string::npos);
+    EXPECT_EQ(o.content.rfind("43 0 obj\r", 0), 0u);
+    const std::string& t = o.sheet.content;
+    EXPECT_EQ(t.rfind("1 0 0 1 76 60 cm\rq 1 0 0 1 0 0 cm /P5 Do Q\rq 1 0 0 1 450 0 cm /P6 Do Q\r", 0), 0u) << t;
+    EXPECT_NE(t.find("q 1 0 0 1 0 300 cm /P7 Do Q\r"), std::string::npos);
+    EXPECT_NE(t.find("q 1 0 0 1 800 500 cm /P21 Do Q\r"), std::string::npos);
+    EXPECT_EQ(t.substr(t.size() - 45), "q 1 0 0 1 950 0 cm 0 1 -1 0 0 0 cm /P22 Do Q\r");
+    EXPECT_EQ(t.find("/P23 Do"), std::string::npos);
+    EXPECT_EQ(o.sheet.ups.size(), 18u);
+}
+
+}  // namespace
+}  // namespace orvane
