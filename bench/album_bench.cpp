@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     const auto ours = bench::run_in_child([&] {
         orvane::app_state state;
         bench::bench_user_port user(true);
-        const auto settings = orvane::base::settings_line::parse("combine_jpegs~1|unit_menu~0|opa~1|ex_pages~1");
+        const auto settings =
+            orvane::base::settings_line::parse("combine_jpegs~1|unit_menu~0|opa~1|ex_pages~1");
         const auto r = orvane::run_album_step(settings, inputs, state, user);
         return r.outputs.empty() ? 1 : 0;
     });

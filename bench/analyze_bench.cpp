@@ -18,11 +18,10 @@
 
 #include "base/file_io.h"
 #include "base/ports.h"
-#include "pdf/page_reader.h"
-#include "pdf/reader_state.h"
-
 #include "bench_user_port.h"
 #include "generated_pdf.h"
+#include "pdf/page_reader.h"
+#include "pdf/reader_state.h"
 
 namespace {
 
@@ -53,7 +52,8 @@ int analyze_files(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const auto bytes = orvane::base::read_file(argv[i]);
         const analysis a = bytes ? analyze_bytes(*bytes) : analysis{false, 0, "", "Cannot read the file.", 0};
-        std::printf("%s\t%zu\t%s\t%.1f\t%s\n", argv[i], a.pages, a.first_box.c_str(), a.ms, a.message.c_str());
+        std::printf("%s\t%zu\t%s\t%.1f\t%s\n", argv[i], a.pages, a.first_box.c_str(), a.ms,
+                    a.message.c_str());
     }
     return 0;
 }
@@ -69,7 +69,8 @@ int analyze_generated(int argc, char** argv) {
         orvane::base::write_file_atomic(file, bytes);
         const analysis a = analyze_bytes(bytes);
         const bench::child_run q = bench::run({"qpdf", "--show-npages", file.string()});
-        std::printf("%d\t%.1f\t%.2f\t%.1f\t%s\n", pages, a.ms, a.ms * 1000.0 / pages, q.ms, a.message.c_str());
+        std::printf("%d\t%.1f\t%.2f\t%.1f\t%s\n", pages, a.ms, a.ms * 1000.0 / pages, q.ms,
+                    a.message.c_str());
     }
     std::filesystem::remove_all(folder);
     return 0;
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "analyze") return analyze_files(argc, argv);
     if (command == "analyze-generated") return analyze_generated(argc, argv);
-    std::fprintf(stderr, "usage: analyze_bench analyze FILE...\n       analyze_bench analyze-generated PAGES...\n");
+    std::fprintf(stderr,
+                 "usage: analyze_bench analyze FILE...\n       analyze_bench analyze-generated PAGES...\n");
     return 2;
 }

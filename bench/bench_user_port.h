@@ -12,7 +12,8 @@ namespace bench {
 
 class bench_user_port final : public orvane::base::user_port {
 public:
-    explicit bench_user_port(bool answer = false, std::ostream* echo = nullptr) : answer_(answer), echo_(echo) {}
+    explicit bench_user_port(bool answer = false, std::ostream* echo = nullptr)
+        : answer_(answer), echo_(echo) {}
 
     std::string first_message;
 

@@ -17,12 +17,11 @@
 
 #include "base/file_io.h"
 #include "base/ports.h"
+#include "generated_pdf.h"
 #include "pdf/copy_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
 #include "pdf/reader_state.h"
-
-#include "generated_pdf.h"
 
 namespace {
 
@@ -36,14 +35,17 @@ std::string generate(int pages, int image_kb) {
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
-    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595 842] /Kids [" + kids + "] >>");
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595 842] /Kids [" + kids +
+                  "] >>");
     const int side = 64;
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + per_page * i;
-        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
-                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " +
+                         std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
+                         " 0 R >>");
         const std::string content = "q 200 0 0 200 " + std::to_string(10 + i % 300) + " 300 cm /Im0 Do Q";
-        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        object(page + 1,
+               "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
         const int height = static_cast<int>(image.size()) / (side * 3);
         object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
                              std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
@@ -54,7 +56,8 @@ std::string generate(int pages, int image_kb) {
 }
 
 // Reads and analyses `in`, then writes `out` on the copy-writer.
-int copy_once(const std::filesystem::path& in, const std::filesystem::path& out, orvane::pdf::page_handling pages) {
+int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
+              orvane::pdf::page_handling pages) {
     using namespace orvane;
     pdf::reader_state state;
     state.mb = base::read_file(in).value_or(std::string{});
@@ -65,8 +68,8 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
     const auto t1 = std::chrono::steady_clock::now();
     pdf::copy_writer_options options;
     options.pages = pages;
-    options.catalog = pages == pdf::page_handling::form_object ? pdf::imposition_catalog(3)
-                                                               : pdf::document_pages_catalog();
+    options.catalog =
+        pages == pdf::page_handling::form_object ? pdf::imposition_catalog(3) : pdf::document_pages_catalog();
     const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::string kids;
@@ -82,9 +85,10 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
             const std::string form = std::to_string(pdf::reference_number(c.state.pages[i]));
             const std::string draw = "q /P" + form + " Do Q";
             const std::int64_t page = next++, content = next++;
-            c.out.write_object(page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
-                                         " 0 R /MediaBox [0 0 595 842] /Resources <</XObject <</P" + form + " " +
-                                         form + " 0 R>>>> /Contents " + std::to_string(content) + " 0 R>>\rendobj");
+            c.out.write_object(
+                page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
+                          " 0 R /MediaBox [0 0 595 842] /Resources <</XObject <</P" + form + " " + form +
+                          " 0 R>>>> /Contents " + std::to_string(content) + " 0 R>>\rendobj");
             c.out.write_object(content, std::to_string(content) + " 0 obj\r<</Length " +
                                             std::to_string(draw.size()) + ">>stream\r\n" + draw +
                                             "\rendstream\rendobj");
@@ -103,7 +107,8 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
     return written ? 0 : 1;
 }
 
-bench::child_run run_copy(const std::filesystem::path& in, const std::filesystem::path& out, orvane::pdf::page_handling pages) {
+bench::child_run run_copy(const std::filesystem::path& in, const std::filesystem::path& out,
+                          orvane::pdf::page_handling pages) {
     return bench::run_in_child([&] { return copy_once(in, out, pages); });
 }
 
@@ -112,7 +117,8 @@ bench::child_run run_copy(const std::filesystem::path& in, const std::filesystem
 int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10'000;
     const int image_kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_copy_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_copy_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
     {

@@ -11,11 +11,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/data/data_generator/data_generator_files.h"
-#include "tools/data/data_generator/data_generator_numbers.h"
-
 #include "bench_user_port.h"
 #include "generated_pdf.h"
+#include "tools/data/data_generator/data_generator_files.h"
+#include "tools/data/data_generator/data_generator_numbers.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ int expect(const std::string& message, const std::string& start) {
     return 1;
 }
 
-void report(const char* what, std::int64_t records, const bench::child_run& r, const std::filesystem::path& out) {
+void report(const char* what, std::int64_t records, const bench::child_run& r,
+            const std::filesystem::path& out) {
     std::printf("%-34s %9lld  %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what,
                 static_cast<long long>(records), r.ms, r.peak_kb / 1024, r.status,
                 out.empty() ? 0.0 : bench::megabytes(out));

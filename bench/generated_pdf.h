@@ -1,16 +1,15 @@
 #pragma once
 // Shared by the benchmarks: a generated PDF of many pages, and running an
 // outside program (qpdf) with its time and peak memory.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -19,7 +18,8 @@ namespace bench {
 // and finish() adds the cross-reference table and the trailer (Root 1 0 R).
 class classic_pdf {
 public:
-    explicit classic_pdf(int last, std::size_t reserve = 0) : offsets_(static_cast<std::size_t>(last) + 1, 0) {
+    explicit classic_pdf(int last, std::size_t reserve = 0)
+        : offsets_(static_cast<std::size_t>(last) + 1, 0) {
         out_.reserve(reserve);
         out_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
     }
@@ -55,12 +55,14 @@ inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 
     std::string kids;
     kids.reserve(static_cast<std::size_t>(pages) * 10);
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
-    object(2, "<< /Type /Pages /Count " + std::to_string(pages) +  " /MediaBox " + media_box + " /Kids [" + kids + "] >>");
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox " + media_box + " /Kids [" +
+                  kids + "] >>");
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + 2 * i;
         object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
         const std::string content = "0 0 0 1 k 10 10 " + std::to_string(10 + i % 500) + " 20 re f";
-        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        object(page + 1,
+               "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     }
     return pdf.finish();
 }
@@ -78,17 +80,20 @@ inline std::string generate_image_pdf(int pages, int image_kb) {
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
-    object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
-                  " /MediaBox [0 0 595.28 841.89] /Kids [" + kids + "] >>");
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595.28 841.89] /Kids [" +
+                  kids + "] >>");
     const int side = 32;
     const int height = static_cast<int>(image.size()) / (side * 3);
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + per_page * i;
-        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
-                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
-        const std::string content = "0." + std::to_string(i % 10) + " g 0 0 595.28 841.89 re f q 300 0 0 300 " +
+        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " +
+                         std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
+                         " 0 R >>");
+        const std::string content = "0." + std::to_string(i % 10) +
+                                    " g 0 0 595.28 841.89 re f q 300 0 0 300 " +
                                     std::to_string(20 + i % 200) + " 400 cm /Im0 Do Q";
-        object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        object(page + 1,
+               "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
         object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
                              std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
                              std::to_string(side * 3 * height) + " >>\nstream\n" +

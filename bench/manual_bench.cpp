@@ -12,18 +12,16 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 #include "base/file_io.h"
 #include "base/ports.h"
-#include "tools/imposition/manual/manual_engine.h"
-#include "tools/imposition/manual/manual_placement.h"
-
 #include "bench_user_port.h"
 #include "generated_pdf.h"
+#include "tools/imposition/manual/manual_engine.h"
+#include "tools/imposition/manual/manual_placement.h"
 
 namespace {
 
@@ -42,12 +40,15 @@ std::string text_job(int pages) {
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(4 + per_page * i) + " 0 R ";
-    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595.28 841.89] "
-                  "/Resources << /Font << /F1 3 0 R >> >> /Kids [" + kids + "] >>");
+    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
+                      " /MediaBox [0 0 595.28 841.89] "
+                      "/Resources << /Font << /F1 3 0 R >> >> /Kids [" +
+                      kids + "] >>");
     pdf.object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
     std::mt19937 random(7);
-    const char* words[] = {"print", "sheet", "bleed", "margin", "imposition", "signature", "proof", "plate",
-                           "ink", "paper", "fold", "trim", "gutter", "spine", "press", "register"};
+    const char* words[] = {"print",  "sheet", "bleed", "margin",  "imposition", "signature",
+                           "proof",  "plate", "ink",   "paper",   "fold",       "trim",
+                           "gutter", "spine", "press", "register"};
     for (int i = 0; i < pages; ++i) {
         const int page = 4 + per_page * i;
         std::string text = "BT /F1 10 Tf 12 TL 56 790 Td\n";
@@ -62,8 +63,8 @@ std::string text_job(int pages) {
         text += "ET\n";
         const std::string packed = zlib_default(text);
         pdf.object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
-        pdf.object(page + 1, "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n" +
-                                 packed + "\nendstream");
+        pdf.object(page + 1, "<< /Length " + std::to_string(packed.size()) +
+                                 " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream");
     }
     return pdf.finish();
 }
@@ -111,7 +112,8 @@ median_run median_of(int runs, const std::filesystem::path& out, Run run) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2'000;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_manual_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_manual_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
     {
@@ -123,18 +125,19 @@ int main(int argc, char** argv) {
     }
     const auto out = folder / "in_manual.pdf";
     const auto paged = folder / "qpdf_pages.pdf";
-    const median_run ours = median_of(runs, out, [&] { return bench::run_in_child([&] { return impose_once(in); }); });
+    const median_run ours =
+        median_of(runs, out, [&] { return bench::run_in_child([&] { return impose_once(in); }); });
     const double out_mb = bench::megabytes(out);
     const median_run qpdf = median_of(runs, paged, [&] {
         return bench::run({"qpdf", in.string(), "--pages", in.string(), "--", paged.string()});
     });
     const int check = bench::run({"qpdf", "--check", out.string()}).status;
-    std::printf("text job: %d pages, %.1f MB in, %.1f MB out, median of %d runs\n", pages, bench::megabytes(in),
-                out_mb, runs);
-    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "manual, auto fill all pages", ours.ms, ours.peak_mb,
-                ours.status);
-    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "qpdf in --pages in -- out", qpdf.ms, qpdf.peak_mb,
-                qpdf.status);
+    std::printf("text job: %d pages, %.1f MB in, %.1f MB out, median of %d runs\n", pages,
+                bench::megabytes(in), out_mb, runs);
+    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "manual, auto fill all pages", ours.ms,
+                ours.peak_mb, ours.status);
+    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "qpdf in --pages in -- out", qpdf.ms,
+                qpdf.peak_mb, qpdf.status);
     std::printf("  wall: %.2f x qpdf --pages\n", ours.ms / qpdf.ms);
     std::printf("  qpdf --check of the output: exit %d\n", check);
     std::filesystem::remove_all(folder);

@@ -1,13 +1,12 @@
 // Times the object-text searches on buffers full of near misses (text that
 // matches all but the last byte of the keyword, or matches but fails the
 // delimiter test), at 16 MB and 64 MB, to show time grows with size alone.
-#include "pdf/object_text.h"
-
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
+
+#include "pdf/object_text.h"
 
 namespace {
 
@@ -38,11 +37,13 @@ int main() {
         const double forward = milliseconds([&] { r1 = string_search(buffer, "stream", 0); });
         const double backward = milliseconds([&] { r2 = string_search_rev(buffer, "stream", 0); });
         const double plain = milliseconds([&] { r3 = string_search_nodelimit(buffer, "streamz", 0); });
-        const double key = milliseconds([&] { r4 = static_cast<std::int64_t>(get_property(buffer, "Length").size()); });
-        std::printf("%3zu MB  string_search %8.1f ms  string_search_rev %8.1f ms  nodelimit %8.1f ms  "
-                    "get_property %8.1f ms  (results %lld %lld %lld %lld)\n",
-                    mb, forward, backward, plain, key, static_cast<long long>(r1), static_cast<long long>(r2),
-                    static_cast<long long>(r3), static_cast<long long>(r4));
+        const double key =
+            milliseconds([&] { r4 = static_cast<std::int64_t>(get_property(buffer, "Length").size()); });
+        std::printf(
+            "%3zu MB  string_search %8.1f ms  string_search_rev %8.1f ms  nodelimit %8.1f ms  "
+            "get_property %8.1f ms  (results %lld %lld %lld %lld)\n",
+            mb, forward, backward, plain, key, static_cast<long long>(r1), static_cast<long long>(r2),
+            static_cast<long long>(r3), static_cast<long long>(r4));
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

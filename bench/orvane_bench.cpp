@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/tool_engines.h"
-
 #include "bench_user_port.h"
+#include "tools/tool_engines.h"
 
 int main(int argc, char** argv) {
     using namespace orvane::scripts;

@@ -5,24 +5,22 @@
 // tree) on the same file.
 //
 //   reader_bench [pages]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "base/file_io.h"
 #include "base/ports.h"
+#include "generated_pdf.h"
 #include "pdf/object_lookup.h"
 #include "pdf/reader_state.h"
 #include "pdf/xref_reader.h"
-
-#include "generated_pdf.h"
 
 namespace {
 
@@ -50,25 +48,29 @@ void time_reader(const std::filesystem::path& file, const char* label) {
     }
     const auto t3 = std::chrono::steady_clock::now();
     using ms = std::chrono::duration<double, std::milli>;
-    std::printf("%-16s load %8.1f ms  index %8.1f ms  fetch all %8.1f ms  (%s, %zu entries, %zu objects, %zu bytes)"
-                "  peak so far %ld MB\n",
-                label, ms(t1 - t0).count(), ms(t2 - t1).count(), ms(t3 - t2).count(), ok ? "ok" : "refused",
-                state.index.size(), found, bytes, own_peak_kb() / 1024);
+    std::printf(
+        "%-16s load %8.1f ms  index %8.1f ms  fetch all %8.1f ms  (%s, %zu entries, %zu objects, %zu bytes)"
+        "  peak so far %ld MB\n",
+        label, ms(t1 - t0).count(), ms(t2 - t1).count(), ms(t3 - t2).count(), ok ? "ok" : "refused",
+        state.index.size(), found, bytes, own_peak_kb() / 1024);
     const bench::child_run q = bench::run({"qpdf", "--show-npages", file.string()});
-    std::printf("%-16s qpdf --show-npages %8.1f ms  peak %ld MB  exit %d\n", "", q.ms, q.peak_kb / 1024, q.status);
+    std::printf("%-16s qpdf --show-npages %8.1f ms  peak %ld MB  exit %d\n", "", q.ms, q.peak_kb / 1024,
+                q.status);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100'000;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_reader_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_reader_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto classic = folder / "classic.pdf";
     const auto packed = folder / "object_streams.pdf";
     const std::string bytes = bench::generate_pdf(pages);
     orvane::base::write_file_atomic(classic, bytes);
-    std::printf("%d pages, %d objects, %.1f MB\n", pages, 2 * pages + 2, static_cast<double>(bytes.size()) / (1 << 20));
+    std::printf("%d pages, %d objects, %.1f MB\n", pages, 2 * pages + 2,
+                static_cast<double>(bytes.size()) / (1 << 20));
     time_reader(classic, "classic");
     if (bench::run({"qpdf", "--object-streams=generate", classic.string(), packed.string()}).status <= 3)
         time_reader(packed, "object streams");

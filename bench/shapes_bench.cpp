@@ -44,8 +44,8 @@ int draw_once(const std::filesystem::path& in, const std::filesystem::path& out)
 }
 
 void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-34s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024, r.status,
-                bench::megabytes(out));
+    std::printf("%-34s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
+                r.status, bench::megabytes(out));
 }
 
 }  // namespace
@@ -53,7 +53,8 @@ void report(const char* what, const bench::child_run& r, const std::filesystem::
 int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2'000;
     const int image_kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_shapes_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_shapes_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
     if (!orvane::base::write_file_atomic(in, bench::generate_image_pdf(pages, image_kb)).ok) {
@@ -73,11 +74,13 @@ int main(int argc, char** argv) {
     box.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     box.object(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
     box.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 4 0 R >>");
-    box.object(4, "<< /Length " + std::to_string(box_content.size()) + " >>\nstream\n" + box_content + "\nendstream");
+    box.object(4, "<< /Length " + std::to_string(box_content.size()) + " >>\nstream\n" + box_content +
+                      "\nendstream");
     orvane::base::write_file_atomic(box_file, box.finish());
     const auto overlaid = folder / "qpdf_overlay.pdf";
     report("qpdf --overlay box --repeat=1",
-           bench::run({"qpdf", in.string(), "--overlay", box_file.string(), "--repeat=1", "--", overlaid.string()}),
+           bench::run(
+               {"qpdf", in.string(), "--overlay", box_file.string(), "--repeat=1", "--", overlaid.string()}),
            overlaid);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the shapes output: exit %d\n", check.status);

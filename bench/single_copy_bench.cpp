@@ -20,15 +20,13 @@
 #include <random>
 #include <string>
 #include <vector>
-
 #include <zlib.h>
 
 #include "base/file_io.h"
 #include "base/ports.h"
-#include "tools/imposition/single_copy/single_copy_engine.h"
-
 #include "bench_user_port.h"
 #include "generated_pdf.h"
+#include "tools/imposition/single_copy/single_copy_engine.h"
 
 namespace {
 
@@ -47,20 +45,23 @@ std::string image_job(int pages, int image_kb) {
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
-    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595.28 841.89] /Kids [" +
-                      kids + "] >>");
+    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
+                      " /MediaBox [0 0 595.28 841.89] /Kids [" + kids + "] >>");
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + per_page * i;
         // Each page's image differs, as scans do.
         image[0] = static_cast<char>(i), image[1] = static_cast<char>(i >> 8);
-        pdf.object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
-                             " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
-        const std::string content = "0." + std::to_string(i % 10) + " g 0 0 595.28 841.89 re f q 500 0 0 700 " +
-                                    std::to_string(20 + i % 50) + " 60 cm /Im0 Do Q";
+        pdf.object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " +
+                             std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
+                             " 0 R >>");
+        const std::string content = "0." + std::to_string(i % 10) +
+                                    " g 0 0 595.28 841.89 re f q 500 0 0 700 " + std::to_string(20 + i % 50) +
+                                    " 60 cm /Im0 Do Q";
         pdf.object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                                  "\nendstream");
-        pdf.object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
-                                 std::to_string(side) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+        pdf.object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) +
+                                 " /Height " + std::to_string(side) +
+                                 " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
                                  std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream");
     }
     return pdf.finish();
@@ -83,12 +84,15 @@ std::string text_job(int pages) {
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) kids += std::to_string(4 + per_page * i) + " 0 R ";
-    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595.28 841.89] "
-                  "/Resources << /Font << /F1 3 0 R >> >> /Kids [" + kids + "] >>");
+    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
+                      " /MediaBox [0 0 595.28 841.89] "
+                      "/Resources << /Font << /F1 3 0 R >> >> /Kids [" +
+                      kids + "] >>");
     pdf.object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
     std::mt19937 random(7);
-    const char* words[] = {"print", "sheet", "bleed", "margin", "imposition", "signature", "proof", "plate",
-                           "ink", "paper", "fold", "trim", "gutter", "spine", "press", "register"};
+    const char* words[] = {"print",  "sheet", "bleed", "margin",  "imposition", "signature",
+                           "proof",  "plate", "ink",   "paper",   "fold",       "trim",
+                           "gutter", "spine", "press", "register"};
     for (int i = 0; i < pages; ++i) {
         const int page = 4 + per_page * i;
         std::string text = "BT /F1 10 Tf 12 TL 56 790 Td\n";
@@ -103,8 +107,8 @@ std::string text_job(int pages) {
         text += "ET\n";
         const std::string packed = zlib_default(text);
         pdf.object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
-        pdf.object(page + 1, "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n" +
-                                 packed + "\nendstream");
+        pdf.object(page + 1, "<< /Length " + std::to_string(packed.size()) +
+                                 " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream");
     }
     return pdf.finish();
 }
@@ -165,9 +169,12 @@ void compare(const char* job, const std::filesystem::path& folder, std::string b
     const auto out = folder / "in_single.pdf";
     const auto copied = folder / "copy.pdf";
     const auto paged = folder / "qpdf_pages.pdf";
-    const median_run ours = median_of(runs, out, [&] { return bench::run_in_child([&] { return impose_once(in, out); }); });
+    const median_run ours =
+        median_of(runs, out, [&] { return bench::run_in_child([&] { return impose_once(in, out); }); });
     const double out_mb = bench::megabytes(out);
-    const median_run cp = median_of(runs, copied, [&] { return bench::run({"cp", in.string(), copied.string()}); });
+    const median_run cp = median_of(runs, copied, [&] {
+        return bench::run({"cp", in.string(), copied.string()});
+    });
     const median_run qpdf = median_of(runs, paged, [&] {
         return bench::run({"qpdf", in.string(), "--pages", in.string(), "--", paged.string()});
     });
@@ -177,8 +184,8 @@ void compare(const char* job, const std::filesystem::path& folder, std::string b
     std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "single copy 2x2 duplex", ours.ms, ours.peak_mb,
                 ours.status);
     std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "cp", cp.ms, cp.peak_mb, cp.status);
-    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "qpdf in --pages in -- out", qpdf.ms, qpdf.peak_mb,
-                qpdf.status);
+    std::printf("  %-28s %9.1f ms  peak %7.1f MB  exit %d\n", "qpdf in --pages in -- out", qpdf.ms,
+                qpdf.peak_mb, qpdf.status);
     std::printf("  wall: %.2f x cp, %.2f x qpdf --pages (qpdf takes %.1f x as long)\n", ours.ms / cp.ms,
                 ours.ms / qpdf.ms, qpdf.ms / ours.ms);
     std::printf("  peak memory: %.1f MB = input %+.1f MB; qpdf --pages %.1f MB\n", ours.peak_mb,
@@ -197,7 +204,8 @@ int main(int argc, char** argv) {
     const int image_pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 500;
     const int image_kb = argc > 3 ? std::max(1, std::atoi(argv[3])) : 300;
     const int text_pages = argc > 4 ? std::max(1, std::atoi(argv[4])) : 2'000;
-    const auto folder = std::filesystem::temp_directory_path() / ("orvane_single_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("orvane_single_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     compare("image job", folder, image_job(image_pages, image_kb), runs);
     compare("text job", folder, text_job(text_pages), runs);

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     });
     std::printf("standard copy                    %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", ours.ms,
                 ours.peak_kb / 1024, ours.status, bench::megabytes(copy));
-    const auto q = bench::run({"qpdf", "--object-streams=disable", input.string(), (folder / "qpdf.pdf").string()});
+    const auto q =
+        bench::run({"qpdf", "--object-streams=disable", input.string(), (folder / "qpdf.pdf").string()});
     std::printf("qpdf --object-streams=disable    %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms,
                 q.peak_kb / 1024, q.status, bench::megabytes(folder / "qpdf.pdf"));
     const auto check = bench::run({"qpdf", "--check", copy.string()});

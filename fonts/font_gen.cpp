@@ -13,8 +13,6 @@
 // to the glyphs their codes reach (truetype.h), and their names carry a
 // subset tag.
 
-#include <zlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "truetype.h"
 
@@ -48,8 +47,7 @@ const font_plan plans[8] = {
     {"OpenSans", "OpenSans", "OpenSans", 0, 255, 32, 84, false},
     {"OpenSans_Bold", "OpenSans-Bold", "OpenSans,Bold", 0, 255, 32, 148, false},
     {"OpenSans_Italic", "OpenSans-Italic", "OpenSans,Italic", 0, 255, 96, 84, false},
-    {"OpenSans_BoldItalic", "OpenSans-BoldItalic", "OpenSans,BoldItalic", 0, 255, 96, 144,
-     false},
+    {"OpenSans_BoldItalic", "OpenSans-BoldItalic", "OpenSans,BoldItalic", 0, 255, 96, 144, false},
     {"TimesRoman", "", "", 32, 174, 34, 80, true},
     {"TimesRoman_Bold", "", "", 32, 169, 34, 136, true},
     {"TimesRoman_Italic", "", "", 32, 169, 98, 72, true},
@@ -58,10 +56,9 @@ const font_plan plans[8] = {
 
 // Windows-1252 codes 128 to 159; 0 marks the five codes it leaves unassigned.
 const std::uint16_t cp1252_high[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 int thousandths(const program_metrics& m, int units) {
@@ -120,8 +117,8 @@ std::string subset_tag(const std::string& program) {
 }
 
 std::string font_dictionary(const font_plan& p, const program_metrics& m, const std::string& base) {
-    std::string s = "<</Subtype/TrueType/FontDescriptor *FX1* 0 R/LastChar " +
-                    std::to_string(p.last_char) + "/Widths[";
+    std::string s =
+        "<</Subtype/TrueType/FontDescriptor *FX1* 0 R/LastChar " + std::to_string(p.last_char) + "/Widths[";
     for (int c = p.first_char; c <= p.last_char; ++c) {
         if (c != p.first_char) s += ' ';
         s += std::to_string(width_of_code(p, m, c));
@@ -147,21 +144,20 @@ std::string font_descriptor(const font_plan& p, const program_metrics& m, const 
     // Ascent and Descent are the top and bottom of the program's box: text
     // placed by them never has an outline that reaches beyond its frame.
     return "<</StemV " + std::to_string(p.stem_v) + "/FontName/" + name +
-           "/FontFile2 *FX2* 0 R/FontStretch/Normal/FontWeight " + std::to_string(m.weight) +
-           "/Flags " + std::to_string(p.flags) + "/Descent " + std::to_string(y0) + "/FontBBox[" +
-           std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " +
-           std::to_string(y1) + "]/Ascent " + std::to_string(y1) + "/FontFamily(" +
-           pdf_string_body(m.family) + ")/CapHeight " + std::to_string(thousandths(m, *m.cap_height)) +
-           "/XHeight " + std::to_string(thousandths(m, *m.x_height)) +
-           "/Type/FontDescriptor/ItalicAngle " + number_text(m.italic_angle) + ">>";
+           "/FontFile2 *FX2* 0 R/FontStretch/Normal/FontWeight " + std::to_string(m.weight) + "/Flags " +
+           std::to_string(p.flags) + "/Descent " + std::to_string(y0) + "/FontBBox[" + std::to_string(x0) +
+           " " + std::to_string(y0) + " " + std::to_string(x1) + " " + std::to_string(y1) + "]/Ascent " +
+           std::to_string(y1) + "/FontFamily(" + pdf_string_body(m.family) + ")/CapHeight " +
+           std::to_string(thousandths(m, *m.cap_height)) + "/XHeight " +
+           std::to_string(thousandths(m, *m.x_height)) + "/Type/FontDescriptor/ItalicAngle " +
+           number_text(m.italic_angle) + ">>";
 }
 
 std::string deflate(const std::string& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK)
         throw failure("zlib compression failed");
     out.resize(size);
 
@@ -258,8 +254,7 @@ int main(int argc, char** argv) {
         cpp << "}  // namespace\n\nconst std::string_view texts[24] = {\n";
         for (const font_plan& p : plans)
             for (int k = 1; k <= 3; ++k)
-                cpp << "    {" << p.name << "_" << k << ", sizeof " << p.name << "_" << k
-                    << " - 1},\n";
+                cpp << "    {" << p.name << "_" << k << ", sizeof " << p.name << "_" << k << " - 1},\n";
         cpp << "};\n\nconst char* const names[8] = {";
         for (const font_plan& p : plans) cpp << "\"" << p.name << "\", ";
         cpp << "};\n\n}  // namespace orvane::fonts_generated\n";
@@ -271,8 +266,9 @@ int main(int argc, char** argv) {
             "extern const std::string_view texts[24];\n"
             "// F of each font in the same order.\n"
             "extern const char* const names[8];\n";
-        header += "// The installed programs the texts were made from, for checks.\n"
-                  "inline constexpr const char* program_files[8] = {\n";
+        header +=
+            "// The installed programs the texts were made from, for checks.\n"
+            "inline constexpr const char* program_files[8] = {\n";
         for (int i = 0; i < 8; ++i) {
             header += "    \"";
             for (const char* c = argv[3 + i]; *c; ++c) {

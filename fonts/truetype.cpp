@@ -45,8 +45,7 @@ std::pair<std::size_t, std::size_t> ttf::glyph_data(int glyph) const {
     const bool long_loca = s16(table("head") + 50) != 0;
     const std::size_t loca = table("loca"), g = static_cast<std::size_t>(glyph);
     const std::size_t from = long_loca ? u32(loca + 4 * g) : 2 * std::size_t{u16(loca + 2 * g)};
-    const std::size_t to =
-        long_loca ? u32(loca + 4 * g + 4) : 2 * std::size_t{u16(loca + 2 * g + 2)};
+    const std::size_t to = long_loca ? u32(loca + 4 * g + 4) : 2 * std::size_t{u16(loca + 2 * g + 2)};
     if (to < from || to > table_length("glyf")) throw failure(path_ + ": bad loca entry");
     return {table("glyf") + from, to - from};
 }
@@ -157,7 +156,6 @@ program_metrics read_program(const ttf& f) {
     return m;
 }
 
-
 namespace {
 
 void put_u16(std::string& b, std::size_t at, unsigned v) {
@@ -193,10 +191,13 @@ std::vector<int> components(const ttf& f, int glyph) {
         const unsigned flags = f.u16(at);
         out.push_back(static_cast<int>(f.u16(at + 2)));
         at += 4 + ((flags & 0x0001) ? 4 : 2);  // arguments as words or bytes
-        if (flags & 0x0008) at += 2;            // one scale
-        else if (flags & 0x0040) at += 4;       // x and y scales
-        else if (flags & 0x0080) at += 8;       // two-by-two matrix
-        if (!(flags & 0x0020)) break;           // no more components
+        if (flags & 0x0008)
+            at += 2;  // one scale
+        else if (flags & 0x0040)
+            at += 4;  // x and y scales
+        else if (flags & 0x0080)
+            at += 8;                   // two-by-two matrix
+        if (!(flags & 0x0020)) break;  // no more components
     }
     return out;
 }

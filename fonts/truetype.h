@@ -27,9 +27,7 @@ public:
     bool has(const std::string& tag) const { return tables_.count(tag) != 0; }
     std::size_t table(const std::string& tag) const;
     std::size_t table_length(const std::string& tag) const;
-    const std::map<std::string, std::pair<std::uint32_t, std::uint32_t>>& tables() const {
-        return tables_;
-    }
+    const std::map<std::string, std::pair<std::uint32_t, std::uint32_t>>& tables() const { return tables_; }
 
     std::size_t at(std::size_t off, std::size_t len) const;
     unsigned u8(std::size_t off) const { return static_cast<unsigned char>(b_[at(off, 1)]); }
@@ -55,7 +53,7 @@ private:
 struct program_metrics {
     int units_per_em = 0;
     int x_min = 0, y_min = 0, x_max = 0, y_max = 0;
-    std::vector<int> advances;  // per glyph
+    std::vector<int> advances;          // per glyph
     std::map<std::uint32_t, int> cmap;  // Unicode to glyph
     int weight = 400;
     std::optional<int> cap_height, x_height;

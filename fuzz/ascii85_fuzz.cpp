@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to both ASCII85 decoders, and checks that both encoders round-trip them.
-#include "pdf/filters.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "pdf/filters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane::pdf;

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     carry.get_dests(true);
     carry.import_bm();
     std::vector<std::string> new_pages;
-    for (std::size_t k = 0; k < state.pages.size(); ++k) new_pages.push_back(std::to_string(900000 + k) + " 0 R");
+    for (std::size_t k = 0; k < state.pages.size(); ++k)
+        new_pages.push_back(std::to_string(900000 + k) + " 0 R");
     carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));
     link_options links;
     links.rectangle = resize_link_shift(resize_link_fields{"10", "", "-5"});

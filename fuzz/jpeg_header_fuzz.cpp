@@ -1,15 +1,15 @@
 // Feeds arbitrary bytes to the JPEG header reader: whatever the file, it must
 // stay inside the buffer and give a result within its documented ranges, and
 // an image object made from that result must carry the bytes whole.
-#include "images/image_objects.h"
-#include "images/jpeg_header.h"
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "images/image_objects.h"
+#include "images/jpeg_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane::images;
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         if (const auto text = jpeg_image_object(7, input, f.width, f.height, f.components, 3)) {
             const std::string length = "/Length " + std::to_string(size) + "/";
-            if (text->find(length) == std::string::npos || text->find(input) == std::string::npos) std::abort();
+            if (text->find(length) == std::string::npos || text->find(input) == std::string::npos)
+                std::abort();
         }
     }
     return 0;

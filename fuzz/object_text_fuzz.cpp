@@ -1,15 +1,15 @@
 // Feeds arbitrary bytes to every object-text helper and strict reader. The first byte picks a
 // key length and the next bytes the key, so keys with delimiters, brackets
 // and control bytes are tried as well as the buffer itself.
-#include "pdf/lexer.h"
-#include "pdf/object_text.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "pdf/lexer.h"
+#include "pdf/object_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane::pdf;
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto line_ends = [](std::string_view s) {
         return std::count(s.begin(), s.end(), '\n') + std::count(s.begin(), s.end(), '\r');
     };
-    if (clean.size() > text.size() || line_ends(clean) != line_ends(text) || without_comments(clean) != clean) {
+    if (clean.size() > text.size() || line_ends(clean) != line_ends(text) ||
+        without_comments(clean) != clean) {
         std::abort();
     }
 

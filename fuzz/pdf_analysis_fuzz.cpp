@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     for (const bool information : {true, false}) {
         pdf::reader_state state;
-        state.options = information ? inspect::information_options(geometry::unit::in) : inspect::analysis_options();
+        state.options =
+            information ? inspect::information_options(geometry::unit::in) : inspect::analysis_options();
         state.mb = base::file_bytes(bytes);
         const inspect::reading r = inspect::read_document(state, user);
         inspect::information_summary(state, geometry::unit::cm, r.encrypted);
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char* n : {"0", "1", "2", "3", "7", "-1", "99999999999999999999"}) {
             inspect::decode_object(inspect::get_obj(state, n, user).content);
         }
-        if (!state.pages.empty()) pdf::get_page_objects(state, pdf::reference_number(state.pages.front()), user);
+        if (!state.pages.empty())
+            pdf::get_page_objects(state, pdf::reference_number(state.pages.front()), user);
     }
     const std::string_view mb = bytes;
     inspect::all_objects(mb);

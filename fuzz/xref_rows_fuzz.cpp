@@ -1,14 +1,13 @@
 // Feeds arbitrary bytes to the stream test window's cross-reference decoder:
 // as a whole file (startxref and the object it names) and as an object text
 // whose stream data is the input compressed, so that rows are reached.
-#include "tools/inspect/stream_test.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "pdf/filters.h"
+#include "tools/inspect/stream_test.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane;

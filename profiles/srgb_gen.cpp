@@ -9,8 +9,6 @@
 //
 // Usage: srgb_gen OUT_CPP OUT_H PROFILE
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <zlib.h>
 
 namespace {
 
@@ -68,9 +67,8 @@ void check_profile(const std::string& p) {
 std::string deflate_fast(const std::string& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                  Z_BEST_SPEED) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), Z_BEST_SPEED) != Z_OK)
         throw failure("zlib compression failed");
     out.resize(size);
     if (out.size() < 2 || static_cast<unsigned char>(out[0]) != 0x78 ||

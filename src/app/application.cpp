@@ -29,7 +29,7 @@ std::string main_window_title(std::string_view product_name, const version_data&
                               std::string_view build_type) {
     std::string title(product_name);
     title += version.stage == release_stage_code::final_release ? " Utilities - Version : "
-                                                                 : " Utilities - Beta Version : ";
+                                                                : " Utilities - Beta Version : ";
     title += version_text(version);
     title += build_type;
     return title;

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "state/app_state.h"
-#include "state/open_windows.h"
 #include "app/main_menu_catalogue.h"
 #include "base/ports.h"
+#include "state/app_state.h"
+#include "state/open_windows.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "app/application.h"
-#include "base/file_io.h"
 #include "app/main_menu_window.h"
+#include "base/file_io.h"
 #include "tools/window_registry.h"
 
 int main(int argc, char** argv) {

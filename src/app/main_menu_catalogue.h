@@ -11,8 +11,8 @@ namespace orvane {
 struct menu_entry {
     int index;
     std::string_view caption;
-    int left, top;        // top-left corner in the window's content area
-    bool shown;           // visible once the main window has opened
+    int left, top;           // top-left corner in the window's content area
+    bool shown;              // visible once the main window has opened
     std::string_view key;    // key in openwindows; empty for PDF VIEW
     std::string_view title;  // title of the window it opens; empty for none
 };

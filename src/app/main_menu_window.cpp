@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -234,9 +234,9 @@ void main_menu_window::build_controls() {
 void main_menu_window::connect_record_buttons() {
     using scripts::record_button;
     const std::pair<QPushButton*, record_button> buttons[] = {
-        {wait_button_, record_button::wait},     {info_button_, record_button::info},
-        {save_button_, record_button::save},     {recall_button_, record_button::recall},
-        {base_button_, record_button::base},     {new_button_, record_button::new_file},
+        {wait_button_, record_button::wait}, {info_button_, record_button::info},
+        {save_button_, record_button::save}, {recall_button_, record_button::recall},
+        {base_button_, record_button::base}, {new_button_, record_button::new_file},
     };
     for (const auto& [button, which] : buttons) {
         connect(button, &QPushButton::clicked, this, [this, which = which] {
@@ -266,7 +266,8 @@ bool main_menu_window::start() {
 
     for (const menu_entry& e : menu_entries()) menu_.at(e.index)->setVisible(e.shown);
     canvas1_->setPixmap(product_logo());
-    for (QPushButton* b : {save_button_, info_button_, wait_button_, recall_button_, base_button_, new_button_}) {
+    for (QPushButton* b :
+         {save_button_, info_button_, wait_button_, recall_button_, base_button_, new_button_}) {
         b->hide();
     }
     started_ = true;
@@ -303,7 +304,8 @@ void main_menu_window::menu_action(int index) {
         case menu_press::open_window:
             show_listed_tool_window(this, app_.state, r.entry->key, r.entry->title);
             // Record Script closed the scripts window with a recording started.
-            if (index == script_button_index && base::same_text(app_.state.run_mode, "n")) show_recording_started();
+            if (index == script_button_index && base::same_text(app_.state.run_mode, "n"))
+                show_recording_started();
             break;
         case menu_press::recording_stopped:
             for (QPushButton* b :
@@ -312,8 +314,7 @@ void main_menu_window::menu_action(int index) {
             }
             set_script_button_recording(false);
             break;
-        case menu_press::nothing:
-            break;
+        case menu_press::nothing: break;
     }
 }
 

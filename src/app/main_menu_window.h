@@ -3,10 +3,11 @@
 // its only tab, the shared options, the script recording buttons and QUIT.
 // Every control stands at a fixed place in the window's content area.
 
+#include <map>
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
-#include <map>
 
 #include "app/application.h"
 #include "base/file_io.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/app_state.h"
 #include "base/file_io.h"
 #include "base/ports.h"
+#include "state/app_state.h"
 
 namespace orvane {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "state/app_state.h"
 #include "app/application.h"
 #include "base/file_io.h"
 #include "base/ports.h"
+#include "state/app_state.h"
 
 namespace orvane {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "barcodes/symbol_tables.h"
 #include "base/text_compare.h"
 #include "base/utf8_text.h"
-#include "barcodes/symbol_tables.h"
 
 namespace orvane::barcodes {
 

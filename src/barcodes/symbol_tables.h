@@ -95,15 +95,13 @@ inline constexpr std::array<char32_t, 106> c128_string = [] {
 
 // Interleaved 2 of 5: the five elements of each digit 0 to 9.
 inline constexpr std::array<std::string_view, 10> ci25_string = {
-    "nnWWn", "WnnnW", "nWnnW", "WWnnn", "nnWnW",
-    "WnWnn", "nWWnn", "nnnWW", "WnnWn", "nWnWn",
+    "nnWWn", "WnnnW", "nWnnW", "WWnnn", "nnWnW", "WnWnn", "nWWnn", "nnnWW", "WnnWn", "nWnWn",
 };
 
 // EAN-13: by the leading digit, the number set of each of the six left-hand
 // digits after it. The leading digit has no bars of its own.
 inline constexpr std::array<std::string_view, 10> e13_parity = {
-    "oooooo", "ooeoee", "ooeeoe", "ooeeeo", "oeooee",
-    "oeeooe", "oeeeoo", "oeoeoe", "oeoeeo", "oeeoeo",
+    "oooooo", "ooeoee", "ooeeoe", "ooeeeo", "oeooee", "oeeooe", "oeeeoo", "oeoeoe", "oeoeeo", "oeeoeo",
 };
 
 // Number set A (odd parity), left half.

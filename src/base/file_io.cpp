@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
@@ -36,9 +36,7 @@ fs::path user_desktop_folder() {
     return base;
 }
 
-folders default_folders() {
-    return folders{user_data_folder() / "Orvane PDF", user_desktop_folder()};
-}
+folders default_folders() { return folders{user_data_folder() / "Orvane PDF", user_desktop_folder()}; }
 
 std::optional<std::string> read_file(const fs::path& file) {
     // A folder or a device opens as a stream but reports a nonsense size.
@@ -81,7 +79,8 @@ void on_bus_error(int signal, siginfo_t* info, void* context) {
     for (auto& slot : slots) {
         if (!slot.used.load() || address < slot.begin.load() || address >= slot.end.load()) continue;
         void* page = reinterpret_cast<void*>(address & ~(page_bytes - 1));
-        if (::mmap(page, page_bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+        if (::mmap(page, page_bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+            MAP_FAILED) {
             slot.hit.store(true);
             return;
         }
@@ -141,8 +140,12 @@ std::int64_t modification_ns(const struct stat& info) {
 file_bytes::~file_bytes() { release(); }
 
 file_bytes::file_bytes(file_bytes&& other) noexcept
-    : held_(std::move(other.held_)), map_(other.map_), map_size_(other.map_size_), fd_(other.fd_),
-      slot_(other.slot_), mtime_ns_(other.mtime_ns_) {
+    : held_(std::move(other.held_)),
+      map_(other.map_),
+      map_size_(other.map_size_),
+      fd_(other.fd_),
+      slot_(other.slot_),
+      mtime_ns_(other.mtime_ns_) {
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -189,7 +192,8 @@ void file_bytes::release() {
 std::optional<std::int64_t> file_bytes::offset_of(std::string_view bytes) const {
     const auto begin = reinterpret_cast<std::uintptr_t>(data());
     const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
-    if (bytes.data() == nullptr || at < begin || at - begin > size() || bytes.size() > size() - (at - begin)) {
+    if (bytes.data() == nullptr || at < begin || at - begin > size() ||
+        bytes.size() > size() - (at - begin)) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(at - begin);
@@ -246,8 +250,8 @@ io_status copy_file_atomic(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return {false, ec ? ec.value() : ENOENT};
     const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
-    const fs::path temp = folder / ("." + to.filename().string() + ".copy" + std::to_string(::getpid()) + "_" +
-                                    std::to_string(counter++));
+    const fs::path temp = folder / ("." + to.filename().string() + ".copy" + std::to_string(::getpid()) +
+                                    "_" + std::to_string(counter++));
     if (!fs::copy_file(from, temp, fs::copy_options::none, ec)) {
         fs::remove(temp, ec);
         return {false, ec ? ec.value() : EIO};
@@ -305,7 +309,7 @@ std::vector<std::string> list_files(const fs::path& folder) {
 }
 
 bool is_safe_file_name(std::string_view name) {
-    if (name.empty() || name == "." ) return false;
+    if (name.empty() || name == ".") return false;
     if (name.find("..") != std::string_view::npos) return false;
     for (unsigned char c : name) {
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;

@@ -89,7 +89,7 @@ private:
     char* map_ = nullptr;
     std::size_t map_size_ = 0;
     int fd_ = -1;
-    int slot_ = -1;  // the mapping's place in the table the bus-error handler reads
+    int slot_ = -1;              // the mapping's place in the table the bus-error handler reads
     std::int64_t mtime_ns_ = 0;  // the file's modification time when mapped
 };
 

@@ -16,8 +16,8 @@ struct file_type {
     std::string_view mac_creator;
     std::string_view type_identifier;
     std::string_view conforms_to;
-    std::string_view mime_type;   // empty for every member
-    bool imported = true;         // opened, not owned, by the application
+    std::string_view mime_type;  // empty for every member
+    bool imported = true;        // opened, not owned, by the application
 
     // The extensions without their dots, in order ("pdf").
     std::vector<std::string> extension_list() const;
@@ -31,11 +31,16 @@ inline constexpr file_type pdf{"application/pdf", ".pdf", "PDF ", "prvw", "com.a
 inline constexpr file_type text{
     "text/plain",
     ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt",
-    "TEXT", "????", "public.text", "", "", true};
+    "TEXT",
+    "????",
+    "public.text",
+    "",
+    "",
+    true};
 inline constexpr file_type signature_template{"template", ".stp", "TEXT", "", "public.text", "", "", true};
 inline constexpr file_type script{"script", ".sts", "TEXT", "", "public.text", "", "", true};
-inline constexpr file_type jpeg{"image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw", "public.jpeg",
-                                "public.image", "", true};
+inline constexpr file_type jpeg{"image/jpeg",  ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw",
+                                "public.jpeg", "public.image",          "",     true};
 
 // The five members in their declared order.
 const std::vector<const file_type*>& members();

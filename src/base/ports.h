@@ -67,9 +67,7 @@ public:
 
 class system_clock final : public clock_port {
 public:
-    std::chrono::system_clock::time_point now() const override {
-        return std::chrono::system_clock::now();
-    }
+    std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
 };
 
 // The one random generator of the application. Seeded from the system's

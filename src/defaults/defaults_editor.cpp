@@ -3,13 +3,13 @@
 #include <cmath>
 #include <utility>
 
-#include "state/open_windows.h"
 #include "base/text_streams.h"
 #include "defaults/presets_file.h"
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
+#include "state/open_windows.h"
 
 namespace orvane {
 
@@ -26,9 +26,8 @@ constexpr std::array<std::string_view, 7> sheet_defaults{"320.00", "475.00", "31
                                                          "0.00",   "1.00",   "1.00"};
 
 constexpr std::array<defaults_field, 7> sheet_fields{
-    defaults_field::sh_wd, defaults_field::sh_ht,        defaults_field::prt_wd,
-    defaults_field::prt_ht, defaults_field::bleed,       defaults_field::bleed_length,
-    defaults_field::bleed_offset};
+    defaults_field::sh_wd, defaults_field::sh_ht,        defaults_field::prt_wd,      defaults_field::prt_ht,
+    defaults_field::bleed, defaults_field::bleed_length, defaults_field::bleed_offset};
 
 constexpr std::array<defaults_field, 4> plate_fields{defaults_field::pl_wd, defaults_field::pl_ht,
                                                      defaults_field::pl_o, defaults_field::pl_g};
@@ -49,14 +48,12 @@ constexpr std::array<standard_size, 4> standard_sizes{{
 
 // The key of each field's line in a stored preset.
 constexpr std::array<std::string_view, defaults_field_count> field_keys{
-    "",      "pl_wd",  "pl_ht",  "pl_o",  "pl_g",         "sh_wd",       "sh_ht",
-    "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"};
+    "",      "pl_wd",  "pl_ht",  "pl_o",  "pl_g",         "sh_wd",
+    "sh_ht", "prt_wd", "prt_ht", "bleed", "bleed_length", "bleed_offset"};
 
 // The row of a unit text in the unit popup. A hand-edited file may carry
 // any text; an unknown unit counts as millimetres throughout the system.
-int unit_row_of(std::string_view text) {
-    return static_cast<int>(geometry::unit_from_text(text));
-}
+int unit_row_of(std::string_view text) { return static_cast<int>(geometry::unit_from_text(text)); }
 
 // How a stored length is shown: its leading number with two decimals; the
 // lengths that cannot be negative drop the sign.
@@ -95,9 +92,7 @@ const std::vector<std::string>& defaults_editor::rows(preset_kind kind) const {
     return kind == preset_kind::sheet ? state_.default_group_name : state_.default_plate_name;
 }
 
-defaults_focus defaults_editor::take_focus() {
-    return std::exchange(focus_, defaults_focus::none);
-}
+defaults_focus defaults_editor::take_focus() { return std::exchange(focus_, defaults_focus::none); }
 
 // --- Assignments by code ---
 
@@ -171,9 +166,7 @@ void defaults_editor::row_changed(preset_kind kind) {
     assign(defaults_field::set_name, rows(kind)[row]);
 }
 
-void defaults_editor::unit_changed() {
-    state_.pref_unit = std::string(defaults_unit_rows[unit_row_]);
-}
+void defaults_editor::unit_changed() { state_.pref_unit = std::string(defaults_unit_rows[unit_row_]); }
 
 void defaults_editor::color_changed() { cut_mark_color_ = color_value_(color_row_); }
 
@@ -211,8 +204,8 @@ void defaults_editor::load_defaults(const std::string& name) {
             }
         }
     }
-    focus_ = text(defaults_field::set_name).empty() ? defaults_focus::set_name
-                                                    : defaults_focus::sh_wd_selected;
+    focus_ =
+        text(defaults_field::set_name).empty() ? defaults_focus::set_name : defaults_focus::sh_wd_selected;
 }
 
 void defaults_editor::load_new() {
@@ -307,11 +300,9 @@ void defaults_editor::choose_row(preset_kind kind, int row) {
 }
 
 void defaults_editor::add() {
-    const preset_kind kind =
-        text(defaults_field::pl_wd).empty() ? preset_kind::sheet : preset_kind::plate;
+    const preset_kind kind = text(defaults_field::pl_wd).empty() ? preset_kind::sheet : preset_kind::plate;
     const std::string& name = text(defaults_field::set_name);
-    if (base::find_text(names(kind), name) >= 0 &&
-        !user_.question("Replace existing " + name + " ?")) {
+    if (base::find_text(names(kind), name) >= 0 && !user_.question("Replace existing " + name + " ?")) {
         select_row(kind, selection(kind));
         return;
     }
@@ -321,8 +312,7 @@ void defaults_editor::add() {
 }
 
 bool defaults_editor::add_setting() {
-    const preset_kind kind =
-        text(defaults_field::pl_wd).empty() ? preset_kind::sheet : preset_kind::plate;
+    const preset_kind kind = text(defaults_field::pl_wd).empty() ? preset_kind::sheet : preset_kind::plate;
     const std::string name = text(defaults_field::set_name);
     preset_fields f;
     f.sheet = kind == preset_kind::sheet;
@@ -343,9 +333,8 @@ bool defaults_editor::add_setting() {
     // holding either, would not read back as the same preset.
     auto composed = compose_preset(name, f);
     if (!composed) {
-        user_.message(is_valid_preset_name(name)
-                          ? "A length may not contain \":\" or a line break."
-                          : "Please enter a name for the setting, without \":\".");
+        user_.message(is_valid_preset_name(name) ? "A length may not contain \":\" or a line break."
+                                                 : "Please enter a name for the setting, without \":\".");
         return false;
     }
     const int at = base::find_text(names(kind), name);
@@ -375,8 +364,7 @@ void defaults_editor::choose_standard_size(int row) {
     standard_row_ = row;
     if (row == 0) return;
     const standard_size& size = standard_sizes[row - 1];
-    if (!user_.question("Are you sure you want to add standard size : " + std::string(size.row) +
-                        " ?")) {
+    if (!user_.question("Are you sure you want to add standard size : " + std::string(size.row) + " ?")) {
         return;
     }
     assign(defaults_field::set_name, size.row);

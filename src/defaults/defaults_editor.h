@@ -16,16 +16,25 @@
 #include <string_view>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/ports.h"
+#include "state/app_state.h"
 
 namespace orvane {
 
 // The controls of the form that hold a text.
 enum class defaults_field {
     set_name,
-    pl_wd, pl_ht, pl_o, pl_g,  // plate fields, hidden
-    sh_wd, sh_ht, prt_wd, prt_ht, bleed, bleed_length, bleed_offset,  // length fields
+    pl_wd,
+    pl_ht,
+    pl_o,
+    pl_g,  // plate fields, hidden
+    sh_wd,
+    sh_ht,
+    prt_wd,
+    prt_ht,
+    bleed,
+    bleed_length,
+    bleed_offset,  // length fields
 };
 inline constexpr int defaults_field_count = 12;
 
@@ -37,8 +46,8 @@ enum class defaults_focus { none, set_name, sh_wd_selected };
 // The rows of the unit popup, in order.
 inline constexpr std::array<std::string_view, 3> defaults_unit_rows{"mm", "in", "cm"};
 // The rows of the standard sizes popup, in order; the first is no size.
-inline constexpr std::array<std::string_view, 5> standard_size_rows{"Add Standard Sizes", "A5", "A4",
-                                                                    "A3", "19x26"};
+inline constexpr std::array<std::string_view, 5> standard_size_rows{"Add Standard Sizes", "A5", "A4", "A3",
+                                                                    "19x26"};
 
 class defaults_editor {
 public:
@@ -65,8 +74,8 @@ public:
     void choose_color(int row);
     void choose_row(preset_kind kind, int row);  // -1 clears the selection
     void choose_standard_size(int row);
-    void add();    // "Add/Update Setting"
-    void save();   // "Save Defaults"
+    void add();   // "Add/Update Setting"
+    void save();  // "Save Defaults"
     void move_up(preset_kind kind);
     void move_down(preset_kind kind);
     void delete_selected(preset_kind kind);
@@ -82,9 +91,7 @@ public:
     bool save_enabled() const { return save_enabled_; }
     bool arrows1_enabled() const { return arrows1_enabled_; }
     int standard_row() const { return standard_row_; }
-    int selected_row(preset_kind kind) const {
-        return kind == preset_kind::sheet ? paper_row_ : plate_row_;
-    }
+    int selected_row(preset_kind kind) const { return kind == preset_kind::sheet ? paper_row_ : plate_row_; }
     // The rows of a list box: the names of its kind, in list order.
     const std::vector<std::string>& rows(preset_kind kind) const;
     // The focus the last operation asked for; reading it clears it.

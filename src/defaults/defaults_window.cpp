@@ -251,11 +251,20 @@ void defaults_window::build_form() {
     notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The sheet fields first, then the name, as the user fills a new set.
-    QWidget* order[] = {field(F::sh_wd),     field(F::sh_ht),        field(F::prt_wd),
-                        field(F::prt_ht),    field(F::bleed),        field(F::bleed_length),
-                        field(F::bleed_offset), field(F::set_name),  paper_names_,
-                        add_button_,         cut_color_picker_,      unit_,
-                        del_paper_,          standard_sizes_};
+    QWidget* order[] = {field(F::sh_wd),
+                        field(F::sh_ht),
+                        field(F::prt_wd),
+                        field(F::prt_ht),
+                        field(F::bleed),
+                        field(F::bleed_length),
+                        field(F::bleed_offset),
+                        field(F::set_name),
+                        paper_names_,
+                        add_button_,
+                        cut_color_picker_,
+                        unit_,
+                        del_paper_,
+                        standard_sizes_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -325,15 +334,12 @@ void defaults_window::refresh() {
     save_button_->setEnabled(e.save_enabled());
     up_down_arrows1_->setEnabled(e.arrows1_enabled());
     switch (editor_->take_focus()) {
-        case defaults_focus::set_name:
-            field(F::set_name)->setFocus();
-            break;
+        case defaults_focus::set_name: field(F::set_name)->setFocus(); break;
         case defaults_focus::sh_wd_selected:
             field(F::sh_wd)->selectAll();
             field(F::sh_wd)->setFocus();
             break;
-        case defaults_focus::none:
-            break;
+        case defaults_focus::none: break;
     }
     refreshing_ = false;
 }

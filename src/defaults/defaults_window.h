@@ -4,14 +4,15 @@
 // exist and follow the model all the same. Every rule lives in
 // defaults_editor; the window copies values between its controls and it.
 
-#include <QDialog>
-#include <QPointer>
 #include <array>
 #include <memory>
 
-#include "state/app_state.h"
+#include <QDialog>
+#include <QPointer>
+
 #include "base/ports.h"
 #include "defaults/defaults_editor.h"
+#include "state/app_state.h"
 
 class QComboBox;
 class QLabel;

@@ -12,9 +12,7 @@ namespace orvane {
 
 namespace {
 
-bool has_line_break(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
+bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 void append_lists(app_state& state, preset_lists&& lists) {
     auto move_into = [](std::vector<std::string>& to, std::vector<std::string>& from) {
@@ -167,7 +165,7 @@ bool read_defaults(app_state& state, base::user_port& user) {
 
 base::io_status save_defaults(const app_state& state) {
     return base::write_file_atomic(state.defaults_folder,
-                             format_defaults(state.default_group_val, state.default_plate_val));
+                                   format_defaults(state.default_group_val, state.default_plate_val));
 }
 
 }  // namespace orvane

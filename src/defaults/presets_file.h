@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/file_io.h"
 #include "base/ports.h"
 #include "geometry/units.h"
+#include "state/app_state.h"
 
 namespace orvane {
 
@@ -62,8 +62,8 @@ bool is_valid_preset_name(std::string_view name);
 
 // The fields of a preset as the defaults window holds them.
 struct preset_fields {
-    bool sheet = true;          // "type:sheet", else "type:plate"
-    std::string pref_unit;      // unit of the length lines
+    bool sheet = true;      // "type:sheet", else "type:plate"
+    std::string pref_unit;  // unit of the length lines
     std::string pl_wd, pl_ht, pl_o, pl_g;
     std::string sh_wd, sh_ht, prt_wd, prt_ht;
     std::string bleed, bleed_length, bleed_offset;

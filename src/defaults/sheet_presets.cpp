@@ -23,7 +23,8 @@ void set(std::string* field, std::string value) {
 }  // namespace
 
 void load_sheet_preset(std::string_view name, const std::vector<std::string>& names,
-                       const std::vector<std::string>& values, geometry::unit u, const sheet_preset_fields& f) {
+                       const std::vector<std::string>& values, geometry::unit u,
+                       const sheet_preset_fields& f) {
     using geometry::convert_units;
     if (base::same_text(name, "Custom")) {
         set(f.sh_wd, convert_units("320.00mm", u));
@@ -45,17 +46,28 @@ void load_sheet_preset(std::string_view name, const std::vector<std::string>& na
         const std::string_view key = item.key;
         const std::string& v = item.value;
         const auto length = [&] { return convert_units(v + unit, u); };
-        if (base::same_text(key, "pref_unit")) unit = v;
-        else if (base::same_text(key, "sh_wd")) set(f.sh_wd, length());
-        else if (base::same_text(key, "sh_ht")) set(f.sh_ht, length());
-        else if (base::same_text(key, "prt_wd")) set(f.prt_wd, length());
-        else if (base::same_text(key, "prt_ht")) set(f.prt_ht, length());
-        else if (base::same_text(key, "left_margin")) set(f.left_margin, v.empty() ? std::string() : length());
-        else if (base::same_text(key, "top_margin")) set(f.top_margin, v.empty() ? std::string() : length());
-        else if (base::same_text(key, "bleed")) set(f.bleed, length());
-        else if (base::same_text(key, "bleed_length")) set(f.bleed_length, length());
-        else if (base::same_text(key, "bleed_offset")) set(f.bleed_offset, length());
-        else if (base::same_text(key, "cut_mark_color") && f.cut_colour) f.cut_colour(v);
+        if (base::same_text(key, "pref_unit"))
+            unit = v;
+        else if (base::same_text(key, "sh_wd"))
+            set(f.sh_wd, length());
+        else if (base::same_text(key, "sh_ht"))
+            set(f.sh_ht, length());
+        else if (base::same_text(key, "prt_wd"))
+            set(f.prt_wd, length());
+        else if (base::same_text(key, "prt_ht"))
+            set(f.prt_ht, length());
+        else if (base::same_text(key, "left_margin"))
+            set(f.left_margin, v.empty() ? std::string() : length());
+        else if (base::same_text(key, "top_margin"))
+            set(f.top_margin, v.empty() ? std::string() : length());
+        else if (base::same_text(key, "bleed"))
+            set(f.bleed, length());
+        else if (base::same_text(key, "bleed_length"))
+            set(f.bleed_length, length());
+        else if (base::same_text(key, "bleed_offset"))
+            set(f.bleed_offset, length());
+        else if (base::same_text(key, "cut_mark_color") && f.cut_colour)
+            f.cut_colour(v);
     }
 }
 

@@ -71,9 +71,7 @@ std::array<std::string, 4> cmyk_percent_texts(std::string_view cmyk) {
     return texts;
 }
 
-int slider_percent(double percent) {
-    return std::clamp(whole_percent(percent), 0, 100);
-}
+int slider_percent(double percent) { return std::clamp(whole_percent(percent), 0, 100); }
 
 rgb cmyk_preview(double cyan, double magenta, double yellow, double black) {
     const int k = whole_percent(black);

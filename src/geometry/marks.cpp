@@ -26,8 +26,8 @@ std::string draw_circle(double centre_x, double centre_y, double diameter) {
     const std::string rr = path_number(r);
     const std::string lo = path_number(r - k);
     const std::string hi = path_number(r + k);
-    std::string out = "1 0 0 1 " + fixed_number(centre_x - r, 3) + " " +
-                      fixed_number(centre_y - r, 3) + " cm\r";
+    std::string out =
+        "1 0 0 1 " + fixed_number(centre_x - r, 3) + " " + fixed_number(centre_y - r, 3) + " cm\r";
     out += "0 " + rr + "m\r";
     out += "0 " + hi + lo + d + rr + d + "c\r";
     out += hi + d + d + hi + d + rr + "c\r";
@@ -50,7 +50,8 @@ std::string ellipse_path(double centre_x, double centre_y, double width, double 
     const std::string q3 = n(rx) + " " + n(ky) + " " + n(kx) + " " + n(ry) + " 0 " + n(ry) + " c";
     const std::string q4 = v(kx) + " " + n(ry) + " " + v(rx) + " " + n(ky) + " " + v(rx) + " 0 c";
     switch (part) {
-        case ellipse_part::full: return out + v(rx) + " 0 m\r" + q1 + "\r" + q2 + "\r" + q3 + "\r" + q4 + "\r";
+        case ellipse_part::full:
+            return out + v(rx) + " 0 m\r" + q1 + "\r" + q2 + "\r" + q3 + "\r" + q4 + "\r";
         case ellipse_part::top: return out + v(rx) + " 0 m\r" + q1 + "\r" + q2 + " h\r";
         case ellipse_part::right: return out + "0 " + n(ry) + " m\r" + q4 + "\r" + q1 + " h\r";
         case ellipse_part::bottom: return out + n(rx) + " 0 m\r" + q3 + "\r" + q4 + " h\r";
@@ -106,12 +107,10 @@ namespace {
 // One run of the colour bar, from the middle outwards; `direction` is 1 for
 // the right run and -1 for the left one.
 std::string colour_bar_run(double width, double direction) {
-    static const std::array<const char*, 6> full = {"1 0 0 0 k ", "0 1 0 0 k ",
-                                                    ".65 .57 .50 0 k ", "0 0 0 .7 k ",
-                                                    "0 0 1 0 k ", "0 0 0 1 k "};
-    static const std::array<const char*, 6> tint = {".5 0 0 0 k ", "0 .5 0 0 k ",
-                                                    ".27 .20 .18 0 k ", "0 0 0 .3 k ",
-                                                    "0 0 .5 0 k ", "0 0 0 .5 k "};
+    static const std::array<const char*, 6> full = {"1 0 0 0 k ",  "0 1 0 0 k ", ".65 .57 .50 0 k ",
+                                                    "0 0 0 .7 k ", "0 0 1 0 k ", "0 0 0 1 k "};
+    static const std::array<const char*, 6> tint = {".5 0 0 0 k ", "0 .5 0 0 k ", ".27 .20 .18 0 k ",
+                                                    "0 0 0 .3 k ", "0 0 .5 0 k ", "0 0 0 .5 k "};
     const auto& m = marks::measures();
     const double side = read_number(m.side);
     const std::string step = move(direction * side, 0);

@@ -21,7 +21,18 @@ namespace orvane::geometry {
 std::string draw_circle(double centre_x, double centre_y, double diameter);
 
 // The parts of an ellipse that ellipse_path traces.
-enum class ellipse_part { full, top, right, bottom, left, top_right, top_left, bottom_left, bottom_right, none };
+enum class ellipse_part {
+    full,
+    top,
+    right,
+    bottom,
+    left,
+    top_right,
+    top_left,
+    bottom_left,
+    bottom_right,
+    none
+};
 
 // An ellipse, or a half or quarter of one, about its centre: CR, the
 // translation "1 0 0 1 x y cm" to the centre, then the path from Bezier arcs

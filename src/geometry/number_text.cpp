@@ -12,9 +12,7 @@ namespace orvane::geometry {
 
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -25,8 +23,7 @@ std::string short_number(double value) {
     // Fixed notation of a double needs at most 309 digits before the point and
     // 17 significant digits after it; 400 leaves room for the sign.
     std::array<char, 400> buf;
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::fixed);
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
     return std::string(buf.data(), r.ptr);
 }
 
@@ -53,8 +50,8 @@ std::string fixed_number(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 17);
     if (!std::isfinite(value)) value = 0;
     std::array<char, 400> buf;
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::fixed, decimals);
+    const auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
     std::string text(buf.data(), r.ptr);
     // -0.001 at two decimals is written "0.00": a minus before nothing but
     // zeros would only confuse the reader of a settings line.
@@ -90,8 +87,7 @@ double read_number(std::string_view text) {
     }
     if (!digits) return 0;
     double value = 0;
-    const auto r = std::from_chars(text.data() + start, text.data() + i, value,
-                                   std::chars_format::fixed);
+    const auto r = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) {
         // Tell overflow from underflow by the integer digits.
         const auto int_end = text.substr(start, i - start).find('.');

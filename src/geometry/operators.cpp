@@ -25,8 +25,8 @@ double cos_deg(double degrees) { return round4(std::cos(degrees / 180 * pi_appro
 std::string rotate_deg(double degrees) {
     const double c = cos_deg(degrees);
     const double s = sin_deg(degrees);
-    return short_number(c) + " " + short_number(-s) + " " + short_number(s) + " " +
-           short_number(c) + " 0 0" + " cm ";
+    return short_number(c) + " " + short_number(-s) + " " + short_number(s) + " " + short_number(c) + " 0 0" +
+           " cm ";
 }
 
 std::string move(double x, double y) {
@@ -34,13 +34,12 @@ std::string move(double x, double y) {
 }
 
 std::string line(double x1, double y1, double x2, double y2, unit u) {
-    return spoints(x1, u) + " " + spoints(y1, u) + " m " + spoints(x2, u) + " " + spoints(y2, u) +
-           " l s ";
+    return spoints(x1, u) + " " + spoints(y1, u) + " m " + spoints(x2, u) + " " + spoints(y2, u) + " l s ";
 }
 
 std::string linep(double x1, double y1, double x2, double y2) {
-    return short_number(x1) + " " + short_number(y1) + " m " + short_number(x2) + " " +
-           short_number(y2) + " l s ";
+    return short_number(x1) + " " + short_number(y1) + " m " + short_number(x2) + " " + short_number(y2) +
+           " l s ";
 }
 
 }  // namespace orvane::geometry

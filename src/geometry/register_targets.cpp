@@ -57,18 +57,17 @@ std::string letter_half() {
     const std::string stem = short_number(2.0 / 2);
     const std::string gap = move(read_number(m.gap), 0) + "\r";
     std::string out;
-    out += width + " w 1 0 0 0 K " + r + " -" + i + " m " + stem + " -" + i + " l " + stem + " " +
-           i + " l " + r + " " + i + " l S\r";
+    out += width + " w 1 0 0 0 K " + r + " -" + i + " m " + stem + " -" + i + " l " + stem + " " + i + " l " +
+           r + " " + i + " l S\r";
     out += gap;
-    out += "0 1 0 0 K 0 -" + h + " m 0 " + h + " l S 0 " + i + " m " + p + " " + i + " l S " + p +
-           " " + h + " m " + p + " -" + h + " l S " + h + " " + h + " m " + h + " -" + h +
+    out += "0 1 0 0 K 0 -" + h + " m 0 " + h + " l S 0 " + i + " m " + p + " " + i + " l S " + p + " " + h +
+           " m " + p + " -" + h + " l S " + h + " " + h + " m " + h + " -" + h + " l S\r";
+    out += gap;
+    out += "0 0 1 0 K 0 " + i + " m " + h + " 0 l " + p + " " + i + " l S " + h + " 0 m " + h + " -" + h +
            " l S\r";
     out += gap;
-    out += "0 0 1 0 K 0 " + i + " m " + h + " 0 l " + p + " " + i + " l S " + h + " 0 m " + h +
-           " -" + h + " l S\r";
-    out += gap;
-    out += "0 0 0 1 K 0 -" + h + " m 0 " + h + " l S 0 0 m " + r + " " + i + " l S 0 0 m " + r +
-           " -" + i + " l S\r";
+    out += "0 0 0 1 K 0 -" + h + " m 0 " + h + " l S 0 0 m " + r + " " + i + " l S 0 0 m " + r + " -" + i +
+           " l S\r";
     out += " Q\r";
     return out;
 }
@@ -84,8 +83,8 @@ std::string register_cmykd(double x, double y, double angle) {
 }
 
 std::string register_ccmykd(double x, double y, double angle) {
-    return target_head(x, y, angle, -50) + target_middle() + tint_half() +
-           target_head(x, y, angle, 50) + target_middle() + letter_half();
+    return target_head(x, y, angle, -50) + target_middle() + tint_half() + target_head(x, y, angle, 50) +
+           target_middle() + letter_half();
 }
 
 }  // namespace orvane::geometry

@@ -12,12 +12,9 @@ namespace {
 // Between the user's units, by the factors the length fields have always used.
 double between_units(double v, unit from, unit to) {
     switch (to) {
-        case unit::mm:
-            return from == unit::in ? v * 25.4 : from == unit::cm ? v * 10 : v;
-        case unit::in:
-            return from == unit::mm ? v / 25.4 : from == unit::cm ? v / 2.54 : v;
-        case unit::cm:
-            return from == unit::mm ? v / 10 : from == unit::in ? v * 2.54 : v;
+        case unit::mm: return from == unit::in ? v * 25.4 : from == unit::cm ? v * 10 : v;
+        case unit::in: return from == unit::mm ? v / 25.4 : from == unit::cm ? v / 2.54 : v;
+        case unit::cm: return from == unit::mm ? v / 10 : from == unit::in ? v * 2.54 : v;
     }
     return v;
 }
@@ -26,9 +23,7 @@ std::string convert_with(std::string_view text, int decimals, unit u) {
     if (!text.empty() && text.back() >= '0' && text.back() <= '9')
         return fixed_number(read_number(text), decimals);
     const auto bare = base::trim_blanks(text);
-    if (base::same_text(bare, "mm") || base::same_text(bare, "in") ||
-        base::same_text(bare, "cm"))
-        return "";
+    if (base::same_text(bare, "mm") || base::same_text(bare, "in") || base::same_text(bare, "cm")) return "";
     const std::optional<unit> from = unit_of_ending(text);
     if (!from) return "0";
     const double v = read_number(base::trim_blanks(text.substr(0, text.size() - 2)));
@@ -67,13 +62,9 @@ double round_decimal(double x, int n) {
     return std::round(x * p) / p;
 }
 
-std::string mm(double millimetres) {
-    return short_number(round_decimal(millimetres / 25.4 * 72, 2));
-}
+std::string mm(double millimetres) { return short_number(round_decimal(millimetres / 25.4 * 72, 2)); }
 
-std::string cms(double centimetres) {
-    return short_number(round_decimal(centimetres / 2.54 * 72, 2));
-}
+std::string cms(double centimetres) { return short_number(round_decimal(centimetres / 2.54 * 72, 2)); }
 
 std::string inch(double inches) { return short_number(round_decimal(inches * 72, 2)); }
 
@@ -92,9 +83,7 @@ std::string points(double length, unit u) {
     return short_number(std::fabs(round_decimal(to_points(length, u), 2)));
 }
 
-std::string spoints(double length, unit u) {
-    return short_number(round_decimal(to_points(length, u), 2));
-}
+std::string spoints(double length, unit u) { return short_number(round_decimal(to_points(length, u), 2)); }
 
 double pref_units(double pts, unit u) {
     switch (u) {

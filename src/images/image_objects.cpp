@@ -12,10 +12,10 @@ std::string header(std::int64_t number) { return std::to_string(number) + " 0 ob
 
 std::optional<std::string> colour_space(int components, std::optional<std::int64_t> icc_ref) {
     switch (components) {
-    case 3: return icc_ref ? std::to_string(*icc_ref) + " 0 R" : std::string("/DeviceRGB");
-    case 4: return std::string("/DeviceCMYK /Decode [1 0 1 0 1 0 1 0]");
-    case 1: return std::string("/DeviceGray");
-    default: return std::nullopt;
+        case 3: return icc_ref ? std::to_string(*icc_ref) + " 0 R" : std::string("/DeviceRGB");
+        case 4: return std::string("/DeviceCMYK /Decode [1 0 1 0 1 0 1 0]");
+        case 1: return std::string("/DeviceGray");
+        default: return std::nullopt;
     }
 }
 
@@ -28,9 +28,8 @@ std::optional<std::string> jpeg_image_object(std::int64_t number, std::string_vi
     if (!space || width < 1 || height < 1) return std::nullopt;
     std::string text = header(number);
     text += "<</Subtype/Image/Length " + std::to_string(bytes.size()) +
-            "/Filter/DCTDecode/BitsPerComponent 8/ColorSpace " + *space + "/Width " +
-            std::to_string(width) + "/Height " + std::to_string(height) +
-            "/Interpolate true/Type/XObject>>stream";
+            "/Filter/DCTDecode/BitsPerComponent 8/ColorSpace " + *space + "/Width " + std::to_string(width) +
+            "/Height " + std::to_string(height) + "/Interpolate true/Type/XObject>>stream";
     // Readers take CR LF or LF after "stream", never CR alone.
     text += "\r\n";
     text.reserve(text.size() + bytes.size() + 20);

@@ -24,8 +24,7 @@ namespace orvane::images {
 // nullopt for any other count, or a width or height below 1, which no reader
 // could draw: the caller refuses the file with a message.
 std::optional<std::string> jpeg_image_object(std::int64_t number, std::string_view bytes, int width,
-                                             int height, int components,
-                                             std::optional<std::int64_t> icc_ref);
+                                             int height, int components, std::optional<std::int64_t> icc_ref);
 
 // "[/ICCBased P 0 R]" as object `number`, P being the profile object.
 std::string icc_colour_space_object(std::int64_t number, std::int64_t profile_number);

@@ -33,13 +33,20 @@ std::uint32_t read32(bytes_view b, std::size_t at, bool big_endian) {
 // kinds and their differential and arithmetic-coded variants.
 bool is_frame_marker(unsigned code) {
     switch (code) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3:
-    case 0xC5: case 0xC6: case 0xC7:
-    case 0xC9: case 0xCA: case 0xCB:
-    case 0xCD: case 0xCE: case 0xCF:
-        return true;
-    default:
-        return false;
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:
+        case 0xC3:
+        case 0xC5:
+        case 0xC6:
+        case 0xC7:
+        case 0xC9:
+        case 0xCA:
+        case 0xCB:
+        case 0xCD:
+        case 0xCE:
+        case 0xCF: return true;
+        default: return false;
     }
 }
 
@@ -132,21 +139,21 @@ exif_facts read_exif(bytes_view segment) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = 10 + 12 * i;
         switch (read16(tiff, entry, big_endian)) {
-        case 274: {
-            // The first non-zero value byte, so a short stored in either
-            // byte order (or a long) reads the same; a later entry wins.
-            for (std::size_t k = big_endian ? 9 : 8; k < 12; ++k) {
-                if (const unsigned v = byte_at(tiff, entry + k); v != 0) {
-                    orientation = v;
-                    break;
+            case 274: {
+                // The first non-zero value byte, so a short stored in either
+                // byte order (or a long) reads the same; a later entry wins.
+                for (std::size_t k = big_endian ? 9 : 8; k < 12; ++k) {
+                    if (const unsigned v = byte_at(tiff, entry + k); v != 0) {
+                        orientation = v;
+                        break;
+                    }
                 }
+                break;
             }
-            break;
-        }
-        case 282: x = rational_value(tiff, entry, big_endian); break;
-        case 283: y = rational_value(tiff, entry, big_endian); break;
-        case 296: unit = read16(tiff, entry + 8, big_endian); break;
-        default: break;
+            case 282: x = rational_value(tiff, entry, big_endian); break;
+            case 283: y = rational_value(tiff, entry, big_endian); break;
+            case 296: unit = read16(tiff, entry + 8, big_endian); break;
+            default: break;
         }
     }
     facts.orientation = orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;

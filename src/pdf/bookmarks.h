@@ -197,7 +197,7 @@ private:
     base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
-    std::unordered_map<std::string, std::size_t> dest_index_;  // first entry of each name
+    std::unordered_map<std::string, std::size_t> dest_index_;      // first entry of each name
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
 };

@@ -17,7 +17,8 @@ namespace {
 // A value that is a reference is replaced by the referenced object's value;
 // an inline value stays as it is.
 std::string direct_value(reader_state& state, std::string_view value, base::user_port& user) {
-    if (const auto ref = as_reference(value)) return std::string(object_value(get_object(state, ref->number, user)));
+    if (const auto ref = as_reference(value))
+        return std::string(object_value(get_object(state, ref->number, user)));
     return std::string(value);
 }
 
@@ -39,7 +40,10 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
     // over, and nodes deeper than any real tree are not followed.
     std::vector<std::string> leaves;
     std::unordered_set<std::int64_t> visited;
-    struct pending { std::string value; int depth; };
+    struct pending {
+        std::string value;
+        int depth;
+    };
     std::vector<pending> stack{{std::string(root), 0}};
     while (!stack.empty()) {
         pending node = std::move(stack.back());

@@ -27,7 +27,8 @@ std::string replace_value(std::string_view text, std::string_view value, std::st
     std::size_t key_end = static_cast<std::size_t>(value.data() - text.data());
     while (key_end > 0 && is_pdf_white_space(static_cast<unsigned char>(text[key_end - 1]))) --key_end;
     const std::size_t value_stop = static_cast<std::size_t>(value.data() - text.data()) + value.size();
-    const bool delimited = !new_value.empty() && is_pdf_delimiter(static_cast<unsigned char>(new_value.front()));
+    const bool delimited =
+        !new_value.empty() && is_pdf_delimiter(static_cast<unsigned char>(new_value.front()));
     std::string out(text.substr(0, key_end));
     if (!delimited) out.push_back(' ');
     out.append(new_value);
@@ -37,7 +38,8 @@ std::string replace_value(std::string_view text, std::string_view value, std::st
 
 // The destination array's page pointed at its new page, in place; nullopt
 // when the array names no page that a new page shows.
-std::optional<std::string> repoint(std::string_view text, std::string_view array, const page_mapping& mapping) {
+std::optional<std::string> repoint(std::string_view text, std::string_view array,
+                                   const page_mapping& mapping) {
     const auto page = page_of_destination(array);
     if (!page) return std::nullopt;
     const auto new_ref = mapping.find(page->text());
@@ -154,8 +156,7 @@ link_rectangle resize_link_shift(const resize_link_fields& f) {
             r.dx = f.min_wd - f.pg_width;
             r.dy = f.min_ht - f.pg_height;
             break;
-        default:
-            break;
+        default: break;
     }
     const std::int64_t anchor = std::clamp<std::int64_t>(f.anchor_index, 0, 8);
     switch (anchor % 3) {
@@ -233,7 +234,8 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         std::string annots(dict_value(page, "Annots").value_or(""));
         // An /Annots array kept as an object of its own lists the page's
         // annotations all the same.
-        if (const auto ref = as_reference(annots)) annots = std::string(object_value(object_text(ref->number)));
+        if (const auto ref = as_reference(annots))
+            annots = std::string(object_value(object_text(ref->number)));
         for (std::string_view item : array_items(annots))
             if (const auto ref = as_reference(item))
                 annotation_pages_->emplace(ref->number, static_cast<std::int64_t>(k));
@@ -294,7 +296,8 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
         if (!base::same_text(dict_value(value, "Type").value_or(""), "/Annot")) return std::nullopt;
         std::vector<page_replacement> found;
         for (std::string_view key : {"A", "AA"})
-            if (const auto action = dict_value(value, key)) find_destination_pages(*action, mapping_, 0, found);
+            if (const auto action = dict_value(value, key))
+                find_destination_pages(*action, mapping_, 0, found);
         return replace_pages(text, std::move(found));
     }
 

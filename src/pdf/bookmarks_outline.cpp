@@ -64,8 +64,8 @@ std::string_view carry_over::object_text(std::int64_t n) { return get_object(sta
 // destinations. `bare_page`: a reference that leads to no destination is
 // taken as a page reference written without its array.
 std::optional<std::pair<std::string, std::string>> carry_over::resolve(std::string carrier,
-                                                                       std::string_view dest,
-                                                                       bool bare_page, int depth) {
+                                                                       std::string_view dest, bool bare_page,
+                                                                       int depth) {
     dest = trim_view(dest);
     if (dest.empty() || depth > 4) return std::nullopt;
     if (dest.front() == '[') {

@@ -101,7 +101,6 @@ std::string named_destination(reader_state& state, std::string_view catalog, std
     return {};
 }
 
-
 // Builds the form objects of gathered pages on a pool of threads, a window
 // of pages ahead of the writer, and hands them over in the writer's order.
 // Pages are added as they are gathered, so the threads start on the first
@@ -209,7 +208,8 @@ private:
 }  // namespace
 
 std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
-                                      const std::function<bool(std::int64_t number)>& lost_page, base::user_port& user) {
+                                      const std::function<bool(std::int64_t number)>& lost_page,
+                                      base::user_port& user) {
     const std::string_view catalog = object_value(catalog_text);
     for (const auto& [key, value] : dict_entries(catalog)) {
         if (key != "OpenAction") continue;
@@ -219,9 +219,11 @@ std::string without_stale_open_action(std::string_view catalog_text, reader_stat
             if (dict_value(dest, "S").value_or("") != "/GoTo") return std::string(catalog_text);
             dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
         }
-        if (is_name_or_string(dest)) dest = std::string(direct(state, named_destination(state, catalog, dest, user), user));
+        if (is_name_or_string(dest))
+            dest = std::string(direct(state, named_destination(state, catalog, dest, user), user));
         // A destination dictionary holds the array under /D.
-        if (dest.substr(0, 2) == "<<") dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
+        if (dest.substr(0, 2) == "<<")
+            dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
         const std::vector<std::string_view> items = array_items(dest);
         if (items.empty()) return std::string(catalog_text);
         const auto page = as_reference(items.front());
@@ -293,7 +295,8 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
     // Generations above five digits cannot be listed; such a header is no
     // valid PDF object and the reader never hands one over.
     auto in_use = [](const pdf_output::entry& e) {
-        return ten_digits(e.offset) + ' ' + five_digits(std::clamp<std::int64_t>(e.generation, 0, 65535)) + " n \r";
+        return ten_digits(e.offset) + ' ' + five_digits(std::clamp<std::int64_t>(e.generation, 0, 65535)) +
+               " n \r";
     };
     if (layout == xref_layout::complete) {
         put("xref\r0 " + std::to_string(size) + "\n");
@@ -343,8 +346,9 @@ std::optional<std::string> write_closing(base::atomic_output& file, std::vector<
                    [&file](std::string_view bytes) { file.write(bytes); });
 }
 
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, std::string_view root_reference,
-                                        xref_layout layout, std::int64_t xref_offset, std::string& out) {
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
+                                        std::string_view root_reference, xref_layout layout,
+                                        std::int64_t xref_offset, std::string& out) {
     return closing(std::move(entries), root_reference, layout, xref_offset,
                    [&out](std::string_view bytes) { out.append(bytes); });
 }
@@ -417,7 +421,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             base::silent_user_port quiet;
             bool quiet_warning = true;
             for (const auto& [i, p] : form_entries) {
-                form_input input = page_form_input(state, state.entries[i].number, p, inherited, options.forms);
+                form_input input =
+                    page_form_input(state, state.entries[i].number, p, inherited, options.forms);
                 pool->add(gather_form(state, std::move(input), options.forms, quiet, quiet_warning));
             }
             // Pages that merely place an image are done sooner on this
@@ -430,8 +435,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     user.set_caption("Writing Objects");
     user.repaint();
     user.set_progress_value(0);
-    user.set_progress_maximum(state.entries.empty() ? 0 : static_cast<int>(std::min<std::size_t>(
-                                                              state.entries.size() - 1, INT32_MAX)));
+    user.set_progress_maximum(
+        state.entries.empty() ? 0
+                              : static_cast<int>(std::min<std::size_t>(state.entries.size() - 1, INT32_MAX)));
 
     for (std::size_t i = 0; i < state.entries.size(); ++i) {
         if (i % progress_interval == 0) {
@@ -441,7 +447,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const xref_entry& entry = state.entries[i];
         if (entry.type == 'f' || entry.number <= 0) continue;
         // An older section's row for a number a newer section holds.
-        if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != i) continue;
+        if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != i)
+            continue;
         const std::int64_t n = entry.number;
 
         if (catalog && n == *catalog) {
@@ -496,16 +503,17 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             } else {
                 page_rewrite_input input;
                 input.parent = page_tree;
-                input.box = p < state.page_dim.size() ? std::string_view(state.page_dim[p]) : std::string_view();
+                input.box =
+                    p < state.page_dim.size() ? std::string_view(state.page_dim[p]) : std::string_view();
                 input.inherited = inherited;
                 input.page = n;
                 input.box_exchanged = state.options.rotation_swap;
-                out.write_object(n,
-                                 new_object(source, input,
-                                            options.pages == page_handling::page_full
-                                                ? page_object_form::full
-                                                : page_object_form::parent_only),
-                                 generation);
+                out.write_object(
+                    n,
+                    new_object(source, input,
+                               options.pages == page_handling::page_full ? page_object_form::full
+                                                                         : page_object_form::parent_only),
+                    generation);
             }
             page_written[p] = true;
             continue;
@@ -549,7 +557,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     if (file.ok()) {
         user.set_caption("Writing Cross Reference Table");
         user.repaint();
-        if (auto message = write_closing(file, out.entries(), root_reference)) return fail(std::move(*message));
+        if (auto message = write_closing(file, out.entries(), root_reference))
+            return fail(std::move(*message));
     }
     // A mapped input cut short during the run has given zeros for what was
     // lost; nothing built from it is kept.

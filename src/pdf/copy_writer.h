@@ -73,7 +73,8 @@ struct copy_writer_options {
     // With page_handling::copy: the text written in place of a source page
     // (tools that rewrite chosen pages in place); nullopt copies it as it
     // stands. Empty: every page is copied.
-    std::function<std::optional<std::string>(std::size_t page_index, std::int64_t number, std::string_view text)>
+    std::function<std::optional<std::string>(std::size_t page_index, std::int64_t number,
+                                             std::string_view text)>
         rewrite_page;
 };
 
@@ -128,7 +129,7 @@ using tool_phase = std::function<std::optional<std::string>(tool_phase_context&)
 
 struct copy_result {
     bool written = false;
-    std::string error;  // shown to the user already; empty when written
+    std::string error;      // shown to the user already; empty when written
     std::int64_t size = 0;  // bytes in the file written
 };
 
@@ -151,7 +152,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 // or a name the catalog's /Dests dictionary or name tree resolves) names an
 // object for which `lost_page` is true; otherwise the text unchanged.
 std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
-                                      const std::function<bool(std::int64_t number)>& lost_page, base::user_port& user);
+                                      const std::function<bool(std::int64_t number)>& lost_page,
+                                      base::user_port& user);
 
 // The catalog's reference in a trailer: the text after the first "/Root" up
 // to the next "/" or ">" or the end, trimmed ("1 0 R").
@@ -171,7 +173,8 @@ std::optional<std::string> write_closing(base::atomic_output& file, std::vector<
                                          xref_layout layout = xref_layout::complete);
 // The same closing appended to `out`, for a table that stands at
 // `xref_offset` of a file built in memory.
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, std::string_view root_reference,
-                                        xref_layout layout, std::int64_t xref_offset, std::string& out);
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
+                                        std::string_view root_reference, xref_layout layout,
+                                        std::int64_t xref_offset, std::string& out);
 
 }  // namespace orvane::pdf

@@ -1,12 +1,11 @@
 #include "pdf/filters.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <memory>
 #include <new>
+#include <zlib.h>
 
 #include "base/text_compare.h"
 #include "pdf/lexer.h"
@@ -152,21 +151,28 @@ decode_result ascii_hex_decode(std::string_view data, std::size_t max_size) {
         if (is_pdf_white_space(c)) continue;
         if (c == '>') break;
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return failed(std::move(result.bytes), "The hexadecimal stream holds a character that is not a digit.");
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return failed(std::move(result.bytes),
+                          "The hexadecimal stream holds a character that is not a digit.");
         if (high < 0) {
             high = digit;
             continue;
         }
-        if (result.bytes.size() >= max_size) return failed(std::move(result.bytes), too_large_message(max_size));
+        if (result.bytes.size() >= max_size)
+            return failed(std::move(result.bytes), too_large_message(max_size));
         result.bytes.push_back(static_cast<char>(high * 16 + digit));
         high = -1;
     }
     // A last odd digit stands for the high half of a byte whose low half is 0.
     if (high >= 0) {
-        if (result.bytes.size() >= max_size) return failed(std::move(result.bytes), too_large_message(max_size));
+        if (result.bytes.size() >= max_size)
+            return failed(std::move(result.bytes), too_large_message(max_size));
         result.bytes.push_back(static_cast<char>(high * 16));
     }
     return result;
@@ -226,7 +232,8 @@ decode_result decode85(std::string_view text, bool lenient, std::size_t max_size
             continue;
         }
         if (c < '!' || c > 'u') {
-            return failed(std::move(result.bytes), "The ASCII85 text holds a character outside its alphabet.");
+            return failed(std::move(result.bytes),
+                          "The ASCII85 text holds a character outside its alphabet.");
         }
         value = value * 85 + (c - 33);
         if (++count < 5) continue;
@@ -366,8 +373,8 @@ decode_result lzw_decode(std::string_view data, std::size_t max_size) {
             // A stream may start without a clear-table code; either way the
             // first code must be a single byte.
             if (code > 255) {
-                return failed(std::move(result.bytes),
-                              "The LZW stream starts with code " + std::to_string(code) + ", which has no entry.");
+                return failed(std::move(result.bytes), "The LZW stream starts with code " +
+                                                           std::to_string(code) + ", which has no entry.");
             }
         } else if (code > table.last() + 1) {
             return failed(std::move(result.bytes),

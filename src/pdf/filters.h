@@ -21,9 +21,9 @@
 namespace orvane::pdf {
 
 struct decode_result {
-    std::string bytes;   // what could be decoded (all of it when ok)
-    bool ok = true;      // false: the input was damaged or the size cap was hit
-    std::string error;   // why not ok; empty when ok
+    std::string bytes;  // what could be decoded (all of it when ok)
+    bool ok = true;     // false: the input was damaged or the size cap was hit
+    std::string error;  // why not ok; empty when ok
 };
 
 // The notice shown, once per tool opened, before the first LZW stream.
@@ -70,8 +70,7 @@ decode_result ascii_hex_decode(std::string_view data,
 std::string ascii85_encode(std::string_view data);
 // Removes a leading "<~" and trailing "~>", skips white space, reads "z" as
 // four zero bytes and completes a short last group with "u".
-decode_result ascii85_decode(std::string_view text,
-                             std::size_t max_size = base::limits::max_decoded_stream);
+decode_result ascii85_decode(std::string_view text, std::size_t max_size = base::limits::max_decoded_stream);
 
 // The older pair: the encoder writes "z" for every complete group of four
 // zero bytes; the decoder takes the bare characters only (no brackets, no

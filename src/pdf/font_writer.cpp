@@ -29,10 +29,11 @@ std::int64_t write_font(pdf_output& out, const mark_font& font, font_numbering n
                         std::int64_t& last_obj) {
     if (numbering != font_numbering::standard) ++last_obj;
     const std::int64_t a = last_obj;
-    out.write_object(a, base::replace_all(header(a) + font.dictionary + cr + "endobj", "*FX1*", std::to_string(a + 1)));
+    out.write_object(
+        a, base::replace_all(header(a) + font.dictionary + cr + "endobj", "*FX1*", std::to_string(a + 1)));
     ++last_obj;
-    out.write_object(a + 1,
-                     base::replace_all(header(a + 1) + font.descriptor + cr + "endobj", "*FX2*", std::to_string(a + 2)));
+    out.write_object(a + 1, base::replace_all(header(a + 1) + font.descriptor + cr + "endobj", "*FX2*",
+                                              std::to_string(a + 2)));
     ++last_obj;
     out.write_object(a + 2, header(a + 2) + font.file_body);
     if (numbering != font_numbering::centre_pin) ++last_obj;

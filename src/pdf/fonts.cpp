@@ -17,8 +17,9 @@ constexpr std::array<std::string_view, font_face_count> labels = {
 
 // Order of font_face in the generated tables.
 constexpr std::array<font_face, font_face_count> generated_order = {
-    font_face::open_sans,   font_face::open_sans_bold,   font_face::open_sans_italic,
-    font_face::open_sans_bold_italic, font_face::times_roman, font_face::times_roman_bold,
+    font_face::open_sans,          font_face::open_sans_bold,
+    font_face::open_sans_italic,   font_face::open_sans_bold_italic,
+    font_face::times_roman,        font_face::times_roman_bold,
     font_face::times_roman_italic, font_face::times_roman_bold_italic,
 };
 
@@ -30,10 +31,9 @@ int index_of(font_face face) {
 
 // Unicode of Windows-1252 codes 128 to 159; 0 where the code page has none.
 constexpr std::array<char32_t, 32> cp1252_high = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 char to_1252(char32_t c) {
@@ -96,9 +96,7 @@ std::optional<font_face> font_by_name(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view font_label(font_face face) {
-    return labels[static_cast<std::size_t>(index_of(face))];
-}
+std::string_view font_label(font_face face) { return labels[static_cast<std::size_t>(index_of(face))]; }
 
 std::optional<font_face> font_by_label(std::string_view label) {
     for (int i = 0; i < font_face_count; ++i)
@@ -113,16 +111,14 @@ std::string_view font_text(font_face face, int part) {
 
 std::optional<std::string_view> font_text(std::string_view text_name) {
     const auto underscore = text_name.rfind('_');
-    if (underscore == std::string_view::npos || underscore + 2 != text_name.size())
-        return std::nullopt;
+    if (underscore == std::string_view::npos || underscore + 2 != text_name.size()) return std::nullopt;
     const auto face = font_by_name(text_name.substr(0, underscore));
     const char part = text_name.back();
     if (!face || part < '1' || part > '3') return std::nullopt;
     return font_text(*face, part - '0');
 }
 
-std::string fill_font_placeholders(std::string_view text, int descriptor_number,
-                                   int font_file_number) {
+std::string fill_font_placeholders(std::string_view text, int descriptor_number, int font_file_number) {
     const std::string fx1 = std::to_string(descriptor_number);
     const std::string fx2 = std::to_string(font_file_number);
     std::string out;
@@ -160,8 +156,7 @@ double font_metrics::width_1252(std::string_view text, double size) const {
     return static_cast<double>(total) * size / 1000.0;
 }
 
-std::optional<font_metrics> read_font_metrics(std::string_view dictionary,
-                                              std::string_view descriptor) {
+std::optional<font_metrics> read_font_metrics(std::string_view dictionary, std::string_view descriptor) {
     const auto first = int_value(dictionary, "/FirstChar");
     const auto last = int_value(dictionary, "/LastChar");
     auto widths = widths_value(dictionary);
@@ -179,8 +174,8 @@ const font_metrics& metrics_of(font_face face) {
     static const std::array<font_metrics, font_face_count> all = [] {
         std::array<font_metrics, font_face_count> m{};
         for (int i = 0; i < font_face_count; ++i) {
-            if (auto read = read_font_metrics(fonts_generated::texts[i * 3],
-                                              fonts_generated::texts[i * 3 + 1]))
+            if (auto read =
+                    read_font_metrics(fonts_generated::texts[i * 3], fonts_generated::texts[i * 3 + 1]))
                 m[static_cast<std::size_t>(i)] = std::move(*read);
         }
         return m;

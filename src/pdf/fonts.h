@@ -47,8 +47,7 @@ std::optional<std::string_view> font_text(std::string_view text_name);
 
 // F_1 or F_2 with every "*FX1*" replaced by the descriptor's object number
 // and every "*FX2*" by the font file's.
-std::string fill_font_placeholders(std::string_view text, int descriptor_number,
-                                   int font_file_number);
+std::string fill_font_placeholders(std::string_view text, int descriptor_number, int font_file_number);
 
 // What text placement reads from a font's objects, in thousandths of the em.
 struct font_metrics {
@@ -66,8 +65,7 @@ struct font_metrics {
 // Reads FirstChar, LastChar and Widths from a font dictionary text and
 // Ascent and Descent from a descriptor text. Nothing when a value is missing
 // or malformed or the width count disagrees with FirstChar and LastChar.
-std::optional<font_metrics> read_font_metrics(std::string_view dictionary,
-                                              std::string_view descriptor);
+std::optional<font_metrics> read_font_metrics(std::string_view dictionary, std::string_view descriptor);
 
 // The metrics of one of the eight fonts, read from its texts once.
 const font_metrics& metrics_of(font_face face);

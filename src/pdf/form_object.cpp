@@ -19,9 +19,8 @@ constexpr char cr = '\r';
 // turned, with as many decimals as the box text gives it.
 std::string matrix_number(std::string_view box_number, double value) {
     const std::size_t point = box_number.find('.');
-    const int decimals = point == std::string_view::npos
-                             ? 0
-                             : static_cast<int>(box_number.size() - point - 1);
+    const int decimals =
+        point == std::string_view::npos ? 0 : static_cast<int>(box_number.size() - point - 1);
     return geometry::fixed_number(-value, decimals);
 }
 
@@ -46,9 +45,7 @@ std::vector<std::string> default_filters() {
     return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "LZWDecode"};
 }
 
-std::vector<std::string> filters_without_lzw() {
-    return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode"};
-}
+std::vector<std::string> filters_without_lzw() { return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode"}; }
 
 std::optional<form_geometry> read_box(std::string_view box) {
     const auto fields = base::split_text(box, ' ');
@@ -72,16 +69,12 @@ std::string rotation_prefix(int rotation, const form_geometry& g) {
     // The reader records the box of every quarter-turned page as displayed,
     // -270 and 450 included; the content must turn with it.
     switch (displayed_turn(rotation)) {
-        case 90:
-            return "1 0 0 1 0 " + short_number((g.bottom + g.height) + g.bottom) +
-                   " cm 0 -1 1 0 0 0 cm";
-        case 270:
-            return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " 0  cm 0 1 -1 0 0 0 cm";
+        case 90: return "1 0 0 1 0 " + short_number((g.bottom + g.height) + g.bottom) + " cm 0 -1 1 0 0 0 cm";
+        case 270: return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " 0  cm 0 1 -1 0 0 0 cm";
         case 180:
             return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " " +
                    short_number((g.height + g.bottom) + g.bottom) + " cm -1 0 0 -1 0 0 cm";
-        default:
-            return {};
+        default: return {};
     }
 }
 

@@ -45,16 +45,16 @@ std::optional<form_geometry> read_box(std::string_view box);
 
 // What the converter takes of one page.
 struct form_input {
-    std::int64_t number = 0;        // the page object's number, the form's too
-    std::string box;                // page_dim: the displayed box
-    std::string content_refs;       // cxstream: "12 0 R,13 0 R", or empty
-    std::string resources;          // the resource dictionary ("<<...>>"), or empty
+    std::int64_t number = 0;   // the page object's number, the form's too
+    std::string box;           // page_dim: the displayed box
+    std::string content_refs;  // cxstream: "12 0 R,13 0 R", or empty
+    std::string resources;     // the resource dictionary ("<<...>>"), or empty
     int rotation = 0;
 };
 
 struct form_result {
     bool ok = false;
-    std::string text;   // the object, header to "endobj", no line end after it
+    std::string text;  // the object, header to "endobj", no line end after it
     form_geometry geometry;
     std::string error;  // the message to show when not ok
 };

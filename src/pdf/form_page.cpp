@@ -31,8 +31,8 @@ std::string page_tree_text(std::int64_t number, const std::vector<std::int64_t>&
         if (i) list += ' ';
         list += std::to_string(kids[i]) + " 0 R";
     }
-    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(kids.size()) + " /Kids [\r" +
-           list + "]>>\rendobj";
+    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(kids.size()) +
+           " /Kids [\r" + list + "]>>\rendobj";
 }
 
 std::string flat_page_tree_text(std::int64_t number, std::int64_t first_page, std::int64_t count) {

@@ -121,10 +121,17 @@ bool is_pdf_white_space(unsigned char byte) {
 
 bool is_pdf_delimiter(unsigned char byte) {
     switch (byte) {
-        case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-            return true;
-        default:
-            return false;
+        case '(':
+        case ')':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '/':
+        case '%': return true;
+        default: return false;
     }
 }
 
@@ -187,7 +194,8 @@ std::string without_comments(std::string_view text) {
             i += 2;
             continue;
         }
-        if (c == 's' && (i == 0 || is_pdf_white_space(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '>') &&
+        if (c == 's' &&
+            (i == 0 || is_pdf_white_space(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '>') &&
             text.substr(i, 6) == "stream" && (i + 6 == n || line_end(text[i + 6]))) {
             out.append(text.substr(i));
             break;
@@ -268,7 +276,8 @@ std::optional<reference> as_reference(std::string_view value) {
     const std::size_t b0 = skip_white_space(value, a);
     const std::size_t b = token_end(value, b0);
     const std::size_t r = skip_white_space(value, b);
-    if (a == 0 || b0 == a || b == b0 || r == b || r + 1 != value.size() || value[r] != 'R') return std::nullopt;
+    if (a == 0 || b0 == a || b == b0 || r == b || r + 1 != value.size() || value[r] != 'R')
+        return std::nullopt;
     const std::string_view number = value.substr(0, a), generation = value.substr(b0, b - b0);
     if (!all_digits(number) || !all_digits(generation)) return std::nullopt;
     const auto n = parse_integer(number);
@@ -330,7 +339,8 @@ std::optional<stream_extent> find_stream_extent(std::string_view text, std::opti
     const std::size_t data = start->data;
     if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= text.size() - data) {
         const std::size_t after = data + static_cast<std::size_t>(*length);
-        if (keyword_at(text, skip_white_space(text, after), "endstream")) return stream_extent{start->keyword, data, after};
+        if (keyword_at(text, skip_white_space(text, after), "endstream"))
+            return stream_extent{start->keyword, data, after};
     }
     std::size_t end = text.find("endstream", data);
     if (end == std::string_view::npos) return stream_extent{start->keyword, data, text.size()};

@@ -40,10 +40,12 @@ bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std
     const std::int64_t near = std::clamp<std::int64_t>(loc, 0, size);
     const std::int64_t from = std::max<std::int64_t>(near - header_search_window, 0);
     const std::int64_t to = std::min<std::int64_t>(near + header_search_window, size);
-    const std::string_view window = mb.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    const std::string_view window =
+        mb.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     const std::string digits = std::to_string(number);
     std::int64_t best = -1;
-    for (std::size_t at = window.find(digits); at != std::string_view::npos; at = window.find(digits, at + 1)) {
+    for (std::size_t at = window.find(digits); at != std::string_view::npos;
+         at = window.find(digits, at + 1)) {
         if (at > 0 && !is_pdf_white_space(static_cast<unsigned char>(window[at - 1])) &&
             !is_pdf_delimiter(static_cast<unsigned char>(window[at - 1])))
             continue;
@@ -72,8 +74,10 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
         const std::string_view mb = state.mb;
         // The window keeps the keyword's own length and one byte after it,
         // so a hit's delimiter test sees what a search of the whole file would.
-        const std::size_t near = std::min(mb.size() - static_cast<std::size_t>(from), endobj_search_window + 7);
-        const std::int64_t hit = string_search(mb.substr(0, static_cast<std::size_t>(from) + near), "endobj", from);
+        const std::size_t near =
+            std::min(mb.size() - static_cast<std::size_t>(from), endobj_search_window + 7);
+        const std::int64_t hit =
+            string_search(mb.substr(0, static_cast<std::size_t>(from) + near), "endobj", from);
         if (hit >= 0 && static_cast<std::size_t>(hit) + 6 < static_cast<std::size_t>(from) + near) return hit;
         if (static_cast<std::size_t>(from) + near == mb.size()) return hit;
     }
@@ -97,7 +101,8 @@ std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t nu
 // the answer object_end_of would give, or nullopt when only its search can
 // tell. The dictionary is read within a window, and only when no "endobj"
 // comes before its "stream" keyword, where the search would have cut it.
-std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_t start, bool resolve_length) {
+std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_t start,
+                                                 bool resolve_length) {
     const std::string_view mb = state.mb;
     const auto header = read_object_header(mb, start);
     const std::string_view near = mb.substr(0, std::min(mb.size(), header->body + endobj_search_window));
@@ -112,7 +117,8 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     std::optional<std::int64_t> length;
     if (const auto v = dict_value(near.substr(value, dict_end - value), "Length")) {
         length = as_integer(*v);
-        if (const auto ref = as_reference(*v); ref && resolve_length) length = indirect_length(state, ref->number);
+        if (const auto ref = as_reference(*v); ref && resolve_length)
+            length = indirect_length(state, ref->number);
     }
     std::size_t data = keyword + 6;
     if (data < mb.size() && mb[data] == '\r') ++data;
@@ -144,7 +150,8 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_
             std::optional<std::int64_t> length;
             if (const auto v = dict_value(text.substr(value, dict_end - value), "Length")) {
                 length = as_integer(*v);
-                if (const auto ref = as_reference(*v); ref && resolve_length) length = indirect_length(state, ref->number);
+                if (const auto ref = as_reference(*v); ref && resolve_length)
+                    length = indirect_length(state, ref->number);
             }
             std::size_t data = start + keyword + 6;
             if (data < mb.size() && mb[data] == '\r') ++data;
@@ -247,19 +254,17 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
     if (number == 0) return {};
     const lookup l = locate(state, number);
     switch (l.result) {
-        case outcome::found:
-            state.current_object = l.text;
-            return l.text;
+        case outcome::found: state.current_object = l.text; return l.text;
         case outcome::free_entry:
             user.message("Object " + std::to_string(number) + ". This obect is free.");
             return {};
-        case outcome::missing:
-            break;
+        case outcome::missing: break;
     }
     // A catalog entry naming an object the file lacks (an /Outlines, a
     // /Metadata) is common and harmless; the tools that filter say so.
     const std::string ref = std::to_string(number) + " 0 R";
-    if (state.options.filter_missing_by_catalog && state.root_object.find(ref) != std::string::npos) return {};
+    if (state.options.filter_missing_by_catalog && state.root_object.find(ref) != std::string::npos)
+        return {};
     user.message(std::to_string(number) + " Object not found");
     return {};
 }

@@ -34,8 +34,7 @@ std::int64_t find_backwards(std::string_view buffer, std::string_view text, std:
     for (std::int64_t e = latest + length - 1; e >= length - 1; --e) {
         if (buffer[static_cast<size_type>(e)] != last) continue;
         const std::int64_t p = e - length + 1;
-        if (std::memcmp(buffer.data() + p, text.data(), static_cast<std::size_t>(length - 1)) == 0)
-            return p;
+        if (std::memcmp(buffer.data() + p, text.data(), static_cast<std::size_t>(length - 1)) == 0) return p;
     }
     return -1;
 }
@@ -131,8 +130,7 @@ std::int64_t string_search_rev(std::string_view buffer, std::string_view text, s
     return -1;
 }
 
-std::int64_t string_search_nodelimit(std::string_view buffer, std::string_view text,
-                                     std::int64_t start) {
+std::int64_t string_search_nodelimit(std::string_view buffer, std::string_view text, std::int64_t start) {
     const auto length = static_cast<std::int64_t>(text.size());
     const auto size = static_cast<std::int64_t>(buffer.size());
     if (length == 0 || length > size) return -1;
@@ -173,8 +171,7 @@ std::string get_property(std::string_view object_text, std::string_view key) {
     return single_space(dict.substr(value.begin, value.end - value.begin));
 }
 
-std::string replace_property(std::string_view object_text, std::string_view key,
-                             std::string_view new_value) {
+std::string replace_property(std::string_view object_text, std::string_view key, std::string_view new_value) {
     const auto cut = static_cast<size_type>(stream_cut(object_text));
     const std::string_view dict = object_text.substr(0, cut);
     const std::string pattern = key_pattern(key);
@@ -203,8 +200,7 @@ std::string remove_property(std::string_view object_text, std::string_view key) 
     return out;
 }
 
-std::string add_property(std::string_view object_text, std::string_view key,
-                         std::string_view value) {
+std::string add_property(std::string_view object_text, std::string_view key, std::string_view value) {
     if (base::same_text(key, "obj")) return std::string(object_text);
     if (object_text.find(key_pattern(key)) != std::string_view::npos) return std::string(object_text);
     const size_type open = object_text.find("<<");
@@ -257,7 +253,9 @@ std::string get_object_content(std::string_view object_text) {
     }
     const std::int64_t end_obj = string_search_rev(object_text, "endobj", 0);
     std::int64_t e = (end_obj < b ? size : end_obj) - 1;
-    auto byte = [&](std::int64_t i) { return static_cast<unsigned char>(object_text[static_cast<size_type>(i)]); };
+    auto byte = [&](std::int64_t i) {
+        return static_cast<unsigned char>(object_text[static_cast<size_type>(i)]);
+    };
     while (b < size && byte(b) <= 32) ++b;
     while (e >= b && byte(e) <= 32) --e;
     if (e < b) return {};

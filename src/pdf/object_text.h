@@ -29,8 +29,7 @@ std::int64_t string_search(std::string_view buffer, std::string_view text, std::
 std::int64_t string_search_rev(std::string_view buffer, std::string_view text, std::int64_t end);
 
 // First plain hit of `text` at or after `start`, or -1.
-std::int64_t string_search_nodelimit(std::string_view buffer, std::string_view text,
-                                     std::int64_t start);
+std::int64_t string_search_nodelimit(std::string_view buffer, std::string_view text, std::int64_t start);
 
 // Trims blanks, TABs, CRs and LFs, turns TAB/CR/LF into blanks and folds runs of blanks.
 std::string single_space(std::string_view text);
@@ -38,11 +37,9 @@ std::string single_space(std::string_view text);
 // The value of the first "/key" (or "obj") in the dictionary part, normalised;
 // comments are skipped.
 std::string get_property(std::string_view object_text, std::string_view key);
-std::string replace_property(std::string_view object_text, std::string_view key,
-                             std::string_view new_value);
+std::string replace_property(std::string_view object_text, std::string_view key, std::string_view new_value);
 std::string remove_property(std::string_view object_text, std::string_view key);
-std::string add_property(std::string_view object_text, std::string_view key,
-                         std::string_view value);
+std::string add_property(std::string_view object_text, std::string_view key, std::string_view value);
 
 // An object text split at its "stream" keyword. `found` is false (and the
 // parts empty) when the text has no delimited "stream".

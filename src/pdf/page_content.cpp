@@ -1,7 +1,7 @@
 // A page's resources and content streams, and the closure of objects that
 // a set of pages needs.
-#include <string>
 #include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -22,15 +22,16 @@ bool is_stream(std::string_view object_text) {
 
 // Appends the streams that `ref` leads to, opening array objects in place.
 // `open` holds the array objects being opened, so one that lists itself ends.
-void collect_streams(reader_state& state, std::int64_t number, base::user_port& user, std::vector<std::int64_t>& out,
-                     std::unordered_set<std::int64_t>& open) {
+void collect_streams(reader_state& state, std::int64_t number, base::user_port& user,
+                     std::vector<std::int64_t>& out, std::unordered_set<std::int64_t>& open) {
     const std::string_view text = get_object(state, number, user);
     if (text.empty()) return;
     if (is_stream(text)) {
         out.push_back(number);
         return;
     }
-    if (open.size() >= static_cast<std::size_t>(base::limits::max_tree_depth) || !open.insert(number).second) return;
+    if (open.size() >= static_cast<std::size_t>(base::limits::max_tree_depth) || !open.insert(number).second)
+        return;
     for (const std::string_view item : array_items(object_value(text)))
         if (const auto ref = as_reference(item)) collect_streams(state, ref->number, user, out, open);
     open.erase(number);
@@ -41,7 +42,8 @@ void collect_streams(reader_state& state, std::int64_t number, base::user_port& 
 std::string get_resource(reader_state& state, std::string_view page_text, base::user_port& user) {
     auto resources = [&](std::string_view value) {
         if (const auto ref = as_reference(value))
-            return "/Resources" + single_space(without_comments(object_value(get_object(state, ref->number, user))));
+            return "/Resources" +
+                   single_space(without_comments(object_value(get_object(state, ref->number, user))));
         return "/Resources" + single_space(without_comments(value));
     };
     if (const auto value = dict_value(page_text, "Resources")) return resources(*value);
@@ -49,7 +51,8 @@ std::string get_resource(reader_state& state, std::string_view page_text, base::
     std::int64_t n = parent ? reference_number(*parent) : 0;
     std::unordered_set<std::int64_t> visited;
     // The climb ends at the root, or where the /Parent chain comes back on itself.
-    while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
+    while (n != 0 && visited.insert(n).second &&
+           visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
         if (const auto value = node_value(state, n, "Resources", user)) return resources(*value);
         const auto up = node_value(state, n, "Parent", user);
         n = up ? reference_number(*up) : 0;
@@ -82,8 +85,10 @@ void for_each_reference_at(std::string_view text,
         const char c = text[j];
         std::size_t k = j + 1;
         if (c == '(' || c == '<') {
-            if (c == '(' || (k < text.size() && text[k] != '<')) k = value_end(text, j);
-            else ++k;
+            if (c == '(' || (k < text.size() && text[k] != '<'))
+                k = value_end(text, j);
+            else
+                ++k;
             a = b = -1;
         } else if (is_pdf_delimiter(static_cast<unsigned char>(c)) && c != '/') {
             a = b = -1;
@@ -95,8 +100,8 @@ void for_each_reference_at(std::string_view text,
             if (token == "R" && a >= 0 && b >= 0) {
                 found(a, a_at, a_end);
                 a = b = -1;
-            } else if (const auto number = as_integer(token); number && *number >= 0 && token[0] != '+' &&
-                                                               token[0] != '-') {
+            } else if (const auto number = as_integer(token);
+                       number && *number >= 0 && token[0] != '+' && token[0] != '-') {
                 a = b;
                 a_at = b_at;
                 a_end = b_end;

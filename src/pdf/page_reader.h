@@ -36,7 +36,8 @@ std::string get_kids(reader_state& state, std::string_view node, base::user_port
 
 // The value of `key` on page n or its nearest ancestor, normalised (the
 // referenced object's value when it is a reference); "" when none has it.
-std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key, base::user_port& user);
+std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key,
+                               base::user_port& user);
 
 // The page's box (CropBox ∩ BleedBox ∩ MediaBox) as "x0 y0 x1 y1"; for a
 // quarter turn "y0 x0 y1 x1" when the options swap for rotation.
@@ -55,8 +56,9 @@ std::string get_contents(reader_state& state, std::string_view page_text, base::
 void for_each_reference(std::string_view text, const std::function<void(std::int64_t)>& found);
 // The same with where the reference's number stands in the text: from
 // `start` up to `end`.
-void for_each_reference_at(std::string_view text,
-                           const std::function<void(std::int64_t number, std::size_t start, std::size_t end)>& found);
+void for_each_reference_at(
+    std::string_view text,
+    const std::function<void(std::int64_t number, std::size_t start, std::size_t end)>& found);
 
 // Every object reachable from `start` (never a /Type /Pages node other than
 // the start, never through stream data) into page_objects, start first;

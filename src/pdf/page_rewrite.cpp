@@ -14,10 +14,7 @@ namespace orvane::pdf {
 
 namespace {
 
-std::string reference_value(std::int64_t number) {
-    return " " + std::to_string(number) + " 0 R";
-}
-
+std::string reference_value(std::int64_t number) { return " " + std::to_string(number) + " 0 R"; }
 
 }  // namespace
 
@@ -67,13 +64,14 @@ catalog_options unchanged_catalog() {
     return o;
 }
 
-std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
-                     const catalog_options& options, bool ignore_bookmarks) {
+std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const catalog_options& options,
+                     bool ignore_bookmarks) {
     // Edited by key, so a comment must not hide a key or take in a new value.
     const std::string clean = without_comments(catalog_text);
     std::string text =
-        options.keep_pages ? clean
-                           : replace_property(clean, "Pages", reference_value(last_obj + options.page_tree_offset));
+        options.keep_pages
+            ? clean
+            : replace_property(clean, "Pages", reference_value(last_obj + options.page_tree_offset));
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
         text = remove_property(text, key);
@@ -108,8 +106,7 @@ std::string exchange_box(std::string_view box) {
     return out;
 }
 
-std::string new_object(std::string_view page_text, const page_rewrite_input& input,
-                       page_object_form form) {
+std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
     std::string text = replace_property(without_comments(page_text), "Parent", reference_value(input.parent));
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.

@@ -39,15 +39,15 @@ struct catalog_options {
 };
 
 // The catalog profiles of the tools, by the keys they drop.
-catalog_options document_pages_catalog();     // offset 1, Outlines StructTreeRoot PageLabels Names Dests
-catalog_options imposition_catalog(std::int64_t page_tree_offset);  // Outlines, StructTreeRoot
+catalog_options document_pages_catalog();  // offset 1, Outlines StructTreeRoot PageLabels Names Dests
+catalog_options imposition_catalog(std::int64_t page_tree_offset);        // Outlines, StructTreeRoot
 catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Outlines only when ignored
 // The source's page tree kept, nothing removed, one entry set (page labels
 // set /PageLabels, bookmarks /Outlines).
 catalog_options entry_setting_catalog(std::string key, std::string value);
 catalog_options structure_tree_catalog(std::int64_t page_tree_offset);  // StructTreeRoot alone
-catalog_options pages_kept_catalog();   // /Pages kept, StructTreeRoot removed (page boxes)
-catalog_options unchanged_catalog();    // /Pages kept, nothing removed (opacity)
+catalog_options pages_kept_catalog();  // /Pages kept, StructTreeRoot removed (page boxes)
+catalog_options unchanged_catalog();   // /Pages kept, nothing removed (opacity)
 
 // An inherited page attribute as the reader's page-tree walk gives it: the
 // page's own value, else the nearest ancestor's; a reference resolved to the
@@ -61,8 +61,8 @@ page_attribute_lookup reader_attributes(reader_state& state, base::user_port& us
 
 // The catalog object n with /Pages pointed at last_obj + offset and the
 // option's keys removed; header, other entries and line ends unchanged.
-std::string new_root(std::string_view catalog_text, std::int64_t last_obj,
-                     const catalog_options& options, bool ignore_bookmarks);
+std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const catalog_options& options,
+                     bool ignore_bookmarks);
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
                      bool ignore_bookmarks, base::user_port& user);
 
@@ -80,14 +80,13 @@ struct page_rewrite_input {
     bool box_exchanged = true;
     // The page's inherited attributes (may be empty: nothing is inherited).
     page_attribute_lookup inherited;
-    std::int64_t page = 0;    // the page's object number, passed to `inherited`
+    std::int64_t page = 0;  // the page's object number, passed to `inherited`
 };
 
 // A page object rewritten for the new flat page tree. Attributes the page
 // inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate)
 // become its own, since the new tree carries none.
-std::string new_object(std::string_view page_text, const page_rewrite_input& input,
-                       page_object_form form);
+std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form);
 
 // Exchanges x and y of a four-number box text: "a b c d" gives "b a d c".
 std::string exchange_box(std::string_view box);

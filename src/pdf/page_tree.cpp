@@ -8,9 +8,9 @@
 
 #include "base/limits.h"
 #include "base/text_compare.h"
-#include "geometry/units.h"
 #include "geometry/number_text.h"
 #include "geometry/page_box.h"
+#include "geometry/units.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -29,7 +29,8 @@ std::int64_t header_number(std::string_view text) {
 
 // The kids of a node, its /Kids array given directly or as a reference to
 // an array object.
-std::vector<reference> kids_of(reader_state& state, std::string_view node, base::user_port& user, bool& has_kids) {
+std::vector<reference> kids_of(reader_state& state, std::string_view node, base::user_port& user,
+                               bool& has_kids) {
     std::vector<reference> kids;
     auto value = dict_value(node, "Kids");
     has_kids = value.has_value();
@@ -82,17 +83,20 @@ std::string get_kids(reader_state& state, std::string_view node, base::user_port
     const std::vector<reference> kids = kids_of(state, node, user, has_kids);
     std::string list;
     for (const reference& k : kids)
-        list += (list.empty() ? "" : " ") + std::to_string(k.number) + " " + std::to_string(k.generation) + " R";
+        list +=
+            (list.empty() ? "" : " ") + std::to_string(k.number) + " " + std::to_string(k.generation) + " R";
     if (kids.empty()) return "1|" + list;
     const std::string_view first = get_object(state, kids.front().number, user);
     const auto type = dict_value(first, "Type");
     return (type && *type == "/Page" ? "0|" : "1|") + list;
 }
 
-std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key, base::user_port& user) {
+std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key,
+                               base::user_port& user) {
     std::unordered_set<std::int64_t> visited;
     // A /Parent chain that comes back to a node already read ends there.
-    while (n != 0 && visited.insert(n).second && visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
+    while (n != 0 && visited.insert(n).second &&
+           visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
         if (const auto value = node_value(state, n, key, user)) {
             if (const auto ref = as_reference(*value))
                 return single_space(without_comments(object_value(get_object(state, ref->number, user))));
@@ -116,8 +120,8 @@ std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& 
     if (turn != 90 && turn != 270) return box;
     const auto v = box_numbers(box);
     const double x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3];
-    return geometry::short_number(y0) + " " + geometry::short_number(x0) + " " + geometry::short_number(y0 + (y1 - y0)) +
-           " " + geometry::short_number(x0 + (x1 - x0));
+    return geometry::short_number(y0) + " " + geometry::short_number(x0) + " " +
+           geometry::short_number(y0 + (y1 - y0)) + " " + geometry::short_number(x0 + (x1 - x0));
 }
 
 void get_pages(reader_state& state, std::string_view root, base::user_port& user) {

@@ -39,15 +39,16 @@ void write_last_page_tree(tool_phase_context& c, std::int64_t tree, const page_a
     input.parent = tree;
     input.inherited = inherited;
     input.page = last;
-    const std::string content =
-        get_object_content(new_object(get_object(c.state, last, c.user), input, page_object_form::parent_only));
+    const std::string content = get_object_content(
+        new_object(get_object(c.state, last, c.user), input, page_object_form::parent_only));
     for (std::size_t j = 0; j + 1 < pages.size(); ++j) {
         const std::int64_t n = tree + 1 + static_cast<std::int64_t>(j);
         c.out.write_object(n, std::to_string(n) + " 0 obj\r" + content + "\rendobj");
     }
 }
 
-std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree, const std::vector<std::size_t>& order,
+std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
+                                     const std::vector<std::size_t>& order,
                                      const page_attribute_lookup& inherited) {
     const auto& pages = c.state.pages;
     std::vector<bool> placed(pages.size(), false);
@@ -75,8 +76,8 @@ std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree, c
         input.box_exchanged = c.state.options.rotation_swap;
         input.inherited = inherited;
         input.page = source;
-        const std::string content =
-            get_object_content(new_object(get_object(c.state, source, c.user), input, page_object_form::full));
+        const std::string content = get_object_content(
+            new_object(get_object(c.state, source, c.user), input, page_object_form::full));
         c.out.write_object(n, std::to_string(n) + " 0 obj\r" + content + "\rendobj");
     }
     return static_cast<std::int64_t>(copies.size());

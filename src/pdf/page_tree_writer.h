@@ -32,7 +32,8 @@ void write_last_page_tree(tool_phase_context& c, std::int64_t tree, const page_a
 // copy of it numbered tree + 1, tree + 2, ... in order, written in the full
 // page form under the tree, since one object cannot stand twice in a tree.
 // Returns the number of copies written.
-std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree, const std::vector<std::size_t>& order,
+std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
+                                     const std::vector<std::size_t>& order,
                                      const page_attribute_lookup& inherited);
 
 // The objects an output of the given pages needs: what each page reaches

@@ -107,8 +107,8 @@ struct reader_state {
 
     // The whole input file, mapped read-only or held (see file_bytes).
     base::file_bytes mb;
-    std::int64_t cpos = 0;       // working offset of the reader's scans
-    std::int64_t xref_start = 0; // offset named by the last "startxref"
+    std::int64_t cpos = 0;        // working offset of the reader's scans
+    std::int64_t xref_start = 0;  // offset named by the last "startxref"
 
     // The index, newest section first. A number's entry is the first row that
     // holds it (the newest section); `index` maps it there.
@@ -166,10 +166,10 @@ struct reader_state {
     std::unordered_set<std::int64_t> got_set;
 
     // Per page, built by the analysis.
-    std::vector<std::string> cxstream;   // content references joined by ","
-    std::vector<std::int64_t> cstream;   // content stream numbers, all pages
-    std::vector<std::string> cres;       // parallel to cstream: the page's resource text
-    std::vector<std::int64_t> ccobj;     // one reserved object number per page
+    std::vector<std::string> cxstream;  // content references joined by ","
+    std::vector<std::int64_t> cstream;  // content stream numbers, all pages
+    std::vector<std::string> cres;      // parallel to cstream: the page's resource text
+    std::vector<std::int64_t> ccobj;    // one reserved object number per page
 
     // The copy-writer's output tables live beside the reader state.
     std::vector<std::int64_t> obj_end, obj_loc, obj_no, obj_start;

@@ -12,7 +12,8 @@ namespace orvane::pdf {
 
 std::string standard_copy_name(std::string_view input_name) {
     const std::size_t at = base::find_ignoring_case(input_name, ".pdf");
-    return std::string(input_name.substr(0, at == std::string_view::npos ? input_name.size() : at)) + "_std.pdf";
+    return std::string(input_name.substr(0, at == std::string_view::npos ? input_name.size() : at)) +
+           "_std.pdf";
 }
 
 std::optional<std::string> write_standard_copy(const std::filesystem::path& out, reader_state& state,

@@ -24,7 +24,9 @@ bool holds_object(std::string_view mb, std::int64_t offset) {
 
 }  // namespace
 
-bool classic_section_at(std::string_view mb, std::int64_t offset) { return holds_classic_section(mb, offset); }
+bool classic_section_at(std::string_view mb, std::int64_t offset) {
+    return holds_classic_section(mb, offset);
+}
 
 std::int64_t find_xref_start(std::string_view mb) {
     const std::int64_t keyword = string_search_rev(mb, "startxref", 0);
@@ -78,7 +80,9 @@ bool read_cross_references(reader_state& state, base::user_port& user) {
 
 bool get_xrefs(reader_state& state, base::user_port& user) { return read_cross_references(state, user); }
 
-bool get_xref_stream(reader_state& state, base::user_port& user) { return read_cross_references(state, user); }
+bool get_xref_stream(reader_state& state, base::user_port& user) {
+    return read_cross_references(state, user);
+}
 
 bool read_xref_index(reader_state& state, base::user_port& user) {
     state.xref_start = find_xref_start(state.mb);

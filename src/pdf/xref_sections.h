@@ -10,8 +10,8 @@
 namespace orvane::pdf::detail {
 
 struct section_result {
-    bool ok = true;          // false: refused, the message has been shown
-    std::int64_t prev = -1;  // the /Prev offset; -1 when the chain ends
+    bool ok = true;              // false: refused, the message has been shown
+    std::int64_t prev = -1;      // the /Prev offset; -1 when the chain ends
     std::int64_t xref_stm = -1;  // a hybrid classic section's /XRefStm; -1 when none
 };
 
@@ -19,7 +19,8 @@ struct section_result {
 section_result read_classic_section(reader_state& state, std::int64_t offset, bool newest);
 
 // A cross-reference stream object at `offset`.
-section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest, base::user_port& user);
+section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest,
+                                   base::user_port& user);
 
 // Unpacks every object stream in state.cobjects into cob_nos / cob_obj.
 void unpack_object_streams(reader_state& state);

@@ -54,8 +54,10 @@ std::optional<std::string> decoded_data(const stream_object& s) {
     std::string_view name = *filter;
     if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
         name = name.substr(1, name.size() - 2);
-        while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
-        while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+        while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.front())))
+            name.remove_prefix(1);
+        while (!name.empty() && is_pdf_white_space(static_cast<unsigned char>(name.back())))
+            name.remove_suffix(1);
     }
     if (name != "/FlateDecode" && name != "/Fl") return std::nullopt;
     return inflate(s.data, base::limits::max_decoded_stream).bytes;
@@ -102,7 +104,8 @@ bool undo_png_row(int tag, std::vector<unsigned char>& row, const std::vector<un
 
 }  // namespace
 
-section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest, base::user_port& user) {
+section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest,
+                                   base::user_port& user) {
     section_result result;
     const std::string_view mb = state.mb;
     const auto s = offset >= 0 && offset < static_cast<std::int64_t>(mb.size())
@@ -139,7 +142,8 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
         const auto numbers = as_integer_array(*index);
         if (numbers)
             for (std::size_t k = 0; k + 1 < numbers->size(); k += 2)
-                if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0) ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
+                if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0)
+                    ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
     } else {
         const auto size = dict_value(s->dict, "Size");
         ranges.emplace_back(0, size ? std::max<std::int64_t>(as_integer(*size).value_or(0), 0) : INT64_MAX);
@@ -152,7 +156,8 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     if (!data || width == 0) return result;  // no rows can be read; the chain goes on
 
     std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
-    std::vector<unsigned char> above(static_cast<std::size_t>(width), 0), row(static_cast<std::size_t>(width));
+    std::vector<unsigned char> above(static_cast<std::size_t>(width), 0),
+        row(static_cast<std::size_t>(width));
     std::size_t range = 0;
     std::int64_t in_range = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
@@ -207,8 +212,10 @@ void unpack_object_streams(reader_state& state) {
         const auto data = decoded_data(*s);
         if (!data) continue;
         const auto n = dict_value(s->dict, "N") ? as_integer(*dict_value(s->dict, "N")) : std::nullopt;
-        const auto first = dict_value(s->dict, "First") ? as_integer(*dict_value(s->dict, "First")) : std::nullopt;
-        if (!n || !first || *n < 0 || *first < 0 || static_cast<std::uint64_t>(*first) > data->size()) continue;
+        const auto first =
+            dict_value(s->dict, "First") ? as_integer(*dict_value(s->dict, "First")) : std::nullopt;
+        if (!n || !first || *n < 0 || *first < 0 || static_cast<std::uint64_t>(*first) > data->size())
+            continue;
         const std::string_view t = *data;
         const std::string_view header = t.substr(0, static_cast<std::size_t>(*first));
         std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
@@ -225,10 +232,12 @@ void unpack_object_streams(reader_state& state) {
             pos = b_end;
         }
         for (std::size_t k = 0; k < pairs.size(); ++k) {
-            const std::uint64_t begin = static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k].second);
+            const std::uint64_t begin =
+                static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k].second);
             std::uint64_t end = t.size();
             if (k + 1 < pairs.size()) {
-                const std::uint64_t next = static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k + 1].second);
+                const std::uint64_t next =
+                    static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k + 1].second);
                 // Offsets that do not ascend leave this object running to the end.
                 if (next >= begin && next <= t.size()) end = next;
             }

@@ -40,8 +40,8 @@ private:
 // window would on opening, then the frame runs it over the files.
 // Returns the last file a frame tool wrote (empty for none, and for
 // whole-run tools), for tools whose outputs do not replace their inputs.
-std::filesystem::path run_step(const tool_registry& tools, std::string_view word, std::string_view settings_line,
-                               app_state& state, base::user_port& user) {
+std::filesystem::path run_step(const tool_registry& tools, std::string_view word,
+                               std::string_view settings_line, app_state& state, base::user_port& user) {
     if (const frame_tool_factory* factory = tools.frame(word)) {
         frame_tool tool = (*factory)(state);
         base::line_reader reader;
@@ -82,7 +82,8 @@ std::string no_engine_message(std::string_view word) {
     return "No tool engine for the step " + std::string(word) + " yet.";
 }
 
-step_end headless_host::show_tool_step(std::string_view word, std::string_view settings_line, app_state& state) {
+step_end headless_host::show_tool_step(std::string_view word, std::string_view settings_line,
+                                       app_state& state) {
     if (!tools_.has(word)) {
         user_.message(no_engine_message(word));
         return step_end::stop_replay;
@@ -94,8 +95,7 @@ step_end headless_host::show_tool_step(std::string_view word, std::string_view s
         case step_decision::await_resume:
             if (policy_ == resume_policy::close) return step_end::closed;
             break;
-        case step_decision::run_and_close:
-            break;
+        case step_decision::run_and_close: break;
     }
     run_step(tools_, word, settings_line, state, user_);
     return step_end::closed;
@@ -117,10 +117,12 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
     // in one run, as its window takes the whole list; so does the photo
     // album, whose list is its files in either output mode. Others run per
     // file.
-    const bool whole = tools.whole_run(step->word) != nullptr &&
-                       (file_rule_for(step->word) == file_rule::one_output || base::same_text(step->word, "jpeg_pdf"));
+    const bool whole =
+        tools.whole_run(step->word) != nullptr &&
+        (file_rule_for(step->word) == file_rule::one_output || base::same_text(step->word, "jpeg_pdf"));
     std::vector<std::vector<std::filesystem::path>> runs;
-    if (whole) runs.push_back(files);
+    if (whole)
+        runs.push_back(files);
     else
         for (const auto& file : files) runs.push_back({file});
     for (const auto& run_files : runs) {

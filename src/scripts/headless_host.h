@@ -21,9 +21,9 @@
 
 #include "base/ports.h"
 #include "base/settings_line.h"
-#include "tools/frame/tool_run.h"
 #include "scripts/tool_side.h"
 #include "scripts/tool_step_host.h"
+#include "tools/frame/tool_run.h"
 
 namespace orvane::scripts {
 
@@ -66,7 +66,8 @@ enum class resume_policy {
 
 class headless_host final : public tool_step_host {
 public:
-    headless_host(const tool_registry& tools, base::user_port& user, resume_policy policy = resume_policy::resume)
+    headless_host(const tool_registry& tools, base::user_port& user,
+                  resume_policy policy = resume_policy::resume)
         : tools_(tools), user_(user), policy_(policy) {}
 
     // A step without an engine says so and stops the replay, so that no later

@@ -54,11 +54,8 @@ void press_record_button(record_button button, app_state& state, record_prompts&
     }
     if (!base::same_text(state.run_mode, run_mode_replaying)) return;
     switch (button) {
-        case record_button::wait:
-            state.wait = true;
-            break;
-        case record_button::info:
-            break;
+        case record_button::wait: state.wait = true; break;
+        case record_button::info: break;
         case record_button::save:
             state.script_temp.insert(state.script_temp.end(), state.files.begin(), state.files.end());
             state.files.clear();

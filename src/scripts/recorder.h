@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "state/app_state.h"
 #include "base/ports.h"
+#include "state/app_state.h"
 
 namespace orvane::scripts {
 

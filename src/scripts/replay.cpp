@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/file_io.h"
-#include "state/open_windows.h"
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
@@ -11,6 +10,7 @@
 #include "scripts/script_text.h"
 #include "scripts/step_words.h"
 #include "scripts/variables.h"
+#include "state/open_windows.h"
 
 namespace orvane::scripts {
 
@@ -36,7 +36,8 @@ std::optional<std::string> find_script(const std::filesystem::path& scripts_fold
     std::optional<std::string> found;
     for (const auto& entry : base::list_files(scripts_folder)) {
         if (entry == wanted) return std::string(name);
-        if (!found && base::same_text(entry, wanted)) found = entry.substr(0, entry.size() - script_extension.size());
+        if (!found && base::same_text(entry, wanted))
+            found = entry.substr(0, entry.size() - script_extension.size());
     }
     return found;
 }
@@ -76,7 +77,8 @@ private:
 
 // One tool step: skipped, with its settings line left for the loop, when
 // its window is already open; else the window is shown with that line.
-step_end run_tool_step(std::string_view word, base::line_reader& reader, app_state& state, tool_step_host& host) {
+step_end run_tool_step(std::string_view word, base::line_reader& reader, app_state& state,
+                       tool_step_host& host) {
     if (base::find_text(state.openwindows, word) >= 0) return step_end::closed;
     const std::string settings = next_line(reader);
     claim_window(state, word);
@@ -217,15 +219,14 @@ void script_runner::replay_text(std::string_view text, std::string& next_script)
             case step_kind::save:
             case step_kind::recall:
             case step_kind::base:
-            case step_kind::new_file:
-                press_record_button(button_of(step->kind), state_, prompts);
-                break;
+            case step_kind::new_file: press_record_button(button_of(step->kind), state_, prompts); break;
             case step_kind::continue_script:
                 next_script = next_line(reader);
                 window_.file_list = state_.files;
                 break;
             case step_kind::tool:
-                if (run_tool_step(step->word, reader, state_, host_) == step_end::stop_replay) stopped_ = true;
+                if (run_tool_step(step->word, reader, state_, host_) == step_end::stop_replay)
+                    stopped_ = true;
                 break;
         }
     }

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "base/ports.h"
-#include "state/app_state.h"
 #include "scripts/run_modes.h"
 #include "scripts/script_text.h"
 #include "scripts/tool_step_host.h"
+#include "state/app_state.h"
 
 namespace orvane::scripts {
 
@@ -32,9 +32,9 @@ struct script_window_state {
 };
 
 // Messages of the replay itself (and refused_name_message of script_text.h).
-std::string missing_script_message(std::string_view name);    // "This script does not exist: NAME"
-std::string chain_loop_message(std::string_view name);        // chain back to a running script
-std::string unable_to_execute_message(std::string_view name); // "Unable to execute NAME"
+std::string missing_script_message(std::string_view name);     // "This script does not exist: NAME"
+std::string chain_loop_message(std::string_view name);         // chain back to a running script
+std::string unable_to_execute_message(std::string_view name);  // "Unable to execute NAME"
 
 // The file of a script in the scripts folder; nullopt for a name that is not
 // a plain file name (a path separator, "..", a control character).

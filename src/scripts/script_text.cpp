@@ -66,7 +66,9 @@ std::string refused_name_message(std::string_view name) {
     return "Not a valid script name: " + std::string(name);
 }
 
-bool is_safe_script_name(std::string_view name) { return base::is_safe_file_name(name) && name.front() != '.'; }
+bool is_safe_script_name(std::string_view name) {
+    return base::is_safe_file_name(name) && name.front() != '.';
+}
 
 std::optional<script_doc> load_script(app_state& state, std::string_view name, base::user_port& user) {
     if (!base::is_safe_file_name(name)) {
@@ -91,7 +93,8 @@ std::vector<std::string> list_scripts(const std::filesystem::path& scripts_folde
     std::vector<std::string> names;
     for (const auto& f : base::list_files(scripts_folder)) {
         if (f.size() > script_extension.size() &&
-            base::same_text(std::string_view(f).substr(f.size() - script_extension.size()), script_extension)) {
+            base::same_text(std::string_view(f).substr(f.size() - script_extension.size()),
+                            script_extension)) {
             names.push_back(f.substr(0, f.size() - script_extension.size()));
         }
     }
@@ -113,11 +116,13 @@ std::string description_for_recording(std::string_view description) {
 std::string description_for_export(std::string_view description) {
     // A text area may deliver LF alone; a break left in the line would cut
     // the description line in two and make its second half a step.
-    return base::replace_all(base::replace_all(base::replace_all(description, "\r\n", "|"), "\r", "|"), "\n", "|");
+    return base::replace_all(base::replace_all(base::replace_all(description, "\r\n", "|"), "\r", "|"), "\n",
+                             "|");
 }
 
 std::string description_for_rewrite(std::string_view description) {
-    return base::replace_all(base::replace_all(base::replace_all(description, "\n", "|"), "\r", "|"), "||", "|");
+    return base::replace_all(base::replace_all(base::replace_all(description, "\n", "|"), "\r", "|"), "||",
+                             "|");
 }
 
 std::string export_script_text(const script_doc& doc) {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "state/app_state.h"
 
 namespace orvane::scripts {
 

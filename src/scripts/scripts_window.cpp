@@ -80,7 +80,8 @@ void select_row(QTableWidget* list, int row) {
 std::vector<fs::path> dropped_pdf_and_jpeg(const QMimeData* data) {
     std::vector<fs::path> files;
     for (fs::path& f : dropped_local_files(data)) {
-        if (base::file_types::pdf.matches(f) || base::file_types::jpeg.matches(f)) files.push_back(std::move(f));
+        if (base::file_types::pdf.matches(f) || base::file_types::jpeg.matches(f))
+            files.push_back(std::move(f));
     }
     return files;
 }
@@ -88,7 +89,8 @@ std::vector<fs::path> dropped_pdf_and_jpeg(const QMimeData* data) {
 // Export and import offer script files as well as plain text: a text
 // filter alone would hide the ".sts" files that export writes.
 QString script_dialog_filter() {
-    return dialog_filter(base::file_types::script) + QStringLiteral(";;") + dialog_filter(base::file_types::text);
+    return dialog_filter(base::file_types::script) + QStringLiteral(";;") +
+           dialog_filter(base::file_types::text);
 }
 
 }  // namespace
@@ -114,7 +116,8 @@ void file_drop_list::dropEvent(QDropEvent* event) {
     emit files_dropped(files);
 }
 
-scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_step_host* host, fs::path desktop)
+scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_step_host* host,
+                               fs::path desktop)
     : QDialog(parent), state_(state), user_(this) {
     if (!host) {
         own_host_ = std::make_unique<window_step_host>(this, user_);
@@ -125,7 +128,8 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
     model_ = std::make_unique<scripts::scripts_window_model>(state_, user_, desktop);
 
     choose_files_ = [](QWidget* p) {
-        return choose_pdf_files(p, QStringLiteral("Select PDF files to combine"), to_qt(base::user_desktop_folder().string()));
+        return choose_pdf_files(p, QStringLiteral("Select PDF files to combine"),
+                                to_qt(base::user_desktop_folder().string()));
     };
     choose_export_ = [](QWidget* p, const QString& proposed) -> std::optional<fs::path> {
         const QString name = QFileDialog::getSaveFileName(p, QString(), proposed, script_dialog_filter());
@@ -147,8 +151,8 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
     };
 
     setWindowTitle(QStringLiteral("SCRIPTS"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(900, 600);
     build_controls();
     connect_controls();
@@ -327,11 +331,10 @@ void scripts_window::connect_controls() {
     connect(mod_params_, &QPushButton::clicked, this, after([this] { model_->mod_params_action(); }));
     connect(modify_script_, &QPushButton::clicked, this, after([this] { model_->modify_script_action(); }));
 
-    connect(file_list_, &file_drop_list::files_dropped, this,
-            [this](const std::vector<fs::path>& files) {
-                model_->add_files(files);
-                refresh();
-            });
+    connect(file_list_, &file_drop_list::files_dropped, this, [this](const std::vector<fs::path>& files) {
+        model_->add_files(files);
+        refresh();
+    });
     connect(file_list_, &QTableWidget::cellClicked, this, [this](int row, int) {
         model_->file_list_cell_click(row);
         refresh();

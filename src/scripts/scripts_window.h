@@ -4,9 +4,6 @@
 // lives in scripts_window_model; this window moves the model's values into
 // its controls after every handler and the user's actions into the model.
 
-#include <QDialog>
-#include <QPointer>
-#include <QTableWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,8 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
+#include <QDialog>
+#include <QPointer>
+#include <QTableWidget>
+
 #include "scripts/scripts_window_model.h"
+#include "state/app_state.h"
 #include "ui/qt_ports.h"
 #include "ui/tool_window.h"
 
@@ -50,7 +51,8 @@ class scripts_window : public QDialog {
 public:
     // Choosers stand for the file dialogs; tests replace them.
     using files_chooser = std::function<std::vector<std::filesystem::path>(QWidget* parent)>;
-    using file_chooser = std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& proposed)>;
+    using file_chooser =
+        std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& proposed)>;
     using text_chooser = std::function<std::optional<std::string>(QWidget* parent, const std::string& text)>;
 
     // `host` runs the tool steps of a replay; null for the tool windows of

@@ -5,9 +5,9 @@
 #include "base/file_io.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "scripts/recorder.h"
 #include "scripts/replay.h"
 #include "scripts/run_modes.h"
-#include "scripts/recorder.h"
 
 namespace orvane::scripts {
 
@@ -39,7 +39,8 @@ std::vector<param_row> param_rows(std::string_view word, std::string_view line) 
     while (true) {
         const std::size_t bar = wait ? std::string::npos : items_line.find('|', start);
         const std::string_view item =
-            std::string_view(items_line).substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            std::string_view(items_line)
+                .substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         param_row row;
         const std::size_t t1 = item.find('~');
         if (t1 == std::string_view::npos) {
@@ -119,8 +120,8 @@ void scripts_window_model::scripts_change(int row) {
     controls_.write_script.enabled = chosen;
     controls_.description_visible = chosen;
     if (!chosen) controls_.params_visible = false;
-    for (control_state* c : {&controls_.c_script_label, &controls_.c_script, &controls_.no_files,
-                             &controls_.no_files_label}) {
+    for (control_state* c :
+         {&controls_.c_script_label, &controls_.c_script, &controls_.no_files, &controls_.no_files_label}) {
         c->enabled = chosen;
     }
 }
@@ -180,7 +181,8 @@ void scripts_window_model::add_button_action() {
     state_.script_name = state_.scripts_folder / (name + std::string(script_extension));
     std::error_code ec;
     // A file of that name that the list does not show is never overwritten.
-    if (fs::exists(fs::symlink_status(state_.script_name, ec)) || !base::write_file_atomic(state_.script_name, "").ok) {
+    if (fs::exists(fs::symlink_status(state_.script_name, ec)) ||
+        !base::write_file_atomic(state_.script_name, "").ok) {
         user_.message("Unable to create script file.");
         return;
     }
@@ -492,13 +494,15 @@ void scripts_window_model::export_to(const fs::path& file) {
     for (std::size_t i = 0; i < seq_name_.size(); ++i) doc.steps.push_back({seq_name_[i], seq_params_[i]});
     const base::io_status written = base::write_file_atomic(file, export_script_text(doc));
     if (!written.ok) {
-        user_.message(base::io_error_message("Unable to create script file " + file.filename().string(), written));
+        user_.message(
+            base::io_error_message("Unable to create script file " + file.filename().string(), written));
         return;
     }
     user_.message("Modified script file " + file.filename().string() + " created.");
 }
 
-void scripts_window_model::write_script_drop_object(const std::vector<fs::path>& files, tool_step_host& host) {
+void scripts_window_model::write_script_drop_object(const std::vector<fs::path>& files,
+                                                    tool_step_host& host) {
     if (files.empty() || !script_chosen()) return;
     const script_window_state window = run_window_state();
     // The dropped files are the run's files; the list of files to process
@@ -539,7 +543,8 @@ void scripts_window_model::delete_all_scripts() {
     // Only the scripts go: whatever else the folder holds is not ours.
     for (const auto& entry : base::list_files(state_.scripts_folder)) {
         if (entry.size() > script_extension.size() &&
-            base::same_text(std::string_view(entry).substr(entry.size() - script_extension.size()), script_extension)) {
+            base::same_text(std::string_view(entry).substr(entry.size() - script_extension.size()),
+                            script_extension)) {
             base::delete_file(state_.scripts_folder / entry);
         }
     }

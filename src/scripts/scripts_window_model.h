@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/ports.h"
 #include "scripts/hot_folders.h"
 #include "scripts/script_text.h"
 #include "scripts/tool_step_host.h"
+#include "state/app_state.h"
 
 namespace orvane::scripts {
 

@@ -9,16 +9,16 @@ namespace orvane::scripts {
 namespace {
 
 constexpr std::array<std::string_view, 27> all_tools = {
-    "opa_marks", "ups",       "centre_pin",  "single_copy", "combine",  "split",     "join",
-    "tile",      "add_text",  "scale",       "resize",      "page",     "blank_page", "signature",
-    "duplicate", "rotate",    "ss_perfect",  "gang",        "page_labels", "bookmarks", "pagebox",
-    "shapes",    "color_strip", "jpeg_pdf",  "opacity",     "variable_data", "blank_pdf",
+    "opa_marks", "ups",         "centre_pin", "single_copy", "combine",       "split",      "join",
+    "tile",      "add_text",    "scale",      "resize",      "page",          "blank_page", "signature",
+    "duplicate", "rotate",      "ss_perfect", "gang",        "page_labels",   "bookmarks",  "pagebox",
+    "shapes",    "color_strip", "jpeg_pdf",   "opacity",     "variable_data", "blank_pdf",
 };
 
 constexpr std::array<std::string_view, 21> gang_tools = {
-    "opa_marks", "ups",       "centre_pin", "single_copy", "combine", "split",      "join",
-    "tile",      "add_text",  "scale",      "resize",      "page",    "blank_page", "signature",
-    "duplicate", "rotate",    "ss_perfect", "gang",        "page_labels", "bookmarks", "pagebox",
+    "opa_marks", "ups",      "centre_pin", "single_copy", "combine",     "split",      "join",
+    "tile",      "add_text", "scale",      "resize",      "page",        "blank_page", "signature",
+    "duplicate", "rotate",   "ss_perfect", "gang",        "page_labels", "bookmarks",  "pagebox",
 };
 
 struct fixed_word {

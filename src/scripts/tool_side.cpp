@@ -24,8 +24,7 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
                                                    const std::vector<std::filesystem::path>& inputs,
                                                    const tool_run_result& run) {
     switch (rule) {
-        case file_rule::keep_inputs:
-            return inputs;
+        case file_rule::keep_inputs: return inputs;
         case file_rule::one_output:
         case file_rule::new_file: {
             // The one output stands alone only when it was written.
@@ -35,10 +34,8 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
             if (!run.outputs.empty()) return {run.outputs.back()};
             return {};
         }
-        case file_rule::all_outputs:
-            return run.outputs;
-        case file_rule::replace_each:
-            break;
+        case file_rule::all_outputs: return run.outputs;
+        case file_rule::replace_each: break;
     }
     // Inputs the run never reached (it stopped early) are left out too: the
     // next step must not take an unprocessed file for a processed one.
@@ -51,7 +48,8 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
 }
 
 bool finish_tool_run(std::string_view word, app_state& state, const tool_run_result& run) {
-    if (base::same_text(state.run_mode, run_mode_recording) || base::same_text(state.run_mode, run_mode_replaying)) {
+    if (base::same_text(state.run_mode, run_mode_recording) ||
+        base::same_text(state.run_mode, run_mode_replaying)) {
         const file_rule rule = run.rule.value_or(file_rule_for(word));
         state.files = files_after_run(rule, state.files, run);
     }
@@ -64,7 +62,8 @@ bool finish_tool_run(std::string_view word, app_state& state, const tool_run_res
 
 base::settings_line step_settings(std::string_view line, const app_state& state) {
     base::settings_line s = base::settings_line::parse(line);
-    s.transform_values([&](std::string_view v) { return decode_desc(v, state.script_key, state.script_var); });
+    s.transform_values(
+        [&](std::string_view v) { return decode_desc(v, state.script_key, state.script_var); });
     return s;
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/settings_line.h"
-#include "state/app_state.h"
 #include "scripts/run_modes.h"
+#include "state/app_state.h"
 
 namespace orvane::scripts {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "state/app_state.h"
 #include "scripts/run_modes.h"
+#include "state/app_state.h"
 
 namespace orvane::scripts {
 

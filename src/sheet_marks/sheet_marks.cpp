@@ -23,7 +23,8 @@ double rounded(const sheet_frame& f, double length, point_form form) {
 }
 
 // A side lay label centred on the tick at x, baseline at y (preferred unit).
-std::string side_lay_label(const sheet_frame& f, double x, double y, const std::string& text, pdf::font_face face) {
+std::string side_lay_label(const sheet_frame& f, double x, double y, const std::string& text,
+                           pdf::font_face face) {
     const double left = sp(f.unit, x) - mark_text_width(text, 5, face) / 2;
     return "BT /Tpage 5 Tf 0 Tc 0 Tw " + num(left) + " " + spoints(y, f.unit) + " Td (" + text + ")Tj ET ";
 }
@@ -111,7 +112,8 @@ std::string plate_description(const sheet_frame& f, const plate& p, const descri
     return state == colour_state::own ? "q " + line + " Q\r" : line + "\r";
 }
 
-std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state, patch_letters letters) {
+std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state,
+                                  patch_letters letters) {
     if (!p.chosen()) return {};
     const auto u = f.unit;
     const double mid = f.osx / 2;
@@ -166,8 +168,8 @@ std::string job_description(const sheet_frame& f, std::string_view text, std::st
     const double g = u_mm(u, description_text_rise(geometry::read_number(size)));
     const double x = rounded(f, f.osx - f.left_off + g, x_form);
     const double y = sp(u, u_mm(u, 2) + f.bottom_off);
-    return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r" + colour(cmyk) + " k BT /Tpage " + size +
-           " Tf 0 Tc 0 Tw 0 0 Td " + description_string(t) + "Tj ET Q\r";
+    return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r" + colour(cmyk) +
+           " k BT /Tpage " + size + " Tf 0 Tc 0 Tw 0 0 Td " + description_string(t) + "Tj ET Q\r";
 }
 
 std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int64_t columns,

@@ -71,7 +71,8 @@ std::string plate_description(const sheet_frame& f, const plate& p, const descri
                               std::string_view cmyk = "1 1 1 1");
 
 // The C, M, Y and K squares with their letters under the sheet (plate only).
-std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state = colour_state::own,
+std::string colour_letter_patches(const sheet_frame& f, const plate& p,
+                                  colour_state state = colour_state::own,
                                   patch_letters letters = patch_letters::nudged);
 
 // How a piece turns a computed length into points: signed, or as the

@@ -40,13 +40,13 @@ struct app_state {
     std::vector<std::string> unit_array;  // unit choices of the album tools
 
     // --- Script hand-over ---
-    base::line_reader script_file;       // the script being replayed
-    base::line_writer script_file_out;   // the script being recorded
-    std::filesystem::path script_name;  // the ".sts" file worked on; empty for none
+    base::line_reader script_file;                   // the script being replayed
+    base::line_writer script_file_out;               // the script being recorded
+    std::filesystem::path script_name;               // the ".sts" file worked on; empty for none
     std::vector<std::filesystem::path> script_temp;  // files put aside by SAVE
     std::filesystem::path base_file;                 // the file BASE puts back
-    std::vector<std::string> script_key;  // script variable names
-    std::vector<std::string> script_var;  // their values, parallel to script_key
+    std::vector<std::string> script_key;             // script variable names
+    std::vector<std::string> script_var;             // their values, parallel to script_key
 
     // --- Values exchanged with modal dialogs ---
     std::string user_input;

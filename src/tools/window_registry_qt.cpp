@@ -1,5 +1,3 @@
-#include "tools/window_registry.h"
-
 #include "defaults/defaults_window.h"
 #include "scripts/scripts_window.h"
 #include "tools/album/album_window.h"
@@ -34,6 +32,7 @@
 #include "tools/pages/shapes/shapes_window.h"
 #include "tools/pages/split/split_window.h"
 #include "tools/pages/variable_data/variable_data_window.h"
+#include "tools/window_registry.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::tools {

@@ -96,9 +96,7 @@ std::string cmyk_values::run(const std::string& cmyk, QWidget* parent) {
     return start;
 }
 
-double cmyk_values::value(ink i) const {
-    return geometry::read_number(fields_[i]->text().toStdString());
-}
+double cmyk_values::value(ink i) const { return geometry::read_number(fields_[i]->text().toStdString()); }
 
 void cmyk_values::field_changed(ink i) {
     following_field_ = true;
@@ -135,7 +133,10 @@ bool cmyk_values::eventFilter(QObject* watched, QEvent* event) {
         // Selected after the focus change settles, so a mouse press that gave
         // the focus does not clear the selection again.
         QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(watched);
-        if (field) QTimer::singleShot(0, field, [field] { if (field) field->selectAll(); });
+        if (field)
+            QTimer::singleShot(0, field, [field] {
+                if (field) field->selectAll();
+            });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -3,10 +3,11 @@
 // ink percentages, each a text field with a slider, beside an indicative
 // preview square.
 
-#include <QDialog>
-#include <QColor>
 #include <array>
 #include <string>
+
+#include <QColor>
+#include <QDialog>
 
 class QLineEdit;
 class QPushButton;

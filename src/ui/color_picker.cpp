@@ -13,9 +13,7 @@ std::string& fallback_cmyk() {
     return cmyk;
 }
 
-bool is_replaying(const std::string& run_mode) {
-    return run_mode == "r" || run_mode == "R";
-}
+bool is_replaying(const std::string& run_mode) { return run_mode == "r" || run_mode == "R"; }
 
 }  // namespace
 

@@ -4,11 +4,12 @@
 // dialog; the custom colour is one value shared by every popup of the
 // application.
 
-#include <QComboBox>
-#include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include <QComboBox>
+#include <QString>
 
 #include "ui/change_report.h"
 

@@ -18,8 +18,10 @@ std::vector<std::filesystem::path> dropped_local_files(const QMimeData* data) {
     return files;
 }
 
-std::vector<std::filesystem::path> choose_pdf_files(QWidget* parent, const QString& prompt, const QString& folder) {
-    const QStringList names = QFileDialog::getOpenFileNames(parent, prompt, folder, dialog_filter(base::file_types::pdf));
+std::vector<std::filesystem::path> choose_pdf_files(QWidget* parent, const QString& prompt,
+                                                    const QString& folder) {
+    const QStringList names =
+        QFileDialog::getOpenFileNames(parent, prompt, folder, dialog_filter(base::file_types::pdf));
     std::vector<std::filesystem::path> files;
     for (const QString& n : names) files.emplace_back(from_qt(n));
     return files;

@@ -2,9 +2,10 @@
 // Files that reach a window from the desktop: dropped on a control, or
 // chosen in the platform's open dialog.
 
-#include <QString>
 #include <filesystem>
 #include <vector>
+
+#include <QString>
 
 class QMimeData;
 class QWidget;
@@ -17,6 +18,7 @@ std::vector<std::filesystem::path> dropped_local_files(const QMimeData* data);
 
 // The platform's open dialog for several PDF files under `prompt`, opened in
 // `folder`; nothing when it is cancelled.
-std::vector<std::filesystem::path> choose_pdf_files(QWidget* parent, const QString& prompt, const QString& folder);
+std::vector<std::filesystem::path> choose_pdf_files(QWidget* parent, const QString& prompt,
+                                                    const QString& folder);
 
 }  // namespace orvane::ui

@@ -2,8 +2,9 @@
 // The help window of a tool: its title and fixed text from the help table,
 // and the footer notice. Shown modally over its tool window.
 
-#include <QDialog>
 #include <string_view>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 

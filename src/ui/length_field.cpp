@@ -33,7 +33,9 @@ void length_field::focusInEvent(QFocusEvent* event) {
     // Selected once the focus change has settled: a mouse press that gave the
     // focus would otherwise place the cursor over the selection.
     QPointer<length_field> self(this);
-    QTimer::singleShot(0, this, [self] { if (self && self->hasFocus()) self->selectAll(); });
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->hasFocus()) self->selectAll();
+    });
 }
 
 void length_field::focusOutEvent(QFocusEvent* event) {

@@ -7,13 +7,12 @@
 
 namespace orvane::ui {
 
-page_list_field::page_list_field(bool only, QWidget* parent)
-    : reporting_line_edit(parent), only_(only) {}
+page_list_field::page_list_field(bool only, QWidget* parent) : reporting_line_edit(parent), only_(only) {}
 
 std::string page_list_field::pages(std::int64_t count) const {
-    return geometry::fenced_page_list(text().toStdString(), count,
-                                      only_ ? geometry::others_word::all_pages
-                                            : geometry::others_word::as_typed);
+    return geometry::fenced_page_list(
+        text().toStdString(), count,
+        only_ ? geometry::others_word::all_pages : geometry::others_word::as_typed);
 }
 
 void page_list_field::keyReleaseEvent(QKeyEvent* event) {

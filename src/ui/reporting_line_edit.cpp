@@ -11,8 +11,7 @@ void reporting_line_edit::set_text(const QString& text, change_report report) {
     quiet_ = true;
     setText(text);
     quiet_ = false;
-    if (report == change_report::always ||
-        (report == change_report::if_changed && this->text() != before)) {
+    if (report == change_report::always || (report == change_report::if_changed && this->text() != before)) {
         emit value_changed(this->text());
     }
 }

@@ -3,9 +3,10 @@
 // signal, with a setter that says whether setting the text is reported. The
 // shared length and page-list fields build on it.
 
+#include <optional>
+
 #include <QLineEdit>
 #include <QString>
-#include <optional>
 
 #include "ui/change_report.h"
 

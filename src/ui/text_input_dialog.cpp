@@ -25,8 +25,7 @@ QString choose_pdf(QWidget* parent) {
 
 }  // namespace
 
-get_input::get_input(const QString& text, QWidget* parent)
-    : QDialog(parent), chooser_(choose_pdf) {
+get_input::get_input(const QString& text, QWidget* parent) : QDialog(parent), chooser_(choose_pdf) {
     setWindowTitle(QStringLiteral("Text Input"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(490, 226);

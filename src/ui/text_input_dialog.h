@@ -4,9 +4,10 @@
 // brackets balance (descriptions become literal strings in PDF content) and
 // a button that puts the full path of a PDF file into the text.
 
+#include <functional>
+
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QCheckBox;
 class QPlainTextEdit;

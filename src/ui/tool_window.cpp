@@ -12,8 +12,8 @@
 
 #include "base/file_io.h"
 #include "base/file_types.h"
-#include "state/open_windows.h"
 #include "scripts/tool_side.h"
+#include "state/open_windows.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
 #include "ui/push_button.h"
@@ -60,7 +60,11 @@ void drop_button::dropEvent(QDropEvent* event) {
 
 tool_window::tool_window(QWidget* parent, app_state& state, tool_description tool,
                          std::unique_ptr<tool_engine> engine)
-    : QDialog(parent), state_(state), tool_(std::move(tool)), engine_(std::move(engine)), user_(this),
+    : QDialog(parent),
+      state_(state),
+      tool_(std::move(tool)),
+      engine_(std::move(engine)),
+      user_(this),
       choose_(choose_pdf_files) {
     setWindowTitle(to_qt(tool_.title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -73,7 +77,8 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
 
     const file_intake intake = tool_.intake;
     action_button_ = new drop_button(to_qt(tool_.caption), tool_.drag, nullptr);
-    action_button_->setAcceptDrops(intake == file_intake::drop_and_dialog || intake == file_intake::drop_only);
+    action_button_->setAcceptDrops(intake == file_intake::drop_and_dialog ||
+                                   intake == file_intake::drop_only);
     action_button_->setAutoDefault(false);
     place_on_tab(0, action_button_, QRect(248, 444, 396, 78));
     progress_ = new QProgressBar(action_button_);
@@ -130,8 +135,9 @@ void tool_window::place_on_tab(int tab, QWidget* control, const QRect& window_pl
     control->setProperty(tab_property, tab);
     // A tab page has its place only once the panel is laid out, when the
     // window is shown; until then the control keeps the window's numbers.
-    control->setGeometry(isVisible() ? QRect(tab_origin(tab) * -1 + window_place.topLeft(), window_place.size())
-                                     : window_place);
+    control->setGeometry(isVisible()
+                             ? QRect(tab_origin(tab) * -1 + window_place.topLeft(), window_place.size())
+                             : window_place);
     if (!hidden) control->show();
 }
 
@@ -172,8 +178,8 @@ void tool_window::action_clicked() {
         do_action();
         return;
     }
-    const auto chosen = choose_(this, to_qt(tool_.prompt),
-                                QString::fromStdString(base::user_desktop_folder().string()));
+    const auto chosen =
+        choose_(this, to_qt(tool_.prompt), QString::fromStdString(base::user_desktop_folder().string()));
     if (chosen.empty()) return;
     take_files(chosen);
 }

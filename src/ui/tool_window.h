@@ -5,13 +5,14 @@
 // notice, the hidden SCRIPT button and the one-shot timer that hands the
 // window to a replayed script. The run itself is run_tool of the core.
 
-#include <QDialog>
-#include <QPointer>
-#include <QPushButton>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
 
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
@@ -56,7 +57,8 @@ public:
     using file_chooser = std::function<std::vector<std::filesystem::path>(
         QWidget* parent, const QString& prompt, const QString& folder)>;
 
-    tool_window(QWidget* parent, app_state& state, tool_description tool, std::unique_ptr<tool_engine> engine);
+    tool_window(QWidget* parent, app_state& state, tool_description tool,
+                std::unique_ptr<tool_engine> engine);
     ~tool_window() override;
 
     app_state& state() { return state_; }

@@ -1,8 +1,9 @@
 #include "ui/tool_windows.h"
 
+#include <map>
+
 #include <QLabel>
 #include <QPointer>
-#include <map>
 
 #include "state/open_windows.h"
 #include "ui/qt_ports.h"

@@ -4,11 +4,12 @@
 // A tool registers the factory of its window under its key; a key without a
 // registered window opens an empty window under the tool's title.
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 

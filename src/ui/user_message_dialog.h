@@ -3,8 +3,9 @@
 // step is typed here. OK is the only way out: the dialog has no close box
 // and Escape does nothing.
 
-#include <QDialog>
 #include <string>
+
+#include <QDialog>
 
 class QPushButton;
 class QTextEdit;

@@ -3,10 +3,11 @@
 // braces) of a job, plate or album description and hands back the text with
 // every variable replaced by its value.
 
-#include <QDialog>
-#include <QString>
 #include <string>
 #include <vector>
+
+#include <QDialog>
+#include <QString>
 
 class QPlainTextEdit;
 class QPushButton;

@@ -23,8 +23,6 @@ bool confirm(const QString& question, QWidget* parent) {
     return box.clickedButton() == yes;
 }
 
-bool clarification(const QString& question, QWidget* parent) {
-    return confirm(question, parent);
-}
+bool clarification(const QString& question, QWidget* parent) { return confirm(question, parent); }
 
 }  // namespace orvane::ui

@@ -49,7 +49,8 @@ TEST(launcher, pdf_view_only_shows_its_message_and_unknown_indices_do_nothing) {
     test::recording_user_port user;
     EXPECT_EQ(press_menu_button(state, 200, "SCRIPT", user).what, menu_press::nothing);
     EXPECT_EQ(press_menu_button(state, 200, "SCRIPT", user).what, menu_press::nothing);
-    EXPECT_EQ(user.messages, (std::vector<std::string>{"Only available on Mac OS", "Only available on Mac OS"}));
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{"Only available on Mac OS", "Only available on Mac OS"}));
     EXPECT_TRUE(state.openwindows.empty());
     state.filter_warning = true;
     EXPECT_EQ(press_menu_button(state, 132, "SCRIPT", user).what, menu_press::nothing);

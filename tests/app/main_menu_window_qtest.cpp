@@ -1,11 +1,12 @@
+#include <filesystem>
+#include <memory>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QtTest>
-#include <filesystem>
-#include <memory>
 
 #include "app/main_menu_window.h"
 #include "scripts/recorder.h"
@@ -94,23 +95,23 @@ void main_menu_window_test::every_tool_button_sits_where_it_belongs() {
         bool shown;
     };
     const row rows[] = {
-        {100, "PAGE BOX", 385, 315, false},     {101, "SET DEFAULTS", 535, 480, true},
+        {100, "PAGE BOX", 385, 315, false},      {101, "SET DEFAULTS", 535, 480, true},
         {102, "MULTIPLE COPIES", 85, 150, true}, {103, "CENTRE PIN", 235, 150, true},
-        {104, "SINGLE COPY", 385, 150, true},   {105, "GANG", 535, 150, true},
-        {106, "COMBINE", 385, 205, true},       {107, "SPLIT", 535, 205, true},
-        {108, "JOIN", 685, 205, true},          {109, "TILE", 235, 315, true},
-        {110, "ADD TEXT", 85, 205, true},       {111, "SCALE", 85, 260, true},
-        {112, "RESIZE", 235, 260, true},        {113, "PAGES", 535, 260, true},
-        {114, "BLANKS", 235, 205, true},        {115, "PDF INFO", 685, 480, true},
-        {116, "ANALYZE PDF", 685, 370, true},   {117, "DUPLICATE", 85, 315, true},
-        {118, "ROTATE / FLIP", 385, 260, true}, {119, "SIGNATURE", 685, 150, true},
-        {120, "SS - PERFECT", 685, 260, true},  {121, "PAGE LABELS", 535, 315, false},
-        {122, "BOOK MARKS", 685, 312, false},   {123, "SHAPES", 85, 367, true},
-        {124, "COLOR STRIP", 235, 370, true},   {125, "JPEG TO PDF", 385, 370, true},
-        {126, "OPACITY", 535, 370, true},       {127, "VARIABLE DATA", 85, 425, true},
-        {128, "BLANK PDF", 235, 425, true},     {129, "OPA", 385, 425, true},
+        {104, "SINGLE COPY", 385, 150, true},    {105, "GANG", 535, 150, true},
+        {106, "COMBINE", 385, 205, true},        {107, "SPLIT", 535, 205, true},
+        {108, "JOIN", 685, 205, true},           {109, "TILE", 235, 315, true},
+        {110, "ADD TEXT", 85, 205, true},        {111, "SCALE", 85, 260, true},
+        {112, "RESIZE", 235, 260, true},         {113, "PAGES", 535, 260, true},
+        {114, "BLANKS", 235, 205, true},         {115, "PDF INFO", 685, 480, true},
+        {116, "ANALYZE PDF", 685, 370, true},    {117, "DUPLICATE", 85, 315, true},
+        {118, "ROTATE / FLIP", 385, 260, true},  {119, "SIGNATURE", 685, 150, true},
+        {120, "SS - PERFECT", 685, 260, true},   {121, "PAGE LABELS", 535, 315, false},
+        {122, "BOOK MARKS", 685, 312, false},    {123, "SHAPES", 85, 367, true},
+        {124, "COLOR STRIP", 235, 370, true},    {125, "JPEG TO PDF", 385, 370, true},
+        {126, "OPACITY", 535, 370, true},        {127, "VARIABLE DATA", 85, 425, true},
+        {128, "BLANK PDF", 235, 425, true},      {129, "OPA", 385, 425, true},
         {130, "DATA GENERATOR", 535, 425, true}, {131, "MANUAL", 235, 480, true},
-        {199, "SCRIPT", 385, 480, true},        {200, "PDF VIEW", 685, 95, true},
+        {199, "SCRIPT", 385, 480, true},         {200, "PDF VIEW", 685, 95, true},
     };
     fixture f;
     QVERIFY(f.open());
@@ -192,7 +193,8 @@ void main_menu_window_test::option_controls_open_in_their_places_and_states() {
     }
     QVERIFY(w.ignore_bookmarks()->isChecked());
     QVERIFY(w.ignore_bookmarks()->font().bold());
-    QCOMPARE(w.ignore_bookmarks()->toolTip(), QStringLiteral("Deselect to retain bookmarks or to add bookmarks"));
+    QCOMPARE(w.ignore_bookmarks()->toolTip(),
+             QStringLiteral("Deselect to retain bookmarks or to add bookmarks"));
     QVERIFY(!w.view_imposed_pdf()->isChecked());
     QCOMPARE(w.unit_menu()->count(), 3);
     QCOMPARE(w.unit_menu()->currentIndex(), 0);
@@ -213,7 +215,8 @@ void main_menu_window_test::option_controls_open_in_their_places_and_states() {
 void main_menu_window_test::preferences_from_pref_txt_reach_the_controls() {
     fixture f;
     fs::create_directories(f.settings());
-    orvane::test::write_bytes(f.settings() / "pref.txt", "ignore_bookmarks~0|pref_unit~cm|view_imposed~1\r\n");
+    orvane::test::write_bytes(f.settings() / "pref.txt",
+                              "ignore_bookmarks~0|pref_unit~cm|view_imposed~1\r\n");
     QVERIFY(f.open());
     QCOMPARE(f.window->unit_menu()->currentIndex(), 2);
     QVERIFY(f.window->view_imposed_pdf()->isChecked());
@@ -238,11 +241,12 @@ void main_menu_window_test::build_date_click_toggles_the_flate_button() {
     // FLATE TEST shows the stream test window without listing it.
     QString shown;
     std::vector<std::string> listed{"not yet"};
-    orvane::ui::register_tool_window(orvane::ui::stream_test_window_key, [](QWidget* parent, orvane::app_state&) {
-        auto w = std::make_unique<QDialog>(parent);
-        w->setWindowTitle(QStringLiteral("stream test"));
-        return w;
-    });
+    orvane::ui::register_tool_window(orvane::ui::stream_test_window_key,
+                                     [](QWidget* parent, orvane::app_state&) {
+                                         auto w = std::make_unique<QDialog>(parent);
+                                         w->setWindowTitle(QStringLiteral("stream test"));
+                                         return w;
+                                     });
     orvane::test::when_modal([&](QWidget* w) {
         shown = w->windowTitle();
         listed = f.app.state.openwindows;
@@ -343,7 +347,8 @@ void main_menu_window_test::script_button_shows_and_ends_a_recording() {
     QVERIFY(!f.window->wait_button()->isVisible());
     QVERIFY(f.app.state.run_mode.empty());
     QVERIFY(f.app.state.openwindows.empty());
-    QCOMPARE(orvane::test::read_bytes(f.settings() / "scripts" / "job.sts"), std::string("Description~job\r\n"));
+    QCOMPARE(orvane::test::read_bytes(f.settings() / "scripts" / "job.sts"),
+             std::string("Description~job\r\n"));
 }
 
 void main_menu_window_test::quitting_while_recording_keeps_the_recorded_script() {
@@ -397,7 +402,8 @@ void main_menu_window_test::quitting_while_recording_keeps_the_recorded_script()
     QCOMPARE(script->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
     // The replacing left no temporary file behind.
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(f.settings() / "scripts")) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(f.settings() / "scripts"))
+        names.push_back(e.path().filename().string());
     QCOMPARE(names, std::vector<std::string>{"job.sts"});
     // Quitting asks only about the preferences: no word of a failed save.
     QCOMPARE(boxes.texts, (QStringList{"Replace existing script ?", "Save Preferences ?"}));
@@ -411,7 +417,8 @@ void main_menu_window_test::menu_bar_holds_only_the_edit_menu() {
     QCOMPARE(menus[0]->text(), QStringLiteral("&Edit"));
     QStringList items;
     for (QAction* a : menus[0]->menu()->actions()) {
-        items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
+        items << (a->isSeparator() ? QStringLiteral("-")
+                                   : a->text() + QLatin1Char('|') + a->shortcut().toString());
     }
     QCOMPARE(items, (QStringList{"&Undo|Ctrl+Z", "-", "Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V",
                                  "&Delete|", "-", "Select &All|Ctrl+A"}));

@@ -84,7 +84,8 @@ TEST(change_unit, changes_the_unit_unless_a_window_is_open) {
     state.openwindows = {"ups"};
     EXPECT_EQ(change_unit(state, "cm", user), 1);
     EXPECT_EQ(state.pref_unit, "in");
-    EXPECT_EQ(user.messages, std::vector<std::string>{"Please close all open windows before changing units."});
+    EXPECT_EQ(user.messages,
+              std::vector<std::string>{"Please close all open windows before changing units."});
     // The row of the unit in force is taken without a message.
     EXPECT_EQ(change_unit(state, "in", user), 1);
     EXPECT_EQ(user.messages.size(), 1u);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "barcodes/encoders.h"
@@ -32,7 +31,10 @@ TEST(barcode_encoders, worked_values) {
     const row rows[] = {
         {symbology::code_39, "", "", "1001011011010100101101101", 25, -1},
         {symbology::code_39, "A", "A",
-         "1001011011010" "1101010010110" "100101101101", 38, -1},
+         "1001011011010"
+         "1101010010110"
+         "100101101101",
+         38, -1},
         {symbology::code_128, "", "", "11010010000110011011001100011101011", 35, 1},
         {symbology::code_128, "Hi", "Hi", "", 57, 84},
         {symbology::code_128, "01-1", "01-1", "", 79, 55},
@@ -129,9 +131,13 @@ TEST(barcode_encoders, ean_13_left_half_follows_the_parity_of_the_first_digit) {
 }
 
 TEST(barcode_encoders, ean_check_digit) {
-    struct row { const char* digits; int sum; int check; };
+    struct row {
+        const char* digits;
+        int sum;
+        int check;
+    };
     const row rows[] = {
-        {"400638133393", 89, 1}, {"003600029145", 58, 2}, {"000000000000", 0, 0},
+        {"400638133393", 89, 1},  {"003600029145", 58, 2}, {"000000000000", 0, 0},
         {"999999999999", 216, 4}, {"590123412345", 83, 7},
     };
     for (const auto& r : rows) {
@@ -150,11 +156,13 @@ TEST(barcode_encoders, refusals_and_their_messages) {
     };
     const row rows[] = {
         {symbology::ean_13, "40063813339", refusal::length, "40063813339 is an invalid EAN 13 Number", 0},
-        {symbology::ean_13, "40063813339311", refusal::length, "40063813339311 is an invalid EAN 13 Number", 0},
+        {symbology::ean_13, "40063813339311", refusal::length, "40063813339311 is an invalid EAN 13 Number",
+         0},
         {symbology::ean_13, "", refusal::length, " is an invalid EAN 13 Number", 0},
         {symbology::ean_13, "4006381333932", refusal::check_digit, "Invalid check digit", 0},
         // A letter is not read as 0: the number would change.
-        {symbology::ean_13, "40063813339A", refusal::no_pattern, "40063813339A is an invalid EAN 13 Number", 11},
+        {symbology::ean_13, "40063813339A", refusal::no_pattern, "40063813339A is an invalid EAN 13 Number",
+         11},
         {symbology::ean_13, "400638133393\xc2\xb9", refusal::no_pattern,
          "400638133393\xc2\xb9 is an invalid EAN 13 Number", 12},
         {symbology::upc_a, "0360002914", refusal::length, "0360002914 is an invalid UPC-A Number", 0},
@@ -214,10 +222,15 @@ TEST(barcode_encoders, edges_of_the_code_128_range_are_accepted) {
 }
 
 TEST(barcode_encoders, item_type_names) {
-    struct row { const char* name; symbology kind; };
+    struct row {
+        const char* name;
+        symbology kind;
+    };
     const row rows[] = {
-        {"Code 39", symbology::code_39}, {"code 128", symbology::code_128},
-        {"CODE I25", symbology::interleaved_2_of_5}, {"EAN 13", symbology::ean_13},
+        {"Code 39", symbology::code_39},
+        {"code 128", symbology::code_128},
+        {"CODE I25", symbology::interleaved_2_of_5},
+        {"EAN 13", symbology::ean_13},
         {"upc a", symbology::upc_a},
     };
     for (const auto& r : rows) {

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,20 +42,18 @@ TEST(symbol_tables, counts) {
 }
 
 TEST(symbol_tables, telling_rows) {
-    struct row { std::string_view got, want; };
+    struct row {
+        std::string_view got, want;
+    };
     const row rows[] = {
-        {c39_code[0], "101001101101"},  {c39_code[10], "110101001011"},
-        {c39_code[38], "100110101101"}, {c39_code[43], "100101101101"},
-        {c128_code[0], "11011001100"},  {c128_code[1], "11001101100"},
-        {c128_code[33], "10100011000"}, {c128_code[103], "11010000100"},
-        {c128_code[104], "11010010000"}, {c128_code[105], "11010011100"},
-        {ci25_string[0], "nnWWn"},      {ci25_string[1], "WnnnW"},
-        {ci25_string[9], "nWnWn"},      {e13_parity[0], "oooooo"},
-        {e13_parity[1], "ooeoee"},      {e13_parity[9], "oeeoeo"},
-        {e13o_string[0], "0001101"},    {e13o_string[1], "0011001"},
-        {e13o_string[9], "0001011"},    {e13e_string[0], "0100111"},
-        {e13e_string[1], "0110011"},    {e13e_string[9], "0010111"},
-        {e13r_string[0], "1110010"},    {e13r_string[1], "1100110"},
+        {c39_code[0], "101001101101"},   {c39_code[10], "110101001011"},  {c39_code[38], "100110101101"},
+        {c39_code[43], "100101101101"},  {c128_code[0], "11011001100"},   {c128_code[1], "11001101100"},
+        {c128_code[33], "10100011000"},  {c128_code[103], "11010000100"}, {c128_code[104], "11010010000"},
+        {c128_code[105], "11010011100"}, {ci25_string[0], "nnWWn"},       {ci25_string[1], "WnnnW"},
+        {ci25_string[9], "nWnWn"},       {e13_parity[0], "oooooo"},       {e13_parity[1], "ooeoee"},
+        {e13_parity[9], "oeeoeo"},       {e13o_string[0], "0001101"},     {e13o_string[1], "0011001"},
+        {e13o_string[9], "0001011"},     {e13e_string[0], "0100111"},     {e13e_string[1], "0110011"},
+        {e13e_string[9], "0010111"},     {e13r_string[0], "1110010"},     {e13r_string[1], "1100110"},
         {e13r_string[9], "1110100"},
     };
     for (const auto& r : rows) EXPECT_EQ(r.got, r.want);
@@ -69,7 +66,8 @@ TEST(symbol_tables, telling_rows) {
 
 TEST(symbol_tables, value_and_character_columns) {
     for (std::size_t i = 0; i < c39_value.size(); ++i) EXPECT_EQ(c39_value[i], static_cast<std::int64_t>(i));
-    for (std::size_t i = 0; i < c128_value.size(); ++i) EXPECT_EQ(c128_value[i], static_cast<std::int64_t>(i));
+    for (std::size_t i = 0; i < c128_value.size(); ++i)
+        EXPECT_EQ(c128_value[i], static_cast<std::int64_t>(i));
     EXPECT_EQ(c128_string[0], U' ');
     EXPECT_EQ(c128_string[1], U'!');
     EXPECT_EQ(c128_string[33], U'A');

@@ -3,13 +3,12 @@
 // for, not just match the tables they were built from.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "base/text_streams.h"
 #include "barcodes/encoders.h"
 #include "barcodes/symbol_tables.h"
+#include "base/text_streams.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::barcodes {
@@ -54,8 +53,12 @@ std::vector<std::string> zbar_read(const std::filesystem::path& image, symbology
     std::vector<std::string> argv = {"zbarimg", "-q", "--nodbus", "-Sdisable"};
     switch (kind) {
         case symbology::code_39: argv.insert(argv.end(), {"-Scode39.enable", "-Scode39.min-length=0"}); break;
-        case symbology::code_128: argv.insert(argv.end(), {"-Scode128.enable", "-Scode128.min-length=0"}); break;
-        case symbology::interleaved_2_of_5: argv.insert(argv.end(), {"-Si25.enable", "-Si25.min-length=0"}); break;
+        case symbology::code_128:
+            argv.insert(argv.end(), {"-Scode128.enable", "-Scode128.min-length=0"});
+            break;
+        case symbology::interleaved_2_of_5:
+            argv.insert(argv.end(), {"-Si25.enable", "-Si25.min-length=0"});
+            break;
         case symbology::ean_13: argv.push_back("-Sean13.enable"); break;
         // The reader finds UPC-A symbols through its EAN-13 decoder.
         case symbology::upc_a: argv.insert(argv.end(), {"-Sean13.enable", "-Supca.enable"}); break;
@@ -128,7 +131,11 @@ TEST(barcode_scan, zbarimg_reads_the_value_asked_for) {
 TEST(barcode_scan, zbarimg_refuses_a_damaged_symbol) {
     if (zbarimg_missing()) GTEST_SKIP() << "zbarimg is not installed";
     test::temp_folder folder;
-    struct damaged { symbology kind; std::string value; std::size_t module; };
+    struct damaged {
+        symbology kind;
+        std::string value;
+        std::size_t module;
+    };
     const damaged cases[] = {
         {symbology::ean_13, "400638133393", 10},
         {symbology::code_128, "Hi", 14},
@@ -149,8 +156,8 @@ TEST(barcode_scan, zbarimg_refuses_a_damaged_symbol) {
 TEST(barcode_scan, code_39_star_inside_the_data_is_unreadable) {
     if (zbarimg_missing()) GTEST_SKIP() << "zbarimg is not installed";
     const std::string star(c39_code[43]);
-    const std::string modules = star + "0" + std::string(c39_code[10]) + "0" + star + "0" +
-                                std::string(c39_code[11]) + "0" + star;
+    const std::string modules =
+        star + "0" + std::string(c39_code[10]) + "0" + star + "0" + std::string(c39_code[11]) + "0" + star;
     EXPECT_EQ(encode_code_39("A*B").refused, refusal::no_pattern);
     test::temp_folder folder;
     test::write_bytes(folder / "star.pbm", pbm_of(modules));

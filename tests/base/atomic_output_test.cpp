@@ -1,8 +1,7 @@
 // A streamed output appears only whole: until commit the target is the old
 // file, a failed rename or an abandoned output leaves no temporary file.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "base/atomic_output.h"

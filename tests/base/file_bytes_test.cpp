@@ -1,13 +1,11 @@
 // Input files mapped read-only: the bytes as the file holds them, views that
 // survive a move, an empty or missing file, and a file cut short while
 // mapped, whose lost pages read as zeros and which then reports a change.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <string>
 
 #include "base/file_io.h"
 #include "support/pdf_tools.h"

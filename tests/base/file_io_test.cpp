@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "base/file_io.h"
@@ -26,10 +25,14 @@ TEST(write_file_atomic, failure_leaves_target_untouched_and_reports_error) {
 }
 
 TEST(is_safe_file_name, refuses_paths_and_control_characters) {
-    struct row { const char* name; bool safe; };
+    struct row {
+        const char* name;
+        bool safe;
+    };
     const row rows[] = {
-        {"job_single.pdf", true}, {"My Script", true}, {"", false}, {"a/b", false},
-        {"..", false},            {"a\\b", false},     {"x..y", false}, {"line\nbreak", false},
+        {"job_single.pdf", true}, {"My Script", true},    {"", false},
+        {"a/b", false},           {"..", false},          {"a\\b", false},
+        {"x..y", false},          {"line\nbreak", false},
     };
     for (const auto& r : rows) EXPECT_EQ(base::is_safe_file_name(r.name), r.safe) << r.name;
 }

@@ -1,6 +1,6 @@
-#include "base/input_text.h"
-
 #include <gtest/gtest.h>
+
+#include "base/input_text.h"
 
 namespace orvane {
 namespace {

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <ctime>
+#include <gtest/gtest.h>
 
 #include "base/ports.h"
 #include "base/setting_flags.h"
@@ -38,19 +37,27 @@ TEST(one_zero, writes_what_true_false_reads_back) {
 }
 
 TEST(true_false, is_true_only_for_the_number_one) {
-    struct row { const char* value; bool expected; };
+    struct row {
+        const char* value;
+        bool expected;
+    };
     const row rows[] = {
-        {"1", true},  {" 1 ", true}, {"01", true},   {"1.0", true},   {"+1", true},
-        {"0", false}, {"", false},   {"yes", false}, {"1abc", false}, {"2", false},
-        {"-1", false}, {"1.5", false}, {"1.0.0", false}, {"1-", false}, {"true", false},
+        {"1", true},   {" 1 ", true},  {"01", true},     {"1.0", true},   {"+1", true},
+        {"0", false},  {"", false},    {"yes", false},   {"1abc", false}, {"2", false},
+        {"-1", false}, {"1.5", false}, {"1.0.0", false}, {"1-", false},   {"true", false},
     };
     for (const auto& r : rows) EXPECT_EQ(true_false(r.value), r.expected) << '"' << r.value << '"';
 }
 
 TEST(current_date_string, writes_day_month_year_with_zeros) {
-    struct row { int year, month, day; const char* expected; };
+    struct row {
+        int year, month, day;
+        const char* expected;
+    };
     const row rows[] = {
-        {2024, 3, 5, "05-03-2024"}, {2025, 12, 31, "31-12-2025"}, {2026, 1, 1, "01-01-2026"},
+        {2024, 3, 5, "05-03-2024"},
+        {2025, 12, 31, "31-12-2025"},
+        {2026, 1, 1, "01-01-2026"},
         {2024, 2, 29, "29-02-2024"},
     };
     for (const auto& r : rows)

@@ -49,7 +49,8 @@ TEST(settings_line, written_line_reads_back_identically) {
 }
 
 TEST(settings_line, absent_or_unusable_values_keep_the_fallback) {
-    const auto s = base::settings_line::parse("sides~0,0,0|unit~x|big~99999999999999999999|box~yes|dup~1|dup~0");
+    const auto s =
+        base::settings_line::parse("sides~0,0,0|unit~x|big~99999999999999999999|box~yes|dup~1|dup~0");
     EXPECT_EQ(s.radio_or("sides", 3), 3);
     EXPECT_EQ(s.radio_or("missing", 1), 1);
     EXPECT_EQ(s.index_or("unit", 7), 7);
@@ -66,7 +67,7 @@ TEST(settings_line, radio_values) {
 }
 
 TEST(text_compare, case_and_replacement) {
-        EXPECT_TRUE(base::starts_with_ignoring_case("REPEAT(0,3)", "repeat("));
+    EXPECT_TRUE(base::starts_with_ignoring_case("REPEAT(0,3)", "repeat("));
     EXPECT_EQ(base::replace_all("||||", "||", "|"), "||");
     EXPECT_EQ(base::replace_all("|||", "||", "|"), "||");
 }
@@ -78,10 +79,15 @@ TEST(text_compare, only_ascii_letters_fold) {
         bool same;
     };
     const row rows[] = {
-        {"MM", "mm", true},      {"Odd", "oDD", true},     {"in", "inch", false},
-        {"", "", true},          {"[", "{", false},        {"@", "`", false},
+        {"MM", "mm", true},
+        {"Odd", "oDD", true},
+        {"in", "inch", false},
+        {"", "", true},
+        {"[", "{", false},
+        {"@", "`", false},
         // Bytes outside ASCII are compared as they are, whatever the locale.
-        {"\xC9", "\xE9", false}, {"caf\xC3\xA9", "CAF\xC3\xA9", true},
+        {"\xC9", "\xE9", false},
+        {"caf\xC3\xA9", "CAF\xC3\xA9", true},
     };
     for (const auto& r : rows) EXPECT_EQ(base::same_text(r.a, r.b), r.same) << r.a << " " << r.b;
     EXPECT_EQ(base::find_text({"mm", "cm", "in"}, "CM"), 1);
@@ -98,7 +104,10 @@ TEST(text_compare, find_ignoring_case_finds_the_first_spelling) {
     EXPECT_EQ(base::find_ignoring_case("ab", "abc"), std::string_view::npos);
     EXPECT_EQ(base::find_ignoring_case("abc", ""), 0u);
     EXPECT_EQ(base::find_ignoring_case("x@y", "`"), std::string_view::npos);  // only letters fold
-    EXPECT_EQ(base::find_ignoring_case("a\xC9" "b", "\xE9"), std::string_view::npos);
+    EXPECT_EQ(base::find_ignoring_case("a\xC9"
+                                       "b",
+                                       "\xE9"),
+              std::string_view::npos);
 }
 
 TEST(text_compare, splitting_keeps_or_drops_empty_parts) {

@@ -7,10 +7,16 @@ namespace orvane {
 
 TEST(split_lines, splits_at_cr_lf_cr_and_lf) {
     using v = std::vector<std::string>;
-    struct row { const char* text; v lines; };
+    struct row {
+        const char* text;
+        v lines;
+    };
     const row rows[] = {
-        {"", v{}},           {"a", v{"a"}},           {"a\r\n", v{"a"}},
-        {"a\rb\nc\r\nd", v{"a", "b", "c", "d"}},      {"\r\n\r\n", v{"", ""}},
+        {"", v{}},
+        {"a", v{"a"}},
+        {"a\r\n", v{"a"}},
+        {"a\rb\nc\r\nd", v{"a", "b", "c", "d"}},
+        {"\r\n\r\n", v{"", ""}},
         {"a\n\rb", v{"a", "", "b"}},
     };
     for (const auto& r : rows) EXPECT_EQ(base::split_lines(r.text), r.lines) << r.text;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -24,7 +23,10 @@ std::vector<char32_t> scan(std::string_view text) {
 
 TEST(read_utf8, reads_code_points_and_steps_over_malformed_bytes) {
     using v = std::vector<char32_t>;
-    struct row { std::string text; v codes; };
+    struct row {
+        std::string text;
+        v codes;
+    };
     const row rows[] = {
         {"", v{}},
         {"Az~\x7f", v{'A', 'z', '~', 0x7F}},
@@ -32,14 +34,18 @@ TEST(read_utf8, reads_code_points_and_steps_over_malformed_bytes) {
         {"\xe2\x82\xac", v{0x20AC}},
         {"\xf0\x9f\x98\x80", v{0x1F600}},
         {"\xf4\x8f\xbf\xbf", v{0x10FFFF}},
-        {"\x80", v{0}},                             // stray continuation byte
-        {"\xc0\xaf", v{0, 0}},                      // never a lead byte
-        {"\xe0\x80\xaf", v{0, 0, 0}},               // overlong
-        {"\xed\xa0\x80", v{0, 0, 0}},               // surrogate
-        {"\xf4\x90\x80\x80", v{0, 0, 0, 0}},        // past U+10FFFF
-        {"\xe2\x82", v{0, 0}},                      // cut off at the end
-        {"\xe2\x82" "A", v{0, 0, 'A'}},             // cut off by a plain byte
-        {"\xff" "b", v{0, 'b'}},
+        {"\x80", v{0}},                       // stray continuation byte
+        {"\xc0\xaf", v{0, 0}},                // never a lead byte
+        {"\xe0\x80\xaf", v{0, 0, 0}},         // overlong
+        {"\xed\xa0\x80", v{0, 0, 0}},         // surrogate
+        {"\xf4\x90\x80\x80", v{0, 0, 0, 0}},  // past U+10FFFF
+        {"\xe2\x82", v{0, 0}},                // cut off at the end
+        {"\xe2\x82"
+         "A",
+         v{0, 0, 'A'}},  // cut off by a plain byte
+        {"\xff"
+         "b",
+         v{0, 'b'}},
     };
     for (const auto& r : rows) EXPECT_EQ(scan(r.text), r.codes) << r.text;
     EXPECT_EQ(base::read_utf8("a\xe2\x82\xac", 1).length, 3u);

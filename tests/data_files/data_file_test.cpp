@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "data_files/data_file.h"
 #include "data_files/loaded_data_file.h"
@@ -23,13 +22,18 @@ lines read_all(line_source& in) {
 }  // namespace
 
 TEST(data_file_reading, every_line_end_gives_the_same_records) {
-    struct row { std::string text; lines records; };
+    struct row {
+        std::string text;
+        lines records;
+    };
     const row rows[] = {
         {"a\tb\r\nc\r\n\r\nd", {"a\tb", "c", "", "d"}},
         {"a\tb\r\nc\r\n\r\nd\r\n", {"a\tb", "c", "", "d"}},
         {"a\tb\nc\n\nd\n", {"a\tb", "c", "", "d"}},
         {"a\tb\rc\r\rd\r", {"a\tb", "c", "", "d"}},
-        {"\xEF\xBB\xBF" "a\tb\r\nc\r\n\r\nd", {"a\tb", "c", "", "d"}},
+        {"\xEF\xBB\xBF"
+         "a\tb\r\nc\r\n\r\nd",
+         {"a\tb", "c", "", "d"}},
         {"", {}},
         {"\xEF\xBB\xBF", {}},
         {"\r\n", {""}},
@@ -76,7 +80,8 @@ TEST(data_file_reading, missing_files_and_folders_are_refused) {
     EXPECT_FALSE(in.open(t.path()).ok);
     const file_lines r = read_lines(t / "missing.txt");
     EXPECT_FALSE(r.status.ok);
-    EXPECT_EQ(read_error(t / "missing.txt", r.status).substr(0, 45), "Unable to read missing.txt.\rI/O Error Code : ");
+    EXPECT_EQ(read_error(t / "missing.txt", r.status).substr(0, 45),
+              "Unable to read missing.txt.\rI/O Error Code : ");
 }
 
 TEST(data_file_fields, split_at_every_tab_keeping_empty_fields) {
@@ -97,10 +102,25 @@ TEST(data_file_writing, cr_lf_between_lines_and_after_a_heading_only) {
     const row rows[] = {
         {[](data_writer&) {}, ""},
         {[](data_writer& w) { w.line("a"); }, "a"},
-        {[](data_writer& w) { w.line("a"); w.line(""); w.line("b"); }, "a\r\n\r\nb"},
+        {[](data_writer& w) {
+             w.line("a");
+             w.line("");
+             w.line("b");
+         },
+         "a\r\n\r\nb"},
         {[](data_writer& w) { w.heading("id"); }, "id\r\n"},
-        {[](data_writer& w) { w.heading("id"); w.line("1"); w.line("2"); }, "id\r\n1\r\n2"},
-        {[](data_writer& w) { w.raw("x\r\n"); w.end_line(); w.line("y"); }, "x\r\n\r\ny"},
+        {[](data_writer& w) {
+             w.heading("id");
+             w.line("1");
+             w.line("2");
+         },
+         "id\r\n1\r\n2"},
+        {[](data_writer& w) {
+             w.raw("x\r\n");
+             w.end_line();
+             w.line("y");
+         },
+         "x\r\n\r\ny"},
     };
     for (const auto& r : rows) {
         data_writer w(t / "out.txt");
@@ -174,7 +194,12 @@ TEST(loaded_data_file, heading_answered_no_numbers_the_fields_of_the_first_line)
 
 TEST(loaded_data_file, files_without_records_and_unreadable_files) {
     test::temp_folder t;
-    struct row { std::string text; bool yes; lines head; bool asked; };
+    struct row {
+        std::string text;
+        bool yes;
+        lines head;
+        bool asked;
+    };
     const row rows[] = {
         {"", false, {}, false},
         {"id\tname\r\n", true, {"id", "name"}, true},

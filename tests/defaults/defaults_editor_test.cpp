@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -8,8 +7,8 @@
 #include "base/text_streams.h"
 #include "defaults/defaults_editor.h"
 #include "defaults/presets_file.h"
-#include "support/preset_fixtures.h"
 #include "support/pdf_tools.h"
+#include "support/preset_fixtures.h"
 #include "support/recording_user_port.h"
 
 namespace orvane {
@@ -24,9 +23,7 @@ std::string sheet(const std::string& name, const std::string& unit = "mm",
     return *compose_preset(name, test::sheet_preset_fields(unit, width, color));
 }
 
-std::string plate(const std::string& name) {
-    return *compose_preset(name, test::plate_preset_fields());
-}
+std::string plate(const std::string& name) { return *compose_preset(name, test::plate_preset_fields()); }
 
 // A preset text of hand-written lines (as an edited file may hold them).
 std::string lines(const std::string& name, const std::vector<std::string>& key_values) {
@@ -145,10 +142,10 @@ TEST_F(DefaultsEditor, StoredValuesAreShownByTheirLeadingNumber) {
         std::string shown;
     };
     const row rows[] = {
-        {"sh_wd:12.5mm", F::sh_wd, "12.50"},     // trailing text ignored, not converted
-        {"sh_ht:", F::sh_ht, ""},                // empty value empties the field
-        {"prt_wd:-7", F::prt_wd, "7.00"},        // lengths drop the sign
-        {"bleed:abc", F::bleed, "0.00"},         // no number reads as 0
+        {"sh_wd:12.5mm", F::sh_wd, "12.50"},            // trailing text ignored, not converted
+        {"sh_ht:", F::sh_ht, ""},                       // empty value empties the field
+        {"prt_wd:-7", F::prt_wd, "7.00"},               // lengths drop the sign
+        {"bleed:abc", F::bleed, "0.00"},                // no number reads as 0
         {"bleed_offset:-2", F::bleed_offset, "-2.00"},  // the offset keeps it
         {"bleed_length:1.005", F::bleed_length, "1.00"},
     };

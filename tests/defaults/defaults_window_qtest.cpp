@@ -10,15 +10,15 @@
 #include "base/file_io.h"
 #include "defaults/defaults_window.h"
 #include "defaults/presets_file.h"
-#include "support/preset_fixtures.h"
 #include "support/pdf_tools.h"
+#include "support/preset_fixtures.h"
 #include "support/qt_modal.h"
 #include "support/recording_user_port.h"
+#include "tools/window_registry.h"
 #include "ui/cmyk_values_dialog.h"
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/tool_windows.h"
-#include "tools/window_registry.h"
 
 using namespace orvane;
 using F = defaults_field;
@@ -29,9 +29,7 @@ std::string sheet(const std::string& name, const std::string& width = "320.00") 
     return *compose_preset(name, test::sheet_preset_fields("mm", width, "Red"));
 }
 
-std::string plate(const std::string& name) {
-    return *compose_preset(name, test::plate_preset_fields());
-}
+std::string plate(const std::string& name) { return *compose_preset(name, test::plate_preset_fields()); }
 
 QStringList rows(QTreeWidget* list) {
     QStringList out;
@@ -39,7 +37,8 @@ QStringList rows(QTreeWidget* list) {
     return out;
 }
 
-const F sheet_fields[] = {F::sh_wd, F::sh_ht, F::prt_wd, F::prt_ht, F::bleed, F::bleed_length, F::bleed_offset};
+const F sheet_fields[] = {F::sh_wd, F::sh_ht,        F::prt_wd,      F::prt_ht,
+                          F::bleed, F::bleed_length, F::bleed_offset};
 
 }  // namespace
 
@@ -92,8 +91,8 @@ void defaults_window_test::form_hides_the_plate_editor_and_starts_unchanged() {
         auto* hidden = w.findChild<QWidget*>(QString::fromLatin1(name));
         QVERIFY2(hidden && !hidden->isVisible(), name);
     }
-    for (const char* name : {"paper_names", "UpDownArrows1", "del_paper", "clear_button", "sh_wd",
-                             "set_name", "unit", "standard_sizes", "unit_label0", "Canvas1"}) {
+    for (const char* name : {"paper_names", "UpDownArrows1", "del_paper", "clear_button", "sh_wd", "set_name",
+                             "unit", "standard_sizes", "unit_label0", "Canvas1"}) {
         auto* shown = w.findChild<QWidget*>(QString::fromLatin1(name));
         QVERIFY2(shown && shown->isVisible(), name);
     }
@@ -258,7 +257,8 @@ void defaults_window_test::moving_up_reorders_the_list_and_the_saved_file() {
     w.show();
     w.paper_names()->setCurrentItem(w.paper_names()->topLevelItem(1));
     QCOMPARE(w.field(F::set_name)->text(), QStringLiteral("B"));
-    auto* up = w.findChild<QWidget*>(QStringLiteral("UpDownArrows1"))->findChild<QToolButton*>(QStringLiteral("up"));
+    auto* up =
+        w.findChild<QWidget*>(QStringLiteral("UpDownArrows1"))->findChild<QToolButton*>(QStringLiteral("up"));
     QTest::mouseClick(up, Qt::LeftButton);
     QCOMPARE(rows(w.paper_names()), (QStringList{"B", "A", "C"}));
     QCOMPARE(w.paper_names()->currentItem()->text(0), QStringLiteral("B"));

@@ -1,10 +1,9 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "defaults/presets_file.h"
-#include "support/preset_fixtures.h"
 #include "support/pdf_tools.h"
+#include "support/preset_fixtures.h"
 #include "support/recording_user_port.h"
 
 namespace orvane {
@@ -28,10 +27,13 @@ TEST(compose_preset, writes_the_fourteen_lines_joined_by_cr) {
 }
 
 TEST(compose_preset, refuses_names_and_values_that_would_not_read_back) {
-    struct row { const char* name; bool valid; };
+    struct row {
+        const char* name;
+        bool valid;
+    };
     const row rows[] = {
-        {"SRA3", true},  {"B1 Sheet 700x1000", true}, {"", false},      {"a:b", false},
-        {":", false},    {"two\rlines", false},        {"two\nlines", false},
+        {"SRA3", true}, {"B1 Sheet 700x1000", true}, {"", false},           {"a:b", false},
+        {":", false},   {"two\rlines", false},       {"two\nlines", false},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(is_valid_preset_name(r.name), r.valid) << r.name;
@@ -49,7 +51,8 @@ TEST(defaults_file, written_then_read_round_trips_byte_for_byte) {
     app_state state;
     state.defaults_folder = t / "defaults.txt";
     state.default_group_name = {"SRA3", "B2"};
-    state.default_group_val = {*compose_preset("SRA3", sheet_fields()), *compose_preset("B2", sheet_fields())};
+    state.default_group_val = {*compose_preset("SRA3", sheet_fields()),
+                               *compose_preset("B2", sheet_fields())};
     state.default_plate_name = {"GTO 52"};
     state.default_plate_val = {*compose_preset("GTO 52", plate_fields())};
 
@@ -91,11 +94,16 @@ TEST(defaults_file, one_sheet_and_one_plate_preset_load_into_the_four_lists) {
 
 TEST(preset_line_field, splits_name_key_and_value_at_colons) {
     const std::tuple<const char*, int, const char*> rows[] = {
-        {"A4:pl_wd:210", 0, "A4"}, {"A4:pl_wd:210", 1, "pl_wd"}, {"A4:pl_wd:210", 2, "210"},
-        {"A4:pl_wd:210:x", 2, "210"}, {"A4:pl_wd", 2, ""},       {"A4", 1, ""},
+        {"A4:pl_wd:210", 0, "A4"},
+        {"A4:pl_wd:210", 1, "pl_wd"},
+        {"A4:pl_wd:210", 2, "210"},
+        {"A4:pl_wd:210:x", 2, "210"},
+        {"A4:pl_wd", 2, ""},
+        {"A4", 1, ""},
         {"", 0, ""},
     };
-    for (const auto& [line, n, field] : rows) EXPECT_EQ(preset_line_field(line, n), field) << line << " " << n;
+    for (const auto& [line, n, field] : rows)
+        EXPECT_EQ(preset_line_field(line, n), field) << line << " " << n;
 }
 
 TEST(parse_defaults, reads_presets_by_runs_of_names) {
@@ -109,18 +117,24 @@ TEST(parse_defaults, reads_presets_by_runs_of_names) {
         {"lines separated by CR LF or LF read as joined by CR",
          "A:type:sheet\r\nA:sh_wd:1\nA:sh_ht:2\r\n",
          {v{"A"}, v{"A:type:sheet\rA:sh_wd:1\rA:sh_ht:2"}, v{}, v{}}},
-        {"sheet in capitals starts a sheet preset", "A:type:SHEET\r\n",
+        {"sheet in capitals starts a sheet preset",
+         "A:type:SHEET\r\n",
          {v{"A"}, v{"A:type:SHEET"}, v{}, v{}}},
-        {"a first line that is not the type line makes a plate", "A:pref_unit:mm\rA:type:sheet\r\n",
+        {"a first line that is not the type line makes a plate",
+         "A:pref_unit:mm\rA:type:sheet\r\n",
          {v{}, v{}, v{"A"}, v{"A:pref_unit:mm\rA:type:sheet"}}},
-        {"names differing only in case are one preset", "Big:type:sheet\rBIG:sh_wd:1\r\n",
+        {"names differing only in case are one preset",
+         "Big:type:sheet\rBIG:sh_wd:1\r\n",
          {v{"Big"}, v{"Big:type:sheet\rBIG:sh_wd:1"}, v{}, v{}}},
-        {"runs A, B, A are three presets", "A:type:sheet\r\nB:type:sheet\r\nA:type:plate\r\n",
+        {"runs A, B, A are three presets",
+         "A:type:sheet\r\nB:type:sheet\r\nA:type:plate\r\n",
          {v{"A", "B"}, v{"A:type:sheet", "B:type:sheet"}, v{"A"}, v{"A:type:plate"}}},
         {"a line without a colon is a name", "loose\r\n", {v{}, v{}, v{"loose"}, v{"loose"}}},
-        {"other keys travel inside the value", "A:type:sheet\rA:left_margin:5\r\n",
+        {"other keys travel inside the value",
+         "A:type:sheet\rA:left_margin:5\r\n",
          {v{"A"}, v{"A:type:sheet\rA:left_margin:5"}, v{}, v{}}},
-        {"blank lines are skipped", "\r\nA:type:sheet\r\n\r\nA:sh_wd:1\r\n\r\n",
+        {"blank lines are skipped",
+         "\r\nA:type:sheet\r\n\r\nA:sh_wd:1\r\n\r\n",
          {v{"A"}, v{"A:type:sheet\rA:sh_wd:1"}, v{}, v{}}},
         {"a sheet and a plate of the same name stay two presets",
          "A:type:sheet\rA:sh_wd:1\r\nA:type:plate\rA:pl_wd:2\r\n",

@@ -1,8 +1,7 @@
 // The build-time font generator on damaged programs: it must stop with a
 // message and exit status 1, never crash, read out of bounds or emit texts.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "font_texts.h"
 #include "support/pdf_tools.h"
@@ -35,11 +34,10 @@ std::size_t record_of(const std::string& b, const std::string& tag) {
 
 // Runs the generator with the damaged program in the given slots and the
 // installed programs in the others.
-test::run_result run_generator(const test::temp_folder& t, const std::string& program,
-                               int first_slot = 0, int last_slot = 7) {
+test::run_result run_generator(const test::temp_folder& t, const std::string& program, int first_slot = 0,
+                               int last_slot = 7) {
     test::write_bytes(t / "damaged.ttf", program);
-    std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(),
-                                     (t / "out.h").string()};
+    std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(), (t / "out.h").string()};
     for (int i = 0; i < 8; ++i)
         argv.push_back(i >= first_slot && i <= last_slot ? (t / "damaged.ttf").string()
                                                          : fonts_generated::program_files[i]);
@@ -49,7 +47,10 @@ test::run_result run_generator(const test::temp_folder& t, const std::string& pr
 TEST(font_gen, refuses_damaged_programs_with_a_message) {
     const std::string good = test::read_bytes(fonts_generated::program_files[0]);
     ASSERT_GT(good.size(), 1000u);
-    struct row { const char* what; std::string bytes; };
+    struct row {
+        const char* what;
+        std::string bytes;
+    };
     std::vector<row> rows;
     rows.push_back({"empty file", ""});
     rows.push_back({"header only", good.substr(0, 12)});
@@ -69,8 +70,7 @@ TEST(font_gen, refuses_damaged_programs_with_a_message) {
     {
         std::string b = good;
         const std::size_t cmap = get_u32(good, record_of(good, "cmap") + 8);
-        for (unsigned i = 0; i < get_u16(good, cmap + 2); ++i)
-            put_u32(b, cmap + 4 + 8 * i + 4, 0x7FFFFFF0u);
+        for (unsigned i = 0; i < get_u16(good, cmap + 2); ++i) put_u32(b, cmap + 4 + 8 * i + 4, 0x7FFFFFF0u);
         rows.push_back({"cmap subtables past the end", b});
     }
     {
@@ -114,7 +114,11 @@ TEST(font_gen, refuses_a_serif_program_with_a_damaged_glyph_index) {
     const bool long_loca = get_u16(good, head + 50) != 0;
     const std::uint32_t glyf_length = get_u32(good, record_of(good, "glyf") + 12);
     // Byte offsets into the glyph table written into one loca entry.
-    struct row { const char* what; unsigned entry; std::uint32_t offset; };
+    struct row {
+        const char* what;
+        unsigned entry;
+        std::uint32_t offset;
+    };
     const row rows[] = {
         {"last outline past the glyph table", glyphs, glyf_length + 64},
         {"outline ending before it starts", 10, glyf_length},
@@ -135,8 +139,7 @@ TEST(font_gen, refuses_a_serif_program_with_a_damaged_glyph_index) {
 
 TEST(font_gen, writes_the_same_texts_as_the_build) {
     test::temp_folder t;
-    std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(),
-                                     (t / "out.h").string()};
+    std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(), (t / "out.h").string()};
     for (const char* f : fonts_generated::program_files) argv.emplace_back(f);
     const auto result = test::run_program(argv);
     ASSERT_EQ(result.exit_code, 0) << result.output;

@@ -1,6 +1,6 @@
-#include "geometry/colors.h"
-
 #include <gtest/gtest.h>
+
+#include "geometry/colors.h"
 
 namespace orvane::geometry {
 namespace {
@@ -35,9 +35,8 @@ TEST(CmykText, InksOfStoredColour) {
         double percent;
         const char* text;
     } cases[] = {
-        {0, "0"},      {100, "1"},    {65, ".65"},   {5, ".05"},    {20, ".20"},
-        {0.4, "0"},    {99.6, "1"},   {12.7, ".13"}, {50, ".50"},   {99.4, ".99"},
-        {-5, "0"},     {250, "1"},    {0.5, ".01"},
+        {0, "0"},      {100, "1"},  {65, ".65"},   {5, ".05"}, {20, ".20"}, {0.4, "0"},   {99.6, "1"},
+        {12.7, ".13"}, {50, ".50"}, {99.4, ".99"}, {-5, "0"},  {250, "1"},  {0.5, ".01"},
     };
     for (const auto& c : cases) EXPECT_EQ(cmyk_ink_text(c.percent), c.text) << c.percent;
     EXPECT_EQ(cmyk_text(65, 0, 100, 0), ".65 0 1 0");
@@ -50,9 +49,17 @@ TEST(CmykText, PercentTextsOnOpening) {
         double fraction;
         const char* text;
     } cases[] = {
-        {0.2, "20"}, {0.57, "57"}, {0.655, "65.5"}, {1, "100"}, {0, "0"},
-        {0.05, "5"}, {0.123456789, "12.34568"}, {-0.5, "-50"}, {12345, "1234500"},
-        {1e-12, "0.0000000001"}, {1e-20, "0"},
+        {0.2, "20"},
+        {0.57, "57"},
+        {0.655, "65.5"},
+        {1, "100"},
+        {0, "0"},
+        {0.05, "5"},
+        {0.123456789, "12.34568"},
+        {-0.5, "-50"},
+        {12345, "1234500"},
+        {1e-12, "0.0000000001"},
+        {1e-20, "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(percent_text(c.fraction), c.text) << c.fraction;
 }

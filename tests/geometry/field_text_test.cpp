@@ -1,6 +1,6 @@
-#include "geometry/field_text.h"
-
 #include <gtest/gtest.h>
+
+#include "geometry/field_text.h"
 
 namespace orvane::geometry {
 namespace {
@@ -49,21 +49,11 @@ TEST(LengthFieldText, LeavingMeasureAndMeasureN) {
         const char* measure;
         const char* measure_n;
     } cases[] = {
-        {"12", "12.00", "12.00"},
-        {"-5", "-5.00", "-5.00"},
-        {"12abc", "12.00", "12.00"},
-        {"-2.5", "-2.50", "-2.50"},
-        {"10 mm ", "10.00", "10.00"},
-        {"0", unchanged, "0.00"},
-        {"0.0", unchanged, "0.00"},
-        {"abc", unchanged, "0.00"},
-        {"", unchanged, unchanged},
-        {"-", unchanged, "-0.00"},
-        {"-0", unchanged, "-0.00"},
-        {"-abc", unchanged, "-0.00"},
-        {"max", unchanged, unchanged},
-        {"Min", unchanged, unchanged},
-        {"12.345", "12.35", "12.35"},
+        {"12", "12.00", "12.00"},      {"-5", "-5.00", "-5.00"},      {"12abc", "12.00", "12.00"},
+        {"-2.5", "-2.50", "-2.50"},    {"10 mm ", "10.00", "10.00"},  {"0", unchanged, "0.00"},
+        {"0.0", unchanged, "0.00"},    {"abc", unchanged, "0.00"},    {"", unchanged, unchanged},
+        {"-", unchanged, "-0.00"},     {"-0", unchanged, "-0.00"},    {"-abc", unchanged, "-0.00"},
+        {"max", unchanged, unchanged}, {"Min", unchanged, unchanged}, {"12.345", "12.35", "12.35"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shown(measure_text_on_leave(c.text)), c.measure) << '"' << c.text << '"';

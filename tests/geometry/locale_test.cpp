@@ -1,10 +1,9 @@
 // Number texts go into PDF content and settings files, so they must not follow
 // the user's locale: under a German locale printf would write "595,28".
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <locale>
 
 #include "geometry/marks.h"
@@ -41,8 +40,7 @@ protected:
                 {"localedef", "-c", "-i", "de_DE", "-f", "UTF-8", (folder_ / "de_DE.UTF-8").string()});
             ::setenv("LOCPATH", folder_.path().c_str(), 1);
             set_locpath_ = true;
-            if (!set_c_locale("de_DE.UTF-8"))
-                GTEST_SKIP() << "no German locale available: " << made.output;
+            if (!set_c_locale("de_DE.UTF-8")) GTEST_SKIP() << "no German locale available: " << made.output;
         }
         {
 #ifdef __SANITIZE_ADDRESS__

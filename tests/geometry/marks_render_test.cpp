@@ -2,7 +2,6 @@
 // render it without complaint, and the pixels show each mark where it belongs,
 // in its colours, without its colours leaking into what is drawn after it.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "geometry/marks.h"
@@ -24,9 +23,7 @@ bool white(rgb p) { return p.r > 240 && p.g > 240 && p.b > 240; }
 bool cyan(rgb p) { return p.r < 90 && p.g > 120 && p.b > 180; }
 bool magenta(rgb p) { return p.g < 90 && p.r > 160 && p.b > 60; }
 bool yellow(rgb p) { return p.b < 90 && p.r > 200 && p.g > 180; }
-bool grey(rgb p) {
-    return std::abs(p.r - p.g) < 40 && std::abs(p.g - p.b) < 40 && p.r > 60 && p.r < 200;
-}
+bool grey(rgb p) { return std::abs(p.r - p.g) < 40 && std::abs(p.g - p.b) < 40 && p.r > 60 && p.r < 200; }
 std::string describe(rgb p) {
     return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
@@ -41,8 +38,8 @@ struct marked_file {
 };
 
 // One page per content, each `width` by `height` points.
-void write_pages(const std::filesystem::path& file, const std::vector<std::string>& contents,
-                 double width, double height) {
+void write_pages(const std::filesystem::path& file, const std::vector<std::string>& contents, double width,
+                 double height) {
     test::pdf_builder b;
     for (const auto& c : contents) {
         test::page_spec p;
@@ -60,8 +57,8 @@ test::rendered_page render(const std::filesystem::path& file, int page) {
         return {};
     }
     EXPECT_EQ(r->message, "") << "page " << page;
-    EXPECT_TRUE(dark(r->at_point(5, 5))) << "colour leaked on page " << page << ": "
-                                         << describe(r->at_point(5, 5));
+    EXPECT_TRUE(dark(r->at_point(5, 5)))
+        << "colour leaked on page " << page << ": " << describe(r->at_point(5, 5));
     return *r;
 }
 
@@ -131,8 +128,8 @@ TEST(marks_on_a_page, a_colour_bar_runs_its_patches_out_from_the_middle) {
 TEST(marks_on_a_page, register_targets_show_their_patches_and_letters) {
     test::temp_folder t;
     const auto file = t / "targets.pdf";
-    write_pages(file, {register_colord(150, 100, 0), register_cmykd(150, 100, 0),
-                       register_colord(150, 100, 90)},
+    write_pages(file,
+                {register_colord(150, 100, 0), register_cmykd(150, 100, 0), register_colord(150, 100, 90)},
                 300, 200);
     expect_clean_file(file);
 
@@ -155,12 +152,9 @@ TEST(marks_on_a_page, register_targets_show_their_patches_and_letters) {
     EXPECT_GT(half_cyan.b, 200);
     // Letters: the stem of C (cell at 14.17, stem at 1), the middle stem of M
     // (cell at 28.34, at 5.67) and the stem of K (cell at 56.68).
-    EXPECT_TRUE(cyan(letters.darkest_near(150 + 15.17, 101, 0)))
-        << describe(letters.at_point(165.17, 101));
-    EXPECT_TRUE(magenta(letters.at_point(150 + 34.01, 101)))
-        << describe(letters.at_point(184.01, 101));
-    EXPECT_TRUE(yellow(letters.at_point(150 + 42.51 + 5.67, 97)))
-        << describe(letters.at_point(198.18, 97));
+    EXPECT_TRUE(cyan(letters.darkest_near(150 + 15.17, 101, 0))) << describe(letters.at_point(165.17, 101));
+    EXPECT_TRUE(magenta(letters.at_point(150 + 34.01, 101))) << describe(letters.at_point(184.01, 101));
+    EXPECT_TRUE(yellow(letters.at_point(150 + 42.51 + 5.67, 97))) << describe(letters.at_point(198.18, 97));
     EXPECT_TRUE(dark(letters.at_point(150 + 56.68, 98)));
     // Turned clockwise: the cyan patch comes to the top, the black 50 % to the bottom.
     EXPECT_TRUE(cyan(turned.at_point(150 + 2, 100 + 53.86)));
@@ -185,11 +179,10 @@ TEST(marks_on_a_page, a_register_pair_stands_on_both_sides_of_its_anchor) {
 }
 
 TEST(marks_on_a_page, every_mark_together_on_one_page_and_in_every_file_form) {
-    const std::string all = register_mark(60, 350, 90) + register_mark(540, 350, 90) +
-                            register_mcmykd(300, 380, 0, 400) + register_colord(150, 250, 0) +
-                            register_cmykd(450, 250, 0) + register_ccmykd(300, 150, 0) +
-                            register_colord(40, 150, 90) + "q 1 0 0 0 k " + draw_circle(300, 60, 30) +
-                            " f Q\r";
+    const std::string all =
+        register_mark(60, 350, 90) + register_mark(540, 350, 90) + register_mcmykd(300, 380, 0, 400) +
+        register_colord(150, 250, 0) + register_cmykd(450, 250, 0) + register_ccmykd(300, 150, 0) +
+        register_colord(40, 150, 90) + "q 1 0 0 0 k " + draw_circle(300, 60, 30) + " f Q\r";
     test::pdf_builder b;
     test::page_spec p;
     p.media = test::box{0, 0, 600, 420};

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -56,12 +55,9 @@ void expect_balanced(const std::string& text) {
 // The circle of the registration marks, centre (0, 0) and diameter 8.5,
 // as it stands after "q 1 1 1 1 K .25 w ".
 const std::vector<std::string> circle_lines = {
-    "1 0 0 1 -4.250 -4.250 cm",
-    "0 4.250 m",
-    "0 6.597 1.903 8.500 4.250 8.500 c",
-    "6.597 8.500 8.500 6.597 8.500 4.250 c",
-    "8.500 1.903 6.597 0 4.250 0 c",
-    "1.903 0 0 1.903 0 4.250 c  s Q",
+    "1 0 0 1 -4.250 -4.250 cm",          "0 4.250 m",
+    "0 6.597 1.903 8.500 4.250 8.500 c", "6.597 8.500 8.500 6.597 8.500 4.250 c",
+    "8.500 1.903 6.597 0 4.250 0 c",     "1.903 0 0 1.903 0 4.250 c  s Q",
 };
 
 // Lines 2 to 9 of a register target: the magenta, yellow and black patches,
@@ -111,11 +107,12 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 }  // namespace
 
 TEST(draw_circle, builds_four_bezier_curves_around_the_centre) {
-    const std::string expected = "1 0 0 1 -4.250 -4.250 cm\r0 4.250 m\r"
-                                 "0 6.597 1.903 8.500 4.250 8.500 c\r"
-                                 "6.597 8.500 8.500 6.597 8.500 4.250 c\r"
-                                 "8.500 1.903 6.597 0 4.250 0 c\r"
-                                 "1.903 0 0 1.903 0 4.250 c ";
+    const std::string expected =
+        "1 0 0 1 -4.250 -4.250 cm\r0 4.250 m\r"
+        "0 6.597 1.903 8.500 4.250 8.500 c\r"
+        "6.597 8.500 8.500 6.597 8.500 4.250 c\r"
+        "8.500 1.903 6.597 0 4.250 0 c\r"
+        "1.903 0 0 1.903 0 4.250 c ";
     EXPECT_EQ(draw_circle(0, 0, 8.5), expected);
 }
 
@@ -129,8 +126,8 @@ TEST(draw_circle, moves_to_the_bounding_square_and_keeps_six_lines) {
 }
 
 TEST(register_mark, matches_its_known_text) {
-    std::vector<std::string> expected = {
-        "q 1 0 0 1 100.000 200.000 cm  0 -1 1 0 0 0 cm  q 1 1 1 1 K .25 w " + circle_lines[0]};
+    std::vector<std::string> expected = {"q 1 0 0 1 100.000 200.000 cm  0 -1 1 0 0 0 cm  q 1 1 1 1 K .25 w " +
+                                         circle_lines[0]};
     expected.insert(expected.end(), circle_lines.begin() + 1, circle_lines.end());
     expected.push_back("1 1 1 1 K .25 w -11.34 0 m 11.34 0 l s");
     expected.push_back(".25 w 0 -5.67 m 0 5.67 l s");
@@ -151,8 +148,7 @@ TEST(register_mark, writes_no_rotation_for_angle_zero_and_signs_negative_places)
 }
 
 TEST(register_mcmykd, matches_its_known_text) {
-    std::vector<std::string> expected = {
-        "q 1 0 0 1 300.000 500.000 cm q 1 1 1 1 K .25 w " + circle_lines[0]};
+    std::vector<std::string> expected = {"q 1 0 0 1 300.000 500.000 cm q 1 1 1 1 K .25 w " + circle_lines[0]};
     expected.insert(expected.end(), circle_lines.begin() + 1, circle_lines.end());
     expected.push_back("1 1 1 1 K .25 w -11.34 0 m 11.34 0 l s");
     expected.push_back(".25 w 0 -5.67 m 0 5.67 l s");
@@ -170,11 +166,14 @@ TEST(register_mcmykd, matches_its_known_text) {
 }
 
 TEST(register_mcmykd, patches_per_run_follow_the_width) {
-    struct row { double width; std::size_t per_run; };
+    struct row {
+        double width;
+        std::size_t per_run;
+    };
     const row rows[] = {
-        {-50, 1}, {0, 1}, {39.67, 1}, {39.68, 2}, {40, 2}, {100, 4}, {160, 6},
-        {175.6, 6},  // a row whose first centre lies beyond half the width is not begun
-        {176, 8},    // once the seventh patch is drawn the eighth follows
+        {-50, 1}, {0, 1},    {39.67, 1}, {39.68, 2}, {40, 2},
+        {100, 4}, {160, 6},  {175.6, 6},  // a row whose first centre lies beyond half the width is not begun
+        {176, 8},                         // once the seventh patch is drawn the eighth follows
         {200, 9}, {500, 22},
     };
     for (const auto& r : rows) {
@@ -195,8 +194,8 @@ TEST(register_mcmykd, the_left_run_repeats_the_colour_order_and_tints_follow) {
 }
 
 TEST(register_mcmykd, a_width_that_is_no_number_cannot_run_without_end) {
-    for (const double w : {std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity(), 1e300}) {
+    for (const double w :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
         const std::string bar = register_mcmykd(0, 0, 0, w);
         EXPECT_EQ(occurrences(bar, " re f "), 2u * base::limits::max_colour_bar_patches) << w;
         expect_balanced(bar);
@@ -204,9 +203,9 @@ TEST(register_mcmykd, a_width_that_is_no_number_cannot_run_without_end) {
 }
 
 TEST(register_colord, matches_its_known_text) {
-    auto expected = concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.530 0.000 cm  " +
-                            std::string(first_cyan)},
-                           target_middle_lines());
+    auto expected =
+        concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan)},
+               target_middle_lines());
     expected = concat(expected, tint_lines);
     const std::string target = register_colord(100, 200, 0);
     EXPECT_EQ(target, join_cr(expected));
@@ -215,15 +214,15 @@ TEST(register_colord, matches_its_known_text) {
 }
 
 TEST(register_colord, puts_the_rotation_between_the_translations) {
-    EXPECT_EQ(lines(register_colord(-12.5, 0, 90))[0],
-              "q 1 0 0 1 -12.500 0.000 cm  0 -1 1 0 0 0 cm   1 0 0 1 -59.530 0.000 cm  " +
-                  std::string(first_cyan));
+    EXPECT_EQ(
+        lines(register_colord(-12.5, 0, 90))[0],
+        "q 1 0 0 1 -12.500 0.000 cm  0 -1 1 0 0 0 cm   1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan));
 }
 
 TEST(register_cmykd, matches_its_known_text_and_shares_the_first_half) {
-    auto expected = concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.530 0.000 cm  " +
-                            std::string(first_cyan)},
-                           target_middle_lines());
+    auto expected =
+        concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan)},
+               target_middle_lines());
     expected = concat(expected, letter_lines);
     const std::string target = register_cmykd(100, 200, 0);
     EXPECT_EQ(target, join_cr(expected));
@@ -238,11 +237,13 @@ TEST(register_cmykd, matches_its_known_text_and_shares_the_first_half) {
 
 TEST(register_ccmykd, matches_its_known_text) {
     auto expected = concat({"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 -141.730 0.000 cm  "
-                            "1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan)},
+                            "1 0 0 1 -59.530 0.000 cm  " +
+                            std::string(first_cyan)},
                            target_middle_lines());
     expected = concat(expected, tint_lines);
     expected = concat(expected, {"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 141.730 0.000 cm  "
-                                 "1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan)});
+                                 "1 0 0 1 -59.530 0.000 cm  " +
+                                 std::string(first_cyan)});
     expected = concat(expected, target_middle_lines());
     expected = concat(expected, letter_lines);
     const std::string pair = register_ccmykd(100, 200, 0);
@@ -252,10 +253,8 @@ TEST(register_ccmykd, matches_its_known_text) {
 
 TEST(register_ccmykd, turns_both_targets_about_the_anchor) {
     const std::string pair = register_ccmykd(0, 0, 90);
-    EXPECT_EQ(occurrences(pair, "1 0 0 1 0.000 0.000 cm  0 -1 1 0 0 0 cm  1 0 0 1 -141.730 0.000 cm  "),
-              1u);
-    EXPECT_EQ(occurrences(pair, "1 0 0 1 0.000 0.000 cm  0 -1 1 0 0 0 cm  1 0 0 1 141.730 0.000 cm  "),
-              1u);
+    EXPECT_EQ(occurrences(pair, "1 0 0 1 0.000 0.000 cm  0 -1 1 0 0 0 cm  1 0 0 1 -141.730 0.000 cm  "), 1u);
+    EXPECT_EQ(occurrences(pair, "1 0 0 1 0.000 0.000 cm  0 -1 1 0 0 0 cm  1 0 0 1 141.730 0.000 cm  "), 1u);
     EXPECT_NE(register_ccmykd(0, 0, 360).find(" 0 0 cm  1 0 0 1 -141.730"), std::string::npos);
 }
 

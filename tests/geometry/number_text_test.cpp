@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 #include "geometry/number_text.h"
@@ -8,11 +7,21 @@
 namespace orvane::geometry {
 
 TEST(short_number, writes_no_trailing_zeros_no_exponent_and_no_negative_zero) {
-    struct row { double value; const char* text; };
+    struct row {
+        double value;
+        const char* text;
+    };
     const row rows[] = {
-        {595.28, "595.28"}, {612, "612"}, {283.5, "283.5"}, {-14.17, "-14.17"},
-        {0.7071, "0.7071"}, {-0.5, "-0.5"}, {0, "0"}, {-0.0, "0"},
-        {1e-7, "0.0000001"}, {1e20, "100000000000000000000"},
+        {595.28, "595.28"},
+        {612, "612"},
+        {283.5, "283.5"},
+        {-14.17, "-14.17"},
+        {0.7071, "0.7071"},
+        {-0.5, "-0.5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {1e-7, "0.0000001"},
+        {1e20, "100000000000000000000"},
         {0.1 + 0.2, "0.30000000000000004"},  // the text reads back as the same double
         {std::numeric_limits<double>::quiet_NaN(), "0"},
         {std::numeric_limits<double>::infinity(), "0"},
@@ -21,25 +30,41 @@ TEST(short_number, writes_no_trailing_zeros_no_exponent_and_no_negative_zero) {
 }
 
 TEST(fixed_number, pads_and_rounds_to_the_pattern) {
-    struct row { double value; int decimals; const char* text; };
+    struct row {
+        double value;
+        int decimals;
+        const char* text;
+    };
     const row rows[] = {
-        {12, 2, "12.00"}, {215.9, 2, "215.90"}, {-3.5, 2, "-3.50"}, {0, 2, "0.00"},
-        {-0.001, 2, "0.00"},   // no minus sign in front of nothing but zeros
-        {-0.0, 3, "0.000"}, {12.5, 3, "12.500"}, {12345.6789, 3, "12345.679"},
-        {1.23456, 3, "1.235"}, {0.2, 3, "0.200"}, {12.4, 0, "12"}, {1e20, 2, "100000000000000000000.00"},
+        {12, 2, "12.00"},
+        {215.9, 2, "215.90"},
+        {-3.5, 2, "-3.50"},
+        {0, 2, "0.00"},
+        {-0.001, 2, "0.00"},  // no minus sign in front of nothing but zeros
+        {-0.0, 3, "0.000"},
+        {12.5, 3, "12.500"},
+        {12345.6789, 3, "12345.679"},
+        {1.23456, 3, "1.235"},
+        {0.2, 3, "0.200"},
+        {12.4, 0, "12"},
+        {1e20, 2, "100000000000000000000.00"},
         {std::numeric_limits<double>::quiet_NaN(), 3, "0.000"},
     };
     for (const auto& r : rows) EXPECT_EQ(fixed_number(r.value, r.decimals), r.text) << r.value;
 }
 
 TEST(read_number, takes_the_leading_decimal_number_or_zero) {
-    struct row { const char* text; double value; };
-    const row rows[] = {
-        {"12.5mm", 12.5}, {"1,5", 1}, {"abc", 0}, {"", 0}, {"  -3.5x", -3.5},
-        {"+2", 2}, {".5", 0.5}, {"5.", 5}, {"1.2.3", 1.2}, {"-", 0}, {".", 0},
-        {"1e5", 1},  // no exponent: "e" ends the number
-        {"\t7 ", 7}, {"--3", 0}, {"12 5", 12},
+    struct row {
+        const char* text;
+        double value;
     };
+    const row rows[] =
+        {
+            {"12.5mm", 12.5},  {"1,5", 1}, {"abc", 0},   {"", 0},
+            {"  -3.5x", -3.5}, {"+2", 2},  {".5", 0.5},  {"5.", 5},
+            {"1.2.3", 1.2},    {"-", 0},   {".", 0},     {"1e5", 1},  // no exponent: "e" ends the number
+            {"\t7 ", 7},       {"--3", 0}, {"12 5", 12},
+        };
     for (const auto& r : rows) EXPECT_EQ(read_number(r.text), r.value) << r.text;
 }
 

@@ -5,11 +5,12 @@
 namespace orvane::geometry {
 
 TEST(sin_cos_deg, round_to_four_decimals_with_pi_as_3_14159) {
-    struct row { double degrees, sine, cosine; };
+    struct row {
+        double degrees, sine, cosine;
+    };
     const row rows[] = {
-        {0, 0, 1},    {30, 0.5, 0.866},     {45, 0.7071, 0.7071}, {60, 0.866, 0.5},
-        {90, 1, 0},   {180, 0, -1},         {270, -1, 0},         {10, 0.1736, 0.9848},
-        {-90, -1, 0}, {360, 0, 1},
+        {0, 0, 1},    {30, 0.5, 0.866}, {45, 0.7071, 0.7071}, {60, 0.866, 0.5}, {90, 1, 0},
+        {180, 0, -1}, {270, -1, 0},     {10, 0.1736, 0.9848}, {-90, -1, 0},     {360, 0, 1},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(sin_deg(r.degrees), r.sine) << r.degrees;
@@ -23,7 +24,10 @@ TEST(radians, multiplies_by_the_degree_factor) {
 }
 
 TEST(operator_texts, are_exact_and_end_with_one_blank) {
-    struct row { std::string text; const char* expected; };
+    struct row {
+        std::string text;
+        const char* expected;
+    };
     const row rows[] = {
         {rotate_deg(30), "0.866 -0.5 0.5 0.866 0 0 cm "},
         {rotate_deg(45), "0.7071 -0.7071 0.7071 0.7071 0 0 cm "},

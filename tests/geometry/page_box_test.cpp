@@ -5,7 +5,12 @@
 namespace orvane::geometry {
 
 TEST(get_box, takes_the_region_common_to_the_boxes) {
-    struct row { const char* first; const char* second; const char* third; const char* expected; };
+    struct row {
+        const char* first;
+        const char* second;
+        const char* third;
+        const char* expected;
+    };
     const row rows[] = {
         {"[0 0 612 792]", "", "[0 0 612 792]", "[0 0 612 792]"},
         {"", "", "[ 0 0 595.276 841.89 ]", "[0 0 595.276 841.89]"},
@@ -29,7 +34,10 @@ TEST(get_box, takes_the_region_common_to_the_boxes) {
 }
 
 TEST(rotate_page, shifts_the_turned_page_back_to_the_origin) {
-    struct row { double width, height, angle; const char* expected; };
+    struct row {
+        double width, height, angle;
+        const char* expected;
+    };
     const row rows[] = {
         {612, 792, 90, "1 0 0 1 0.000 612.000 cm 0 -1 1 0 0 0 cm "},
         {612, 792, 270, "1 0 0 1 792.000 0.000 cm 0 1 -1 0 0 0 cm "},

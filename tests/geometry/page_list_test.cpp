@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "base/limits.h"
 #include "geometry/page_list.h"
@@ -8,16 +7,35 @@
 namespace orvane::geometry {
 
 TEST(get_page_list, expands_words_numbers_and_ranges) {
-    struct row { const char* list; std::int64_t count; const char* expected; };
+    struct row {
+        const char* list;
+        std::int64_t count;
+        const char* expected;
+    };
     const row rows[] = {
-        {"1, 3-5 ,9", 10, "1,3,4,5,9"}, {"odd", 7, "1,3,5,7"},    {"Even", 7, "2,4,6"},
-        {"ALL", 3, "1,2,3"},            {"Others", 3, "1,2,3"},    {"Right, Left", 4, "1,2,3,4"},
-        {"bottom,top", 2, "1,2"},       {"Odd", 0, ""},            {"5-3", 10, ""},
-        {"2.9-4.7", 10, "2,3,4"},       {"8-12", 10, "8,9,10,11,12"},
-        {"-3", 10, "0,1,2,3"},          {"3-", 10, ""},            {"1-3-9", 10, "1,2,3"},
-        {"x,,7", 10, "x,,7"},           {"3,1,3", 10, "3,1,3"},    {"   ", 10, ""},
-        {"", 10, ""},                   {",", 10, ","},            {"Odd,Even", 4, "Odd,Even"},
-        {"1\t2", 10, "1\t2"},           {"a-b", 10, "0"},          {"Even", -3, ""},
+        {"1, 3-5 ,9", 10, "1,3,4,5,9"},
+        {"odd", 7, "1,3,5,7"},
+        {"Even", 7, "2,4,6"},
+        {"ALL", 3, "1,2,3"},
+        {"Others", 3, "1,2,3"},
+        {"Right, Left", 4, "1,2,3,4"},
+        {"bottom,top", 2, "1,2"},
+        {"Odd", 0, ""},
+        {"5-3", 10, ""},
+        {"2.9-4.7", 10, "2,3,4"},
+        {"8-12", 10, "8,9,10,11,12"},
+        {"-3", 10, "0,1,2,3"},
+        {"3-", 10, ""},
+        {"1-3-9", 10, "1,2,3"},
+        {"x,,7", 10, "x,,7"},
+        {"3,1,3", 10, "3,1,3"},
+        {"   ", 10, ""},
+        {"", 10, ""},
+        {",", 10, ","},
+        {"Odd,Even", 4, "Odd,Even"},
+        {"1\t2", 10, "1\t2"},
+        {"a-b", 10, "0"},
+        {"Even", -3, ""},
         {"999999999-1000000000", 5, "999999999,1000000000"},
     };
     for (const auto& r : rows)
@@ -25,19 +43,28 @@ TEST(get_page_list, expands_words_numbers_and_ranges) {
 }
 
 TEST(fenced_page_list, fences_every_item_for_the_window_test) {
-    struct row { const char* list; std::int64_t count; others_word others; const char* expected; };
+    struct row {
+        const char* list;
+        std::int64_t count;
+        others_word others;
+        const char* expected;
+    };
     const auto typed = others_word::as_typed;
     const row rows[] = {
-        {"1,3-4", 10, typed, ",1,3,4,"},   {"Odd", 5, typed, ",1,3,5,"},
-        {"All", 0, typed, ","},            {"", 10, typed, ""},
-        {"1,,2", 10, typed, ",1,,2,"},     {"Others", 3, typed, ",Others,"},
+        {"1,3-4", 10, typed, ",1,3,4,"},
+        {"Odd", 5, typed, ",1,3,5,"},
+        {"All", 0, typed, ","},
+        {"", 10, typed, ""},
+        {"1,,2", 10, typed, ",1,,2,"},
+        {"Others", 3, typed, ",Others,"},
         {"Others", 3, others_word::all_pages, ",1,2,3,"},
-        {"5-3", 10, typed, ","},           {"bottom, top", 2, typed, ",1,2,"},
+        {"5-3", 10, typed, ","},
+        {"bottom, top", 2, typed, ",1,2,"},
         // Ranges are cut at the page count: the windows test only pages 1 to it.
-        {"8-12", 10, typed, ",8,9,10,"},   {"12-15,2", 10, typed, ",2,"},
+        {"8-12", 10, typed, ",8,9,10,"},
+        {"12-15,2", 10, typed, ",2,"},
     };
-    for (const auto& r : rows)
-        EXPECT_EQ(fenced_page_list(r.list, r.count, r.others), r.expected) << r.list;
+    for (const auto& r : rows) EXPECT_EQ(fenced_page_list(r.list, r.count, r.others), r.expected) << r.list;
 }
 
 TEST(fenced_selects, finds_whole_page_numbers_only) {

@@ -3,7 +3,6 @@
 // grey, colour and CMYK images that qpdf, poppler and MuPDF take and draw in
 // their colours.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "base/atomic_output.h"
@@ -130,8 +129,8 @@ std::string image_file(const test::temp_folder& t) {
         const jpeg_header h = read_jpeg_header(im.bytes);
         EXPECT_TRUE(h.frame.has_value());
         if (!h.frame) continue;
-        const auto text = jpeg_image_object(number, im.bytes, h.frame->width, h.frame->height,
-                                            h.frame->components, im.icc);
+        const auto text =
+            jpeg_image_object(number, im.bytes, h.frame->width, h.frame->height, h.frame->components, im.icc);
         EXPECT_TRUE(text.has_value());
         if (text) out.write_object(number, *text);
         ++number;
@@ -141,8 +140,8 @@ std::string image_file(const test::temp_folder& t) {
     EXPECT_FALSE(pdf::write_closing(file, out.entries(), "1 0 R").has_value());
     EXPECT_TRUE(file.commit().ok);
     const std::string written = test::read_bytes(path);
-    EXPECT_NE(written.find("3 0 obj\r[/ICCBased 4 0 R]\rendobj\r4 0 obj\r" + std::string(srgb_profile_body()) +
-                           "\rendstream\rendobj\r5 0 obj\r"),
+    EXPECT_NE(written.find("3 0 obj\r[/ICCBased 4 0 R]\rendobj\r4 0 obj\r" +
+                           std::string(srgb_profile_body()) + "\rendstream\rendobj\r5 0 obj\r"),
               std::string::npos);
     return path.string();
 }

@@ -4,9 +4,8 @@
 // hand-built tests splice into them (Exif blocks, frame headers, JFIF
 // densities).
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,8 +94,7 @@ inline std::string u32(bool big_endian, std::uint32_t v) {
 // A marker segment: 0xFF, the code, the length (which counts itself) and
 // the body.
 inline std::string segment(unsigned code, const std::string& body) {
-    return std::string{'\xFF', static_cast<char>(code)} + be16(static_cast<unsigned>(body.size() + 2)) +
-           body;
+    return std::string{'\xFF', static_cast<char>(code)} + be16(static_cast<unsigned>(body.size() + 2)) + body;
 }
 
 struct exif_entry {

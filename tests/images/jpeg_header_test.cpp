@@ -2,7 +2,6 @@
 // orientation walk, the stated resolution, and damaged, cut-off and random
 // files, which must give a result and never read outside the buffer.
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -60,10 +59,10 @@ TEST(JpegHeader, FramesOfMadeFiles) {
 
 TEST(JpegHeader, EveryStartOfFrameKindIsAFrame) {
     // Baseline, extended, progressive, lossless; differential; arithmetic.
-    for (unsigned code : {0xC0u, 0xC1u, 0xC2u, 0xC3u, 0xC5u, 0xC6u, 0xC7u, 0xC9u, 0xCAu, 0xCBu, 0xCDu,
-                          0xCEu, 0xCFu}) {
-        const std::string file = soi + segment(0xDB, std::string(65, '\x01')) +
-                                 frame_segment(code, 480, 640, 3) + eoi;
+    for (unsigned code :
+         {0xC0u, 0xC1u, 0xC2u, 0xC3u, 0xC5u, 0xC6u, 0xC7u, 0xC9u, 0xCAu, 0xCBu, 0xCDu, 0xCEu, 0xCFu}) {
+        const std::string file =
+            soi + segment(0xDB, std::string(65, '\x01')) + frame_segment(code, 480, 640, 3) + eoi;
         expect_frame(file, 640, 480, 3, "code " + std::to_string(code));
     }
     // DHT, JPG, DAC are no frames: the file has none.
@@ -88,11 +87,12 @@ TEST(JpegHeader, ExifThumbnailIsSkippedWithItsSegment) {
     const std::string thumb = test::made_jpeg({"-jpeg", "-r", "36"});
     expect_frame(thumb, 18, 9, 3, "thumbnail alone");
     const bool big = true;
-    const std::string tiff = test::tiff_block(
-        big, {test::orientation_entry(big, 6),
-              {513, 4, 1, test::u32(big, test::tail_offset(3))},
-              {514, 4, 1, test::u32(big, static_cast<std::uint32_t>(thumb.size()))}},
-        thumb);
+    const std::string tiff =
+        test::tiff_block(big,
+                         {test::orientation_entry(big, 6),
+                          {513, 4, 1, test::u32(big, test::tail_offset(3))},
+                          {514, 4, 1, test::u32(big, static_cast<std::uint32_t>(thumb.size()))}},
+                         thumb);
     const std::string main = test::made_jpeg({"-jpeg", "-r", "144"});
     const std::string file = test::after_soi(main, test::exif_segment(tiff));
     expect_frame(file, 72, 36, 3, "main image");
@@ -102,11 +102,12 @@ TEST(JpegHeader, ExifThumbnailIsSkippedWithItsSegment) {
 TEST(JpegHeader, FillBytesBeforeAMarker) {
     for (int fill = 0; fill <= 3; ++fill) {
         const std::string pad(static_cast<std::size_t>(fill), '\xFF');
-        const std::string file = soi + pad + segment(0xFE, "note") + pad + frame_segment(0xC0, 20, 30, 3) + eoi;
+        const std::string file =
+            soi + pad + segment(0xFE, "note") + pad + frame_segment(0xC0, 20, 30, 3) + eoi;
         expect_frame(file, 30, 20, 3, std::to_string(fill) + " fill bytes");
-        const std::string exif =
-            test::after_soi(test::made_jpeg({"-jpeg", "-r", "72"}),
-                            pad + test::exif_segment(test::tiff_block(true, {test::orientation_entry(true, 8)})));
+        const std::string exif = test::after_soi(
+            test::made_jpeg({"-jpeg", "-r", "72"}),
+            pad + test::exif_segment(test::tiff_block(true, {test::orientation_entry(true, 8)})));
         EXPECT_EQ(read_jpeg_header(exif).orientation, 8) << fill << " fill bytes";
     }
 }
@@ -132,7 +133,7 @@ TEST(JpegHeader, NoFrameHeaderIsSaidSo) {
         soi + eoi,
         soi + segment(0xE0, std::string("JFIF\0\1\1\1\0\x48\0\x48\0\0", 14)) + eoi,
         "not a jpeg at all",
-        soi + "\xFF\xC0",                                 // no length
+        soi + "\xFF\xC0",                                  // no length
         soi + "\xFF\xC0" + be16(17) + "\x08\x01\xE0\x02",  // cut inside the header
         soi + segment(0xFE, "x").substr(0, 3),
     };
@@ -170,10 +171,10 @@ TEST(JpegHeader, ExifOrientation) {
         {"no Exif block", "", 1},
         {"XMP in the first APP1", xmp + exif_mm, 1},
         {"Exif after an XMP block is not read", xmp + exif_ii, 1},
-        {"exif in small letters", exif_segment(tiff_block(true, {orientation_entry(true, 3)}),
-                                               std::string("exif\0\0", 6)),
-         3},
-        {"mm in small letters", exif_segment("mm" + tiff_block(true, {orientation_entry(true, 5)}).substr(2)), 5},
+        {"exif in small letters",
+         exif_segment(tiff_block(true, {orientation_entry(true, 3)}), std::string("exif\0\0", 6)), 3},
+        {"mm in small letters", exif_segment("mm" + tiff_block(true, {orientation_entry(true, 5)}).substr(2)),
+         5},
         {"identifier without its zero bytes",
          exif_segment(tiff_block(true, {orientation_entry(true, 6)}), std::string("Exif\0X", 6)), 1},
         {"orientation 0", exif_segment(tiff_block(true, {orientation_entry(true, 0)})), 1},
@@ -212,7 +213,8 @@ TEST(JpegHeader, Resolution) {
         entries.push_back({282, 5, 1, u32(big, test::tail_offset(count))});
         entries.push_back({283, 5, 1, u32(big, test::tail_offset(count) + 8)});
         if (unit) entries.push_back({296, 3, 1, test::u16(big, unit) + std::string(2, '\0')});
-        return exif_segment(tiff_block(big, entries, u32(big, x) + u32(big, 1) + u32(big, y * 2) + u32(big, 2)));
+        return exif_segment(
+            tiff_block(big, entries, u32(big, x) + u32(big, 1) + u32(big, y * 2) + u32(big, 2)));
     };
     const std::string plain = made_jpeg({"-jpeg", "-r", "72"});
     struct row {
@@ -228,12 +230,12 @@ TEST(JpegHeader, Resolution) {
         {"qpdf's grey JPEG without density", test::made_grey_jpeg(), 0, 0},
         {"density 0", test::with_density(plain, 1, 0, 0), 0, 0},
         {"no JFIF segment", test::without_jfif(plain), 0, 0},
-        {"Exif in inches", test::after_soi(test::without_jfif(plain), exif_resolution(true, 300, 200, 2)), 300,
-         200},
+        {"Exif in inches", test::after_soi(test::without_jfif(plain), exif_resolution(true, 300, 200, 2)),
+         300, 200},
         {"Exif without unit", test::after_soi(test::without_jfif(plain), exif_resolution(false, 240, 240, 0)),
          240, 240},
-        {"Exif in centimetres", test::after_soi(test::without_jfif(plain), exif_resolution(false, 100, 100, 3)),
-         254, 254},
+        {"Exif in centimetres",
+         test::after_soi(test::without_jfif(plain), exif_resolution(false, 100, 100, 3)), 254, 254},
         {"Exif without unit of measure",
          test::after_soi(test::without_jfif(plain), exif_resolution(true, 300, 300, 1)), 0, 0},
         {"JFIF density before Exif", test::after_soi(plain, exif_resolution(true, 300, 300, 2)), 72, 72},
@@ -249,9 +251,9 @@ TEST(JpegHeader, Resolution) {
     // A rational whose offset points outside the block, or whose
     // denominator is 0, states nothing.
     const bool big = true;
-    const std::string bad = exif_segment(tiff_block(
-        big, {{282, 5, 1, u32(big, 0xFFFFFFF0u)}, {283, 5, 1, u32(big, test::tail_offset(2))}},
-        u32(big, 300) + u32(big, 0)));
+    const std::string bad = exif_segment(
+        tiff_block(big, {{282, 5, 1, u32(big, 0xFFFFFFF0u)}, {283, 5, 1, u32(big, test::tail_offset(2))}},
+                   u32(big, 300) + u32(big, 0)));
     const jpeg_header h = read_jpeg_header(test::after_soi(test::without_jfif(plain), bad));
     EXPECT_EQ(h.x_resolution, 0);
     EXPECT_EQ(h.y_resolution, 0);
@@ -280,8 +282,8 @@ TEST(JpegHeader, EveryPrefixOfAFile) {
 TEST(JpegHeader, RandomAndMutatedFilesGiveAResult) {
     std::mt19937 random(27);
     // Bytes biased to markers, so the walk meets many segment kinds.
-    const char common[] = {'\xFF', '\xFF', '\xD8', '\xC0', '\xC2', '\xE1', '\xE0', '\xDA', '\0', '\x01',
-                           'E',    'x',    'i',    'f',    'M',    'I'};
+    const char common[] = {'\xFF', '\xFF', '\xD8', '\xC0', '\xC2', '\xE1', '\xE0', '\xDA',
+                           '\0',   '\x01', 'E',    'x',    'i',    'f',    'M',    'I'};
     for (int i = 0; i < 3000; ++i) {
         std::vector<char> b(random() % 300);
         for (char& c : b) c = random() % 2 ? common[random() % sizeof common] : static_cast<char>(random());

@@ -1,10 +1,8 @@
-#include "pdf/bookmarks.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include "pdf/bookmarks.h"
 #include "pdf/carry_test_support.h"
 #include "support/pdf_tools.h"
 
@@ -29,16 +27,19 @@ struct outline_fixture : carry_fixture {
         action = builder.add_object("<< /S /GoTo /D [" + ref(page(1)) + " /Fit] >>");
         named = builder.add_object("<< /D [" + ref(page(2)) + " /FitH 700] >>");
         names_root = builder.add_object("<< /Names [(chap1) " + ref(named) + "] >>");
-        builder.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(names_root) + " >>");
-        builder.set_object(outlines, "<< /Type /Outlines /First " + ref(t1) + " /Last " + ref(t2) + " /Count 5 >>");
+        builder.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(names_root) +
+                                  " >>");
+        builder.set_object(outlines,
+                           "<< /Type /Outlines /First " + ref(t1) + " /Last " + ref(t2) + " /Count 5 >>");
         builder.set_object(t1, "<< /Title (T1) /Parent " + ref(outlines) + " /Dest [" + ref(page(0)) +
-                                   " /XYZ 0 792 0] /Next " + ref(t2) + " /First " + ref(c1) + " /Last " + ref(c2) +
-                                   " /Count 2 >>");
-        builder.set_object(t2, "<< /Title (T2) /Parent " + ref(outlines) + " /A " + ref(action) + " /Prev " + ref(t1) +
-                                   " /First " + ref(d1) + " /Last " + ref(d1) + " /Count 1 >>");
+                                   " /XYZ 0 792 0] /Next " + ref(t2) + " /First " + ref(c1) + " /Last " +
+                                   ref(c2) + " /Count 2 >>");
+        builder.set_object(t2, "<< /Title (T2) /Parent " + ref(outlines) + " /A " + ref(action) + " /Prev " +
+                                   ref(t1) + " /First " + ref(d1) + " /Last " + ref(d1) + " /Count 1 >>");
         builder.set_object(c1, "<< /Title (C1) /Parent " + ref(t1) + " /A << /S /GoTo /D [" + ref(page(3)) +
                                    " /Fit] >> /Next " + ref(c2) + " >>");
-        builder.set_object(c2, "<< /Title (C2) /Parent " + ref(t1) + " /Dest (chap1) /Prev " + ref(c1) + " >>");
+        builder.set_object(c2,
+                           "<< /Title (C2) /Parent " + ref(t1) + " /Dest (chap1) /Prev " + ref(c1) + " >>");
         builder.set_object(d1, "<< /Title (D1) /Parent " + ref(t2) + " /Dest [null /XYZ 0 0 0] >>");
     }
     void collect() {
@@ -63,14 +64,16 @@ TEST(outline_walk, carriers_change_only_the_page_reference) {
     outline_fixture f;
     ASSERT_TRUE(f.load());
     f.collect();
-    f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R", "47 0 R", "48 0 R"}));
+    f.carry->set_mapping(
+        page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R", "47 0 R", "48 0 R"}));
     const auto replaced = [&](int n, int page, const std::string& by) {
         std::string t = f.text(n);
         t.replace(t.find(ref(page)), ref(page).size(), by);
         return t;
     };
     EXPECT_EQ(f.copied(f.t1), replaced(f.t1, f.page(0), "45 0 R"));
-    EXPECT_NE(f.copied(f.t1).find("/Parent " + ref(f.outlines) + " /Dest [45 0 R /XYZ 0 792 0]"), std::string::npos);
+    EXPECT_NE(f.copied(f.t1).find("/Parent " + ref(f.outlines) + " /Dest [45 0 R /XYZ 0 792 0]"),
+              std::string::npos);
     EXPECT_EQ(f.copied(f.action), replaced(f.action, f.page(1), "46 0 R"));
     EXPECT_EQ(f.copied(f.t2), f.text(f.t2));  // its carrier is the action object
     EXPECT_EQ(f.copied(f.c1), replaced(f.c1, f.page(3), "48 0 R"));
@@ -94,8 +97,8 @@ TEST(outline_walk, join_sheets_take_the_sheet_that_shows_the_page) {
     ASSERT_TRUE(f.load());
     f.collect();
     // Sheet 0 shows pages 0 and 1, sheet 1 shows page 3; page 2 is on none.
-    f.carry->set_mapping(page_mapping::sheets({ref(f.page(0)) + "," + ref(f.page(1)), ref(f.page(3)) + ",0 0 R"},
-                                              {"90 0 R", "91 0 R"}));
+    f.carry->set_mapping(page_mapping::sheets(
+        {ref(f.page(0)) + "," + ref(f.page(1)), ref(f.page(3)) + ",0 0 R"}, {"90 0 R", "91 0 R"}));
     EXPECT_NE(f.copied(f.t1).find("/Dest [90 0 R /XYZ"), std::string::npos);
     EXPECT_NE(f.copied(f.action).find("/D [90 0 R /Fit]"), std::string::npos);
     EXPECT_NE(f.copied(f.c1).find("/D [91 0 R /Fit]"), std::string::npos);
@@ -106,8 +109,8 @@ TEST(page_mapping, one_to_one_and_sheets) {
     const auto one = page_mapping::one_to_one({"3 0 R", "5 0 R"}, {"45 0 R", "46 0 R"});
     EXPECT_EQ(one.find("5 0 R").value_or(""), "46 0 R");
     EXPECT_FALSE(one.find("4 0 R"));
-    const auto join = page_mapping::sheets({"3 0 R,5 0 R", "7 0 R,9 0 R", "12 0 R,22 0 R"},
-                                           {"45 0 R", "46 0 R", "47 0 R"});
+    const auto join =
+        page_mapping::sheets({"3 0 R,5 0 R", "7 0 R,9 0 R", "12 0 R,22 0 R"}, {"45 0 R", "46 0 R", "47 0 R"});
     EXPECT_EQ(join.find("9 0 R").value_or(""), "46 0 R");
     EXPECT_EQ(join.find("3 0 R").value_or(""), "45 0 R");
     EXPECT_FALSE(join.find("2 0 R"));  // not a piece of "12 0 R,22 0 R"
@@ -130,8 +133,9 @@ struct chain_fixture : carry_fixture {
 
 TEST(outline_walk, title_text_does_not_hide_the_real_keys) {
     chain_fixture f(2);
-    f.builder.set_object(f.items[0], "<< /Title (see /Dest [9 0 R /Fit] /A 3 0 R /Next 99 0 R stream) /Dest [" +
-                                         ref(f.page(1)) + " /Fit] /Next " + ref(f.items[1]) + " >>");
+    f.builder.set_object(f.items[0],
+                         "<< /Title (see /Dest [9 0 R /Fit] /A 3 0 R /Next 99 0 R stream) /Dest [" +
+                             ref(f.page(1)) + " /Fit] /Next " + ref(f.items[1]) + " >>");
     f.builder.set_object(f.items[1], "<< /Title (/First 1 0 R) /Dest [" + ref(f.page(2)) + " /Fit] >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
@@ -150,9 +154,10 @@ TEST(outline_walk, a_page_named_in_a_comment_is_not_the_destination) {
     carry_fixture f(2);
     const int outlines = f.builder.reserve(), item = f.builder.reserve();
     f.builder.set_catalog_extra("/Outlines " + ref(outlines));
-    f.builder.set_object(outlines, "<< /Type /Outlines /First " + ref(item) + " /Last " + ref(item) + " /Count 1 >>");
-    f.builder.set_object(item, "<< /Title (50% done) /Parent " + ref(outlines) + " /Dest [ % once " + ref(f.page(1)) +
-                                   "\n" + ref(f.page(1)) + " /Fit] >>");
+    f.builder.set_object(outlines,
+                         "<< /Type /Outlines /First " + ref(item) + " /Last " + ref(item) + " /Count 1 >>");
+    f.builder.set_object(item, "<< /Title (50% done) /Parent " + ref(outlines) + " /Dest [ % once " +
+                                   ref(f.page(1)) + "\n" + ref(f.page(1)) + " /Fit] >>");
     ASSERT_TRUE(f.load());
     f.carry->get_dests(true);
     f.carry->import_bm();
@@ -167,7 +172,8 @@ TEST(outline_walk, cycles_end) {
     // item 0 and item 2's at the outline dictionary itself.
     chain_fixture f(3);
     f.builder.set_object(f.items[0], "<< /Title (a) /Next " + ref(f.items[1]) + " >>");
-    f.builder.set_object(f.items[1], "<< /Title (b) /Next " + ref(f.items[2]) + " /First " + ref(f.items[0]) + " >>");
+    f.builder.set_object(f.items[1],
+                         "<< /Title (b) /Next " + ref(f.items[2]) + " /First " + ref(f.items[0]) + " >>");
     f.builder.set_object(f.items[2], "<< /Title (c) /Next " + ref(f.items[0]) + " /First " + ref(f.outlines) +
                                          " /Dest [" + ref(f.page(0)) + " /Fit] >>");
     ASSERT_TRUE(f.load());
@@ -178,7 +184,8 @@ TEST(outline_walk, cycles_end) {
 
 TEST(outline_walk, a_self_linked_item_ends) {
     chain_fixture f(1);
-    f.builder.set_object(f.items[0], "<< /Title (a) /Next " + ref(f.items[0]) + " /First " + ref(f.items[0]) + " >>");
+    f.builder.set_object(f.items[0],
+                         "<< /Title (a) /Next " + ref(f.items[0]) + " /First " + ref(f.items[0]) + " >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
     EXPECT_EQ(f.carry->bmo, (strings{ref(f.items[0])}));
@@ -200,16 +207,17 @@ TEST(outline_walk, destinations_that_lead_nowhere_record_nothing) {
     const int uri = f.builder.add_object("<< /S /URI /URI (https://example.com) >>");
     const int not_array = f.builder.add_object("<< /Type /Annot >>");
     const std::vector<std::string> bodies = {
-        "/Dest (unknown)",                              // a name the table lacks
-        "/A " + ref(uri),                               // an action without /D
-        "/A << /S /GoToR /F (other.pdf) /D [0 /Fit] >>",  // a page of another file
+        "/Dest (unknown)",                                     // a name the table lacks
+        "/A " + ref(uri),                                      // an action without /D
+        "/A << /S /GoToR /F (other.pdf) /D [0 /Fit] >>",       // a page of another file
         "/Dest [" + std::to_string(f.page(0)) + " 1 R /Fit]",  // generation 1
-        "/Dest " + ref(not_array),                      // no destination there
-        "",                                             // no /Dest, /D or /A
+        "/Dest " + ref(not_array),                             // no destination there
+        "",                                                    // no /Dest, /D or /A
     };
     for (std::size_t i = 0; i < bodies.size(); ++i)
         f.builder.set_object(f.items[i], "<< /Title (x) " + bodies[i] +
-                                             (i + 1 < bodies.size() ? " /Next " + ref(f.items[i + 1]) : "") + " >>");
+                                             (i + 1 < bodies.size() ? " /Next " + ref(f.items[i + 1]) : "") +
+                                             " >>");
     ASSERT_TRUE(f.load());
     f.carry->get_dests(false);
     f.carry->import_bm();
@@ -230,7 +238,8 @@ TEST(outline_walk, destination_array_objects_are_carriers) {
     const int named_array = f.builder.add_object("[" + ref(f.page(2)) + " /Fit]");
     const int leaf = f.builder.add_object("<< /Names [(n1) " + ref(named_array) + "] >>");
     f.builder.set_catalog_extra("/Outlines " + ref(f.outlines) + " /Names << /Dests " + ref(leaf) + " >>");
-    f.builder.set_object(f.items[0], "<< /Title (a) /Dest " + ref(array) + " /Next " + ref(f.items[1]) + " >>");
+    f.builder.set_object(f.items[0],
+                         "<< /Title (a) /Dest " + ref(array) + " /Next " + ref(f.items[1]) + " >>");
     f.builder.set_object(f.items[1], "<< /Title (b) /Dest (n1) >>");
     ASSERT_TRUE(f.load());
     f.carry->get_dests(false);
@@ -267,7 +276,8 @@ TEST(outline_walk, the_page_reference_in_a_title_stays) {
 }
 
 TEST(outline_walk, no_outline_collects_nothing) {
-    for (const std::string& extra : {std::string(""), std::string("/Outlines 999 0 R"), std::string("/Outlines /None")}) {
+    for (const std::string& extra :
+         {std::string(""), std::string("/Outlines 999 0 R"), std::string("/Outlines /None")}) {
         carry_fixture f(1);
         f.builder.set_catalog_extra(extra);
         ASSERT_TRUE(f.load());

@@ -3,7 +3,6 @@
 // and qpdf finds every bookmark and link on the page that shows its target.
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <string>
 #include <vector>
@@ -39,17 +38,19 @@ tool_phase new_pages_phase(std::int64_t tree) {
             const std::string source(get_object(c.state, form, c.user));
             const std::string annots(dict_value(source, "Annots").value_or(""));
             const std::string draw = "q /P" + std::to_string(form) + " Do Q";
-            objects.push_back(ref(page).substr(0, ref(page).size() - 1) + "obj\r<</Type /Page /Parent " + ref(tree) +
-                              " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width) + " " +
-                              geometry::short_number(c.forms[k].height) + "] /Resources <</XObject <</P" +
-                              std::to_string(form) + " " + ref(form) + ">>>> /Contents " + ref(content) +
+            objects.push_back(ref(page).substr(0, ref(page).size() - 1) + "obj\r<</Type /Page /Parent " +
+                              ref(tree) + " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width) +
+                              " " + geometry::short_number(c.forms[k].height) +
+                              "] /Resources <</XObject <</P" + std::to_string(form) + " " + ref(form) +
+                              ">>>> /Contents " + ref(content) +
                               (annots.empty() ? "" : " /Annots " + annots) + ">>\rendobj");
             objects.push_back(std::to_string(content) + " 0 obj\r<</Length " + std::to_string(draw.size()) +
                               ">>stream\r\n" + draw + "\rendstream\rendobj");
             kids += ref(page) + " ";
         }
         c.out.write_object(tree, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-                                     std::to_string(c.state.pages.size()) + " /Kids [" + kids + "]>>\rendobj");
+                                     std::to_string(c.state.pages.size()) + " /Kids [" + kids +
+                                     "]>>\rendobj");
         for (const auto& text : objects) c.out.write_object(std::stoll(text), text);
         return std::nullopt;
     };
@@ -60,7 +61,8 @@ tool_phase new_pages_phase(std::int64_t tree) {
 // links to page 3 by /Dest and to page 2 by an inline go-to action.
 std::string fixture() {
     test::pdf_builder b;
-    const int outlines = b.reserve(), one = b.reserve(), three = b.reserve(), two = b.reserve(), last = b.reserve();
+    const int outlines = b.reserve(), one = b.reserve(), three = b.reserve(), two = b.reserve(),
+              last = b.reserve();
     const int link_dest = b.reserve(), link_action = b.reserve();
     std::vector<int> pages;
     for (int i = 0; i < 3; ++i) {
@@ -72,18 +74,22 @@ std::string fixture() {
     const int named = b.add_object("<< /D [" + ref(pages[2]) + " /XYZ 0 500 0] >>");
     const int tree = b.add_object("<< /Names [(third) " + ref(named) + "] >>");
     const int action = b.add_object("<< /S /GoTo /D [" + ref(pages[1]) + " /Fit] >>");
-    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(tree) + " >> /PageMode /UseOutlines");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " + ref(tree) +
+                        " >> /PageMode /UseOutlines");
     b.set_object(outlines, "<< /Type /Outlines /First " + ref(one) + " /Last " + ref(last) + " /Count 4 >>");
-    b.set_object(one, "<< /Title (One) /Parent " + ref(outlines) + " /Dest [" + ref(pages[0]) + " /XYZ 0 500 0] /Next " +
-                          ref(last) + " /First " + ref(three) + " /Last " + ref(two) + " /Count 2 >>");
+    b.set_object(one, "<< /Title (One) /Parent " + ref(outlines) + " /Dest [" + ref(pages[0]) +
+                          " /XYZ 0 500 0] /Next " + ref(last) + " /First " + ref(three) + " /Last " +
+                          ref(two) + " /Count 2 >>");
     b.set_object(three, "<< /Title (Three) /Parent " + ref(one) + " /Dest (third) /Next " + ref(two) + " >>");
-    b.set_object(two, "<< /Title (Two) /Parent " + ref(one) + " /A " + ref(action) + " /Prev " + ref(three) + " >>");
-    b.set_object(last, "<< /Title (Last) /Parent " + ref(outlines) + " /Dest [" + ref(pages[2]) + " /Fit] /Prev " +
-                           ref(one) + " >>");
+    b.set_object(
+        two, "<< /Title (Two) /Parent " + ref(one) + " /A " + ref(action) + " /Prev " + ref(three) + " >>");
+    b.set_object(last, "<< /Title (Last) /Parent " + ref(outlines) + " /Dest [" + ref(pages[2]) +
+                           " /Fit] /Prev " + ref(one) + " >>");
     b.set_object(link_dest, "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Border [0 0 0] /Dest [" +
                                 ref(pages[2]) + " /Fit] >>");
-    b.set_object(link_action, "<< /Type /Annot /Subtype /Link /Rect [10 40 110 60] /Border [0 0 0] /A << /S /GoTo /D [" +
-                                  ref(pages[1]) + " /Fit] >> >>");
+    b.set_object(link_action,
+                 "<< /Type /Annot /Subtype /Link /Rect [10 40 110 60] /Border [0 0 0] /A << /S /GoTo /D [" +
+                     ref(pages[1]) + " /Fit] >> >>");
     return b.build();
 }
 
@@ -109,7 +115,8 @@ const test::json_value& resolved(const test::json_value& doc, const test::json_v
 // A destination as qpdf shows it, resolved: an array stays; a name is looked
 // up in the catalog's /Dests dictionary, a string in the /Dests name tree;
 // a destination dictionary gives its /D. A null value when nothing is found.
-const test::json_value& named_target(const test::json_value& doc, const test::json_value& dest, int depth = 0) {
+const test::json_value& named_target(const test::json_value& doc, const test::json_value& dest,
+                                     int depth = 0) {
     static const test::json_value none;
     const test::json_value& d = resolved(doc, dest);
     if (depth > 8) return none;
@@ -125,7 +132,8 @@ const test::json_value& named_target(const test::json_value& doc, const test::js
         const test::json_value& names = resolved(doc, (*nodes[i])["/Names"]);
         for (std::size_t k = 0; k + 1 < names.items.size(); k += 2)
             if (names.items[k].text == d.text) return named_target(doc, names.items[k + 1], depth + 1);
-        for (const test::json_value& kid : resolved(doc, (*nodes[i])["/Kids"]).items) nodes.push_back(&resolved(doc, kid));
+        for (const test::json_value& kid : resolved(doc, (*nodes[i])["/Kids"]).items)
+            nodes.push_back(&resolved(doc, kid));
     }
     return none;
 }
@@ -133,7 +141,8 @@ const test::json_value& named_target(const test::json_value& doc, const test::js
 // The links of the written file through `qpdf --json`, each target checked
 // against the new page objects' numbers, which are also the pages qpdf lists.
 // A named destination is looked up where the file keeps it.
-std::vector<std::string> links_through_qpdf(const std::filesystem::path& file, const std::vector<std::string>& new_pages) {
+std::vector<std::string> links_through_qpdf(const std::filesystem::path& file,
+                                            const std::vector<std::string>& new_pages) {
     std::vector<std::string> links;
     const auto doc = test::qpdf_json(file);
     EXPECT_TRUE(doc.has_value());
@@ -162,7 +171,8 @@ std::vector<std::string> links_through_qpdf(const std::filesystem::path& file, c
     return links;
 }
 
-written write_through_carry_over(const std::string& source, const test::temp_folder& folder, bool ignore_bookmarks) {
+written write_through_carry_over(const std::string& source, const test::temp_folder& folder,
+                                 bool ignore_bookmarks) {
     test::read_result r;
     test::analyze_file(r, source);
     EXPECT_TRUE(r.ok);
@@ -183,7 +193,9 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
     copy_writer_options options;
     options.catalog = bookmark_keeping_catalog(1);
     options.ignore_bookmarks = ignore_bookmarks;
-    options.copy_object = [&carry](std::int64_t n, std::string_view text) { return carry.copy_object(n, text); };
+    options.copy_object = [&carry](std::int64_t n, std::string_view text) {
+        return carry.copy_object(n, text);
+    };
     bool filter_warning = false;
     const auto out = folder / "out.pdf";
     const copy_result result = write_copy(out, r.state, options, reader_attributes(r.state, r.port),
@@ -195,7 +207,8 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
     written w;
     const std::string outline = test::run_program({"mutool", "show", out.string(), "outline"}).output;
     const std::regex item("\"([^\"]*)\"\t#page=([0-9]+)");
-    for (auto it = std::sregex_iterator(outline.begin(), outline.end(), item); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(outline.begin(), outline.end(), item); it != std::sregex_iterator();
+         ++it)
         w.bookmarks.push_back((*it)[1].str() + " " + (*it)[2].str());
 
     // The links, read back from the output.
@@ -211,7 +224,8 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         if (items.empty()) continue;  // a named destination: qpdf's reading below checks it
         int page = 0;
         for (std::size_t k = 0; !items.empty() && k < back.state.pages.size(); ++k)
-            if (reference_number(items[0]) == reference_number(back.state.pages[k])) page = static_cast<int>(k) + 1;
+            if (reference_number(items[0]) == reference_number(back.state.pages[k]))
+                page = static_cast<int>(k) + 1;
         w.link_pages.push_back(page);
         EXPECT_NE(link.find("/Rect[38.35 "), std::string::npos) << link;
     }
@@ -250,7 +264,8 @@ std::vector<std::string> outline_through_qpdf(const std::filesystem::path& file)
     while (!pending.empty()) {
         const test::json_value& item = *pending.back();
         pending.pop_back();
-        items.push_back(item["title"].text + " " + std::to_string(static_cast<int>(item["destpageposfrom1"].number)));
+        items.push_back(item["title"].text + " " +
+                        std::to_string(static_cast<int>(item["destpageposfrom1"].number)));
         const auto& kids = item["kids"].items;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(&*it);
     }
@@ -271,7 +286,9 @@ struct in_place_fixture {
         for (int i = 0; i < 3; ++i) {
             test::page_spec page;
             page.media = test::box{0, 0, 400, 500};
-            if (i == 0) page.extra = "/Annots [" + ref(first_link) + " " + ref(second_link) + " " + ref(third_link) + "]";
+            if (i == 0)
+                page.extra =
+                    "/Annots [" + ref(first_link) + " " + ref(second_link) + " " + ref(third_link) + "]";
             p.push_back(ref(b.add_page(page)));
         }
     }
@@ -280,11 +297,11 @@ struct in_place_fixture {
         std::vector<int> items;
         for (std::size_t i = 0; i < dests.size(); ++i) items.push_back(b.reserve());
         for (std::size_t i = 0; i < dests.size(); ++i)
-            b.set_object(items[i], "<</Title (T" + std::to_string(i + 1) + ")\n/Parent " + ref(outlines) + "\n" +
-                                       dests[i] + (i > 0 ? "\n/Prev " + ref(items[i - 1]) : "") +
+            b.set_object(items[i], "<</Title (T" + std::to_string(i + 1) + ")\n/Parent " + ref(outlines) +
+                                       "\n" + dests[i] + (i > 0 ? "\n/Prev " + ref(items[i - 1]) : "") +
                                        (i + 1 < items.size() ? "\n/Next " + ref(items[i + 1]) : "") + ">>");
-        b.set_object(outlines, "<</Type /Outlines /First " + ref(items.front()) + " /Last " + ref(items.back()) +
-                                   " /Count " + std::to_string(items.size()) + ">>");
+        b.set_object(outlines, "<</Type /Outlines /First " + ref(items.front()) + " /Last " +
+                                   ref(items.back()) + " /Count " + std::to_string(items.size()) + ">>");
     }
     // The three links of the first page, by their destination entries.
     void links(const std::string& a, const std::string& b2, const std::string& c) {
@@ -330,8 +347,8 @@ std::string name_tree_fixture() {
 // name tree whose root holds the names, and an open action, all in place.
 std::string catalog_in_place_fixture(bool name_tree) {
     in_place_fixture f;
-    f.b.set_catalog_extra((name_tree ? "/Names << /Dests << /Names [(one) [" + f.p[2] + " /Fit] (two) [" + f.p[1] +
-                                           " /Fit]] >> >>"
+    f.b.set_catalog_extra((name_tree ? "/Names << /Dests << /Names [(one) [" + f.p[2] + " /Fit] (two) [" +
+                                           f.p[1] + " /Fit]] >> >>"
                                      : "/Dests << /one [" + f.p[2] + " /Fit] /two [" + f.p[1] + " /Fit] >>") +
                           "\n/OpenAction [" + f.p[1] + " /Fit]\n/Outlines " + ref(f.outlines));
     const std::string one = name_tree ? "(one)" : "/one", two = name_tree ? "(two)" : "/two";
@@ -350,7 +367,10 @@ TEST(carry_over_output, destinations_written_in_place_follow_their_pages) {
         {"dests dictionary", dests_dictionary_fixture(), {"T1 1", "T2 3", "T3 2"}, {"1>3", "1>2", "1>2"}},
         {"name tree", name_tree_fixture(), {"T1 2", "T2 3", "T3 1"}, {"1>3", "1>1", "1>2"}},
         {"catalog dests", catalog_in_place_fixture(false), {"T1 3", "T2 2", "T3 1"}, {"1>2", "1>3", "1>3"}},
-        {"catalog name tree", catalog_in_place_fixture(true), {"T1 3", "T2 2", "T3 1"}, {"1>2", "1>3", "1>3"}},
+        {"catalog name tree",
+         catalog_in_place_fixture(true),
+         {"T1 3", "T2 2", "T3 1"},
+         {"1>2", "1>3", "1>3"}},
     };
     for (const auto& c : cases) {
         for (pdf_form form : {pdf_form::classic, pdf_form::object_streams}) {
@@ -381,7 +401,8 @@ TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {
         std::string damaged = source;
         const int edits = static_cast<int>(random.in_range(1, 8));
         for (int e = 0; e < edits; ++e) {
-            const auto at = static_cast<std::size_t>(random.in_range(0, static_cast<std::int64_t>(damaged.size()) - 1));
+            const auto at =
+                static_cast<std::size_t>(random.in_range(0, static_cast<std::int64_t>(damaged.size()) - 1));
             static const char bytes[] = "[]<>()/ 0R9\n";
             damaged[at] = bytes[random.in_range(0, sizeof bytes - 2)];
         }

@@ -25,7 +25,8 @@ struct carry_fixture {
         for (int i = 0; i < count; ++i) {
             page_spec p;
             p.media = box{0, 0, 595, 842};
-            if (static_cast<std::size_t>(i) < page_extras.size()) p.extra = page_extras[static_cast<std::size_t>(i)];
+            if (static_cast<std::size_t>(i) < page_extras.size())
+                p.extra = page_extras[static_cast<std::size_t>(i)];
             builder.add_page(p);
         }
     }

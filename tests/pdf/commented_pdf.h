@@ -34,8 +34,9 @@ inline std::vector<std::pair<int, std::string>> commented_objects() {
     return {
         {1, "<< /Type /Catalog % the root, whose /Pages 9 0 R is gone\n/Pages 2 0 R\n>>"},
         {2, "<< /Type /Pages /Kids [3 0 R] % one page\n/Count 1\n/MediaBox [0 0 % lower left\n300 200]\n>>"},
-        {3, "<< /Type /Page\n% the tree above\n/Parent 2 0 R\n/Resources <<\n/Font 7 0 R\n%ProcSet 8 0 R\n>>\n"
-            "/Contents 4 0 R % the words\n/Note (100% sure \\) (and 50%) nested) /Mark <2531>\n>>"},
+        {3,
+         "<< /Type /Page\n% the tree above\n/Parent 2 0 R\n/Resources <<\n/Font 7 0 R\n%ProcSet 8 0 R\n>>\n"
+         "/Contents 4 0 R % the words\n/Note (100% sure \\) (and 50%) nested) /Mark <2531>\n>>"},
         {5, "<< /Type /Font\n/Subtype /Type1 % one of the standard fonts\n/BaseFont /Helvetica\n>>"},
         {7, "<<\n/F1 5 0 R\n%/F2 6 0 R\n>>"},
         {8, "[/PDF /Text]"},
@@ -46,8 +47,8 @@ inline std::vector<std::pair<int, std::string>> commented_objects() {
 inline std::string commented_content() {
     const std::string data = orvane::pdf::deflate("% the page's only text\nBT /F1 18 Tf 20 100 Td (" +
                                                   std::string(commented_page_words) + ") Tj ET\n");
-    return "<< /Length " + std::to_string(data.size()) + " /Filter % packed\n/FlateDecode\n>>\nstream\n" + data +
-           "\nendstream";
+    return "<< /Length " + std::to_string(data.size()) + " /Filter % packed\n/FlateDecode\n>>\nstream\n" +
+           data + "\nendstream";
 }
 
 inline std::string commented_page_pdf(commented_form form) {
@@ -55,7 +56,8 @@ inline std::string commented_page_pdf(commented_form form) {
     if (form == commented_form::classic) {
         h.bytes = "%PDF-1.4\n%comment after the header\n";
         std::vector<std::int64_t> offsets(9, 0);
-        for (const auto& [n, body] : commented_objects()) offsets[static_cast<std::size_t>(n)] = h.add(n, body);
+        for (const auto& [n, body] : commented_objects())
+            offsets[static_cast<std::size_t>(n)] = h.add(n, body);
         offsets[4] = h.add(4, commented_content());
         const auto table = static_cast<std::int64_t>(h.bytes.size());
         h.bytes += "xref\n0 9\n";
@@ -73,7 +75,8 @@ inline std::string commented_page_pdf(commented_form form) {
     std::vector<xref_row> rows(11, xref_row{0, 0, 0});
     rows[0] = {0, 0, 65535};
     if (form == commented_form::xref_stream) {
-        for (const auto& [n, body] : commented_objects()) rows[static_cast<std::size_t>(n)] = {1, h.add(n, body), 0};
+        for (const auto& [n, body] : commented_objects())
+            rows[static_cast<std::size_t>(n)] = {1, h.add(n, body), 0};
         rows[4] = {1, h.add(4, commented_content()), 0};
         rows.resize(10);
         const auto xref = static_cast<std::int64_t>(h.bytes.size());

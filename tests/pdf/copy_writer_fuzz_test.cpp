@@ -2,7 +2,6 @@
 // leave a file behind on failure: bytes of a small file in every form are
 // flipped, cut and repeated, and each survivor is copied both ways.
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 
@@ -28,18 +27,19 @@ TEST(CopyWriterFuzz, DamagedSourcesNeverCrashTheWriter) {
     std::mt19937 random(11);
     test::temp_folder dir;
     int written = 0;
-    for (test::pdf_form form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    for (test::pdf_form form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         const std::string source = test::to_form(classic, form);
         for (int round = 0; round < 200; ++round) {
             std::string bytes = source;
-            const auto at = [&] { return std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random); };
+            const auto at = [&] {
+                return std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random);
+            };
             switch (round % 3) {
                 case 0:
                     for (int k = 0; k < 4; ++k) bytes[at()] = static_cast<char>(random());
                     break;
-                case 1:
-                    bytes.erase(at(), 1 + random() % 40);
-                    break;
+                case 1: bytes.erase(at(), 1 + random() % 40); break;
                 default: {
                     const std::size_t from = at();
                     bytes.insert(at(), bytes.substr(from, 1 + random() % 60));
@@ -55,10 +55,11 @@ TEST(CopyWriterFuzz, DamagedSourcesNeverCrashTheWriter) {
                 std::filesystem::remove(out);
                 const std::int64_t tree = r.read.state.last_obj + options.catalog.page_tree_offset;
                 bool warned = false;
-                const auto result = write_copy(
-                    out, r.read.state, options, r.lookup(),
-                    pages == page_handling::form_object ? test::sheet_phase(tree) : test::page_tree_phase(tree),
-                    r.read.port, warned);
+                const auto result =
+                    write_copy(out, r.read.state, options, r.lookup(),
+                               pages == page_handling::form_object ? test::sheet_phase(tree)
+                                                                   : test::page_tree_phase(tree),
+                               r.read.port, warned);
                 EXPECT_EQ(result.written, std::filesystem::exists(out));
                 written += result.written ? 1 : 0;
             }

@@ -3,7 +3,6 @@
 // fixtures of every form copied into files qpdf accepts with the same page
 // count; failures that leave no file behind.
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <string>
 
@@ -35,7 +34,8 @@ written copy_file(const std::string& source, const std::filesystem::path& out, p
     options.pages = pages;
     options.catalog = imposition_catalog(offset);
     const std::int64_t tree = r.read.state.last_obj + offset;
-    const tool_phase phase = pages == page_handling::form_object ? test::sheet_phase(tree) : test::page_tree_phase(tree);
+    const tool_phase phase =
+        pages == page_handling::form_object ? test::sheet_phase(tree) : test::page_tree_phase(tree);
     bool warned = false;
     const copy_result result = write_copy(out, r.read.state, options, r.lookup(), phase, r.read.port, warned);
     written w;
@@ -96,8 +96,8 @@ TEST(CopyWriterLayout, GapsInNumbersAreFreeEntriesAndSizeIsHighestPlusOne) {
     options.catalog = imposition_catalog(4);
     const std::int64_t tree = r.read.state.last_obj + 4;  // three numbers left without objects
     bool warned = false;
-    const auto result = write_copy(dir / "gap.pdf", r.read.state, options, r.lookup(), test::page_tree_phase(tree),
-                                   r.read.port, warned);
+    const auto result = write_copy(dir / "gap.pdf", r.read.state, options, r.lookup(),
+                                   test::page_tree_phase(tree), r.read.port, warned);
     ASSERT_TRUE(result.written);
     const std::string b = test::read_bytes(dir / "gap.pdf");
     EXPECT_NE(b.find("xref\r0 " + std::to_string(tree + 1) + "\n"), std::string::npos);
@@ -127,11 +127,15 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
     const std::vector<std::pair<std::string, std::string>> fixtures = {
         {"simple", test::simple_pdf(5)},
         {"nested", nested.build()},
-        {"updated", test::pdf_builder::append_update(test::simple_pdf(2), {{2, "<</Type /Pages /Kids [6 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200]>>"}}, 1, 7)},
+        {"updated",
+         test::pdf_builder::append_update(
+             test::simple_pdf(2),
+             {{2, "<</Type /Pages /Kids [6 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200]>>"}}, 1, 7)},
     };
     test::temp_folder dir;
     for (const auto& [name, classic] : fixtures) {
-        for (pdf_form form : {pdf_form::classic, pdf_form::xref_stream, pdf_form::object_streams, pdf_form::linearized}) {
+        for (pdf_form form :
+             {pdf_form::classic, pdf_form::xref_stream, pdf_form::object_streams, pdf_form::linearized}) {
             const std::string source = test::to_form(classic, form);
             const auto in = dir / (name + "_" + test::form_name(form) + ".pdf");
             test::write_bytes(in, source);
@@ -150,10 +154,14 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
                 ASSERT_EQ(got.size(), expected.size()) << out;
                 for (std::size_t i = 0; i < got.size(); ++i) {
                     // pdfinfo reports the unrotated box; forms are drawn turned.
-                    const bool turned = pages == page_handling::form_object && (expected[i].rotate % 180) != 0;
-                    EXPECT_NEAR(got[i].width, turned ? expected[i].height : expected[i].width, 0.01) << out << " " << i;
-                    EXPECT_NEAR(got[i].height, turned ? expected[i].width : expected[i].height, 0.01) << out << " " << i;
-                    if (pages == page_handling::page_full) EXPECT_EQ(got[i].rotate, expected[i].rotate) << out << " " << i;
+                    const bool turned =
+                        pages == page_handling::form_object && (expected[i].rotate % 180) != 0;
+                    EXPECT_NEAR(got[i].width, turned ? expected[i].height : expected[i].width, 0.01)
+                        << out << " " << i;
+                    EXPECT_NEAR(got[i].height, turned ? expected[i].width : expected[i].height, 0.01)
+                        << out << " " << i;
+                    if (pages == page_handling::page_full)
+                        EXPECT_EQ(got[i].rotate, expected[i].rotate) << out << " " << i;
                 }
             }
         }
@@ -164,15 +172,17 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
 // sit in an uncompressed object stream.
 std::string hand_made_xref_stream() {
     test::hand_pdf h;
-    const auto objstm = h.add_object_stream(
-        5, {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-            {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 300] >>"},
-            {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
-        false);
+    const auto objstm =
+        h.add_object_stream(5,
+                            {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                             {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 300] >>"},
+                             {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
+                            false);
     const auto content = h.add(4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream");
     const auto xref = static_cast<std::int64_t>(h.bytes.size());
-    h.add_xref_stream(6, {{0, 0, 65535}, {2, 5, 0}, {2, 5, 1}, {2, 5, 2}, {1, content, 0}, {1, objstm, 0}, {1, xref, 0}},
-                      "/Size 7 /Root 1 0 R", {1, 4, 2}, {2, 4, 1});
+    h.add_xref_stream(
+        6, {{0, 0, 65535}, {2, 5, 0}, {2, 5, 1}, {2, 5, 2}, {1, content, 0}, {1, objstm, 0}, {1, xref, 0}},
+        "/Size 7 /Root 1 0 R", {1, 4, 2}, {2, 4, 1});
     h.startxref(xref);
     return h.bytes;
 }
@@ -182,22 +192,24 @@ std::string hand_made_xref_stream() {
 std::string hand_made_hybrid() {
     auto row = [](std::int64_t offset, int generation, char type) {
         char line[32];
-        std::snprintf(line, sizeof line, "%010lld %05d %c \n", static_cast<long long>(offset), generation, type);
+        std::snprintf(line, sizeof line, "%010lld %05d %c \n", static_cast<long long>(offset), generation,
+                      type);
         return std::string(line);
     };
     test::hand_pdf h;
     const auto one = h.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     const auto four = h.add(4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream");
-    const auto five = h.add_object_stream(
-        5, {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 250 150] >>"},
-            {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
-        true);
+    const auto five =
+        h.add_object_stream(5,
+                            {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 250 150] >>"},
+                             {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"}},
+                            true);
     const auto stm = static_cast<std::int64_t>(h.bytes.size());
     h.add_xref_stream(6, {{2, 5, 0}, {2, 5, 1}}, "/Index [2 2] /Size 7");
     const auto table = static_cast<std::int64_t>(h.bytes.size());
     h.bytes += "xref\n0 7\n" + row(0, 65535, 'f') + row(one, 0, 'n') + row(0, 0, 'f') + row(0, 0, 'f') +
-               row(four, 0, 'n') + row(five, 0, 'n') + row(stm, 0, 'n') + "trailer\n<< /Size 7 /Root 1 0 R /XRefStm " +
-               std::to_string(stm) + " >>\n";
+               row(four, 0, 'n') + row(five, 0, 'n') + row(stm, 0, 'n') +
+               "trailer\n<< /Size 7 /Root 1 0 R /XRefStm " + std::to_string(stm) + " >>\n";
     h.startxref(table);
     return h.bytes;
 }
@@ -221,13 +233,18 @@ TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
         std::filesystem::path made;
     };
     const std::vector<producer> producers = {
-        {"mutool clean -z", {"mutool", "clean", "-z", (dir / "in.pdf").string(), (dir / "z.pdf").string()}, dir / "z.pdf"},
-        {"pdftocairo", {"pdftocairo", "-pdf", (dir / "in.pdf").string(), (dir / "cairo.pdf").string()}, dir / "cairo.pdf"},
-        {"mutool create", {"mutool", "create", "-o", (dir / "created.pdf").string(), (dir / "p1.txt").string()},
+        {"mutool clean -z",
+         {"mutool", "clean", "-z", (dir / "in.pdf").string(), (dir / "z.pdf").string()},
+         dir / "z.pdf"},
+        {"pdftocairo",
+         {"pdftocairo", "-pdf", (dir / "in.pdf").string(), (dir / "cairo.pdf").string()},
+         dir / "cairo.pdf"},
+        {"mutool create",
+         {"mutool", "create", "-o", (dir / "created.pdf").string(), (dir / "p1.txt").string()},
          dir / "created.pdf"},
     };
-    std::vector<std::pair<std::string, std::string>> sources = {{"hand-made xref stream", hand_made_xref_stream()},
-                                                                {"hand-made hybrid", hand_made_hybrid()}};
+    std::vector<std::pair<std::string, std::string>> sources = {
+        {"hand-made xref stream", hand_made_xref_stream()}, {"hand-made hybrid", hand_made_hybrid()}};
     for (const auto& p : producers) {
         const auto r = test::run_program(p.argv);
         ASSERT_EQ(r.exit_code, 0) << p.name << ": " << r.output;
@@ -239,7 +256,8 @@ TEST(CopyWriterFixtures, OtherProducersAndHandMadeStreamsCopyToCheckedFiles) {
         const auto npages = test::run_program({"qpdf", "--show-npages", (dir / "source.pdf").string()});
         ASSERT_EQ(npages.exit_code, 0) << name << ": " << npages.output;
         const std::size_t expected = std::stoul(npages.output);
-        for (page_handling pages : {page_handling::page_full, page_handling::form_object, page_handling::copy}) {
+        for (page_handling pages :
+             {page_handling::page_full, page_handling::form_object, page_handling::copy}) {
             const auto out = dir / "out.pdf";
             const written w = copy_file(source, out, pages);
             ASSERT_TRUE(w.ok) << name;
@@ -262,7 +280,8 @@ TEST(CopyWriterFixtures, CommentsInCopiedDictionariesEndWhereTheyDid) {
                             test::commented_form::object_stream})
         sources.emplace_back(test::commented_form_name(form), test::commented_page_pdf(form));
     // qpdf's own object streams, where no comment is left.
-    sources.emplace_back("qpdf object streams", test::to_form(sources.front().second, pdf_form::object_streams));
+    sources.emplace_back("qpdf object streams",
+                         test::to_form(sources.front().second, pdf_form::object_streams));
     for (const auto& [name, source] : sources) {
         test::write_bytes(dir / "source.pdf", source);
         EXPECT_QPDF_CHECK_OK(dir / "source.pdf");
@@ -276,24 +295,27 @@ TEST(CopyWriterFixtures, CommentsInCopiedDictionariesEndWhereTheyDid) {
             const auto sizes = test::pdfinfo_page_sizes(out);
             ASSERT_EQ(sizes.size(), 1u) << name;
             // The inherited box, read through its comment (a copied page keeps inheriting it).
-            if (pages != page_handling::copy) EXPECT_NEAR(sizes[0].width, 300, 0.01) << name << " " << static_cast<int>(pages);
+            if (pages != page_handling::copy)
+                EXPECT_NEAR(sizes[0].width, 300, 0.01) << name << " " << static_cast<int>(pages);
             const auto text = test::run_program({"pdftotext", out.string(), "-"});
             EXPECT_NE(text.output.find(test::commented_page_words), std::string::npos)
-                << name << " " << static_cast<int>(pages) << ":\n" << text.output;
+                << name << " " << static_cast<int>(pages) << ":\n"
+                << text.output;
             // The strings' "%" is no comment and stays (qpdf rewrites strings its own way).
             if (pages != page_handling::form_object && name != "qpdf object streams")
-                EXPECT_NE(w.bytes.find("(100% sure \\) (and 50%) nested) /Mark <2531>"), std::string::npos) << name;
+                EXPECT_NE(w.bytes.find("(100% sure \\) (and 50%) nested) /Mark <2531>"), std::string::npos)
+                    << name;
         }
     }
 }
 
 TEST(CopyWriterFixtures, APageListedTwiceIsPlacedTwice) {
-    const std::string source = test::classic_pdf(
-        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-         {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 /MediaBox [0 0 200 100] >>"},
-         {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
-         {4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream"}},
-        1);
+    const std::string source =
+        test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                           {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 /MediaBox [0 0 200 100] >>"},
+                           {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>"},
+                           {4, "<< /Length 15 >>\nstream\n0 0 m 50 50 l S\nendstream"}},
+                          1);
     test::temp_folder dir;
     const written w = copy_file(source, dir / "twice.pdf", page_handling::form_object);
     ASSERT_TRUE(w.ok);
@@ -342,17 +364,20 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
             const std::string p = std::to_string(second) + " 0 R";
             std::string action = a.open_action;
             const auto put = [&](const std::string& key, const std::string& value) {
-                if (const auto at = action.find(key); at != std::string::npos) action.replace(at, key.size(), value);
+                if (const auto at = action.find(key); at != std::string::npos)
+                    action.replace(at, key.size(), value);
             };
             put("ARRAY", std::to_string(b.add_object("[" + p + " /Fit]")) + " 0 R");
             put("ACTION", std::to_string(b.add_object("<< /S /GoTo /D [" + p + " /Fit] >>")) + " 0 R");
             put("DICT", std::to_string(b.add_object("<< /D [" + p + " /Fit] >>")) + " 0 R");
             put("P", p);
-            const int leaf = b.add_object("<< /Names [(other) [" + p + " /Fit] (start) " +
-                                          std::to_string(b.add_object("<< /D [" + p + " /Fit] >>")) + " 0 R] >>");
+            const int leaf =
+                b.add_object("<< /Names [(other) [" + p + " /Fit] (start) " +
+                             std::to_string(b.add_object("<< /D [" + p + " /Fit] >>")) + " 0 R] >>");
             const int name_tree = b.add_object("<< /Kids [" + std::to_string(leaf) + " 0 R] >>");
-            b.set_catalog_extra("/PageMode /UseNone\n/OpenAction " + action + "\n/Lang (en) /Dests << /start [" + p +
-                                " /Fit] >> /Names << /Dests " + std::to_string(name_tree) + " 0 R >>");
+            b.set_catalog_extra("/PageMode /UseNone\n/OpenAction " + action +
+                                "\n/Lang (en) /Dests << /start [" + p + " /Fit] >> /Names << /Dests " +
+                                std::to_string(name_tree) + " 0 R >>");
             test::read_pages r;
             test::read_with_pages(r, b.build());
             ASSERT_TRUE(r.read.ok);
@@ -361,11 +386,13 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
             options.catalog = imposition_catalog(1);
             if (!h.keep_second) options.keep_page = [](std::size_t page) { return page == 0; };
             const std::int64_t tree = r.read.state.last_obj + 1;
-            const tool_phase phase = h.pages == page_handling::form_object ? test::sheet_phase(tree)
-                                                                           : test::page_tree_phase(tree);
+            const tool_phase phase =
+                h.pages == page_handling::form_object ? test::sheet_phase(tree) : test::page_tree_phase(tree);
             test::temp_folder dir;
             bool warned = false;
-            ASSERT_TRUE(write_copy(dir / "out.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned).written);
+            ASSERT_TRUE(
+                write_copy(dir / "out.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned)
+                    .written);
             EXPECT_QPDF_CHECK_OK(dir / "out.pdf");
             const std::string out = test::read_bytes(dir / "out.pdf");
             const bool dropped = a.needs_page && h.dropped;
@@ -379,8 +406,11 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
 
             // The option switched off keeps every action.
             options.catalog.drop_stale_open_action = false;
-            ASSERT_TRUE(write_copy(dir / "kept.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned).written);
-            EXPECT_NE(test::read_bytes(dir / "kept.pdf").find("/OpenAction " + action + "\n"), std::string::npos);
+            ASSERT_TRUE(
+                write_copy(dir / "kept.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned)
+                    .written);
+            EXPECT_NE(test::read_bytes(dir / "kept.pdf").find("/OpenAction " + action + "\n"),
+                      std::string::npos);
         }
     }
 }
@@ -436,7 +466,8 @@ TEST(CopyWriterObjects, CopiedObjectsKeepTheirBytesAndObjectStreamObjectsBecomeP
 
 TEST(CopyWriterFailures, AWriteThatCannotStartLeavesNoFileAndSaysSo) {
     test::temp_folder dir;
-    const written w = copy_file(test::simple_pdf(1), dir / "missing_folder" / "out.pdf", page_handling::page_full);
+    const written w =
+        copy_file(test::simple_pdf(1), dir / "missing_folder" / "out.pdf", page_handling::page_full);
     EXPECT_FALSE(w.ok);
     ASSERT_EQ(w.messages.size(), 1u);
     EXPECT_EQ(w.messages[0].rfind("Unable to create out.pdf\rI/O Error Code : ", 0), 0u) << w.messages[0];
@@ -450,7 +481,9 @@ TEST(CopyWriterFailures, AToolPhaseMessageRemovesThePartialFileAndKeepsTheOldOne
     test::read_with_pages(r, test::simple_pdf(2));
     copy_writer_options options;
     bool warned = false;
-    const tool_phase failing = [](tool_phase_context&) -> std::optional<std::string> { return "No room on the sheet."; };
+    const tool_phase failing = [](tool_phase_context&) -> std::optional<std::string> {
+        return "No room on the sheet.";
+    };
     const auto result = write_copy(out, r.read.state, options, r.lookup(), failing, r.read.port, warned);
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.error, "No room on the sheet.");
@@ -469,7 +502,8 @@ TEST(CopyWriterFailures, AnObjectNumberWrittenTwiceFailsTheFile) {
         c.out.write_object(1, "1 0 obj\r<<>>\rendobj");  // the catalog's number again
         return std::nullopt;
     };
-    const auto result = write_copy(dir / "twice.pdf", r.read.state, options, r.lookup(), twice, r.read.port, warned);
+    const auto result =
+        write_copy(dir / "twice.pdf", r.read.state, options, r.lookup(), twice, r.read.port, warned);
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.error, "Object 1 was written twice.");
     EXPECT_FALSE(std::filesystem::exists(dir / "twice.pdf"));

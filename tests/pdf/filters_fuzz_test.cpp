@@ -1,9 +1,8 @@
 // One fuzz target per decoder: seeded mutations of valid streams and plain
 // noise, run under AddressSanitizer by every test run. A decoder must stay
 // inside its buffers, stop at the cap, and say why whenever it fails.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 
 #include "pdf/filters.h"
@@ -18,13 +17,22 @@ std::string mutate(std::string s, std::mt19937& engine) {
     std::uniform_int_distribution<int> byte(0, 255);
     const int edits = std::uniform_int_distribution<int>(1, 8)(engine);
     for (int k = 0; k < edits; ++k) {
-        const std::size_t at = s.empty() ? 0 : std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(engine);
+        const std::size_t at =
+            s.empty() ? 0 : std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(engine);
         switch (std::uniform_int_distribution<int>(0, 4)(engine)) {
-            case 0: if (!s.empty()) s[at] = static_cast<char>(s[at] ^ (1 << (byte(engine) % 8))); break;
-            case 1: s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(byte(engine))); break;
-            case 2: if (!s.empty()) s.erase(at, 1); break;
+            case 0:
+                if (!s.empty()) s[at] = static_cast<char>(s[at] ^ (1 << (byte(engine) % 8)));
+                break;
+            case 1:
+                s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(byte(engine)));
+                break;
+            case 2:
+                if (!s.empty()) s.erase(at, 1);
+                break;
             case 3: s.resize(at); break;  // truncation
-            case 4: if (!s.empty()) s[at] = static_cast<char>(byte(engine)); break;
+            case 4:
+                if (!s.empty()) s[at] = static_cast<char>(byte(engine));
+                break;
         }
     }
     return s;
@@ -65,24 +73,25 @@ TEST_P(filter_fuzz, survives_mutated_and_random_input) {
 
 INSTANTIATE_TEST_SUITE_P(
     decoders, filter_fuzz,
-    ::testing::Values(
-        fuzz_target{"inflate", [](std::string_view s) { return inflate(s, fuzz_cap); },
-                    [](std::string_view s) { return deflate(s); }},
-        fuzz_target{"ascii_hex", [](std::string_view s) { return ascii_hex_decode(s, fuzz_cap); },
-                    [](std::string_view s) {
-                        std::string hex;
-                        for (unsigned char c : s) {
-                            hex += "0123456789abcdef"[c >> 4];
-                            hex += "0123456789abcdef"[c & 15];
-                        }
-                        return hex + ">";
-                    }},
-        fuzz_target{"ascii85", [](std::string_view s) { return ascii85_decode(s, fuzz_cap); },
-                    [](std::string_view s) { return "<~" + ascii85_encode(s) + "~>"; }},
-        fuzz_target{"ascii85_old", [](std::string_view s) { return ascii85_decode_old(s, fuzz_cap); },
-                    [](std::string_view s) { return ascii85_encode_old(s); }},
-        fuzz_target{"lzw", [](std::string_view s) { return lzw_decode(s, fuzz_cap); },
-                    [](std::string_view s) { return test::lzw_encode(s).bytes; }}),
+    ::testing::Values(fuzz_target{"inflate", [](std::string_view s) { return inflate(s, fuzz_cap); },
+                                  [](std::string_view s) { return deflate(s); }},
+                      fuzz_target{"ascii_hex",
+                                  [](std::string_view s) { return ascii_hex_decode(s, fuzz_cap); },
+                                  [](std::string_view s) {
+                                      std::string hex;
+                                      for (unsigned char c : s) {
+                                          hex += "0123456789abcdef"[c >> 4];
+                                          hex += "0123456789abcdef"[c & 15];
+                                      }
+                                      return hex + ">";
+                                  }},
+                      fuzz_target{"ascii85", [](std::string_view s) { return ascii85_decode(s, fuzz_cap); },
+                                  [](std::string_view s) { return "<~" + ascii85_encode(s) + "~>"; }},
+                      fuzz_target{"ascii85_old",
+                                  [](std::string_view s) { return ascii85_decode_old(s, fuzz_cap); },
+                                  [](std::string_view s) { return ascii85_encode_old(s); }},
+                      fuzz_target{"lzw", [](std::string_view s) { return lzw_decode(s, fuzz_cap); },
+                                  [](std::string_view s) { return test::lzw_encode(s).bytes; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,13 +1,11 @@
 // The stream codecs: known vectors, round trips, qpdf as an independent
 // decoder, and damaged or hostile input.
-#include "pdf/filters.h"
-
 #include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <random>
 #include <regex>
+#include <zlib.h>
 
+#include "pdf/filters.h"
 #include "pdf/lzw_encoder.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -74,7 +72,10 @@ TEST(decode_filter, picks_the_decoder_by_name_regardless_of_case) {
     recording_port user;
     bool warned = false;
     const std::string data = "Hello, filters";
-    const struct { std::string name; std::string encoded; } cases[] = {
+    const struct {
+        std::string name;
+        std::string encoded;
+    } cases[] = {
         {"FlateDecode", deflate(data)},
         {"flatedecode", deflate(data)},
         {"FLATEDECODE", deflate(data)},
@@ -142,8 +143,8 @@ TEST(flate, deflate_then_inflate_gives_the_input_back) {
         "a",
         std::string(1, '\0'),
         "q 1 0 0 1 0 0 cm /Fm0 Do Q\r",
-        random_bytes(70'000, 1),               // incompressible, over one output chunk
-        std::string(3'000'000, 'x'),           // highly compressible, many chunks
+        random_bytes(70'000, 1),      // incompressible, over one output chunk
+        std::string(3'000'000, 'x'),  // highly compressible, many chunks
         random_bytes(200'000, 2, 4),
     };
     for (const auto& input : cases) {
@@ -200,9 +201,21 @@ TEST(flate, damaged_data_is_a_failure_not_garbage_passed_as_success) {
     const std::string cases[] = {
         "not zlib at all",
         bytes({0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF}),
-        [&] { std::string s = packed; s[s.size() / 2] ^= 0x55; return s; }(),
-        [&] { std::string s = packed; s[s.size() - 1] ^= 0x01; return s; }(),  // Adler-32
-        [&] { std::string s = packed; s[0] = 0x08; return s; }(),  // header check fails
+        [&] {
+            std::string s = packed;
+            s[s.size() / 2] ^= 0x55;
+            return s;
+        }(),
+        [&] {
+            std::string s = packed;
+            s[s.size() - 1] ^= 0x01;
+            return s;
+        }(),  // Adler-32
+        [&] {
+            std::string s = packed;
+            s[0] = 0x08;
+            return s;
+        }(),  // header check fails
     };
     for (const auto& c : cases) {
         const auto r = inflate(c);
@@ -244,7 +257,8 @@ TEST(flate, streams_written_by_qpdf_decode_as_qpdf_decodes_them) {
 
     const std::regex header(R"((\d+) 0 obj\s*<<)");
     int checked = 0;
-    for (auto it = std::sregex_iterator(file.begin(), file.end(), header); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(file.begin(), file.end(), header); it != std::sregex_iterator();
+         ++it) {
         const std::size_t start = static_cast<std::size_t>(it->position(0));
         const std::size_t stream = file.find("stream", start);
         const std::size_t dict_end = file.find("endobj", start);
@@ -261,8 +275,8 @@ TEST(flate, streams_written_by_qpdf_decode_as_qpdf_decodes_them) {
         EXPECT_FALSE(r.bytes.empty());
         // qpdf undoes the PNG predictor of a cross-reference stream; inflate does not.
         if (dict.find("/DecodeParms") != std::string::npos) continue;
-        const auto oracle = test::run_program({"qpdf", "--show-object=" + (*it)[1].str(),
-                                               "--filtered-stream-data", (t / "o.pdf").string()});
+        const auto oracle = test::run_program(
+            {"qpdf", "--show-object=" + (*it)[1].str(), "--filtered-stream-data", (t / "o.pdf").string()});
         ASSERT_EQ(oracle.exit_code, 0) << oracle.output;
         EXPECT_TRUE(r.bytes == oracle.output) << "object " << (*it)[1];
         ++checked;
@@ -273,17 +287,20 @@ TEST(flate, streams_written_by_qpdf_decode_as_qpdf_decodes_them) {
 // ---------------------------------------------------------------- ASCIIHex
 
 TEST(ascii_hex, follows_the_pdf_rules) {
-    const struct { std::string in, out; bool ok; } cases[] = {
+    const struct {
+        std::string in, out;
+        bool ok;
+    } cases[] = {
         {"", "", true},
         {"48656C6C6F", "Hello", true},
         {"48656c6c6f>", "Hello", true},
         {"48 65\r\n6C\t6C\f6F", "Hello", true},
-        {"4865>6C6C", "He", true},       // ">" ends the data
-        {"414", "A@", true},             // a last odd digit is followed by 0
+        {"4865>6C6C", "He", true},  // ">" ends the data
+        {"414", "A@", true},        // a last odd digit is followed by 0
         {"41 4>", "A@", true},
         {"7>", "p", true},
         {"00FF", bytes({0, 255}), true},
-        {"41G2", "A", false},            // not a digit: what came before, and a failure
+        {"41G2", "A", false},  // not a digit: what came before, and a failure
         {"4<", "", false},
     };
     for (const auto& c : cases) {
@@ -296,7 +313,9 @@ TEST(ascii_hex, follows_the_pdf_rules) {
 // ---------------------------------------------------------------- ASCII85
 
 TEST(ascii85, encodes_known_vectors) {
-    const struct { std::string in, out, old_out; } cases[] = {
+    const struct {
+        std::string in, out, old_out;
+    } cases[] = {
         {"", "", ""},
         {bytes({0}), "!!", "!!"},
         {bytes({0, 0, 0, 0}), "!!!!!", "z"},
@@ -315,7 +334,9 @@ TEST(ascii85, encodes_known_vectors) {
 
 TEST(ascii85, decodes_with_brackets_line_breaks_and_z) {
     const std::string man = "Man is distinguished";
-    const struct { std::string in, out; } cases[] = {
+    const struct {
+        std::string in, out;
+    } cases[] = {
         {"9jqo^BlbD-BleB1DJ+*+F(f,q", man},
         {"<~9jqo^BlbD-BleB1DJ+*+F(f,q~>", man},
         {"9jqo^Bl\r\nbD-BleB1\nDJ+*+F(f,q\r", man},
@@ -323,8 +344,8 @@ TEST(ascii85, decodes_with_brackets_line_breaks_and_z) {
         {"z", bytes({0, 0, 0, 0})},
         {"zz!!", std::string(8, '\0') + bytes({0})},
         {"s8W-!", bytes({255, 255, 255, 255})},
-        {"9jqo^B", "Man "},  // a last group of one character adds no byte
-        {"9jqo~>trailing", "Man"},   // "~>" ends the data
+        {"9jqo^B", "Man "},         // a last group of one character adds no byte
+        {"9jqo~>trailing", "Man"},  // "~>" ends the data
         {"", ""},
         {"<~~>", ""},
     };
@@ -336,13 +357,15 @@ TEST(ascii85, decodes_with_brackets_line_breaks_and_z) {
 }
 
 TEST(ascii85, hostile_groups_stop_with_a_failure) {
-    const struct { std::string in, out; } cases[] = {
-        {"s8W-\"", ""},               // one above 2^32-1
-        {"9jqo^uuuuu", "Man "},       // far above 2^32-1, after a good group
-        {"9jqo^uu", "Man "},          // a short last group that overflows
-        {"!!z!!", ""},                // "z" inside a group
-        {"9jqo^v", "Man "},           // outside the alphabet
-        {"9jqo^~", "Man "},           // "~" without ">"
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"s8W-\"", ""},          // one above 2^32-1
+        {"9jqo^uuuuu", "Man "},  // far above 2^32-1, after a good group
+        {"9jqo^uu", "Man "},     // a short last group that overflows
+        {"!!z!!", ""},           // "z" inside a group
+        {"9jqo^v", "Man "},      // outside the alphabet
+        {"9jqo^~", "Man "},      // "~" without ">"
     };
     for (const auto& c : cases) {
         const auto r = ascii85_decode(c.in);
@@ -379,7 +402,10 @@ TEST(ascii85, qpdf_decodes_our_encodings) {
         hex += digits[c >> 4];
         hex += digits[c & 15];
     }
-    const struct { const char* filter; std::string encoded; } cases[] = {
+    const struct {
+        const char* filter;
+        std::string encoded;
+    } cases[] = {
         {"/ASCII85Decode", ascii85_encode(data) + "~>"},
         {"/ASCII85Decode", ascii85_encode_old(data) + "~>"},
         {"/ASCIIHexDecode", hex + ">"},
@@ -393,8 +419,8 @@ TEST(ascii85, qpdf_decodes_our_encodings) {
         test::temp_folder t;
         test::write_bytes(t / "s.pdf", b.build());
         EXPECT_QPDF_CHECK_OK(t / "s.pdf");
-        const auto oracle = test::run_program({"qpdf", "--show-object=" + std::to_string(n),
-                                               "--filtered-stream-data", (t / "s.pdf").string()});
+        const auto oracle = test::run_program(
+            {"qpdf", "--show-object=" + std::to_string(n), "--filtered-stream-data", (t / "s.pdf").string()});
         EXPECT_EQ(oracle.exit_code, 0) << c.filter;
         EXPECT_TRUE(oracle.output == data) << c.filter;
     }
@@ -410,12 +436,15 @@ TEST(lzw, decodes_the_literature_vector) {
 }
 
 TEST(lzw, round_trips_across_every_width_and_a_full_table) {
-    const struct { std::string input; test::lzw_options options; } cases[] = {
+    const struct {
+        std::string input;
+        test::lzw_options options;
+    } cases[] = {
         {"", {}},
         {"A", {}},
         {std::string(5000, '-'), {}},
         {random_bytes(60'000, 7, 3), {}},
-        {random_bytes(120'000, 8, 26), {}},                        // fills the table, clears
+        {random_bytes(120'000, 8, 26), {}},                          // fills the table, clears
         {random_bytes(120'000, 9, 26), {.clear_when_full = false}},  // keeps going full
         {random_bytes(30'000, 10), {.leading_clear = false}},
     };
@@ -443,8 +472,8 @@ TEST(lzw, qpdf_reads_the_same_stream_as_we_do) {
     const int n = b.add_stream("/Filter /LZWDecode", encoded.bytes);
     test::temp_folder t;
     test::write_bytes(t / "l.pdf", b.build());
-    const auto oracle = test::run_program({"qpdf", "--show-object=" + std::to_string(n),
-                                           "--filtered-stream-data", (t / "l.pdf").string()});
+    const auto oracle = test::run_program(
+        {"qpdf", "--show-object=" + std::to_string(n), "--filtered-stream-data", (t / "l.pdf").string()});
     EXPECT_TRUE(oracle.output == data);
     EXPECT_TRUE(lzw_decode(encoded.bytes).bytes == data);
 }
@@ -477,7 +506,10 @@ TEST(lzw, hostile_codes_stop_with_a_failure) {
     test::lzw_bit_writer no_clear;  // starts without a clear-table code
     for (unsigned c : {65u, 66u, 258u, 257u}) no_clear.put(c, 9);
 
-    const struct { std::string in, out; bool ok; } cases[] = {
+    const struct {
+        std::string in, out;
+        bool ok;
+    } cases[] = {
         {first_code_300.finish(), "", false},
         {beyond_table.finish(), "AB", false},
         {after_clear.finish(), "A", false},
@@ -504,9 +536,13 @@ TEST(lzw, a_bomb_stops_at_the_cap) {
 // ---------------------------------------------------------------- binx
 
 TEST(binx, pads_to_the_width_and_keeps_longer_texts_whole) {
-    const struct { std::uint64_t value; int width; std::string out; } cases[] = {
-        {5, 8, "00000101"}, {300, 8, "100101100"}, {0, 8, "00000000"},
-        {255, 8, "11111111"}, {0, 0, "0"},          {1, 1, "1"},
+    const struct {
+        std::uint64_t value;
+        int width;
+        std::string out;
+    } cases[] = {
+        {5, 8, "00000101"},   {300, 8, "100101100"}, {0, 8, "00000000"},
+        {255, 8, "11111111"}, {0, 0, "0"},           {1, 1, "1"},
     };
     for (const auto& c : cases) EXPECT_EQ(binx(c.value, c.width), c.out);
 }

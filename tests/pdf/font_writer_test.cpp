@@ -2,7 +2,6 @@
 // placeholders filled, the font program copied byte for byte, and a sheet
 // whose text pdffonts finds set in the embedded font.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "pdf/copy_writer.h"
@@ -20,8 +19,9 @@ TEST(MarkFontWriter, NumberingForms) {
         font_numbering numbering;
         std::int64_t last_obj, first, after;
     };
-    for (const row& r : {row{font_numbering::standard, 23, 23, 26}, row{font_numbering::signature, 20, 21, 24},
-                         row{font_numbering::centre_pin, 20, 21, 23}}) {
+    for (const row& r :
+         {row{font_numbering::standard, 23, 23, 26}, row{font_numbering::signature, 20, 21, 24},
+          row{font_numbering::centre_pin, 20, 21, 23}}) {
         test::temp_folder dir;
         base::atomic_output file(dir / "f.pdf");
         pdf_output out(file);
@@ -90,7 +90,8 @@ TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
     };
     test::temp_folder dir;
     bool warned = false;
-    const auto result = write_copy(dir / "sheet.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned);
+    const auto result =
+        write_copy(dir / "sheet.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned);
     ASSERT_TRUE(result.written) << result.error;
     EXPECT_QPDF_CHECK_OK(dir / "sheet.pdf");
 

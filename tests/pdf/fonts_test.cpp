@@ -1,18 +1,16 @@
 // The eight embedded fonts: the form of their object texts, the widths and
 // metrics read from them, and what real readers make of a file that embeds
 // them.
-#include "pdf/fonts.h"
-
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <zlib.h>
 
 #include "font_texts.h"
+#include "pdf/fonts.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 
@@ -21,9 +19,9 @@ namespace {
 
 using ff = font_face;
 
-constexpr ff all_faces[] = {ff::open_sans,   ff::open_sans_bold,   ff::open_sans_italic,
-                            ff::open_sans_bold_italic, ff::times_roman, ff::times_roman_bold,
-                            ff::times_roman_italic, ff::times_roman_bold_italic};
+constexpr ff all_faces[] = {
+    ff::open_sans,   ff::open_sans_bold,   ff::open_sans_italic,   ff::open_sans_bold_italic,
+    ff::times_roman, ff::times_roman_bold, ff::times_roman_italic, ff::times_roman_bold_italic};
 
 bool is_times(ff f) { return static_cast<int>(f) >= static_cast<int>(ff::times_roman); }
 
@@ -48,8 +46,8 @@ std::optional<std::string> hex_decode(std::string_view hex) {
 std::string inflate_all(std::string_view z, std::size_t expected) {
     std::string out(expected + 1, '\0');
     uLongf size = static_cast<uLongf>(out.size());
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                   reinterpret_cast<const Bytef*>(z.data()), static_cast<uLong>(z.size())) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(z.data()),
+                   static_cast<uLong>(z.size())) != Z_OK)
         return "inflate failed";
     out.resize(size);
     return out;
@@ -69,21 +67,20 @@ struct face_row {
 // programs' own PostScript names behind a subset tag.
 const face_row face_rows[] = {
     {ff::open_sans, "OpenSans", "OpenSans-Regular", 0, 255, "OpenSans", "OpenSans", 32, 400, 84},
-    {ff::open_sans_bold, "OpenSans_Bold", "OpenSans-Bold", 0, 255, "OpenSans-Bold",
-     "OpenSans,Bold", 32, 700, 148},
-    {ff::open_sans_italic, "OpenSans_Italic", "OpenSans-Italic", 0, 255, "OpenSans-Italic",
-     "OpenSans,Italic", 96, 400, 84},
-    {ff::open_sans_bold_italic, "OpenSans_BoldItalic", "OpenSans-Bold Italic", 0, 255,
-     "OpenSans-BoldItalic", "OpenSans,BoldItalic", 96, 700, 144},
+    {ff::open_sans_bold, "OpenSans_Bold", "OpenSans-Bold", 0, 255, "OpenSans-Bold", "OpenSans,Bold", 32, 700,
+     148},
+    {ff::open_sans_italic, "OpenSans_Italic", "OpenSans-Italic", 0, 255, "OpenSans-Italic", "OpenSans,Italic",
+     96, 400, 84},
+    {ff::open_sans_bold_italic, "OpenSans_BoldItalic", "OpenSans-Bold Italic", 0, 255, "OpenSans-BoldItalic",
+     "OpenSans,BoldItalic", 96, 700, 144},
     {ff::times_roman, "TimesRoman", "TimesRoman-Regular", 32, 174, "[A-Z]{6}\\+LiberationSerif",
      "[A-Z]{6}\\+LiberationSerif", 34, 400, 80},
-    {ff::times_roman_bold, "TimesRoman_Bold", "TimesRoman-Bold", 32, 169,
-     "[A-Z]{6}\\+LiberationSerif-Bold", "[A-Z]{6}\\+LiberationSerif-Bold", 34, 700, 136},
+    {ff::times_roman_bold, "TimesRoman_Bold", "TimesRoman-Bold", 32, 169, "[A-Z]{6}\\+LiberationSerif-Bold",
+     "[A-Z]{6}\\+LiberationSerif-Bold", 34, 700, 136},
     {ff::times_roman_italic, "TimesRoman_Italic", "TimesRoman-Italic", 32, 169,
      "[A-Z]{6}\\+LiberationSerif-Italic", "[A-Z]{6}\\+LiberationSerif-Italic", 98, 400, 72},
     {ff::times_roman_bold_italic, "TimesRoman_BoldItalic", "TimesRoman-Bold Italic", 32, 169,
-     "[A-Z]{6}\\+LiberationSerif-BoldItalic", "[A-Z]{6}\\+LiberationSerif-BoldItalic", 98, 700,
-     124},
+     "[A-Z]{6}\\+LiberationSerif-BoldItalic", "[A-Z]{6}\\+LiberationSerif-BoldItalic", 98, 700, 124},
 };
 
 TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) {
@@ -140,8 +137,8 @@ TEST(font_texts, are_found_by_their_names) {
     EXPECT_EQ(font_text("OpenSans_1"), font_text(ff::open_sans, 1));
     EXPECT_EQ(font_text("OpenSans_Bold_2"), font_text(ff::open_sans_bold, 2));
     EXPECT_EQ(font_text("TimesRoman_BoldItalic_3"), font_text(ff::times_roman_bold_italic, 3));
-    for (const char* bad : {"OpenSans", "OpenSans_4", "OpenSans_0", "Helvetica_1", "OpenSans_12",
-                            "_1", "", "OpenSans-Bold_1"})
+    for (const char* bad :
+         {"OpenSans", "OpenSans_4", "OpenSans_0", "Helvetica_1", "OpenSans_12", "_1", "", "OpenSans-Bold_1"})
         EXPECT_FALSE(font_text(bad).has_value()) << bad;
     EXPECT_TRUE(font_text(ff::open_sans, 0).empty());
     EXPECT_TRUE(font_text(ff::open_sans, 4).empty());
@@ -166,7 +163,10 @@ TEST(font_texts, placeholders_take_the_object_numbers) {
 // italic, and the bullet that readers draw for code 127 and the codes
 // Windows-1252 leaves unassigned.
 TEST(font_widths, match_the_programs_samples) {
-    struct row { int code; int w[8]; };
+    struct row {
+        int code;
+        int w[8];
+    };
     const row rows[] = {
         {0, {600, 600, 600, 600, 0, 0, 0, 0}},
         {31, {600, 600, 600, 600, 0, 0, 0, 0}},
@@ -207,20 +207,25 @@ TEST(font_widths, counts_and_first_char_follow_the_ranges) {
 }
 
 TEST(font_measure, measures_texts_in_points) {
-    struct row { ff face; const char* text; double size; double width; };
+    struct row {
+        ff face;
+        const char* text;
+        double size;
+        double width;
+    };
     const row rows[] = {
         {ff::open_sans, "Page 1", 10, 30.99},
         {ff::open_sans, "", 10, 0},
         {ff::open_sans_bold, "AM", 12, (690 + 943) * 0.012},
-        {ff::open_sans, "\xC3\xA9", 10, 5.61},           // é is code 233
-        {ff::open_sans, "\xE2\x82\xAC", 1000, 590},      // € is code 128
-        {ff::open_sans, "\xE4\xB8\xAD", 1000, 429},      // outside Windows-1252: '?'
-        {ff::open_sans, "\xC2\x81", 1000, 429},          // a C1 control is not Windows-1252
-        {ff::open_sans, "\xFF", 1000, 429},              // malformed: '?'
-        {ff::open_sans, "\xE2\x82", 1000, 2 * 429},      // cut off: a '?' per byte
-        {ff::times_roman, "A\xC3\xA9", 1000, 722},       // é lies past the serif LastChar
-        {ff::times_roman, "\t", 1000, 0},                // below FirstChar
-        {ff::times_roman_bold, "\xC2\xA9", 1000, 747},   // © is the serif LastChar
+        {ff::open_sans, "\xC3\xA9", 10, 5.61},          // é is code 233
+        {ff::open_sans, "\xE2\x82\xAC", 1000, 590},     // € is code 128
+        {ff::open_sans, "\xE4\xB8\xAD", 1000, 429},     // outside Windows-1252: '?'
+        {ff::open_sans, "\xC2\x81", 1000, 429},         // a C1 control is not Windows-1252
+        {ff::open_sans, "\xFF", 1000, 429},             // malformed: '?'
+        {ff::open_sans, "\xE2\x82", 1000, 2 * 429},     // cut off: a '?' per byte
+        {ff::times_roman, "A\xC3\xA9", 1000, 722},      // é lies past the serif LastChar
+        {ff::times_roman, "\t", 1000, 0},               // below FirstChar
+        {ff::times_roman_bold, "\xC2\xA9", 1000, 747},  // © is the serif LastChar
     };
     for (const auto& r : rows)
         EXPECT_NEAR(text_width(r.face, r.text, r.size), r.width, 1e-9)
@@ -228,16 +233,21 @@ TEST(font_measure, measures_texts_in_points) {
 }
 
 TEST(font_measure, windows_1252_conversion) {
-    struct row { const char* utf8; const char* cp1252; };
+    struct row {
+        const char* utf8;
+        const char* cp1252;
+    };
     const row rows[] = {
         {"Page 1", "Page 1"},
         {"\xC3\xA9\xC3\xBF\xC2\xA0", "\xE9\xFF\xA0"},
-        {"\xE2\x80\x9C" "x\xE2\x80\x9D", "\x93x\x94"},
+        {"\xE2\x80\x9C"
+         "x\xE2\x80\x9D",
+         "\x93x\x94"},
         {"\xC5\xBE\xE2\x84\xA2\xC5\xB8", "\x9E\x99\x9F"},
-        {"\xF0\x9F\x98\x80", "?"},            // emoji
-        {"\xC0\xAF", "??"},                    // overlong
-        {"\xED\xA0\x80", "???"},               // surrogate
-        {"a\x80z", "a?z"},                     // stray continuation byte
+        {"\xF0\x9F\x98\x80", "?"},  // emoji
+        {"\xC0\xAF", "??"},         // overlong
+        {"\xED\xA0\x80", "???"},    // surrogate
+        {"a\x80z", "a?z"},          // stray continuation byte
     };
     for (const auto& r : rows) EXPECT_EQ(to_windows_1252(r.utf8), r.cp1252) << r.utf8;
 }
@@ -250,7 +260,8 @@ TEST(font_measure, windows_1252_round_trip_against_iconv) {
         if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) codes += static_cast<char>(c);
     test::temp_folder t;
     test::write_bytes(t / "cp1252.txt", codes);
-    const auto utf8 = test::run_program({"iconv", "-f", "CP1252", "-t", "UTF-8", (t / "cp1252.txt").string()});
+    const auto utf8 =
+        test::run_program({"iconv", "-f", "CP1252", "-t", "UTF-8", (t / "cp1252.txt").string()});
     ASSERT_EQ(utf8.exit_code, 0) << utf8.output;
     EXPECT_EQ(to_windows_1252(utf8.output), codes);
 }
@@ -265,12 +276,12 @@ TEST(font_metrics_reading, refuses_malformed_texts) {
     EXPECT_EQ(good->ascent, 800);
     EXPECT_EQ(good->descent, -200);
     const char* bad_dicts[] = {
-        "<</LastChar 34/Widths[1 2]/FirstChar 32>>",       // too few widths
-        "<</LastChar 34/Widths[1 2 3 4]/FirstChar 32>>",   // too many
+        "<</LastChar 34/Widths[1 2]/FirstChar 32>>",      // too few widths
+        "<</LastChar 34/Widths[1 2 3 4]/FirstChar 32>>",  // too many
         "<</LastChar 34/Widths[1 x 3]/FirstChar 32>>",
-        "<</LastChar 34/Widths[1 2 3/FirstChar 32>>",       // unclosed
+        "<</LastChar 34/Widths[1 2 3/FirstChar 32>>",  // unclosed
         "<</LastChar 34/FirstChar 32>>",
-        "<</LastChar 300/Widths[1]/FirstChar 300>>",       // past one byte
+        "<</LastChar 300/Widths[1]/FirstChar 300>>",  // past one byte
         "<</LastChar 31/Widths[1]/FirstChar 32>>",
         "<</Widths[1]/FirstChar 32>>",
         "<</LastChar 32/Widths[1]/FirstCharX 32>>",
@@ -352,14 +363,12 @@ TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
         // dictionary, descriptor and font file, CR line ends, the font file's
         // bytes unchanged after its header line, one more CR after each.
         const int dict = b.reserve(), desc = b.reserve(), file = b.reserve();
-        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) +
-                                   "\rendobj\r");
-        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) +
-                                   "\rendobj\r");
+        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) + "\rendobj\r");
+        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) + "\rendobj\r");
         b.set_raw_object(file, "\r" + *hex_decode(font_text(face, 3)) + "\r");
         resources += "/F" + std::to_string(i) + " " + std::to_string(dict) + " 0 R ";
-        content += "/F" + std::to_string(i) + " 20 Tf 1 0 0 1 40 " + std::to_string(740 - 40 * i) +
-                   " Tm (" + to_windows_1252(lines[i]) + ") Tj\n";
+        content += "/F" + std::to_string(i) + " 20 Tf 1 0 0 1 40 " + std::to_string(740 - 40 * i) + " Tm (" +
+                   to_windows_1252(lines[i]) + ") Tj\n";
         std::istringstream words(lines[i]);
         for (std::string w; words >> w;) expected_width[w] = text_width(face, w, 20);
     }
@@ -405,8 +414,8 @@ TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
 std::string deflate_all(const std::string& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-              reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 9);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+              static_cast<uLong>(data.size()), 9);
     out.resize(size);
     return out;
 }
@@ -414,17 +423,14 @@ std::string deflate_all(const std::string& data) {
 // A page showing every code of each serif font, its programs given by
 // `program_of`, and the page rendered by the given command line.
 std::string render_serif_codes(const std::function<std::string(int)>& program_of,
-                               const std::vector<std::string>& renderer_args,
-                               const std::string& out_name) {
+                               const std::vector<std::string>& renderer_args, const std::string& out_name) {
     test::pdf_builder b;
     std::string resources, content = "BT\n";
     for (int i = 4; i < font_face_count; ++i) {
         const ff face = all_faces[i];
         const int dict = b.reserve(), desc = b.reserve(), file = b.reserve();
-        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) +
-                                   "\rendobj\r");
-        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) +
-                                   "\rendobj\r");
+        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) + "\rendobj\r");
+        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) + "\rendobj\r");
         const std::string program = program_of(i);
         b.set_object(file, "<</Length " + std::to_string(deflate_all(program).size()) +
                                "/Filter/FlateDecode/Length1 " + std::to_string(program.size()) +

@@ -1,9 +1,8 @@
 // Pages turned into form objects: the layouts byte for byte, decoding and
 // joining of content streams, the rotation prefix, the filter list, and
 // forms drawn at identity on sheets that render like the source pages.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "pdf/copy_writer.h"
@@ -23,7 +22,10 @@ struct fixture {
     test::read_pages r;
     bool warned = false;
 
-    void read() { test::read_with_pages(r, builder.build()); ASSERT_TRUE(r.read.ok); }
+    void read() {
+        test::read_with_pages(r, builder.build());
+        ASSERT_TRUE(r.read.ok);
+    }
     form_result convert(const form_input& page, const form_options& options = {}) {
         return newc_xobj(r.read.state, page, options, r.read.port, warned);
     }
@@ -58,9 +60,10 @@ TEST(FormObject, LayoutAWorkedExample) {
     ASSERT_TRUE(r.ok) << r.error;
     const layout_a a = split_a(r.text);
     const std::string packed = deflate("0 0 m 5 5 l S\r");
-    EXPECT_EQ(r.text, "12 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [9.5 12.25 604.776 854.14] "
-                      "/Matrix [1 0 0 1 -9.5 -12.25] /Resources<</ProcSet [/PDF]>>/Filter /FlateDecode /Length " +
-                          std::to_string(packed.size()) + ">>\rstream\r\n" + packed + "\rendstream\rendobj");
+    EXPECT_EQ(r.text,
+              "12 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [9.5 12.25 604.776 854.14] "
+              "/Matrix [1 0 0 1 -9.5 -12.25] /Resources<</ProcSet [/PDF]>>/Filter /FlateDecode /Length " +
+                  std::to_string(packed.size()) + ">>\rstream\r\n" + packed + "\rendstream\rendobj");
     EXPECT_EQ(r.geometry.left, 9.5);
     EXPECT_EQ(r.geometry.bottom, 12.25);
     EXPECT_DOUBLE_EQ(r.geometry.width, 604.776 - 9.5);
@@ -77,8 +80,9 @@ TEST(FormObject, LayoutBForAPageWithoutContents) {
     page.resources = "<</Font 3 0 R>>";
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.text, "7 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [-8.5 -3 100 100] "
-                      "/Matrix [1 0 0 1 8.5 3]  /Length 0>>\rstream\r\nendstream\rendobj");
+    EXPECT_EQ(r.text,
+              "7 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [-8.5 -3 100 100] "
+              "/Matrix [1 0 0 1 8.5 3]  /Length 0>>\rstream\r\nendstream\rendobj");
 }
 
 TEST(FormObject, RotationPrefixTable) {
@@ -98,11 +102,13 @@ TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
     fixture f;
     const int flate = f.builder.add_stream("/Filter /FlateDecode", deflate("1 0 0 rg"));
     const int plain = f.builder.add_stream("", "0 0 10 10 re f");
-    const int chained = f.builder.add_stream("/Filter [/ASCII85Decode /FlateDecode]", ascii85_encode(deflate("q Q")) + "~>");
+    const int chained =
+        f.builder.add_stream("/Filter [/ASCII85Decode /FlateDecode]", ascii85_encode(deflate("q Q")) + "~>");
     const int empty = f.builder.add_stream("/Filter /FlateDecode", deflate(""));
     const int indirect_length = f.builder.reserve();
     const int length_object = f.builder.add_object("5");
-    f.builder.set_object(indirect_length, "<</Length " + std::to_string(length_object) + " 0 R>>\nstream\nBT ET\nendstream");
+    f.builder.set_object(indirect_length,
+                         "<</Length " + std::to_string(length_object) + " 0 R>>\nstream\nBT ET\nendstream");
     f.builder.add_page({});
     f.read();
     form_input page;
@@ -229,7 +235,8 @@ double differing(const test::rendered_page& a, const test::rendered_page& b) {
     std::size_t bad = 0;
     for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3) {
         for (int c = 0; c < 3; ++c) {
-            if (std::abs(static_cast<unsigned char>(a.pixels[i + c]) - static_cast<unsigned char>(b.pixels[i + c])) > 60) {
+            if (std::abs(static_cast<unsigned char>(a.pixels[i + c]) -
+                         static_cast<unsigned char>(b.pixels[i + c])) > 60) {
                 ++bad;
                 break;
             }
@@ -248,7 +255,8 @@ TEST(FormObjectRendered, FormsAtIdentityRenderLikeTheSourcePages) {
     inherited.content = art;
     b.add_page(inherited);
     b.group_pages("/Rotate 90");
-    const std::vector<std::string> names = {"inherited 90", "0", "90", "180", "270", "offset 90", "-90", "-270", "no content"};
+    const std::vector<std::string> names = {"inherited 90", "0",   "90",   "180",       "270",
+                                            "offset 90",    "-90", "-270", "no content"};
     for (int rot : {0, 90, 180, 270}) {
         test::page_spec p;
         p.media = test::box{0, 0, 300, 200};

@@ -58,7 +58,8 @@ public:
         for (std::size_t r = 0; r < rows.size(); ++r) {
             std::vector<unsigned char> row;
             auto put = [&](std::int64_t v, int w) {
-                for (int i = w - 1; i >= 0; --i) row.push_back(i >= 8 ? 0 : static_cast<unsigned char>((v >> (8 * i)) & 0xff));
+                for (int i = w - 1; i >= 0; --i)
+                    row.push_back(i >= 8 ? 0 : static_cast<unsigned char>((v >> (8 * i)) & 0xff));
             };
             put(rows[r].type, widths[0]);
             put(rows[r].field2, widths[1]);
@@ -76,7 +77,8 @@ public:
                 if (tag == 2) predicted = up;
                 if (tag == 3) predicted = (left + up) / 2;
                 if (tag == 4) {
-                    const int p = left + up - ul, pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - ul);
+                    const int p = left + up - ul, pa = std::abs(p - left), pb = std::abs(p - up),
+                              pc = std::abs(p - ul);
                     predicted = (pa <= pb && pa <= pc) ? left : (pb <= pc ? up : ul);
                 }
                 data += static_cast<char>(static_cast<unsigned char>(row[i] - predicted));
@@ -84,9 +86,9 @@ public:
             above = row;
         }
         const std::string stored = compress ? orvane::pdf::deflate(data) : data;
-        std::string dict = "<< /Type /XRef /W [" + std::to_string(widths[0]) + " " + std::to_string(widths[1]) +
-                           " " + std::to_string(widths[2]) + "] /Length " + std::to_string(stored.size()) + " " +
-                           extra;
+        std::string dict = "<< /Type /XRef /W [" + std::to_string(widths[0]) + " " +
+                           std::to_string(widths[1]) + " " + std::to_string(widths[2]) + "] /Length " +
+                           std::to_string(stored.size()) + " " + extra;
         if (compress) dict += " /Filter /FlateDecode";
         if (!tags.empty()) dict += " /DecodeParms << /Predictor 12 /Columns " + std::to_string(width) + " >>";
         return add(number, dict + " >>\nstream\n" + stored + "\nendstream");
@@ -113,8 +115,8 @@ inline std::string classic_pdf(const std::map<int, std::string>& objects, int ro
                       found == offsets.end() ? 'f' : 'n');
         out += line;
     }
-    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(root) + " 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(root) +
+           " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;
 }
 

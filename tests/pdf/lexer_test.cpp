@@ -1,8 +1,7 @@
-#include "pdf/lexer.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "pdf/lexer.h"
 
 namespace orvane::pdf {
 namespace {
@@ -90,7 +89,9 @@ namespace orvane::pdf {
 namespace {
 
 TEST(lexer, without_comments_keeps_line_ends_strings_and_stream_data) {
-    const struct { std::string text, expected; } cases[] = {
+    const struct {
+        std::string text, expected;
+    } cases[] = {
         {"<<\n/Font 7 0 R\n%ProcSet 8 0 R\n>>", "<<\n/Font 7 0 R\n\n>>"},
         {"<< /A 1 % one\r/B 2 %two\r\n>>", "<< /A 1 \r/B 2 \r\n>>"},
         {"/A 1% at the end", "/A 1"},

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,7 +18,9 @@ const std::vector<std::string> new_pages = {"57 0 R", "58 0 R", "59 0 R"};
 // Three pages; each test adds its objects and reads the file.
 struct link_fixture : carry_fixture {
     explicit link_fixture(const std::vector<std::string>& page_extras = {}) : carry_fixture(3, page_extras) {}
-    int link(const std::string& body) { return builder.add_object("<< /Type /Annot /Subtype /Link " + body + " >>"); }
+    int link(const std::string& body) {
+        return builder.add_object("<< /Type /Annot /Subtype /Link " + body + " >>");
+    }
     void ready(link_options options = {}) {
         ASSERT_TRUE(load());
         carry->set_mapping(page_mapping::one_to_one(read.state.pages, new_pages));
@@ -57,11 +58,14 @@ TEST(link_copy, objects_other_than_links_pass_unchanged) {
 
 TEST(link_copy, destination_pointed_at_the_new_page_and_written_after_the_key) {
     link_fixture f;
-    const int l = f.link("/Rect [100 100 200 120] /Dest [" + ref(f.page(0)) + "  /XYZ\n0 792 0] /Border [0 0 0]");
-    const int lower = f.builder.add_object("<< /Type /Annot /Subtype /link /Dest " + f.dest(2, "/Fit") + " >>");
+    const int l =
+        f.link("/Rect [100 100 200 120] /Dest [" + ref(f.page(0)) + "  /XYZ\n0 792 0] /Border [0 0 0]");
+    const int lower =
+        f.builder.add_object("<< /Type /Annot /Subtype /link /Dest " + f.dest(2, "/Fit") + " >>");
     f.ready();
     const std::string out = f.copied(l);
-    EXPECT_NE(out.find("/Rect [100 100 200 120] /Dest[57 0 R /XYZ 0 792 0] /Border [0 0 0]"), std::string::npos)
+    EXPECT_NE(out.find("/Rect [100 100 200 120] /Dest[57 0 R /XYZ 0 792 0] /Border [0 0 0]"),
+              std::string::npos)
         << out;
     EXPECT_NE(f.copied(lower).find("/Dest[59 0 R /Fit]"), std::string::npos);
 }
@@ -130,12 +134,12 @@ TEST(link_copy, destinations_written_in_place_follow_their_pages) {
         std::string expected;  // found in the copy; empty: copied byte for byte
     } cases[] = {
         {"/Dests dictionary",
-         f.builder.add_object("<</chap1 [" + p0 + " /XYZ 0 792 0]\n/chap2 [" + p1 + " /Fit]/chap3 << /D [" + p2 +
-                              " /FitH 700] >> >>"),
+         f.builder.add_object("<</chap1 [" + p0 + " /XYZ 0 792 0]\n/chap2 [" + p1 + " /Fit]/chap3 << /D [" +
+                              p2 + " /FitH 700] >> >>"),
          "<</chap1 [57 0 R /XYZ 0 792 0]\n/chap2 [58 0 R /Fit]/chap3 << /D [59 0 R /FitH 700] >> >>"},
         {"name-tree leaf",
-         f.builder.add_object("<< /Limits [(a) (c)] /Names [(a) [" + p2 + " /XYZ null null null] (b) 40 0 R (c)[" +
-                              p0 + "/Fit]] >>"),
+         f.builder.add_object("<< /Limits [(a) (c)] /Names [(a) [" + p2 +
+                              " /XYZ null null null] (b) 40 0 R (c)[" + p0 + "/Fit]] >>"),
          "<< /Limits [(a) (c)] /Names [(a) [59 0 R /XYZ null null null] (b) 40 0 R (c)[57 0 R/Fit]] >>"},
         {"names array of its own",
          f.builder.add_object("[(a) [" + p1 + " /Fit] (b) << /D [" + p2 + " /Fit] >>]"),
@@ -144,7 +148,8 @@ TEST(link_copy, destinations_written_in_place_follow_their_pages) {
          f.builder.add_object("<< /Dests << /Kids [<< /Names [(a) [" + p1 + " /Fit]] >>] >> >>"),
          "<< /Dests << /Kids [<< /Names [(a) [58 0 R /Fit]] >>] >> >>"},
         {"go-to action with a go-to after it",
-         f.builder.add_object("<< /S /GoTo /D [" + p0 + " /Fit] /Next << /S /GoTo /D [" + p1 + " /Fit] >> >>"),
+         f.builder.add_object("<< /S /GoTo /D [" + p0 + " /Fit] /Next << /S /GoTo /D [" + p1 +
+                              " /Fit] >> >>"),
          "<< /S /GoTo /D [57 0 R /Fit] /Next << /S /GoTo /D [58 0 R /Fit] >> >>"},
         {"outline item",
          f.builder.add_object("<< /Title (One) /Parent 40 0 R /Dest [" + p2 + " /XYZ 0 792 0] >>"),
@@ -155,8 +160,8 @@ TEST(link_copy, destinations_written_in_place_follow_their_pages) {
          // A /Dest means nothing on a widget: it is kept as it stands.
          "<< /Type /Annot /Subtype /Widget /Rect [0 0 9 9] /A << /S /GoTo /D [58 0 R /Fit] >> /Dest [" + p2 +
              " /Fit] >>"},
-        {"go-to into another file",
-         f.builder.add_object("<< /S /GoToR /F (b.pdf) /D [" + p0 + " /Fit] >>"), ""},
+        {"go-to into another file", f.builder.add_object("<< /S /GoToR /F (b.pdf) /D [" + p0 + " /Fit] >>"),
+         ""},
         {"page reference without a view", f.builder.add_object("<< /Names [(a) [" + p0 + "]] >>"), ""},
         {"page reference of generation 1",
          f.builder.add_object("<< /a [" + std::to_string(f.page(0)) + " 1 R /Fit] >>"), ""},
@@ -280,8 +285,8 @@ TEST(link_copy, page_selection_moves_only_the_chosen_pages_links) {
         p.extra = "/Annots " + ref(arr);
         pg.push_back(h.builder.add_page(p));
         for (int n : {l0, l1, l2, l3, l4})
-            h.builder.set_object(n, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest [" + ref(pg[2]) +
-                                        " /Fit] >>");
+            h.builder.set_object(
+                n, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest [" + ref(pg[2]) + " /Fit] >>");
         h.builder.set_object(arr, "[" + ref(l3) + "]");
         ASSERT_TRUE(h.load());
         h.carry->set_mapping(page_mapping::one_to_one(h.read.state.pages, new_pages));
@@ -313,12 +318,13 @@ TEST(link_copy, per_page_placement_moves_each_link_with_its_page) {
         pg.push_back(h.builder.add_page(p));
     }
     for (int n : {l0, l1, l2, loose})
-        h.builder.set_object(n, "<< /Type /Annot /Subtype /Link /Rect [110 120 210 140] /Dest [" + ref(pg[0]) +
-                                    " /Fit] >>");
+        h.builder.set_object(
+            n, "<< /Type /Annot /Subtype /Link /Rect [110 120 210 140] /Dest [" + ref(pg[0]) + " /Fit] >>");
     ASSERT_TRUE(h.load());
     h.carry->set_mapping(page_mapping::one_to_one(h.read.state.pages, new_pages));
     link_options o;
-    o.per_page = {placed_link(10, 20, 0.5, 0.5, 0, 0), placed_link(0, 0, 1, 1, 36, -5), placed_link(0, 0, 1, 1, 0, 0)};
+    o.per_page = {placed_link(10, 20, 0.5, 0.5, 0, 0), placed_link(0, 0, 1, 1, 36, -5),
+                  placed_link(0, 0, 1, 1, 0, 0)};
     // The single rectangle is not used once pages have their own.
     o.rectangle = scale_link_factors(3, 3);
     h.carry->set_link_options(o);
@@ -350,9 +356,10 @@ TEST(replace_size, five_boxes_double_width) {
               // A reference value runs to the next key, so its blank goes with it.
               "5 0 obj\n<< /Type /Page /MediaBox[0 0 1224 792] /BleedBox[0 0 1224 792]/ArtBox[0 0 1224 792] "
               "/CropBox[0 0 1224 792] /TrimBox[0 0 1224 792] >>\nendobj");
-    EXPECT_EQ(replace_size("5 0 obj\n<< /Type /Page >>\nendobj", 297.5, 421),
-              "5 0 obj\n<</TrimBox [0 0 595 421]/CropBox [0 0 595 421]/ArtBox [0 0 595 421]/BleedBox [0 0 595 "
-              "421]/MediaBox [0 0 595 421] /Type /Page >>\nendobj");
+    EXPECT_EQ(
+        replace_size("5 0 obj\n<< /Type /Page >>\nendobj", 297.5, 421),
+        "5 0 obj\n<</TrimBox [0 0 595 421]/CropBox [0 0 595 421]/ArtBox [0 0 595 421]/BleedBox [0 0 595 "
+        "421]/MediaBox [0 0 595 421] /Type /Page >>\nendobj");
 }
 
 }  // namespace

@@ -47,9 +47,7 @@ private:
 };
 
 // The width the decoder uses when its table's last index is `last`.
-inline int lzw_width(unsigned last) {
-    return last >= 2046 ? 12 : last >= 1022 ? 11 : last >= 510 ? 10 : 9;
-}
+inline int lzw_width(unsigned last) { return last >= 2046 ? 12 : last >= 1022 ? 11 : last >= 510 ? 10 : 9; }
 
 struct lzw_encoded {
     std::string bytes;
@@ -61,7 +59,7 @@ inline lzw_encoded lzw_encode(std::string_view data, const lzw_options& options 
     lzw_encoded result;
     lzw_bit_writer w;
     std::map<std::string, unsigned> dict;
-    unsigned next = 258;        // encoder's next entry
+    unsigned next = 258;          // encoder's next entry
     unsigned decoder_last = 257;  // decoder's last index when it reads the next code
     bool first_after_clear = true;
     auto reset = [&] {

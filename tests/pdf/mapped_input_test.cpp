@@ -3,7 +3,6 @@
 // the input is never written; an input cut short during the run leaves no
 // output and says why.
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
@@ -25,15 +24,15 @@ std::string image_pages(int pages, std::size_t image_bytes) {
         std::string image(image_bytes, '\0');
         for (std::size_t k = 0; k < image.size(); ++k) image[k] = static_cast<char>((k * 31 + i) & 0xff);
         const std::string content = "q 100 0 0 100 10 10 cm /Im0 Do Q";
-        objects[page] = "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
-                        " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>";
-        objects[page + 1] = "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                            "\nendstream";
-        objects[page + 2] = "<< /Type /XObject /Subtype /Image /Width 256 /Height " +
-                            std::to_string(image_bytes / 768) +
-                            " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
-                            std::to_string(image_bytes / 768 * 768) + " >>\nstream\n" +
-                            image.substr(0, image_bytes / 768 * 768) + "\nendstream";
+        objects[page] = "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " +
+                        std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
+                        " 0 R >>";
+        objects[page + 1] =
+            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+        objects[page + 2] =
+            "<< /Type /XObject /Subtype /Image /Width 256 /Height " + std::to_string(image_bytes / 768) +
+            " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " + std::to_string(image_bytes / 768 * 768) +
+            " >>\nstream\n" + image.substr(0, image_bytes / 768 * 768) + "\nendstream";
         kids += std::to_string(page) + " 0 R ";
     }
     objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
@@ -48,7 +47,8 @@ struct outcome {
 };
 
 // Reads `bytes`, calls `between` after the analysis, then writes `out`.
-outcome impose(base::file_bytes bytes, const std::filesystem::path& out, const std::function<void()>& between = {}) {
+outcome impose(base::file_bytes bytes, const std::filesystem::path& out,
+               const std::function<void()>& between = {}) {
     test::read_pages r;
     r.read.state.mb = std::move(bytes);
     blank(r.read.state);
@@ -90,8 +90,9 @@ TEST(MappedInput, AnInputCutShortDuringTheRunLeavesNoOutput) {
         });
         EXPECT_FALSE(o.written);
         ASSERT_FALSE(o.messages.empty());
-        EXPECT_EQ(o.messages.back(),
-                  "The input file was changed by another program while it was read; out.pdf was not written.");
+        EXPECT_EQ(
+            o.messages.back(),
+            "The input file was changed by another program while it was read; out.pdf was not written.");
         EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.pdf"});
     }
 }

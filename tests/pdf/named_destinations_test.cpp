@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -28,7 +27,8 @@ TEST(named_destinations, leaves_in_tree_order) {
     // Root [A, B]; B is an inner node [C, D]. A and C hold two pairs each.
     dests_fixture f;
     const int d0 = f.dest(0), d1 = f.dest(1);
-    const int a = f.builder.add_object("<< /Names [(a1) " + ref(d0) + " (a2) " + ref(d1) + "] /Limits [(a1) (a2)] >>");
+    const int a =
+        f.builder.add_object("<< /Names [(a1) " + ref(d0) + " (a2) " + ref(d1) + "] /Limits [(a1) (a2)] >>");
     const int c = f.builder.add_object("<< /Names [(c1) " + ref(d1) + " (c2) " + ref(d0) + "] >>");
     const int d = f.builder.add_object("<< /Names [(d1) " + ref(d0) + "] >>");
     const int b = f.builder.add_object("<< /Kids [" + ref(c) + " " + ref(d) + "] >>");
@@ -45,8 +45,8 @@ TEST(named_destinations, names_keep_their_spelling) {
     dests_fixture f;
     const int d0 = f.dest(0);
     const int leaf = f.builder.add_object("<< /Names [<FEFF0041> " + ref(d0) + " (two  blanks)\n" + ref(d0) +
-                                          " (same) " + ref(d0) + " (same) " + ref(f.dest(1)) +
-                                          " (inline) [" + ref(f.page(0)) + " /Fit] (after) " + ref(d0) + "] >>");
+                                          " (same) " + ref(d0) + " (same) " + ref(f.dest(1)) + " (inline) [" +
+                                          ref(f.page(0)) + " /Fit] (after) " + ref(d0) + "] >>");
     f.set_root(f.builder.add_object("<< /Kids [" + ref(leaf) + "] >>"));
     ASSERT_TRUE(f.load());
     f.carry->get_dests(false);
@@ -81,7 +81,8 @@ TEST(named_destinations, progress_every_fifty_leaves) {
     const int d0 = f.dest(0);
     std::string kids;
     for (int i = 0; i < 120; ++i)
-        kids += ref(f.builder.add_object("<< /Names [(n" + std::to_string(i) + ") " + ref(d0) + "] >>")) + " ";
+        kids +=
+            ref(f.builder.add_object("<< /Names [(n" + std::to_string(i) + ") " + ref(d0) + "] >>")) + " ";
     f.set_root(f.builder.add_object("<< /Kids [" + kids + "] >>"));
     ASSERT_TRUE(f.load());
     f.read.port.progress_values.clear();
@@ -119,7 +120,8 @@ TEST(named_destinations, missing_kids_and_cycles) {
 TEST(named_destinations, older_dests_dictionary) {
     carry_fixture f(2);
     const int d1 = f.builder.add_object("[" + ref(f.page(1)) + " /XYZ 0 792 0]");
-    const int dests = f.builder.add_object("<< /chap1 " + ref(d1) + " /inline [" + ref(f.page(0)) + " /Fit] >>");
+    const int dests =
+        f.builder.add_object("<< /chap1 " + ref(d1) + " /inline [" + ref(f.page(0)) + " /Fit] >>");
     const int outlines = f.builder.reserve();
     const int item = f.builder.add_object("<< /Title (c) /Parent " + ref(outlines) + " /Dest /chap1 >>");
     f.builder.set_object(outlines, "<< /First " + ref(item) + " /Last " + ref(item) + " >>");

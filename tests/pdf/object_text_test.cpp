@@ -1,8 +1,7 @@
-#include "pdf/object_text.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "pdf/object_text.h"
 
 namespace orvane::pdf {
 namespace {
@@ -32,12 +31,12 @@ TEST(string_search, finds_tokens_only_between_delimiters) {
         {"120 obj\r", "0 obj", 0, -1},
         {"xx a a ax", "a a", 0, 3},
         {"a Stream", "stream", 0, -1},
-        {"x /ab", "ab", 0, 3},         // "/" before it, the end of the buffer after it
+        {"x /ab", "ab", 0, 3},  // "/" before it, the end of the buffer after it
         {"xab", "ab", 0, -1},
-        {"x /ab", "/ab", 0, 2},        // ends with the buffer's last byte
-        {" ab", "ab", 0, 1},           // end of buffer counts as a delimiter
+        {"x /ab", "/ab", 0, 2},  // ends with the buffer's last byte
+        {" ab", "ab", 0, 1},     // end of buffer counts as a delimiter
         {"abc", "", 0, -1},
-        {"abc", "bc", 2, -1},          // start beyond S - L
+        {"abc", "bc", 2, -1},  // start beyond S - L
         {"ab ab", "ab", 1, 3},
         {"ab", "abc", 0, -1},
     };
@@ -79,10 +78,13 @@ TEST(single_space, normalises_white_space) {
 const std::string t1 =
     "5 0 obj <</Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources "
     "<</Font <</F1 7 0 R>> >> /Rotate 90>> endobj";
-const std::string t2 = "4 0 obj <</Length 11 /Filter /FlateDecode>> stream\r\nhello world\r\nendstream endobj";
+const std::string t2 =
+    "4 0 obj <</Length 11 /Filter /FlateDecode>> stream\r\nhello world\r\nendstream endobj";
 
 TEST(get_property, reads_values_as_the_worked_tables_show) {
-    const struct { std::string text, key, expected; } cases[] = {
+    const struct {
+        std::string text, key, expected;
+    } cases[] = {
         {t1, "Type", "/Page"},
         {t1, "Parent", "3 0 R"},
         {t1, "MediaBox", "[0 0 612 792]"},
@@ -101,9 +103,9 @@ TEST(get_property, reads_values_as_the_worked_tables_show) {
         {"<</Title (a/b) /Kids [3 0 R\r\n4 0 R]>>", "Kids", "[3 0 R 4 0 R]"},
         {"<</Count 3\r\n/Kids [3 0 R]\r\n>>", "Count", "3"},
         {"12 0 obj 345 endobj", "obj", "345 endobj"},
-        {"<</Key", "Key", ""},                  // nothing after the key
-        {"<</Key [1 2", "Key", "[1 2"},         // open group runs to the end
-        {"<</XStream 1 /Key 2>>", "Key", ""},   // "stream" in any case hides later keys
+        {"<</Key", "Key", ""},                 // nothing after the key
+        {"<</Key [1 2", "Key", "[1 2"},        // open group runs to the end
+        {"<</XStream 1 /Key 2>>", "Key", ""},  // "stream" in any case hides later keys
         {"<</Length 3>> stream\r\n/Key 1\r\nendstream", "Key", ""},
         // Comments are skipped: a key in one is no entry, and none runs into a value.
         {"<</Filter % packed\n/FlateDecode /Length 4>>", "Filter", "/FlateDecode"},
@@ -143,15 +145,17 @@ TEST(remove_property, drops_the_key_and_its_value) {
     EXPECT_EQ(remove_property(t1, "Rotate"),
               "5 0 obj <</Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources "
               "<</Font <</F1 7 0 R>> >> >> endobj");
-    EXPECT_EQ(remove_property(t2, "Filter"), "4 0 obj <</Length 11 >> stream\r\nhello world\r\nendstream endobj");
+    EXPECT_EQ(remove_property(t2, "Filter"),
+              "4 0 obj <</Length 11 >> stream\r\nhello world\r\nendstream endobj");
     EXPECT_EQ(remove_property("<</Count 3\r\n/Kids [3 0 R]\r\n>>", "Count"), "<</Kids [3 0 R]\r\n>>");
     EXPECT_EQ(remove_property(t1, "Annots"), t1);
 }
 
 TEST(add_property, inserts_first_in_the_dictionary_unless_present) {
-    EXPECT_EQ(add_property(t1, "CropBox", "[0 0 10 10]"),
-              "5 0 obj <</CropBox [0 0 10 10]/Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] /Contents 6 0 R "
-              "/Resources <</Font <</F1 7 0 R>> >> /Rotate 90>> endobj");
+    EXPECT_EQ(
+        add_property(t1, "CropBox", "[0 0 10 10]"),
+        "5 0 obj <</CropBox [0 0 10 10]/Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] /Contents 6 0 R "
+        "/Resources <</Font <</F1 7 0 R>> >> /Rotate 90>> endobj");
     EXPECT_EQ(add_property(t1, "Type", "/Other"), t1);
     EXPECT_EQ(add_property(t1, "OBJ", "1"), t1);
     EXPECT_EQ(add_property("7 0 obj [1 2] endobj", "Key", "1"), "7 0 obj [1 2] endobj");
@@ -168,7 +172,8 @@ TEST(get_stream, splits_prefix_data_and_suffix) {
          data + "\r", "\nendstream endobj"},
         {"4 0 obj <</Length 3>> stream\r\n\x01\x02xyz\r\nendstream", "4 0 obj <</Length 3>> ", "xyz",
          "\r\nendstream"},
-        {"4 0 obj <</Length 3>> stream\r\n xyz\r\nendstream", "4 0 obj <</Length 3>> ", " xy", "z\r\nendstream"},
+        {"4 0 obj <</Length 3>> stream\r\n xyz\r\nendstream", "4 0 obj <</Length 3>> ", " xy",
+         "z\r\nendstream"},
         {"4 0 obj <</Length 11.9>> stream\n" + data + "\nendstream", "4 0 obj <</Length 11.9>> ", data,
          "\nendstream"},
         {"4 0 obj <<>> stream\r\n" + data + "\r\nendstream", "4 0 obj <<>> ", "", data + "\r\nendstream"},

@@ -2,10 +2,9 @@
 // the page count equals `qpdf --show-npages`, and every page's box equals
 // CropBox ∩ BleedBox ∩ MediaBox as `pdfinfo -box` reports them, with x and y
 // exchanged for quarter turns.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -27,8 +26,8 @@ struct poppler_page {
 };
 
 std::vector<poppler_page> pdfinfo_boxes(const std::filesystem::path& file, int pages) {
-    const auto r = test::run_program(
-        {"pdfinfo", "-box", "-f", "1", "-l", std::to_string(pages), file.string()});
+    const auto r =
+        test::run_program({"pdfinfo", "-box", "-f", "1", "-l", std::to_string(pages), file.string()});
     std::vector<poppler_page> out(static_cast<std::size_t>(pages));
     static const std::regex box(R"(Page +(\d+) (\w+Box): +(\S+) +(\S+) +(\S+) +(\S+))");
     static const std::regex rot(R"(Page +(\d+) rot: +(-?\d+))");
@@ -60,7 +59,8 @@ void expect_pages_as_poppler_sees_them(const std::string& bytes, const std::stri
     const auto poppler = pdfinfo_boxes(file, static_cast<int>(r.state.pages.size()));
     for (std::size_t i = 0; i < poppler.size(); ++i) {
         const auto& b = poppler[i].boxes;
-        ASSERT_TRUE(b.count("MediaBox") && b.count("CropBox") && b.count("BleedBox")) << label << " page " << i + 1;
+        ASSERT_TRUE(b.count("MediaBox") && b.count("CropBox") && b.count("BleedBox"))
+            << label << " page " << i + 1;
         std::array<double, 4> e = b.at("MediaBox");
         for (const char* name : {"CropBox", "BleedBox"}) {
             const auto& o = b.at(name);
@@ -111,8 +111,10 @@ TEST(page_reader_forms, every_producer_and_form_reads_as_poppler_reads_it) {
         const char* name;
         std::vector<std::string> argv;
     } producers[] = {
-        {"mutool clean", {"mutool", "clean", "-gg", (folder / "in.pdf").string(), (folder / "clean.pdf").string()}},
-        {"mutool clean, compressed", {"mutool", "clean", "-z", (folder / "in.pdf").string(), (folder / "z.pdf").string()}},
+        {"mutool clean",
+         {"mutool", "clean", "-gg", (folder / "in.pdf").string(), (folder / "clean.pdf").string()}},
+        {"mutool clean, compressed",
+         {"mutool", "clean", "-z", (folder / "in.pdf").string(), (folder / "z.pdf").string()}},
         {"pdftocairo", {"pdftocairo", "-pdf", (folder / "in.pdf").string(), (folder / "cairo.pdf").string()}},
     };
     for (const auto& p : producers) {
@@ -129,9 +131,13 @@ TEST(page_reader_forms, every_producer_and_form_reads_as_poppler_reads_it) {
     expect_pages_as_poppler_sees_them(test::read_bytes(folder / "created.pdf"), "mutool create");
 
     if (test::run_program({"ps2pdf", "-v"}).exit_code >= 0 && std::filesystem::exists("/usr/bin/ps2pdf")) {
-        test::write_bytes(folder / "in.ps", "%!PS\n<< /PageSize [400 300] >> setpagedevice\n0 0 moveto 100 100 lineto stroke showpage\n");
-        const auto ps = test::run_program({"ps2pdf", (folder / "in.ps").string(), (folder / "ps.pdf").string()});
-        if (ps.exit_code == 0) expect_pages_as_poppler_sees_them(test::read_bytes(folder / "ps.pdf"), "ps2pdf");
+        test::write_bytes(
+            folder / "in.ps",
+            "%!PS\n<< /PageSize [400 300] >> setpagedevice\n0 0 moveto 100 100 lineto stroke showpage\n");
+        const auto ps =
+            test::run_program({"ps2pdf", (folder / "in.ps").string(), (folder / "ps.pdf").string()});
+        if (ps.exit_code == 0)
+            expect_pages_as_poppler_sees_them(test::read_bytes(folder / "ps.pdf"), "ps2pdf");
     }
 }
 
@@ -147,7 +153,8 @@ TEST(page_reader_forms, truncated_and_damaged_files_never_crash_or_hang) {
         std::mt19937 random(11);
         for (int trial = 0; trial < 300; ++trial) {
             std::string damaged = whole;
-            for (int k = 0; k < 3; ++k) damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
+            for (int k = 0; k < 3; ++k)
+                damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
             test::read_result r;
             test::analyze_file(r, damaged);
             if (r.ok) {

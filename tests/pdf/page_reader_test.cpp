@@ -1,12 +1,10 @@
-#include "pdf/page_reader.h"
-
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
 #include "pdf/hand_pdf.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
 #include "pdf/reader_test_support.h"
 
 namespace orvane::pdf {
@@ -25,18 +23,20 @@ std::string page(int parent, const std::string& extra = "") {
 TEST(page_tree, nested_kids_keep_document_order_and_inherit) {
     // Root kids [A=3, N=4, D=7]; N holds [B=5, C=6] and a Rotate of 90.
     read_result r;
-    analyze_file(r, classic_pdf({{1, catalog},
-                                 {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 7 0 R] /Count 4 /MediaBox [0 0 595 842] >>"},
-                                 {3, page(2)},
-                                 {4, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 /Rotate 90 >>"},
-                                 {5, page(4)},
-                                 {6, page(4, "/Rotate 0 /MediaBox 8 0 R")},
-                                 {7, page(2, "/CropBox [10 10 500 800]")},
-                                 {8, "[0 0 612 792]"}},
-                                1));
+    analyze_file(
+        r, classic_pdf({{1, catalog},
+                        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 7 0 R] /Count 4 /MediaBox [0 0 595 842] >>"},
+                        {3, page(2)},
+                        {4, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 /Rotate 90 >>"},
+                        {5, page(4)},
+                        {6, page(4, "/Rotate 0 /MediaBox 8 0 R")},
+                        {7, page(2, "/CropBox [10 10 500 800]")},
+                        {8, "[0 0 612 792]"}},
+                       1));
     ASSERT_TRUE(r.ok) << (r.port.messages.empty() ? "" : r.port.messages[0]);
     EXPECT_EQ(r.state.pages, (std::vector<std::string>{"3 0 R", "5 0 R", "6 0 R", "7 0 R"}));
-    EXPECT_EQ(r.state.page_dim, (std::vector<std::string>{"0 0 595 842", "0 0 842 595", "0 0 612 792", "10 10 500 800"}));
+    EXPECT_EQ(r.state.page_dim,
+              (std::vector<std::string>{"0 0 595 842", "0 0 842 595", "0 0 612 792", "10 10 500 800"}));
     EXPECT_TRUE(r.state.diff_size);
     EXPECT_EQ(r.state.page_count, 4);
 }
@@ -84,7 +84,8 @@ TEST(page_tree, sizes_compare_in_hundredths_of_a_millimetre) {
         return r;
     };
     const reader_options canonical;
-    EXPECT_FALSE(run("/MediaBox [0 0 595.276 841.89]", "/MediaBox [0 0 841.89 595.28] /Rotate 90", canonical).state.diff_size);
+    EXPECT_FALSE(run("/MediaBox [0 0 595.276 841.89]", "/MediaBox [0 0 841.89 595.28] /Rotate 90", canonical)
+                     .state.diff_size);
     const auto differs = run("/MediaBox [0 0 612 792]", "/MediaBox [0 0 595.28 841.89]", canonical);
     EXPECT_TRUE(differs.state.diff_size);
     EXPECT_EQ(differs.state.page_dim.size(), 3u);
@@ -114,7 +115,8 @@ TEST(page_tree, sizes_compare_in_hundredths_of_a_millimetre) {
 
     reader_options unswapped;
     unswapped.rotation_swap = false;
-    const auto flat = run("/MediaBox [0 0 595.28 841.89] /Rotate 90", "/MediaBox [0 0 595.28 841.89]", unswapped);
+    const auto flat =
+        run("/MediaBox [0 0 595.28 841.89] /Rotate 90", "/MediaBox [0 0 595.28 841.89]", unswapped);
     EXPECT_EQ(flat.state.page_dim[1], "0 0 595.28 841.89");
     EXPECT_FALSE(flat.state.diff_size);
 }
@@ -126,7 +128,9 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
         std::vector<std::string> pages;
     } cases[] = {
         {"a kid listed twice is two pages",
-         {{1, catalog}, {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>"}, {3, page(2, "/MediaBox [0 0 1 1]")}},
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>"},
+          {3, page(2, "/MediaBox [0 0 1 1]")}},
          {"3 0 R", "3 0 R"}},
         {"a node among its own kids",
          {{1, catalog},
@@ -135,11 +139,16 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
           {3, page(4, "/MediaBox [0 0 1 1]")}},
          {"3 0 R"}},
         {"an indirect Kids array",
-         {{1, catalog}, {2, "<< /Type /Pages /Kids 5 0 R /Count 2 >>"}, {5, "[3 0 R 4 0 R]"},
-          {3, page(2, "/MediaBox [0 0 1 1]")}, {4, page(2, "/MediaBox [0 0 1 1]")}},
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids 5 0 R /Count 2 >>"},
+          {5, "[3 0 R 4 0 R]"},
+          {3, page(2, "/MediaBox [0 0 1 1]")},
+          {4, page(2, "/MediaBox [0 0 1 1]")}},
          {"3 0 R", "4 0 R"}},
         {"a kid of generation 1 is followed",
-         {{1, catalog}, {2, "<< /Type /Pages /Kids [3 1 R] /Count 1 >>"}, {3, page(2, "/MediaBox [0 0 1 1]")}},
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [3 1 R] /Count 1 >>"},
+          {3, page(2, "/MediaBox [0 0 1 1]")}},
          {"3 0 R"}},
         {"an intermediate node listed twice is read once",
          {{1, catalog},
@@ -149,7 +158,9 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
           {5, page(4, "/MediaBox [0 0 1 1]")}},
          {"5 0 R", "3 0 R"}},
         {"a node without Kids counts as a page",
-         {{1, catalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, "<< /Type /Pages /MediaBox [0 0 1 1] >>"}},
+         {{1, catalog},
+          {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+          {3, "<< /Type /Pages /MediaBox [0 0 1 1] >>"}},
          {"3 0 R"}},
     };
     for (const auto& c : cases) {
@@ -230,16 +241,17 @@ TEST(page_tree, get_kids_tells_whether_the_first_kid_is_a_page) {
 
 TEST(page_content, resources_are_found_on_the_page_or_the_nearest_ancestor) {
     read_result r;
-    analyze_file(r, classic_pdf({{1, catalog},
-                                 {2, "<< /Type /Pages /Kids [10 0 R] /Count 3 /Resources 9 0 R >>"},
-                                 {10, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
-                                 {3, page(10, "/MediaBox [0 0 1 1] /Resources << /Font\r\n<< /F1 7 0 R >>  >>")},
-                                 {4, page(10, "/MediaBox [0 0 1 1] /Resources 8 0 R")},
-                                 {5, page(10, "/MediaBox [0 0 1 1]")},
-                                 {7, "<< /Type /Font >>"},
-                                 {8, "<< /XObject << /I1 11 0 R >> >>"},
-                                 {9, "<< /ProcSet [/PDF] >>"}},
-                                1));
+    analyze_file(r,
+                 classic_pdf({{1, catalog},
+                              {2, "<< /Type /Pages /Kids [10 0 R] /Count 3 /Resources 9 0 R >>"},
+                              {10, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                              {3, page(10, "/MediaBox [0 0 1 1] /Resources << /Font\r\n<< /F1 7 0 R >>  >>")},
+                              {4, page(10, "/MediaBox [0 0 1 1] /Resources 8 0 R")},
+                              {5, page(10, "/MediaBox [0 0 1 1]")},
+                              {7, "<< /Type /Font >>"},
+                              {8, "<< /XObject << /I1 11 0 R >> >>"},
+                              {9, "<< /ProcSet [/PDF] >>"}},
+                             1));
     ASSERT_TRUE(r.ok);
     auto resources = [&](int n) { return get_resource(r.state, get_object(r.state, n, r.port), r.port); };
     EXPECT_EQ(resources(3), "/Resources<< /Font << /F1 7 0 R >> >>");
@@ -252,14 +264,20 @@ TEST(page_content, resources_are_found_on_the_page_or_the_nearest_ancestor) {
 TEST(page_content, contents_open_array_objects_in_drawing_order) {
     const std::string s = "<< /Length 3 >>\nstream\nq Q\nendstream";
     read_result r;
-    analyze_file(r, classic_pdf({{1, catalog},
-                                 {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-                                 {3, page(2, "/MediaBox [0 0 1 1] /Contents [4 0 R 20 0 R 5 0 R]")},
-                                 {4, s}, {5, s}, {6, s}, {7, "<< /Length 30 0 R >>\nstream\nq Q\nendstream"},
-                                 {20, "[6 0 R 7 0 R]"}, {21, "[21 0 R 6 0 R]"}, {30, "3"},
-                                 // A /Contents text annotation earlier in the page does not count.
-                                 {40, "<< /Annots [<< /Subtype /Text /Contents (note) >>] /Contents 4 0 R >>"}},
-                                1));
+    analyze_file(r,
+                 classic_pdf({{1, catalog},
+                              {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                              {3, page(2, "/MediaBox [0 0 1 1] /Contents [4 0 R 20 0 R 5 0 R]")},
+                              {4, s},
+                              {5, s},
+                              {6, s},
+                              {7, "<< /Length 30 0 R >>\nstream\nq Q\nendstream"},
+                              {20, "[6 0 R 7 0 R]"},
+                              {21, "[21 0 R 6 0 R]"},
+                              {30, "3"},
+                              // A /Contents text annotation earlier in the page does not count.
+                              {40, "<< /Annots [<< /Subtype /Text /Contents (note) >>] /Contents 4 0 R >>"}},
+                             1));
     ASSERT_TRUE(r.ok);
     auto contents = [&](const std::string& page_text) { return get_contents(r.state, page_text, r.port); };
     EXPECT_EQ(contents(std::string(get_object(r.state, 3, r.port))), "4 0 R 6 0 R 7 0 R 5 0 R");
@@ -277,22 +295,25 @@ TEST(page_content, contents_open_array_objects_in_drawing_order) {
 
 TEST(page_objects, closure_follows_references_but_not_the_page_tree) {
     read_result r;
-    analyze_file(r, classic_pdf({{1, catalog},
-                                 {2, "<< /Type /Pages /Kids [3 0 R 8 0 R] /Count 2 >>"},
-                                 {3, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 4 0 R /MediaBox [0 0 1 1] >>"},
-                                 {4, "<< /Length 7 0 R >>\nstream\n12 0 R 13 0 R\nendstream"},
-                                 {5, "<< /Font << /F1 6 0 R >> >>"},
-                                 {6, "<< /Type /Font /Next 9 0 R /Name (10 0 R) >>"},
-                                 {7, "22"},
-                                 {8, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 11 1 R /MediaBox [0 0 1 1] >>"},
-                                 {9, "<< /Back 6 0 R >>"},
-                                 {11, "<< /Length 0 >>\nstream\n\nendstream"}},
-                                1));
+    analyze_file(
+        r, classic_pdf(
+               {{1, catalog},
+                {2, "<< /Type /Pages /Kids [3 0 R 8 0 R] /Count 2 >>"},
+                {3, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 4 0 R /MediaBox [0 0 1 1] >>"},
+                {4, "<< /Length 7 0 R >>\nstream\n12 0 R 13 0 R\nendstream"},
+                {5, "<< /Font << /F1 6 0 R >> >>"},
+                {6, "<< /Type /Font /Next 9 0 R /Name (10 0 R) >>"},
+                {7, "22"},
+                {8, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 11 1 R /MediaBox [0 0 1 1] >>"},
+                {9, "<< /Back 6 0 R >>"},
+                {11, "<< /Length 0 >>\nstream\n\nendstream"}},
+               1));
     ASSERT_TRUE(r.ok);
     r.state.got_objects.clear();
     get_page_objects(r.state, 3, r.port);
     EXPECT_EQ(r.state.page_objects, (std::vector<std::int64_t>{3, 5, 4, 6, 7, 9}));
-    EXPECT_NE(std::find(r.state.got_objects.begin(), r.state.got_objects.end(), 2), r.state.got_objects.end());
+    EXPECT_NE(std::find(r.state.got_objects.begin(), r.state.got_objects.end(), 2),
+              r.state.got_objects.end());
     // The next page of the same output shares font 6: it is not listed again.
     get_page_objects(r.state, 8, r.port);
     EXPECT_EQ(r.state.page_objects, (std::vector<std::int64_t>{8, 11}));
@@ -315,12 +336,14 @@ TEST(analyze, captions_progress_and_reserved_numbers) {
         objects[4 + 2 * i] = "<< /Length 0 >>\nstream\n\nendstream";
         kids += std::to_string(3 + 2 * i) + " 0 R ";
     }
-    objects[2] = "<< /Type /Pages /Kids [" + kids + "] /Count 120 /MediaBox [0 0 10 20] /Resources << /A 1 >> >>";
+    objects[2] =
+        "<< /Type /Pages /Kids [" + kids + "] /Count 120 /MediaBox [0 0 10 20] /Resources << /A 1 >> >>";
     read_result r;
     analyze_file(r, classic_pdf(objects, 1));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.port.captions, (std::vector<std::string>{"Analyzing PDF", "Reading Page details", "Reading Page sizes",
-                                                        "Reading Page Resource details"}));
+    EXPECT_EQ(r.port.captions,
+              (std::vector<std::string>{"Analyzing PDF", "Reading Page details", "Reading Page sizes",
+                                        "Reading Page Resource details"}));
     EXPECT_EQ(r.port.progress_maximum, 119);
     EXPECT_EQ(r.port.progress_values, (std::vector<int>{0, 0, 50, 100, 0, 0, 50, 100}));
     ASSERT_EQ(r.state.ccobj.size(), 120u);
@@ -349,7 +372,8 @@ TEST(analyze, captions_progress_and_reserved_numbers) {
 
 TEST(analyze, blank_keeps_or_forgets_the_document_as_the_options_say) {
     const std::string file = classic_pdf(
-        {{1, catalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2, "/MediaBox [0 0 1 1]")}}, 1);
+        {{1, catalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2, "/MediaBox [0 0 1 1]")}},
+        1);
     read_result r;
     analyze_file(r, file);
     ASSERT_TRUE(r.ok);

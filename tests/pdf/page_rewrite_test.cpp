@@ -2,7 +2,6 @@
 // byte, the tools' catalog profiles, and inherited attributes that become
 // the page's own under the new flat tree.
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
@@ -12,7 +11,8 @@ namespace orvane::pdf {
 namespace {
 
 TEST(NewRoot, DocumentPagesExampleKeepsSpacingAndRemovesTheBlankAfterTheValue) {
-    const std::string source = "1 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>\rendobj";
+    const std::string source =
+        "1 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>\rendobj";
     EXPECT_EQ(new_root(source, 40, document_pages_catalog(), false),
               "1 0 obj\r<</Type /Catalog /Pages 41 0 R/PageMode /UseOutlines>>\rendobj");
 }
@@ -28,17 +28,23 @@ TEST(NewRoot, ProfilesByTool) {
         std::string expected;
     };
     const std::vector<row> rows = {
-        {"document pages", document_pages_catalog(), false, "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R>>\r\nendobj"},
+        {"document pages", document_pages_catalog(), false,
+         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R>>\r\nendobj"},
         {"single copy", imposition_catalog(4), false,
-         "1 0 obj\r\n<</Type/Catalog/Pages 44 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj"},
+         "1 0 obj\r\n<</Type/Catalog/Pages 44 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 "
+         "R>>\r\nendobj"},
         {"join, bookmarks kept", bookmark_keeping_catalog(1), false,
-         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj"},
+         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
+         "R>>/Dests 9 0 R>>\r\nendobj"},
         {"join, bookmarks ignored", bookmark_keeping_catalog(1), true,
-         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj"},
+         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 "
+         "R>>\r\nendobj"},
         {"colour strip", catalog_options{0, {"StructTreeRoot"}, false}, true,
-         "1 0 obj\r\n<</Type/Catalog/Pages 40 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 R>>\r\nendobj"},
+         "1 0 obj\r\n<</Type/Catalog/Pages 40 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
+         "R>>/Dests 9 0 R>>\r\nendobj"},
     };
-    for (const auto& r : rows) EXPECT_EQ(new_root(source, 40, r.options, r.ignore_bookmarks), r.expected) << r.name;
+    for (const auto& r : rows)
+        EXPECT_EQ(new_root(source, 40, r.options, r.ignore_bookmarks), r.expected) << r.name;
 }
 
 TEST(NewRoot, MissingPagesEntryIsInsertedAfterTheFirstBrackets) {
@@ -48,30 +54,40 @@ TEST(NewRoot, MissingPagesEntryIsInsertedAfterTheFirstBrackets) {
 
 TEST(NewObject, WorkedExampleFullForm) {
     const std::string source =
-        "12 0 obj\r<</Type/Page/Parent 3 0 R/MediaBox[0 0 612 792]/CropBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>>\rendobj";
+        "12 0 obj\r<</Type/Page/Parent 3 0 R/MediaBox[0 0 612 792]/CropBox[0 0 600 780]/Resources 14 0 "
+        "R/Contents 13 0 R>>\rendobj";
     page_rewrite_input input;
     input.parent = 41;
     input.box = "0 0 600 780";
     EXPECT_EQ(new_object(source, input, page_object_form::full),
-              "12 0 obj <</Type/Page/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>> endobj");
+              "12 0 obj <</Type/Page/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>> "
+              "endobj");
 
     const std::string turned =
-        "12 0 obj\r<</Type/Page/Rotate 90/Parent 3 0 R/MediaBox[0 0 612 792]/CropBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>>\rendobj";
+        "12 0 obj\r<</Type/Page/Rotate 90/Parent 3 0 R/MediaBox[0 0 612 792]/CropBox[0 0 600 780]/Resources "
+        "14 0 R/Contents 13 0 R>>\rendobj";
     input.box = "0 0 780 600";
     EXPECT_EQ(new_object(turned, input, page_object_form::full),
-              "12 0 obj <</Type/Page/Rotate 90/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>> endobj");
+              "12 0 obj <</Type/Page/Rotate 90/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents "
+              "13 0 R>> endobj");
 }
 
 TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
-    for (const auto& [rotate, box] : std::vector<std::pair<std::string, std::string>>{
-             {"90", "[10 20 30 40]"}, {"-90", "[10 20 30 40]"}, {"270", "[10 20 30 40]"},
-             {"-270", "[10 20 30 40]"}, {"450", "[10 20 30 40]"}, {"180", "[20 10 40 30]"},
-             {"0", "[20 10 40 30]"}, {"360", "[20 10 40 30]"}}) {
+    for (const auto& [rotate, box] :
+         std::vector<std::pair<std::string, std::string>>{{"90", "[10 20 30 40]"},
+                                                          {"-90", "[10 20 30 40]"},
+                                                          {"270", "[10 20 30 40]"},
+                                                          {"-270", "[10 20 30 40]"},
+                                                          {"450", "[10 20 30 40]"},
+                                                          {"180", "[20 10 40 30]"},
+                                                          {"0", "[20 10 40 30]"},
+                                                          {"360", "[20 10 40 30]"}}) {
         page_rewrite_input input;
         input.parent = 7;
         input.box = "20 10 40 30";
-        const std::string text = new_object("5 0 obj\n<</Type /Page /Rotate " + rotate + " /Parent 2 0 R>>\nendobj",
-                                            input, page_object_form::full);
+        const std::string text =
+            new_object("5 0 obj\n<</Type /Page /Rotate " + rotate + " /Parent 2 0 R>>\nendobj", input,
+                       page_object_form::full);
         EXPECT_NE(text.find("/MediaBox " + box), std::string::npos) << rotate << ": " << text;
     }
     // A reader told not to exchange leaves nothing to undo.
@@ -79,14 +95,17 @@ TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
     input.parent = 7;
     input.box = "20 10 40 30";
     input.box_exchanged = false;
-    EXPECT_NE(new_object("5 0 obj <</Rotate 90>> endobj", input, page_object_form::full).find("/MediaBox [20 10 40 30]"),
+    EXPECT_NE(new_object("5 0 obj <</Rotate 90>> endobj", input, page_object_form::full)
+                  .find("/MediaBox [20 10 40 30]"),
               std::string::npos);
 }
 
 TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
     const std::map<std::string, std::string, std::less<>> inherited = {
-        {"Resources", "<</Font <</F1 9 0 R>>>>"}, {"MediaBox", "[0 0 500 700]"},
-        {"CropBox", "[5 5 495 695]"}, {"Rotate", "90"}};
+        {"Resources", "<</Font <</F1 9 0 R>>>>"},
+        {"MediaBox", "[0 0 500 700]"},
+        {"CropBox", "[5 5 495 695]"},
+        {"Rotate", "90"}};
     page_rewrite_input input;
     input.parent = 30;
     input.page = 5;
@@ -98,22 +117,25 @@ TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
     };
     const std::string source = "5 0 obj\r<</Type /Page /Parent 2 0 R /Contents 6 0 R>>\rendobj";
     EXPECT_EQ(new_object(source, input, page_object_form::full),
-              "5 0 obj <</MediaBox [5 5 495 695]/Rotate 90/Resources <</Font <</F1 9 0 R>>>>/Type /Page /Parent 30 0 R/Contents 6 0 R>> endobj");
-    EXPECT_EQ(new_object(source, input, page_object_form::parent_only),
-              "5 0 obj\r<</Rotate 90/CropBox [5 5 495 695]/MediaBox [0 0 500 700]/Resources <</Font <</F1 9 0 R>>>>"
-              "/Type /Page /Parent 30 0 R/Contents 6 0 R>>\rendobj");
+              "5 0 obj <</MediaBox [5 5 495 695]/Rotate 90/Resources <</Font <</F1 9 0 R>>>>/Type /Page "
+              "/Parent 30 0 R/Contents 6 0 R>> endobj");
+    EXPECT_EQ(
+        new_object(source, input, page_object_form::parent_only),
+        "5 0 obj\r<</Rotate 90/CropBox [5 5 495 695]/MediaBox [0 0 500 700]/Resources <</Font <</F1 9 0 R>>>>"
+        "/Type /Page /Parent 30 0 R/Contents 6 0 R>>\rendobj");
     // The page's own entries win over inherited ones.
     const std::string own = "5 0 obj\r<</Type /Page /Rotate 0 /Resources 8 0 R /Parent 2 0 R>>\rendobj";
     input.box = "5 5 495 695";
-    EXPECT_EQ(new_object(own, input, page_object_form::full),
-              "5 0 obj <</MediaBox [5 5 495 695]/Type /Page /Rotate 0 /Resources 8 0 R /Parent 30 0 R>> endobj");
+    EXPECT_EQ(
+        new_object(own, input, page_object_form::full),
+        "5 0 obj <</MediaBox [5 5 495 695]/Type /Page /Rotate 0 /Resources 8 0 R /Parent 30 0 R>> endobj");
 }
 
 TEST(NewObject, ParentOnlyKeepsBoxesAndLineEnds) {
     page_rewrite_input input;
     input.parent = 12;
-    EXPECT_EQ(new_object("4 0 obj\r\n<</Type /Page\r\n/Parent 2 0 R\r\n/CropBox [0 0 10 10]>>\r\nendobj", input,
-                         page_object_form::parent_only),
+    EXPECT_EQ(new_object("4 0 obj\r\n<</Type /Page\r\n/Parent 2 0 R\r\n/CropBox [0 0 10 10]>>\r\nendobj",
+                         input, page_object_form::parent_only),
               "4 0 obj\r\n<</Type /Page\r\n/Parent 12 0 R/CropBox [0 0 10 10]>>\r\nendobj");
 }
 
@@ -121,9 +143,11 @@ TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
     page_rewrite_input input;
     input.parent = 3;
     input.box = "0 0 1 1";
-    EXPECT_EQ(new_object("9 0 obj\n<</Type /Page\t/Parent 2 0 R/T (a\r\nb)  /MediaBox 20 0 R /Contents 4 0 R>>\nendobj",
-                         input, page_object_form::full),
-              "9 0 obj <</Type /Page /Parent 3 0 R/T (a b) /MediaBox[0 0 1 1]/Contents 4 0 R>> endobj");
+    EXPECT_EQ(
+        new_object(
+            "9 0 obj\n<</Type /Page\t/Parent 2 0 R/T (a\r\nb)  /MediaBox 20 0 R /Contents 4 0 R>>\nendobj",
+            input, page_object_form::full),
+        "9 0 obj <</Type /Page /Parent 3 0 R/T (a b) /MediaBox[0 0 1 1]/Contents 4 0 R>> endobj");
 }
 
 // pdftocairo writes "<< /Type /Page % 1" with the comment ending its line:
@@ -132,26 +156,30 @@ TEST(NewObject, CommentsAreDroppedBeforeTheLinesAreJoined) {
     page_rewrite_input input;
     input.parent = 14;
     input.box = "0 0 10 10";
-    EXPECT_EQ(new_object("2 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /T (50% \\) off)\n>>\nendobj", input,
-                         page_object_form::full),
+    EXPECT_EQ(new_object("2 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /T (50% \\) off)\n>>\nendobj",
+                         input, page_object_form::full),
               "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R/T (50% \\) off) >> endobj");
 }
 
 // Entries are found and put back by key: a key named in a comment is no
 // entry, and a new value never lands inside a comment.
 TEST(NewRootAndObject, KeysInCommentsAreNoEntries) {
-    EXPECT_EQ(new_root("1 0 obj\n<< /Type /Catalog % old /Pages 9 0 R\n/Pages 2 0 R\n/Outlines % none\n5 0 R >>\nendobj",
-                       40, imposition_catalog(1), true),
-              "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R>>\nendobj");
+    EXPECT_EQ(
+        new_root(
+            "1 0 obj\n<< /Type /Catalog % old /Pages 9 0 R\n/Pages 2 0 R\n/Outlines % none\n5 0 R >>\nendobj",
+            40, imposition_catalog(1), true),
+        "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R>>\nendobj");
     page_rewrite_input input;
     input.parent = 14;
     input.box = "0 0 10 10";
     input.inherited = [](std::int64_t, std::string_view key) {
         return std::string(key == "Resources" ? "<< /Font << /F1 5 0 R >> >>" : "");
     };
-    EXPECT_EQ(new_object("3 0 obj\n<< /Type /Page % was /Parent 9 0 R\n/Parent 2 0 R\n/T (50% off)\n>>\nendobj", input,
-                         page_object_form::parent_only),
-              "3 0 obj\n<</Resources << /Font << /F1 5 0 R >> >> /Type /Page \n/Parent 14 0 R/T (50% off)\n>>\nendobj");
+    EXPECT_EQ(
+        new_object("3 0 obj\n<< /Type /Page % was /Parent 9 0 R\n/Parent 2 0 R\n/T (50% off)\n>>\nendobj",
+                   input, page_object_form::parent_only),
+        "3 0 obj\n<</Resources << /Font << /F1 5 0 R >> >> /Type /Page \n/Parent 14 0 R/T (50% "
+        "off)\n>>\nendobj");
 }
 
 }  // namespace

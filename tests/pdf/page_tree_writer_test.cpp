@@ -36,7 +36,8 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     };
     test::temp_folder dir;
     bool warned = false;
-    const auto result = write_copy(dir / "last.pdf", r.read.state, options, lookup, phase, r.read.port, warned);
+    const auto result =
+        write_copy(dir / "last.pdf", r.read.state, options, lookup, phase, r.read.port, warned);
     ASSERT_TRUE(result.written) << result.error;
     EXPECT_QPDF_CHECK_OK(dir / "last.pdf");
     const auto sizes = test::pdfinfo_page_sizes(dir / "last.pdf");
@@ -47,9 +48,10 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     }
     const std::string bytes = test::read_bytes(dir / "last.pdf");
     const auto& pages = r.read.state.pages;
-    EXPECT_NE(bytes.find("/Count 6 /Kids [" + pages[0] + " " + std::to_string(tree + 1) + " 0 R " + pages[1] + " " +
-                         std::to_string(tree + 2) + " 0 R " + pages[2] + " " + std::to_string(tree + 3) + " 0 R ]"),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find("/Count 6 /Kids [" + pages[0] + " " + std::to_string(tree + 1) + " 0 R " + pages[1] + " " +
+                   std::to_string(tree + 2) + " 0 R " + pages[2] + " " + std::to_string(tree + 3) + " 0 R ]"),
+        std::string::npos);
     EXPECT_NE(bytes.find("/Size " + std::to_string(tree + 4) + " "), std::string::npos);
 }
 

@@ -3,10 +3,9 @@
 // chains, several content streams, rotations from the page and from the
 // tree, and in the object-stream form. A failing page stops both paths at
 // the same place with the same messages, and leaves no file.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -51,8 +50,9 @@ std::string many_pages(int pages, int unsupported_at = -1) {
             case 2: contents = {stream("/Filter /ASCII85Decode", ascii85_encode(text) + "~>")}; break;
             case 3: contents = {stream("/Filter /LZWDecode", test::lzw_encode(text).bytes)}; break;
             case 4:
-                contents = {stream("/Filter [/ASCII85Decode /FlateDecode]", ascii85_encode(deflate(text)) + "~>"),
-                            stream("/Filter /FlateDecode", deflate("")), stream("", "0 0 m 5 5 l S")};
+                contents = {
+                    stream("/Filter [/ASCII85Decode /FlateDecode]", ascii85_encode(deflate(text)) + "~>"),
+                    stream("/Filter /FlateDecode", deflate("")), stream("", "0 0 m 5 5 l S")};
                 break;
             default: contents = {stream("", text)}; break;
         }
@@ -61,8 +61,8 @@ std::string many_pages(int pages, int unsupported_at = -1) {
         for (const int c : contents) refs += std::to_string(c) + " 0 R ";
         const int page = next++;
         const bool second = i >= pages / 2;
-        std::string dict = "<< /Type /Page /Parent " + std::string(second ? "3" : "2") + " 0 R /Contents [" +
-                           refs + "]";
+        std::string dict =
+            "<< /Type /Page /Parent " + std::string(second ? "3" : "2") + " 0 R /Contents [" + refs + "]";
         if (i % 4 == 1) dict += " /Rotate " + std::to_string(90 * (i % 8 == 1 ? 1 : 2) + (second ? 0 : 180));
         if (i % 5 == 2) dict += " /MediaBox [10 20 400.5 600.25]";
         if (i % 7 == 3) dict += " /Resources << /Font << /F1 1 0 R >> >>";
@@ -118,7 +118,8 @@ TEST(ParallelForms, SameBytesAsTheSequentialPath) {
         // The LZW pages showed the notice once, in both (qpdf turns LZW into
         // Flate when it packs objects into streams).
         if (form == test::pdf_form::classic) {
-            EXPECT_EQ(std::count(many.messages.begin(), many.messages.end(), std::string(lzw_notice_text)), 1);
+            EXPECT_EQ(std::count(many.messages.begin(), many.messages.end(), std::string(lzw_notice_text)),
+                      1);
         }
         EXPECT_QPDF_CHECK_OK(dir / "parallel.pdf");
         const auto sizes = test::pdfinfo_page_sizes(dir / "parallel.pdf");

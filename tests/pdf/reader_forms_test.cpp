@@ -2,9 +2,8 @@
 // found where qpdf finds it and reads as `qpdf --show-object` shows it, for
 // files in every form qpdf writes; damaged and truncated files never crash
 // or hang the reader.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -73,7 +72,8 @@ std::string canonical(std::string_view v) {
     }
     if (v[0] == '[') {
         out = "[";
-        for (std::size_t j = skip_white_space(v, 1); j < v.size() && v[j] != ']'; j = skip_white_space(v, j)) {
+        for (std::size_t j = skip_white_space(v, 1); j < v.size() && v[j] != ']';
+             j = skip_white_space(v, j)) {
             const std::size_t k = value_end(v, j);
             out += " " + canonical(v.substr(j, k - j));
             j = k;
@@ -133,10 +133,13 @@ void expect_same_as_qpdf(const std::string& bytes, const std::string& label) {
         const std::string_view object = get_object(r.state, row.number, r.port);
         ASSERT_FALSE(object.empty()) << label << " object " << row.number;
         const auto shown =
-            test::run_program({"qpdf", "--show-object=" + std::to_string(row.number) + "," + row.generation, file.string()}).output;
+            test::run_program(
+                {"qpdf", "--show-object=" + std::to_string(row.number) + "," + row.generation, file.string()})
+                .output;
         const std::string prefix = "Object is stream.  Dictionary:";
-        const std::string_view expected =
-            shown.rfind(prefix, 0) == 0 ? std::string_view(shown).substr(prefix.size()) : std::string_view(shown);
+        const std::string_view expected = shown.rfind(prefix, 0) == 0
+                                              ? std::string_view(shown).substr(prefix.size())
+                                              : std::string_view(shown);
         EXPECT_EQ(canonical(value_of(object)), canonical(expected)) << label << " object " << row.number;
     }
     EXPECT_TRUE(r.port.messages.empty()) << label << ": " << r.port.messages.front();
@@ -157,8 +160,8 @@ std::string fixture() {
 
 TEST(reader_forms, every_form_reads_as_qpdf_reads_it) {
     const std::string classic = fixture();
-    for (const pdf_form form : {pdf_form::classic, pdf_form::xref_stream, pdf_form::object_streams,
-                                pdf_form::linearized}) {
+    for (const pdf_form form :
+         {pdf_form::classic, pdf_form::xref_stream, pdf_form::object_streams, pdf_form::linearized}) {
         expect_same_as_qpdf(test::to_form(classic, form), test::form_name(form));
     }
 }
@@ -170,10 +173,12 @@ TEST(reader_forms, incremental_updates_and_reused_numbers) {
     const int page = b.add_page(p);
     const std::string base = b.build();
     const std::string once = test::pdf_builder::append_update(
-        base, {{page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 111 222] /Contents 3 0 R >>"}}, 1, page + 1);
+        base, {{page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 111 222] /Contents 3 0 R >>"}}, 1,
+        page + 1);
     expect_same_as_qpdf(once, "one update");
     const std::string twice = test::pdf_builder::append_update(
-        once, {{page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 333 444] /Contents 3 0 R >>"}, {page + 1, "42"}},
+        once,
+        {{page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 333 444] /Contents 3 0 R >>"}, {page + 1, "42"}},
         1, page + 2);
     expect_same_as_qpdf(twice, "two updates");
     for (const pdf_form form : {pdf_form::xref_stream, pdf_form::object_streams})
@@ -183,15 +188,16 @@ TEST(reader_forms, incremental_updates_and_reused_numbers) {
     std::string f = base;
     const auto prev1 = find_xref_start(f);
     const auto x1 = f.size();
-    f += "xref\n0 1\n0000000003 65535 f \n3 1\n0000000000 00001 f \ntrailer\n<< /Size " + std::to_string(page + 1) +
-         " /Root 1 0 R /Prev " + std::to_string(prev1) + " >>\nstartxref\n" + std::to_string(x1) + "\n%%EOF\n";
+    f += "xref\n0 1\n0000000003 65535 f \n3 1\n0000000000 00001 f \ntrailer\n<< /Size " +
+         std::to_string(page + 1) + " /Root 1 0 R /Prev " + std::to_string(prev1) + " >>\nstartxref\n" +
+         std::to_string(x1) + "\n%%EOF\n";
     const auto obj = f.size();
     f += "3 1 obj\n<< /Length 8 >>\nstream\n0 0 m S \nendstream\nendobj\n";
     const auto x2 = f.size();
     char line[32];
     std::snprintf(line, sizeof line, "%010zu 00001 n \n", obj);
-    f += "xref\n3 1\n" + std::string(line) + "trailer\n<< /Size " + std::to_string(page + 1) + " /Root 1 0 R /Prev " +
-         std::to_string(x1) + " >>\nstartxref\n" + std::to_string(x2) + "\n%%EOF\n";
+    f += "xref\n3 1\n" + std::string(line) + "trailer\n<< /Size " + std::to_string(page + 1) +
+         " /Root 1 0 R /Prev " + std::to_string(x1) + " >>\nstartxref\n" + std::to_string(x2) + "\n%%EOF\n";
     expect_same_as_qpdf(f, "free then reused");
 }
 
@@ -216,8 +222,8 @@ void read_everything(const std::string& bytes) {
 
 TEST(reader_forms, truncated_and_damaged_files_never_crash_or_hang) {
     const std::string classic = test::simple_pdf(4);
-    for (const pdf_form form : {pdf_form::classic, pdf_form::xref_stream, pdf_form::object_streams,
-                                pdf_form::linearized}) {
+    for (const pdf_form form :
+         {pdf_form::classic, pdf_form::xref_stream, pdf_form::object_streams, pdf_form::linearized}) {
         const std::string whole = test::to_form(classic, form);
         const std::size_t step = std::max<std::size_t>(1, whole.size() / 300);
         for (std::size_t cut = 0; cut < whole.size(); cut += step) read_everything(whole.substr(0, cut));

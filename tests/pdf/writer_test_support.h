@@ -18,7 +18,9 @@ namespace orvane::test {
 
 struct read_pages {
     read_result read;
-    orvane::pdf::page_attribute_lookup lookup() { return orvane::pdf::reader_attributes(read.state, read.port); }
+    orvane::pdf::page_attribute_lookup lookup() {
+        return orvane::pdf::reader_attributes(read.state, read.port);
+    }
 };
 
 // Reads and analyses the file; read.ok tells whether the reader took it.
@@ -59,7 +61,8 @@ inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_
             const auto& g = c.forms[i];
             const std::int64_t form = std::stoll(c.state.pages[i]);
             const std::int64_t page = next++, content = next++;
-            std::string resources = "<</XObject <</P" + std::to_string(form) + " " + std::to_string(form) + " 0 R>>";
+            std::string resources =
+                "<</XObject <</P" + std::to_string(form) + " " + std::to_string(form) + " 0 R>>";
             std::string draw = "q /P" + std::to_string(form) + " Do Q";
             if (font_object != 0) {
                 resources += " /Font <</Tpage " + std::to_string(font_object) + " 0 R>>";

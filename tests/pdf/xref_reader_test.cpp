@@ -1,13 +1,11 @@
-#include "pdf/xref_reader.h"
-
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
-#include "pdf/object_lookup.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
+#include "pdf/xref_reader.h"
 
 namespace orvane::pdf {
 namespace {
@@ -27,7 +25,8 @@ std::string entry(long offset, int generation, char type, const char* end = "\r\
 std::string classic_only(const std::string& lines, const std::string& trailer) {
     std::string f = "%PDF-1.4\r\n%\xe2\xe3\r\n";
     const auto at = f.size();
-    f += "xref\r\n" + lines + "trailer\r\n" + trailer + "\r\nstartxref\r\n" + std::to_string(at) + "\r\n%%EOF\r\n";
+    f += "xref\r\n" + lines + "trailer\r\n" + trailer + "\r\nstartxref\r\n" + std::to_string(at) +
+         "\r\n%%EOF\r\n";
     return f;
 }
 
@@ -66,24 +65,37 @@ TEST(classic_sections, numbering_and_line_ends) {
     } cases[] = {
         {"header 1 4 over the free head is renumbered from 0",
          "1 4\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + entry(81, 0, 'n') + entry(150, 0, 'n'),
-         {{0, 0}, {1, 17}, {2, 81}, {3, 150}}, 3},
+         {{0, 0}, {1, 17}, {2, 81}, {3, 150}},
+         3},
         {"header 1 4 over an in-use entry keeps its numbers",
          "1 4\r\n" + entry(9, 0, 'n') + entry(17, 0, 'n') + entry(81, 0, 'n') + entry(150, 0, 'n'),
-         {{1, 9}, {2, 17}, {3, 81}, {4, 150}}, 4},
+         {{1, 9}, {2, 17}, {3, 81}, {4, 150}},
+         4},
         {"a second subsection keeps its own numbers",
-         "0 3\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + entry(81, 0, 'n') + "7 2\r\n" + entry(200, 0, 'n') +
-             entry(300, 0, 'n'),
-         {{0, 0}, {1, 17}, {2, 81}, {7, 200}, {8, 300}}, 8},
+         "0 3\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + entry(81, 0, 'n') + "7 2\r\n" +
+             entry(200, 0, 'n') + entry(300, 0, 'n'),
+         {{0, 0}, {1, 17}, {2, 81}, {7, 200}, {8, 300}},
+         8},
         {"a free entry raises last_obj without being indexed",
-         "0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + "9 1\r\n" + entry(0, 1, 'f'), {{0, 0}, {1, 17}}, 9},
-        {"entries ending in blank LF", "0 2\n" + entry(0, 65535, 'f', " \n") + entry(17, 0, 'n', " \n"),
-         {{0, 0}, {1, 17}}, 1},
-        {"entries ending in blank CR", "0 2\r" + entry(0, 65535, 'f', " \r") + entry(17, 0, 'n', " \r"),
-         {{0, 0}, {1, 17}}, 1},
+         "0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + "9 1\r\n" + entry(0, 1, 'f'),
+         {{0, 0}, {1, 17}},
+         9},
+        {"entries ending in blank LF",
+         "0 2\n" + entry(0, 65535, 'f', " \n") + entry(17, 0, 'n', " \n"),
+         {{0, 0}, {1, 17}},
+         1},
+        {"entries ending in blank CR",
+         "0 2\r" + entry(0, 65535, 'f', " \r") + entry(17, 0, 'n', " \r"),
+         {{0, 0}, {1, 17}},
+         1},
         {"a header promising more entries than follow ends the section",
-         "0 5\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), {{0, 0}, {1, 17}}, 1},
-        {"blank lines between subsections", "0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + "\r\n\r\n",
-         {{0, 0}, {1, 17}}, 1},
+         "0 5\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'),
+         {{0, 0}, {1, 17}},
+         1},
+        {"blank lines between subsections",
+         "0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + "\r\n\r\n",
+         {{0, 0}, {1, 17}},
+         1},
     };
     for (const auto& c : cases) {
         read_result r;
@@ -108,8 +120,8 @@ std::string two_sections(const std::string& older_lines, const std::string& newe
 TEST(classic_sections, newest_section_wins_and_the_repair_needs_no_prev) {
     read_result r;
     read_index(r, two_sections("0 6\n" + entry(0, 65535, 'f', " \n") + entry(10, 0, 'n', " \n") +
-                                   entry(20, 0, 'n', " \n") + entry(30, 0, 'n', " \n") + entry(40, 0, 'n', " \n") +
-                                   entry(50, 0, 'n', " \n"),
+                                   entry(20, 0, 'n', " \n") + entry(30, 0, 'n', " \n") +
+                                   entry(40, 0, 'n', " \n") + entry(50, 0, 'n', " \n"),
                                "0 1\n" + entry(0, 65535, 'f', " \n") + "5 1\n" + entry(12345, 0, 'n', " \n") +
                                    "3 1\n" + entry(0, 1, 'f', " \n")));
     ASSERT_TRUE(r.ok);
@@ -137,15 +149,18 @@ TEST(classic_sections, trailer_with_nested_dictionary_keeps_later_keys) {
 }
 
 TEST(classic_sections, encrypted_trailer_is_refused) {
-    for (const std::string trailer : {"<</Size 2/Root 1 0 R/Encrypt 5 0 R>>", "<</Size 2/Root 1 0 R/encrypt 5 0 R>>"}) {
+    for (const std::string trailer :
+         {"<</Size 2/Root 1 0 R/Encrypt 5 0 R>>", "<</Size 2/Root 1 0 R/encrypt 5 0 R>>"}) {
         read_result r;
         read_index(r, classic_only("0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), trailer));
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.port.messages, std::vector<std::string>{"Cannot process this PDF file. It is encrypted."});
+        EXPECT_EQ(r.port.messages,
+                  std::vector<std::string>{"Cannot process this PDF file. It is encrypted."});
     }
     read_result allowed;
     allowed.state.options.refuse_encrypted_classic = false;
-    read_index(allowed, classic_only("0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), "<</Encrypt 5 0 R>>"));
+    read_index(allowed,
+               classic_only("0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), "<</Encrypt 5 0 R>>"));
     EXPECT_TRUE(allowed.ok);
 }
 
@@ -165,7 +180,8 @@ TEST(classic_sections, prev_cycles_end) {
     g += "xref\n0 1\n" + entry(0, 65535, 'f', " \n") + "trailer\n<</Size 2/Prev 00000>>\n";
     const auto b = g.size();
     g += "xref\n1 1\n" + entry(7, 0, 'n', " \n") + "trailer\n<</Size 2/Prev " + std::to_string(a) + ">>\n";
-    g.replace(g.find("/Prev 00000"), 11, "/Prev " + std::to_string(b).insert(0, 5 - std::to_string(b).size(), '0'));
+    g.replace(g.find("/Prev 00000"), 11,
+              "/Prev " + std::to_string(b).insert(0, 5 - std::to_string(b).size(), '0'));
     g += "startxref\n" + std::to_string(b) + "\n%%EOF\n";
     read_result c;
     read_index(c, g);
@@ -199,9 +215,9 @@ stream_file stream_fixture(const std::vector<int>& tags, bool compress, std::vec
     s.offsets[3] = h.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
     s.offsets[6] = h.add_object_stream(6, {{4, "<< /Four 4 >>"}, {5, "[5 5]"}}, compress);
     s.offsets[7] = static_cast<std::int64_t>(h.bytes.size());
-    const std::vector<xref_row> rows = {{0, 0, 65535}, {1, s.offsets[1], 0}, {1, s.offsets[2], 0},
-                                        {1, s.offsets[3], 0}, {2, 6, 0},        {2, 6, 1},
-                                        {1, s.offsets[6], 0}, {1, s.offsets[7], 0}};
+    const std::vector<xref_row> rows = {
+        {0, 0, 65535}, {1, s.offsets[1], 0}, {1, s.offsets[2], 0}, {1, s.offsets[3], 0}, {2, 6, 0},
+        {2, 6, 1},     {1, s.offsets[6], 0}, {1, s.offsets[7], 0}};
     h.add_xref_stream(7, rows, "/Size 8 /Root 1 0 R " + extra, widths, tags, compress);
     h.startxref(s.offsets[7]);
     s.bytes = h.bytes;
@@ -237,7 +253,8 @@ TEST(xref_streams, png_predictors_field_widths_and_compression_read_alike) {
         EXPECT_EQ(r.state.cobjects, std::vector<std::int64_t>{6}) << c.name;
         EXPECT_EQ(get_object(r.state, 4, r.port), "4 0 obj\r<< /Four 4 >>\n\rendobj") << c.name;
         EXPECT_EQ(get_object(r.state, 5, r.port), "5 0 obj\r[5 5]\n\rendobj") << c.name;
-        EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj")
+        EXPECT_EQ(get_object(r.state, 2, r.port),
+                  "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj")
             << c.name;
         EXPECT_EQ(r.state.trailer_object.substr(0, 8), "7 0 obj\n") << c.name;
     }
@@ -349,9 +366,10 @@ TEST(xref_streams, hybrid_file_reads_xrefstm) {
     const auto stm = static_cast<std::int64_t>(h.bytes.size());
     h.add_xref_stream(6, {{2, 5, 0}}, "/Index [2 1] /Size 7");
     const auto table = static_cast<std::int64_t>(h.bytes.size());
-    h.bytes += "xref\n0 7\n" + entry(0, 65535, 'f', " \n") + entry(one, 0, 'n', " \n") + entry(0, 0, 'f', " \n") +
-               entry(0, 0, 'f', " \n") + entry(0, 0, 'f', " \n") + entry(five, 0, 'n', " \n") +
-               entry(stm, 0, 'n', " \n") + "trailer\n<< /Size 7 /Root 1 0 R /XRefStm " + std::to_string(stm) + " >>\n";
+    h.bytes += "xref\n0 7\n" + entry(0, 65535, 'f', " \n") + entry(one, 0, 'n', " \n") +
+               entry(0, 0, 'f', " \n") + entry(0, 0, 'f', " \n") + entry(0, 0, 'f', " \n") +
+               entry(five, 0, 'n', " \n") + entry(stm, 0, 'n', " \n") +
+               "trailer\n<< /Size 7 /Root 1 0 R /XRefStm " + std::to_string(stm) + " >>\n";
     h.startxref(table);
     read_result r;
     read_index(r, h.bytes);
@@ -398,7 +416,8 @@ TEST(get_object, offsets_that_miss_the_header) {
         h.bytes += "% padding line\n";
         const auto three = h.add(3, "<< /Three 3 >>");
         const auto at = static_cast<std::int64_t>(h.bytes.size());
-        h.add_xref_stream(4, {{1, one, 0}, {0, 0, 0}, {1, three + shift, 0}, {1, at, 0}}, "/Index [1 4] /Size 5");
+        h.add_xref_stream(4, {{1, one, 0}, {0, 0, 0}, {1, three + shift, 0}, {1, at, 0}},
+                          "/Index [1 4] /Size 5");
         h.startxref(at);
         read_result r;
         read_index(r, h.bytes);
@@ -454,7 +473,8 @@ TEST(get_object, stream_data_holding_endobj_is_not_cut) {
         read_result r;
         read_index(r, h.bytes);
         ASSERT_TRUE(r.ok);
-        const std::string expected = "2 0 obj\n<< /Length " + length + " >>\nstream\n" + data + "\nendstream\nendobj";
+        const std::string expected =
+            "2 0 obj\n<< /Length " + length + " >>\nstream\n" + data + "\nendstream\nendobj";
         EXPECT_EQ(get_object(r.state, 2, r.port), expected) << indirect;
     }
 }
@@ -468,7 +488,8 @@ TEST(get_stream_parts, keeps_stream_data_byte_for_byte) {
     const auto three = h.add(3, std::to_string(data.size()));
     const auto four = h.add(4, "<< /Length 99 >>\nstream\n" + data + "\nendstream");
     const auto at = static_cast<std::int64_t>(h.bytes.size());
-    h.add_xref_stream(5, {{1, one, 0}, {1, two, 0}, {1, three, 0}, {1, four, 0}, {1, at, 0}}, "/Index [1 5] /Size 6");
+    h.add_xref_stream(5, {{1, one, 0}, {1, two, 0}, {1, three, 0}, {1, four, 0}, {1, at, 0}},
+                      "/Index [1 5] /Size 6");
     h.startxref(at);
     read_result r;
     read_index(r, h.bytes);
@@ -528,7 +549,8 @@ TEST(get_object, ends_found_near_and_far_alike) {
     const int xref = static_cast<int>(bodies.size() + 2);
     const auto at = static_cast<std::int64_t>(h.bytes.size());
     rows.push_back({1, at, 0});
-    h.add_xref_stream(xref, rows, "/Index [1 " + std::to_string(xref) + "] /Size " + std::to_string(xref + 1));
+    h.add_xref_stream(xref, rows,
+                      "/Index [1 " + std::to_string(xref) + "] /Size " + std::to_string(xref + 1));
     h.startxref(at);
     read_result r;
     read_index(r, h.bytes);
@@ -543,9 +565,11 @@ TEST(get_object, ends_found_near_and_far_alike) {
 TEST(get_object, compressed_entry_without_its_object_stream_is_not_found) {
     hand_pdf h;
     const auto one = h.add(1, "<< /Type /Catalog >>");
-    const auto bad = h.add(5, "<< /Type /ObjStm /N 1 /First 4 /Length 5 /Filter /FlateDecode >>\nstream\nxxxxx\nendstream");
+    const auto bad = h.add(
+        5, "<< /Type /ObjStm /N 1 /First 4 /Length 5 /Filter /FlateDecode >>\nstream\nxxxxx\nendstream");
     const auto at = static_cast<std::int64_t>(h.bytes.size());
-    h.add_xref_stream(6, {{1, one, 0}, {2, 5, 0}, {2, 9, 0}, {1, bad, 0}, {1, at, 0}}, "/Index [1 2 4 3] /Size 7");
+    h.add_xref_stream(6, {{1, one, 0}, {2, 5, 0}, {2, 9, 0}, {1, bad, 0}, {1, at, 0}},
+                      "/Index [1 2 4 3] /Size 7");
     h.startxref(at);
     read_result r;
     read_index(r, h.bytes);

@@ -1,9 +1,8 @@
 // The build-time profile generator: the installed profile gives the body the
 // build compiled; a damaged or wrong profile stops it with a message and
 // exit status 1, and no output.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "srgb_profile.h"
 #include "support/pdf_tools.h"
@@ -12,8 +11,8 @@ namespace orvane {
 namespace {
 
 test::run_result run_generator(const test::temp_folder& t, const std::string& profile_path) {
-    return test::run_program({ORVANE_SRGB_GEN, (t / "out.cpp").string(), (t / "out.h").string(),
-                              profile_path});
+    return test::run_program(
+        {ORVANE_SRGB_GEN, (t / "out.cpp").string(), (t / "out.h").string(), profile_path});
 }
 
 void put_u32(std::string& b, std::size_t at, std::uint32_t v) {
@@ -25,8 +24,9 @@ TEST(SrgbGen, InstalledProfileGivesTheCompiledBody) {
     const auto r = run_generator(t, profiles_generated::srgb_profile_file);
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(t / "out.h"));
-    EXPECT_EQ(test::read_bytes(t / "out.cpp").find("srgb_profile_body{body, sizeof body - 1}") != std::string::npos,
-              true);
+    EXPECT_EQ(
+        test::read_bytes(t / "out.cpp").find("srgb_profile_body{body, sizeof body - 1}") != std::string::npos,
+        true);
 }
 
 TEST(SrgbGen, RefusesDamagedOrWrongProfiles) {

@@ -25,7 +25,8 @@ public:
         user.message("Not a valid PDF.");
         return false;
     }
-    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& out, base::user_port&) override {
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& out,
+                            base::user_port&) override {
         write_outcome w;
         w.written = base::write_file_atomic(out, data_).ok;
         w.mess = "Copy " + out.filename().string() + " file created.";
@@ -91,7 +92,8 @@ TEST_F(frame_tool_test, resume_runs_and_clears_the_wait) {
 }
 
 TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {
-    const auto run = run_step_on_each(tools, "ROTATE", "angle~180", {folder / "a.pdf", folder / "b.pdf"}, user);
+    const auto run =
+        run_step_on_each(tools, "ROTATE", "angle~180", {folder / "a.pdf", folder / "b.pdf"}, user);
     ASSERT_TRUE(run.error.empty());
     ASSERT_EQ(run.reports.size(), 2u);
     EXPECT_TRUE(run.reports[0].ok);
@@ -100,7 +102,8 @@ TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {
     EXPECT_FALSE(run.reports[1].ok);
     EXPECT_EQ(run.reports[1].text, "Not a valid PDF.");
     EXPECT_EQ(seen, "angle~180");
-    EXPECT_EQ(run_step_on_each(tools, "scale", "", {folder / "a.pdf"}, user).error, no_engine_message("scale"));
+    EXPECT_EQ(run_step_on_each(tools, "scale", "", {folder / "a.pdf"}, user).error,
+              no_engine_message("scale"));
 }
 
 }  // namespace orvane::scripts

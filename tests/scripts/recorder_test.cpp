@@ -2,9 +2,9 @@
 
 #include "app/launcher.h"
 #include "base/settings_line.h"
+#include "script_fakes.h"
 #include "scripts/recorder.h"
 #include "scripts/script_text.h"
-#include "script_fakes.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -29,8 +29,9 @@ TEST(recording, recorded_step_reads_back_identically) {
     record_tool_step(st, "late", "x~1");  // not recording: nothing is written
 
     const std::string text = orvane::test::read_bytes(st.script_name);
-    EXPECT_EQ(text, "Description~Proof run|for ACME\r\nresize\r\nas_bleed~1|sides~0,1,0,0|leftm~{margin}\r\n"
-                    "resize\r\n\r\n");
+    EXPECT_EQ(text,
+              "Description~Proof run|for ACME\r\nresize\r\nas_bleed~1|sides~0,1,0,0|leftm~{margin}\r\n"
+              "resize\r\n\r\n");
     const auto doc = load_script_text(text);
     ASSERT_EQ(doc.steps.size(), 2u);
     EXPECT_EQ(doc.steps[0].params, s.text());
@@ -40,7 +41,10 @@ TEST(recording, recorded_step_reads_back_identically) {
 
 TEST(recording, appending_after_a_last_line_without_line_end_starts_a_new_line) {
     orvane::test::temp_folder t;
-    struct row { const char* existing; const char* after; };
+    struct row {
+        const char* existing;
+        const char* after;
+    };
     const row rows[] = {
         {"ups\r\nrows~2", "ups\r\nrows~2\r\nsave\r\n"},
         {"ups\r\nrows~2\r\n", "ups\r\nrows~2\r\nsave\r\n"},

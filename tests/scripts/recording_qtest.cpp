@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -5,11 +7,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
-#include <filesystem>
 
-#include "base/file_io.h"
 #include "app/main_menu_catalogue.h"
 #include "app/main_menu_window.h"
+#include "base/file_io.h"
 #include "scripts/scripts_window.h"
 #include "support/message_boxes.h"
 #include "support/pdf_builder.h"
@@ -40,7 +41,9 @@ public:
         if (!orvane::base::write_file_atomic(out, mb_).ok) return {};
         return {true, word_ + " " + out.filename().string() + " file created.", {}};
     }
-    void load_script(orvane::base::line_reader& script) override { loaded_->push_back(script.read_line().value_or("")); }
+    void load_script(orvane::base::line_reader& script) override {
+        loaded_->push_back(script.read_line().value_or(""));
+    }
     void write_script(orvane::base::line_writer& script) override {
         script.write_line(word_);
         script.write_line(settings_);
@@ -74,8 +77,8 @@ struct fixture {
         for (const auto& [word, settings] : {std::pair{"split", "parts~2"}, std::pair{"join", "ways~3"}}) {
             orvane::ui::register_tool_window(word, [this, w = std::string(word), s = std::string(settings)](
                                                        QWidget* parent, app_state& state) {
-                return std::make_unique<orvane::ui::tool_window>(parent, state, tool(w),
-                                                                 std::make_unique<step_engine>(w, s, &loaded));
+                return std::make_unique<orvane::ui::tool_window>(
+                    parent, state, tool(w), std::make_unique<step_engine>(w, s, &loaded));
             });
         }
     }
@@ -109,9 +112,8 @@ struct fixture {
         test::when_modal([&](QWidget* w) {
             auto* window = qobject_cast<orvane::ui::tool_window*>(w);
             QVERIFY(window);
-            window->set_file_chooser([file](QWidget*, const QString&, const QString&) {
-                return std::vector<fs::path>{file};
-            });
+            window->set_file_chooser(
+                [file](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{file}; });
             QTest::mouseClick(window->action_button(), Qt::LeftButton);
             window->close();
         });
@@ -119,7 +121,9 @@ struct fixture {
     }
 };
 
-void choose(orvane::ui::scripts_window& w, const QString& name) { w.scripts()->setCurrentIndex(w.scripts()->findText(name)); }
+void choose(orvane::ui::scripts_window& w, const QString& name) {
+    w.scripts()->setCurrentIndex(w.scripts()->findText(name));
+}
 
 }  // namespace
 
@@ -175,8 +179,9 @@ void recording_test::recording_two_tools_and_a_wait_writes_the_script() {
     // The script stays as it was until STOP SCRIPT writes it whole.
     QCOMPARE(test::read_bytes(job), std::string("split\r\nold~1\r\n"));
     f.menu.menu_action(orvane::script_button_index);
-    QCOMPARE(test::read_bytes(job), std::string("Description~two|lines\r\nsplit\r\nparts~2\r\nwait\r\nhello|world\r\n"
-                                                "join\r\nways~3\r\n"));
+    QCOMPARE(test::read_bytes(job),
+             std::string("Description~two|lines\r\nsplit\r\nparts~2\r\nwait\r\nhello|world\r\n"
+                         "join\r\nways~3\r\n"));
     QVERIFY(f.state().run_mode.empty());
     QCOMPARE(f.script_button()->text(), QStringLiteral("SCRIPT"));
     QCOMPARE(f.script_button()->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
@@ -187,15 +192,16 @@ void recording_test::recording_two_tools_and_a_wait_writes_the_script() {
 void recording_test::replay_runs_each_window_and_resumes_after_the_wait() {
     fixture f;
     QVERIFY(f.menu.start());
-    test::write_bytes(f.state().scripts_folder / "job.sts",
-                      "Description~two|lines\r\nsplit\r\nparts~2\r\nwait\r\nhello|world\r\njoin\r\nways~3\r\n");
+    test::write_bytes(
+        f.state().scripts_folder / "job.sts",
+        "Description~two|lines\r\nsplit\r\nparts~2\r\nwait\r\nhello|world\r\njoin\r\nways~3\r\n");
     test::write_bytes(f.t / "b.pdf", test::simple_pdf(3));
 
     // The join window waits for RESUME; the user presses it.
     QString caption;
     orvane::ui::register_tool_window("join", [&](QWidget* parent, app_state& state) {
-        auto w = std::make_unique<orvane::ui::tool_window>(parent, state, tool("join"),
-                                                           std::make_unique<step_engine>("join", "", &f.loaded));
+        auto w = std::make_unique<orvane::ui::tool_window>(
+            parent, state, tool("join"), std::make_unique<step_engine>("join", "", &f.loaded));
         orvane::ui::tool_window* raw = w.get();
         QTimer::singleShot(400, raw, [&caption, raw] {
             caption = raw->action_button()->text();
@@ -256,8 +262,8 @@ void recording_test::record_buttons_do_nothing_outside_scripts() {
     fixture f;
     QVERIFY(f.menu.start());
     f.state().files = {f.t / "a.pdf"};
-    for (QPushButton* b : {f.menu.wait_button(), f.menu.info_button(), f.menu.save_button(), f.menu.recall_button(),
-                           f.menu.base_button(), f.menu.new_button()}) {
+    for (QPushButton* b : {f.menu.wait_button(), f.menu.info_button(), f.menu.save_button(),
+                           f.menu.recall_button(), f.menu.base_button(), f.menu.new_button()}) {
         b->click();
     }
     QCOMPARE(f.state().files, std::vector<fs::path>{f.t / "a.pdf"});

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
+#include "script_fakes.h"
 #include "scripts/replay.h"
 #include "scripts/tool_side.h"
-#include "script_fakes.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -30,7 +29,8 @@ class spy_host final : public tool_step_host {
 public:
     spy_host(const tool_registry& engines, base::user_port& user, resume_policy policy)
         : inner_(engines, user, policy) {}
-    step_end show_tool_step(std::string_view word, std::string_view settings_line, app_state& state) override {
+    step_end show_tool_step(std::string_view word, std::string_view settings_line,
+                            app_state& state) override {
         seen.push_back({std::string(word), std::string(settings_line), state.run_mode, state.view_imposed,
                         base::find_text(state.openwindows, word) >= 0, decide_scripted_step(word, state)});
         return inner_.show_tool_step(word, settings_line, state);
@@ -85,8 +85,9 @@ using strings = std::vector<std::string>;
 }  // namespace
 
 TEST_F(replay_test, worked_example_new_tool_save_base_tool_recall) {
-    script("job", "Description~Worked example\r\nnew\r\nups\r\nrows~2\r\nsave\r\nbase\r\nresize\r\n"
-                  "as_bleed~1\r\nrecall\r\njoin\r\n\r\n");
+    script("job",
+           "Description~Worked example\r\nnew\r\nups\r\nrows~2\r\nsave\r\nbase\r\nresize\r\n"
+           "as_bleed~1\r\nrecall\r\njoin\r\n\r\n");
     run("job", {"A"});
     EXPECT_EQ(runs_of("ups"), std::vector<strings>{{"A"}});
     EXPECT_EQ(runs_of("resize"), std::vector<strings>{{"A"}});

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "scripts/replay.h"
 #include "script_fakes.h"
+#include "scripts/replay.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -47,7 +47,12 @@ protected:
 TEST_F(run_test, batches_take_whole_groups_of_rows) {
     // blank_pdf runs even on an empty file list, so every replay shows up.
     script("b", "blank_pdf\r\n\r\nscale\r\n\r\n");
-    struct row { int files; const char* size; std::vector<strings> scale_runs; std::size_t replays; };
+    struct row {
+        int files;
+        const char* size;
+        std::vector<strings> scale_runs;
+        std::size_t replays;
+    };
     const row rows_table[] = {
         {5, "2", {{"f1"}, {"f2"}}, 2},  // per replay: blank_pdf leaves its new file only
         {5, "2.5", {}, 2},
@@ -117,7 +122,11 @@ TEST_F(run_test, two_continues_run_only_the_second_and_batch_sizes_carry_over) {
 }
 
 TEST_F(run_test, chains_to_missing_running_or_unsafe_scripts_stop_with_a_message) {
-    struct row { const char* a; const char* b; std::string message; };
+    struct row {
+        const char* a;
+        const char* b;
+        std::string message;
+    };
     const row rows_table[] = {
         {"ups\r\n\r\ncontinue\r\nGone|\r\n", "", missing_script_message("Gone")},
         {"ups\r\n\r\ncontinue\r\nA|\r\n", "", chain_loop_message("A")},
@@ -169,7 +178,8 @@ TEST_F(run_test, batch_loop_changed_by_a_nested_chain_stays_in_range) {
 TEST_F(run_test, gang_replay_runs_from_memory_with_its_own_vocabulary) {
     const std::string temp =
         "combine\rlast_pdf~0\rjoin\r"
-        "jpages~2|facing~0|cover~0|constant_start~0|constant_end~0|template~0|mpages~|hor_ver~1,0|bleed~0|cut_marks~0";
+        "jpages~2|facing~0|cover~0|constant_start~0|constant_end~0|template~0|mpages~|hor_ver~1,0|bleed~0|"
+        "cut_marks~0";
     state.files = {"a_front", "a_back"};
     state.openwindows = {"gang"};
     state.ignore_bookmarks = false;

@@ -30,28 +30,29 @@ inline tool_registry fake_engines(std::vector<engine_call>& log) {
     tool_registry r;
     for (std::string_view w : tool_words()) {
         const std::string word(w);
-        r.add_whole_run_tool(word, [word, &log](const base::settings_line& s, const std::vector<std::filesystem::path>& files,
-                                 app_state&, base::user_port&) {
-            log.push_back({word, s.text(), names(files)});
-            tool_run_result run;
-            if (word == "combine") {
-                const std::filesystem::path out = "combined";
-                run.files.push_back({files.empty() ? "" : files.front(), true, out, "combined"});
-                run.outputs.push_back(out);
-                return run;
-            }
-            for (const auto& f : files) {
-                file_outcome o;
-                o.input = f;
-                o.ok = f.string().find("bad") == std::string::npos;
-                if (o.ok) {
-                    o.output = f.string() + "." + word;
-                    run.outputs.push_back(o.output);
+        r.add_whole_run_tool(
+            word, [word, &log](const base::settings_line& s, const std::vector<std::filesystem::path>& files,
+                               app_state&, base::user_port&) {
+                log.push_back({word, s.text(), names(files)});
+                tool_run_result run;
+                if (word == "combine") {
+                    const std::filesystem::path out = "combined";
+                    run.files.push_back({files.empty() ? "" : files.front(), true, out, "combined"});
+                    run.outputs.push_back(out);
+                    return run;
                 }
-                run.files.push_back(o);
-            }
-            return run;
-        });
+                for (const auto& f : files) {
+                    file_outcome o;
+                    o.input = f;
+                    o.ok = f.string().find("bad") == std::string::npos;
+                    if (o.ok) {
+                        o.output = f.string() + "." + word;
+                        run.outputs.push_back(o.output);
+                    }
+                    run.files.push_back(o);
+                }
+                return run;
+            });
     }
     return r;
 }

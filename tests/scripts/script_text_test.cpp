@@ -27,9 +27,15 @@ TEST(load_script_text, steps_parameters_and_description) {
         " resize\r\n\r\n");
     EXPECT_EQ(doc.description, "Two\r\nlines");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"ups", "rows~2|cols~3"}, {"wait", "Check the proof"}, {"save", ""},    {"recall", ""},
-        {"base", ""},             {"NEW", ""},                  {"Resize", "as_bleed~1"},
-        {"junk", "junk's parameters"},                          {" resize", ""},
+        {"ups", "rows~2|cols~3"},
+        {"wait", "Check the proof"},
+        {"save", ""},
+        {"recall", ""},
+        {"base", ""},
+        {"NEW", ""},
+        {"Resize", "as_bleed~1"},
+        {"junk", "junk's parameters"},
+        {" resize", ""},
     };
     ASSERT_EQ(doc.steps.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -65,7 +71,10 @@ TEST(load_script_text, edge_cases) {
 }
 
 TEST(collect_variables, distinct_names_in_first_order) {
-    struct row { const char* line; std::vector<std::string> names; };
+    struct row {
+        const char* line;
+        std::vector<std::string> names;
+    };
     const row rows[] = {
         {"a~{Job}|b~{client}|c~{job}", {"Job", "client"}},
         {"x~{}", {""}},
@@ -88,8 +97,8 @@ TEST(collect_variables, distinct_names_in_first_order) {
 TEST(script_writers, export_and_rewrite_read_back_the_same_steps) {
     script_doc doc;
     doc.description = "Line one\r\nLine two";
-    doc.steps = {{"new", ""}, {"ups", "rows~2|cols~3"}, {"save", ""}, {"base", ""},
-                 {"resize", ""}, {"recall", ""}, {"wait", "Check|it"}};
+    doc.steps = {{"new", ""},    {"ups", "rows~2|cols~3"}, {"save", ""},        {"base", ""},
+                 {"resize", ""}, {"recall", ""},           {"wait", "Check|it"}};
     const std::string exported = export_script_text(doc);
     EXPECT_EQ(exported.substr(0, 33), "Description~Line one|Line two\r\nne");
     const std::string rewritten = rewrite_script_text(doc);
@@ -104,8 +113,11 @@ TEST(script_writers, export_and_rewrite_read_back_the_same_steps) {
         }
     }
     // Every line ends with CR LF and nothing but the steps' lines are written.
-    EXPECT_EQ(exported.size() - exported.find("new"),
-              std::string("new\r\nups\r\nrows~2|cols~3\r\nsave\r\nbase\r\nresize\r\n\r\nrecall\r\nwait\r\nCheck|it\r\n").size());
+    EXPECT_EQ(
+        exported.size() - exported.find("new"),
+        std::string(
+            "new\r\nups\r\nrows~2|cols~3\r\nsave\r\nbase\r\nresize\r\n\r\nrecall\r\nwait\r\nCheck|it\r\n")
+            .size());
 
     script_doc plain;
     EXPECT_EQ(rewrite_script_text(plain), "");  // no line for "No description available"
@@ -119,7 +131,10 @@ TEST(script_writers, description_forms) {
 }
 
 TEST(message_line, typed_messages_become_one_line) {
-    struct row { const char* typed; const char* line; };
+    struct row {
+        const char* typed;
+        const char* line;
+    };
     const row rows[] = {
         {"", ""},
         {"two\r\nlines", "two|lines"},
@@ -138,7 +153,12 @@ TEST(message_line, typed_messages_become_one_line) {
 }
 
 TEST(step_words, vocabulary_of_both_replays) {
-    struct row { const char* line; bool known; step_kind kind; const char* word; };
+    struct row {
+        const char* line;
+        bool known;
+        step_kind kind;
+        const char* word;
+    };
     const row rows[] = {
         {"info", true, step_kind::info, "info"},
         {"WAIT", true, step_kind::wait, "wait"},
@@ -194,8 +214,8 @@ TEST(load_script, names_the_file_even_when_missing_and_lists_scripts) {
     EXPECT_EQ(st.script_name, t / "Missing.sts");
     EXPECT_FALSE(load_script(st, "../Job A", user).has_value());
     EXPECT_EQ(st.script_name, t / "Missing.sts");
-    EXPECT_EQ(user.messages, (std::vector<std::string>{"This script does not exist.",
-                                                       "Not a valid script name: ../Job A"}));
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{"This script does not exist.", "Not a valid script name: ../Job A"}));
     EXPECT_EQ(list_scripts(t.path()), std::vector<std::string>{"Job A"});
 }
 

@@ -1,9 +1,8 @@
-#include "scripts/scripts_window_model.h"
-
 #include <gtest/gtest.h>
 
 #include "base/file_io.h"
 #include "script_fakes.h"
+#include "scripts/scripts_window_model.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 
@@ -33,7 +32,9 @@ public:
     std::vector<std::string> steps;
 };
 
-void write(const fs::path& file, std::string_view text) { ASSERT_TRUE(base::write_file_atomic(file, text).ok); }
+void write(const fs::path& file, std::string_view text) {
+    ASSERT_TRUE(base::write_file_atomic(file, text).ok);
+}
 
 std::string read(const fs::path& file) { return base::read_file(file).value_or("<missing>"); }
 
@@ -77,8 +78,8 @@ TEST_F(scripts_fixture, opening_lists_only_scripts_and_stands_with_none_chosen) 
     EXPECT_TRUE(c.write_script.visible);
     EXPECT_FALSE(c.params_visible);
     EXPECT_FALSE(c.description_visible);
-    for (const control_state* hidden : {&c.modify_script, &c.mod_params, &c.c_script_label, &c.c_script,
-                                        &c.no_files, &c.no_files_label}) {
+    for (const control_state* hidden :
+         {&c.modify_script, &c.mod_params, &c.c_script_label, &c.c_script, &c.no_files, &c.no_files_label}) {
         EXPECT_FALSE(hidden->visible);
         EXPECT_FALSE(hidden->enabled);
     }
@@ -149,13 +150,16 @@ TEST_F(scripts_fixture, adding_a_script_creates_an_empty_file_and_chooses_it) {
 TEST_F(scripts_fixture, unsafe_names_are_refused_for_adding_and_importing) {
     write(t / "source.sts", "info\r\nhi\r\n");
     open();
-    for (const std::string& name : std::vector<std::string>{"../x", "a/b", "a\\b", "..", ".hidden", "a\x01" "b", "tab\t"}) {
+    for (const std::string& name : std::vector<std::string>{"../x", "a/b", "a\\b", "..", ".hidden",
+                                                            "a\x01"
+                                                            "b",
+                                                            "tab\t"}) {
         user.messages.clear();
         model->new_script_text_change(name);
         model->add_button_action();
         model->import_from(t / "source.sts");
         EXPECT_EQ(user.messages, (std::vector<std::string>{"Not a valid script name: " + name,
-                                                            "Not a valid script name: " + name}))
+                                                           "Not a valid script name: " + name}))
             << name;
     }
     EXPECT_FALSE(fs::exists(t / "x.sts"));
@@ -171,7 +175,8 @@ TEST_F(scripts_fixture, record_asks_replace_then_append_and_keeps_the_file_until
     // Both answered No: nothing changes and the window stays.
     user.answers = {false, false};
     EXPECT_FALSE(model->record_button_action());
-    EXPECT_EQ(user.questions, (std::vector<std::string>{"Replace existing script ?", "Append to existing script ?"}));
+    EXPECT_EQ(user.questions,
+              (std::vector<std::string>{"Replace existing script ?", "Append to existing script ?"}));
     EXPECT_TRUE(state.run_mode.empty());
 
     // Replace: the stored script stays as it was until the recording stops.
@@ -452,9 +457,12 @@ TEST(param_rows_of, items_wait_and_info_lines) {
     EXPECT_EQ(info[1].value, "");
 
     // Rows that were not edited give their line back.
-    for (const auto& [word, line] : std::vector<std::pair<std::string, std::string>>{
-             {"info", "line one|line two"}, {"continue", "next|3"}, {"wait", "hold on"}, {"rotate", "a~1|b~2"},
-             {"save", ""}}) {
+    for (const auto& [word, line] :
+         std::vector<std::pair<std::string, std::string>>{{"info", "line one|line two"},
+                                                          {"continue", "next|3"},
+                                                          {"wait", "hold on"},
+                                                          {"rotate", "a~1|b~2"},
+                                                          {"save", ""}}) {
         EXPECT_EQ(params_line(param_rows(word, line)), line) << word;
     }
 }
@@ -518,7 +526,8 @@ TEST_F(scripts_fixture, step_editor_shows_settings_and_moves_steps) {
     EXPECT_EQ(model->seq_name().size(), 2u);
 
     // Nothing of this touched the stored script.
-    EXPECT_EQ(read(script("job")), "Description~d\r\nrotate\r\nangle~90|flip~0\r\nsave\r\nwait\r\nplease|check\r\n");
+    EXPECT_EQ(read(script("job")),
+              "Description~d\r\nrotate\r\nangle~90|flip~0\r\nsave\r\nwait\r\nplease|check\r\n");
 
     // Writing the edited script back, then a fresh load shows it.
     user.answers = {true};
@@ -537,7 +546,8 @@ TEST_F(scripts_fixture, v_before_any_click_moves_the_first_step_down) {
 
 TEST_F(scripts_fixture, export_then_import_round_trips_byte_for_byte) {
     const std::string text =
-        "Description~two|lines||after a gap\r\nresize\r\nas_bleed~1|w~{w}\r\nsave\r\nrecall\r\ninfo\r\nsee|this\r\n"
+        "Description~two|lines||after a "
+        "gap\r\nresize\r\nas_bleed~1|w~{w}\r\nsave\r\nrecall\r\ninfo\r\nsee|this\r\n"
         "wait\r\n\r\n";
     write(script("job"), text);
     open();

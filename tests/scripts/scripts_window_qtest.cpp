@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
-#include <filesystem>
 
 #include "base/file_io.h"
 #include "scripts/scripts_window.h"
@@ -116,22 +117,38 @@ void scripts_window_test::controls_open_in_their_places_and_states() {
     QCOMPARE(w.tab_panel()->geometry(), QRect(55, 20, 800, 525));
     QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("SCRIPTS"));
     const std::pair<QWidget*, QRect> places[] = {
-        {w.canvas(), {790, 51, 50, 50}},          {w.scripts(), {85, 113, 182, 20}},
-        {w.add_button(), {279, 81, 80, 20}},      {w.new_script(), {85, 80, 182, 22}},
-        {w.sequence(), {85, 152, 182, 195}},      {w.execute_button(), {538, 370, 268, 20}},
-        {w.delete_button(), {279, 113, 80, 20}},  {w.record_button(), {85, 360, 182, 40}},
-        {w.file_list(), {538, 184, 267, 163}},    {w.select_files_button(), {538, 152, 267, 20}},
-        {w.file_down_button(), {813, 259, 30, 20}}, {w.file_up_button(), {813, 227, 30, 20}},
-        {w.file_remove_button(), {813, 195, 30, 20}}, {w.file_clear_button(), {813, 151, 30, 20}},
-        {w.params(), {271, 152, 250, 195}},       {w.write_script(), {85, 462, 182, 38}},
-        {w.import_button(), {371, 81, 80, 20}},   {w.remove_step_button(), {58, 173, 25, 20}},
-        {w.modify_script(), {85, 414, 182, 40}},  {w.step_up_button(), {58, 208, 25, 20}},
-        {w.step_down_button(), {58, 233, 25, 20}}, {w.no_files_label(), {725, 424, 88, 20}},
-        {w.no_files(), {685, 424, 28, 22}},       {w.c_script_label(), {563, 402, 90, 20}},
-        {w.c_script(), {537, 424, 141, 22}},      {w.delete_all_button(), {371, 113, 156, 20}},
-        {w.mod_params(), {271, 360, 250, 40}},    {w.description(), {271, 152, 250, 195}},
-        {w.var_list(), {271, 414, 250, 114}},     {w.hot_switch(), {584, 113, 164, 20}},
-        {w.help_button(), {785, 19, 50, 20}},     {w.notice_label(), {705, 560, 141, 20}},
+        {w.canvas(), {790, 51, 50, 50}},
+        {w.scripts(), {85, 113, 182, 20}},
+        {w.add_button(), {279, 81, 80, 20}},
+        {w.new_script(), {85, 80, 182, 22}},
+        {w.sequence(), {85, 152, 182, 195}},
+        {w.execute_button(), {538, 370, 268, 20}},
+        {w.delete_button(), {279, 113, 80, 20}},
+        {w.record_button(), {85, 360, 182, 40}},
+        {w.file_list(), {538, 184, 267, 163}},
+        {w.select_files_button(), {538, 152, 267, 20}},
+        {w.file_down_button(), {813, 259, 30, 20}},
+        {w.file_up_button(), {813, 227, 30, 20}},
+        {w.file_remove_button(), {813, 195, 30, 20}},
+        {w.file_clear_button(), {813, 151, 30, 20}},
+        {w.params(), {271, 152, 250, 195}},
+        {w.write_script(), {85, 462, 182, 38}},
+        {w.import_button(), {371, 81, 80, 20}},
+        {w.remove_step_button(), {58, 173, 25, 20}},
+        {w.modify_script(), {85, 414, 182, 40}},
+        {w.step_up_button(), {58, 208, 25, 20}},
+        {w.step_down_button(), {58, 233, 25, 20}},
+        {w.no_files_label(), {725, 424, 88, 20}},
+        {w.no_files(), {685, 424, 28, 22}},
+        {w.c_script_label(), {563, 402, 90, 20}},
+        {w.c_script(), {537, 424, 141, 22}},
+        {w.delete_all_button(), {371, 113, 156, 20}},
+        {w.mod_params(), {271, 360, 250, 40}},
+        {w.description(), {271, 152, 250, 195}},
+        {w.var_list(), {271, 414, 250, 114}},
+        {w.hot_switch(), {584, 113, 164, 20}},
+        {w.help_button(), {785, 19, 50, 20}},
+        {w.notice_label(), {705, 560, 141, 20}},
     };
     for (const auto& [control, place] : places) QCOMPARE(in_window(control, &w), place);
 
@@ -146,15 +163,17 @@ void scripts_window_test::controls_open_in_their_places_and_states() {
     QVERIFY(w.file_list()->acceptDrops());
     QVERIFY(!w.params()->isVisible());
     QVERIFY(!w.description()->isVisible());
-    for (QWidget* shown_disabled : {static_cast<QWidget*>(w.execute_button()), static_cast<QWidget*>(w.add_button()),
-                                    static_cast<QWidget*>(w.import_button())}) {
+    for (QWidget* shown_disabled :
+         {static_cast<QWidget*>(w.execute_button()), static_cast<QWidget*>(w.add_button()),
+          static_cast<QWidget*>(w.import_button())}) {
         QVERIFY(shown_disabled->isVisible());
         QVERIFY(!shown_disabled->isEnabled());
     }
-    for (QWidget* hidden : {static_cast<QWidget*>(w.modify_script()), static_cast<QWidget*>(w.mod_params()),
-                            static_cast<QWidget*>(w.var_list()), static_cast<QWidget*>(w.c_script_label()),
-                            static_cast<QWidget*>(w.c_script()), static_cast<QWidget*>(w.no_files()),
-                            static_cast<QWidget*>(w.no_files_label()), static_cast<QWidget*>(w.hot_switch())}) {
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(w.modify_script()), static_cast<QWidget*>(w.mod_params()),
+          static_cast<QWidget*>(w.var_list()), static_cast<QWidget*>(w.c_script_label()),
+          static_cast<QWidget*>(w.c_script()), static_cast<QWidget*>(w.no_files()),
+          static_cast<QWidget*>(w.no_files_label()), static_cast<QWidget*>(w.hot_switch())}) {
         QVERIFY(!hidden->isVisible());
     }
     QVERIFY(w.write_script()->isVisible());
@@ -178,7 +197,8 @@ void scripts_window_test::controls_open_in_their_places_and_states() {
     QCOMPARE(w.record_button()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
 
     // A look at the window with a script chosen and files listed.
-    f.script("job", "Description~Impose and mark|the weekly flyers\r\nresize\r\nas_bleed~1\r\nwait\r\ncheck\r\n");
+    f.script("job",
+             "Description~Impose and mark|the weekly flyers\r\nresize\r\nas_bleed~1\r\nwait\r\ncheck\r\n");
     f.choose("job");
     QVERIFY(w.record_button()->isEnabled());
     QCOMPARE(w.record_button()->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
@@ -385,8 +405,9 @@ void scripts_window_test::record_asks_replace_or_append_and_closes_the_window() 
 
 void scripts_window_test::step_editor_switches_between_settings_and_description() {
     fixture f;
-    f.script("job", "Description~first|second\r\nblank_pdf\r\npage_width~210|page_height~297|page_nos~2\r\nwait\r\n"
-                    "look|here\r\n");
+    f.script("job",
+             "Description~first|second\r\nblank_pdf\r\npage_width~210|page_height~297|page_nos~2\r\nwait\r\n"
+             "look|here\r\n");
     scripts_window& w = f.open();
     f.choose("job");
     QCOMPARE(w.sequence()->rowCount(), 2);
@@ -410,9 +431,8 @@ void scripts_window_test::step_editor_switches_between_settings_and_description(
     QCOMPARE(w.params()->item(0, 1)->text(), QStringLiteral("look|here"));
 
     // A click on the key opens the text input; its answer becomes the value.
-    w.set_text_input([](QWidget*, const std::string& text) -> std::optional<std::string> {
-        return text + " now";
-    });
+    w.set_text_input(
+        [](QWidget*, const std::string& text) -> std::optional<std::string> { return text + " now"; });
     QTest::mouseClick(w.params()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       w.params()->visualItemRect(w.params()->item(0, 0)).center());
     QCOMPARE(w.params()->item(0, 1)->text(), QStringLiteral("look|here now"));
@@ -430,7 +450,8 @@ void scripts_window_test::step_editor_switches_between_settings_and_description(
     QCOMPARE(w.model().seq_params()[1], std::string("look|here"));
 
     // The heading hides the settings and leaves the rectangle empty.
-    QTest::mouseClick(w.sequence()->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    QTest::mouseClick(w.sequence()->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(20, 5));
     QVERIFY(!w.params()->isVisible());
     QVERIFY(!w.description()->isVisible());
 
@@ -489,7 +510,8 @@ void scripts_window_test::escape_removes_the_selected_step() {
     QVERIFY(w.isVisible());
     QCOMPARE(w.sequence()->rowCount(), 1);
     QCOMPARE(w.sequence()->item(0, 0)->text(), QStringLiteral("split"));
-    QCOMPARE(test::read_bytes(f.state.scripts_folder / "job.sts"), std::string("rotate\r\n\r\nsplit\r\n\r\n"));
+    QCOMPARE(test::read_bytes(f.state.scripts_folder / "job.sts"),
+             std::string("rotate\r\n\r\nsplit\r\n\r\n"));
 }
 
 void scripts_window_test::export_then_import_round_trips_the_script() {
@@ -508,11 +530,13 @@ void scripts_window_test::export_then_import_round_trips_the_script() {
     QCOMPARE(proposed, QStringLiteral("job.sts"));
     QCOMPARE(test::read_bytes(f.t / "exported.txt"), text);
 
-    w.set_import_chooser([&](QWidget*, const QString&) -> std::optional<fs::path> { return f.t / "exported.txt"; });
+    w.set_import_chooser(
+        [&](QWidget*, const QString&) -> std::optional<fs::path> { return f.t / "exported.txt"; });
     QTest::keyClicks(w.new_script(), QStringLiteral("again"));
     QTest::mouseClick(w.import_button(), Qt::LeftButton);
     QCOMPARE(test::read_bytes(f.state.scripts_folder / "again.sts"), text);
-    QCOMPARE(boxes.texts, (QStringList{"Modified script file exported.txt created.", "Script file again imported."}));
+    QCOMPARE(boxes.texts,
+             (QStringList{"Modified script file exported.txt created.", "Script file again imported."}));
     QCOMPARE(w.scripts()->currentText(), QStringLiteral("again"));
     QVERIFY(w.new_script()->text().isEmpty());
     QVERIFY(!w.import_button()->isEnabled());

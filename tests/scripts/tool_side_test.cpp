@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "scripts/tool_side.h"
 #include "script_fakes.h"
+#include "scripts/tool_side.h"
 #include "support/recording_user_port.h"
 
 namespace orvane::scripts {
@@ -18,7 +18,12 @@ tool_run_result run_of(std::vector<std::pair<std::string, std::string>> in_out) 
 }  // namespace
 
 TEST(decide_scripted_step, no_files_wait_or_run) {
-    struct row { std::vector<std::filesystem::path> files; bool wait; const char* word; step_decision d; };
+    struct row {
+        std::vector<std::filesystem::path> files;
+        bool wait;
+        const char* word;
+        step_decision d;
+    };
     const row rows[] = {
         {{}, false, "resize", step_decision::stay_open},
         {{}, true, "resize", step_decision::stay_open},
@@ -37,7 +42,11 @@ TEST(decide_scripted_step, no_files_wait_or_run) {
 
 TEST(files_after_run, rule_per_tool_word) {
     const std::vector<std::filesystem::path> inputs = {"a", "b", "c"};
-    struct row { const char* word; tool_run_result run; std::vector<std::string> next; };
+    struct row {
+        const char* word;
+        tool_run_result run;
+        std::vector<std::string> next;
+    };
     tool_run_result gang = run_of({{"a", "a_front"}, {"b", "b_front"}});
     gang.outputs = {"a_front", "a_back", "b_front", "b_back"};
     const row rows[] = {

@@ -7,7 +7,10 @@ namespace orvane::scripts {
 TEST(decode_desc, substitution_table) {
     const std::vector<std::string> keys = {"job", "client", "loop"};
     const std::vector<std::string> values = {"1234", "ACME", "{job}"};
-    struct row { const char* text; const char* result; };
+    struct row {
+        const char* text;
+        const char* result;
+    };
     const row rows[] = {
         {"", ""},
         {"plain text", "plain text"},
@@ -15,7 +18,7 @@ TEST(decode_desc, substitution_table) {
         {"Job {JOB} for {Client}, again {job}.", "Job 1234 for ACME, again 1234."},
         {"x{unknown}y", "xy"},
         {"a}b", "a}b"},
-        {"{loop}", "{job}"},                  // values are not scanned again
+        {"{loop}", "{job}"},        // values are not scanned again
         {"{a{job}rest}", "rest}"},  // the name "a{job" runs to the first "}"; unknown, it goes
         {"keep {unclosed", "keep {unclosed"},
         {"{job} then {unclosed", "1234 then {unclosed"},
@@ -30,7 +33,10 @@ TEST(decode_desc, substitution_table) {
 }
 
 TEST(expand_repeat, repeat_table) {
-    struct row { const char* value; const char* seen; };
+    struct row {
+        const char* value;
+        const char* seen;
+    };
     const row rows[] = {
         {"repeat(0,3)", "0,0,0"},
         {"REPEAT(0,3)", "0,0,0"},

@@ -3,12 +3,13 @@
 // answers a Yes/No question from a queue (No when the queue is empty) and
 // closes any other box by its default button.
 
+#include <deque>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
-#include <deque>
 
 #include "support/qt_modal.h"
 

@@ -21,9 +21,7 @@ std::string xref_entry(long offset, int gen, char kind) {
 
 }  // namespace
 
-std::string box::text() const {
-    return "[" + num(x0) + " " + num(y0) + " " + num(x1) + " " + num(y1) + "]";
-}
+std::string box::text() const { return "[" + num(x0) + " " + num(y0) + " " + num(x1) + " " + num(y1) + "]"; }
 
 pdf_builder::pdf_builder() {
     catalog_ = next_++;
@@ -37,13 +35,11 @@ int pdf_builder::add_object(const std::string& body) {
 }
 
 int pdf_builder::add_stream(const std::string& dict_entries, const std::string& data) {
-    return add_object("<< " + dict_entries + " /Length " + std::to_string(data.size()) +
-                      " >>\nstream\n" + data + "\nendstream");
+    return add_object("<< " + dict_entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
+                      data + "\nendstream");
 }
 
-void pdf_builder::set_raw_object(int number, const std::string& text) {
-    raw_objects_[number] = text;
-}
+void pdf_builder::set_raw_object(int number, const std::string& text) { raw_objects_[number] = text; }
 
 int pdf_builder::reserve() { return next_++; }
 
@@ -84,9 +80,8 @@ std::string pdf_builder::build() const {
     for (const auto& g : groups_) {
         std::string kids;
         for (int k : g.kids) kids += std::to_string(k) + " 0 R ";
-        objs[g.number] = "<< /Type /Pages /Parent " + std::to_string(parent[g.number]) +
-                         " 0 R /Kids [" + kids + "] /Count " + std::to_string(leaf_count[g.number]) +
-                         " " + g.entries + " >>";
+        objs[g.number] = "<< /Type /Pages /Parent " + std::to_string(parent[g.number]) + " 0 R /Kids [" +
+                         kids + "] /Count " + std::to_string(leaf_count[g.number]) + " " + g.entries + " >>";
     }
     for (const auto& [n, content, page] : page_specs_) {
         std::string d = "<< /Type /Page /Parent " + std::to_string(parent[n]) + " 0 R";
@@ -105,10 +100,10 @@ std::string pdf_builder::build() const {
     for (int k : ungrouped_) kids += std::to_string(k) + " 0 R ";
     std::string root_attrs = root_attributes_;
     if (root_attrs.empty()) root_attrs = "/MediaBox [0 0 612 792]";
-    objs[pages_root_] = "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                        std::to_string(pages_.size()) + " " + root_attrs + " >>";
-    objs[catalog_] = "<< /Type /Catalog /Pages " + std::to_string(pages_root_) + " 0 R " +
-                     catalog_extra_ + " >>";
+    objs[pages_root_] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " " +
+                        root_attrs + " >>";
+    objs[catalog_] =
+        "<< /Type /Catalog /Pages " + std::to_string(pages_root_) + " 0 R " + catalog_extra_ + " >>";
 
     std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     const int size = next_;
@@ -132,9 +127,8 @@ std::string pdf_builder::build() const {
     return out;
 }
 
-std::string pdf_builder::append_update(const std::string& file,
-                                       const std::map<int, std::string>& objects, int root,
-                                       int size) {
+std::string pdf_builder::append_update(const std::string& file, const std::map<int, std::string>& objects,
+                                       int root, int size) {
     const auto sx = file.rfind("startxref");
     const long prev = std::stol(file.substr(sx + 9));
     std::string out = file;
@@ -149,9 +143,8 @@ std::string pdf_builder::append_update(const std::string& file,
     for (const auto& [n, off] : offsets) {
         out += std::to_string(n) + " 1\n" + xref_entry(off, 0, 'n');
     }
-    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(root) +
-           " 0 R /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) +
-           "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(root) + " 0 R /Prev " +
+           std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;
 }
 

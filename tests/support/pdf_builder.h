@@ -21,7 +21,7 @@ struct page_spec {
     std::optional<box> crop, bleed, trim, art;
     std::optional<int> rotate;
     std::string content = "0 0 m 10 10 l S";  // page content stream
-    std::string extra;  // more dictionary entries, written as they stand
+    std::string extra;                        // more dictionary entries, written as they stand
 };
 
 class pdf_builder {
@@ -59,18 +59,25 @@ public:
 
     // Appends an incremental update to an already built file: the given
     // objects replace or add objects, with a /Prev to the previous table.
-    static std::string append_update(const std::string& file,
-                                     const std::map<int, std::string>& objects,
+    static std::string append_update(const std::string& file, const std::map<int, std::string>& objects,
                                      int root, int size);
 
 private:
     std::map<int, std::string> objects_;
     std::map<int, std::string> raw_objects_;
     std::vector<int> pages_;  // page object numbers in order
-    struct group { int number; std::vector<int> kids; std::string entries; };
+    struct group {
+        int number;
+        std::vector<int> kids;
+        std::string entries;
+    };
     std::vector<group> groups_;
     std::vector<int> ungrouped_;  // pages or group nodes directly under the root
-    struct placed_page { int number; int content; page_spec page; };
+    struct placed_page {
+        int number;
+        int content;
+        page_spec page;
+    };
     std::vector<placed_page> page_specs_;
     int next_ = 1;
     int catalog_ = 0;

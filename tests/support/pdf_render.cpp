@@ -51,9 +51,8 @@ std::optional<rendered_page> read_ppm(const std::string& bytes, int dpi, std::st
 std::optional<rendered_page> render_page(const fs::path& file, int page, int dpi) {
     temp_folder t;
     const auto prefix = t / "page";
-    const auto r = run_program({"pdftoppm", "-r", std::to_string(dpi), "-f",
-                                std::to_string(page), "-l", std::to_string(page), "-singlefile",
-                                file.string(), prefix.string()});
+    const auto r = run_program({"pdftoppm", "-r", std::to_string(dpi), "-f", std::to_string(page), "-l",
+                                std::to_string(page), "-singlefile", file.string(), prefix.string()});
     if (r.exit_code != 0) return std::nullopt;
     return read_ppm(read_bytes(prefix.string() + ".ppm"), dpi, r.output);
 }
@@ -69,8 +68,8 @@ std::optional<rendered_page> mutool_render_page(const fs::path& file, int page, 
 
 run_result mutool_draw(const fs::path& file) {
     temp_folder t;
-    return run_program({"mutool", "draw", "-q", "-r", "36", "-o", (t / "page-%d.png").string(),
-                        file.string()});
+    return run_program(
+        {"mutool", "draw", "-q", "-r", "36", "-o", (t / "page-%d.png").string(), file.string()});
 }
 
 }  // namespace orvane::test

@@ -18,8 +18,8 @@ struct rgb {
 struct rendered_page {
     int width = 0, height = 0;  // pixels
     int dpi = 72;
-    std::string pixels;         // rows top to bottom, three bytes a pixel
-    std::string message;        // what pdftoppm printed (warnings, errors)
+    std::string pixels;   // rows top to bottom, three bytes a pixel
+    std::string message;  // what pdftoppm printed (warnings, errors)
 
     // The pixel under a point given in PDF units (origin at the lower left).
     rgb at_point(double x, double y) const;

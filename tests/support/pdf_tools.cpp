@@ -93,15 +93,9 @@ std::string to_form(const std::string& classic_pdf, pdf_form form) {
             // Cross-reference stream with readable (uncompressed) streams.
             argv.insert(argv.end(), {"--object-streams=generate", "--compress-streams=n"});
             break;
-        case pdf_form::object_streams:
-            argv.insert(argv.end(), {"--object-streams=generate"});
-            break;
-        case pdf_form::linearized:
-            argv.insert(argv.end(), {"--linearize"});
-            break;
-        case pdf_form::encrypted:
-            argv.insert(argv.end(), {"--encrypt", "user", "owner", "256", "--"});
-            break;
+        case pdf_form::object_streams: argv.insert(argv.end(), {"--object-streams=generate"}); break;
+        case pdf_form::linearized: argv.insert(argv.end(), {"--linearize"}); break;
+        case pdf_form::encrypted: argv.insert(argv.end(), {"--encrypt", "user", "owner", "256", "--"}); break;
         default: break;
     }
     argv.push_back(in.string());
@@ -114,9 +108,7 @@ std::string to_form(const std::string& classic_pdf, pdf_form form) {
     return read_bytes(out);
 }
 
-run_result qpdf_check(const fs::path& file) {
-    return run_program({"qpdf", "--check", file.string()});
-}
+run_result qpdf_check(const fs::path& file) { return run_program({"qpdf", "--check", file.string()}); }
 
 std::vector<page_size> pdfinfo_page_sizes(const fs::path& file) {
     const auto r = run_program({"pdfinfo", "-f", "1", "-l", "100000", file.string()});

@@ -42,15 +42,17 @@ const char* form_name(pdf_form form);
 run_result qpdf_check(const std::filesystem::path& file);
 
 // Fails the current test unless `qpdf --check` exits 0 on the file.
-#define EXPECT_QPDF_CHECK_OK(file)                                                      \
-    do {                                                                                \
-        const auto qpdf_result_ = ::orvane::test::qpdf_check(file);                     \
-        EXPECT_EQ(qpdf_result_.exit_code, 0) << "qpdf --check " << (file) << ":\n"      \
-                                             << qpdf_result_.output;                    \
+#define EXPECT_QPDF_CHECK_OK(file)                                                                         \
+    do {                                                                                                   \
+        const auto qpdf_result_ = ::orvane::test::qpdf_check(file);                                        \
+        EXPECT_EQ(qpdf_result_.exit_code, 0) << "qpdf --check " << (file) << ":\n" << qpdf_result_.output; \
     } while (0)
 
 // Page sizes in points as pdfinfo reports them ("Page    1 size: 595 x 842 pts").
-struct page_size { double width = 0, height = 0; int rotate = 0; };
+struct page_size {
+    double width = 0, height = 0;
+    int rotate = 0;
+};
 std::vector<page_size> pdfinfo_page_sizes(const std::filesystem::path& file);
 
 }  // namespace orvane::test

@@ -9,8 +9,7 @@
 
 namespace orvane::test {
 
-inline preset_fields sheet_preset_fields(const std::string& unit = "mm",
-                                         const std::string& width = "320.00",
+inline preset_fields sheet_preset_fields(const std::string& unit = "mm", const std::string& width = "320.00",
                                          const std::string& color = "Black") {
     preset_fields f;
     f.sheet = true;

@@ -16,9 +16,9 @@ struct json_value {
     kind type = kind::null;
     bool flag = false;
     double number = 0;
-    std::string text;                // a string's characters (UTF-8)
-    std::vector<json_value> items;   // an array's items, or an object's values
-    std::vector<std::string> keys;   // an object's keys, parallel to items
+    std::string text;               // a string's characters (UTF-8)
+    std::vector<json_value> items;  // an array's items, or an object's values
+    std::vector<std::string> keys;  // an object's keys, parallel to items
 
     bool is_null() const { return type == kind::null; }
     // An object's member; a null value when absent or not an object.

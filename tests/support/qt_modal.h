@@ -2,11 +2,12 @@
 // Window tests drive modal windows and message boxes: a watcher waits for
 // the next modal window, hands it to the test and lets the test close it.
 
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
-#include <functional>
 
 namespace orvane::test {
 

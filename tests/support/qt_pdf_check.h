@@ -5,8 +5,8 @@
 
 #include "support/pdf_tools.h"
 
-#define QVERIFY_QPDF_CHECK_OK(file)                                       \
-    do {                                                                  \
-        const auto checked_ = ::orvane::test::qpdf_check(file);           \
-        QVERIFY2(checked_.exit_code == 0, checked_.output.c_str());       \
+#define QVERIFY_QPDF_CHECK_OK(file)                                 \
+    do {                                                            \
+        const auto checked_ = ::orvane::test::qpdf_check(file);     \
+        QVERIFY2(checked_.exit_code == 0, checked_.output.c_str()); \
     } while (0)

@@ -29,9 +29,8 @@ TEST_P(fixture_forms, every_form_passes_qpdf_check_and_keeps_its_pages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(all, fixture_forms,
-                         ::testing::Values(pdf_form::classic, pdf_form::xref_stream,
-                                           pdf_form::object_streams, pdf_form::linearized,
-                                           pdf_form::encrypted),
+                         ::testing::Values(pdf_form::classic, pdf_form::xref_stream, pdf_form::object_streams,
+                                           pdf_form::linearized, pdf_form::encrypted),
                          [](const auto& info) { return std::string(form_name(info.param)); });
 
 TEST(fixture_updates, incremental_update_replaces_an_object) {

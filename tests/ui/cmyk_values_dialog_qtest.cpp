@@ -1,5 +1,3 @@
-#include "ui/cmyk_values_dialog.h"
-
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,6 +7,7 @@
 
 #include "cmyk_fields.h"
 #include "modal.h"
+#include "ui/cmyk_values_dialog.h"
 
 using orvane::ui::cmyk_values;
 using orvane::ui::testing::field_texts;
@@ -39,16 +38,13 @@ private slots:
         QTest::addColumn<QString>("cmyk");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QList<int>>("sliders");
-        QTest::newRow("black") << "0 0 0 1" << QStringList{"0", "0", "0", "100"}
-                               << QList<int>{0, 0, 0, 100};
-        QTest::newRow("gray 20") << "0 0 0 .2" << QStringList{"0", "0", "0", "20"}
-                                 << QList<int>{0, 0, 0, 20};
+        QTest::newRow("black") << "0 0 0 1" << QStringList{"0", "0", "0", "100"} << QList<int>{0, 0, 0, 100};
+        QTest::newRow("gray 20") << "0 0 0 .2" << QStringList{"0", "0", "0", "20"} << QList<int>{0, 0, 0, 20};
         QTest::newRow("custom") << ".65 0 1 0" << QStringList{"65", "0", "100", "0"}
                                 << QList<int>{65, 0, 100, 0};
         QTest::newRow("fraction") << ".655 .5 0 0" << QStringList{"65.5", "50", "0", "0"}
                                   << QList<int>{65, 50, 0, 0};
-        QTest::newRow("white") << "0 0 0 0" << QStringList{"0", "0", "0", "0"}
-                               << QList<int>{0, 0, 0, 0};
+        QTest::newRow("white") << "0 0 0 0" << QStringList{"0", "0", "0", "0"} << QList<int>{0, 0, 0, 0};
     }
     void opens_on_the_stored_colour() {
         QFETCH(QString, cmyk);

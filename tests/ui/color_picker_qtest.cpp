@@ -1,5 +1,3 @@
-#include "ui/color_picker.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -8,6 +6,7 @@
 #include "cmyk_fields.h"
 #include "modal.h"
 #include "ui/cmyk_values_dialog.h"
+#include "ui/color_picker.h"
 
 using orvane::ui::change_report;
 using orvane::ui::cmyk_values;
@@ -42,8 +41,8 @@ private slots:
         color_picker picker;
         QStringList rows;
         for (int i = 0; i < picker.count(); ++i) rows << picker.itemText(i);
-        QCOMPARE(rows, (QStringList{"Black", "White", "Red", "Green", "Blue", "Cyan", "Magenta",
-                                    "Yellow", "Gray 20", "Gray 50", "Custom", "None"}));
+        QCOMPARE(rows, (QStringList{"Black", "White", "Red", "Green", "Blue", "Cyan", "Magenta", "Yellow",
+                                    "Gray 20", "Gray 50", "Custom", "None"}));
         QCOMPARE(picker.currentIndex(), 0);
     }
 

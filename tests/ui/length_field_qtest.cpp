@@ -1,9 +1,9 @@
-#include "ui/length_field.h"
-
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include "ui/length_field.h"
 
 using orvane::geometry::unit;
 using orvane::ui::change_report;
@@ -52,7 +52,8 @@ private slots:
         QFETCH(QString, shown);
         measure sizes;
         measure_n offsets;
-        for (length_field* field : {static_cast<length_field*>(&sizes), static_cast<length_field*>(&offsets)}) {
+        for (length_field* field :
+             {static_cast<length_field*>(&sizes), static_cast<length_field*>(&offsets)}) {
             field->set_unit_source([preferred] { return static_cast<unit>(preferred); });
             QTest::keyClicks(field, typed);
             QCOMPARE(field->text(), shown);
@@ -74,19 +75,45 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("measure_text");
         QTest::addColumn<QString>("measure_n_text");
-        QTest::newRow("12") << "12" << "12.00" << "12.00";
-        QTest::newRow("-5") << "-5" << "-5.00" << "-5.00";
-        QTest::newRow("12abc") << "12abc" << "12.00" << "12.00";
-        QTest::newRow("-2.5") << "-2.5" << "-2.50" << "-2.50";
-        QTest::newRow("10 mm blank") << "10 mm " << "10.00" << "10.00";
-        QTest::newRow("0") << "0" << "0" << "0.00";
-        QTest::newRow("abc") << "abc" << "abc" << "0.00";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("-") << "-" << "-" << "-0.00";
-        QTest::newRow("-0") << "-0" << "-0" << "-0.00";
-        QTest::newRow("-abc") << "-abc" << "-abc" << "-0.00";
-        QTest::newRow("min") << "min" << "min" << "min";
-        QTest::newRow("Max") << "Max" << "Max" << "Max";
+        QTest::newRow("12") << "12"
+                            << "12.00"
+                            << "12.00";
+        QTest::newRow("-5") << "-5"
+                            << "-5.00"
+                            << "-5.00";
+        QTest::newRow("12abc") << "12abc"
+                               << "12.00"
+                               << "12.00";
+        QTest::newRow("-2.5") << "-2.5"
+                              << "-2.50"
+                              << "-2.50";
+        QTest::newRow("10 mm blank") << "10 mm "
+                                     << "10.00"
+                                     << "10.00";
+        QTest::newRow("0") << "0"
+                           << "0"
+                           << "0.00";
+        QTest::newRow("abc") << "abc"
+                             << "abc"
+                             << "0.00";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("-") << "-"
+                           << "-"
+                           << "-0.00";
+        QTest::newRow("-0") << "-0"
+                            << "-0"
+                            << "-0.00";
+        QTest::newRow("-abc") << "-abc"
+                              << "-abc"
+                              << "-0.00";
+        QTest::newRow("min") << "min"
+                             << "min"
+                             << "min";
+        QTest::newRow("Max") << "Max"
+                             << "Max"
+                             << "Max";
     }
     void leaving_the_field() {
         QFETCH(QString, text);

@@ -5,12 +5,13 @@
 // when none appears in time, whatever modal widget is up are closed, so a
 // failing test ends instead of waiting for a user.
 
+#include <functional>
+#include <memory>
+
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 namespace orvane::ui::testing {
 

@@ -1,7 +1,7 @@
-#include "ui/page_list_field.h"
-
 #include <QSignalSpy>
 #include <QtTest>
+
+#include "ui/page_list_field.h"
 
 using orvane::ui::change_report;
 using orvane::ui::page_list;
@@ -15,16 +15,36 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
-        QTest::newRow("o") << false << "" << "o" << "Odd";
-        QTest::newRow("O over a list") << false << "1,2" << "O" << "Odd";
-        QTest::newRow("e") << false << "" << "e" << "Even";
-        QTest::newRow("r") << false << "" << "r" << "Right,Left";
-        QTest::newRow("B") << false << "5-" << "B" << "Bottom,Top";
-        QTest::newRow("a without shortcut") << false << "" << "a" << "a";
-        QTest::newRow("digits") << false << "1," << "3" << "1,3";
-        QTest::newRow("only a") << true << "" << "a" << "All";
-        QTest::newRow("only O") << true << "3" << "O" << "Others";
-        QTest::newRow("only e without shortcut") << true << "" << "e" << "e";
+        QTest::newRow("o") << false << ""
+                           << "o"
+                           << "Odd";
+        QTest::newRow("O over a list") << false << "1,2"
+                                       << "O"
+                                       << "Odd";
+        QTest::newRow("e") << false << ""
+                           << "e"
+                           << "Even";
+        QTest::newRow("r") << false << ""
+                           << "r"
+                           << "Right,Left";
+        QTest::newRow("B") << false << "5-"
+                           << "B"
+                           << "Bottom,Top";
+        QTest::newRow("a without shortcut") << false << ""
+                                            << "a"
+                                            << "a";
+        QTest::newRow("digits") << false << "1,"
+                                << "3"
+                                << "1,3";
+        QTest::newRow("only a") << true << ""
+                                << "a"
+                                << "All";
+        QTest::newRow("only O") << true << "3"
+                                << "O"
+                                << "Others";
+        QTest::newRow("only e without shortcut") << true << ""
+                                                 << "e"
+                                                 << "e";
     }
     void key_shortcuts() {
         QFETCH(bool, only);

@@ -1,8 +1,9 @@
+#include <memory>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
 
 #include "ui/push_button.h"
 

@@ -19,7 +19,8 @@ private slots:
 };
 
 void qt_ports_test::dialog_filters_follow_the_file_types() {
-    QCOMPARE(orvane::ui::dialog_filter(orvane::base::file_types::pdf), QStringLiteral("application/pdf (*.pdf *.PDF)"));
+    QCOMPARE(orvane::ui::dialog_filter(orvane::base::file_types::pdf),
+             QStringLiteral("application/pdf (*.pdf *.PDF)"));
     QCOMPARE(orvane::ui::dialog_filter(orvane::base::file_types::jpeg),
              QStringLiteral("image/jpeg (*.jfif *.JFIF *.jpe *.JPE *.jpeg *.JPEG *.jpg *.JPG)"));
     QCOMPARE(orvane::ui::dialog_filter(orvane::base::file_types::text).count(QStringLiteral("*.")), 34);
@@ -76,9 +77,8 @@ void qt_ports_test::messages_and_questions_are_modal_boxes() {
         box->button(QMessageBox::Yes)->click();
     });
     QVERIFY(port.question("Save Preferences ?"));
-    orvane::test::when_modal([&](QWidget* w) {
-        qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
-    });
+    orvane::test::when_modal(
+        [&](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
     QVERIFY(!port.question("Save Preferences ?"));
 }
 

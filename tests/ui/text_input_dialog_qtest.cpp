@@ -1,5 +1,3 @@
-#include "ui/text_input_dialog.h"
-
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -8,6 +6,7 @@
 #include <QtTest>
 
 #include "modal.h"
+#include "ui/text_input_dialog.h"
 
 using orvane::ui::get_input;
 using orvane::ui::testing::when_modal;
@@ -87,11 +86,16 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("cursor at start") << "abc" << 0 << 0 << "/tmp/in.pdf" << "/tmp/in.pdfabc";
-        QTest::newRow("all selected") << "abc" << 0 << 3 << "/tmp/in.pdf" << "/tmp/in.pdf";
-        QTest::newRow("middle selection") << "a-XY-b" << 2 << 2 << "/t/x y.pdf" << "a-/t/x y.pdf-b";
-        QTest::newRow("at end") << "see " << 4 << 0 << "/t/f.pdf" << "see /t/f.pdf";
-        QTest::newRow("cancelled") << "abc" << 1 << 1 << "" << "abc";
+        QTest::newRow("cursor at start") << "abc" << 0 << 0 << "/tmp/in.pdf"
+                                         << "/tmp/in.pdfabc";
+        QTest::newRow("all selected") << "abc" << 0 << 3 << "/tmp/in.pdf"
+                                      << "/tmp/in.pdf";
+        QTest::newRow("middle selection") << "a-XY-b" << 2 << 2 << "/t/x y.pdf"
+                                          << "a-/t/x y.pdf-b";
+        QTest::newRow("at end") << "see " << 4 << 0 << "/t/f.pdf"
+                                << "see /t/f.pdf";
+        QTest::newRow("cancelled") << "abc" << 1 << 1 << ""
+                                   << "abc";
     }
     void file_path_replaces_the_selection() {
         QFETCH(QString, text);

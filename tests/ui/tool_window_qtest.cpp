@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -5,14 +7,13 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QtTest>
-#include <filesystem>
 
 #include "app/main_menu_window.h"
-#include "support/qt_pdf_check.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "ui/help_window.h"
 #include "ui/tool_window.h"
 #include "ui/tool_windows.h"
@@ -30,7 +31,8 @@ class copy_window : public tool_window {
 public:
     copy_window(QWidget* parent, app_state& state, orvane::tool_description tool,
                 std::vector<std::string>* closed = nullptr)
-        : tool_window(parent, state, std::move(tool), std::make_unique<test::copy_engine>()), closed_(closed) {
+        : tool_window(parent, state, std::move(tool), std::make_unique<test::copy_engine>()),
+          closed_(closed) {
         set_opener(&opener);
     }
     test::copy_engine& copy() { return static_cast<test::copy_engine&>(engine()); }
@@ -426,7 +428,8 @@ void tool_window_test::quitting_with_no_asks_nothing_more_and_closes_nothing() {
     QVERIFY(menu.start());
     QVERIFY(!menu.close_app());  // nothing listed: no question
     app.state.openwindows = {"ups"};
-    test::when_modal([&](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); });
+    test::when_modal(
+        [&](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); });
     QVERIFY(menu.close_app());
     QCOMPARE(app.state.openwindows, std::vector<std::string>{"ups"});
 }

@@ -1,5 +1,3 @@
-#include "ui/variable_input_dialog.h"
-
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,6 +7,7 @@
 
 #include "modal.h"
 #include "ui/text_input_dialog.h"
+#include "ui/variable_input_dialog.h"
 
 using orvane::ui::get_input;
 using orvane::ui::get_variables;
@@ -35,8 +34,7 @@ private slots:
     void one_row_per_distinct_name() {
         get_variables form("Data for Job Description", "Job {name} for {Client}, {name} / {NAME} {}");
         QCOMPARE(form.windowTitle(), QString("Data for Job Description"));
-        QCOMPARE(form.template_area()->toPlainText(),
-                 QString("Job {name} for {Client}, {name} / {NAME} {}"));
+        QCOMPARE(form.template_area()->toPlainText(), QString("Job {name} for {Client}, {name} / {NAME} {}"));
         QVERIFY(form.template_area()->isReadOnly());
         QCOMPARE(form.var_list()->horizontalHeaderItem(0)->text(), QString("Key"));
         QCOMPARE(form.var_list()->horizontalHeaderItem(1)->text(), QString("Value"));

@@ -1,10 +1,9 @@
-#include "ui/yes_no.h"
-
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QtTest>
 
 #include "modal.h"
+#include "ui/yes_no.h"
 
 using orvane::ui::clarification;
 using orvane::ui::confirm;

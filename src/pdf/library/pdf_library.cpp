@@ -300,7 +300,8 @@ picture_result render_pdf_bytes(std::string_view bytes, int page) {
     std::vector<char> data(bytes.begin(), bytes.end());
     std::unique_ptr<poppler::document> document(
         poppler::document::load_from_raw_data(data.data(), static_cast<int>(data.size())));
-    if (!document || document->is_locked() || page > document->pages()) return {library_result::failure(failed), {}};
+    if (!document || document->is_locked() || page > document->pages())
+        return {library_result::failure(failed), {}};
     std::unique_ptr<poppler::page> source(document->create_page(page - 1));
     if (!source) return {library_result::failure(failed), {}};
     return picture_of(*source, failed);

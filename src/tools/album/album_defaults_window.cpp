@@ -61,9 +61,9 @@ void set_text_quietly(QLineEdit* field, const std::string& text) {
 std::optional<std::filesystem::path> platform_file(QWidget* parent, bool save) {
     // Export offers plain text, so that Import's text filter shows the file.
     const QString filter = dialog_filter(base::file_types::text);
-    const QString name = save ? QFileDialog::getSaveFileName(parent, QString(),
-                                                             QStringLiteral("album_defaults.txt"), filter)
-                              : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    const QString name =
+        save ? QFileDialog::getSaveFileName(parent, QString(), QStringLiteral("album_defaults.txt"), filter)
+             : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
     if (name.isEmpty()) return std::nullopt;
     return std::filesystem::path(name.toStdString());
 }
@@ -132,7 +132,8 @@ void album_defaults_window::build_form() {
     label(page, "Label13",
           "[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], [y], [k], [w] "
           "for auto substitution",
-          on_page(103, 103, 601, 20))->setFont(hint_font);
+          on_page(103, 103, 601, 20))
+        ->setFont(hint_font);
     label(page, "Label14", "{variable name} for user input substitution", on_page(138, 121, 242, 20))
         ->setFont(hint_font);
     label(page, "Label1", "Name", on_page(442, 138, 100, 20));
@@ -232,9 +233,8 @@ void album_defaults_window::bind() {
         }
     }
     for (int c = 0; c < 3; ++c) {
-        connect(checks_[c], &QCheckBox::toggled, this, [this, c](bool on) {
-            act([&] { editor_->set_check(static_cast<album_check>(c), on); });
-        });
+        connect(checks_[c], &QCheckBox::toggled, this,
+                [this, c](bool on) { act([&] { editor_->set_check(static_cast<album_check>(c), on); }); });
     }
     connect(unit_, &QComboBox::currentIndexChanged, this,
             [this](int row) { act([&] { editor_->choose_unit(row); }); });

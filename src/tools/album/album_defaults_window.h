@@ -3,13 +3,14 @@
 // list and a form, and the description template they share. Opened modally
 // from the album window; every rule lives in album_format_editor.
 
-#include <QDialog>
-#include <QPointer>
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <QDialog>
+#include <QPointer>
 
 #include "base/ports.h"
 #include "state/app_state.h"

@@ -51,7 +51,8 @@ album_desc_dialog::album_desc_dialog(app_state& state, QWidget* parent, base::us
         }
     }
     auto* hint1 = new QLabel(
-        QStringLiteral("[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], [y],"), this);
+        QStringLiteral("[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], [y],"),
+        this);
     hint1->setObjectName(QStringLiteral("Label4"));
     hint1->setGeometry(38, 264, 475, 20);
     hint1->setAlignment(Qt::AlignCenter);

@@ -3,8 +3,9 @@
 // tabs, with the bracket check on OK. The text comes in and goes back
 // through app_state::get_input_text; CANCEL leaves it alone.
 
-#include <QDialog>
 #include <array>
+
+#include <QDialog>
 
 #include "base/ports.h"
 #include "state/app_state.h"

@@ -16,10 +16,14 @@ namespace {
 struct colour_token {
     std::string_view token, colour;
 };
-constexpr std::array<colour_token, 8> colour_tokens{{{"[r]", "0 1 1 0 k "}, {"[g]", "1 0 1 0 k "},
-                                                     {"[b]", "1 1 0 0 k "}, {"[c]", "1 0 0 0 k "},
-                                                     {"[m]", "0 1 0 0 k "}, {"[y]", "0 0 1 0 k "},
-                                                     {"[k]", "0 0 0 1 k "}, {"[w]", "0 0 0 0 k "}}};
+constexpr std::array<colour_token, 8> colour_tokens{{{"[r]", "0 1 1 0 k "},
+                                                     {"[g]", "1 0 1 0 k "},
+                                                     {"[b]", "1 1 0 0 k "},
+                                                     {"[c]", "1 0 0 0 k "},
+                                                     {"[m]", "0 1 0 0 k "},
+                                                     {"[y]", "0 0 1 0 k "},
+                                                     {"[k]", "0 0 0 1 k "},
+                                                     {"[w]", "0 0 0 0 k "}}};
 
 // The value of a field token, or nothing.
 std::optional<std::string> token_value(std::string_view token, const album_desc_page& p) {
@@ -62,7 +66,8 @@ std::string run(const std::string& colour, std::string_view utf8) {
 
 std::string album_desc_part(std::string_view desc, int n) {
     const auto parts = base::split_text(desc, '^');
-    return n >= 1 && n <= 6 && n <= static_cast<int>(parts.size()) ? std::string(parts[n - 1]) : std::string();
+    return n >= 1 && n <= 6 && n <= static_cast<int>(parts.size()) ? std::string(parts[n - 1])
+                                                                   : std::string();
 }
 
 std::string album_desc_with_var(std::string_view part, const album_desc_page& p) {
@@ -83,26 +88,28 @@ std::string album_desc_with_var(std::string_view part, const album_desc_page& p)
 std::string album_desc_plain(std::string_view part, const album_desc_page& p) {
     const std::string text = album_desc_with_var(part, p);
     std::string out;
-    scan(text, [&](std::string_view t) { out += t; },
-         [&](std::string_view token) {
-             if (auto v = token_value(token, p)) out += *v;
-         });
+    scan(
+        text, [&](std::string_view t) { out += t; },
+        [&](std::string_view token) {
+            if (auto v = token_value(token, p)) out += *v;
+        });
     return out;
 }
 
 std::string album_desc_runs(std::string_view part, const album_desc_page& p, std::string& colour) {
     const std::string text = album_desc_with_var(part, p);
     std::string out;
-    scan(text, [&](std::string_view t) { out += run(colour, t); },
-         [&](std::string_view token) {
-             for (const auto& c : colour_tokens) {
-                 if (base::same_text(token, c.token)) {
-                     colour = c.colour;
-                     return;
-                 }
-             }
-             if (auto v = token_value(token, p)) out += run(colour, *v);
-         });
+    scan(
+        text, [&](std::string_view t) { out += run(colour, t); },
+        [&](std::string_view token) {
+            for (const auto& c : colour_tokens) {
+                if (base::same_text(token, c.token)) {
+                    colour = c.colour;
+                    return;
+                }
+            }
+            if (auto v = token_value(token, p)) out += run(colour, *v);
+        });
     return out + "ET Q\r";
 }
 
@@ -122,10 +129,12 @@ std::string album_desc_fragment(char alignment, const album_desc_page& p, const 
     auto line = [&](int part_no, bool wanted, double margin, double offset) {
         const std::string part = album_desc_part(p.desc, part_no);
         if (part.empty() || !wanted) return;
-        const double w = album_string_width(pdf::to_windows_1252(album_desc_plain(part, p)), size, 0, metrics);
+        const double w =
+            album_string_width(pdf::to_windows_1252(album_desc_plain(part, p)), size, 0, metrics);
         const double x = column == 0 ? inset : column == 1 ? W / 2 - w / 2 : W - w - inset;
         const double y = (margin - size) / 2 + share + offset;
-        fragment += "q " + geometry::move(x, y) + " 0 0 0 1 k BT /Tpage " + size_text + " Tf 0 Tc 0 Tw 0 0 Td\r";
+        fragment +=
+            "q " + geometry::move(x, y) + " 0 0 0 1 k BT /Tpage " + size_text + " Tf 0 Tc 0 Tw 0 0 Td\r";
         fragment += album_desc_runs(part, p, colour);
     };
     line(1 + column, p.desc_loc == 0 || p.desc_loc == 2, p.dm, 0);

@@ -16,15 +16,15 @@
 namespace orvane {
 
 struct album_desc_page {
-    std::string desc;                 // the template, six parts joined by "^"
+    std::string desc;  // the template, six parts joined by "^"
     std::string album_name;
     std::optional<std::string> file_name;  // the image's name; none on a blank page
     std::string select_pages = "All";
     std::int64_t c_page = 0, r_page = 0, total_pages = 0;
-    std::string date;                 // "dd-mm-yyyy"
+    std::string date;                             // "dd-mm-yyyy"
     std::vector<std::string> var_page, var_data;  // the data file: page ("0" any) and value
     std::string font_size = "10";
-    int desc_loc = 0;                 // "At Bottom", "At Top", "At Top & Bottom", "In Binding Margin"
+    int desc_loc = 0;  // "At Bottom", "At Top", "At Top & Bottom", "In Binding Margin"
     double dm = 0, tdm = 0, npg_width = 0, npg_height = 0;
     int parts = 1;
     double ascent = 1069, descent = 293;
@@ -40,7 +40,8 @@ std::string album_desc_plain(std::string_view part, const album_desc_page& page)
 // which colour tokens change.
 std::string album_desc_runs(std::string_view part, const album_desc_page& page, std::string& colour);
 // The description fragment of one alignment ("L", "C" or "R").
-std::string album_desc_fragment(char alignment, const album_desc_page& page, const album_font_metrics& metrics);
+std::string album_desc_fragment(char alignment, const album_desc_page& page,
+                                const album_font_metrics& metrics);
 // The three fragments joined, left, centre, right.
 std::string album_desc_text(const album_desc_page& page, const album_font_metrics& metrics);
 

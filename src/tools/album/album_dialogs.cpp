@@ -10,9 +10,9 @@ constexpr std::array<std::string_view, 3> bracket_messages{
     "Curved brackets not balanced", "Square brackets not balanced", "Flower brackets not balanced"};
 
 constexpr std::array<std::string_view, 6> part_suffixes{
-    " in Bottom Left Aligned description.", " in Bottom Centre Aligned description.",
+    " in Bottom Left Aligned description.",  " in Bottom Centre Aligned description.",
     " in Bottom Right Aligned description.", " in Top Left Aligned description.",
-    " in Top Centre Aligned description.",    " in Top Right Aligned description."};
+    " in Top Centre Aligned description.",   " in Top Right Aligned description."};
 
 }  // namespace
 

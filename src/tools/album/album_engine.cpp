@@ -51,8 +51,10 @@ album_run_result album_tool_engine::run(base::user_port& user,
     album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
     if (!r.finished) return r;
     if (!state_.run_mode.empty() && !r.written.empty()) {
-        if (settings_.combine_jpegs) state_.files = {r.written.back()};
-        else state_.files = r.written;
+        if (settings_.combine_jpegs)
+            state_.files = {r.written.back()};
+        else
+            state_.files = r.written;
     }
     if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open()) {
         write_script(state_.script_file_out);
@@ -85,7 +87,9 @@ scripts::tool_run_result run_album_step(const base::settings_line& settings,
     result.outputs = run.written;
     if (s.combine_jpegs) {
         result.rule = scripts::file_rule::one_output;
-        if (!run.written.empty()) result.files.push_back({files.empty() ? std::filesystem::path{} : files.front(), true, run.written.back(), ""});
+        if (!run.written.empty())
+            result.files.push_back(
+                {files.empty() ? std::filesystem::path{} : files.front(), true, run.written.back(), ""});
     } else {
         for (const auto& out : run.written) result.files.push_back({out, true, out, ""});
     }

@@ -26,7 +26,8 @@ public:
     explicit album_tool_engine(app_state& state) : state_(state) {}
 
     bool analyze(std::string, base::user_port&) override { return false; }
-    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&, base::user_port&) override {
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&,
+                            base::user_port&) override {
         return {};
     }
     // Applies the step's settings line; the list is rebuilt from the files.
@@ -41,7 +42,8 @@ public:
     album_list_options list_options() const;
     // One run; the album name is asked through `ask_name`. Hands the outputs
     // on while a script runs and appends the step while recording.
-    album_run_result run(base::user_port& user, const std::function<std::string(const std::string&)>& ask_name);
+    album_run_result run(base::user_port& user,
+                         const std::function<std::string(const std::string&)>& ask_name);
 
 private:
     app_state& state_;

@@ -17,9 +17,9 @@ namespace {
 
 constexpr std::string_view window_key = "album_defaults";
 
-constexpr std::array<album_field, 6> length_fields{
-    album_field::sh_wd,  album_field::sh_ht,       album_field::alb_wd,
-    album_field::alb_ht, album_field::bind_margin, album_field::extend_image};
+constexpr std::array<album_field, 6> length_fields{album_field::sh_wd,       album_field::sh_ht,
+                                                   album_field::alb_wd,      album_field::alb_ht,
+                                                   album_field::bind_margin, album_field::extend_image};
 
 // The row of a unit text in the popup; -1 for a text that is none of them.
 int unit_row_of(std::string_view text) {
@@ -71,8 +71,8 @@ void album_format_editor::assign(album_field f, std::string_view text) {
     } else if (f == album_field::desc) {
         save_enabled_ = true;
     } else if (is_length(f)) {
-        if (auto converted = geometry::length_text_on_change(
-                field, geometry::unit_from_text(state_.pref_unit))) {
+        if (auto converted =
+                geometry::length_text_on_change(field, geometry::unit_from_text(state_.pref_unit))) {
             field = std::move(*converted);
         }
     } else {
@@ -209,9 +209,8 @@ bool album_format_editor::add_setting() {
     std::string composed = compose_album_format(name, f);
     // A value holding a line break or ":" would split or shift its line when
     // the file is read again; the name is checked by the caller.
-    for (const std::string* v : {&f.sh_wd, &f.sh_ht, &f.alb_wd, &f.alb_ht, &f.bind_margin,
-                                 &f.extend_image, &f.font_size, &f.left_margin, &f.top_margin,
-                                 &f.min_res}) {
+    for (const std::string* v : {&f.sh_wd, &f.sh_ht, &f.alb_wd, &f.alb_ht, &f.bind_margin, &f.extend_image,
+                                 &f.font_size, &f.left_margin, &f.top_margin, &f.min_res}) {
         if (v->find_first_of(":\r\n") != std::string::npos) {
             user_.message("Invalid format value.");
             return false;

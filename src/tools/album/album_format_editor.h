@@ -24,9 +24,18 @@ namespace orvane {
 
 // The controls of the form that hold a text.
 enum class album_field {
-    set_name, desc,
-    sh_wd, sh_ht, alb_wd, alb_ht, bind_margin, extend_image,  // length fields
-    font_size, left_margin, top_margin, min_res,              // plain number fields
+    set_name,
+    desc,
+    sh_wd,
+    sh_ht,
+    alb_wd,
+    alb_ht,
+    bind_margin,
+    extend_image,  // length fields
+    font_size,
+    left_margin,
+    top_margin,
+    min_res,  // plain number fields
 };
 inline constexpr int album_field_count = 12;
 
@@ -61,8 +70,8 @@ public:
     void save();               // "Save Defaults"
     void move_up();
     void move_down();
-    void delete_named();       // "Delete Size"
-    void clear_all();          // "Clear Defaults"
+    void delete_named();  // "Delete Size"
+    void clear_all();     // "Clear Defaults"
     // "Import Defaults" with the chosen file; "Export Defaults" to one.
     void import_from(const std::filesystem::path& file);
     void export_to(const std::filesystem::path& file);

@@ -14,9 +14,7 @@ bool is_template_line(std::string_view line) {
     return base::same_text(line.substr(0, line.find('~')), "Desc");
 }
 
-bool has_line_break(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
+bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
 
@@ -54,8 +52,7 @@ std::string format_album_formats(std::string_view desc, const std::vector<std::s
 }
 
 bool is_valid_album_format_name(std::string_view name) {
-    return name.find(':') == std::string_view::npos && !has_line_break(name) &&
-           !is_template_line(name);
+    return name.find(':') == std::string_view::npos && !has_line_break(name) && !is_template_line(name);
 }
 
 std::string compose_album_format(std::string_view name, const album_format_fields& f) {
@@ -101,8 +98,8 @@ album_format_line split_album_format_line(std::string_view line) {
 }
 
 std::vector<std::pair<std::string, std::string>> album_format_entries(const app_state& state,
-                                                                     std::string_view name,
-                                                                     std::string_view owner) {
+                                                                      std::string_view name,
+                                                                      std::string_view owner) {
     std::vector<std::pair<std::string, std::string>> out;
     const int at = base::find_text(state.album_format_name, name);
     if (at < 0 || at >= static_cast<int>(state.album_format_val.size())) return out;

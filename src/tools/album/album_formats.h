@@ -68,8 +68,8 @@ album_format_line split_album_format_line(std::string_view line);
 // ignoring case) whose own name equals `owner` (ignoring case), in order.
 // An unknown name gives no lines.
 std::vector<std::pair<std::string, std::string>> album_format_entries(const app_state& state,
-                                                                     std::string_view name,
-                                                                     std::string_view owner);
+                                                                      std::string_view name,
+                                                                      std::string_view owner);
 
 // Reads a formats file into the shared store, emptying it first. A missing
 // file leaves the store empty and gives no template. A file that exists but

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +27,7 @@ std::vector<std::string> album_grid_cells(const std::vector<std::string>& pdf_pa
 // The content text of one grid page: each cell's image part at the cell's
 // place, row 1 of the cell order at the foot of the sheet.
 struct album_grid_cell_image {
-    int row = 0;             // the list row; the image is /Im<row>
+    int row = 0;  // the list row; the image is /Im<row>
     double npg_width = 0, npg_height = 0;
     int parts = 1, part = 1;
 };

@@ -39,7 +39,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
 
     const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
     if (bold == 1 && !user.question("There is one warning. Proceed ?")) return result;
-    if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?")) return result;
+    if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?"))
+        return result;
 
     const std::int64_t total_pages = list.total_pages();
     std::string s_pages;
@@ -85,7 +86,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             continue;
         }
         images[r].bytes = base::map_file(files[r]);
-        const auto header = images[r].bytes ? images::read_jpeg_header(images[r].bytes->view()) : images::jpeg_header{};
+        const auto header =
+            images[r].bytes ? images::read_jpeg_header(images[r].bytes->view()) : images::jpeg_header{};
         if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
             user.message(files[r].filename().string() + " is not a readable JPEG file.");
             return result;
@@ -93,7 +95,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         images[r].width = header.frame->width;
         images[r].height = header.frame->height;
         const int c = header.frame->components;
-        if (c != 1 && c != 3 && c != 4) user.message("Warning. Image has an unsupported Color Space.\rPlease check final output.");
+        if (c != 1 && c != 3 && c != 4)
+            user.message("Warning. Image has an unsupported Color Space.\rPlease check final output.");
         images[r].components = c == 1 || c == 4 ? c : 3;
     }
 
@@ -106,7 +109,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
                             s.color_profile == 0);
     }
     std::vector<std::int64_t> refs;
-    for (std::size_t k = 0; k < cells.size(); ++k) refs.push_back(out.last_obj() + 1 + 2 * static_cast<std::int64_t>(k));
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        refs.push_back(out.last_obj() + 1 + 2 * static_cast<std::int64_t>(k));
     out.page_tree(refs);
 
     // Without a sheet the grid pages take the album size.
@@ -143,10 +147,10 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
                 resources += "/Im" + std::to_string(r) + " " + std::to_string(imgo[r]) + " 0 R ";
             }
         }
-        std::string content =
-            album_grid_content(page_cells, g.columns, pts(s.alb_wd), pts(s.alb_ht), flood);
+        std::string content = album_grid_content(page_cells, g.columns, pts(s.alb_wd), pts(s.alb_ht), flood);
         if (s.opa && geometry::fenced_selects(s_pages, static_cast<std::int64_t>(k) + 1)) {
-            content += "\r" + album_opa_circles({s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
+            content += "\r" + album_opa_circles(
+                                  {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
         }
         out.page_with("<</Parent 2 0 R " + box,
                       "/XObject<<" + resources + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>", content);
@@ -157,7 +161,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     }
     result.finished = true;
     result.written.push_back(pdf_out);
-    user.message("PDF " + pdf_out.filename().string() + " created with " + std::to_string(cells.size()) + " pages.");
+    user.message("PDF " + pdf_out.filename().string() + " created with " + std::to_string(cells.size()) +
+                 " pages.");
     return result;
 }
 

@@ -62,9 +62,10 @@ album_row album_image_row(std::string name, const album_picture& picture, std::s
     const double width = from_inches(static_cast<double>(picture.width) / x_res, unit);
     const double height = from_inches(static_cast<double>(picture.height) / y_res, unit);
     album_row row;
-    row.cells = {std::move(name),       two_decimals(width), two_decimals(height), std::to_string(x_res),
-                 std::string(split),    "",                  two_decimals(width),  two_decimals(height),
-                 std::to_string(x_res), std::move(path)};
+    row.cells = {std::move(name),       two_decimals(width),  two_decimals(height),
+                 std::to_string(x_res), std::string(split),   "",
+                 two_decimals(width),   two_decimals(height), std::to_string(x_res),
+                 std::move(path)};
     return row;
 }
 
@@ -274,7 +275,8 @@ void album_list::show_pages() {
     std::int64_t counter = 0;
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         // A typed page count beyond the list's bound counts as the bound.
-        const double n = std::min(number(rows_[r].cells[4]), static_cast<double>(base::limits::max_user_count));
+        const double n =
+            std::min(number(rows_[r].cells[4]), static_cast<double>(base::limits::max_user_count));
         std::string pages;
         for (std::int64_t j = 1; static_cast<double>(j) <= n; ++j) {
             ++counter;

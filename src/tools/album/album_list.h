@@ -45,20 +45,20 @@ std::optional<album_picture> read_album_picture(const std::filesystem::path& fil
 struct album_list_options {
     std::string unit = "mm";  // the list unit, "mm", "in" or "cm"
     std::string alb_wd, alb_ht;
-    bool horizontal = true;   // opening "Hor", else "Ver"
-    int blanks = 0;           // 0 none, 1 front and back, 2 front, 3 back
-    int auto_size = 0;        // 0 off, 1 "1+2+1", 2 "1+1+1", 3 "2+2+2", 4 "R+R+R"
-    bool split = false;       // "Split JPEGS"
+    bool horizontal = true;  // opening "Hor", else "Ver"
+    int blanks = 0;          // 0 none, 1 front and back, 2 front, 3 back
+    int auto_size = 0;       // 0 off, 1 "1+2+1", 2 "1+1+1", 3 "2+2+2", 4 "R+R+R"
+    bool split = false;      // "Split JPEGS"
     std::string min_res = "150";
     bool name_sort = false;
 };
 
 // What an intake tells the window besides the rows.
 struct album_intake_result {
-    std::optional<int> flagged;     // the first row a check flagged
-    int selected = 0;               // the row to select
-    std::optional<int> hor_ver;     // the opening the rows show, when detected
-    bool split_ticked = false;      // the intake ticked "Split JPEGS"
+    std::optional<int> flagged;  // the first row a check flagged
+    int selected = 0;            // the row to select
+    std::optional<int> hor_ver;  // the opening the rows show, when detected
+    bool split_ticked = false;   // the intake ticked "Split JPEGS"
 };
 
 class album_list {

@@ -103,7 +103,8 @@ std::string album_opa_circles(const album_opa_settings& s) {
     const double a = w < h ? side : top;
     const double b = w < h ? top : side;
     const double cx = a + d / 2, cy = b + d / 2;
-    const std::array<std::pair<double, double>, 4> centres{{{cx, cy}, {w - cx, cy}, {cx, h - cy}, {w - cx, h - cy}}};
+    const std::array<std::pair<double, double>, 4> centres{
+        {{cx, cy}, {w - cx, cy}, {cx, h - cy}, {w - cx, h - cy}}};
     std::string out;
     auto discs = [&](double diameter) {
         for (const auto& [x, y] : centres) {

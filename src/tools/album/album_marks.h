@@ -17,14 +17,14 @@ enum class album_desc_place { bottom = 0, top = 1, top_and_bottom = 2, in_bindin
 struct album_cut_mark_geometry {
     bool cut_marks = true;
     album_desc_place desc_loc = album_desc_place::bottom;
-    bool horizontal = true;         // opening "Hor", else "Ver"
-    bool desc_margin_given = false; // the description margin field holds a text
-    double bm = 0;   // binding margin
+    bool horizontal = true;          // opening "Hor", else "Ver"
+    bool desc_margin_given = false;  // the description margin field holds a text
+    double bm = 0;                   // binding margin
     double bmd = 0;  // the binding margin's place on this page: bm before the picture, 0 after
     double dm = 0;   // description margin below (horizontal) or left of (vertical) the picture
     double tdm = 0;  // description margin above the picture
     double npg_width = 0, npg_height = 0;  // the whole image's picture area
-    int parts = 1;   // album pages the image is divided over
+    int parts = 1;                         // album pages the image is divided over
 };
 
 // The cut marks of one album page, in the page's own frame: a CR, then one

@@ -3,8 +3,9 @@
 // window's name (or "album"); OK leaves the typed text in
 // app_state::user_input, CANCEL the empty text.
 
-#include <QDialog>
 #include <string>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 

@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "base/file_io.h"
+#include "base/setting_flags.h"
 #include "base/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "images/jpeg_header.h"
-#include "base/setting_flags.h"
 #include "tools/album/album_description.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"
@@ -45,7 +45,8 @@ std::string album_image_file_name(const std::string& jpeg_name) {
 }
 
 std::optional<std::vector<std::string>> album_select_pages(const std::string& select_pages,
-                                                           std::int64_t total_pages, std::vector<std::string>& saved,
+                                                           std::int64_t total_pages,
+                                                           std::vector<std::string>& saved,
                                                            base::user_port& user) {
     std::vector<std::string> pdf_pages;
     {
@@ -97,7 +98,9 @@ album_fill_margins album_fill_margins_of(double cw, double ch, int width, int he
                                          geometry::unit unit) {
     album_fill_margins m;
     auto in_unit = [&](double inches) {
-        return unit == geometry::unit::mm ? inches * 25.4 : unit == geometry::unit::cm ? inches * 2.54 : inches;
+        return unit == geometry::unit::mm   ? inches * 25.4
+               : unit == geometry::unit::cm ? inches * 2.54
+                                            : inches;
     };
     const double Wn = in_unit(static_cast<double>(width) / (x_res > 0 ? x_res : 72));
     const double Hn = in_unit(static_cast<double>(height) / (y_res > 0 ? y_res : 72));
@@ -124,7 +127,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     // 1. Warnings the list carries.
     const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
     if (bold == 1 && !user.question("There is one warning. Proceed ?")) return result;
-    if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?")) return result;
+    if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?"))
+        return result;
 
     // 2. Album name and file.
     std::filesystem::path pdf_out;
@@ -163,7 +167,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     }
     std::int64_t total_pages = 0;
     std::string odd_even = s.even_start ? "o" : "e";
-    for (const auto& r : rows) total_pages = static_cast<std::int64_t>(std::trunc(total_pages + V(r.cells[4])));
+    for (const auto& r : rows)
+        total_pages = static_cast<std::int64_t>(std::trunc(total_pages + V(r.cells[4])));
     std::string s_pages;
     if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
 
@@ -198,7 +203,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         }
         prepared_image& im = images[r];
         im.bytes = base::map_file(files[r]);
-        const images::jpeg_header header = im.bytes ? images::read_jpeg_header(im.bytes->view()) : images::jpeg_header{};
+        const images::jpeg_header header =
+            im.bytes ? images::read_jpeg_header(im.bytes->view()) : images::jpeg_header{};
         if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
             user.message(files[r].filename().string() + " is not a readable JPEG file.");
             return result;
@@ -228,14 +234,16 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         l.bytes = *bytes;
         l.width = header.frame->width;
         l.height = header.frame->height;
-        l.components = header.frame->components == 1 || header.frame->components == 4 ? header.frame->components : 3;
+        l.components =
+            header.frame->components == 1 || header.frame->components == 4 ? header.frame->components : 3;
         logo = std::move(l);
     }
     const album_logo_size logo_size =
         logo ? album_logo_drawing_size(*logo, s.bind_margin, unit, horizontal) : album_logo_size{};
 
     // The run's pages.
-    const std::string date = !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
+    const std::string date =
+        !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
     std::int64_t c_page = 0, r_page = 0;
     int last_orient = 1;
     const prepared_image* last_picture = nullptr;
@@ -278,7 +286,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
 
     for (std::size_t u = 0; u < rows.size() && u < files.size(); ++u) {
         const int parts = static_cast<int>(std::trunc(V(rows[u].cells[4])));
-        const bool chosen = std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(u)) != pdf_jpegs.end();
+        const bool chosen =
+            std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(u)) != pdf_jpegs.end();
         if (!chosen) {
             advance(std::max(parts, 0));
             continue;
@@ -298,11 +307,14 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         if (!out) {
             std::vector<album_row_pages> layout;
             for (std::size_t r = 0; r < rows.size(); ++r) {
-                const bool in_file = combined ? std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(r)) != pdf_jpegs.end()
+                const bool in_file = combined ? std::find(pdf_jpegs.begin(), pdf_jpegs.end(),
+                                                          static_cast<int>(r)) != pdf_jpegs.end()
                                               : r == u;
-                layout.push_back({!files[r].empty(), static_cast<int>(std::trunc(V(rows[r].cells[4]))), in_file});
+                layout.push_back(
+                    {!files[r].empty(), static_cast<int>(std::trunc(V(rows[r].cells[4]))), in_file});
             }
-            start_file(combined ? pdf_out : list.parent_folder() / album_image_file_name(files[u].filename().string()),
+            start_file(combined ? pdf_out
+                                : list.parent_folder() / album_image_file_name(files[u].filename().string()),
                        layout);
         }
         const double cw = V(rows[u].cells[1]), ch = V(rows[u].cells[2]);
@@ -317,12 +329,14 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             sbm = m.sbm;
         }
         std::optional<std::int64_t> image_no;
-        if (im) image_no = out->image(im->bytes->view(), im->width, im->height, im->components, s.color_profile == 0);
-        const album_box box =
-            horizontal ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd, s.sh_ht, unit, last_orient,
-                                        s.check_orientation)
-                       : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, s.sh_wd, s.sh_ht, unit, last_orient,
-                                                 s.check_orientation);
+        if (im)
+            image_no =
+                out->image(im->bytes->view(), im->width, im->height, im->components, s.color_profile == 0);
+        const album_box box = horizontal
+                                  ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd, s.sh_ht, unit,
+                                                   last_orient, s.check_orientation)
+                                  : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, s.sh_wd, s.sh_ht,
+                                                            unit, last_orient, s.check_orientation);
         for (int k = 1; k <= parts; ++k) {
             if (horizontal) {
                 advance(1);
@@ -333,7 +347,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                 if (!s.bind_margin.empty() || in_binding) bmd = bmd == bm ? 0 : bm;
                 ++c_page;
             }
-            if (std::find(pdf_pages.begin(), pdf_pages.end(), std::to_string(c_page)) == pdf_pages.end()) continue;
+            if (std::find(pdf_pages.begin(), pdf_pages.end(), std::to_string(c_page)) == pdf_pages.end())
+                continue;
             album_page_geometry g;
             g.npg_width = box.npg_width;
             g.npg_height = box.npg_height;
@@ -383,11 +398,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             g.logo_width = logo_size.width;
             g.logo_height = logo_size.height;
             if (horizontal && s.opa && geometry::fenced_selects(s_pages, c_page)) {
-                g.opa = album_opa_circles({s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
+                g.opa = album_opa_circles(
+                    {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
             }
             out->page(box.box, static_cast<int>(u), im ? image_no : std::nullopt,
-                      horizontal ? album_page_content(g) : album_page_content_vertical(g),
-                      logo.has_value());
+                      horizontal ? album_page_content(g) : album_page_content_vertical(g), logo.has_value());
         }
         const bool closes = !combined || static_cast<int>(u) == pdf_jpegs.back();
         if (closes) last_written = finish_file();
@@ -406,7 +421,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     } else if (combined) {
         const auto S = static_cast<std::int64_t>(pdf_pages.size());
         user.message("PDF " + current_out.filename().string() + " created with " +
-                     (S == total_pages ? std::to_string(total_pages) : std::to_string(S) + " of " + std::to_string(total_pages)) +
+                     (S == total_pages ? std::to_string(total_pages)
+                                       : std::to_string(S) + " of " + std::to_string(total_pages)) +
                      " pages.");
     } else {
         user.message(std::to_string(n_files) + " PDFs created.");

@@ -4,8 +4,8 @@
 // fixes the output and the selected pages; the second reads and checks every
 // image before any output is opened, then writes.
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,8 +27,8 @@ struct album_run_ports {
 };
 
 struct album_run_result {
-    bool finished = false;                      // the run reached its end
-    std::vector<std::filesystem::path> written; // the files completed
+    bool finished = false;                       // the run reached its end
+    std::vector<std::filesystem::path> written;  // the files completed
 };
 
 // `unit` is the preferred unit the lengths are typed in; `saved` the pages
@@ -40,7 +40,8 @@ album_run_result album_run(album_settings& settings, const album_list& list, con
 // about pages saved by earlier runs (which it records); nothing when the
 // user ends the run.
 std::optional<std::vector<std::string>> album_select_pages(const std::string& select_pages,
-                                                           std::int64_t total_pages, std::vector<std::string>& saved,
+                                                           std::int64_t total_pages,
+                                                           std::vector<std::string>& saved,
                                                            base::user_port& user);
 
 // The fill margins of "Fill Color": the gap above and below (sbm) or left

@@ -70,12 +70,12 @@ void apply_album_settings_line(std::string_view text, album_settings& s,
             bool differs = false;
             if (auto t = std::get_if<std::string album_settings::*>(&i.member)) {
                 differs = s.**t != it.value;
-                s.**t = it.value;
+                s.** t = it.value;
             } else if (auto n = std::get_if<int album_settings::*>(&i.member)) {
                 const double v = std::trunc(geometry::read_number(it.value));
                 const int row = v < -1 ? -1 : v > 1000 ? 1000 : static_cast<int>(v);
                 differs = s.**n != row;
-                s.**n = row;
+                s.** n = row;
             } else {
                 const auto b = std::get<bool album_settings::*>(i.member);
                 const bool on = base::true_false(it.value);

@@ -23,7 +23,8 @@ album_font_metrics read_metrics() {
         }
     }
     const auto first = dict.find("/FirstChar ");
-    if (first != std::string::npos) m.first_char = static_cast<int>(geometry::read_number(dict.substr(first + 11)));
+    if (first != std::string::npos)
+        m.first_char = static_cast<int>(geometry::read_number(dict.substr(first + 11)));
     return m;
 }
 

@@ -18,6 +18,7 @@ const album_font_metrics& album_description_metrics();
 // The width in points of `text` (bytes as written to the content stream) at
 // `size`, the size growing by `increase` from one character to the next.
 // Characters without a width entry count as 0 wide.
-double album_string_width(std::string_view text, double size, double increase, const album_font_metrics& metrics);
+double album_string_width(std::string_view text, double size, double increase,
+                          const album_font_metrics& metrics);
 
 }  // namespace orvane

@@ -62,13 +62,27 @@ struct text_item {
     std::string S::*member;
 };
 const text_item text_items[] = {
-    {"sh_wd", &S::sh_wd},         {"sh_ht", &S::sh_ht},           {"alb_wd", &S::alb_wd},
-    {"alb_ht", &S::alb_ht},       {"desc", &S::desc},             {"desc_margin", &S::desc_margin},
-    {"font_size", &S::font_size}, {"bind_margin", &S::bind_margin}, {"extend_image", &S::extend_image},
-    {"left_margin", &S::left_margin}, {"top_margin", &S::top_margin}, {"min_res", &S::min_res},
-    {"s_margin", &S::s_margin},   {"t_margin", &S::t_margin},     {"w_margin", &S::w_margin},
-    {"opa_dia", &S::opa_dia},     {"ex_pages", &S::ex_pages},     {"select_pages", &S::select_pages},
-    {"album_name", &S::album_name}, {"fill_col", &S::fill_col},   {"rows", &S::rows},
+    {"sh_wd", &S::sh_wd},
+    {"sh_ht", &S::sh_ht},
+    {"alb_wd", &S::alb_wd},
+    {"alb_ht", &S::alb_ht},
+    {"desc", &S::desc},
+    {"desc_margin", &S::desc_margin},
+    {"font_size", &S::font_size},
+    {"bind_margin", &S::bind_margin},
+    {"extend_image", &S::extend_image},
+    {"left_margin", &S::left_margin},
+    {"top_margin", &S::top_margin},
+    {"min_res", &S::min_res},
+    {"s_margin", &S::s_margin},
+    {"t_margin", &S::t_margin},
+    {"w_margin", &S::w_margin},
+    {"opa_dia", &S::opa_dia},
+    {"ex_pages", &S::ex_pages},
+    {"select_pages", &S::select_pages},
+    {"album_name", &S::album_name},
+    {"fill_col", &S::fill_col},
+    {"rows", &S::rows},
     {"columns", &S::columns},
 };
 struct check_item {
@@ -281,19 +295,28 @@ void album_window::build() {
     // The action button beside the list, under the page count.
     place_on_tab(0, action_button(), QRect(680, 250, 150, 60));
     // Hidden fields the run and the script step read.
-    for (const char* hidden : {"album_name", "fill_col", "rows", "columns"}) text(hidden, 0, 0, 10, false)->setVisible(false);
+    for (const char* hidden : {"album_name", "fill_col", "rows", "columns"})
+        text(hidden, 0, 0, 10, false)->setVisible(false);
     while (unit_labels_.size() < 11) unit_label(0, 0), unit_labels_.back()->setVisible(false);
 
-    connect(file_list_, &album_list_view::files_dropped, this, [this](const auto& files) { take_jpegs(files, false); });
+    connect(file_list_, &album_list_view::files_dropped, this,
+            [this](const auto& files) { take_jpegs(files, false); });
     connect(select, &QPushButton::clicked, this, [this] {
-        const QStringList names = QFileDialog::getOpenFileNames(this, QStringLiteral("Select JPEG files to convert to PDF"),
-                                                                QString(), QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG)"));
+        const QStringList names = QFileDialog::getOpenFileNames(
+            this, QStringLiteral("Select JPEG files to convert to PDF"), QString(),
+            QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG)"));
         std::vector<std::filesystem::path> files;
         for (const auto& n : names) files.emplace_back(n.toStdString());
         take_jpegs(files, true);
     });
-    connect(up, &QToolButton::clicked, this, [this] { album().list().move_up(); show_list(); });
-    connect(down, &QToolButton::clicked, this, [this] { album().list().move_down(); show_list(); });
+    connect(up, &QToolButton::clicked, this, [this] {
+        album().list().move_up();
+        show_list();
+    });
+    connect(down, &QToolButton::clicked, this, [this] {
+        album().list().move_down();
+        show_list();
+    });
     connect(remove, &QPushButton::clicked, this, [this] {
         album().list().remove_row(static_cast<int>(album().list().crow()));
         show_list();
@@ -303,22 +326,24 @@ void album_window::build() {
     });
     connect(logo, &QPushButton::clicked, this, [this] {
         // Cancelling the dialog removes the logo.
-        const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Select logo"), QString(),
-                                                          QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG)"));
+        const QString name =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Select logo"), QString(),
+                                         QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG)"));
         album().settings().logo = name.toStdString();
     });
     connect(set_formats_button, &QPushButton::clicked, this, [this] { set_formats(); });
     connect(findChild<QPushButton*>(QStringLiteral("PushButton9")), &QPushButton::clicked, this,
             [this] { album().saved().clear(); });
-    connect(findChild<QPushButton*>(QStringLiteral("PushButton5")), &QPushButton::clicked, this,
-            [this] { set_names_->setCurrentIndex(0); format_chosen(0); });
+    connect(findChild<QPushButton*>(QStringLiteral("PushButton5")), &QPushButton::clicked, this, [this] {
+        set_names_->setCurrentIndex(0);
+        format_chosen(0);
+    });
     connect(set_names_, &QComboBox::activated, this, [this](int row) { format_chosen(row); });
     connect(picker, &color_picker::row_changed, this, [this, picker](int row) {
         album().settings().fill_color_picker = row;
         field("fill_col")->setText(picker->color_value(row));
     });
 }
-
 
 bool album_window::eventFilter(QObject* watched, QEvent* event) {
     // "Text" edits the description in the album page description dialog.
@@ -359,24 +384,40 @@ void album_window::format_chosen(int row) {
         const geometry::unit to = from;
         auto length = [&](const std::string& v) {
             if (v.empty()) return std::string();
-            return geometry::fixed_number(geometry::pref_units(geometry::to_points(geometry::read_number(v), from), to), 2);
+            return geometry::fixed_number(
+                geometry::pref_units(geometry::to_points(geometry::read_number(v), from), to), 2);
         };
         for (const auto& [key, value] : album_format_entries(state(), name, name)) {
-            if (base::same_text(key, "pref_unit")) from = geometry::unit_from_text(value);
-            else if (base::same_text(key, "sh_wd")) s.sh_wd = length(value);
-            else if (base::same_text(key, "sh_ht")) s.sh_ht = length(value);
-            else if (base::same_text(key, "alb_wd")) s.alb_wd = length(value);
-            else if (base::same_text(key, "alb_ht")) s.alb_ht = length(value);
-            else if (base::same_text(key, "bind_margin")) s.bind_margin = length(value);
-            else if (base::same_text(key, "extend_image")) s.extend_image = length(value);
-            else if (base::same_text(key, "left_margin")) s.left_margin = length(value);
-            else if (base::same_text(key, "top_margin")) s.top_margin = length(value);
-            else if (base::same_text(key, "hor_ver")) s.hor_ver = geometry::read_number(value) >= 1 ? 1 : 0;
-            else if (base::same_text(key, "font_size")) s.font_size = value;
-            else if (base::same_text(key, "min_res")) s.min_res = value;
-            else if (base::same_text(key, "in_binding")) s.desc_loc = base::true_false(value) ? 3 : 0;
-            else if (base::same_text(key, "centre_image")) s.centre_image = base::true_false(value);
-            else if (base::same_text(key, "cut_marks")) s.cut_marks = base::true_false(value);
+            if (base::same_text(key, "pref_unit"))
+                from = geometry::unit_from_text(value);
+            else if (base::same_text(key, "sh_wd"))
+                s.sh_wd = length(value);
+            else if (base::same_text(key, "sh_ht"))
+                s.sh_ht = length(value);
+            else if (base::same_text(key, "alb_wd"))
+                s.alb_wd = length(value);
+            else if (base::same_text(key, "alb_ht"))
+                s.alb_ht = length(value);
+            else if (base::same_text(key, "bind_margin"))
+                s.bind_margin = length(value);
+            else if (base::same_text(key, "extend_image"))
+                s.extend_image = length(value);
+            else if (base::same_text(key, "left_margin"))
+                s.left_margin = length(value);
+            else if (base::same_text(key, "top_margin"))
+                s.top_margin = length(value);
+            else if (base::same_text(key, "hor_ver"))
+                s.hor_ver = geometry::read_number(value) >= 1 ? 1 : 0;
+            else if (base::same_text(key, "font_size"))
+                s.font_size = value;
+            else if (base::same_text(key, "min_res"))
+                s.min_res = value;
+            else if (base::same_text(key, "in_binding"))
+                s.desc_loc = base::true_false(value) ? 3 : 0;
+            else if (base::same_text(key, "centre_image"))
+                s.centre_image = base::true_false(value);
+            else if (base::same_text(key, "cut_marks"))
+                s.cut_marks = base::true_false(value);
         }
         s.album_name = name;
     }
@@ -410,7 +451,8 @@ void album_window::show_list() {
         }
     }
     total_->setText(QString::number(list.total_pages()));
-    if (auto* item = file_list_->topLevelItem(static_cast<int>(list.crow()))) file_list_->setCurrentItem(item);
+    if (auto* item = file_list_->topLevelItem(static_cast<int>(list.crow())))
+        file_list_->setCurrentItem(item);
     state().files = list.files();
     showing_ = false;
 }
@@ -424,7 +466,8 @@ void album_window::form_to_engine() {
         if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(c.name))) s.*c.member = b->isChecked();
     }
     for (const popup_item& p : popup_items) {
-        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name))) s.*p.member = combo->currentIndex();
+        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name)))
+            s.*p.member = combo->currentIndex();
     }
 }
 
@@ -438,7 +481,8 @@ void album_window::engine_to_form() {
         if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(c.name))) b->setChecked(s.*c.member);
     }
     for (const popup_item& p : popup_items) {
-        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name))) combo->setCurrentIndex(s.*p.member);
+        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name)))
+            combo->setCurrentIndex(s.*p.member);
     }
     if (auto* picker = findChild<color_picker*>(QStringLiteral("fill_color_picker"))) {
         picker->select_row(s.fill_color_picker, change_report::silent);

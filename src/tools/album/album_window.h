@@ -3,9 +3,10 @@
 // options, description, margins, OPA marks and the run. The window moves
 // values between its controls and the engine's settings and list.
 
-#include <QTreeWidget>
 #include <functional>
 #include <memory>
+
+#include <QTreeWidget>
 
 #include "tools/album/album_engine.h"
 #include "ui/tool_window.h"

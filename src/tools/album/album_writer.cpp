@@ -62,10 +62,19 @@ album_box album_page_box(double npg_width, double npg_height, int parts, double 
     switch (orient) {
         case 2: b.matrix = lr; break;
         case 3: b.box += "/Rotate 180"; break;
-        case 4: b.box += "/Rotate 180"; b.matrix = lr; break;
-        case 5: b.box += "/Rotate 90"; b.matrix = " 1 0 0 1 0 " + N(npg_height) + " cm 1 0 0 -1 0 0 cm "; break;
+        case 4:
+            b.box += "/Rotate 180";
+            b.matrix = lr;
+            break;
+        case 5:
+            b.box += "/Rotate 90";
+            b.matrix = " 1 0 0 1 0 " + N(npg_height) + " cm 1 0 0 -1 0 0 cm ";
+            break;
         case 6: b.box += "/Rotate 90"; break;
-        case 7: b.box += "/Rotate 90"; b.matrix = lr; break;
+        case 7:
+            b.box += "/Rotate 90";
+            b.matrix = lr;
+            break;
         case 8: b.box += "/Rotate -90"; break;
         default: break;
     }
@@ -81,7 +90,8 @@ std::string album_page_content(const album_page_geometry& g) {
     }
     if (!g.sh_wd.empty() && !g.sh_ht.empty()) {
         const double W = V(P(V(g.sh_wd), u)), H = V(P(V(g.sh_ht), u));
-        const double L = V(geometry::spoints(V(g.left_margin), u)), T = V(geometry::spoints(V(g.top_margin), u));
+        const double L = V(geometry::spoints(V(g.left_margin), u)),
+                     T = V(geometry::spoints(V(g.top_margin), u));
         double x, y;
         const bool both_empty = g.left_margin.empty() && g.top_margin.empty();
         if (both_empty) {
@@ -89,7 +99,8 @@ std::string album_page_content(const album_page_geometry& g) {
             y = g.centre_image ? (H - g.npg_height) / 2 : (H - (g.dm + g.tdm + g.npg_height)) / 2;
         } else {
             x = g.left_margin.empty() ? (W - w - g.bm) / 2 : g.odd ? L : W - w - g.bm - L;
-            y = g.top_margin.empty() ? (H - (g.npg_height + g.dm + g.tdm)) / 2 : H - (g.npg_height + g.dm + g.tdm) - T;
+            y = g.top_margin.empty() ? (H - (g.npg_height + g.dm + g.tdm)) / 2
+                                     : H - (g.npg_height + g.dm + g.tdm) - T;
         }
         t += geometry::move(x, y) + "\r";
         if (both_empty && g.centre_image) t += geometry::move(0, -g.dm) + "\r";
@@ -101,35 +112,36 @@ std::string album_page_content(const album_page_geometry& g) {
     }
     const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
     const std::string image =
-        g.has_image ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(-(g.part - 1) * w) + " " +
-                          N(g.dm) + " cm 1 0 0 1 " + ssm + " " + sbm + " cm " + N(g.npg_width - 2 * V(ssm)) +
-                          " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" + std::to_string(g.file_no + 1) +
-                          " Do Q\r"
-                    : std::string();
+        g.has_image
+            ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(-(g.part - 1) * w) + " " + N(g.dm) +
+                  " cm 1 0 0 1 " + ssm + " " + sbm + " cm " + N(g.npg_width - 2 * V(ssm)) + " 0 0 " +
+                  N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" + std::to_string(g.file_no + 1) + " Do Q\r"
+            : std::string();
     const double e = V(P(V(g.extend_image), u));
     const double one_mm = V(geometry::mm(1));
     const bool draw_logo = g.logo && g.has_image;
     if (V(g.extend_image) == 0 || g.parts == 1) {
         if (draw_logo) {
             const double xl = g.bmd > 0 ? g.bmd - g.logo_width - one_mm : w + g.bmd + one_mm;
-            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " +
-                 N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) +
+                 " cm " + N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
         }
         t += g.cut_marks + " " + geometry::move(g.bmd, 0) + " " + g.description + " 0 0 " + N(w) + " " +
              N(g.npg_height + g.dm) + " re W n \r";
         t += image;
     } else {
         t += g.cut_marks;
-        t += g.bmd == 0 ? "q 0 0 " + N(w + e) + " " + N(g.npg_height + g.dm) + " re W n \r"
-                        : "q " + N(g.bmd - e) + " 0 " + N(w + e) + " " + N(g.npg_height + g.dm) + " re W n \r";
+        t += g.bmd == 0
+                 ? "q 0 0 " + N(w + e) + " " + N(g.npg_height + g.dm) + " re W n \r"
+                 : "q " + N(g.bmd - e) + " 0 " + N(w + e) + " " + N(g.npg_height + g.dm) + " re W n \r";
         t += geometry::move(g.bmd, 0) + "\r";
         t += image;
         t += "Q " + geometry::move(g.bmd, 0) + "\r";
         t += g.description + "\r";
         if (draw_logo) {
             const double xl = g.bmd > 0 ? -g.logo_width - one_mm : w + one_mm;
-            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " +
-                 N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) +
+                 " cm " + N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
         }
     }
     if (g.fill_strips) {
@@ -139,9 +151,11 @@ std::string album_page_content(const album_page_geometry& g) {
             t += "\r" + K + " k 0 " + N(g.dm + g.npg_height - V(sbm)) + " " + N(w) + " " + sbm + " re f\r";
         }
         if (g.ssm > 0) {
-            if (g.part == 1) t += "\r" + K + " k 0 " + N(g.dm) + " " + ssm + " " + N(g.npg_height) + " re f\r";
+            if (g.part == 1)
+                t += "\r" + K + " k 0 " + N(g.dm) + " " + ssm + " " + N(g.npg_height) + " re f\r";
             if (g.part == g.parts) {
-                t += "\r" + K + " k " + N(w - V(ssm)) + " " + N(g.dm) + " " + ssm + " " + N(g.npg_height) + " re f\r";
+                t += "\r" + K + " k " + N(w - V(ssm)) + " " + N(g.dm) + " " + ssm + " " + N(g.npg_height) +
+                     " re f\r";
             }
         }
     }
@@ -154,10 +168,12 @@ album_box album_page_box_vertical(double npg_width, double npg_height, int parts
                                   const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
                                   int orient, bool check_orientation) {
     // The orientation rules are those of the horizontal box; only the box differs.
-    album_box b = album_page_box(npg_width, npg_height, 1, 0, 0, 0, sh_wd, sh_ht, unit, orient, check_orientation);
+    album_box b =
+        album_page_box(npg_width, npg_height, 1, 0, 0, 0, sh_wd, sh_ht, unit, orient, check_orientation);
     if (sh_wd.empty() && sh_ht.empty()) {
         const std::string rotate = b.box.substr(b.box.find(']') + 1);
-        b.box = "/MediaBox[0 0 " + N(dm + b.npg_width) + " " + N(b.npg_height / std::max(parts, 1) + bm) + "]" + rotate;
+        b.box = "/MediaBox[0 0 " + N(dm + b.npg_width) + " " + N(b.npg_height / std::max(parts, 1) + bm) +
+                "]" + rotate;
     }
     return b;
 }
@@ -170,7 +186,8 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
     if (g.flood) t += g.fill_col + " k 0 0 " + P(V(g.sh_wd), u) + " " + P(V(g.sh_ht), u) + " re f\r";
     if (!g.sh_wd.empty() && !g.sh_ht.empty()) {
         const double W = V(P(V(g.sh_wd), u)), H = V(P(V(g.sh_ht), u));
-        const double L = V(geometry::spoints(V(g.left_margin), u)), T = V(geometry::spoints(V(g.top_margin), u));
+        const double L = V(geometry::spoints(V(g.left_margin), u)),
+                     T = V(geometry::spoints(V(g.top_margin), u));
         // A margin that holds text places the block from that edge; an empty
         // one centres the block in its direction.
         const double x = g.left_margin.empty() ? (W - g.dm - g.npg_width) / 2 : L;
@@ -180,12 +197,12 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
                        : "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(h + g.bm) + " re f Q\r";
     }
     const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
-    const std::string picture =
-        g.has_image ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(g.dm) + " " +
-                          N(-h * (parts - g.part)) + " cm 1 0 0 1 " + ssm + " " + sbm + " cm " +
-                          N(g.npg_width - 2 * V(ssm)) + " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" +
-                          std::to_string(g.file_no + 1) + " Do Q\r"
-                    : std::string();
+    const std::string picture = g.has_image ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " +
+                                                  N(g.dm) + " " + N(-h * (parts - g.part)) + " cm 1 0 0 1 " +
+                                                  ssm + " " + sbm + " cm " + N(g.npg_width - 2 * V(ssm)) +
+                                                  " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" +
+                                                  std::to_string(g.file_no + 1) + " Do Q\r"
+                                            : std::string();
     const bool draw_logo = g.logo && g.has_image;
     const std::string two_mm_ish = geometry::mm(1);
     auto logo = [&](const std::string& y) {
@@ -195,8 +212,8 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
     const double E = V(P(V(g.extend_image), u));
     if (V(g.extend_image) == 0 || parts == 1) {
         if (draw_logo) t += logo(g.bmd > 0 ? two_mm_ish : N(h + V(two_mm_ish)));
-        t += g.cut_marks + geometry::move(0, g.bmd) + " " + g.description + " 0 0 " + N(g.npg_width + g.dm) + " " +
-             N(h) + " re W n \r";
+        t += g.cut_marks + geometry::move(0, g.bmd) + " " + g.description + " 0 0 " + N(g.npg_width + g.dm) +
+             " " + N(h) + " re W n \r";
         t += picture;
     } else {
         t += g.cut_marks;
@@ -211,8 +228,11 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
     if (g.fill_strips) {
         const std::string& K = g.fill_col;
         if (g.sbm > 0) {
-            if (g.part == 1) t += "\r" + K + " k " + N(g.dm) + " " + N(h - V(sbm)) + " " + N(g.npg_width) + " " + sbm + " re f\r";
-            if (g.part == parts) t += "\r" + K + " k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + sbm + " re f\r";
+            if (g.part == 1)
+                t += "\r" + K + " k " + N(g.dm) + " " + N(h - V(sbm)) + " " + N(g.npg_width) + " " + sbm +
+                     " re f\r";
+            if (g.part == parts)
+                t += "\r" + K + " k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + sbm + " re f\r";
         }
         if (g.ssm > 0) {
             t += "\r" + K + " k " + N(g.dm) + " 0 " + ssm + " " + N(h) + " re f\r";
@@ -245,8 +265,8 @@ void album_file::page_tree(const std::vector<std::int64_t>& page_refs) {
         if (i > 0) kids += ' ';
         kids += std::to_string(page_refs[i]) + " 0 R";
     }
-    out_.write_object(2, "2 0 obj\r<</Count " + std::to_string(page_refs.size()) + "/Type/Pages/Kids[" + kids +
-                             "]>>\rendobj");
+    out_.write_object(2, "2 0 obj\r<</Count " + std::to_string(page_refs.size()) + "/Type/Pages/Kids[" +
+                             kids + "]>>\rendobj");
 }
 
 void album_file::open(const std::vector<std::int64_t>& page_refs, const album_logo* logo, bool srgb) {
@@ -264,8 +284,9 @@ void album_file::open_without_tree(const album_logo* logo, bool srgb) {
 
 void album_file::page_with(std::string_view head, std::string_view resources, std::string_view content) {
     const std::int64_t n = ++last_obj_;
-    out_.write_object(n, std::to_string(n) + " 0 obj\r" + std::string(head) + "/Contents " + std::to_string(n + 1) +
-                             " 0 R/Resources<</Font <</Tpage 5 0 R>>" + std::string(resources) + "\rendobj");
+    out_.write_object(n, std::to_string(n) + " 0 obj\r" + std::string(head) + "/Contents " +
+                             std::to_string(n + 1) + " 0 R/Resources<</Font <</Tpage 5 0 R>>" +
+                             std::string(resources) + "\rendobj");
     const std::int64_t c = ++last_obj_;
     out_.write_object(c, std::to_string(c) + " 0 obj\r<</Length " + std::to_string(content.size()) +
                              ">>stream\r\n" + std::string(content) + "\rendstream\rendobj");

@@ -38,8 +38,8 @@ struct album_page_geometry {
     double bm = 0, bmd = 0, dm = 0, tdm = 0;
     double ssm = 0, sbm = 0;  // fit margins, in the list unit (converted here)
     geometry::unit unit = geometry::unit::mm;
-    bool odd = true;          // an odd album page
-    int file_no = 0;          // the row; the image is /Im<file_no + 1>
+    bool odd = true;  // an odd album page
+    int file_no = 0;  // the row; the image is /Im<file_no + 1>
     bool has_image = true;
     std::string orientation_matrix;
     // Sheet and placement, as typed in the preferred unit.
@@ -83,8 +83,8 @@ struct album_box {
     double npg_width = 0, npg_height = 0;  // exchanged for a turned image
 };
 album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
-                         const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
-                         int orient, bool check_orientation);
+                         const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit, int orient,
+                         bool check_orientation);
 
 // The box of a vertical album's pages: the description band and the part's
 // picture side by side, the binding margin above or below; or the sheet.

@@ -79,7 +79,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         const fs::path& pdf_in = inputs[i];
         if (pdf_in.empty()) {
             // The entries not reached stay as they were.
-            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i), inputs.end());
+            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i),
+                              inputs.end());
             state.files = std::move(next_files);
             out.ended_early = true;
             return out;
@@ -115,7 +116,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         if (engine.stops_run()) {
             // The user declined to go on: this entry and the ones not
             // reached stay as they were, and nothing after the file runs.
-            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i), inputs.end());
+            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i),
+                              inputs.end());
             state.files = std::move(next_files);
             out.ended_early = true;
             return out;
@@ -127,7 +129,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
                 end_of_file_display(tool, engine, user, true, true, true, tool.reset_reader_each_file);
                 next_files.push_back(pdf_in);
             }
-            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1, inputs.end());
+            next_files.insert(next_files.end(), inputs.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                              inputs.end());
             state.files = std::move(next_files);
             out.failed = true;
             return out;
@@ -159,7 +162,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
 
     if (summarized > 0) {
         user.message(inputs.size() == 1 ? last_mess
-                                         : tool.plural_prefix + std::to_string(summarized) + tool.plural_text);
+                                        : tool.plural_prefix + std::to_string(summarized) + tool.plural_text);
     }
 
     engine.after_run(inputs, user);

@@ -33,14 +33,14 @@ enum class file_intake {
 };
 
 struct tool_description {
-    std::string key;          // key in openwindows, "single_copy"
-    std::string title;        // window title, "Impose Single Copy"
-    std::string caption;      // action button caption between runs
-    std::string prompt;       // title of the open dialog
-    std::string suffix;       // output suffix, "_single.pdf"; empty: the tool names its outputs
-    std::string plural_text;  // after the count of several files, " files imposed for single copy."
+    std::string key;            // key in openwindows, "single_copy"
+    std::string title;          // window title, "Impose Single Copy"
+    std::string caption;        // action button caption between runs
+    std::string prompt;         // title of the open dialog
+    std::string suffix;         // output suffix, "_single.pdf"; empty: the tool names its outputs
+    std::string plural_text;    // after the count of several files, " files imposed for single copy."
     std::string plural_prefix;  // before that count ("Text added to "); empty for most tools
-    std::string help_key;     // the help window shown by HELP; empty for none
+    std::string help_key;       // the help window shown by HELP; empty for none
     drag_test drag = drag_test::first_dots;
     file_intake intake = file_intake::drop_and_dialog;
     // Parts of the frame a window leaves out (PDF information, PDF analysis,
@@ -100,7 +100,9 @@ public:
     virtual bool analyze(std::string mb, base::user_port& user) = 0;
     // The same for a file the frame mapped. Engines built on the shared
     // reader take the mapping as it is; the rest get a copy.
-    virtual bool analyze_file(base::file_bytes mb, base::user_port& user) { return analyze(std::string(mb.view()), user); }
+    virtual bool analyze_file(base::file_bytes mb, base::user_port& user) {
+        return analyze(std::string(mb.view()), user);
+    }
     // The tool's checks of a read file before writing; shows its message.
     virtual bool check_file(base::user_port& user) { return true; }
     // Asked after each file: whether the file ended the whole run (the
@@ -110,8 +112,8 @@ public:
     // Writes the output of the file read last. pdf_out is the name the frame
     // gave it (an existing file of that name is already deleted), or empty
     // for a tool whose description has no suffix.
-    virtual write_outcome write_pdf(const std::filesystem::path& pdf_in,
-                                    const std::filesystem::path& pdf_out, base::user_port& user) = 0;
+    virtual write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                                    base::user_port& user) = 0;
     // The output suffix for the next file; a tool whose suffix follows one of
     // its options answers here.
     virtual std::string output_suffix(const tool_description& tool) { return tool.suffix; }
@@ -143,12 +145,12 @@ bool prepare_output(const std::filesystem::path& pdf_out, base::user_port& user)
 bool drag_looks_like_pdf(std::string_view path, drag_test test);
 
 struct run_outcome {
-    bool stopped = false;      // the tool refused the run before any file
-    bool ended_early = false;  // an entry naming no file ended the run
-    bool failed = false;       // a file that failed ended the run (failure_ends_run)
-    int written = 0;           // files written in this run
+    bool stopped = false;               // the tool refused the run before any file
+    bool ended_early = false;           // an entry naming no file ended the run
+    bool failed = false;                // a file that failed ended the run (failure_ends_run)
+    int written = 0;                    // files written in this run
     std::filesystem::path last_output;  // the last file written in this run; empty for none
-    bool close_window = false;  // a resumed replay step ended: the window closes itself
+    bool close_window = false;          // a resumed replay step ended: the window closes itself
 };
 
 // Runs the tool over state.files. While a script is recorded or replayed

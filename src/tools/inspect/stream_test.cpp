@@ -60,7 +60,9 @@ public:
     }
 
 private:
-    struct pair { std::int64_t first, count; };
+    struct pair {
+        std::int64_t first, count;
+    };
     std::vector<pair> pairs_;
     std::size_t pair_ = 0;
     std::int64_t before_ = 0;
@@ -93,7 +95,8 @@ std::int64_t leading_number(std::string_view text) {
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         const int digit = text[at] - '0';
         if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
-            return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+            return negative ? std::numeric_limits<std::int64_t>::min()
+                            : std::numeric_limits<std::int64_t>::max();
         }
         value = value * 10 + digit;
     }
@@ -129,7 +132,8 @@ xref_decoding decode_xref_at(std::string_view file, std::int64_t offset) {
         result.message = "No object ends after this offset.";
         return result;
     }
-    return decode_xref_rows(file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset)));
+    return decode_xref_rows(
+        file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset)));
 }
 
 xref_decoding decode_xref_rows(std::string_view object) {
@@ -172,8 +176,10 @@ xref_decoding decode_xref_rows(std::string_view object) {
     const std::int64_t keyword = search_in_object(object, "stream", 0);
     if (keyword < 0) return stop("The object holds no stream.");
     auto data_start = static_cast<std::size_t>(keyword) + 6;
-    while (data_start < object.size() && (object[data_start] == '\r' || object[data_start] == '\n')) ++data_start;
-    const std::int64_t data_end = search_in_object(object, "endstream", static_cast<std::int64_t>(data_start));
+    while (data_start < object.size() && (object[data_start] == '\r' || object[data_start] == '\n'))
+        ++data_start;
+    const std::int64_t data_end =
+        search_in_object(object, "endstream", static_cast<std::int64_t>(data_start));
     if (data_end < 0) return stop("The stream has no end (endstream).");
     const auto inflated =
         pdf::inflate(object.substr(data_start, static_cast<std::size_t>(data_end) - data_start));

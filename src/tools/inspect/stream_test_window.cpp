@@ -25,9 +25,7 @@ QString text_of(std::string_view bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::filesystem::path path_of(const QString& file) {
-    return std::filesystem::path(file.toStdString());
-}
+std::filesystem::path path_of(const QString& file) { return std::filesystem::path(file.toStdString()); }
 
 bool is_pdf_drop(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) return false;
@@ -53,9 +51,9 @@ stream_test_window::stream_test_window(std::filesystem::path desktop, hooks with
     }
     if (!hooks_.save_text_file) {
         hooks_.save_text_file = [this](const QString& proposed) {
-            return QFileDialog::getSaveFileName(this, QString(),
-                                                QString::fromStdString((desktop_ / proposed.toStdString()).string()),
-                                                "Text (*.txt)");
+            return QFileDialog::getSaveFileName(
+                this, QString(), QString::fromStdString((desktop_ / proposed.toStdString()).string()),
+                "Text (*.txt)");
         };
     }
     build();
@@ -69,7 +67,8 @@ void stream_test_window::build() {
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
-    auto button = [this](const char* name, const char* caption, QRect place, void (stream_test_window::*action)()) {
+    auto button = [this](const char* name, const char* caption, QRect place,
+                         void (stream_test_window::*action)()) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setGeometry(place);
@@ -84,8 +83,8 @@ void stream_test_window::build() {
         return f;
     };
 
-    inflate_pdf_xref_button_ = button("PushButton1", "Inflate PDF Xref", {288, 27, 117, 20},
-                                      &stream_test_window::inflate_pdf_xref);
+    inflate_pdf_xref_button_ =
+        button("PushButton1", "Inflate PDF Xref", {288, 27, 117, 20}, &stream_test_window::inflate_pdf_xref);
     filename_ = field("filename", "Drop file to inflate", {148, 26, 126, 22});
     filename_->setAcceptDrops(true);
     filename_->installEventFilter(this);
@@ -106,19 +105,22 @@ void stream_test_window::build() {
     content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     content_->setPlainText(text_of(inspect::stream_test_initial_text));
 
-    inflate_button_ = button("PushButton2", "Inflate", {300, 258, 125, 20}, &stream_test_window::inflate_file);
+    inflate_button_ =
+        button("PushButton2", "Inflate", {300, 258, 125, 20}, &stream_test_window::inflate_file);
     inflate_button_->setDefault(true);
     file_ref_ = field("file_ref", "png2.txt", {162, 257, 126, 22});
-    ascii85_button_ = button("PushButton3", "ASCII85", {31, 255, 80, 20}, &stream_test_window::encode_ascii85);
+    ascii85_button_ =
+        button("PushButton3", "ASCII85", {31, 255, 80, 20}, &stream_test_window::encode_ascii85);
     decode_button_ = button("PushButton4", "Decode", {31, 287, 80, 20}, &stream_test_window::decode_ascii85);
     location_ = field("location", QString(), {31, 217, 80, 22});
     slice_button_ = button("PushButton5", "Untitled", {128, 218, 80, 20}, &stream_test_window::show_slice);
-    inflate_xref_button_ = button("PushButton6", "Inflate Xref", {417, 60, 117, 20},
-                                  &stream_test_window::inflate_xref_at);
+    inflate_xref_button_ =
+        button("PushButton6", "Inflate Xref", {417, 60, 117, 20}, &stream_test_window::inflate_xref_at);
     text_field1_ = field("TextField1", QString(), {417, 27, 117, 22});
-    encode_hex_button_ = button("PushButton7", "Encode Hex", {444, 258, 125, 20}, &stream_test_window::encode_hex);
-    save_content_button_ = button("PushButton8", "Save Content", {444, 226, 125, 20},
-                                  &stream_test_window::save_content);
+    encode_hex_button_ =
+        button("PushButton7", "Encode Hex", {444, 258, 125, 20}, &stream_test_window::encode_hex);
+    save_content_button_ =
+        button("PushButton8", "Save Content", {444, 226, 125, 20}, &stream_test_window::save_content);
 }
 
 void stream_test_window::say(const QString& text) { hooks_.message(text); }
@@ -128,14 +130,18 @@ std::string stream_test_window::content_bytes() const {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-void stream_test_window::set_content_bytes(const std::string& bytes) { content_->setPlainText(text_of(bytes)); }
+void stream_test_window::set_content_bytes(const std::string& bytes) {
+    content_->setPlainText(text_of(bytes));
+}
 
 bool stream_test_window::eventFilter(QObject* watched, QEvent* event) {
     if (watched == filename_) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (is_pdf_drop(drag->mimeData())) drag->acceptProposedAction();
-            else drag->ignore();
+            if (is_pdf_drop(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
             return true;
         }
         if (event->type() == QEvent::Drop) {

@@ -8,14 +8,14 @@
 // Files named in its fields are looked up in the desktop folder by name
 // only; a name with a path separator or ".." is refused.
 
-#include <QDialog>
-#include <QString>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <QDialog>
+#include <QString>
 
 class QLineEdit;
 class QMimeData;
@@ -47,14 +47,14 @@ public:
     void filename_drop(const QMimeData& dropped);
 
     // The button actions, callable as if pressed.
-    void inflate_pdf_xref();     // "Inflate PDF Xref"
-    void inflate_file();         // "Inflate"
-    void encode_ascii85();       // "ASCII85"
-    void decode_ascii85();       // "Decode"
-    void show_slice();           // "Untitled"
-    void inflate_xref_at();      // "Inflate Xref"
-    void encode_hex();           // "Encode Hex"
-    void save_content();         // "Save Content"
+    void inflate_pdf_xref();  // "Inflate PDF Xref"
+    void inflate_file();      // "Inflate"
+    void encode_ascii85();    // "ASCII85"
+    void decode_ascii85();    // "Decode"
+    void show_slice();        // "Untitled"
+    void inflate_xref_at();   // "Inflate Xref"
+    void encode_hex();        // "Encode Hex"
+    void save_content();      // "Save Content"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,7 +80,7 @@ private:
     QPushButton* ascii85_button_ = nullptr;  // PushButton3
     QPushButton* decode_button_ = nullptr;   // PushButton4
     QLineEdit* location_ = nullptr;
-    QPushButton* slice_button_ = nullptr;    // PushButton5
+    QPushButton* slice_button_ = nullptr;         // PushButton5
     QPushButton* inflate_xref_button_ = nullptr;  // PushButton6
     QLineEdit* text_field1_ = nullptr;
     QPushButton* encode_hex_button_ = nullptr;    // PushButton7

@@ -70,7 +70,8 @@ void album_defaults_window_test::init() {
 
 void album_defaults_window_test::opening_without_a_file() {
     state_->pref_unit = "in";
-    ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+    ui::album_defaults_window w(
+        *state_, [this] { ++reread_; }, nullptr, &user_);
     QCOMPARE(w.set_names()->topLevelItemCount(), 0);
     QCOMPARE(w.field(F::sh_wd)->text(), QString());
     QCOMPARE(w.field(F::font_size)->text(), QStringLiteral("10"));
@@ -86,7 +87,8 @@ void album_defaults_window_test::opening_without_a_file() {
 
 void album_defaults_window_test::opening_with_formats_lends_the_unit() {
     write({format("A4", "in", "12.5"), format("B5", "mm", "320")});
-    ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+    ui::album_defaults_window w(
+        *state_, [this] { ++reread_; }, nullptr, &user_);
     QCOMPARE(w.set_names()->topLevelItemCount(), 2);
     QCOMPARE(w.set_names()->currentItem()->text(0), QStringLiteral("A4"));
     QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("12.50"));
@@ -99,7 +101,8 @@ void album_defaults_window_test::opening_with_formats_lends_the_unit() {
 }
 
 void album_defaults_window_test::unit_popup_relabels_and_margin_converts() {
-    ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+    ui::album_defaults_window w(
+        *state_, [this] { ++reread_; }, nullptr, &user_);
     w.field(F::sh_wd)->setText(QStringLiteral("320.00"));
     w.unit()->setCurrentIndex(1);
     for (int i = 0; i < 5; ++i) QCOMPARE(w.unit_label(i)->text(), QStringLiteral("in"));
@@ -111,14 +114,16 @@ void album_defaults_window_test::unit_popup_relabels_and_margin_converts() {
 
 void album_defaults_window_test::closing_asks_only_when_marked_and_rereads() {
     {
-        ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+        ui::album_defaults_window w(
+            *state_, [this] { ++reread_; }, nullptr, &user_);
         w.show();
         w.reject();
         QVERIFY(user_.questions.empty());
         QCOMPARE(reread_, 1);
     }
     write({format("A4", "in", "1")});
-    ui::album_defaults_window w(*state_, [this] { ++reread_; }, nullptr, &user_);
+    ui::album_defaults_window w(
+        *state_, [this] { ++reread_; }, nullptr, &user_);
     w.show();
     QCOMPARE(state_->pref_unit, std::string("in"));
     w.field(F::desc)->setText(QStringLiteral("edited"));
@@ -154,9 +159,8 @@ void album_defaults_window_test::description_label_edits_the_template() {
     ui::album_defaults_window w(*state_, {}, nullptr, &user_);
     w.show();
     w.field(F::desc)->setText(QStringLiteral("A^B^C"));
-    test::when_modal([](QWidget* dialog) {
-        dialog->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
-    });
+    test::when_modal(
+        [](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click(); });
     QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label15")), Qt::LeftButton);
     QCOMPARE(w.field(F::desc)->text(), QStringLiteral("A^B^C^^^"));
     QVERIFY(w.save_button()->isEnabled());
@@ -202,7 +206,8 @@ void album_defaults_window_test::description_dialog_checks_brackets() {
         d.text_area(4)->setPlainText(QStringLiteral("[x"));
         d.show();
         d.ok_button()->click();
-        QCOMPARE(user_.messages.back(), std::string("Square brackets not balanced in Top Centre Aligned description."));
+        QCOMPARE(user_.messages.back(),
+                 std::string("Square brackets not balanced in Top Centre Aligned description."));
         QVERIFY(d.isVisible());
         QCOMPARE(state_->get_input_text, std::string("A^B^C"));
         d.brackets()->setChecked(false);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -40,8 +39,8 @@ protected:
         state.openwindows.push_back("album_defaults");
     }
     void write(const std::string& desc, const std::vector<std::string>& formats) {
-        ASSERT_TRUE(base::write_file_atomic(state.album_formats_folder,
-                                            format_album_formats(desc, formats)).ok);
+        ASSERT_TRUE(
+            base::write_file_atomic(state.album_formats_folder, format_album_formats(desc, formats)).ok);
     }
     std::string file() const { return base::read_file(state.album_formats_folder).value_or("<missing>"); }
 

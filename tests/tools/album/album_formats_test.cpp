@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -69,18 +68,29 @@ struct read_case {
 
 TEST(AlbumFormatFile, ReadingRules) {
     const std::vector<read_case> cases{
-        {"case-equal neighbours merge", "A4:type:format\r\na4:sh_wd:1\r\n", {"A4"},
-         {"A4:type:format\ra4:sh_wd:1"}, std::nullopt},
-        {"a split name gives two formats", "A:x:1\nB:x:2\nA:x:3\n", {"A", "B", "A"},
-         {"A:x:1", "B:x:2", "A:x:3"}, std::nullopt},
-        {"template between lines of one format", "A:x:1\rDESC~t\rA:x:2\r\n", {"A"},
-         {"A:x:1\rA:x:2"}, "t"},
-        {"last template wins, tilde kept", "desc~one\r\nA:x:1\r\nDesc~two~three\r\n", {"A"},
-         {"A:x:1"}, "two~three"},
+        {"case-equal neighbours merge",
+         "A4:type:format\r\na4:sh_wd:1\r\n",
+         {"A4"},
+         {"A4:type:format\ra4:sh_wd:1"},
+         std::nullopt},
+        {"a split name gives two formats",
+         "A:x:1\nB:x:2\nA:x:3\n",
+         {"A", "B", "A"},
+         {"A:x:1", "B:x:2", "A:x:3"},
+         std::nullopt},
+        {"template between lines of one format", "A:x:1\rDESC~t\rA:x:2\r\n", {"A"}, {"A:x:1\rA:x:2"}, "t"},
+        {"last template wins, tilde kept",
+         "desc~one\r\nA:x:1\r\nDesc~two~three\r\n",
+         {"A"},
+         {"A:x:1"},
+         "two~three"},
         {"Desc~ alone is an empty template", "Desc~\r\n", {}, {}, ""},
         {"Desc without tilde is a template", "Desc\r\n", {}, {}, ""},
-        {"names keep blanks, line without colon", " A :k:v\r\nplain\r\n", {" A ", "plain"},
-         {" A :k:v", "plain"}, std::nullopt},
+        {"names keep blanks, line without colon",
+         " A :k:v\r\nplain\r\n",
+         {" A ", "plain"},
+         {" A :k:v", "plain"},
+         std::nullopt},
         {"empty file", "", {}, {}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -106,8 +116,7 @@ TEST(AlbumFormatFile, NamesTheFileCannotCarry) {
 TEST(AlbumFormatFile, EntriesOfAFormat) {
     app_state state;
     state.album_format_name = {"A4", "A4"};
-    state.album_format_val = {"A4:type:format\ra4:pref_unit:in:extra\rB5:sh_wd:1\rA4:bare",
-                              "A4:sh_wd:9"};
+    state.album_format_val = {"A4:type:format\ra4:pref_unit:in:extra\rB5:sh_wd:1\rA4:bare", "A4:sh_wd:9"};
     using kv = std::pair<std::string, std::string>;
     EXPECT_EQ(album_format_entries(state, "a4", "A4"),
               (std::vector<kv>{{"type", "format"}, {"pref_unit", "in"}, {"bare", ""}}));
@@ -159,9 +168,9 @@ TEST(AlbumDialogs, DescriptionParts) {
     EXPECT_EQ(join_album_desc(split_album_desc("")), "^^^^^");
     EXPECT_EQ(join_album_desc(split_album_desc("1^2^3^4^5^6^7")), "1^2^3^4^5^6");
     const std::vector<std::string> suffixes{
-        " in Bottom Left Aligned description.", " in Bottom Centre Aligned description.",
+        " in Bottom Left Aligned description.",  " in Bottom Centre Aligned description.",
         " in Bottom Right Aligned description.", " in Top Left Aligned description.",
-        " in Top Centre Aligned description.", " in Top Right Aligned description."};
+        " in Top Centre Aligned description.",   " in Top Right Aligned description."};
     for (std::size_t i = 0; i < 6; ++i) {
         album_desc_parts parts;
         parts[i] = "[x";

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -63,11 +62,12 @@ TEST(AlbumGrid, ContentOfATwoColumnSpread) {
     album_grid_cell_image left{0, 576, 432, 2, 1};
     album_grid_cell_image right{0, 576, 432, 2, 2};
     const std::string t = album_grid_content({left, right}, 2, 288, 432, "0 0 0 .2 k 0 0 576 432 re f\r");
-    EXPECT_EQ(t, "0 0 0 .2 k 0 0 576 432 re f\r"
-                 "q 1 0 0 1 0.000 0.000 cm \rq 0 0 288 432 re W n\r"
-                 "q /Perceptual ri 1 0 0 1 0.000 0.000 cm 576 0 0 432 0 0 cm /Im0 Do Q\r Q Q\r"
-                 "q 1 0 0 1 288.000 0.000 cm \rq 0 0 288 432 re W n\r"
-                 "q /Perceptual ri 1 0 0 1 -288.000 0.000 cm 576 0 0 432 0 0 cm /Im0 Do Q\r Q Q\r");
+    EXPECT_EQ(t,
+              "0 0 0 .2 k 0 0 576 432 re f\r"
+              "q 1 0 0 1 0.000 0.000 cm \rq 0 0 288 432 re W n\r"
+              "q /Perceptual ri 1 0 0 1 0.000 0.000 cm 576 0 0 432 0 0 cm /Im0 Do Q\r Q Q\r"
+              "q 1 0 0 1 288.000 0.000 cm \rq 0 0 288 432 re W n\r"
+              "q /Perceptual ri 1 0 0 1 -288.000 0.000 cm 576 0 0 432 0 0 cm /Im0 Do Q\r Q Q\r");
     EXPECT_EQ(t.size(), 275u);
 }
 
@@ -84,7 +84,9 @@ TEST(AlbumGrid, FourImagesOnATwoByTwoGrid) {
         const auto pdf = tmp / ("c" + std::to_string(i) + ".pdf");
         test::write_bytes(pdf, b.build());
         ASSERT_EQ(test::run_program({"pdftoppm", "-jpeg", "-r", "72", "-singlefile", pdf.string(),
-                                     (tmp / ("c" + std::to_string(i))).string()}).exit_code, 0);
+                                     (tmp / ("c" + std::to_string(i))).string()})
+                      .exit_code,
+                  0);
         jpegs.push_back(tmp / ("c" + std::to_string(i) + ".jpg"));
     }
     album_list list;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -51,13 +50,14 @@ TEST(AlbumList, DropAppendsBlanksKeepsFilesInStepAndNamesUnreadableFiles) {
     o.alb_wd = "200";
     o.alb_ht = "150";
     o.blanks = 1;
-    const auto r = list.intake_pictures(
-        {{"/p/a.jpg", picture(720, 360, 0)}, {"/p/bad.jpg", std::nullopt}, {"/p/b.jpg", picture(720, 360, 0)}},
-        o, user);
+    const auto r = list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)},
+                                         {"/p/bad.jpg", std::nullopt},
+                                         {"/p/b.jpg", picture(720, 360, 0)}},
+                                        o, user);
     ASSERT_EQ(list.rows().size(), 4u);
     EXPECT_EQ(column(list, 0), (std::vector<std::string>{"", "a.jpg", "b.jpg", ""}));
-    EXPECT_EQ(list.rows()[0].cells,
-              (std::array<std::string, 10>{"", "200.00", "150.00", "72", "1", "1", "200.00", "150.00", "72", ""}));
+    EXPECT_EQ(list.rows()[0].cells, (std::array<std::string, 10>{"", "200.00", "150.00", "72", "1", "1",
+                                                                 "200.00", "150.00", "72", ""}));
     EXPECT_EQ(list.files().size(), 4u);
     EXPECT_TRUE(list.files()[0].empty());
     EXPECT_EQ(list.files()[1], std::filesystem::path("/p/a.jpg"));
@@ -133,7 +133,8 @@ TEST(AlbumList, TwentyOrMoreFlaggedRowsAreCounted) {
         o.auto_size = 2;
         o.min_res = "150";
         pictures many;
-        for (int i = 0; i < n; ++i) many.emplace_back("/p/" + std::to_string(i) + ".jpg", picture(1000, 500, 100));
+        for (int i = 0; i < n; ++i)
+            many.emplace_back("/p/" + std::to_string(i) + ".jpg", picture(1000, 500, 100));
         user.answers = {true};
         list.intake_pictures(many, o, user);
         ASSERT_EQ(user.messages.size(), 2u);
@@ -220,9 +221,11 @@ TEST(AlbumList, OpeningDetectionAndUnitChange) {
     album_list_options o;
     o.split = true;
     o.min_res = "";
-    const auto r = list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(1440, 360, 0)}}, o, user);
+    const auto r = list.intake_pictures(
+        {{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(1440, 360, 0)}}, o, user);
     EXPECT_EQ(r.hor_ver, 0);
-    const auto v = list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(720, 720, 0)}}, o, user, true);
+    const auto v = list.intake_pictures(
+        {{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(720, 720, 0)}}, o, user, true);
     EXPECT_EQ(v.hor_ver, 1);
 
     list.convert_units("mm", "in");

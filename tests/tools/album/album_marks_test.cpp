@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,23 @@ TEST(AlbumCutMarks, HorizontalOpeningAtBottom) {
     g.parts = 2;
     g.desc_margin_given = true;
     const std::string expected = lines({
-        "0 0 m 0 30 l s", "0 1 1 0 K 2 w", "20 0 m 20 30 l s", "0 0 0 1 K 1 w", "320 0 m 320 30 l s",
-        "0 0 m -30 0 l s", "0 30 m -30 30 l s", "0 430 m -30 430 l s", "0 430 m -30 430 l s",
-        "320 0 m 350 0 l s", "320 30 m 350 30 l s", "320 430 m 350 430 l s", "0 430 m 0 460 l s",
-        "0 1 1 0 K 2 w", "20 430 m 20 460 l s", "0 0 0 1 K 1 w", "320 430 m 320 460 l s",
+        "0 0 m 0 30 l s",
+        "0 1 1 0 K 2 w",
+        "20 0 m 20 30 l s",
+        "0 0 0 1 K 1 w",
+        "320 0 m 320 30 l s",
+        "0 0 m -30 0 l s",
+        "0 30 m -30 30 l s",
+        "0 430 m -30 430 l s",
+        "0 430 m -30 430 l s",
+        "320 0 m 350 0 l s",
+        "320 30 m 350 30 l s",
+        "320 430 m 350 430 l s",
+        "0 430 m 0 460 l s",
+        "0 1 1 0 K 2 w",
+        "20 430 m 20 460 l s",
+        "0 0 0 1 K 1 w",
+        "320 430 m 320 460 l s",
     });
     EXPECT_EQ(album_cut_marks(g), expected);
     g.desc_loc = album_desc_place::in_binding;
@@ -61,9 +73,9 @@ TEST(AlbumCutMarks, VerticalOpeningAtTopAndBottom) {
     EXPECT_EQ(album_cut_marks(g),
               lines({"0 0 m 0 8.5 l s", "30 0 m 30 8.5 l s", "630 0 m 630 8.5 l s", "0 0 m -8.5 0 l s",
                      "0 1 1 0 K 2 w", "0 400 m -8.5 400 l s", "0 0 0 1 K 1 w", "0 420 m -8.5 420 l s",
-                     "0 420 m -8.5 420 l s", "630 0 m 638.5 0 l s", "0 1 1 0 K 2 w", "630 400 m 638.5 400 l s",
-                     "0 0 0 1 K 1 w", "630 420 m 638.5 420 l s", "0 420 m 0 411.5 l s", "30 420 m 30 411.5 l s",
-                     "630 420 m 630 411.5 l s"}));
+                     "0 420 m -8.5 420 l s", "630 0 m 638.5 0 l s", "0 1 1 0 K 2 w",
+                     "630 400 m 638.5 400 l s", "0 0 0 1 K 1 w", "630 420 m 638.5 420 l s",
+                     "0 420 m 0 411.5 l s", "30 420 m 30 411.5 l s", "630 420 m 630 411.5 l s"}));
 }
 
 TEST(AlbumOpa, WorkedExampleAndOrientation) {

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "images/jpeg_fixtures.h"
+#include "scripts/headless_host.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -12,7 +12,6 @@
 #include "tools/album/album_engine.h"
 #include "tools/album/album_run.h"
 #include "tools/album/album_writer.h"
-#include "scripts/headless_host.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -38,14 +37,16 @@ TEST(AlbumWriter, PredictedPageReferences) {
 
 TEST(AlbumWriter, PageBoxAndOrientation) {
     using geometry::unit;
-    EXPECT_EQ(album_page_box(800, 300, 2, 20, 30, 0, "", "", unit::mm, 1, true).box, "/MediaBox[0 0 420 330]");
+    EXPECT_EQ(album_page_box(800, 300, 2, 20, 30, 0, "", "", unit::mm, 1, true).box,
+              "/MediaBox[0 0 420 330]");
     const album_box six = album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, true);
     EXPECT_EQ(six.box, "/MediaBox[0 0 300 200]/Rotate 90");
     EXPECT_EQ(six.matrix, "");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 4, true).matrix,
               " 1 0 0 1 200 0 cm -1 0 0 1 0 0 cm ");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, false).box, "/MediaBox[0 0 200 300]");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "210", "", unit::mm, 12, true).box, "/MediaBox[0 0 595.28 0]");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "210", "", unit::mm, 12, true).box,
+              "/MediaBox[0 0 595.28 0]");
 }
 
 TEST(AlbumWriter, WorkedSpreadContent) {
@@ -58,8 +59,9 @@ TEST(AlbumWriter, WorkedSpreadContent) {
     g.bmd = 20;
     g.dm = 30;
     const std::string t = album_page_content(g);
-    EXPECT_EQ(t, "q  1 0 0 1 20.000 0.000 cm   0 0 400 330 re W n \r"
-                 "q /Perceptual ri 1 0 0 1 -400 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
+    EXPECT_EQ(t,
+              "q  1 0 0 1 20.000 0.000 cm   0 0 400 330 re W n \r"
+              "q /Perceptual ri 1 0 0 1 -400 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
 }
 
 TEST(AlbumWriter, LogoDrawingSize) {
@@ -212,7 +214,8 @@ TEST_F(AlbumRun, RecordedStepReplaysTheSameAlbum) {
     ASSERT_EQ(replay.script_file.read_line(), "jpeg_pdf");
     album_tool_engine player(replay);
     player.load_script(replay.script_file);
-    const auto second = player.run(user, [](const std::string& proposed) { return proposed_album_name(proposed); });
+    const auto second =
+        player.run(user, [](const std::string& proposed) { return proposed_album_name(proposed); });
     ASSERT_EQ(second.written, first.written);
     EXPECT_EQ(test::read_bytes(second.written[0]), recorded);
     EXPECT_EQ(replay.files, second.written);
@@ -287,7 +290,8 @@ TEST_F(AlbumRun, FailuresLeaveNoUnfinishedAlbum) {
 
 TEST_F(AlbumRun, HeadlessStepWritesTheAlbumBesideTheImages) {
     app_state state;
-    const auto settings = base::settings_line::parse("combine_jpegs~1|unit_menu~0|opa~1|ex_pages~1|sh_wd~|sh_ht~");
+    const auto settings =
+        base::settings_line::parse("combine_jpegs~1|unit_menu~0|opa~1|ex_pages~1|sh_wd~|sh_ht~");
     const auto r = run_album_step(settings, {tmp / "a.jpg", tmp / "b.jpg"}, state, user);
     ASSERT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"});
     EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "images/jpeg_fixtures.h"
@@ -19,7 +18,8 @@ namespace fs = std::filesystem;
 
 TEST(AlbumVertical, PageBoxes) {
     using geometry::unit;
-    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 1, false).box, "/MediaBox[0 0 576 756]");
+    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 1, false).box,
+              "/MediaBox[0 0 576 756]");
     EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 6, true).box,
               "/MediaBox[0 0 720 612]/Rotate 90");
     EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "8.5", "11", unit::in, 1, false).box,
@@ -49,7 +49,8 @@ TEST(AlbumVertical, WorkedContent) {
               "q /Perceptual ri 1 0 0 1 18 -288 cm 1 0 0 1 0 0 cm 432 0 0 576 0 0 cm /Im1 Do Q\r");
     g.extend_image = "0.25";
     const std::string extended = album_page_content_vertical(g);
-    EXPECT_NE(extended.find("\rq 0 18 450 306 re W n \r1 0 0 1 0.000 36.000 cm \rq /Perceptual ri"), std::string::npos);
+    EXPECT_NE(extended.find("\rq 0 18 450 306 re W n \r1 0 0 1 0.000 36.000 cm \rq /Perceptual ri"),
+              std::string::npos);
     EXPECT_NE(extended.find("Q 1 0 0 1 0.000 36.000 cm \rD\r"), std::string::npos);
 }
 
@@ -63,7 +64,9 @@ TEST(AlbumVertical, AlbumRendersItsSharesTopFirst) {
     b.add_page(page);
     test::write_bytes(tmp / "p.pdf", b.build());
     ASSERT_EQ(test::run_program({"pdftoppm", "-jpeg", "-r", "144", "-singlefile", (tmp / "p.pdf").string(),
-                                 (tmp / "top").string()}).exit_code, 0);
+                                 (tmp / "top").string()})
+                  .exit_code,
+              0);
     album_list list;
     test::recording_user_port user;
     album_list_options o;

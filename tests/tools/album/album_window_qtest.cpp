@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -14,7 +15,6 @@
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
 #include "ui/tool_windows.h"
-#include <QPlainTextEdit>
 
 using namespace orvane;
 
@@ -53,7 +53,8 @@ void album_window_test::opening_under_inches() {
     QCOMPARE(w.unit_menu()->currentText(), QStringLiteral("in"));
     QVERIFY(!w.unit_menu()->isEnabled());
     QCOMPARE(w.findChildren<QLabel*>(QStringLiteral("unit_label")).size(), 11);
-    for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("unit_label"))) QCOMPARE(l->text(), QStringLiteral("in"));
+    for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("unit_label")))
+        QCOMPARE(l->text(), QStringLiteral("in"));
     QCOMPARE(w.set_names()->count(), 1);
     QCOMPARE(w.set_names()->itemText(0), QStringLiteral("Album Format"));
     QVERIFY(!w.field("rows")->isVisible());
@@ -77,7 +78,8 @@ void album_window_test::a_format_fills_the_sizes() {
     f.alb_wd = "127";
     f.font_size = "12";
     QVERIFY(base::write_file_atomic(state_->album_formats_folder,
-                                    format_album_formats("D", {compose_album_format("Big", f)})).ok);
+                                    format_album_formats("D", {compose_album_format("Big", f)}))
+                .ok);
     ui::album_window w(nullptr, *state_);
     QCOMPARE(w.set_names()->count(), 2);
     QCOMPARE(w.field("desc")->text(), QStringLiteral("D"));

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 #include "tools/frame/help_texts.h"
@@ -12,7 +11,11 @@ TEST(help_texts, table_holds_34_windows_with_their_own_titles) {
     std::set<std::string_view> keys;
     for (const auto& e : help_entries()) keys.insert(e.key);
     EXPECT_EQ(keys.size(), 34u);
-    struct row { const char* key; const char* title; int top; };
+    struct row {
+        const char* key;
+        const char* title;
+        int top;
+    };
     const row rows[] = {
         {"help_single", "SINGLE COPY - Help", 14},
         {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14},
@@ -43,14 +46,19 @@ TEST(help_texts, texts_are_kept_exactly) {
     EXPECT_EQ(single->text.substr(0, 8), "USES :\r\n");
     EXPECT_NE(single->text.find("necessary \r\n"), std::string_view::npos);
     EXPECT_NE(single->text.back(), '\n');
-    struct row { const char* key; std::size_t lines; const char* last_line; };
+    struct row {
+        const char* key;
+        std::size_t lines;
+        const char* last_line;
+    };
     const row rows[] = {
         {"help_centre_pin", 38u,
          " 9.The output PDF file will be created with \"_imposed\" suffixed to the input file name. "},
         {"help_script", 33u, "     Click the Execute Script Button."},
         {"help_album_defaults", 31u,
          "11. Finally press the Save Defaults button to permanently store all the changes."},
-        {"help_defaults", 29u, "11. Finally press the Save Defaults button to permanently store all the changes."},
+        {"help_defaults", 29u,
+         "11. Finally press the Save Defaults button to permanently store all the changes."},
         {"help_variable_data", 51u, "      the input file name. "},
         {"help_pdf_view", 29u, "     "},
         {"help_pagebox", 20u, "      to the input file name. "},
@@ -64,9 +72,11 @@ TEST(help_texts, texts_are_kept_exactly) {
         EXPECT_EQ(text.substr(0, 8), "USES :\r\n") << r.key;
     }
     const std::string_view variable = find_help("help_variable_data")->text;
-    EXPECT_NE(variable.find("\r\n      e.g.    Mr.[1] will give you the \"Mr.\" added to field 1 in the data file\r\n"),
+    EXPECT_NE(variable.find(
+                  "\r\n      e.g.    Mr.[1] will give you the \"Mr.\" added to field 1 in the data file\r\n"),
               std::string_view::npos);
-    EXPECT_NE(variable.find("\r\n 9. When you select \"Right,Left' or 'Bottom,Top', the barcode"), std::string_view::npos);
+    EXPECT_NE(variable.find("\r\n 9. When you select \"Right,Left' or 'Bottom,Top', the barcode"),
+              std::string_view::npos);
     const help_entry* shapes = find_help("help_shapes");
     EXPECT_EQ(lines(shapes->text), 35u);
     EXPECT_EQ(shapes->text.size(), 1503u);

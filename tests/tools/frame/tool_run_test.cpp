@@ -1,12 +1,11 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "tools/frame/tool_run.h"
-#include "support/pdf_builder.h"
 #include "support/copy_tool.h"
+#include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/frame/tool_run.h"
 
 namespace orvane {
 
@@ -40,7 +39,10 @@ struct fixture {
 }  // namespace
 
 TEST(output_name, takes_the_name_before_the_first_pdf_and_adds_the_suffix) {
-    struct row { const char* in; const char* out; };
+    struct row {
+        const char* in;
+        const char* out;
+    };
     const row rows[] = {
         {"/jobs/report.pdf", "/jobs/report_copy.pdf"},
         {"/jobs/scan.PDF", "/jobs/scan_copy.pdf"},
@@ -53,7 +55,11 @@ TEST(output_name, takes_the_name_before_the_first_pdf_and_adds_the_suffix) {
 }
 
 TEST(drag_looks_like_pdf, judges_the_text_between_the_first_dots_or_the_ending) {
-    struct row { const char* path; drag_test test; bool green; };
+    struct row {
+        const char* path;
+        drag_test test;
+        bool green;
+    };
     const row rows[] = {
         {"/home/u/job.pdf", drag_test::first_dots, true},
         {"/home/u/JOB.PDF", drag_test::first_dots, true},
@@ -100,7 +106,10 @@ TEST(run_tool, a_failure_in_the_middle_leaves_the_others_written_and_counts_writ
 }
 
 TEST(run_tool, summary_follows_written_files_whichever_file_failed) {
-    struct row { std::vector<bool> good; std::vector<std::string> messages; };
+    struct row {
+        std::vector<bool> good;
+        std::vector<std::string> messages;
+    };
     const row rows[] = {
         {{true, true, false}, {"Not a valid PDF.", "2 files copied."}},
         {{false, false}, {"Not a valid PDF.", "Not a valid PDF."}},
@@ -155,7 +164,8 @@ TEST(run_tool, an_output_that_cannot_be_deleted_is_reported_with_the_error_code)
     const auto out = f.run();
     EXPECT_EQ(out.written, 1);
     ASSERT_EQ(f.user.messages.size(), 2u);
-    EXPECT_EQ(f.user.messages[0], "Unable to delete existing a_copy.pdf\rI/O Error Code : " + std::to_string(EISDIR));
+    EXPECT_EQ(f.user.messages[0],
+              "Unable to delete existing a_copy.pdf\rI/O Error Code : " + std::to_string(EISDIR));
     EXPECT_EQ(f.user.messages[1], "1 files copied.");
     EXPECT_QPDF_CHECK_OK(f.tmp / "b_copy.pdf");
 }

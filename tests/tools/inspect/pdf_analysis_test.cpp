@@ -1,10 +1,7 @@
 // The analysis window's engine: the byte view and its searches, the index
 // listing, the object lists, the label tree, Get Obj and Decode, on bytes
 // and files built here; every command stays inside the buffer.
-#include "tools/inspect/pdf_analysis/pdf_analysis.h"
-
 #include <gtest/gtest.h>
-
 #include <random>
 
 #include "../../pdf/hand_pdf.h"
@@ -12,6 +9,7 @@
 #include "pdf/page_reader.h"
 #include "support/pdf_builder.h"
 #include "support/recording_user_port.h"
+#include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
 namespace orvane::inspect {
@@ -32,8 +30,9 @@ TEST(analysis_search, delimited_hits) {
     const std::string mb = "%PDF\nstartxref\n/TypeX /Type xref\n12\n";
     EXPECT_EQ(search_forward(mb, "xref", 0), static_cast<std::int64_t>(mb.find(" xref") + 1));
     EXPECT_EQ(search_forward(mb, "/Type", 0), static_cast<std::int64_t>(mb.find("/TypeX")));
-    EXPECT_EQ(all_hits(mb, "/Type"), (std::vector<std::int64_t>{static_cast<std::int64_t>(mb.find("/TypeX")),
-                                                                 static_cast<std::int64_t>(mb.find("/Type "))}));
+    EXPECT_EQ(all_hits(mb, "/Type"),
+              (std::vector<std::int64_t>{static_cast<std::int64_t>(mb.find("/TypeX")),
+                                         static_cast<std::int64_t>(mb.find("/Type "))}));
     EXPECT_EQ(search_backward(mb, "/Type", 0), static_cast<std::int64_t>(mb.find("/Type ")));
     EXPECT_EQ(search_forward(mb, "", 0), -1);
     EXPECT_TRUE(all_hits(mb, "").empty());
@@ -58,14 +57,18 @@ TEST(analysis_read, blocks_and_fields) {
         {"empty count to endobj", obj1, "", "xref", true, "1 0 obj\n<< >>\nendobj", end1,
          std::to_string(std::stoi(end1) - std::stoi(obj1))},
         {"startxref to the last byte but one", std::to_string(mb.find("startxref")), "", "StartXref", true,
-         "startxref\n9\n%%EOF", std::to_string(last), std::to_string(last - static_cast<std::int64_t>(mb.find("startxref")))},
+         "startxref\n9\n%%EOF", std::to_string(last),
+         std::to_string(last - static_cast<std::int64_t>(mb.find("startxref")))},
         {"a count keeps the fields", "0", "10", "", true, "%PDF-1.4\n1", "0", "10"},
         {"no position", "", "10", "", false, "", "", ""},
-        {"negative position", "-1", "", "", true, "%PDF-1.4\n1 0 obj\n<< >>\nendobj", end1, std::to_string(std::stoi(end1) + 1)},
+        {"negative position", "-1", "", "", true, "%PDF-1.4\n1 0 obj\n<< >>\nendobj", end1,
+         std::to_string(std::stoi(end1) + 1)},
         {"count past the end", "60", "1000", "", true, mb.substr(60), "60", "1000"},
-        {"position past the end", "5000", "", "", true, "", std::to_string(mb.size()), std::to_string(static_cast<std::int64_t>(mb.size()) - 5000)},
-        {"no endobj after", std::to_string(mb.find("startxref")), "", "", true, mb.substr(mb.find("startxref")),
-         std::to_string(mb.size()), std::to_string(mb.size() - mb.find("startxref"))},
+        {"position past the end", "5000", "", "", true, "", std::to_string(mb.size()),
+         std::to_string(static_cast<std::int64_t>(mb.size()) - 5000)},
+        {"no endobj after", std::to_string(mb.find("startxref")), "", "", true,
+         mb.substr(mb.find("startxref")), std::to_string(mb.size()),
+         std::to_string(mb.size() - mb.find("startxref"))},
         {"negative count", "3", "-4", "", true, "", "3", "-4"},
     };
     for (const auto& c : cases) {
@@ -110,7 +113,8 @@ TEST(analysis_objects, all_objects_after_an_update) {
     const int form = b.add_stream("/Subtype /Form", "");
     const int plain = b.add_object("[1 2]");
     const std::string first = b.build();
-    const std::string updated = test::pdf_builder::append_update(first, {{plain, "[3 4]"}}, b.catalog_number(), plain + 1);
+    const std::string updated =
+        test::pdf_builder::append_update(first, {{plain, "[3 4]"}}, b.catalog_number(), plain + 1);
     const auto rows = all_objects(updated);
     std::map<std::string, std::vector<object_row>> by_number;
     for (const auto& r : rows) by_number[r.number].push_back(r);
@@ -126,7 +130,8 @@ TEST(analysis_objects, all_objects_after_an_update) {
 }
 
 TEST(analysis_objects, references_page_objects_and_labels) {
-    EXPECT_EQ(get_obj_refs("<< /Kids [12 0 R 13 0 R\n12 0 R] >>"), (std::vector<std::string>{"12", "13", "12"}));
+    EXPECT_EQ(get_obj_refs("<< /Kids [12 0 R 13 0 R\n12 0 R] >>"),
+              (std::vector<std::string>{"12", "13", "12"}));
     EXPECT_TRUE(get_obj_refs("<< /A 1 1 R >>").empty());
 
     const std::string file = test::classic_pdf(
@@ -196,12 +201,16 @@ TEST(analysis_decode, flate_other_filters_and_damage) {
         bool decoded;
         std::string result;
     } cases[] = {
-        {"flate", "4 0 obj\n<< /Filter /FlateDecode >>\nstream\r\n" + packed + "\r\nendstream\nendobj", true, ops},
-        {"one-name array", "4 0 obj\n<< /Filter [/FlateDecode] >>\nstream\n" + packed + "\nendstream\nendobj", true, ops},
-        {"no filter", "4 0 obj\n<< /Length 3 >>\nstream\nabc\nendstream\nendobj", false, "This is not an encoded object."},
+        {"flate", "4 0 obj\n<< /Filter /FlateDecode >>\nstream\r\n" + packed + "\r\nendstream\nendobj", true,
+         ops},
+        {"one-name array", "4 0 obj\n<< /Filter [/FlateDecode] >>\nstream\n" + packed + "\nendstream\nendobj",
+         true, ops},
+        {"no filter", "4 0 obj\n<< /Length 3 >>\nstream\nabc\nendstream\nendobj", false,
+         "This is not an encoded object."},
         {"DCT", "4 0 obj\n<< /Filter /DCTDecode >>\nstream\nabc\nendstream\nendobj", false,
          "/DCTDecode encoded file. Cannot be decoded."},
-        {"two filters", "4 0 obj\n<< /Filter [/ASCII85Decode /FlateDecode] >>\nstream\nabc\nendstream\nendobj", false,
+        {"two filters",
+         "4 0 obj\n<< /Filter [/ASCII85Decode /FlateDecode] >>\nstream\nabc\nendstream\nendobj", false,
          "/ASCII85Decode /FlateDecode encoded file. Cannot be decoded."},
         {"damaged", "4 0 obj\n<< /Filter /FlateDecode >>\nstream\nnot zlib\nendstream\nendobj", false,
          "Cannot decode this stream."},
@@ -238,10 +247,33 @@ TEST(analysis_ascii85, both_pairs) {
 // the buffer (the sanitizers watch).
 TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
     std::mt19937 random(11);
-    const std::vector<std::string> pieces = {"obj", "endobj", " ", "\n", "\r", "1 0 ", "<<", ">>", "/Type", "/Image",
-                                             "/FontDescriptor", "/Filter", "/FlateDecode", "stream", "endstream",
-                                             "xref", "startxref", "trailer", "0 R", "5", "%PDF-1.4", "/Root", "/Pages",
-                                             "/Kids [", "]", "/PageLabels", "\x80\xff"};
+    const std::vector<std::string> pieces = {"obj",
+                                             "endobj",
+                                             " ",
+                                             "\n",
+                                             "\r",
+                                             "1 0 ",
+                                             "<<",
+                                             ">>",
+                                             "/Type",
+                                             "/Image",
+                                             "/FontDescriptor",
+                                             "/Filter",
+                                             "/FlateDecode",
+                                             "stream",
+                                             "endstream",
+                                             "xref",
+                                             "startxref",
+                                             "trailer",
+                                             "0 R",
+                                             "5",
+                                             "%PDF-1.4",
+                                             "/Root",
+                                             "/Pages",
+                                             "/Kids [",
+                                             "]",
+                                             "/PageLabels",
+                                             "\x80\xff"};
     for (int round = 0; round < 300; ++round) {
         std::string bytes = round % 2 ? "%PDF-1.4\n" : "";
         const int count = static_cast<int>(random() % 60);
@@ -251,7 +283,8 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
         for (const char* text : {"xref", "obj", "startxref", "/Type", ""}) {
             all_hits(mb, text);
             search_backward(mb, text, static_cast<std::int64_t>(random() % 100) - 10);
-            read_block(mb, std::to_string(static_cast<int>(random() % 200) - 20), std::to_string(random() % 3), text);
+            read_block(mb, std::to_string(static_cast<int>(random() % 200) - 20),
+                       std::to_string(random() % 3), text);
         }
         all_objects(mb);
         list_fonts(mb);

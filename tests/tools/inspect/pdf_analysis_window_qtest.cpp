@@ -33,7 +33,10 @@ struct harness {
             nullptr, state,
             pdf_analysis_window::hooks{[this] { return answer; }, [this] { ++information_opened; }});
     }
-    template <class T> T* get(const char* name) { return window->findChild<T*>(name); }
+    template <class T>
+    T* get(const char* name) {
+        return window->findChild<T*>(name);
+    }
     QString text(const char* name) { return get<QLineEdit>(name)->text(); }
     void set(const char* name, const QString& value) { get<QLineEdit>(name)->setText(value); }
     QString content() { return get<QPlainTextEdit>("content")->toPlainText(); }
@@ -84,7 +87,8 @@ private slots:
     void standard_copy_is_offered_for_cross_reference_streams_only() {
         harness h;
         test::message_boxes boxes;
-        h.window->drop_files({h.put("s.pdf", test::to_form(test::simple_pdf(1), test::pdf_form::xref_stream))});
+        h.window->drop_files(
+            {h.put("s.pdf", test::to_form(test::simple_pdf(1), test::pdf_form::xref_stream))});
         QVERIFY(!h.get<QPushButton>("std_pdf")->isHidden());
         h.press("std_pdf");
         QTRY_COMPARE(boxes.texts, QStringList{"Standard version s_std.pdf creaed."});
@@ -111,12 +115,12 @@ private slots:
         h.set("search", "obj");
         h.press("PushButton22");  // First
         const int first = h.text("set_pos").toInt();
-        h.press("PushButton18");  // Read
+        h.press("PushButton18");                 // Read
         QVERIFY(h.content().startsWith("obj"));  // from the keyword through its endobj
         QVERIFY(h.content().endsWith("endobj"));
         QVERIFY(h.text("set_pos").toInt() > first);
         h.set("object_no", QString::number(stream_number));
-        h.press("PushButton7");  // Get Obj
+        h.press("PushButton7");   // Get Obj
         h.press("PushButton23");  // Decode the object just fetched
         QCOMPARE(h.content(), QString("1 0 0 RG 0 0 m 50 50 l S"));
         QCOMPARE(h.text("decode_length"), QString("24"));
@@ -154,11 +158,11 @@ private slots:
     void commands_before_any_file_do_nothing() {
         harness h;
         test::message_boxes boxes;
-        for (const char* name : {"PushButton1", "PushButton2", "PushButton3", "PushButton4", "PushButton6",
-                                 "PushButton18", "PushButton22", "PushButton20", "PushButton21", "PushButton19",
-                                 "PushButton24", "PushButton25", "PushButton26", "PushButton27", "PushButton33",
-                                 "PushButton34", "PushButton35", "PushButton29", "PushButton30", "PushButton31",
-                                 "PushButton32"}) {
+        for (const char* name :
+             {"PushButton1",  "PushButton2",  "PushButton3",  "PushButton4",  "PushButton6",  "PushButton18",
+              "PushButton22", "PushButton20", "PushButton21", "PushButton19", "PushButton24", "PushButton25",
+              "PushButton26", "PushButton27", "PushButton33", "PushButton34", "PushButton35", "PushButton29",
+              "PushButton30", "PushButton31", "PushButton32"}) {
             h.press(name);
         }
         QCOMPARE(h.content(), QString("xref\n"));

@@ -1,10 +1,7 @@
 // The inspection engine: the information and analysis readers, the page
 // summaries, the raw object scan, the image and font inventories and the
 // standard-version copy, on files built here.
-#include "tools/inspect/pdf_info/pdf_info.h"
-
 #include <gtest/gtest.h>
-
 #include <map>
 #include <regex>
 #include <utility>
@@ -15,6 +12,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/inspect/pdf_info/pdf_info.h"
 
 namespace orvane::inspect {
 namespace {
@@ -49,7 +47,8 @@ page_spec page(test::box media, std::optional<int> rotate = std::nullopt) {
 }
 
 // Objects written in the order given, with a classic table and /Root 1.
-std::string in_file_order(const std::vector<std::pair<int, std::string>>& objects, const std::string& trailer_extra = "") {
+std::string in_file_order(const std::vector<std::pair<int, std::string>>& objects,
+                          const std::string& trailer_extra = "") {
     std::string out = "%PDF-1.4\n";
     std::map<int, std::size_t> offsets;
     int highest = 0;
@@ -63,17 +62,18 @@ std::string in_file_order(const std::vector<std::pair<int, std::string>>& object
     char line[32];
     for (int n = 1; n <= highest; ++n) {
         const auto it = offsets.find(n);
-        std::snprintf(line, sizeof line, "%010zu 00000 %c \n", it == offsets.end() ? std::size_t{0} : it->second,
-                      it == offsets.end() ? 'f' : 'n');
+        std::snprintf(line, sizeof line, "%010zu 00000 %c \n",
+                      it == offsets.end() ? std::size_t{0} : it->second, it == offsets.end() ? 'f' : 'n');
         out += line;
     }
-    out += "trailer\n<< /Size " + std::to_string(highest + 1) + trailer_extra + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(highest + 1) + trailer_extra +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;
 }
 
 std::string stream(const std::string& entries, const std::string& data) {
-    return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
 }
 
 // ---- reading ------------------------------------------------------------
@@ -87,8 +87,10 @@ TEST(information_reading, refusals_give_their_messages_and_never_offer_the_copy)
     } cases[] = {
         {"no header", "%pdf-1.4\n" + test::simple_pdf(1).substr(9), "Not a stadard PDF."},
         {"blank before header", " " + test::simple_pdf(1), "Not a stadard PDF."},
-        {"no root", in_file_order({{2, "<< /Type /Pages /Kids [] /Count 0 >>"}}), "Root Object not found. Aborting."},
-        {"stream xref cut off", stream_file.substr(0, stream_file.size() / 2) + stream_file.substr(stream_file.rfind("startxref")),
+        {"no root", in_file_order({{2, "<< /Type /Pages /Kids [] /Count 0 >>"}}),
+         "Root Object not found. Aborting."},
+        {"stream xref cut off",
+         stream_file.substr(0, stream_file.size() / 2) + stream_file.substr(stream_file.rfind("startxref")),
          ""},
     };
     for (const auto& c : cases) {
@@ -140,22 +142,31 @@ TEST(information_summary, forms_of_the_text) {
         {"A4 mm", {page(a4)}, unit::mm, "Page Size : 210.00 x 297.00 mm\r\rPage Count : 1", false},
         {"A4 in", {page(a4)}, unit::in, "Page Size : 8.27 x 11.69 in\r\rPage Count : 1", false},
         {"A4 cm", {page(a4)}, unit::cm, "Page Size : 21.00 x 29.70 cm\r\rPage Count : 1", false},
-        {"A4 and A4 turned", {page(a4), page(a4, 90)}, unit::mm,
+        {"A4 and A4 turned",
+         {page(a4), page(a4, 90)},
+         unit::mm,
          "Paper Size - Min. : 210.00 x 210.00 mm     Max. : 297.00 x 297.00 mm\rPage Count : 2"
          "     Different Page Orientation\r\rPage\tSize\r1\t210.00 x 297.00 mm     Rotate \r"
          "2\t297.00 x 210.00 mm     Rotate 90\r",
          true},
-        {"Rotate 0 beside none", {page(a4, 0), page(a4)}, unit::mm,
+        {"Rotate 0 beside none",
+         {page(a4, 0), page(a4)},
+         unit::mm,
          "Paper Size - Min. : 210.00 x 297.00 mm     Max. : 210.00 x 297.00 mm\rPage Count : 2"
          "     Different Page Orientation\r\rPage\tSize\r1\t210.00 x 297.00 mm     Rotate 0\r"
          "2\t210.00 x 297.00 mm     Rotate \r",
          true},
-        {"portrait and landscape", {page(a4), page({0, 0, 841.89, 595.28})}, unit::mm,
+        {"portrait and landscape",
+         {page(a4), page({0, 0, 841.89, 595.28})},
+         unit::mm,
          "Paper Size - Min. : 210.00 x 210.00 mm     Max. : 297.00 x 297.00 mm\rPage Count : 2"
          "\r\rPage\tSize\r1\t210.00 x 297.00 mm\r2\t297.00 x 210.00 mm\r",
          true},
-        {"same to the hundredth in cm", {page({0, 0, 595.0, 842}), page({0, 0, 595.1, 842})}, unit::cm,
-         "Page Size : 20.99 x 29.70 cm\r\rPage Count : 2", false},
+        {"same to the hundredth in cm",
+         {page({0, 0, 595.0, 842}), page({0, 0, 595.1, 842})},
+         unit::cm,
+         "Page Size : 20.99 x 29.70 cm\r\rPage Count : 2",
+         false},
     };
     for (const auto& c : cases) {
         read_file r(pages_pdf(c.pages), information_options(c.u));
@@ -167,7 +178,8 @@ TEST(information_summary, forms_of_the_text) {
 }
 
 TEST(information_summary, inches_tell_sizes_apart_that_centimetres_do_not) {
-    read_file r(pages_pdf({page({0, 0, 595.0, 842}), page({0, 0, 595.1, 842})}), information_options(unit::in));
+    read_file r(pages_pdf({page({0, 0, 595.0, 842}), page({0, 0, 595.1, 842})}),
+                information_options(unit::in));
     EXPECT_TRUE(r.state.diff_size);
     EXPECT_EQ(information_summary(r.state, unit::in, false).text.substr(0, 48),
               "Paper Size - Min. : 8.26 x 11.69 in     Max. : 8");
@@ -181,12 +193,15 @@ TEST(information_summary, a_rotation_on_the_tree_is_no_page_rotation) {
     read_file r(b.build(), information_options(unit::mm));
     EXPECT_FALSE(r.state.diff_rot);
     EXPECT_EQ(r.state.page_rot, (std::vector<std::string>{"", ""}));
-    EXPECT_EQ(information_summary(r.state, unit::mm, false).text, "Page Size : 297.00 x 210.00 mm\r\rPage Count : 2");
+    EXPECT_EQ(information_summary(r.state, unit::mm, false).text,
+              "Page Size : 297.00 x 210.00 mm\r\rPage Count : 2");
 }
 
 TEST(information_summary, a_document_without_pages_has_page_count_zero) {
-    for (const std::string& pages : {std::string("<< /Type /Pages /Kids [] /Count 0 >>"), std::string("<< /Type /Pages >>")}) {
-        read_file r(in_file_order({{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, pages}}), information_options(unit::mm));
+    for (const std::string& pages :
+         {std::string("<< /Type /Pages /Kids [] /Count 0 >>"), std::string("<< /Type /Pages >>")}) {
+        read_file r(in_file_order({{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, pages}}),
+                    information_options(unit::mm));
         EXPECT_TRUE(r.result.read);
         EXPECT_EQ(information_summary(r.state, unit::mm, false).text, "Page Count : 0");
         EXPECT_EQ(analysis_summary(r.state, unit::mm, false).head, "Pages : 0");
@@ -215,13 +230,15 @@ TEST(analysis_summary, head_and_page_lines) {
         EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0] + "\r");
     }
     {
-        read_file r(pages_pdf({page({0, 0, 612, 792}), page({0, 0, 842, 595}), page({0, 0, 612, 792})}), analysis_options());
+        read_file r(pages_pdf({page({0, 0, 612, 792}), page({0, 0, 842, 595}), page({0, 0, 612, 792})}),
+                    analysis_options());
         const auto s = analysis_summary(r.state, unit::in, false);
         EXPECT_EQ(r.state.max_width, 842);
         EXPECT_EQ(r.state.max_height, 792);
         EXPECT_EQ(s.head, "Max. Size : 11.69 x 11.00 in     Pages : 3");
-        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0] + "\t\t8.50 x 11.00 in\r2\t" + r.state.pages[1] +
-                              "\t\t11.69 x 8.26 in\r3\t" + r.state.pages[2] + "\t\t8.50 x 11.00 in\r");
+        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0] + "\t\t8.50 x 11.00 in\r2\t" +
+                              r.state.pages[1] + "\t\t11.69 x 8.26 in\r3\t" + r.state.pages[2] +
+                              "\t\t8.50 x 11.00 in\r");
     }
 }
 
@@ -235,7 +252,8 @@ TEST(raw_object_scan, moves_forward_and_ends) {
     } cases[] = {
         {"two objects", "%PDF\n1 0 obj\n<<>>\nendobj\n2 0 obj <<>> endobj\n", {"1 0 ", "2 0 "}},
         {"no endobj after the header", "%PDF\n1 0 obj\n<<>>\nendobj\n2 0 obj\n<<>>\n", {"1 0 "}},
-        {"endobj before the header on its line", "%PDF\n1 0 obj\n<<>>\nendobj 2 0 obj <<>> endobj\n3 0 obj\n1\nendobj",
+        {"endobj before the header on its line",
+         "%PDF\n1 0 obj\n<<>>\nendobj 2 0 obj <<>> endobj\n3 0 obj\n1\nendobj",
          {"1 0 ", "endobj 2 0 ", "3 0 "}},
         {"endobj at the very end", "1 0 obj 1 endobj", {"1 0 "}},
         {"nothing", "", {}},
@@ -256,14 +274,22 @@ TEST(raw_object_scan, moves_forward_and_ends) {
 // ---- image inventory ---------------------------------------------------
 
 std::string image_file(bool form_first) {
-    const std::string image5 = stream("/Type /XObject /Subtype /Image /Width 10 /Height 20 0 R /ColorSpace 12 0 R", "x");
-    const std::string form9 = stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /I 5 0 R >> >>", "/I Do");
+    const std::string image5 =
+        stream("/Type /XObject /Subtype /Image /Width 10 /Height 20 0 R /ColorSpace 12 0 R", "x");
+    const std::string form9 = stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /I 5 0 R >> >>", "/I Do");
     std::vector<std::pair<int, std::string>> objects = {
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 6 0 R] /Count 3 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im5 5 0 R /Im7 7 0 R /Im8 8 0 R >> >> >>"},
-        {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im0 15 0 R /Im1 5 0 R >> >> >>"},
-        {6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im5 5 0 R /Fm 9 0 R >> >> >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im5 5 0 R /Im7 7 0 "
+         "R /Im8 8 0 R >> >> >>"},
+        {4,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im0 15 0 R /Im1 5 "
+         "0 R >> >> >>"},
+        {6,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Im5 5 0 R /Fm 9 0 "
+         "R >> >> >>"},
         {7, stream("/Subtype /image /Width 10 /Height 20 /ColorSpace /DeviceRGB", "x")},
         {8, stream("/Type /XObject /subtype /Image /Width 1 /Height 1", "x")},
         {12, "[/ICCBased 13 0 R]"},
@@ -382,7 +408,7 @@ TEST(standard_copy, the_example_in_both_layouts) {
         const std::size_t table = copy.rfind("\rxref\r") + 1;
         ASSERT_NE(table, 0u);
         std::string expected_head = layout == pdf::xref_layout::grouped ? "xref\r0 6\r0000000000 65535 f \r"
-                                                                         : "xref\r0 8\n0000000000 65535 f \r";
+                                                                        : "xref\r0 8\n0000000000 65535 f \r";
         EXPECT_EQ(copy.substr(table, expected_head.size()), expected_head);
         const std::string tail = copy.substr(table);
         if (layout == pdf::xref_layout::grouped) {
@@ -390,13 +416,15 @@ TEST(standard_copy, the_example_in_both_layouts) {
         } else {
             EXPECT_NE(tail.find("0000000000 00000 f \r"), std::string::npos);
         }
-        EXPECT_NE(tail.find("trailer\r<</Size 8 /Root 1 0 R>>\rstartxref\r" + std::to_string(table) + "\r%%EOF"),
-                  std::string::npos);
+        EXPECT_NE(
+            tail.find("trailer\r<</Size 8 /Root 1 0 R>>\rstartxref\r" + std::to_string(table) + "\r%%EOF"),
+            std::string::npos);
         EXPECT_EQ(tail.find("/Info"), std::string::npos);
         // Every in-use entry points at its object's header and carries its generation.
         std::regex entry("(\\d{10}) (\\d{5}) n \\r");
         int count = 0;
-        for (auto it = std::sregex_iterator(tail.begin(), tail.end(), entry); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(tail.begin(), tail.end(), entry); it != std::sregex_iterator();
+             ++it) {
             const std::size_t at = std::stoul((*it)[1]);
             const std::string header = copy.substr(at, copy.find(" obj", at) - at);
             EXPECT_EQ(header.substr(header.find(' ') + 1), std::to_string(std::stoi((*it)[2]))) << header;
@@ -443,7 +471,8 @@ TEST(standard_copy, names_and_a_failed_write) {
     EXPECT_EQ(pdf::standard_copy_name("a.pdf.pdf"), "a_std.pdf");
     EXPECT_EQ(pdf::standard_copy_name("B.PDF"), "B_std.pdf");
     read_file r(example_file(), information_options(unit::mm));
-    const auto message = pdf::write_standard_copy("/nonexistent-folder/x_std.pdf", r.state, pdf::xref_layout::grouped);
+    const auto message =
+        pdf::write_standard_copy("/nonexistent-folder/x_std.pdf", r.state, pdf::xref_layout::grouped);
     ASSERT_TRUE(message.has_value());
     EXPECT_NE(message->find("x_std.pdf"), std::string::npos);
 }

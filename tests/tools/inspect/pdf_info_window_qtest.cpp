@@ -33,7 +33,10 @@ struct harness {
         window = std::make_unique<pdf_info_window>(nullptr, state,
                                                    pdf_info_window::hooks{[this] { return answer; }});
     }
-    template <class T> T* get(const char* name) { return window->findChild<T*>(name); }
+    template <class T>
+    T* get(const char* name) {
+        return window->findChild<T*>(name);
+    }
     QString content() { return get<QTextEdit>("content")->toPlainText(); }
     bool shown(const char* name) { return !get<QWidget>(name)->isHidden(); }
     QString put(const std::string& name, const std::string& bytes) {
@@ -44,7 +47,8 @@ struct harness {
 
 std::string images_pdf() {
     test::pdf_builder b;
-    const int image = b.add_stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "A");
+    const int image = b.add_stream(
+        "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "A");
     test::page_spec p;
     p.media = test::box{0, 0, 595.28, 841.89};
     p.extra = "/Resources << /XObject << /Im1 " + std::to_string(image) + " 0 R >> >>";
@@ -142,7 +146,8 @@ private slots:
     void standard_copy_writes_beside_the_input() {
         harness h;
         test::message_boxes boxes;
-        h.window->drop_files({h.put("Report.pdf", test::to_form(test::simple_pdf(2), test::pdf_form::object_streams))});
+        h.window->drop_files(
+            {h.put("Report.pdf", test::to_form(test::simple_pdf(2), test::pdf_form::object_streams))});
         QVERIFY(h.shown("std_pdf"));
         h.get<QPushButton>("std_pdf")->click();
         QTRY_COMPARE(boxes.texts, QStringList{"Standard version Report_std.pdf creaed."});
@@ -155,7 +160,8 @@ private slots:
         QString title, text;
         test::when_modal([&](QWidget* w) {
             title = w->windowTitle();
-            if (auto* help = qobject_cast<orvane::ui::help_window*>(w)) text = help->text_area()->toPlainText();
+            if (auto* help = qobject_cast<orvane::ui::help_window*>(w))
+                text = help->text_area()->toPlainText();
             test::close_modal(w);
         });
         h.get<QPushButton>("help_button")->click();

@@ -28,7 +28,10 @@ struct harness {
         state.crop_folder = folder / "crop.txt";
         window = std::make_unique<pdf_viewer_window>(nullptr, state);
     }
-    template <class T> T* get(const char* name) { return window->findChild<T*>(name); }
+    template <class T>
+    T* get(const char* name) {
+        return window->findChild<T*>(name);
+    }
     QString text(const char* name) { return get<QLineEdit>(name)->text(); }
     QString caption() { return get<QPushButton>("action_button")->text(); }
     QString put(const std::string& name, const std::string& bytes) {
@@ -39,7 +42,8 @@ struct harness {
 
 std::string three_pages() {
     test::pdf_builder b;
-    for (const auto& box : {test::box{0, 0, 650, 300}, test::box{0, 0, 595, 842}, test::box{0, 0, 612, 792}}) {
+    for (const auto& box :
+         {test::box{0, 0, 650, 300}, test::box{0, 0, 595, 842}, test::box{0, 0, 612, 792}}) {
         test::page_spec p;
         p.media = box;
         b.add_page(p);
@@ -87,8 +91,10 @@ private slots:
     void a_document_without_pages_shows_none() {
         harness h;
         const std::string empty =
-            "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\n"
-            "endobj\nxref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n0000000058 00000 n \ntrailer\n<< /Size 3 /Root 1 0 R >>\n"
+            "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [] "
+            "/Count 0 >>\n"
+            "endobj\nxref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n0000000058 00000 n \ntrailer\n<< "
+            "/Size 3 /Root 1 0 R >>\n"
             "startxref\n110\n%%EOF\n";
         h.window->load_files({h.put("empty.pdf", empty)});
         QCOMPARE(h.caption(), QString("PDF Loaded - 0 pages"));
@@ -123,8 +129,9 @@ private slots:
         QCOMPARE(h.text("px_1"), QString("7.06"));  // 10 canvas pixels are 20 points
         h.get<QPushButton>("save_margins")->click();
         const std::string saved = test::read_bytes(h.folder / "crop.txt");
-        QCOMPARE(QString::fromStdString(saved), QString("left~%1|top~%2|right~%3|bottom~%4\n")
-                                                    .arg(h.text("px_1"), h.text("py_1"), h.text("px_2"), h.text("py_2")));
+        QCOMPARE(QString::fromStdString(saved),
+                 QString("left~%1|top~%2|right~%3|bottom~%4\n")
+                     .arg(h.text("px_1"), h.text("py_1"), h.text("px_2"), h.text("py_2")));
         anchor->setCurrentIndex(0);
         QVERIFY(!h.get<QPushButton>("save_margins")->isEnabled());
         QCOMPARE(h.text("px_1"), QString());

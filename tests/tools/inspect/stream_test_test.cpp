@@ -1,14 +1,12 @@
 // The stream test window's engine: finding a cross-reference stream and
 // listing its rows, checked against qpdf's own reading of the same files.
-#include "tools/inspect/stream_test.h"
-
 #include <gtest/gtest.h>
-
 #include <regex>
 
 #include "pdf/filters.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "tools/inspect/stream_test.h"
 
 namespace orvane::inspect {
 namespace {
@@ -36,11 +34,14 @@ std::string describe(const std::vector<xref_row>& rows) {
 }
 
 TEST(search_in_object, counts_hits_between_delimiters_only) {
-    const struct { std::string buffer, pattern; std::int64_t start, expected; } cases[] = {
+    const struct {
+        std::string buffer, pattern;
+        std::int64_t start, expected;
+    } cases[] = {
         {"<</W [1 2 1]>>stream\r\n", "stream", 0, 14},
-        {"xstream stream ", "stream", 0, 8},       // the first hit has no delimiter before it
-        {"stream ", "stream", 0, 0},                // the start of the buffer counts as one
-        {"a stream", "stream", 0, -1},              // the last hit has no byte after it
+        {"xstream stream ", "stream", 0, 8},  // the first hit has no delimiter before it
+        {"stream ", "stream", 0, 0},          // the start of the buffer counts as one
+        {"a stream", "stream", 0, -1},        // the last hit has no byte after it
         {"/DecodeParms<<", "DecodeParms", 0, 1},
         {"/DecodeParmsX", "DecodeParms", 0, -1},
         {" stream stream ", "stream", 2, 8},
@@ -48,7 +49,7 @@ TEST(search_in_object, counts_hits_between_delimiters_only) {
         {" stream ", "", 0, -1},
         {"", "stream", 0, -1},
         {" stream ", "stream", 100, -1},
-        {"\tstream\t", "stream", 0, -1},             // TAB is no delimiter
+        {"\tstream\t", "stream", 0, -1},  // TAB is no delimiter
     };
     for (const auto& c : cases) {
         EXPECT_EQ(search_in_object(c.buffer, c.pattern, c.start), c.expected) << c.buffer;
@@ -58,15 +59,15 @@ TEST(search_in_object, counts_hits_between_delimiters_only) {
 TEST(startxref_offset, reads_the_number_after_the_last_startxref) {
     EXPECT_EQ(startxref_offset("...\nstartxref\n736\n%%EOF\n"), 736);
     EXPECT_EQ(startxref_offset("startxref\n1\nstartxref\r\n  42\r%%EOF"), 42);
-    EXPECT_EQ(startxref_offset("no such keyword"), std::nullopt);       // an "s", no startxref
-    EXPECT_EQ(startxref_offset("NOTHING HERE"), std::nullopt);          // no "s" at all
-    EXPECT_EQ(startxref_offset("xstartxref\n12\n%%EOF"), std::nullopt); // not delimited
-    EXPECT_EQ(startxref_offset("\nstartxref\n"), std::nullopt);         // ends before the number
+    EXPECT_EQ(startxref_offset("no such keyword"), std::nullopt);        // an "s", no startxref
+    EXPECT_EQ(startxref_offset("NOTHING HERE"), std::nullopt);           // no "s" at all
+    EXPECT_EQ(startxref_offset("xstartxref\n12\n%%EOF"), std::nullopt);  // not delimited
+    EXPECT_EQ(startxref_offset("\nstartxref\n"), std::nullopt);          // ends before the number
     EXPECT_EQ(startxref_offset("\nstartxref\n%%EOF"), std::nullopt);
 }
 
 TEST(decode_xref_rows, without_predictor_rows_are_type_location_and_an_ignored_byte) {
-    const std::string rows = bytes({0, 0, 0, 255,  1, 0, 15, 0,  2, 1, 2, 7,  3, 0, 9, 0});
+    const std::string rows = bytes({0, 0, 0, 255, 1, 0, 15, 0, 2, 1, 2, 7, 3, 0, 9, 0});
     const auto r = decode_xref_rows(xref_object("/W [1 2 1] /Size 4", rows));
     EXPECT_EQ(r.message, "");
     EXPECT_EQ(describe(r.rows), "0:F0 1:N15 2:C258 3:9 ");
@@ -75,19 +76,19 @@ TEST(decode_xref_rows, without_predictor_rows_are_type_location_and_an_ignored_b
 
 TEST(decode_xref_rows, with_decode_parms_each_row_adds_to_the_row_before) {
     // Rows of five bytes: predictor byte, type, two location bytes, third field.
-    const std::string rows = bytes({2, 1, 0, 15, 0,   2, 0, 0, 0, 0,   2, 0, 1, 3, 0,   2, 1, 0, 0, 0});
-    const auto r = decode_xref_rows(xref_object("/W [1 2 1] /Index [3 2 10 1 20 5] /DecodeParms << /Columns 4 /Predictor 12 >>", rows));
+    const std::string rows = bytes({2, 1, 0, 15, 0, 2, 0, 0, 0, 0, 2, 0, 1, 3, 0, 2, 1, 0, 0, 0});
+    const auto r = decode_xref_rows(
+        xref_object("/W [1 2 1] /Index [3 2 10 1 20 5] /DecodeParms << /Columns 4 /Predictor 12 >>", rows));
     EXPECT_EQ(r.message, "");
     // A row of zero bytes repeats the row before; the others add to it.
     EXPECT_EQ(describe(r.rows), "3:N15 4:N15 10:N274 20:C274 ");
 }
 
 TEST(decode_xref_rows, index_pairs_number_the_rows) {
-    const std::string rows = bytes({1, 0, 1, 0,  1, 0, 2, 0,  1, 0, 3, 0});
+    const std::string rows = bytes({1, 0, 1, 0, 1, 0, 2, 0, 1, 0, 3, 0});
     EXPECT_EQ(describe(decode_xref_rows(xref_object("/Index [3 2 10 1] /W [1 2 1]", rows)).rows),
               "3:N1 4:N2 10:N3 ");
-    EXPECT_EQ(describe(decode_xref_rows(xref_object("/Index [] /W [1 2 1]", rows)).rows),
-              "0:N0 1:N2 2:N3 ");
+    EXPECT_EQ(describe(decode_xref_rows(xref_object("/Index [] /W [1 2 1]", rows)).rows), "0:N0 1:N2 2:N3 ");
     // Hostile counts never become a list of that length.
     EXPECT_EQ(describe(decode_xref_rows(xref_object("/Index [5 999999999999] /W [1 2 1]", rows)).rows),
               "5:N1 6:N2 7:N3 ");
@@ -96,8 +97,10 @@ TEST(decode_xref_rows, index_pairs_number_the_rows) {
 // Row numbers stop at the largest 64-bit number: a huge first number or
 // count in /Index never overflows (undefined behaviour) into other rows.
 TEST(decode_xref_rows, huge_index_numbers_end_their_pair_at_the_largest_number) {
-    const std::string three_rows = bytes({1, 0, 1, 0,  1, 0, 2, 0,  1, 0, 3, 0});
-    const struct { std::string index, rows, message; } cases[] = {
+    const std::string three_rows = bytes({1, 0, 1, 0, 1, 0, 2, 0, 1, 0, 3, 0});
+    const struct {
+        std::string index, rows, message;
+    } cases[] = {
         {"[9223372036854775806 5]", "9223372036854775806:N1 9223372036854775807:N2 ",
          "There are more rows than object numbers."},
         {"[9223372036854775807 9223372036854775807 3 1]", "9223372036854775807:N1 3:N2 ",
@@ -118,17 +121,21 @@ TEST(decode_xref_rows, huge_index_numbers_end_their_pair_at_the_largest_number) 
 }
 
 TEST(decode_xref_rows, unusable_objects_give_a_message_and_keep_what_was_decoded) {
-    const std::string two_rows = bytes({1, 0, 1, 0,  1, 0, 2, 0});
-    const struct { std::string object, message, rows; } cases[] = {
+    const std::string two_rows = bytes({1, 0, 1, 0, 1, 0, 2, 0});
+    const struct {
+        std::string object, message, rows;
+    } cases[] = {
         {xref_object("/W [0 0 0]", two_rows), "The row width is zero.", ""},
         {xref_object("/Size 2", two_rows), "The object has no field widths (/W).", ""},
         {xref_object("/W [1 2 1", two_rows).substr(0, 30), "The object has no field widths (/W).", ""},
         {xref_object("/W [1 9 1]", two_rows), "The second field is wider than 8 bytes.", ""},
         {xref_object("/W [0 2 0]", two_rows), "The field widths do not fit the row.", ""},
-        {xref_object("/W [1 2 1] /Index [3 1]", two_rows), "There are more rows than object numbers.", "3:N1 "},
-        {xref_object("/W [1 2 1]", bytes({1, 0, 1, 0,  4, 0, 2, 0})),
+        {xref_object("/W [1 2 1] /Index [3 1]", two_rows), "There are more rows than object numbers.",
+         "3:N1 "},
+        {xref_object("/W [1 2 1]", bytes({1, 0, 1, 0, 4, 0, 2, 0})),
          "Row 1 has type code 4, which is beyond the table.", "0:N0 "},
-        {xref_object("/W [1 2 1]", bytes({1, 0, 1, 0,  1, 0})), "The last row is shorter than the row width.", "0:N0 "},
+        {xref_object("/W [1 2 1]", bytes({1, 0, 1, 0, 1, 0})), "The last row is shorter than the row width.",
+         "0:N0 "},
         {"7 0 obj << /W [1 2 1] /Index 3 1 >>", "The /Index array is not closed.", ""},
         {"7 0 obj << /W [1 2 1] >>", "The object holds no stream.", ""},
         {"7 0 obj << /W [1 2 1] >>\nstream\r\nabc", "The stream has no end (endstream).", ""},
@@ -149,7 +156,8 @@ TEST(decode_xref_at, refuses_classic_tables_and_offsets_outside_the_file) {
     EXPECT_EQ(classic.message, "Not a Stream xref.");
     EXPECT_FALSE(classic.object_text.has_value());
     EXPECT_TRUE(classic.rows.empty());
-    for (std::int64_t offset : {std::int64_t{-1}, static_cast<std::int64_t>(file.size()), std::int64_t{1} << 40}) {
+    for (std::int64_t offset :
+         {std::int64_t{-1}, static_cast<std::int64_t>(file.size()), std::int64_t{1} << 40}) {
         EXPECT_EQ(decode_xref_at(file, offset).message, "The offset lies outside the file.");
     }
     EXPECT_EQ(decode_xref_at("%PDF-1.7\n1 0 obj << >>", 0).message, "No object ends after this offset.");
@@ -184,7 +192,9 @@ TEST_P(xref_forms, rows_match_qpdf_show_xref) {
     }
     std::string got;
     for (const auto& row : r.rows) {
-        if (row.type != 0) got += std::to_string(row.number) + ":" + std::string(type_letter(row.type)) + location_text(row) + " ";
+        if (row.type != 0)
+            got += std::to_string(row.number) + ":" + std::string(type_letter(row.type)) +
+                   location_text(row) + " ";
     }
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(expected.empty());

@@ -20,8 +20,9 @@ namespace test = orvane::test;
 
 namespace {
 
-const QString initial_text = QString::fromLatin1(orvane::inspect::stream_test_initial_text.data(),
-                                                 static_cast<qsizetype>(orvane::inspect::stream_test_initial_text.size()));
+const QString initial_text =
+    QString::fromLatin1(orvane::inspect::stream_test_initial_text.data(),
+                        static_cast<qsizetype>(orvane::inspect::stream_test_initial_text.size()));
 
 // A window on a temporary desktop whose messages and dialogs are recorded.
 struct harness {
@@ -33,15 +34,17 @@ struct harness {
     stream_test_window window;
 
     harness()
-        : window(desktop.path(), stream_test_window::hooks{
-                                     [this](const QString& text) { messages << text; },
-                                     [this] { return open_answer; },
-                                     [this](const QString& name) {
-                                         proposed = name;
-                                         return save_answer;
-                                     }}) {}
+        : window(desktop.path(), stream_test_window::hooks{[this](const QString& text) { messages << text; },
+                                                           [this] { return open_answer; },
+                                                           [this](const QString& name) {
+                                                               proposed = name;
+                                                               return save_answer;
+                                                           }}) {}
 
-    template <class T> T* get(const char* name) { return window.findChild<T*>(name); }
+    template <class T>
+    T* get(const char* name) {
+        return window.findChild<T*>(name);
+    }
     void press(const char* name) { get<QPushButton>(name)->click(); }
     QString content() { return get<QPlainTextEdit>("content")->toPlainText(); }
     QTreeWidget* list() { return get<QTreeWidget>("a_list"); }
@@ -69,11 +72,19 @@ private slots:
         QCOMPARE(h.window.windowTitle(), QString("Untitled"));
         QCOMPARE(h.window.size(), QSize(600, 400));
         QCOMPARE(h.window.minimumSize(), QSize(64, 64));
-        const struct { const char* name; const char* caption; QRect place; } buttons[] = {
-            {"PushButton1", "Inflate PDF Xref", {288, 27, 117, 20}}, {"PushButton2", "Inflate", {300, 258, 125, 20}},
-            {"PushButton3", "ASCII85", {31, 255, 80, 20}},           {"PushButton4", "Decode", {31, 287, 80, 20}},
-            {"PushButton5", "Untitled", {128, 218, 80, 20}},        {"PushButton6", "Inflate Xref", {417, 60, 117, 20}},
-            {"PushButton7", "Encode Hex", {444, 258, 125, 20}},     {"PushButton8", "Save Content", {444, 226, 125, 20}},
+        const struct {
+            const char* name;
+            const char* caption;
+            QRect place;
+        } buttons[] = {
+            {"PushButton1", "Inflate PDF Xref", {288, 27, 117, 20}},
+            {"PushButton2", "Inflate", {300, 258, 125, 20}},
+            {"PushButton3", "ASCII85", {31, 255, 80, 20}},
+            {"PushButton4", "Decode", {31, 287, 80, 20}},
+            {"PushButton5", "Untitled", {128, 218, 80, 20}},
+            {"PushButton6", "Inflate Xref", {417, 60, 117, 20}},
+            {"PushButton7", "Encode Hex", {444, 258, 125, 20}},
+            {"PushButton8", "Save Content", {444, 226, 125, 20}},
         };
         for (const auto& b : buttons) {
             auto* button = h.get<QPushButton>(b.name);
@@ -137,7 +148,10 @@ private slots:
         harness h;
         h.put("classic.pdf", test::simple_pdf(1));
         QCOMPARE(test::qpdf_check(h.desktop / "classic.pdf").exit_code, 0);
-        const struct { QString name; QString message; } cases[] = {
+        const struct {
+            QString name;
+            QString message;
+        } cases[] = {
             {"classic.pdf", "Not a Stream xref."},
             {"", "Filename cannot be blank."},
             {"../classic.pdf", "Enter a file name, not a path."},
@@ -159,8 +173,9 @@ private slots:
     void hostile_objects_end_in_a_message() {
         harness h;
         const std::string rows = orvane::pdf::deflate(std::string(12, '\1'));
-        const std::string object = "1 0 obj\n<< /Type /XRef /W [0 0 0] /Length " + std::to_string(rows.size()) +
-                                   " >>\nstream\r\n" + rows + "\nendstream\nendobj\n";
+        const std::string object = "1 0 obj\n<< /Type /XRef /W [0 0 0] /Length " +
+                                   std::to_string(rows.size()) + " >>\nstream\r\n" + rows +
+                                   "\nendstream\nendobj\n";
         h.put("zero.pdf", "%PDF-1.5\n" + object + "startxref\n9\n%%EOF\n");
         h.get<QLineEdit>("filename")->setText("zero.pdf");
         h.press("PushButton1");
@@ -171,8 +186,10 @@ private slots:
         // A huge /Index first number ends its pair at the largest number.
         h.messages.clear();
         h.list()->clear();
-        const std::string huge = "1 0 obj\n<< /Type /XRef /W [1 2 1] /Index [9223372036854775806 9223372036854775807] "
-                                 "/Length " + std::to_string(rows.size()) + " >>\nstream\r\n" + rows + "\nendstream\nendobj\n";
+        const std::string huge =
+            "1 0 obj\n<< /Type /XRef /W [1 2 1] /Index [9223372036854775806 9223372036854775807] "
+            "/Length " +
+            std::to_string(rows.size()) + " >>\nstream\r\n" + rows + "\nendstream\nendobj\n";
         h.put("huge.pdf", "%PDF-1.5\n" + huge + "startxref\n9\n%%EOF\n");
         h.get<QLineEdit>("filename")->setText("huge.pdf");
         h.press("PushButton1");
@@ -230,13 +247,12 @@ private slots:
 
     void shows_a_slice_of_the_working_text() {
         harness h;
-        const struct { QString position; QString shown; } cases[] = {
-            {"1", initial_text.left(100)},
-            {"", initial_text.left(100)},
-            {"-5", initial_text.left(100)},
-            {"250", initial_text.mid(249)},
-            {"270", QString()},
-            {"99999999999999999999", QString()},
+        const struct {
+            QString position;
+            QString shown;
+        } cases[] = {
+            {"1", initial_text.left(100)},  {"", initial_text.left(100)}, {"-5", initial_text.left(100)},
+            {"250", initial_text.mid(249)}, {"270", QString()},           {"99999999999999999999", QString()},
         };
         for (const auto& c : cases) {
             h.messages.clear();

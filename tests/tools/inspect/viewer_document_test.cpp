@@ -1,8 +1,6 @@
 // The viewer's working copy and one-page files: every page of test files,
 // inherited resources and rotation among them, comes out as a file qpdf
 // accepts that renders like the source page.
-#include "tools/inspect/pdf_viewer/viewer_document.h"
-
 #include <gtest/gtest.h>
 
 #include "pdf/library/pdf_library.h"
@@ -10,14 +8,17 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/inspect/pdf_viewer/viewer_document.h"
 
 namespace orvane::inspect {
 namespace {
 
 std::string inherited_file() {
     test::pdf_builder b;
-    const int form = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "0 0 1 rg 0 0 100 100 re f");
-    b.set_root_attributes("/Resources << /XObject << /X " + std::to_string(form) + " 0 R >> >> /MediaBox [0 0 300 400]");
+    const int form =
+        b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "0 0 1 rg 0 0 100 100 re f");
+    b.set_root_attributes("/Resources << /XObject << /X " + std::to_string(form) +
+                          " 0 R >> >> /MediaBox [0 0 300 400]");
     test::page_spec first;
     first.content = "q 1 0 0 1 20 30 cm /X Do Q 1 0 0 rg 200 300 40 40 re f";
     b.add_page(first);
@@ -57,7 +58,8 @@ TEST(viewer_document, one_page_files_render_like_their_source_pages) {
             ASSERT_TRUE(expected.result && got.result) << page;
             EXPECT_EQ(got.picture.width, expected.picture.width) << page;
             EXPECT_EQ(got.picture.height, expected.picture.height) << page;
-            EXPECT_TRUE(got.picture.pixels == expected.picture.pixels) << "page " << page << " " << test::form_name(form);
+            EXPECT_TRUE(got.picture.pixels == expected.picture.pixels)
+                << "page " << page << " " << test::form_name(form);
         }
         EXPECT_FALSE(one_page_file(copy, state, 0).has_value());
         EXPECT_FALSE(one_page_file(copy, state, 4).has_value());
@@ -68,10 +70,12 @@ TEST(viewer_document, a_document_without_pages_loads_with_none) {
     pdf::reader_state state;
     test::recording_user_port user;
     state.options = viewer_options();
-    state.mb = base::file_bytes(std::string(
-        "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\n"
-        "endobj\nxref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n0000000058 00000 n \ntrailer\n<< /Size 3 /Root 1 0 R >>\n"
-        "startxref\n110\n%%EOF\n"));
+    state.mb =
+        base::file_bytes(std::string("%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 "
+                                     "obj\n<< /Type /Pages /Kids [] /Count 0 >>\n"
+                                     "endobj\nxref\n0 3\n0000000000 65535 f \n0000000009 00000 n "
+                                     "\n0000000058 00000 n \ntrailer\n<< /Size 3 /Root 1 0 R >>\n"
+                                     "startxref\n110\n%%EOF\n"));
     ASSERT_TRUE(pdf::analyze(state, user)) << (user.messages.empty() ? "" : user.messages[0]);
     EXPECT_EQ(loaded_caption(state.pages.size()), "PDF Loaded - 0 pages");
     const working_copy copy = make_working_copy(state, user);

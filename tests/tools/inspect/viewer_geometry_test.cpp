@@ -1,8 +1,8 @@
 // The viewer's geometry: fitting, zoom ranges, the shown part, canvas to
 // picture, the measuring modes, the crop rectangle and the crop.txt line.
-#include "tools/inspect/pdf_viewer/viewer_geometry.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/inspect/pdf_viewer/viewer_geometry.h"
 
 namespace orvane::inspect {
 namespace {
@@ -14,8 +14,14 @@ TEST(viewer_fit, page_sizes) {
         double w, h;
         int fw, fh;
     } cases[] = {
-        {595.28, 841.89, 325, 459}, {612, 792, 325, 420}, {841.89, 595.28, 325, 229}, {300, 600, 230, 460},
-        {650, 920, 325, 460},       {500, 500, 325, 325}, {0, 842, 0, 0},             {595, 0, 0, 0},
+        {595.28, 841.89, 325, 459},
+        {612, 792, 325, 420},
+        {841.89, 595.28, 325, 229},
+        {300, 600, 230, 460},
+        {650, 920, 325, 460},
+        {500, 500, 325, 325},
+        {0, 842, 0, 0},
+        {595, 0, 0, 0},
         {-10, 20, 0, 0},
     };
     for (const auto& c : cases) {
@@ -58,23 +64,27 @@ TEST(viewer_measure, modes_on_a_650_by_300_picture) {
         {measure_mode::bottom_right, unit::in, 325, 150, "0.00", "0.00"},
     };
     for (const auto& c : cases) {
-        const auto f = measure_click(c.mode, 1, to_picture(whole, c.cx, c.cy, 326, 151), 650, 300, c.u, "", "");
+        const auto f =
+            measure_click(c.mode, 1, to_picture(whole, c.cx, c.cy, 326, 151), 650, 300, c.u, "", "");
         EXPECT_EQ(f.px_3.value_or("-"), c.px3);
         EXPECT_EQ(f.py_3.value_or("-"), c.py3);
     }
     // Two points: point 1 clears and sets, point 2 sets and gives the distance.
-    auto first = measure_click(measure_mode::two_points, 1, to_picture(whole, 90, 0, 326, 151), 650, 300, unit::mm, "", "");
+    auto first = measure_click(measure_mode::two_points, 1, to_picture(whole, 90, 0, 326, 151), 650, 300,
+                               unit::mm, "", "");
     EXPECT_TRUE(first.clear);
     EXPECT_EQ(*first.px_1, "63.50");
-    auto second = measure_click(measure_mode::two_points, 2, to_picture(whole, 270, 0, 326, 151), 650, 300, unit::mm,
-                                *first.px_1, *first.py_1);
+    auto second = measure_click(measure_mode::two_points, 2, to_picture(whole, 270, 0, 326, 151), 650, 300,
+                                unit::mm, *first.px_1, *first.py_1);
     EXPECT_EQ(*second.px_2, "190.50");
     EXPECT_EQ(*second.px_3, "127.00");
     EXPECT_EQ(*second.py_3, "0.00");
-    auto alone = measure_click(measure_mode::two_points, 2, to_picture(whole, 270, 0, 326, 151), 650, 300, unit::mm, "", "");
+    auto alone = measure_click(measure_mode::two_points, 2, to_picture(whole, 270, 0, 326, 151), 650, 300,
+                               unit::mm, "", "");
     EXPECT_EQ(*alone.px_3, "190.50");
     // Margins and crop.
-    auto right = measure_click(measure_mode::margins, 2, to_picture(whole, 324, 149, 326, 151), 650, 300, unit::mm, "", "");
+    auto right = measure_click(measure_mode::margins, 2, to_picture(whole, 324, 149, 326, 151), 650, 300,
+                               unit::mm, "", "");
     EXPECT_EQ(*right.px_2, "0.71");
     EXPECT_FALSE(right.px_1.has_value());
     auto crop = measure_click(measure_mode::crop, 1, at90, 650, 300, unit::mm, "", "");
@@ -86,8 +96,9 @@ TEST(viewer_measure, modes_on_a_650_by_300_picture) {
 TEST(viewer_crop, rectangle_margins_and_line) {
     const shown_part whole = shown(595, 842, 1.0, 297, 421);
     for (const bool reversed : {false, true}) {
-        const auto m = reversed ? crop_rectangle(373, 516, 68, 77, 58, 67, 326, 460, whole, 595, 842, unit::mm)
-                                : crop_rectangle(68, 77, 373, 516, 58, 67, 326, 460, whole, 595, 842, unit::mm);
+        const auto m = reversed
+                           ? crop_rectangle(373, 516, 68, 77, 58, 67, 326, 460, whole, 595, 842, unit::mm)
+                           : crop_rectangle(68, 77, 373, 516, 58, 67, 326, 460, whole, 595, 842, unit::mm);
         EXPECT_EQ(crop_line(m), "left~6.46|top~6.47|right~6.46|bottom~6.47\n");
     }
     const auto in = crop_rectangle(68, 77, 373, 516, 58, 67, 326, 460, whole, 595, 842, unit::in);

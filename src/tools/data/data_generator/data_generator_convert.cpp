@@ -11,7 +11,8 @@ namespace {
 bool blank(std::string_view text) { return base::trim_blanks(text).empty(); }
 
 std::string commit(data_files::data_writer& out, const data_files::line_source& in,
-                   const std::filesystem::path& input, const std::filesystem::path& output, std::string success) {
+                   const std::filesystem::path& input, const std::filesystem::path& output,
+                   std::string success) {
     if (!in.status().ok) {
         out.abandon();
         return data_files::read_error(input, in.status());
@@ -81,8 +82,8 @@ std::string tab_to_line(const data_generator_settings& s, const std::filesystem:
         most = std::max(most, written);
     }
     return commit(out, in, input, output,
-                  output.filename().string() + " : Created with " + std::to_string(sets) + " sets of data.\r" +
-                      "Maximum lines : " + std::to_string(most));
+                  output.filename().string() + " : Created with " + std::to_string(sets) +
+                      " sets of data.\r" + "Maximum lines : " + std::to_string(most));
 }
 
 }  // namespace orvane::tools

@@ -49,7 +49,8 @@ std::optional<std::string> check_split(const data_generator_settings& s);
 // Splits the input into parts of Cards / File records in the folder
 // "Split Files from <base>" beside it (asks about field names, and before
 // emptying an existing folder).
-std::string split_file(const data_generator_settings& s, const std::filesystem::path& input, base::user_port& user);
+std::string split_file(const data_generator_settings& s, const std::filesystem::path& input,
+                       base::user_port& user);
 
 // One value per line, records between blank lines, to tab-separated rows
 // in "<base>_tab.txt".

@@ -55,20 +55,22 @@ std::optional<std::string> check_generate_data(const data_generator_settings& s)
     switch (values.mode()) {
         case value_mode::random_number:
             if (digits > base::limits::max_random_number_digits) {
-                return "Random numbers can have at most " + std::to_string(base::limits::max_random_number_digits) +
-                       " digits.";
+                return "Random numbers can have at most " +
+                       std::to_string(base::limits::max_random_number_digits) + " digits.";
             }
-            if (values.distinct_values() == 0) return "The start number is larger than the largest number of the digits.";
+            if (values.distinct_values() == 0)
+                return "The start number is larger than the largest number of the digits.";
             break;
         case value_mode::unique_digit:
             if (digits > base::limits::max_unique_digit_digits) {
-                return "Unique digits allow at most " + std::to_string(base::limits::max_unique_digit_digits) + " digits.";
+                return "Unique digits allow at most " +
+                       std::to_string(base::limits::max_unique_digit_digits) + " digits.";
             }
             break;
         case value_mode::alphanumeric:
             if (s.unique_digits && digits > base::limits::max_unique_alphanumeric_digits) {
-                return "Unique digits allow at most " + std::to_string(base::limits::max_unique_alphanumeric_digits) +
-                       " digits and letters.";
+                return "Unique digits allow at most " +
+                       std::to_string(base::limits::max_unique_alphanumeric_digits) + " digits and letters.";
             }
             break;
     }
@@ -122,7 +124,8 @@ std::string generate_data(const data_generator_settings& s, const std::filesyste
     };
     // With Add Column the existing lines set the count: at least one record,
     // and one for every line after the heading.
-    const std::int64_t count = s.add_column ? std::numeric_limits<std::int64_t>::max() : whole_value(s.num_count);
+    const std::int64_t count =
+        s.add_column ? std::numeric_limits<std::int64_t>::max() : whole_value(s.num_count);
     auto more = [&](std::int64_t k) { return s.add_column ? (k == 1 || !existing.at_end()) : k <= count; };
 
     if (!random_mode(s)) {
@@ -139,7 +142,8 @@ std::string generate_data(const data_generator_settings& s, const std::filesyste
             }
             // Each step adds at most 1 + 10^18 to a number within 10^18, so
             // the check comes before anything can overflow.
-            if (current > base::limits::max_sequential_number || current < -base::limits::max_sequential_number) {
+            if (current > base::limits::max_sequential_number ||
+                current < -base::limits::max_sequential_number) {
                 out.abandon();
                 return "The numbers grow too large: no data file was written.";
             }

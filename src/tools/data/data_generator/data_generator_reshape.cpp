@@ -13,10 +13,10 @@ std::string created(const std::filesystem::path& output) {
 }
 
 // Commits the output unless an input failed part-way; the message to show.
-std::string finish(data_files::data_writer& out, const std::filesystem::path& output,
-                   std::initializer_list<std::pair<const data_files::line_source*, const std::filesystem::path*>>
-                       inputs,
-                   std::string success) {
+std::string finish(
+    data_files::data_writer& out, const std::filesystem::path& output,
+    std::initializer_list<std::pair<const data_files::line_source*, const std::filesystem::path*>> inputs,
+    std::string success) {
     for (const auto& [in, file] : inputs) {
         if (!in->status().ok) {
             out.abandon();
@@ -67,8 +67,10 @@ std::optional<std::string> check_collate(const data_generator_settings& s) {
     const std::int64_t pages = whole_value(s.pages_set);
     if (cards < 1) return "Cards / Page must be at least 1.";
     if (pages < 1) return "Pages / Set must be at least 1.";
-    if (cards > base::limits::max_user_count) return "Cards / Page can be at most " + std::to_string(base::limits::max_user_count) + ".";
-    if (pages > base::limits::max_user_count) return "Pages / Set can be at most " + std::to_string(base::limits::max_user_count) + ".";
+    if (cards > base::limits::max_user_count)
+        return "Cards / Page can be at most " + std::to_string(base::limits::max_user_count) + ".";
+    if (pages > base::limits::max_user_count)
+        return "Pages / Set can be at most " + std::to_string(base::limits::max_user_count) + ".";
     return std::nullopt;
 }
 

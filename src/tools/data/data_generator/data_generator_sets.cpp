@@ -23,7 +23,8 @@ std::string generate_set_files(const data_generator_settings& s, const std::file
     // An empty or zero Sets / File puts every set in one file; below one
     // (a negative or fractional value) gives every set a file of its own.
     std::int64_t per_file = 99'999'999;
-    if (geometry::read_number(s.sets_per_file) != 0) per_file = std::max<std::int64_t>(1, whole_value(s.sets_per_file));
+    if (geometry::read_number(s.sets_per_file) != 0)
+        per_file = std::max<std::int64_t>(1, whole_value(s.sets_per_file));
 
     data_files::line_source codes;
     const base::io_status opened = codes.open(set_file);

@@ -28,8 +28,8 @@ void data_generator_form::set_start_num(std::string text) {
     values.start_num = std::move(text);
     // The digit count follows the text as typed, blanks included, so that
     // "0007" keeps its leading zeros.
-    values.no_digits = base::trim_blanks(values.start_num).empty() ? std::string()
-                                                             : std::to_string(values.start_num.size());
+    values.no_digits =
+        base::trim_blanks(values.start_num).empty() ? std::string() : std::to_string(values.start_num.size());
 }
 
 void data_generator_form::random_ticked(bool numbers, bool ticked) {

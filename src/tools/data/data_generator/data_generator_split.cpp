@@ -27,7 +27,8 @@ std::optional<std::string> check_split(const data_generator_settings& s) {
     return std::nullopt;
 }
 
-std::string split_file(const data_generator_settings& s, const std::filesystem::path& input, base::user_port& user) {
+std::string split_file(const data_generator_settings& s, const std::filesystem::path& input,
+                       base::user_port& user) {
     if (auto refused = check_split(s)) return *refused;
     data_files::line_source in;
     if (base::io_status st = in.open(input); !st.ok) return data_files::read_error(input, st);

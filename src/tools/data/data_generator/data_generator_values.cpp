@@ -21,10 +21,11 @@ std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
 std::string format_number(std::int64_t number, int digits) {
     const bool negative = number < 0;
     // The magnitude as unsigned, so that the lowest int64 has one too.
-    std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(number)
-                                       : static_cast<std::uint64_t>(number);
+    std::uint64_t magnitude =
+        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
     std::string text = std::to_string(magnitude);
-    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+    if (static_cast<int>(text.size()) < digits)
+        text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
     if (negative) text.insert(0, 1, '-');
     return text;
 }

@@ -11,9 +11,9 @@
 #include "base/file_types.h"
 #include "tools/data/data_generator/data_generator_files.h"
 #include "tools/data/data_generator/data_generator_numbers.h"
-#include "ui/shown_values.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -27,7 +27,8 @@ constexpr int label_height = 20;
 class no_pdf_engine final : public tool_engine {
 public:
     bool analyze(std::string, base::user_port&) override { return false; }
-    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&, base::user_port&) override {
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&,
+                            base::user_port&) override {
         return {};
     }
 };
@@ -63,13 +64,14 @@ data_generator_window::data_generator_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, data_generator_description(), std::make_unique<no_pdf_engine>()) {
     tab_panel()->setTabText(0, QStringLiteral("DATA GENERATOR"));
     dialogs_.open_text = [](QWidget* owner) {
-        return path_of(QFileDialog::getOpenFileName(owner, QString(), to_qt(base::user_desktop_folder().string()),
+        return path_of(QFileDialog::getOpenFileName(owner, QString(),
+                                                    to_qt(base::user_desktop_folder().string()),
                                                     dialog_filter(base::file_types::text)));
     };
     dialogs_.save_text = [](QWidget* owner) {
-        return path_of(QFileDialog::getSaveFileName(owner, QString(),
-                                                    to_qt((base::user_desktop_folder() / "data.txt").string()),
-                                                    dialog_filter(base::file_types::text)));
+        return path_of(QFileDialog::getSaveFileName(
+            owner, QString(), to_qt((base::user_desktop_folder() / "data.txt").string()),
+            dialog_filter(base::file_types::text)));
     };
     build_controls();
     form_.open();

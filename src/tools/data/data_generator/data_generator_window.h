@@ -5,10 +5,11 @@
 // button reads the controls as they stand, asks for its files and calls the
 // core operation, then shows the message it returns.
 
-#include <QDialog>
 #include <filesystem>
 #include <functional>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/data/data_generator/data_generator_settings.h"
@@ -73,7 +74,8 @@ private:
     QLineEdit *start_num_ = nullptr, *no_digits_ = nullptr, *skip_ = nullptr, *every_ = nullptr;
     QLabel* every_label_ = nullptr;
     QLineEdit *num_prefix_ = nullptr, *num_suffix_ = nullptr, *num_count_ = nullptr, *field_name_ = nullptr;
-    QCheckBox *random_numbers_ = nullptr, *random_alpha_ = nullptr, *unique_ = nullptr, *unique_digits_ = nullptr;
+    QCheckBox *random_numbers_ = nullptr, *random_alpha_ = nullptr, *unique_ = nullptr,
+              *unique_digits_ = nullptr;
     QCheckBox *add_column_ = nullptr, *add_rows_ = nullptr, *digit_column_ = nullptr;
     QLineEdit *per_file_ = nullptr, *cards_page_ = nullptr, *pages_set_ = nullptr;
     QCheckBox *include_start_ = nullptr, *page_wise_ = nullptr, *blanks_ = nullptr;

@@ -11,11 +11,11 @@
 #include <QTimer>
 
 #include "geometry/colors.h"
-#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 

@@ -18,7 +18,9 @@ std::string_view without_final_cr(std::string_view text) {
     return text;
 }
 
-std::string halved(std::string_view field) { return geometry::fixed_number(geometry::read_number(field) / 2, 2); }
+std::string halved(std::string_view field) {
+    return geometry::fixed_number(geometry::read_number(field) / 2, 2);
+}
 
 }  // namespace
 
@@ -35,9 +37,9 @@ pdf::reader_options gang_reader_options() {
 
 std::string gang_layout_suffix(gang_type type) {
     switch (type) {
-    case gang_type::size_wise: return "_gang_size";
-    case gang_type::height_wise: return "_gang_height";
-    case gang_type::width_wise: return "_gang_width";
+        case gang_type::size_wise: return "_gang_size";
+        case gang_type::height_wise: return "_gang_height";
+        case gang_type::width_wise: return "_gang_width";
     }
     return "_gang_height";
 }
@@ -87,7 +89,8 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side) 
 
 gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesystem::path& pdf_in,
                                  const gang_settings& settings, geometry::unit u, gang_side side,
-                                 const gang_file_options& options, base::user_port& user, bool& filter_warning) {
+                                 const gang_file_options& options, base::user_port& user,
+                                 bool& filter_warning) {
     gang_file_result result;
     result.output = gang_output_path(pdf_in, settings, side);
     if (reader.pages.empty()) {
@@ -104,21 +107,25 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
         return result;
     }
     switch (laid.type) {
-    case gang_type::height_wise: result.sheet = gang_pack_rows(laid, u, pages, result.details.pages_no); break;
-    case gang_type::width_wise: result.sheet = gang_pack_columns(laid, u, pages, result.details.pages_no); break;
-    case gang_type::size_wise: {
-        const gang_block block = gang_block_edges(laid, u, result.details, options.plate);
-        const std::string file_name = pdf_in.filename().string();
-        sheets::description_fields fields;
-        fields.file_name = file_name;
-        fields.side = 1;
-        fields.side_count = 1;
-        fields.date = options.date;
-        result.sheet = gang_pack_sizes(laid, u, pages, result.details, block);
-        result.sheet.content =
-            gang_furniture(laid, u, result.details, block, options.plate, fields) + result.sheet.content;
-        break;
-    }
+        case gang_type::height_wise:
+            result.sheet = gang_pack_rows(laid, u, pages, result.details.pages_no);
+            break;
+        case gang_type::width_wise:
+            result.sheet = gang_pack_columns(laid, u, pages, result.details.pages_no);
+            break;
+        case gang_type::size_wise: {
+            const gang_block block = gang_block_edges(laid, u, result.details, options.plate);
+            const std::string file_name = pdf_in.filename().string();
+            sheets::description_fields fields;
+            fields.file_name = file_name;
+            fields.side = 1;
+            fields.side_count = 1;
+            fields.date = options.date;
+            result.sheet = gang_pack_sizes(laid, u, pages, result.details, block);
+            result.sheet.content =
+                gang_furniture(laid, u, result.details, block, options.plate, fields) + result.sheet.content;
+            break;
+        }
     }
     if (side == gang_side::front && !prepare_output(result.output, user)) return result;
 
@@ -133,7 +140,8 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::int64_t last = c.state.last_obj + shift;
-        const std::int64_t font = pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, last);
+        const std::int64_t font =
+            pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, last);
         const std::int64_t tree = last;
         gang_page_extras extras;
         if (laid.type == gang_type::size_wise) {
@@ -145,7 +153,8 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
         }
         c.out.write_object(tree, without_final_cr(gang_page_tree_text(tree)));
         c.out.write_object(tree + 1, without_final_cr(gang_sheet_page_text(laid, u, tree, pages, extras)));
-        c.out.write_object(tree + 2, without_final_cr(gang_content_object_text(tree + 2, result.sheet.content)));
+        c.out.write_object(tree + 2,
+                           without_final_cr(gang_content_object_text(tree + 2, result.sheet.content)));
         return std::nullopt;
     };
     const auto written = pdf::write_copy(result.output, reader, copy, phase, user, filter_warning);

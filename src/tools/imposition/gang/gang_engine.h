@@ -59,6 +59,7 @@ struct gang_file_result {
 // that cannot be deleted is reported and left as it was.
 gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesystem::path& pdf_in,
                                  const gang_settings& settings, geometry::unit u, gang_side side,
-                                 const gang_file_options& options, base::user_port& user, bool& filter_warning);
+                                 const gang_file_options& options, base::user_port& user,
+                                 bool& filter_warning);
 
 }  // namespace orvane

@@ -117,7 +117,8 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
     const auto order_by = [](const std::vector<double>& key) {
         std::vector<std::size_t> idx(key.size());
         std::iota(idx.begin(), idx.end(), std::size_t{0});
-        std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+        std::stable_sort(idx.begin(), idx.end(),
+                         [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
         return idx;
     };
     const auto reorder = [](auto& v, const std::vector<std::size_t>& idx) {
@@ -155,8 +156,10 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
     d.cell_hor = cells_in(geometry::read_number(geometry::points(prt_wd, u)), d.cell_width);
     d.cell_ver = cells_in(geometry::read_number(geometry::points(prt_ht - strip, u)), d.cell_height);
     if (!settings.two_sided()) {
-        const std::int64_t across = cells_in(geometry::read_number(geometry::points(prt_ht, u)), d.cell_width);
-        const std::int64_t down = cells_in(geometry::read_number(geometry::points(prt_wd - strip, u)), d.cell_height);
+        const std::int64_t across =
+            cells_in(geometry::read_number(geometry::points(prt_ht, u)), d.cell_width);
+        const std::int64_t down =
+            cells_in(geometry::read_number(geometry::points(prt_wd - strip, u)), d.cell_height);
         if (d.cell_hor * d.cell_ver < across * down) {
             do_switch(settings);
             d.switched = true;
@@ -181,13 +184,13 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
     const double l = field_points(settings.bleed_length, u);
     const std::string B = num(b), L = num(l), W = num(width), H = num(height);
     const std::string WB = num(width - b), WL = num(width - l), HB = num(height - b), HL = num(height - l);
-    return B + " 0 m " + B + " " + L + " l S " +            //
-           "0 " + B + " m " + L + " " + B + " l S " +       //
-           WB + " 0 m " + WB + " " + L + " l S " +          //
-           WL + " " + B + " m " + W + " " + B + " l S " +   //
-           "0 " + HB + " m " + L + " " + HB + " l S " +     //
-           B + " " + HL + " m " + B + " " + H + " l S " +   //
-           WL + " " + HB + " m " + W + " " + HB + " l S " + //
+    return B + " 0 m " + B + " " + L + " l S " +             //
+           "0 " + B + " m " + L + " " + B + " l S " +        //
+           WB + " 0 m " + WB + " " + L + " l S " +           //
+           WL + " " + B + " m " + W + " " + B + " l S " +    //
+           "0 " + HB + " m " + L + " " + HB + " l S " +      //
+           B + " " + HL + " m " + B + " " + H + " l S " +    //
+           WL + " " + HB + " m " + W + " " + HB + " l S " +  //
            WB + " " + HL + " m " + WB + " " + H + " l S ";
 }
 
@@ -220,8 +223,8 @@ std::string gang_content_object_text(std::int64_t number, std::string_view conte
     return sheets::content_object_text(number, content);
 }
 
-gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                          const std::vector<std::int64_t>& pages_no) {
+gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
+                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no) {
     gang_sheet sheet;
     sheet.content = centring_line(settings, u);
     double x = 0, y = 0, row = 0;

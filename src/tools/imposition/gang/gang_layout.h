@@ -37,7 +37,7 @@ std::string gang_area_key(double area);
 std::string gang_page_area_key(double area, std::int64_t index);
 
 struct gang_details {
-    std::vector<std::string> page_size;        // size key per size group
+    std::vector<std::string> page_size;         // size key per size group
     std::vector<std::int64_t> page_size_count;  // pages per group
     std::vector<std::string> page_area;         // area key per group
     std::vector<std::string> page_area_str;     // page area key per considered page
@@ -95,8 +95,8 @@ struct gang_sheet {
 // Height-wise: rows upwards from the lower left of the centred print area,
 // a row broken when the next page passes the print width, a page left off
 // unless it ends below the print area's top.
-gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                          const std::vector<std::int64_t>& pages_no);
+gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
+                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no);
 // Width-wise: the same in columns, broken on the print height, a page left
 // off unless it ends left of the print area's right edge.
 gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,

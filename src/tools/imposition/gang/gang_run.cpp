@@ -30,8 +30,8 @@ std::optional<int> popup_row(std::string_view value, int rows) {
 }
 
 std::vector<std::string*> lengths(gang_settings& s) {
-    return {&s.sh_wd, &s.sh_ht, &s.prt_wd, &s.prt_ht, &s.bleed, &s.bleed_length, &s.bleed_offset,
-            &s.xg,    &s.yg,    &s.left_margin, &s.top_margin};
+    return {&s.sh_wd,        &s.sh_ht, &s.prt_wd, &s.prt_ht,      &s.bleed,     &s.bleed_length,
+            &s.bleed_offset, &s.xg,    &s.yg,     &s.left_margin, &s.top_margin};
 }
 
 }  // namespace
@@ -105,8 +105,9 @@ void select_gang_preset(gang_settings& s, geometry::unit unit, int row, const ga
             }
         }
     };
-    defaults::load_sheet_preset(row == 0 ? std::string_view("Custom") : std::string_view(names[static_cast<std::size_t>(row - 1)]),
-                                names, values, unit, f);
+    defaults::load_sheet_preset(
+        row == 0 ? std::string_view("Custom") : std::string_view(names[static_cast<std::size_t>(row - 1)]),
+        names, values, unit, f);
 }
 
 void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::settings_line& line,
@@ -123,7 +124,7 @@ void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::setting
             if (auto row = popup_row(v, presets.rows())) select_gang_preset(s, unit, *row, presets);
         } else if (is("unit")) {
             if (auto row = popup_row(v, unit_rows); row && *row > 0) {
-                const geometry::unit to = *row == 1 ? geometry::unit::mm
+                const geometry::unit to = *row == 1   ? geometry::unit::mm
                                           : *row == 2 ? geometry::unit::in
                                                       : geometry::unit::cm;
                 gang_change_unit(s, unit, to);
@@ -134,8 +135,8 @@ void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::setting
                 s.cut_color_picker = *row;
                 // A replayed custom row has no dialog: the colour follows
                 // from the next item.
-                s.cut_mark_color =
-                    *row == geometry::custom_row ? std::string() : std::string(geometry::color_row_cmyk(*row));
+                s.cut_mark_color = *row == geometry::custom_row ? std::string()
+                                                                : std::string(geometry::color_row_cmyk(*row));
             }
         } else if (is("cut_mark_color")) {
             s.cut_mark_color = v;
@@ -188,7 +189,8 @@ void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::setting
             std::size_t start = 0;
             for (int member = 0; member < 3 && start <= v.size(); ++member) {
                 const auto comma = v.find(',', start);
-                const std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                const std::string part =
+                    v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 if (base::true_false(part)) s.type = static_cast<gang_type>(member);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
@@ -197,9 +199,9 @@ void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::setting
     }
 }
 
-scripts::tool_run_result run_gang(const gang_settings& settings, const std::vector<std::filesystem::path>& files,
-                                  geometry::unit u, const gang_file_options& options, base::user_port& user,
-                                  bool* stopped) {
+scripts::tool_run_result run_gang(const gang_settings& settings,
+                                  const std::vector<std::filesystem::path>& files, geometry::unit u,
+                                  const gang_file_options& options, base::user_port& user, bool* stopped) {
     scripts::tool_run_result run;
     if (stopped) *stopped = false;
     std::size_t written = 0;
@@ -232,7 +234,8 @@ scripts::tool_run_result run_gang(const gang_settings& settings, const std::vect
             if (stopped) *stopped = true;
             return run;
         }
-        const auto front = write_gang_file(reader, in, settings, u, gang_side::front, options, user, filter_warning);
+        const auto front =
+            write_gang_file(reader, in, settings, u, gang_side::front, options, user, filter_warning);
         if (!front.written) {
             run.files.push_back(std::move(outcome));
             continue;
@@ -242,7 +245,8 @@ scripts::tool_run_result run_gang(const gang_settings& settings, const std::vect
         outcome.ok = true;
         outcome.output = front.output;
         if (settings.two_sided()) {
-            const auto back = write_gang_file(reader, in, settings, u, gang_side::back, options, user, filter_warning);
+            const auto back =
+                write_gang_file(reader, in, settings, u, gang_side::back, options, user, filter_warning);
             // A back file that failed is no output.
             if (back.written) {
                 run.outputs.push_back(back.output);

@@ -58,8 +58,9 @@ inline constexpr std::string_view gang_work_and_turn_script =
 
 // The run over `files`. Stops at a two-sided input with an odd page count,
 // keeping what was written before it; `stopped` then becomes true.
-scripts::tool_run_result run_gang(const gang_settings& settings, const std::vector<std::filesystem::path>& files,
-                                  geometry::unit u, const gang_file_options& options, base::user_port& user,
+scripts::tool_run_result run_gang(const gang_settings& settings,
+                                  const std::vector<std::filesystem::path>& files, geometry::unit u,
+                                  const gang_file_options& options, base::user_port& user,
                                   bool* stopped = nullptr);
 
 // The Work & Turn follow-up: the outputs become the file list and the

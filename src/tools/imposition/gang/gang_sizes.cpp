@@ -14,7 +14,9 @@ namespace {
 double field_points(std::string_view field, geometry::unit u) {
     return geometry::read_number(geometry::points(geometry::read_number(field), u));
 }
-double value_points(double length, geometry::unit u) { return geometry::read_number(geometry::points(length, u)); }
+double value_points(double length, geometry::unit u) {
+    return geometry::read_number(geometry::points(length, u));
+}
 
 std::string num(double v) { return geometry::default_number(v); }
 
@@ -25,7 +27,8 @@ struct entry {
 
 entry split_entry(const std::string& key) {
     const auto x = key.find('x');
-    return {key.substr(0, x), x == std::string::npos ? 0 : static_cast<std::int64_t>(geometry::read_number(key.substr(x + 1)))};
+    return {key.substr(0, x),
+            x == std::string::npos ? 0 : static_cast<std::int64_t>(geometry::read_number(key.substr(x + 1)))};
 }
 
 struct spare_strip {
@@ -35,7 +38,10 @@ struct spare_strip {
 }  // namespace
 
 gang_grid::gang_grid(std::int64_t hor, std::int64_t ver, double cell_width, double cell_height)
-    : hor_(std::max<std::int64_t>(hor, 0)), ver_(std::max<std::int64_t>(ver, 0)), cw_(cell_width), ch_(cell_height),
+    : hor_(std::max<std::int64_t>(hor, 0)),
+      ver_(std::max<std::int64_t>(ver, 0)),
+      cw_(cell_width),
+      ch_(cell_height),
       covered_(static_cast<std::size_t>(hor_ * ver_), 0) {}
 
 bool gang_grid::is_free(std::int64_t row, std::int64_t column) const {
@@ -52,8 +58,10 @@ gang_room gang_mark_cells(gang_grid& grid, double x, double y, double w, double 
     const double cw = grid.cell_width(), ch = grid.cell_height();
     const auto c0 = static_cast<std::int64_t>(std::floor(geometry::round_decimal(x / cw, 2))) + 1;
     const auto r0 = static_cast<std::int64_t>(std::floor(geometry::round_decimal(y / ch, 2))) + 1;
-    const auto c1 = std::min(static_cast<std::int64_t>(std::ceil(geometry::round_decimal((x + w) / cw, 2))), grid.hor());
-    const auto r1 = std::min(static_cast<std::int64_t>(std::ceil(geometry::round_decimal((y + h) / ch, 2))), grid.ver());
+    const auto c1 =
+        std::min(static_cast<std::int64_t>(std::ceil(geometry::round_decimal((x + w) / cw, 2))), grid.hor());
+    const auto r1 =
+        std::min(static_cast<std::int64_t>(std::ceil(geometry::round_decimal((y + h) / ch, 2))), grid.ver());
     for (std::int64_t r = std::max<std::int64_t>(r0, 1); r <= r1; ++r) {
         for (std::int64_t c = std::max<std::int64_t>(c0, 1); c <= c1; ++c) grid.cover(r, c);
     }
@@ -73,7 +81,8 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     } else {
         b.bottom = (field_points(s.sh_ht, u) - block_h) / 2;
     }
-    b.left = !s.left_margin.empty() ? field_points(s.left_margin, u) : (field_points(s.sh_wd, u) - block_w) / 2;
+    b.left =
+        !s.left_margin.empty() ? field_points(s.left_margin, u) : (field_points(s.sh_wd, u) - block_w) / 2;
     return b;
 }
 
@@ -103,7 +112,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         block.bottom = (field_points(s.sh_ht, u) - static_cast<double>(d.cell_ver) * ch) / 2;
         sheet.content = "1 0 0 1 " + num(block.left) + " " + num(block.bottom) + " cm\r";
     } else {
-        sheet.content = "q 1 0 0 1 " + num(front ? block.left : -block.left) + " " + num(block.bottom) + " cm\r";
+        sheet.content =
+            "q 1 0 0 1 " + num(front ? block.left : -block.left) + " " + num(block.bottom) + " cm\r";
     }
     gang_grid grid(d.cell_hor, d.cell_ver, cw, ch);
     // Each sheet starts with no room: a strip from an earlier file would lie
@@ -160,8 +170,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             const double gx = static_cast<double>(c - 1) * cw, gy = static_cast<double>(r - 1) * ch;
             const double px = back ? sheet_w - gx - p->width : gx;
             sheet.ups.push_back({e.index, px, gy});
-            sheet.content += "q 1 0 0 1 " + num(px) + " " + num(gy) + " cm /P" + std::to_string(p->form) + " Do " +
-                             marks(*p) + (back ? "Q\r" : close);
+            sheet.content += "q 1 0 0 1 " + num(px) + " " + num(gy) + " cm /P" + std::to_string(p->form) +
+                             " Do " + marks(*p) + (back ? "Q\r" : close);
             step();
         }
         ++j;
@@ -187,8 +197,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
                 } else {
                     const double px = strip.x + p->height;
                     sheet.ups.push_back({e.index, px, sbase});
-                    sheet.content += "q 1 0 0 1 " + num(px) + " " + num(sbase) + " cm 0 1 -1 0 0 0 cm /P" + f +
-                                     " Do " + marks(*p) + close;
+                    sheet.content += "q 1 0 0 1 " + num(px) + " " + num(sbase) + " cm 0 1 -1 0 0 0 cm /P" +
+                                     f + " Do " + marks(*p) + close;
                 }
                 sbase += p->width;
             }
@@ -231,7 +241,8 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     // its colour inside its own q ... Q, so the white letters never reach
     // the pages drawn after them. The plate shift stays outside.
     std::string t = sheets::plate_placement(frame, on);
-    t += sheets::plate_description(frame, on, fields, sheets::colour_state::own, sheets::mark_font, "0 0 0 1");
+    t +=
+        sheets::plate_description(frame, on, fields, sheets::colour_state::own, sheets::mark_font, "0 0 0 1");
     t += sheets::colour_letter_patches(frame, on, sheets::colour_state::own, sheets::patch_letters::at_patch);
     const double sheet_w = value_points(frame.osx, u), mid = value_points(frame.osx / 2, u);
     const double three = geometry::read_number(geometry::mm(3));
@@ -241,10 +252,11 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
         t += geometry::register_colord(block.left - three, block.bottom + block_h / 2, 90);
     }
     if (s.c_strip || s.top_strip) {
-        t += geometry::register_mcmykd(mid, block.bottom + block_h + three, 0, sheet_w - 2 * block.left) + "\r";
+        t += geometry::register_mcmykd(mid, block.bottom + block_h + three, 0, sheet_w - 2 * block.left) +
+             "\r";
     }
-    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::signed_points,
-                                 "0 0 0 1");
+    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields,
+                                 sheets::point_form::signed_points, "0 0 0 1");
     return t;
 }
 

@@ -63,8 +63,9 @@ struct gang_size_options {
 
 // The block shift, the three passes and the closing "Q", the block at
 // `block`. `details` is what get_gang_details left for this file.
-gang_sheet gang_pack_sizes(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                           const gang_details& details, gang_block block, const gang_size_options& options = {});
+gang_sheet gang_pack_sizes(const gang_settings& settings, geometry::unit u,
+                           const std::vector<gang_page>& pages, const gang_details& details, gang_block block,
+                           const gang_size_options& options = {});
 
 // The size-wise sheet furniture, before the block shift: on a plate the
 // sheet's shift onto it, the plate description and the colour patches;

@@ -36,7 +36,8 @@ void gang_tool::select_plate(int row) {
         return;
     }
     plate_name_ = state_.default_plate_name[static_cast<std::size_t>(row - 1)];
-    defaults::load_plate_preset(plate_name_, state_.default_plate_name, state_.default_plate_val, unit(), plate_);
+    defaults::load_plate_preset(plate_name_, state_.default_plate_name, state_.default_plate_val, unit(),
+                                plate_);
     settings_.c_strip = true;
 }
 
@@ -87,7 +88,8 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
         state_.wait = false;
     }
     std::error_code ec;
-    if (state_.view_imposed && !pdf_out_.empty() && std::filesystem::exists(pdf_out_, ec)) opener.open(pdf_out_);
+    if (state_.view_imposed && !pdf_out_.empty() && std::filesystem::exists(pdf_out_, ec))
+        opener.open(pdf_out_);
     if (!scripted && settings_.turn && !run.outputs.empty()) {
         const auto tools = tools::builtin_tools();
         scripts::headless_host host(tools, user);

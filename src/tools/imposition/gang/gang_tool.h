@@ -33,7 +33,8 @@ public:
     void change_unit(geometry::unit to);
 
     bool analyze(std::string, base::user_port&) override { return false; }
-    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&, base::user_port&) override {
+    write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&,
+                            base::user_port&) override {
         return {};
     }
     void load_script(base::line_reader& script) override;

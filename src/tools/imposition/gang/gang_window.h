@@ -52,7 +52,8 @@ private:
     QLineEdit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
     QLineEdit *bleed_ = nullptr, *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
     QLineEdit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
-    QLineEdit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr, *plate_desc_size_ = nullptr;
+    QLineEdit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
+              *plate_desc_size_ = nullptr;
     QCheckBox *front_ = nullptr, *back_ = nullptr, *frontback_ = nullptr, *turn_ = nullptr;
     QCheckBox *cut_mark_ = nullptr, *color_strip_ = nullptr, *c_strip_ = nullptr, *top_strip_ = nullptr;
     std::array<QRadioButton*, 3> gang_type_{};

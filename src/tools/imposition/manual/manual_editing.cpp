@@ -199,11 +199,16 @@ void manual_align_x(manual_layout& l) {
     const double lm = cell_value(l.left_m), edge = cell_value(l.sh_wd) - cell_value(l.right_m);
     const std::string& a = (*r)[col_r];
     double x = 0;
-    if (a.empty()) x = l.right_margin ? edge - w : lm;
-    else if (a == "90") x = l.right_margin ? edge - h : lm;
-    else if (a == "180") x = l.right_margin ? edge : lm + w;
-    else if (a == "270") x = l.right_margin ? edge : lm + h;
-    else return;
+    if (a.empty())
+        x = l.right_margin ? edge - w : lm;
+    else if (a == "90")
+        x = l.right_margin ? edge - h : lm;
+    else if (a == "180")
+        x = l.right_margin ? edge : lm + w;
+    else if (a == "270")
+        x = l.right_margin ? edge : lm + h;
+    else
+        return;
     (*r)[col_x] = cell_fixed(x);
 }
 
@@ -215,25 +220,34 @@ void manual_align_y(manual_layout& l) {
     const double tm = cell_value(l.top_m), edge = cell_value(l.sh_ht) - cell_value(l.bottom_m);
     const std::string& a = (*r)[col_r];
     double y = 0;
-    if (a.empty()) y = l.bottom_margin ? edge : tm + h;
-    else if (a == "90") y = l.bottom_margin ? edge - w : tm;
-    else if (a == "180") y = l.bottom_margin ? edge - h : tm;
-    else if (a == "270") y = l.bottom_margin ? edge : tm + w;
-    else return;
+    if (a.empty())
+        y = l.bottom_margin ? edge : tm + h;
+    else if (a == "90")
+        y = l.bottom_margin ? edge - w : tm;
+    else if (a == "180")
+        y = l.bottom_margin ? edge - h : tm;
+    else if (a == "270")
+        y = l.bottom_margin ? edge : tm + w;
+    else
+        return;
     (*r)[col_y] = cell_fixed(y);
 }
 
 void manual_sort_click(manual_layout& l) {
     if (l.rows.size() < 2) return;
-    if (base::same_text(l.sort_order, "Page Wise")) l.sort_order = "Height Wise";
-    else if (base::same_text(l.sort_order, "Height Wise")) l.sort_order = "Width Wise";
-    else l.sort_order = "Page Wise";
+    if (base::same_text(l.sort_order, "Page Wise"))
+        l.sort_order = "Height Wise";
+    else if (base::same_text(l.sort_order, "Height Wise"))
+        l.sort_order = "Width Wise";
+    else
+        l.sort_order = "Page Wise";
     const int column = base::same_text(l.sort_order, "Height Wise")  ? col_height
                        : base::same_text(l.sort_order, "Width Wise") ? col_width
-                                                                      : col_page;
+                                                                     : col_page;
     // Whole rows move, so no cell text (whatever it holds) is split or lost.
     std::stable_sort(l.rows.begin(), l.rows.end(), [column](const manual_row& a, const manual_row& b) {
-        return cell_value(a[static_cast<std::size_t>(column)]) > cell_value(b[static_cast<std::size_t>(column)]);
+        return cell_value(a[static_cast<std::size_t>(column)]) >
+               cell_value(b[static_cast<std::size_t>(column)]);
     });
 }
 

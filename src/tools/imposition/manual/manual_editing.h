@@ -51,7 +51,17 @@ void manual_align_y(manual_layout& l);
 void manual_sort_click(manual_layout& l);
 
 // The option boxes' rules, run after box `o` changed in the layout.
-enum class manual_option { rside, lside, above, below, auto_fill_sheet, auto_fill_pages, arbitrary, free_rotate, centre_page };
+enum class manual_option {
+    rside,
+    lside,
+    above,
+    below,
+    auto_fill_sheet,
+    auto_fill_pages,
+    arbitrary,
+    free_rotate,
+    centre_page
+};
 void manual_option_changed(manual_layout& l, manual_option o);
 
 // The preview: pixels per millimetre for the sheet size, or `previous`

@@ -64,7 +64,8 @@ manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std:
 std::string manual_oversize_message(std::string_view oversize) {
     if (oversize.empty()) return {};
     if (oversize.find(',') == std::string_view::npos)
-        return "Page " + std::string(oversize) + " exceeds the print size. You can ignore them or scale them.\r";
+        return "Page " + std::string(oversize) +
+               " exceeds the print size. You can ignore them or scale them.\r";
     return "Pages " + std::string(oversize) + " exceed the print size. You can ignore them or scale them.\r";
 }
 
@@ -108,11 +109,16 @@ void manual_load_defaults(manual_layout& l, std::string_view name, const std::ve
                 const std::string_view key = f[1];
                 const std::string v(f.size() > 2 ? f[2] : std::string_view());
                 auto length = [&] { return geometry::convert_units(v + unit_in_force, u); };
-                if (base::same_text(key, "pref_unit")) unit_in_force = v;
-                else if (base::same_text(key, "sh_wd")) l.sh_wd = length();
-                else if (base::same_text(key, "sh_ht")) l.sh_ht = length();
-                else if (base::same_text(key, "prt_wd")) l.prt_wd = length();
-                else if (base::same_text(key, "prt_ht")) l.prt_ht = length();
+                if (base::same_text(key, "pref_unit"))
+                    unit_in_force = v;
+                else if (base::same_text(key, "sh_wd"))
+                    l.sh_wd = length();
+                else if (base::same_text(key, "sh_ht"))
+                    l.sh_ht = length();
+                else if (base::same_text(key, "prt_wd"))
+                    l.prt_wd = length();
+                else if (base::same_text(key, "prt_ht"))
+                    l.prt_ht = length();
             }
         }
     }
@@ -125,13 +131,16 @@ void manual_choose_sheet_set(manual_layout& l, std::string_view name, const std:
     const auto u = geometry::unit::mm;
     // The unit labels read "mm": a text already carrying a unit keeps it,
     // since the last two letters name the unit.
-    for (std::string* f : {&l.sh_wd, &l.sh_ht, &l.prt_wd, &l.prt_ht}) *f = geometry::convert_units(*f + "mm", u);
+    for (std::string* f : {&l.sh_wd, &l.sh_ht, &l.prt_wd, &l.prt_ht})
+        *f = geometry::convert_units(*f + "mm", u);
 }
 
 void manual_init_defaults(manual_layout& l, const std::vector<std::string>& names,
                           const std::vector<std::string>& values) {
-    if (!names.empty()) manual_choose_sheet_set(l, names.front(), names, values);
-    else manual_load_defaults(l, "", names, values);
+    if (!names.empty())
+        manual_choose_sheet_set(l, names.front(), names, values);
+    else
+        manual_load_defaults(l, "", names, values);
 }
 
 }  // namespace orvane

@@ -22,7 +22,9 @@ int quarter_index(std::string_view r) {
 
 bool is_oversize(const manual_row& r) { return base::same_text(r[col_r], "X"); }
 
-bool on_current_sheet(const manual_row& r, const manual_layout& l) { return base::same_text(r[col_sheet], l.sheet_no); }
+bool on_current_sheet(const manual_row& r, const manual_layout& l) {
+    return base::same_text(r[col_sheet], l.sheet_no);
+}
 
 // One coordinate of a direction table: the previous page's cell copied, or
 // its number plus multiples of the two pages' scaled widths and heights.
@@ -43,31 +45,79 @@ using direction_table = std::array<std::array<cell_pair, 4>, 4>;
 
 // Beside on the right: left edge on the previous page's right edge, bottoms level.
 constexpr direction_table right_table = {{
-    {{{c(1, 0, 0, 0), copy_cell}, {c(1, 0, 0, 0), c(0, 0, -1, 0)}, {c(1, 0, 1, 0), c(0, 0, 0, -1)}, {c(1, 0, 0, 1), copy_cell}}},
-    {{{c(0, 1, 0, 0), c(1, 0, 0, 0)}, {c(0, 1, 0, 0), copy_cell}, {c(0, 1, 1, 0), c(1, 0, 0, -1)}, {c(0, 1, 0, 1), c(1, 0, 0, 0)}}},
-    {{{copy_cell, c(0, 1, 0, 0)}, {copy_cell, c(0, 1, -1, 0)}, {c(0, 0, 1, 0), c(0, 1, 0, -1)}, {c(0, 0, 0, 1), c(0, 1, 0, 0)}}},
-    {{{copy_cell, copy_cell}, {copy_cell, c(0, 0, -1, 0)}, {c(0, 0, 1, 0), c(0, 0, 0, -1)}, {c(0, 0, 0, 1), copy_cell}}},
+    {{{c(1, 0, 0, 0), copy_cell},
+      {c(1, 0, 0, 0), c(0, 0, -1, 0)},
+      {c(1, 0, 1, 0), c(0, 0, 0, -1)},
+      {c(1, 0, 0, 1), copy_cell}}},
+    {{{c(0, 1, 0, 0), c(1, 0, 0, 0)},
+      {c(0, 1, 0, 0), copy_cell},
+      {c(0, 1, 1, 0), c(1, 0, 0, -1)},
+      {c(0, 1, 0, 1), c(1, 0, 0, 0)}}},
+    {{{copy_cell, c(0, 1, 0, 0)},
+      {copy_cell, c(0, 1, -1, 0)},
+      {c(0, 0, 1, 0), c(0, 1, 0, -1)},
+      {c(0, 0, 0, 1), c(0, 1, 0, 0)}}},
+    {{{copy_cell, copy_cell},
+      {copy_cell, c(0, 0, -1, 0)},
+      {c(0, 0, 1, 0), c(0, 0, 0, -1)},
+      {c(0, 0, 0, 1), copy_cell}}},
 }};
 // Beside on the left: right edge on the previous page's left edge, bottoms level.
 constexpr direction_table left_table = {{
-    {{{c(0, 0, -1, 0), copy_cell}, {c(0, 0, 0, -1), c(0, 0, -1, 0)}, {copy_cell, c(0, 0, 0, -1)}, {copy_cell, copy_cell}}},
-    {{{c(0, 0, -1, 0), c(1, 0, 0, 0)}, {c(0, 0, 0, -1), copy_cell}, {copy_cell, c(1, 0, 0, -1)}, {copy_cell, c(1, 0, 0, 0)}}},
-    {{{c(-1, 0, -1, 0), c(0, 1, 0, 0)}, {c(-1, 0, 0, -1), c(0, 1, -1, 0)}, {c(-1, 0, 0, 0), copy_cell}, {c(-1, 0, 0, 0), c(0, 1, 0, 0)}}},
-    {{{c(0, -1, -1, 0), copy_cell}, {c(0, -1, 0, -1), c(0, 0, -1, 0)}, {c(0, -1, 0, 0), c(0, 0, 0, -1)}, {c(0, -1, 0, 0), copy_cell}}},
+    {{{c(0, 0, -1, 0), copy_cell},
+      {c(0, 0, 0, -1), c(0, 0, -1, 0)},
+      {copy_cell, c(0, 0, 0, -1)},
+      {copy_cell, copy_cell}}},
+    {{{c(0, 0, -1, 0), c(1, 0, 0, 0)},
+      {c(0, 0, 0, -1), copy_cell},
+      {copy_cell, c(1, 0, 0, -1)},
+      {copy_cell, c(1, 0, 0, 0)}}},
+    {{{c(-1, 0, -1, 0), c(0, 1, 0, 0)},
+      {c(-1, 0, 0, -1), c(0, 1, -1, 0)},
+      {c(-1, 0, 0, 0), copy_cell},
+      {c(-1, 0, 0, 0), c(0, 1, 0, 0)}}},
+    {{{c(0, -1, -1, 0), copy_cell},
+      {c(0, -1, 0, -1), c(0, 0, -1, 0)},
+      {c(0, -1, 0, 0), c(0, 0, 0, -1)},
+      {c(0, -1, 0, 0), copy_cell}}},
 }};
 // Above: left edges level, bottom on the previous page's top edge.
 constexpr direction_table above_table = {{
-    {{{copy_cell, c(0, -1, 0, 0)}, {copy_cell, c(0, -1, -1, 0)}, {c(0, 0, 1, 0), c(0, -1, 0, -1)}, {c(0, 0, 0, 1), c(0, -1, 0, 0)}}},
-    {{{copy_cell, copy_cell}, {copy_cell, c(0, 0, -1, 0)}, {c(0, 0, 1, 0), c(0, 0, 0, -1)}, {c(0, 0, 0, 1), copy_cell}}},
-    {{{c(-1, 0, 0, 0), copy_cell}, {c(-1, 0, 0, 0), c(0, 0, -1, 0)}, {c(-1, 0, 1, 0), c(0, 0, 0, -1)}, {c(-1, 0, 0, 1), copy_cell}}},
-    {{{c(0, -1, 0, 0), c(-1, 0, 0, 0)}, {c(0, -1, 0, 0), c(-1, 0, -1, 0)}, {c(0, -1, 1, 0), c(-1, 0, 0, -1)}, {c(0, -1, 0, 1), c(-1, 0, 0, 0)}}},
+    {{{copy_cell, c(0, -1, 0, 0)},
+      {copy_cell, c(0, -1, -1, 0)},
+      {c(0, 0, 1, 0), c(0, -1, 0, -1)},
+      {c(0, 0, 0, 1), c(0, -1, 0, 0)}}},
+    {{{copy_cell, copy_cell},
+      {copy_cell, c(0, 0, -1, 0)},
+      {c(0, 0, 1, 0), c(0, 0, 0, -1)},
+      {c(0, 0, 0, 1), copy_cell}}},
+    {{{c(-1, 0, 0, 0), copy_cell},
+      {c(-1, 0, 0, 0), c(0, 0, -1, 0)},
+      {c(-1, 0, 1, 0), c(0, 0, 0, -1)},
+      {c(-1, 0, 0, 1), copy_cell}}},
+    {{{c(0, -1, 0, 0), c(-1, 0, 0, 0)},
+      {c(0, -1, 0, 0), c(-1, 0, -1, 0)},
+      {c(0, -1, 1, 0), c(-1, 0, 0, -1)},
+      {c(0, -1, 0, 1), c(-1, 0, 0, 0)}}},
 }};
 // Below: left edges level, top on the previous page's bottom edge.
 constexpr direction_table below_table = {{
-    {{{copy_cell, c(0, 0, 0, 1)}, {copy_cell, copy_cell}, {c(0, 0, 1, 0), copy_cell}, {c(0, 0, 0, 1), c(0, 0, 1, 0)}}},
-    {{{copy_cell, c(1, 0, 0, 1)}, {copy_cell, c(1, 0, 0, 0)}, {c(0, 0, 1, 0), c(1, 0, 0, 0)}, {c(0, 0, 0, 1), c(1, 0, 1, 0)}}},
-    {{{c(-1, 0, 0, 0), c(0, 1, 0, 1)}, {c(-1, 0, 0, 0), c(0, 1, 0, 0)}, {c(-1, 0, 1, 0), c(0, 1, 0, 0)}, {c(-1, 0, 0, 1), c(0, 1, 1, 0)}}},
-    {{{c(0, -1, 0, 0), c(0, 0, 0, 1)}, {c(0, -1, 0, 0), copy_cell}, {c(0, -1, 1, 0), copy_cell}, {c(0, -1, 0, 1), c(0, 0, 1, 0)}}},
+    {{{copy_cell, c(0, 0, 0, 1)},
+      {copy_cell, copy_cell},
+      {c(0, 0, 1, 0), copy_cell},
+      {c(0, 0, 0, 1), c(0, 0, 1, 0)}}},
+    {{{copy_cell, c(1, 0, 0, 1)},
+      {copy_cell, c(1, 0, 0, 0)},
+      {c(0, 0, 1, 0), c(1, 0, 0, 0)},
+      {c(0, 0, 0, 1), c(1, 0, 1, 0)}}},
+    {{{c(-1, 0, 0, 0), c(0, 1, 0, 1)},
+      {c(-1, 0, 0, 0), c(0, 1, 0, 0)},
+      {c(-1, 0, 1, 0), c(0, 1, 0, 0)},
+      {c(-1, 0, 0, 1), c(0, 1, 1, 0)}}},
+    {{{c(0, -1, 0, 0), c(0, 0, 0, 1)},
+      {c(0, -1, 0, 0), copy_cell},
+      {c(0, -1, 1, 0), copy_cell},
+      {c(0, -1, 0, 1), c(0, 0, 1, 0)}}},
 }};
 
 const direction_table& table_of(manual_direction d) {
@@ -85,7 +135,8 @@ struct page_terms {
 };
 page_terms terms(const manual_row& r) {
     const double s = cell_value(r[col_scale]);
-    return {cell_value(r[col_width]) * s, cell_value(r[col_height]) * s, cell_value(r[col_x]), cell_value(r[col_y])};
+    return {cell_value(r[col_width]) * s, cell_value(r[col_height]) * s, cell_value(r[col_x]),
+            cell_value(r[col_y])};
 }
 
 std::string coordinate(const coord& k, double base, const std::string& copied, const page_terms& p,
@@ -96,7 +147,8 @@ std::string coordinate(const coord& k, double base, const std::string& copied, c
 
 // The near edge of the next page and whether the next page crosses the
 // usable edge of the sheet on the run's side (Auto Fill along a direction).
-bool next_page_stops(const manual_layout& l, const manual_row& prev, const manual_row& next, manual_direction d) {
+bool next_page_stops(const manual_layout& l, const manual_row& prev, const manual_row& next,
+                     manual_direction d) {
     manual_extent e;
     if (!manual_footprint(prev, e)) return false;
     const int qc = quarter_index(next[col_r]);
@@ -107,10 +159,12 @@ bool next_page_stops(const manual_layout& l, const manual_row& prev, const manua
     const double along = (upright ? cell_value(next[col_height]) : cell_value(next[col_width])) * sc;
     const double gx = cell_value(l.g_x), gy = cell_value(l.g_y);
     switch (d) {
-        case manual_direction::right: return e.right + gx + across > cell_value(l.sh_wd) - cell_value(l.right_m);
+        case manual_direction::right:
+            return e.right + gx + across > cell_value(l.sh_wd) - cell_value(l.right_m);
         case manual_direction::left: return e.left - gx - across < cell_value(l.left_m);
         case manual_direction::above: return e.top - gy - along < cell_value(l.top_m);
-        case manual_direction::below: return e.bottom + gy + along > cell_value(l.sh_ht) - cell_value(l.bottom_m);
+        case manual_direction::below:
+            return e.bottom + gy + along > cell_value(l.sh_ht) - cell_value(l.bottom_m);
     }
     return false;
 }
@@ -177,7 +231,8 @@ void manual_direction_placement(manual_layout& l, int row, manual_direction d) {
         p = cur;
         cur = cur + 1;
         if (cur > static_cast<int>(l.rows.size()) - 1) break;
-        if (next_page_stops(l, l.rows[static_cast<std::size_t>(p)], l.rows[static_cast<std::size_t>(cur)], d)) break;
+        if (next_page_stops(l, l.rows[static_cast<std::size_t>(p)], l.rows[static_cast<std::size_t>(cur)], d))
+            break;
     }
     if (l.auto_fill) {
         l.auto_fill = false;
@@ -190,7 +245,8 @@ void manual_random_placement(manual_layout& l, int row, base::random_source& ran
     // A margin past the middle of the sheet reverses the range: the draw
     // then takes the two bounds the other way round.
     auto draw = [&](double a, double b) {
-        const auto lo = static_cast<std::int64_t>(std::trunc(a)), hi = static_cast<std::int64_t>(std::trunc(b));
+        const auto lo = static_cast<std::int64_t>(std::trunc(a)),
+                   hi = static_cast<std::int64_t>(std::trunc(b));
         return random.in_range(std::min(lo, hi), std::max(lo, hi));
     };
     for (std::size_t i = static_cast<std::size_t>(row); i < l.rows.size(); ++i) {
@@ -243,10 +299,22 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
         }
         r[col_sheet] = l.sheet_no;
         switch (quarter_index(r[col_r])) {
-            case 0: r[col_x] = cell_plain(x); r[col_y] = cell_plain(y); break;
-            case 1: r[col_x] = cell_plain(x); r[col_y] = cell_plain(y - h); break;
-            case 2: r[col_x] = cell_plain(x + w); r[col_y] = cell_plain(y - h); break;
-            case 3: r[col_x] = cell_plain(x + w); r[col_y] = cell_plain(y); break;
+            case 0:
+                r[col_x] = cell_plain(x);
+                r[col_y] = cell_plain(y);
+                break;
+            case 1:
+                r[col_x] = cell_plain(x);
+                r[col_y] = cell_plain(y - h);
+                break;
+            case 2:
+                r[col_x] = cell_plain(x + w);
+                r[col_y] = cell_plain(y - h);
+                break;
+            case 3:
+                r[col_x] = cell_plain(x + w);
+                r[col_y] = cell_plain(y);
+                break;
             default: break;
         }
         x = cell_value(l.g_x) + x + w;
@@ -363,10 +431,14 @@ manual_click_result manual_cell_click(manual_layout& l, int row, int column, bas
         }
         return out;
     }
-    if (l.rside) manual_direction_placement(l, row, manual_direction::right);
-    else if (l.lside) manual_direction_placement(l, row, manual_direction::left);
-    else if (l.above) manual_direction_placement(l, row, manual_direction::above);
-    else if (l.below) manual_direction_placement(l, row, manual_direction::below);
+    if (l.rside)
+        manual_direction_placement(l, row, manual_direction::right);
+    else if (l.lside)
+        manual_direction_placement(l, row, manual_direction::left);
+    else if (l.above)
+        manual_direction_placement(l, row, manual_direction::above);
+    else if (l.below)
+        manual_direction_placement(l, row, manual_direction::below);
     else {
         l.prev_page = l.current_page;
         l.current_page = row;

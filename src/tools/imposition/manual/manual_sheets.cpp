@@ -58,9 +58,20 @@ std::string manual_placement_block(const manual_row& row, const manual_layout& l
     } else if (!l.free_rotate && (a == 0 || a == 90 || a == 180 || a == 270)) {
         switch (a) {
             case 0: tx = sw - x - s * w; break;
-            case 90: tx = sw - x; ty = sh - y - s * w; after = geometry::rotate_deg(270); break;
-            case 180: tx = sw - x + s * w; after = geometry::rotate_deg(180); break;
-            default: tx = sw - x; ty = sh - y + s * w; after = geometry::rotate_deg(90); break;
+            case 90:
+                tx = sw - x;
+                ty = sh - y - s * w;
+                after = geometry::rotate_deg(270);
+                break;
+            case 180:
+                tx = sw - x + s * w;
+                after = geometry::rotate_deg(180);
+                break;
+            default:
+                tx = sw - x;
+                ty = sh - y + s * w;
+                after = geometry::rotate_deg(90);
+                break;
         }
     } else {
         // Any other angle on the back takes the free-turn form, which keeps
@@ -68,7 +79,8 @@ std::string manual_placement_block(const manual_row& row, const manual_layout& l
         tx = sw - x;
         after = geometry::rotate_deg(-a) + "1 0 0 1 -" + geometry::points(w, mm) + " 0 cm ";
     }
-    std::string block = "q 1 0 0 1 " + geometry::spoints(tx, mm) + " " + geometry::spoints(ty, mm) + " cm " + after;
+    std::string block =
+        "q 1 0 0 1 " + geometry::spoints(tx, mm) + " " + geometry::spoints(ty, mm) + " cm " + after;
     block += '\r';
     // Typed text never reaches the stream: the scale goes in as its number.
     if (row[col_scale] != "1") {
@@ -98,15 +110,15 @@ std::string manual_page_tree_text(std::int64_t tree, int sheet_count) {
         if (i > 1) kids += ' ';
         kids += std::to_string(tree + 2 * i - 1) + " 0 R";
     }
-    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(std::max(sheet_count, 0)) +
-           " /Kids [\r" + kids + "]>>\rendobj";
+    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+           std::to_string(std::max(sheet_count, 0)) + " /Kids [\r" + kids + "]>>\rendobj";
 }
 
 void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,
                          std::int64_t tree,
                          const std::function<void(std::int64_t, std::string_view)>& write) {
-    const std::string media =
-        "[0 0 " + geometry::points(cell_value(l.sh_wd), mm) + " " + geometry::points(cell_value(l.sh_ht), mm) + "]";
+    const std::string media = "[0 0 " + geometry::points(cell_value(l.sh_wd), mm) + " " +
+                              geometry::points(cell_value(l.sh_ht), mm) + "]";
     for (int i = 1; i <= l.sheet_count; ++i) {
         const std::int64_t page = tree + 2 * i - 1, contents = tree + 2 * i;
         std::string resources, content;

@@ -46,7 +46,6 @@ std::string manual_page_tree_text(std::int64_t tree, int sheet_count);
 // Writes every sheet, page object then content stream, through `write`
 // (number, object text from its header to "endobj").
 void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,
-                         std::int64_t tree,
-                         const std::function<void(std::int64_t, std::string_view)>& write);
+                         std::int64_t tree, const std::function<void(std::int64_t, std::string_view)>& write);
 
 }  // namespace orvane

@@ -55,8 +55,10 @@ void manual_sheet_view::paintEvent(QPaintEvent*) {
         p.rotate(b.turn);
         p.setPen(label);
         const QString text = QString::fromStdString(b.label);
-        if (l.back_side) p.drawText(QPointF(-p.fontMetrics().horizontalAdvance(text), 0), text);
-        else p.drawText(QPointF(0, 0), text);
+        if (l.back_side)
+            p.drawText(QPointF(-p.fontMetrics().horizontalAdvance(text), 0), text);
+        else
+            p.drawText(QPointF(0, 0), text);
         p.restore();
     }
 }
@@ -114,7 +116,8 @@ void manual_window::build_controls() {
         place(q, name, x, y, wd, 20);
         return q;
     };
-    auto text = [&](const char* name, std::string manual_layout::*value, int x, int y, int wd, bool read_only = false) {
+    auto text = [&](const char* name, std::string manual_layout::*value, int x, int y, int wd,
+                    bool read_only = false) {
         auto* f = new QLineEdit();
         f->setAlignment(Qt::AlignRight);
         f->setReadOnly(read_only);
@@ -203,8 +206,9 @@ void manual_window::build_controls() {
     page_details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     page_details_->verticalHeader()->hide();
     page_details_->viewport()->installEventFilter(this);
-    connect(page_details_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { if (!showing_) selection_changed(row); });
+    connect(page_details_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (!showing_) selection_changed(row);
+    });
     connect(page_details_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (showing_) return;
         manual_row* r = layout().row_at(item->row());
@@ -227,8 +231,14 @@ void manual_window::build_controls() {
     sheet_no_ = text("sheet_no", &manual_layout::sheet_no, 505, 40, 40, true);
     auto* up = button("navigate_up", "\u25b2", 505, 64, 20);
     auto* down = button("navigate_down", "\u25bc", 525, 64, 20);
-    connect(up, &QPushButton::clicked, this, [this] { manual_sheet_up(layout(), user()); show_layout(); });
-    connect(down, &QPushButton::clicked, this, [this] { manual_sheet_down(layout()); show_layout(); });
+    connect(up, &QPushButton::clicked, this, [this] {
+        manual_sheet_up(layout(), user());
+        show_layout();
+    });
+    connect(down, &QPushButton::clicked, this, [this] {
+        manual_sheet_down(layout());
+        show_layout();
+    });
 
     check("rside", "R Side", &manual_layout::rside, 290, 100, 100, manual_option::rside);
     check("lside", "L Side", &manual_layout::lside, 290, 122, 100, manual_option::lside);
@@ -241,7 +251,8 @@ void manual_window::build_controls() {
           manual_option::auto_fill_pages);
     check("arbitrary", "Random", &manual_layout::arbitrary, 440, 100, 100, manual_option::arbitrary);
     check("free", "Free Rotate", &manual_layout::free_rotate, 440, 122, 110, manual_option::free_rotate);
-    check("centre_page", "Auto Centre", &manual_layout::centre_page, 440, 144, 110, manual_option::centre_page);
+    check("centre_page", "Auto Centre", &manual_layout::centre_page, 440, 144, 110,
+          manual_option::centre_page);
     check("duplex", "Duplex", &manual_layout::duplex, 440, 166, 100, std::nullopt);
     check("back_side", "Back Side", &manual_layout::back_side, 440, 188, 100, std::nullopt);
     check("overlap", "View Overlap", &manual_layout::overlap, 440, 210, 110, std::nullopt);
@@ -257,7 +268,10 @@ void manual_window::build_controls() {
     pressable("Label17", "Y", 440, 316, 20);
     QLineEdit* loc_y = text("loc_y", &manual_layout::loc_y, 465, 316, 60);
     for (QLineEdit* f : {loc_x, loc_y})
-        connect(f, &QLineEdit::returnPressed, this, [this] { manual_commit_position(layout()); show_layout(); });
+        connect(f, &QLineEdit::returnPressed, this, [this] {
+            manual_commit_position(layout());
+            show_layout();
+        });
     pressable("lm_label", "L M", 10, 180, 80)->setStyleSheet("color: rgb(255, 0, 0)");
     pressable("bm_label", "T M", 160, 180, 30)->setStyleSheet("color: rgb(255, 0, 0)");
     pressable("sort_order", "Page Wise", 10, 525, 80);
@@ -267,27 +281,42 @@ void manual_window::build_controls() {
     auto arrows = [&](const char* name, int x, int y, auto up, auto down) {
         auto* u = button((std::string(name) + "_up").c_str(), "\u25b2", x, y, 20);
         auto* d = button((std::string(name) + "_down").c_str(), "\u25bc", x + 20, y, 20);
-        connect(u, &QPushButton::clicked, this, [this, up] { up(); show_layout(); });
-        connect(d, &QPushButton::clicked, this, [this, down] { down(); show_layout(); });
+        connect(u, &QPushButton::clicked, this, [this, up] {
+            up();
+            show_layout();
+        });
+        connect(d, &QPushButton::clicked, this, [this, down] {
+            down();
+            show_layout();
+        });
     };
-    arrows("hor_shift", 505, 515, [this] { manual_hor_shift(layout(), true); },
-           [this] { manual_hor_shift(layout(), false); });
-    arrows("ver_shift", 505, 540, [this] { manual_ver_shift(layout(), true); },
-           [this] { manual_ver_shift(layout(), false); });
-    arrows("layer", 10, 550, [this] { page_details_->setCurrentCell(manual_layer(layout(), true), 0); },
-           [this] { page_details_->setCurrentCell(manual_layer(layout(), false), 0); });
+    arrows(
+        "hor_shift", 505, 515, [this] { manual_hor_shift(layout(), true); },
+        [this] { manual_hor_shift(layout(), false); });
+    arrows(
+        "ver_shift", 505, 540, [this] { manual_ver_shift(layout(), true); },
+        [this] { manual_ver_shift(layout(), false); });
+    arrows(
+        "layer", 10, 550, [this] { page_details_->setCurrentCell(manual_layer(layout(), true), 0); },
+        [this] { page_details_->setCurrentCell(manual_layer(layout(), false), 0); });
     auto* add = button("add_button", "+", 450, 350, 30);
     text("times", &manual_layout::times, 485, 350, 40);
     auto* rep = button("rep_button", "+R", 450, 378, 40);
     auto* del = button("del_button", "CLEAR", 450, 406, 75);
     auto* fresh = button("new_button", "NEW", 450, 434, 75);
     auto* cancel = button("PushButton1", "C", 450, 462, 30);
-    connect(add, &QPushButton::clicked, this, [this] { manual_add_copies(layout()); show_layout(); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        manual_add_copies(layout());
+        show_layout();
+    });
     connect(rep, &QPushButton::clicked, this, [this] {
         manual_repeat_rotations(layout(), page_details_->currentRow());
         show_layout();
     });
-    connect(del, &QPushButton::clicked, this, [this] { manual_clear_sheet(layout()); show_layout(); });
+    connect(del, &QPushButton::clicked, this, [this] {
+        manual_clear_sheet(layout());
+        show_layout();
+    });
     connect(fresh, &QPushButton::clicked, this, [this] {
         const std::string caption = manual_new_layout(layout(), user());
         if (!state().default_group_name.empty())
@@ -315,32 +344,74 @@ void manual_window::arrange() {
         int x, y, w, h;
     };
     static const spot spots[] = {
-        {"Label33", 56, 60, 70, 20}, {"set_names", 130, 60, 150, 22},
-        {"Label32", 56, 88, 70, 20}, {"sh_wd", 130, 88, 60, 22}, {"sh_ht", 195, 88, 60, 22}, {"unit_label_0", 258, 88, 25, 20},
-        {"Label35", 56, 114, 70, 20}, {"prt_wd", 130, 114, 60, 22}, {"prt_ht", 195, 114, 60, 22}, {"unit_label_1", 258, 114, 25, 20},
-        {"lm_label", 56, 140, 70, 20}, {"right_m", 130, 140, 55, 22}, {"left_m", 130, 140, 55, 22},
-        {"bm_label", 186, 140, 45, 20}, {"bottom_m", 234, 140, 50, 22}, {"top_m", 234, 140, 50, 22},
-        {"Label13", 56, 166, 70, 20}, {"bleed", 130, 166, 55, 22}, {"Label14", 186, 166, 45, 20}, {"bleed_offset", 234, 166, 50, 22},
-        {"Label15", 56, 192, 70, 20}, {"g_x", 130, 192, 55, 22}, {"Label16", 186, 192, 45, 20}, {"g_y", 234, 192, 50, 22},
+        {"Label33", 56, 60, 70, 20},
+        {"set_names", 130, 60, 150, 22},
+        {"Label32", 56, 88, 70, 20},
+        {"sh_wd", 130, 88, 60, 22},
+        {"sh_ht", 195, 88, 60, 22},
+        {"unit_label_0", 258, 88, 25, 20},
+        {"Label35", 56, 114, 70, 20},
+        {"prt_wd", 130, 114, 60, 22},
+        {"prt_ht", 195, 114, 60, 22},
+        {"unit_label_1", 258, 114, 25, 20},
+        {"lm_label", 56, 140, 70, 20},
+        {"right_m", 130, 140, 55, 22},
+        {"left_m", 130, 140, 55, 22},
+        {"bm_label", 186, 140, 45, 20},
+        {"bottom_m", 234, 140, 50, 22},
+        {"top_m", 234, 140, 50, 22},
+        {"Label13", 56, 166, 70, 20},
+        {"bleed", 130, 166, 55, 22},
+        {"Label14", 186, 166, 45, 20},
+        {"bleed_offset", 234, 166, 50, 22},
+        {"Label15", 56, 192, 70, 20},
+        {"g_x", 130, 192, 55, 22},
+        {"Label16", 186, 192, 45, 20},
+        {"g_y", 234, 192, 50, 22},
         {"cut_mark", 130, 218, 100, 20},
-        {"rside", 296, 60, 115, 20}, {"lside", 296, 82, 115, 20}, {"above", 296, 104, 115, 20}, {"below", 296, 126, 115, 20},
-        {"auto_fill", 296, 148, 115, 20}, {"auto_fill_sheet", 296, 170, 120, 20}, {"auto_fill_pages", 296, 192, 130, 20},
-        {"arbitrary", 425, 60, 90, 20}, {"free", 425, 82, 90, 20}, {"centre_page", 425, 104, 90, 20},
-        {"duplex", 425, 126, 90, 20}, {"back_side", 425, 148, 90, 20}, {"overlap", 425, 170, 90, 20},
+        {"rside", 296, 60, 115, 20},
+        {"lside", 296, 82, 115, 20},
+        {"above", 296, 104, 115, 20},
+        {"below", 296, 126, 115, 20},
+        {"auto_fill", 296, 148, 115, 20},
+        {"auto_fill_sheet", 296, 170, 120, 20},
+        {"auto_fill_pages", 296, 192, 130, 20},
+        {"arbitrary", 425, 60, 90, 20},
+        {"free", 425, 82, 90, 20},
+        {"centre_page", 425, 104, 90, 20},
+        {"duplex", 425, 126, 90, 20},
+        {"back_side", 425, 148, 90, 20},
+        {"overlap", 425, 170, 90, 20},
         {"page_details", 56, 245, 360, 180},
-        {"sort_order", 56, 428, 70, 20}, {"layer_up", 130, 427, 20, 22}, {"layer_down", 150, 427, 20, 22},
-        {"Label12", 425, 200, 35, 20}, {"sheet_no", 462, 200, 45, 22},
-        {"navigate_up", 462, 224, 22, 22}, {"navigate_down", 485, 224, 22, 22},
-        {"Label34", 425, 252, 20, 20}, {"loc_x", 450, 252, 58, 22}, {"Label17", 425, 278, 20, 20}, {"loc_y", 450, 278, 58, 22},
-        {"add_button", 425, 306, 28, 22}, {"times", 458, 306, 50, 22}, {"rep_button", 425, 332, 40, 22},
-        {"del_button", 425, 358, 83, 22}, {"new_button", 425, 384, 83, 22}, {"PushButton1", 425, 410, 28, 22},
-        {"shift_label", 425, 440, 85, 20}, {"shift_amt", 425, 464, 45, 22},
-        {"hor_shift_up", 472, 464, 18, 22}, {"hor_shift_down", 490, 464, 18, 22},
-        {"all_label", 425, 490, 40, 20}, {"ver_shift_up", 472, 490, 18, 22}, {"ver_shift_down", 490, 490, 18, 22},
+        {"sort_order", 56, 428, 70, 20},
+        {"layer_up", 130, 427, 20, 22},
+        {"layer_down", 150, 427, 20, 22},
+        {"Label12", 425, 200, 35, 20},
+        {"sheet_no", 462, 200, 45, 22},
+        {"navigate_up", 462, 224, 22, 22},
+        {"navigate_down", 485, 224, 22, 22},
+        {"Label34", 425, 252, 20, 20},
+        {"loc_x", 450, 252, 58, 22},
+        {"Label17", 425, 278, 20, 20},
+        {"loc_y", 450, 278, 58, 22},
+        {"add_button", 425, 306, 28, 22},
+        {"times", 458, 306, 50, 22},
+        {"rep_button", 425, 332, 40, 22},
+        {"del_button", 425, 358, 83, 22},
+        {"new_button", 425, 384, 83, 22},
+        {"PushButton1", 425, 410, 28, 22},
+        {"shift_label", 425, 440, 85, 20},
+        {"shift_amt", 425, 464, 45, 22},
+        {"hor_shift_up", 472, 464, 18, 22},
+        {"hor_shift_down", 490, 464, 18, 22},
+        {"all_label", 425, 490, 40, 20},
+        {"ver_shift_up", 472, 490, 18, 22},
+        {"ver_shift_down", 490, 490, 18, 22},
         {"sheets", 516, 60, 320, 475},
     };
     for (const spot& s : spots)
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(s.name))) place_on_tab(0, w, QRect(s.x, s.y, s.w, s.h));
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(s.name)))
+            place_on_tab(0, w, QRect(s.x, s.y, s.w, s.h));
     place_on_tab(0, pdf_file(), QRect(175, 428, 241, 20));
     place_on_tab(0, action_button(), QRect(56, 455, 360, 70));
 }
@@ -360,22 +431,27 @@ void manual_window::show_layout() {
         if (t.field->text() != v) t.field->setText(v);
     }
     for (const auto& b : boxes_) b.box->setChecked(l.*(b.value));
-    for (const char* name : {"rside", "lside", "above", "below", "auto_fill", "auto_fill_sheet", "auto_fill_pages"})
+    for (const char* name :
+         {"rside", "lside", "above", "below", "auto_fill", "auto_fill_sheet", "auto_fill_pages"})
         if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(name))) b->setEnabled(l.placing_enabled);
     for (const char* name : {"g_x", "g_y"})
         if (auto* f = findChild<QLineEdit*>(QString::fromLatin1(name))) f->setEnabled(l.placing_enabled);
     if (auto* b = findChild<QCheckBox*>(QStringLiteral("arbitrary"))) b->setEnabled(l.arbitrary_enabled);
     if (auto* b = findChild<QCheckBox*>(QStringLiteral("centre_page"))) b->setEnabled(l.centre_enabled);
     // In angle mode the turn arrows work only under Free Rotate.
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("hor_shift_up"))) b->setEnabled(!l.angle_scale || l.free_rotate);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("hor_shift_down"))) b->setEnabled(!l.angle_scale || l.free_rotate);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("hor_shift_up")))
+        b->setEnabled(!l.angle_scale || l.free_rotate);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("hor_shift_down")))
+        b->setEnabled(!l.angle_scale || l.free_rotate);
     page_details_->setRowCount(static_cast<int>(l.rows.size()));
     for (int r = 0; r < static_cast<int>(l.rows.size()); ++r) {
         for (int c = 0; c < manual_column_count; ++c) {
             const QString v = to_qt(l.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
             QTableWidgetItem* item = page_details_->item(r, c);
-            if (!item) page_details_->setItem(r, c, new QTableWidgetItem(v));
-            else if (item->text() != v) item->setText(v);
+            if (!item)
+                page_details_->setItem(r, c, new QTableWidgetItem(v));
+            else if (item->text() != v)
+                item->setText(v);
         }
     }
     showing_ = false;
@@ -407,8 +483,10 @@ void manual_window::cell_clicked(int row, int column) {
 void manual_window::label_pressed(const QString& name) {
     manual_layout& l = layout();
     auto* q = findChild<QLabel*>(name);
-    if (name == "Label34") manual_align_x(l);
-    else if (name == "Label17") manual_align_y(l);
+    if (name == "Label34")
+        manual_align_x(l);
+    else if (name == "Label17")
+        manual_align_y(l);
     else if (name == "lm_label") {
         l.right_margin = !l.right_margin;
         q->setText(l.right_margin ? "R M" : "L M");
@@ -453,8 +531,10 @@ bool manual_window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void manual_window::action_clicked() {
-    if (base::same_text(manual().caption(), manual_impose_caption)) tool_window::action_clicked();
-    else do_action();
+    if (base::same_text(manual().caption(), manual_impose_caption))
+        tool_window::action_clicked();
+    else
+        do_action();
 }
 
 void manual_window::do_action() {

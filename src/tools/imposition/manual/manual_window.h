@@ -4,10 +4,11 @@
 // between its controls and the layout and forwards events to the engine's
 // operations; after each it shows what the layout holds and repaints.
 
-#include <QDialog>
-#include <QWidget>
 #include <memory>
 #include <string>
+
+#include <QDialog>
+#include <QWidget>
 
 #include "base/ports.h"
 #include "state/app_state.h"

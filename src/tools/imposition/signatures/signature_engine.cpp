@@ -186,8 +186,8 @@ void signature_engine::load_script(base::line_reader& script) {
 
 void signature_engine::write_script(base::line_writer& script) { write_signature_step(script, settings_); }
 
-write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
-                                          base::user_port& user) {
+write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                          const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     if (!tables_ || sides_.empty() || pdf_out.empty()) {
         user.message("Not a valid PDF.");
@@ -207,8 +207,8 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in, c
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_object =
-            pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::signature, c.state.last_obj);
+        const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font(),
+                                                         pdf::font_numbering::signature, c.state.last_obj);
         const std::int64_t page_tree = c.state.last_obj + 1;
         const auto count = static_cast<std::int64_t>(sides_.size());
         c.out.write_object(page_tree, without_final_cr(signature_page_tree(page_tree, count)));
@@ -223,14 +223,15 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in, c
         const auto g = signature_sheet_geometry(in);
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(count, 1'000'000'000)));
-        write_signature_sides(in, g, sides_, page_tree, font_object, [&](std::int64_t number, std::string_view text) {
-            const std::int64_t side = (number - page_tree - 1) / 2;
-            if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
-                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
-                c.user.repaint();
-            }
-            c.out.write_object(number, without_final_cr(text));
-        });
+        write_signature_sides(
+            in, g, sides_, page_tree, font_object, [&](std::int64_t number, std::string_view text) {
+                const std::int64_t side = (number - page_tree - 1) / 2;
+                if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
+                    c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
+                    c.user.repaint();
+                }
+                c.out.write_object(number, without_final_cr(text));
+            });
         return std::nullopt;
     };
     bool filter_warning = state_.filter_warning;

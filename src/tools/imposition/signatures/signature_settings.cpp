@@ -23,7 +23,8 @@ int popup_index(std::string_view value) {
 
 std::string cut_colour_for(int row) {
     // During replay the Custom row opens no dialog and hands over nothing.
-    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row) return {};
+    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row)
+        return {};
     return std::string(geometry::color_row_cmyk(row));
 }
 
@@ -35,7 +36,9 @@ std::string signature_type_name(const signature_settings& s) {
     return names[static_cast<std::size_t>(s.signature_type)];
 }
 
-bool signature_custom(const signature_settings& s) { return base::same_text(signature_type_name(s), "Custom"); }
+bool signature_custom(const signature_settings& s) {
+    return base::same_text(signature_type_name(s), "Custom");
+}
 
 void choose_signature_template(signature_settings& s, int row) {
     const auto names = signature_template_names();
@@ -67,7 +70,8 @@ signature_settings signature_defaults() {
 
 std::string signature_help_label(const signature_settings& s) {
     if (s.sides.empty() || s.rows.empty() || s.columns.empty()) return "One line per side";
-    const std::string n = geometry::short_number(geometry::read_number(s.columns) * geometry::read_number(s.rows));
+    const std::string n =
+        geometry::short_number(geometry::read_number(s.columns) * geometry::read_number(s.rows));
     const char* middle = geometry::read_number(s.sides) > 1 ? " lines with " : " line with ";
     return s.sides + middle + n + " entries each separated by space";
 }
@@ -114,35 +118,59 @@ void apply_signature_line(signature_settings& s, std::string_view line,
             // An edited script may name a row the popup does not have.
             const int row = popup_index(v);
             if (row != s.signature_type) choose_signature_template(s, row);
-        } else if (is("sides")) s.sides = v;
-        else if (is("rows")) s.rows = v;
-        else if (is("columns")) s.columns = v;
-        else if (is("landscape")) s.landscape = base::true_false(v);
-        else if (is("custom")) s.custom = base::replace_all(v, "^", "\r");
-        else if (is("job_desc")) s.job_desc = v;
-        else if (is("job_desc_size")) s.job_desc_size = v;
-        else if (is("plate_desc")) s.plate_desc = v;
-        else if (is("plate_desc_size")) s.plate_desc_size = v;
-        else if (is("sh_wd")) s.sh_wd = v;
-        else if (is("sh_ht")) s.sh_ht = v;
+        } else if (is("sides"))
+            s.sides = v;
+        else if (is("rows"))
+            s.rows = v;
+        else if (is("columns"))
+            s.columns = v;
+        else if (is("landscape"))
+            s.landscape = base::true_false(v);
+        else if (is("custom"))
+            s.custom = base::replace_all(v, "^", "\r");
+        else if (is("job_desc"))
+            s.job_desc = v;
+        else if (is("job_desc_size"))
+            s.job_desc_size = v;
+        else if (is("plate_desc"))
+            s.plate_desc = v;
+        else if (is("plate_desc_size"))
+            s.plate_desc_size = v;
+        else if (is("sh_wd"))
+            s.sh_wd = v;
+        else if (is("sh_ht"))
+            s.sh_ht = v;
         else if (is("cut_color_picker")) {
             const int row = popup_index(v);
-            if (row >= 0 && row < static_cast<int>(geometry::color_rows.size()) && row != s.cut_color_picker) {
+            if (row >= 0 && row < static_cast<int>(geometry::color_rows.size()) &&
+                row != s.cut_color_picker) {
                 s.cut_color_picker = row;
                 s.cut_mark_color = cut_colour_for(row);
             }
-        } else if (is("cut_mark_color")) s.cut_mark_color = v;
-        else if (is("bleed")) s.bleed = v;
-        else if (is("bleed_length")) s.bleed_length = v;
-        else if (is("bleed_offset")) s.bleed_offset = v;
-        else if (is("draw_sheet")) s.draw_sheet = base::true_false(v);
-        else if (is("cut_marks")) s.cut_marks = base::true_false(v);
-        else if (is("inner")) s.inner = base::true_false(v);
-        else if (is("r_mark")) s.r_mark = base::true_false(v);
-        else if (is("top_strip")) s.top_strip = base::true_false(v);
-        else if (is("side_lay")) s.side_lay = base::true_false(v);
-        else if (is("pageno")) s.pageno = base::true_false(v);
-        else if (is("section")) s.section = base::true_false(v);
+        } else if (is("cut_mark_color"))
+            s.cut_mark_color = v;
+        else if (is("bleed"))
+            s.bleed = v;
+        else if (is("bleed_length"))
+            s.bleed_length = v;
+        else if (is("bleed_offset"))
+            s.bleed_offset = v;
+        else if (is("draw_sheet"))
+            s.draw_sheet = base::true_false(v);
+        else if (is("cut_marks"))
+            s.cut_marks = base::true_false(v);
+        else if (is("inner"))
+            s.inner = base::true_false(v);
+        else if (is("r_mark"))
+            s.r_mark = base::true_false(v);
+        else if (is("top_strip"))
+            s.top_strip = base::true_false(v);
+        else if (is("side_lay"))
+            s.side_lay = base::true_false(v);
+        else if (is("pageno"))
+            s.pageno = base::true_false(v);
+        else if (is("section"))
+            s.section = base::true_false(v);
     }
 }
 

@@ -6,16 +6,16 @@
 
 #include "base/text_compare.h"
 #include "geometry/colors.h"
+#include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/page_box.h"
-#include "geometry/marks.h"
 #include "pdf/fonts.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/descriptions.h"
 #include "sheet_marks/sheet_marks.h"
-#include "sheet_marks/sheet_text.h"
 #include "sheet_marks/sheet_objects.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -52,10 +52,10 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
     const auto& s = in.settings;
     const geometry::unit u = in.unit;
     signature_geometry g;
-    g.mode = in.lite                   ? signature_page_mode::block
-             : in.plate.chosen         ? signature_page_mode::plate
-             : !is_none(s.set_name)    ? signature_page_mode::sheet
-                                       : signature_page_mode::block;
+    g.mode = in.lite                ? signature_page_mode::block
+             : in.plate.chosen      ? signature_page_mode::plate
+             : !is_none(s.set_name) ? signature_page_mode::sheet
+                                    : signature_page_mode::block;
     g.osx = num(s.sh_wd);
     g.osy = num(s.sh_ht);
     g.pw = in.card_wd;
@@ -67,8 +67,10 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
         g.plm = g.h_gap / 2;
         g.v_gap = num(s.v_gap);
         g.pbm = g.v_gap / 2;
-        if (g.pbm > g.plm) g.plm = g.pbm;
-        else g.pbm = g.plm;
+        if (g.pbm > g.plm)
+            g.plm = g.pbm;
+        else
+            g.pbm = g.plm;
     }
     const double ocol = static_cast<double>(in.ocol), orow = static_cast<double>(in.orow);
     g.need_wd = ocol * g.pw + 2 * g.plm + g.h_gap;
@@ -228,14 +230,17 @@ std::string signature_sheet_reference(const signature_sheet_input& in, const sig
     return t;
 }
 
-std::string signature_cell_labels(const signature_sheet_input& in, const signature_geometry& g, std::int64_t row,
-                                  std::int64_t label) {
+std::string signature_cell_labels(const signature_sheet_input& in, const signature_geometry& g,
+                                  std::int64_t row, std::int64_t label) {
     std::string t;
     const std::string text = "Page " + std::to_string(label);
-    if (row == 1) t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + geometry::smm(-3) + " Td (" + text + ")Tj ET\r";
+    if (row == 1)
+        t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + geometry::smm(-3) + " Td (" + text +
+             ")Tj ET\r";
     if (static_cast<double>(row) == num(in.settings.rows)) {
         // The lite writer measures the cell in millimetres before converting.
-        const std::string y = in.lite ? geometry::mm(g.ph + 1) : point_text(pts(g.ph, in.unit) + num(geometry::mm(1)));
+        const std::string y =
+            in.lite ? geometry::mm(g.ph + 1) : point_text(pts(g.ph, in.unit) + num(geometry::mm(1)));
         t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + y + " Td (" + text + ")Tj ET\r";
     }
     return t;
@@ -318,7 +323,8 @@ double side_margin_pt(const signature_sheet_input& in, const signature_geometry&
 
 }  // namespace
 
-std::string signature_plate_marks(const signature_sheet_input& in, const signature_geometry& g, std::int64_t s) {
+std::string signature_plate_marks(const signature_sheet_input& in, const signature_geometry& g,
+                                  std::int64_t s) {
     if (g.mode != signature_page_mode::plate) return {};
     const geometry::unit u = in.unit;
     const auto& set = in.settings;
@@ -342,7 +348,8 @@ std::string signature_plate_marks(const signature_sheet_input& in, const signatu
     p.plate_desc_size = set.plate_desc_size;
 
     t += sheets::side_lay_marks(f, p, lay_x, pdf::font_face::open_sans);
-    t += sheets::plate_description(f, p, fields_of(in, s, 1), sheets::colour_state::frame, pdf::font_face::open_sans);
+    t += sheets::plate_description(f, p, fields_of(in, s, 1), sheets::colour_state::frame,
+                                   pdf::font_face::open_sans);
     t += sheets::colour_letter_patches(f, p, sheets::colour_state::frame);
     const double gap = num(geometry::mm(3));
     if (set.r_mark) {
@@ -398,8 +405,8 @@ std::string signature_page_tree(std::int64_t page_tree, std::int64_t sides) {
         if (i) kids += ' ';
         kids += std::to_string(page_tree + 1 + 2 * i) + " 0 R";
     }
-    return std::to_string(page_tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) + " /Kids [\r" +
-           kids + "]>>\rendobj\r";
+    return std::to_string(page_tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) +
+           " /Kids [\r" + kids + "]>>\rendobj\r";
 }
 
 void write_signature_sides(const signature_sheet_input& in, const signature_geometry& g,
@@ -412,7 +419,8 @@ void write_signature_sides(const signature_sheet_input& in, const signature_geom
         const auto s = static_cast<std::int64_t>(i);
         const std::int64_t number = page_tree + 1 + 2 * s;
         write(number, signature_page_object(in, g, sides[i], s, page_tree, font_object));
-        write(number + 1, signature_content_object(number + 1, signature_side_content(in, g, sides[i], s, marker_pos, labels)));
+        write(number + 1, signature_content_object(
+                              number + 1, signature_side_content(in, g, sides[i], s, marker_pos, labels)));
     }
 }
 

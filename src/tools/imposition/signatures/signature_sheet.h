@@ -41,10 +41,10 @@ struct signature_sheet_input {
     geometry::unit unit = geometry::unit::mm;
     signature_plate plate;
     std::int64_t ocol = 0, orow = 0;
-    double card_wd = 0, card_ht = 0;      // the page, preferred unit (rounded)
-    double pg_width = 0, pg_height = 0;   // the page, points
+    double card_wd = 0, card_ht = 0;     // the page, preferred unit (rounded)
+    double pg_width = 0, pg_height = 0;  // the page, points
     signature_margins margins;
-    std::int64_t side_count = 0;          // sheet sides in the output
+    std::int64_t side_count = 0;  // sheet sides in the output
     // The input's page object numbers in page order: a cell's label is the
     // first position of its page here, counted from 1.
     std::vector<std::int64_t> input_pages;
@@ -76,7 +76,7 @@ struct signature_geometry {
     double need_wd = 0, need_ht = 0;  // exchanged when sideways
     std::string block_w, block_h;     // W and H, points
     bool sideways = false;
-    double marker_step = 0;           // points
+    double marker_step = 0;  // points
 };
 signature_geometry signature_sheet_geometry(const signature_sheet_input& in);
 
@@ -106,7 +106,8 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
 // On a plate: the plate frame (left open), the side lay gauges, the plate
 // description, the colour patches, the side register marks and the top
 // colour strip. Nothing without a plate.
-std::string signature_plate_marks(const signature_sheet_input& in, const signature_geometry& g, std::int64_t s);
+std::string signature_plate_marks(const signature_sheet_input& in, const signature_geometry& g,
+                                  std::int64_t s);
 
 // The job description standing on end beside the block, in every page size
 // mode; nothing for an empty text.

@@ -89,7 +89,8 @@ void apply_template_file(signature_settings& s, const template_file_values& v, b
 
 std::optional<std::string> save_signature_template(const std::filesystem::path& file,
                                                    const signature_settings& s) {
-    const auto status = base::write_file_atomic(file, signature_template_file_text(file.filename().string(), s));
+    const auto status =
+        base::write_file_atomic(file, signature_template_file_text(file.filename().string(), s));
     if (status.ok) return std::nullopt;
     return base::io_error_message("Unable to save Signature Template.", status);
 }

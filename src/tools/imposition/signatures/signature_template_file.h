@@ -35,7 +35,8 @@ void apply_template_file(signature_settings& s, const template_file_values& v, b
                          geometry::unit u);
 
 // Saving and loading on disk; each returns the message to show on failure.
-std::optional<std::string> save_signature_template(const std::filesystem::path& file, const signature_settings& s);
+std::optional<std::string> save_signature_template(const std::filesystem::path& file,
+                                                   const signature_settings& s);
 struct template_load {
     std::optional<template_file_values> values;
     std::string message;  // empty when values were read

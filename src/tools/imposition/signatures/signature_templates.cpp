@@ -133,7 +133,8 @@ std::string normalise_page_list(std::string_view line) {
     }
     // A turn typed in lower case is written as the built-ins write it.
     for (std::size_t i = 1; i < t.size(); ++i)
-        if (t[i] == 'r' && t[i - 1] >= '0' && t[i - 1] <= '9' && (i + 1 == t.size() || t[i + 1] == ' ')) t[i] = 'R';
+        if (t[i] == 'r' && t[i - 1] >= '0' && t[i - 1] <= '9' && (i + 1 == t.size() || t[i + 1] == ' '))
+            t[i] = 'R';
     return t;
 }
 
@@ -202,7 +203,8 @@ bool signature_tables_usable(const signature_tables& t, std::string_view sides, 
         const double v = geometry::read_number(text);
         if (v < 1 || v != std::trunc(v)) return false;
     }
-    if (t.sheet < 1 || t.orow < 1 || t.ocol < 1 || t.pages_per_set() > base::limits::max_user_count) return false;
+    if (t.sheet < 1 || t.orow < 1 || t.ocol < 1 || t.pages_per_set() > base::limits::max_user_count)
+        return false;
     for (const auto& side : t.pkey)
         for (const auto key : side)
             if (key < 1 || key > t.pages_per_set()) return false;

@@ -51,7 +51,8 @@ bool is_gap_unit(const std::string& t) {
 signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
     : tool_window(parent, state, signature_tool_description(),
                   [&state, lite]() -> std::unique_ptr<tool_engine> {
-                      return lite ? make_signature_lite_engine(state).engine : make_signature_engine(state).engine;
+                      return lite ? make_signature_lite_engine(state).engine
+                                  : make_signature_engine(state).engine;
                   }()),
       lite_(lite) {
     tab_panel()->setTabText(0, QStringLiteral("FOLDED SIGNATURES"));
@@ -74,7 +75,10 @@ void signature_window::build_controls() {
         auto* f = new QLineEdit();
         f->setAlignment(Qt::AlignRight);
         place(f, name, x, y, wd, field_height);
-        connect(f, &QLineEdit::textEdited, this, [this] { form_to_engine(); show_settings(); });
+        connect(f, &QLineEdit::textEdited, this, [this] {
+            form_to_engine();
+            show_settings();
+        });
         return f;
     };
     auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
@@ -85,9 +89,11 @@ void signature_window::build_controls() {
     };
 
     signature_type_ = new QComboBox();
-    for (const auto& name : signature_template_names()) signature_type_->addItem(QString::fromStdString(name));
+    for (const auto& name : signature_template_names())
+        signature_type_->addItem(QString::fromStdString(name));
     place(signature_type_, "signature_type", 20, 90, 200, field_height);
-    connect(signature_type_, &QComboBox::currentIndexChanged, this, [this](int row) { template_chosen(row); });
+    connect(signature_type_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { template_chosen(row); });
     label("Label21", "Sides", 230, 90, 40);
     sides_ = field("sides", 272, 90, 36);
     label("Label20", "Rows", 310, 90, 40);
@@ -120,8 +126,8 @@ void signature_window::build_controls() {
     });
     connect(load_from_, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Load Signature Template"), QString::fromStdString(base::user_desktop_folder().string()),
-            QStringLiteral("template (*.stp)"));
+            this, QStringLiteral("Load Signature Template"),
+            QString::fromStdString(base::user_desktop_folder().string()), QStringLiteral("template (*.stp)"));
         if (!file.isEmpty()) load_template_from(file.toStdString());
     });
 
@@ -221,17 +227,20 @@ void signature_window::form_to_engine() {
 void signature_window::show_settings() {
     showing_ = true;
     const auto& s = signature().settings();
-    if (signature_type_->currentIndex() != s.signature_type) signature_type_->setCurrentIndex(s.signature_type);
+    if (signature_type_->currentIndex() != s.signature_type)
+        signature_type_->setCurrentIndex(s.signature_type);
     const bool custom = signature_custom(s);
     show_text(sides_, s.sides);
     show_text(rows_, s.rows);
     show_text(columns_, s.columns);
     show_text(h_gap_, s.h_gap);
     show_text(v_gap_, s.v_gap);
-    if (custom_->toPlainText().toStdString() != s.custom) custom_->setPlainText(QString::fromStdString(s.custom));
+    if (custom_->toPlainText().toStdString() != s.custom)
+        custom_->setPlainText(QString::fromStdString(s.custom));
     for (QLineEdit* f : {sides_, rows_, columns_}) f->setReadOnly(!custom);
     custom_->setReadOnly(!custom);
-    for (QWidget* w : std::initializer_list<QWidget*>{page_order_label_, page_order_help_label_, custom_, save_as_, load_from_})
+    for (QWidget* w : std::initializer_list<QWidget*>{page_order_label_, page_order_help_label_, custom_,
+                                                      save_as_, load_from_})
         w->setVisible(custom);
     save_as_->setEnabled(custom);
     load_from_->setEnabled(custom);
@@ -277,7 +286,8 @@ void signature_window::load_template_from(const std::filesystem::path& file) {
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(loaded.message));
         return;
     }
-    apply_template_file(signature().settings(), *loaded.values, !lite_, geometry::unit_from_text(state().pref_unit));
+    apply_template_file(signature().settings(), *loaded.values, !lite_,
+                        geometry::unit_from_text(state().pref_unit));
     show_settings();
 }
 

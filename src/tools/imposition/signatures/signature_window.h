@@ -6,8 +6,9 @@
 // moves values between its controls and the engine's settings; the template
 // choice and the template files are core rules.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/imposition/signatures/signature_engine.h"

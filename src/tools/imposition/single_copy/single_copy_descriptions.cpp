@@ -17,7 +17,8 @@ std::string plate_description(const single_copy_sheet_context& c, const single_c
 }
 
 std::string job_description(const single_copy_sheet_context& c, const single_copy_side& side) {
-    return sheets::job_description(sheet_frame_of(c), c.s().job_desc, c.s().job_desc_size, fields_of(c, side));
+    return sheets::job_description(sheet_frame_of(c), c.s().job_desc, c.s().job_desc_size,
+                                   fields_of(c, side));
 }
 
 }  // namespace orvane

@@ -66,9 +66,7 @@ bool single_copy_engine::check_file(base::user_port& user) {
     return false;
 }
 
-void single_copy_engine::blank() {
-    pdf::blank(reader_);
-}
+void single_copy_engine::blank() { pdf::blank(reader_); }
 
 single_copy_form single_copy_engine::form(single_copy_form::custom_color custom) {
     return single_copy_form(settings_, view_, geometry::unit_from_text(state_.pref_unit),
@@ -84,7 +82,9 @@ void single_copy_engine::load_script(base::line_reader& script) {
     });
 }
 
-void single_copy_engine::write_script(base::line_writer& script) { write_single_copy_step(script, settings_); }
+void single_copy_engine::write_script(base::line_writer& script) {
+    write_single_copy_step(script, settings_);
+}
 
 write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
@@ -102,7 +102,8 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message("Not a valid PDF.");
         return outcome;
     }
-    auto plan = plan_single_copy(settings_, pages, {box->left, box->bottom, box->width, box->height}, u, user);
+    auto plan =
+        plan_single_copy(settings_, pages, {box->left, box->bottom, box->width, box->height}, u, user);
     if (plan.layout.counts_found) {
         // The counts the fit search found stand in the fields for the next
         // file, and counts in the fields switch automatic rotation off.

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "state/app_state.h"
 #include "base/ports.h"
-#include "tools/frame/tool_run.h"
 #include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "state/app_state.h"
+#include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
-#include "geometry/colors.h"
-#include "geometry/number_text.h"
-#include "base/setting_flags.h"
 #include "defaults/presets_file.h"
 #include "defaults/sheet_presets.h"
+#include "geometry/colors.h"
+#include "geometry/number_text.h"
+#include "state/app_state.h"
 
 namespace orvane {
 
@@ -23,7 +23,8 @@ using geometry::read_number;
 std::string length_text(std::string v, geometry::unit u) {
     if (v.size() >= 2 && !base::same_text(v, "max") && !base::same_text(v, "min")) {
         const std::string_view end = std::string_view(v).substr(v.size() - 2);
-        if (base::same_text(end, "mm") || base::same_text(end, "in") || base::same_text(end, "cm")) return convert_units(v, u);
+        if (base::same_text(end, "mm") || base::same_text(end, "in") || base::same_text(end, "cm"))
+            return convert_units(v, u);
     }
     return v;
 }
@@ -36,8 +37,8 @@ long long row_of(std::string_view v) {
 
 }  // namespace
 
-single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v, geometry::unit u, sheet_sets sets,
-                                   custom_color custom)
+single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v, geometry::unit u,
+                                   sheet_sets sets, custom_color custom)
     : s_(s), v_(v), u_(u), sets_(sets), custom_(std::move(custom)) {}
 
 std::string single_copy_form::color_text(int row) const {
@@ -196,7 +197,9 @@ void single_copy_form::set_cut_color(int row) {
     s_.cut_mark_color = color_text(row);
 }
 
-void single_copy_form::set_cut_color_name(std::string_view name) { set_cut_color(geometry::color_row_index(name)); }
+void single_copy_form::set_cut_color_name(std::string_view name) {
+    set_cut_color(geometry::color_row_index(name));
+}
 
 void single_copy_form::set_no_pg(std::string v) {
     if (v == s_.no_pg) return;
@@ -294,43 +297,80 @@ void single_copy_form::apply_line(std::string_view line,
                     s_.hor_ver[i] = false;
                 }
             }
-        } else if (is("sh_wd")) s_.sh_wd = length_text(v, u_);
-        else if (is("sh_ht")) s_.sh_ht = length_text(v, u_);
-        else if (is("prt_wd")) s_.prt_wd = length_text(v, u_);
-        else if (is("prt_ht")) s_.prt_ht = length_text(v, u_);
-        else if (is("bleed")) s_.bleed = length_text(v, u_);
-        else if (is("fold_h")) s_.fold_h = v;
-        else if (is("fold_v")) s_.fold_v = v;
-        else if (is("bleed_length")) s_.bleed_length = length_text(v, u_);
-        else if (is("bleed_offset")) s_.bleed_offset = length_text(v, u_);
-        else if (is("cut_mark_color")) s_.cut_mark_color = v;
-        else if (is("rows")) set_rows(v);
-        else if (is("columns")) set_columns(v);
-        else if (is("centre_page")) set_centre_page(tick);
-        else if (is("equal_margins")) set_equal_margins(tick);
-        else if (is("scale_x")) s_.scale_x = v;
-        else if (is("scale_y")) s_.scale_y = v;
-        else if (is("percent")) set_percent(tick);
-        else if (is("xg")) s_.xg = length_text(v, u_);
-        else if (is("yg")) s_.yg = length_text(v, u_);
-        else if (is("left_margin")) s_.left_margin = length_text(v, u_);
-        else if (is("top_margin")) s_.top_margin = length_text(v, u_);
-        else if (is("job_desc")) s_.job_desc = v;
-        else if (is("job_desc_size")) s_.job_desc_size = v;
-        else if (is("duplex")) set_duplex(tick);
-        else if (is("auto_rotate")) s_.auto_rotate = tick;
-        else if (is("cut_marks")) set_cut_marks(tick);
-        else if (is("inner")) s_.inner = tick;
-        else if (is("repeat")) set_repeat(tick);
-        else if (is("page_wise")) s_.page_wise = tick;
-        else if (is("cut_stack")) s_.cut_stack = tick;
-        else if (is("layout")) set_layout(v);
-        else if (is("opa")) s_.opa = tick;
-        else if (is("s_margin")) s_.s_margin = length_text(v, u_);
-        else if (is("t_margin")) s_.t_margin = length_text(v, u_);
-        else if (is("w_margin")) s_.w_margin = length_text(v, u_);
-        else if (is("sheet_centre")) s_.sheet_centre = tick;
-        else if (is("fit_page")) set_fit_page(tick);
+        } else if (is("sh_wd"))
+            s_.sh_wd = length_text(v, u_);
+        else if (is("sh_ht"))
+            s_.sh_ht = length_text(v, u_);
+        else if (is("prt_wd"))
+            s_.prt_wd = length_text(v, u_);
+        else if (is("prt_ht"))
+            s_.prt_ht = length_text(v, u_);
+        else if (is("bleed"))
+            s_.bleed = length_text(v, u_);
+        else if (is("fold_h"))
+            s_.fold_h = v;
+        else if (is("fold_v"))
+            s_.fold_v = v;
+        else if (is("bleed_length"))
+            s_.bleed_length = length_text(v, u_);
+        else if (is("bleed_offset"))
+            s_.bleed_offset = length_text(v, u_);
+        else if (is("cut_mark_color"))
+            s_.cut_mark_color = v;
+        else if (is("rows"))
+            set_rows(v);
+        else if (is("columns"))
+            set_columns(v);
+        else if (is("centre_page"))
+            set_centre_page(tick);
+        else if (is("equal_margins"))
+            set_equal_margins(tick);
+        else if (is("scale_x"))
+            s_.scale_x = v;
+        else if (is("scale_y"))
+            s_.scale_y = v;
+        else if (is("percent"))
+            set_percent(tick);
+        else if (is("xg"))
+            s_.xg = length_text(v, u_);
+        else if (is("yg"))
+            s_.yg = length_text(v, u_);
+        else if (is("left_margin"))
+            s_.left_margin = length_text(v, u_);
+        else if (is("top_margin"))
+            s_.top_margin = length_text(v, u_);
+        else if (is("job_desc"))
+            s_.job_desc = v;
+        else if (is("job_desc_size"))
+            s_.job_desc_size = v;
+        else if (is("duplex"))
+            set_duplex(tick);
+        else if (is("auto_rotate"))
+            s_.auto_rotate = tick;
+        else if (is("cut_marks"))
+            set_cut_marks(tick);
+        else if (is("inner"))
+            s_.inner = tick;
+        else if (is("repeat"))
+            set_repeat(tick);
+        else if (is("page_wise"))
+            s_.page_wise = tick;
+        else if (is("cut_stack"))
+            s_.cut_stack = tick;
+        else if (is("layout"))
+            set_layout(v);
+        else if (is("opa"))
+            s_.opa = tick;
+        else if (is("s_margin"))
+            s_.s_margin = length_text(v, u_);
+        else if (is("t_margin"))
+            s_.t_margin = length_text(v, u_);
+        else if (is("w_margin"))
+            s_.w_margin = length_text(v, u_);
+        else if (is("sheet_centre"))
+            s_.sheet_centre = tick;
+        else if (is("fit_page"))
+            set_fit_page(tick);
     }
 }
 

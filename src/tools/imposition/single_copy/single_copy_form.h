@@ -21,13 +21,13 @@ namespace orvane {
 
 // What the form shows that the writers never read.
 struct single_copy_view {
-    bool margins_enabled = true;    // xg, yg, left_margin, top_margin
+    bool margins_enabled = true;  // xg, yg, left_margin, top_margin
     bool inner_enabled = true;
     bool direction_enabled = true;  // "Text Direction" and both hor_ver buttons
     bool cut_stack_enabled = true;
     bool page_wise_enabled = true;
     std::string auto_rotate_caption = "Auto Rotate";
-    std::string scale_caption = "mm";  // unit label beside the scale fields
+    std::string scale_caption = "mm";     // unit label beside the scale fields
     std::string pages_caption = "pages";  // beside the hidden page count
 
     bool operator==(const single_copy_view&) const = default;

@@ -35,7 +35,8 @@ double mm_in_unit(double millimetres, geometry::unit u) {
 }
 
 std::string too_many(std::string_view what) {
-    return "The number of " + std::string(what) + " is too large (at most " + std::to_string(max_count) + ").";
+    return "The number of " + std::string(what) + " is too large (at most " + std::to_string(max_count) +
+           ").";
 }
 
 single_copy_layout_result stop(std::string message) {
@@ -60,7 +61,8 @@ std::string check_typed_counts(const single_copy_settings& s) {
 // space reserved beside them. The closed form jumps next to the answer, so a
 // count from a tiny page or a wide gutter costs a step or two, never one step
 // per cell; `touching` lets the cells fill the area exactly.
-std::int64_t reduce_to_fit(std::int64_t n, double cell, double gutter, double reserved, double area, bool touching) {
+std::int64_t reduce_to_fit(std::int64_t n, double cell, double gutter, double reserved, double area,
+                           bool touching) {
     auto too_big = [&](std::int64_t k) {
         const double need = reserved + double(k) * cell + double(k - 1) * gutter;
         return touching ? need > area : need >= area;
@@ -98,8 +100,8 @@ std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std
     return {};
 }
 
-std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, const single_copy_page_box& first,
-                          std::int64_t pages, geometry::unit u) {
+std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
+                          const single_copy_page_box& first, std::int64_t pages, geometry::unit u) {
     l.card_wd = geometry::pref_units(first.width, u);
     l.card_ht = geometry::pref_units(first.height, u);
     // A page without area can be neither scaled nor counted.
@@ -183,7 +185,10 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
     l.front.clear();
     l.back.clear();
     const bool columns = lay[0] == 'C' || lay[0] == 'c';
-    struct token { std::int64_t n; double w, h, a; };
+    struct token {
+        std::int64_t n;
+        double w, h, a;
+    };
     std::vector<token> tokens;
     // The text behind the kind letter is a list of tokens separated by
     // single blanks: an orientation letter and a cell count each.
@@ -210,8 +215,10 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
         if (i) span += columns ? l.ogx : l.ogy;
         span += columns ? tokens[i].w : tokens[i].h;
     }
-    if (columns) l.plm = (l.osx - span) / 2;
-    else l.pbm = (l.osy - span) / 2;
+    if (columns)
+        l.plm = (l.osx - span) / 2;
+    else
+        l.pbm = (l.osy - span) / 2;
     l.front.reserve(static_cast<std::size_t>(l.stacks));
     for (const auto& t : tokens) {
         const double n = double(t.n);
@@ -304,8 +311,9 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
 
 }  // namespace
 
-single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s, const single_copy_page_box& first,
-                                                   std::int64_t page_count, geometry::unit u) {
+single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s,
+                                                   const single_copy_page_box& first, std::int64_t page_count,
+                                                   geometry::unit u) {
     if (auto m = check_typed_counts(s); !m.empty()) return stop(std::move(m));
     single_copy_layout_result r;
     auto& l = r.layout;
@@ -357,7 +365,8 @@ single_copy_blank_plan single_copy_blanks(const single_copy_layout& l, bool dupl
     if (rest > 0) {
         p.blank_no = d - rest;
         const std::string n = std::to_string(p.blank_no);
-        p.question = repeat ? "Repeat pages to fill " + n + " blanks ?" : "Add " + n + " blanks at end and proceed ?";
+        p.question =
+            repeat ? "Repeat pages to fill " + n + " blanks ?" : "Add " + n + " blanks at end and proceed ?";
         p.declined = "Please add " + n + " blanks.";
     }
     p.append = repeat ? 0 : p.blank_no;

@@ -63,8 +63,8 @@ struct single_copy_layout {
     // Sheet's top edge to the top row: what a typed bottom margin leaves
     // above the block, else the same as `pbm` (the block is centred).
     double ptm = 0;
-    double ogx = 0, ogy = 0;  // gutters
-    double twd = 0, tht = 0;  // trimmed size of a cell's page
+    double ogx = 0, ogy = 0;                    // gutters
+    double twd = 0, tht = 0;                    // trimmed size of a cell's page
     std::vector<single_copy_cell> front, back;  // manual layout cells; back only with duplex
 };
 
@@ -76,8 +76,9 @@ struct single_copy_layout_result {
 
 // Sheet geometry, size check, cells and orientation for a file of
 // `page_count` pages whose first page has the box `first`.
-single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s, const single_copy_page_box& first,
-                                                   std::int64_t page_count, geometry::unit u);
+single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s,
+                                                   const single_copy_page_box& first, std::int64_t page_count,
+                                                   geometry::unit u);
 
 // The lower-left corners of the cells of one side in reading order from the
 // top left, the order of a side's page list. A manual layout gives its own
@@ -87,8 +88,8 @@ std::vector<single_copy_cell> single_copy_cells(const single_copy_layout& l, boo
 // The empty cells the last sheet needs, and what the user is asked.
 struct single_copy_blank_plan {
     std::int64_t blank_no = 0;
-    std::string question;  // empty when nothing needs asking
-    std::string declined;  // the message shown (and kept) when the answer is No
+    std::string question;     // empty when nothing needs asking
+    std::string declined;     // the message shown (and kept) when the answer is No
     std::int64_t append = 0;  // "0 0 R" entries to append after a Yes (none under repeat)
 };
 single_copy_blank_plan single_copy_blanks(const single_copy_layout& l, bool duplex, bool repeat,

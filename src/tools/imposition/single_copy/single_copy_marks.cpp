@@ -1,8 +1,8 @@
 #include "tools/imposition/single_copy/single_copy_marks.h"
 
-#include "sheet_marks/sheet_objects.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "sheet_marks/sheet_objects.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 namespace orvane {
@@ -27,10 +27,14 @@ std::string single_copy_cut_marks(const single_copy_settings& s, double w, doubl
     const double len = field_points(s.bleed_length, u);
     const double o = read_number(geometry::spoints(read_number(s.bleed_offset), u)) * -1.0;
     const double strokes[8][4] = {
-        {b, o, b, o - len},                 {o, b, o - len, b},
-        {w - b, o, w - b, o - len},         {w - o, b, w - o + len, b},
-        {o, h - b, o - len, h - b},         {b, h - o, b, h - o + len},
-        {w - o, h - b, w - o + len, h - b}, {w - b, h - o, w - b, h - o + len},
+        {b, o, b, o - len},
+        {o, b, o - len, b},
+        {w - b, o, w - b, o - len},
+        {w - o, b, w - o + len, b},
+        {o, h - b, o - len, h - b},
+        {b, h - o, b, h - o + len},
+        {w - o, h - b, w - o + len, h - b},
+        {w - b, h - o, w - b, h - o + len},
     };
     std::string t;
     for (const auto& k : strokes) {

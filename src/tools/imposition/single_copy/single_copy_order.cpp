@@ -11,9 +11,7 @@ namespace {
 // Entry k of the source list, or an empty cell past its end: an odd page
 // count under duplex leaves the last back without a page, and that back
 // stays blank rather than reading past the list.
-std::int64_t page_at(std::span<const std::int64_t> s, std::size_t k) {
-    return k < s.size() ? s[k] : 0;
-}
+std::int64_t page_at(std::span<const std::int64_t> s, std::size_t k) { return k < s.size() ? s[k] : 0; }
 
 // Cyclic fill: each cell takes the next page (with duplex the next pair);
 // the cycle restarts only after a complete cell.
@@ -102,7 +100,8 @@ single_copy_sides single_copy_page_order(std::span<const std::int64_t> pages, st
                 side.push_back(list[static_cast<std::size_t>(i - 1)]);
             }
             // A back side mirrors each row, so a page lands behind its front.
-            if (o.duplex && s % 2 == 0) std::reverse(side.begin() + static_cast<std::ptrdiff_t>(row_start), side.end());
+            if (o.duplex && s % 2 == 0)
+                std::reverse(side.begin() + static_cast<std::ptrdiff_t>(row_start), side.end());
         }
         r.sides.push_back(std::move(side));
     }

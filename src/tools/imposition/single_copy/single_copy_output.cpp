@@ -48,5 +48,4 @@ std::string single_copy_created_text(std::string_view output_name) {
     return "Single Copy " + std::string(output_name) + " file created.";
 }
 
-
 }  // namespace orvane

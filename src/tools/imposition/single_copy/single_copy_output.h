@@ -21,8 +21,8 @@ tool_description single_copy_tool_description();
 // every source number.
 struct single_copy_numbering {
     std::int64_t base = 0;
-    std::int64_t font_dictionary() const { return base; }      // then descriptor, font file
-    std::int64_t unused() const { return base + 3; }           // listed as a free entry
+    std::int64_t font_dictionary() const { return base; }  // then descriptor, font file
+    std::int64_t unused() const { return base + 3; }       // listed as a free entry
     std::int64_t page_tree() const { return base + 4; }
     std::int64_t sheet_page(std::int64_t side) const { return base + 5 + 2 * side; }
     std::int64_t sheet_content(std::int64_t side) const { return base + 6 + 2 * side; }

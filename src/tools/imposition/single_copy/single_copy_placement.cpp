@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "sheet_marks/cell_marks.h"
-#include "sheet_marks/sheet_text.h"
 #include "geometry/number_text.h"
 #include "geometry/page_box.h"
+#include "sheet_marks/cell_marks.h"
+#include "sheet_marks/sheet_text.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
 
 namespace orvane {
@@ -63,7 +63,8 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
             const std::int64_t sno = it == c.page_numbers.end() ? 0 : it->second;
             const std::string size = sheet_text::size_text(s.job_desc_size, "10");
             t += "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + geometry::points(l.pw / 2, c.u()) + " " +
-                 geometry::short_number(-geometry::read_number(size)) + " Td (" + std::to_string(sno) + ")Tj ET\r";
+                 geometry::short_number(-geometry::read_number(size)) + " Td (" + std::to_string(sno) +
+                 ")Tj ET\r";
         }
     } else {
         t += "Q\r";
@@ -136,8 +137,10 @@ std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_si
     for (std::int64_t k = 0; k < l.stacks; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.cells.size() ? side.cells[i] : 0;
-        if (l.manual) manual_cell(t, c, side, i, n, orientation);
-        else grid_cell(t, c, at, n, orientation);
+        if (l.manual)
+            manual_cell(t, c, side, i, n, orientation);
+        else
+            grid_cell(t, c, at, n, orientation);
     }
     return t;
 }

@@ -5,7 +5,8 @@
 namespace orvane {
 
 single_copy_plan plan_single_copy(const single_copy_settings& s, std::span<const std::int64_t> pages,
-                                  const single_copy_page_box& first, geometry::unit u, base::user_port& user) {
+                                  const single_copy_page_box& first, geometry::unit u,
+                                  base::user_port& user) {
     single_copy_plan p;
     auto layout = single_copy_sheet_layout(s, first, static_cast<std::int64_t>(pages.size()), u);
     if (!layout.ok) {
@@ -14,7 +15,8 @@ single_copy_plan plan_single_copy(const single_copy_settings& s, std::span<const
     }
     p.layout = std::move(layout.layout);
 
-    const auto blanks = single_copy_blanks(p.layout, s.duplex, s.repeat, static_cast<std::int64_t>(pages.size()));
+    const auto blanks =
+        single_copy_blanks(p.layout, s.duplex, s.repeat, static_cast<std::int64_t>(pages.size()));
     if (!blanks.question.empty() && !user.question(blanks.question)) {
         p.message = blanks.declined;
         return p;
@@ -23,9 +25,9 @@ single_copy_plan plan_single_copy(const single_copy_settings& s, std::span<const
     p.pages.assign(pages.begin(), pages.end());
     p.pages.resize(pages.size() + static_cast<std::size_t>(blanks.append), 0);
 
-    auto order = single_copy_page_order(p.pages, p.layout.ocol, p.layout.orow,
-                                        {.repeat = s.repeat, .page_wise = s.page_wise,
-                                         .cut_stack = s.cut_stack, .duplex = s.duplex});
+    auto order = single_copy_page_order(
+        p.pages, p.layout.ocol, p.layout.orow,
+        {.repeat = s.repeat, .page_wise = s.page_wise, .cut_stack = s.cut_stack, .duplex = s.duplex});
     if (!order.ok) {
         p.message = std::move(order.message);
         return p;

@@ -1,8 +1,8 @@
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
+#include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "geometry/colors.h"
-#include "base/setting_flags.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 
 namespace orvane {

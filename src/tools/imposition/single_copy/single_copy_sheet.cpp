@@ -32,8 +32,9 @@ std::string single_copy_sheet_page_text(const single_copy_sheet_context& c, cons
     const std::string height = geometry::points(plate ? c.in.plate.pl_y : c.l.osy, u);
     std::string forms;
     std::unordered_set<std::int64_t> listed;
-    const auto cells = side.cells.subspan(0, std::min<std::size_t>(side.cells.size(),
-                                                                    static_cast<std::size_t>(std::max<std::int64_t>(c.l.stacks, 0))));
+    const auto cells = side.cells.subspan(
+        0, std::min<std::size_t>(side.cells.size(),
+                                 static_cast<std::size_t>(std::max<std::int64_t>(c.l.stacks, 0))));
     for (const std::int64_t form : cells) {
         if (form == 0 || !listed.insert(form).second) continue;
         const std::string f = std::to_string(form);
@@ -51,14 +52,15 @@ std::string single_copy_content_object_text(std::int64_t number, std::string_vie
 }
 
 void write_single_copy_sheets(const single_copy_sheet_context& c,
-                              std::span<const std::vector<std::int64_t>> sides, const single_copy_numbering& n,
-                              std::int64_t font_object,
+                              std::span<const std::vector<std::int64_t>> sides,
+                              const single_copy_numbering& n, std::int64_t font_object,
                               const std::function<void(std::int64_t, std::string_view)>& emit) {
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const single_copy_side side{static_cast<std::int64_t>(k), sides[k]};
         emit(n.sheet_page(side.index), single_copy_sheet_page_text(c, side, n, font_object));
-        emit(n.sheet_content(side.index),
-             single_copy_content_object_text(n.sheet_content(side.index), single_copy_sheet_content(c, side)));
+        emit(
+            n.sheet_content(side.index),
+            single_copy_content_object_text(n.sheet_content(side.index), single_copy_sheet_content(c, side)));
     }
 }
 

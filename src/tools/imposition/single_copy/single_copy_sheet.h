@@ -33,8 +33,8 @@ std::string single_copy_content_object_text(std::int64_t number, std::string_vie
 // Every side in order: calls `emit` with each object's number and text, the
 // page object before its content stream.
 void write_single_copy_sheets(const single_copy_sheet_context& c,
-                              std::span<const std::vector<std::int64_t>> sides, const single_copy_numbering& n,
-                              std::int64_t font_object,
+                              std::span<const std::vector<std::int64_t>> sides,
+                              const single_copy_numbering& n, std::int64_t font_object,
                               const std::function<void(std::int64_t, std::string_view)>& emit);
 
 }  // namespace orvane

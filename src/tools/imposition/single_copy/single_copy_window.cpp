@@ -12,10 +12,10 @@
 
 #include "geometry/colors.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
-#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 #include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
@@ -28,8 +28,9 @@ constexpr int label_height = 20;
 }  // namespace
 
 single_copy_window::single_copy_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, single_copy_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_single_copy_engine(state).engine; }()) {
+    : tool_window(parent, state, single_copy_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
+          return make_single_copy_engine(state).engine;
+      }()) {
     tab_panel()->setTabText(0, QStringLiteral("IMPOSE SINGLE COPY"));
     build_controls();
     // The engine opened the form before the window existed; a first sheet
@@ -53,7 +54,6 @@ void single_copy_window::change(F&& f) {
     show_form();
 }
 
-
 void single_copy_window::build_controls() {
     const geometry::unit u = geometry::unit_from_text(state().pref_unit);
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
@@ -75,7 +75,8 @@ void single_copy_window::build_controls() {
         f.setPointSize(points);
         // The hints were laid out for a smaller system font: the text keeps
         // its place and width and shrinks until it fits.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd) f.setPointSize(f.pointSize() - 1);
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
+            f.setPointSize(f.pointSize() - 1);
         l->setFont(f);
         return l;
     };
@@ -204,8 +205,8 @@ void single_copy_window::build_controls() {
 
     // File intake (bottom centre): the frame places the field and the button.
     label("Label1", "PDF Filename", 233, 418, 100);
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248, 524,
-                396, 11);
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                248, 524, 396, 11);
 
     // OPA marks (bottom left).
     opa_ = check("opa", "OPA Marks", 56, 426, 120);
@@ -275,11 +276,31 @@ void single_copy_window::build_controls() {
     };
     auto* save_desc = push("PushButton6", "Save Desc.", 764, 367);
     auto* load_desc = push("PushButton7", "Load Desc.", 764, 444);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             fit_page_, no_pg_, pages_label_, page_number_, auto_box, side_lay, sheet_outline, top_strip, r_mark,
-             plate_names, plate_desc, plate_desc_size, unit_popup, job_color_picker_, back_color_picker_,
-             cut_mark_color_, job_color_, back_color_, units_label, plate_size_label, back_label, job_color_label,
-             plate_desc_label, save_desc, load_desc})
+    for (QWidget* w : std::initializer_list<QWidget*>{fit_page_,
+                                                      no_pg_,
+                                                      pages_label_,
+                                                      page_number_,
+                                                      auto_box,
+                                                      side_lay,
+                                                      sheet_outline,
+                                                      top_strip,
+                                                      r_mark,
+                                                      plate_names,
+                                                      plate_desc,
+                                                      plate_desc_size,
+                                                      unit_popup,
+                                                      job_color_picker_,
+                                                      back_color_picker_,
+                                                      cut_mark_color_,
+                                                      job_color_,
+                                                      back_color_,
+                                                      units_label,
+                                                      plate_size_label,
+                                                      back_label,
+                                                      job_color_label,
+                                                      plate_desc_label,
+                                                      save_desc,
+                                                      load_desc})
         hidden(w);
     // The no-plate state: plate description and plate marks off for good.
     side_lay->setEnabled(false);
@@ -307,12 +328,13 @@ void single_copy_window::wire_controls() {
         });
     };
     auto plain = [&](reporting_line_edit* field, std::string single_copy_settings::*member) {
-        on_text(field, [this, member](single_copy_form&, std::string v) { single_engine().settings().*member = std::move(v); });
+        on_text(field, [this, member](single_copy_form&, std::string v) {
+            single_engine().settings().*member = std::move(v);
+        });
     };
     auto on_tick = [this](QCheckBox* box, auto apply) {
-        connect(box, &QCheckBox::toggled, this, [this, apply](bool on) {
-            change([&](single_copy_form& f) { apply(f, on); });
-        });
+        connect(box, &QCheckBox::toggled, this,
+                [this, apply](bool on) { change([&](single_copy_form& f) { apply(f, on); }); });
     };
     auto plain_tick = [&](QCheckBox* box, bool single_copy_settings::*member) {
         on_tick(box, [this, member](single_copy_form&, bool on) { single_engine().settings().*member = on; });
@@ -371,8 +393,10 @@ void single_copy_window::wire_controls() {
         change([&](single_copy_form& f) {
             auto& s = single_engine().settings();
             // Choosing "Custom" again edits the custom colour anew.
-            if (row == s.cut_color_picker && row == geometry::custom_row) s.cut_mark_color = custom_color();
-            else f.set_cut_color(row);
+            if (row == s.cut_color_picker && row == geometry::custom_row)
+                s.cut_mark_color = custom_color();
+            else
+                f.set_cut_color(row);
         });
     });
     connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {
@@ -462,7 +486,8 @@ void single_copy_window::show_form() {
     show_text(t_margin_, s.t_margin);
     show_text(w_margin_, s.w_margin);
     show_text(layout_, s.layout);
-    const QString unit = QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
+    const QString unit =
+        QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
     for (int i = 0; i < 9; ++i) unit_label_[i]->setText(unit);
     unit_label_[9]->setText(to_qt(v.scale_caption));
     show_tick(fit_page_, s.fit_page);

@@ -5,8 +5,9 @@
 // shows what the form holds, so a user's change, a sheet set and a replayed
 // script step all run the same rules.
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"

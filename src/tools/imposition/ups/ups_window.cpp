@@ -10,10 +10,10 @@
 #include "geometry/colors.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/ups/ups_output.h"
-#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 #include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {

@@ -65,7 +65,8 @@ block_read read_block(std::string_view mb, std::string_view set_pos, std::string
 
 std::int64_t search_forward(std::string_view mb, std::string_view text, std::int64_t next_from) {
     if (text.empty() || mb.empty()) return -1;
-    return pdf::string_search(mb, text, std::clamp<std::int64_t>(next_from, 0, static_cast<std::int64_t>(mb.size())));
+    return pdf::string_search(mb, text,
+                              std::clamp<std::int64_t>(next_from, 0, static_cast<std::int64_t>(mb.size())));
 }
 
 std::int64_t search_backward(std::string_view mb, std::string_view text, std::int64_t before) {
@@ -97,7 +98,8 @@ std::string xrefs_listing(const pdf::reader_state& state) {
         while (j < e.size() && e[j].number == e[j - 1].number + 1) ++j;
         out += std::to_string(e[i].number) + " " + std::to_string(e[j - 1].number - e[i].number + 1) + "\r";
         for (std::size_t k = i; k < j; ++k) {
-            out += digits(e[k].loc, 10) + " " + digits(e[k].generation, 5) + " " + std::string(1, e[k].type) + "\r";
+            out += digits(e[k].loc, 10) + " " + digits(e[k].generation, 5) + " " + std::string(1, e[k].type) +
+                   "\r";
         }
         i = j;
     }

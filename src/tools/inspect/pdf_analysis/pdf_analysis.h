@@ -64,11 +64,11 @@ std::string labels_text(pdf::reader_state& state, base::user_port& user);
 
 // What Get Obj shows for the typed number.
 struct object_lookup {
-    std::string content;       // the text to show
-    bool mac_roman = false;    // shown through the byte converter
+    std::string content;     // the text to show
+    bool mac_roman = false;  // shown through the byte converter
     bool clear_nchar = false;
     std::optional<std::string> search, set_pos, nchar;  // fields to set
-    std::string message;       // a message box after the lookup's own
+    std::string message;                                // a message box after the lookup's own
 };
 object_lookup get_obj(pdf::reader_state& state, std::string_view object_no, base::user_port& user);
 

@@ -76,7 +76,8 @@ void pdf_analysis_window::build() {
     tabs->addTab(file_tab, "PDF FILE");
     tabs->addTab(analyze_tab, "Analyze");
 
-    auto button = [this](QWidget* tab, const char* name, const char* caption, QRect r, void (pdf_analysis_window::*action)()) {
+    auto button = [this](QWidget* tab, const char* name, const char* caption, QRect r,
+                         void (pdf_analysis_window::*action)()) {
         auto* b = new QPushButton(caption, tab);
         b->setObjectName(name);
         b->setAutoDefault(false);
@@ -108,7 +109,8 @@ void pdf_analysis_window::build() {
     only_open_ = new QCheckBox("Open PDF", file_tab);
     only_open_->setObjectName("only_open");
     only_open_->setGeometry(640, 130, 100, 20);
-    std_pdf_ = button(file_tab, "std_pdf", "Create Standard PDF", {360, 190, 139, 40}, &pdf_analysis_window::standard_copy);
+    std_pdf_ = button(file_tab, "std_pdf", "Create Standard PDF", {360, 190, 139, 40},
+                      &pdf_analysis_window::standard_copy);
     std_pdf_->hide();
     button(file_tab, "PushButton36", "PDF INFO", {700, 190, 100, 22}, &pdf_analysis_window::pdf_info);
     label(file_tab, "Label14", "PDF Properties", {60, 240, 200, 20});
@@ -267,7 +269,8 @@ void pdf_analysis_window::pdf_info() {
 void pdf_analysis_window::standard_copy() {
     if (!read_ok_ || pdf_in_.empty()) return;
     const std::string name = pdf::standard_copy_name(pdf_in_.filename().string());
-    if (auto failed = pdf::write_standard_copy(pdf_in_.parent_path() / name, reader_, pdf::xref_layout::complete)) {
+    if (auto failed =
+            pdf::write_standard_copy(pdf_in_.parent_path() / name, reader_, pdf::xref_layout::complete)) {
         user_.message(*failed);
         return;
     }
@@ -275,7 +278,9 @@ void pdf_analysis_window::standard_copy() {
     std_pdf_->hide();
 }
 
-void pdf_analysis_window::show_bytes(std::string_view bytes) { content_->setPlainText(mac_roman_text(bytes)); }
+void pdf_analysis_window::show_bytes(std::string_view bytes) {
+    content_->setPlainText(mac_roman_text(bytes));
+}
 
 std::string pdf_analysis_window::content_bytes() const {
     return pdf::to_mac_roman(system_text(content_->toPlainText()));
@@ -326,14 +331,16 @@ void pdf_analysis_window::do_read() {
 
 void pdf_analysis_window::first() {
     hit_list();
-    set_pos_->setText(QString::number(inspect::search_forward(reader_.mb.view(), from_qt(search_->text()), 0)));
+    set_pos_->setText(
+        QString::number(inspect::search_forward(reader_.mb.view(), from_qt(search_->text()), 0)));
     nchar_->clear();
 }
 
 void pdf_analysis_window::next() {
     hit_list();
     const std::string text = from_qt(search_->text());
-    const std::int64_t from = inspect::typed_number(from_qt(set_pos_->text())) + static_cast<std::int64_t>(text.size());
+    const std::int64_t from =
+        inspect::typed_number(from_qt(set_pos_->text())) + static_cast<std::int64_t>(text.size());
     set_pos_->setText(QString::number(inspect::search_forward(reader_.mb.view(), text, from)));
     nchar_->clear();
 }
@@ -341,13 +348,15 @@ void pdf_analysis_window::next() {
 void pdf_analysis_window::previous() {
     hit_list();
     const std::int64_t before = inspect::typed_number(from_qt(set_pos_->text()));
-    set_pos_->setText(QString::number(inspect::search_backward(reader_.mb.view(), from_qt(search_->text()), before)));
+    set_pos_->setText(
+        QString::number(inspect::search_backward(reader_.mb.view(), from_qt(search_->text()), before)));
     nchar_->clear();
 }
 
 void pdf_analysis_window::last() {
     hit_list();
-    set_pos_->setText(QString::number(inspect::search_backward(reader_.mb.view(), from_qt(search_->text()), 0)));
+    set_pos_->setText(
+        QString::number(inspect::search_backward(reader_.mb.view(), from_qt(search_->text()), 0)));
     nchar_->clear();
 }
 
@@ -392,7 +401,8 @@ void pdf_analysis_window::images() {
     if (read_ok_) {
         const inspect::image_list list = inspect::list_images(reader_, user_);
         for (const auto& row : list.rows) {
-            add_row({to_qt(row.number), to_qt(row.colour_space), to_qt(row.width), to_qt(row.height), to_qt(row.pages)});
+            add_row({to_qt(row.number), to_qt(row.colour_space), to_qt(row.width), to_qt(row.height),
+                     to_qt(row.pages)});
         }
         count = list.rows.size();
     }

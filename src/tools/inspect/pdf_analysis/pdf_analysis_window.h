@@ -7,14 +7,14 @@
 // streams and ASCII85 text. Raw bytes are shown one Mac Roman character a
 // byte. No script step, no progress bar, no help button.
 
-#include <QDialog>
-#include <QString>
-#include <QStringList>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"

@@ -101,7 +101,8 @@ reading read_document(pdf::reader_state& state, base::user_port& user) {
     return r;
 }
 
-information_text information_summary(const pdf::reader_state& state, geometry::unit preferred, bool encrypted) {
+information_text information_summary(const pdf::reader_state& state, geometry::unit preferred,
+                                     bool encrypted) {
     information_text out;
     const std::string n = std::to_string(state.pages.size());
     const std::string unit = geometry::unit_text(preferred);
@@ -111,20 +112,22 @@ information_text information_summary(const pdf::reader_state& state, geometry::u
         return out;
     }
     if (!state.diff_size && !state.diff_rot) {
-        out.text = text + "Page Size : " + size_text(state.page_dim.front(), preferred) + "\r\rPage Count : " + n;
+        out.text =
+            text + "Page Size : " + size_text(state.page_dim.front(), preferred) + "\r\rPage Count : " + n;
         return out;
     }
     // The reader keeps the range in points; converting the extremes gives
     // the extremes of the converted sizes, since the rounding is monotonic.
     text += "Paper Size - Min. : " + length_text(state.min_width, preferred) + " x " +
-            length_text(state.min_height, preferred) + " " + unit + "     Max. : " +
-            length_text(state.max_width, preferred) + " x " + length_text(state.max_height, preferred) + " " + unit +
-            "\rPage Count : " + n;
+            length_text(state.min_height, preferred) + " " + unit +
+            "     Max. : " + length_text(state.max_width, preferred) + " x " +
+            length_text(state.max_height, preferred) + " " + unit + "\rPage Count : " + n;
     if (state.diff_rot) text += "     Different Page Orientation";
     text += "\r\rPage\tSize\r";
     for (std::size_t i = 0; i < state.page_dim.size(); ++i) {
         text += std::to_string(i + 1) + "\t" + size_text(state.page_dim[i], preferred);
-        if (state.diff_rot) text += "     Rotate " + (i < state.page_rot.size() ? state.page_rot[i] : std::string());
+        if (state.diff_rot)
+            text += "     Rotate " + (i < state.page_rot.size() ? state.page_rot[i] : std::string());
         text += cr;
     }
     out.text = std::move(text);
@@ -147,7 +150,8 @@ analysis_text analysis_summary(const pdf::reader_state& state, geometry::unit pr
     std::string text = encryption_notice(encrypted) + out.head + "\r\r";
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         text += std::to_string(i + 1) + "\t" + state.pages[i];
-        if (state.diff_size && i < state.page_dim.size()) text += "\t\t" + size_text(state.page_dim[i], preferred);
+        if (state.diff_size && i < state.page_dim.size())
+            text += "\t\t" + size_text(state.page_dim[i], preferred);
         text += cr;
     }
     out.text = std::move(text);
@@ -170,7 +174,8 @@ void scan_raw_objects(std::string_view mb, const std::function<void(const raw_ob
         raw_object object;
         object.line_start = static_cast<std::size_t>(s);
         object.header = mb.substr(static_cast<std::size_t>(s), static_cast<std::size_t>(hit - s));
-        object.text = mb.substr(static_cast<std::size_t>(s), static_cast<std::size_t>(std::min(e + 7, size) - s));
+        object.text =
+            mb.substr(static_cast<std::size_t>(s), static_cast<std::size_t>(std::min(e + 7, size) - s));
         found(object);
         p = e + 6;
     }
@@ -235,7 +240,8 @@ image_list list_images(pdf::reader_state& state, base::user_port& user) {
         if (ref != std::string::npos) {
             std::size_t d = ref;
             while (d > 0 && row.colour_space[d - 1] >= '0' && row.colour_space[d - 1] <= '9') --d;
-            const std::int64_t target = leading_integer(std::string_view(row.colour_space).substr(d, ref - d));
+            const std::int64_t target =
+                leading_integer(std::string_view(row.colour_space).substr(d, ref - d));
             const std::string_view resolved = pdf::get_object(state, target, user);
             // A reference the reader cannot give stays shown as written.
             if (!resolved.empty()) row.colour_space = pdf::get_object_content(resolved);

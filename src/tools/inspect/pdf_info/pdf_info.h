@@ -28,9 +28,9 @@ pdf::reader_options information_options(geometry::unit preferred);
 pdf::reader_options analysis_options();
 
 struct reading {
-    bool read = false;       // indexed and summarised
+    bool read = false;         // indexed and summarised
     bool xref_stream = false;  // newest section is a cross-reference stream
-    bool encrypted = false;  // the classic trailer names /Encrypt
+    bool encrypted = false;    // the classic trailer names /Encrypt
     // Only a file read through whose newest section is a stream offers the
     // standard copy: a refused reading never leaves it offered, so it never
     // writes from an earlier file's state.
@@ -48,7 +48,8 @@ struct information_text {
     std::string text;
     bool left_aligned = false;
 };
-information_text information_summary(const pdf::reader_state& state, geometry::unit preferred, bool encrypted);
+information_text information_summary(const pdf::reader_state& state, geometry::unit preferred,
+                                     bool encrypted);
 
 // The analysis window's head line (its properties field) and long text (head,
 // an empty line, one line per page with its reference, and its size when

@@ -107,7 +107,8 @@ void pdf_info_window::build() {
     drop_button_ = button("opa_button", "Analyze PDF", {252, 156, 396, 78}, nullptr);
     drop_button_->setAcceptDrops(true);
     drop_button_->installEventFilter(this);
-    label("Label11", "Drop pdf files in the above box or Select pdf files", {252, 237, 396, 20}, Qt::AlignLeft);
+    label("Label11", "Drop pdf files in the above box or Select pdf files", {252, 237, 396, 20},
+          Qt::AlignLeft);
     std_pdf_ = button("std_pdf", "Create Standard PDF", {381, 273, 139, 49}, &pdf_info_window::standard_copy);
     std_pdf_->hide();
     label("Label14", "PDF Properties", {252, 341, 396, 20}, Qt::AlignLeft);
@@ -126,7 +127,8 @@ void pdf_info_window::build() {
     set_list({"Object No.", "Color Space"}, "100");
     objects_list_->hide();
     button("get_pages_button", "Get Pages Info", {708, 374, 132, 20}, &pdf_info_window::show_pages);
-    get_font_button_ = button("get_font_button", "Get Font Info", {708, 402, 132, 20}, &pdf_info_window::list_fonts);
+    get_font_button_ =
+        button("get_font_button", "Get Font Info", {708, 402, 132, 20}, &pdf_info_window::list_fonts);
     get_font_button_->hide();
     button("get_images_button", "Get Images Info", {708, 457, 132, 20}, &pdf_info_window::list_images);
     image_count_ = label("image_count", "", {708, 482, 132, 20}, Qt::AlignLeft);
@@ -150,17 +152,14 @@ bool pdf_info_window::eventFilter(QObject* watched, QEvent* event) {
                 if (files.front().endsWith(".pdf", Qt::CaseInsensitive)) e->acceptProposedAction();
                 return true;
             }
-            case QEvent::DragLeave:
-                set_caption_colour(drop_button_, "000000");
-                return true;
+            case QEvent::DragLeave: set_caption_colour(drop_button_, "000000"); return true;
             case QEvent::Drop: {
                 auto* e = static_cast<QDropEvent*>(event);
                 drop_files(dropped_files(e->mimeData()));
                 e->acceptProposedAction();
                 return true;
             }
-            default:
-                break;
+            default: break;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -256,8 +255,9 @@ void pdf_info_window::list_images() {
     if (!read_ok_) return;
     const inspect::image_list images = inspect::list_images(reader_, user_);
     for (const auto& row : images.rows) {
-        objects_list_->addTopLevelItem(new QTreeWidgetItem(QStringList{
-            to_qt(row.number), to_qt(row.colour_space), to_qt(row.width), to_qt(row.height), to_qt(row.pages)}));
+        objects_list_->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{to_qt(row.number), to_qt(row.colour_space), to_qt(row.width),
+                                            to_qt(row.height), to_qt(row.pages)}));
     }
     image_count_->setText(to_qt(inspect::image_count_caption(images.rows.size())));
 }
@@ -274,7 +274,8 @@ void pdf_info_window::list_fonts() {
 void pdf_info_window::standard_copy() {
     if (!read_ok_ || pdf_in_.empty()) return;
     const std::string name = pdf::standard_copy_name(pdf_in_.filename().string());
-    if (auto failed = pdf::write_standard_copy(pdf_in_.parent_path() / name, reader_, pdf::xref_layout::grouped)) {
+    if (auto failed =
+            pdf::write_standard_copy(pdf_in_.parent_path() / name, reader_, pdf::xref_layout::grouped)) {
         user_.message(*failed);
         return;
     }

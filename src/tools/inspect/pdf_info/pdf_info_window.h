@@ -5,13 +5,13 @@
 // summary's place, and writes the standard-version copy of a file whose
 // cross-reference data are a stream. No script step, no progress bar.
 
-#include <QDialog>
-#include <QString>
-#include <QStringList>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
@@ -36,15 +36,15 @@ public:
     pdf_info_window(QWidget* parent, app_state& state, hooks with = {});
 
     // The actions, callable as if the control were used.
-    void select_file();                          // "Select"
-    void drop_files(const QStringList& files);   // drop on "Analyze PDF"
+    void select_file();                         // "Select"
+    void drop_files(const QStringList& files);  // drop on "Analyze PDF"
     // The caption colour a drag of this file gives the drop target.
     static QString drag_colour(const QString& native_path);
-    void show_pages();      // "Get Pages Info"
-    void list_images();     // "Get Images Info"
-    void list_fonts();      // "Get Font Info"
-    void standard_copy();   // "Create Standard PDF"
-    void show_help();       // "HELP"
+    void show_pages();     // "Get Pages Info"
+    void list_images();    // "Get Images Info"
+    void list_fonts();     // "Get Font Info"
+    void standard_copy();  // "Create Standard PDF"
+    void show_help();      // "HELP"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,12 +10,12 @@ std::optional<std::string> one_page_ending(std::vector<pdf::pdf_output::entry> w
                                            std::string_view page_reference, std::string_view root_reference,
                                            std::string* error) {
     const std::int64_t root = last_obj + 1;
-    std::string out = std::to_string(root) + " 0 obj\r<</Type /Pages /Count 1 /Kids [" + std::string(page_reference) +
-                      "]>>\rendobj\r";
+    std::string out = std::to_string(root) + " 0 obj\r<</Type /Pages /Count 1 /Kids [" +
+                      std::string(page_reference) + "]>>\rendobj\r";
     working_objects.push_back({root, 0, working_size});
     const std::int64_t xref_offset = working_size + static_cast<std::int64_t>(out.size());
-    if (auto message =
-            pdf::closing_text(std::move(working_objects), root_reference, pdf::xref_layout::grouped, xref_offset, out)) {
+    if (auto message = pdf::closing_text(std::move(working_objects), root_reference,
+                                         pdf::xref_layout::grouped, xref_offset, out)) {
         if (error) *error = *message;
         return std::nullopt;
     }
@@ -26,9 +26,10 @@ std::int64_t page_to_show(double typed, std::int64_t page_count) {
     if (page_count <= 0) return 0;
     if (!std::isfinite(typed)) return 1;
     const double whole = std::trunc(typed);
-    return std::clamp<std::int64_t>(whole < 1 ? 1 : (whole > static_cast<double>(page_count) ? page_count
-                                                                                              : static_cast<std::int64_t>(whole)),
-                                    1, page_count);
+    return std::clamp<std::int64_t>(
+        whole < 1 ? 1
+                  : (whole > static_cast<double>(page_count) ? page_count : static_cast<std::int64_t>(whole)),
+        1, page_count);
 }
 
 }  // namespace orvane::inspect

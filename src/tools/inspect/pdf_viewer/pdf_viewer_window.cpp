@@ -1,8 +1,8 @@
 #include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
 
-#include <QComboBox>
-
 #include <cstdlib>
+
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -43,7 +43,8 @@ protected:
         p.drawRect(0, 0, f.width, f.height);
         if (!owner_->picture().isNull()) {
             const inspect::shown_part s = owner_->shown_part();
-            p.drawImage(QRect(0, 0, f.width, f.height), owner_->picture(), QRect(s.x, s.y, s.width, s.height));
+            p.drawImage(QRect(0, 0, f.width, f.height), owner_->picture(),
+                        QRect(s.x, s.y, s.width, s.height));
         }
         if (dragging_) p.drawRect(QRectF(from_, to_).normalized());
     }
@@ -122,7 +123,8 @@ pdf_viewer_window::~pdf_viewer_window() {
 void pdf_viewer_window::build() {
     setWindowTitle("PDF View");
     setFixedSize(800, 600);
-    auto button = [this](const char* name, const QString& caption, QRect r, void (pdf_viewer_window::*action)()) {
+    auto button = [this](const char* name, const QString& caption, QRect r,
+                         void (pdf_viewer_window::*action)()) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setAutoDefault(false);
@@ -137,7 +139,8 @@ void pdf_viewer_window::build() {
         f->setReadOnly(true);
         return f;
     };
-    action_button_ = new drop_button("Select PDF", this, [this](const QStringList& files) { load_files(files); });
+    action_button_ =
+        new drop_button("Select PDF", this, [this](const QStringList& files) { load_files(files); });
     action_button_->setObjectName("action_button");
     action_button_->setGeometry(420, 20, 340, 40);
     connect(action_button_, &QPushButton::clicked, this, [this] {
@@ -161,7 +164,8 @@ void pdf_viewer_window::build() {
     nav_ = new QWidget(this);
     nav_->setObjectName("nav");
     nav_->setGeometry(58, 20, 340, 30);
-    auto nav_button = [this](const char* name, const char* caption, int left, void (pdf_viewer_window::*action)()) {
+    auto nav_button = [this](const char* name, const char* caption, int left,
+                             void (pdf_viewer_window::*action)()) {
         auto* b = new QPushButton(caption, nav_);
         b->setObjectName(name);
         b->setAutoDefault(false);
@@ -205,8 +209,8 @@ void pdf_viewer_window::build() {
 
     anchor_ = new QComboBox(this);
     anchor_->setObjectName("anchor");
-    anchor_->addItems({"from Top Left", "from Top Right", "from Bottom Left", "from Bottom Right", "between 2 Points",
-                       "margins", "crop"});
+    anchor_->addItems({"from Top Left", "from Top Right", "from Bottom Left", "from Bottom Right",
+                       "between 2 Points", "margins", "crop"});
     anchor_->setGeometry(420, 110, 200, 24);
     connect(anchor_, qOverload<int>(&QComboBox::currentIndexChanged), this, &pdf_viewer_window::set_mode);
 
@@ -269,7 +273,8 @@ void pdf_viewer_window::load_files(const QStringList& files) {
 }
 
 void pdf_viewer_window::show_page(std::int64_t page) {
-    const std::int64_t shown = inspect::page_to_show(static_cast<double>(page), static_cast<std::int64_t>(reader_.pages.size()));
+    const std::int64_t shown =
+        inspect::page_to_show(static_cast<double>(page), static_cast<std::int64_t>(reader_.pages.size()));
     if (shown == 0) return;
     page_field_->setText(QString::number(shown));
     const auto file = inspect::one_page_file(copy_, reader_, shown);
@@ -278,9 +283,10 @@ void pdf_viewer_window::show_page(std::int64_t page) {
     if (file) {
         const auto rendered = pdf::render_pdf_bytes(*file, 1);
         if (rendered.result && rendered.picture.width > 0 && rendered.picture.height > 0) {
-            picture_ = QImage(reinterpret_cast<const uchar*>(rendered.picture.pixels.data()), rendered.picture.width,
-                              rendered.picture.height, rendered.picture.width * 3, QImage::Format_RGB888)
-                           .copy();
+            picture_ =
+                QImage(reinterpret_cast<const uchar*>(rendered.picture.pixels.data()), rendered.picture.width,
+                       rendered.picture.height, rendered.picture.width * 3, QImage::Format_RGB888)
+                    .copy();
         }
     }
     const std::string& dim = reader_.page_dim[static_cast<std::size_t>(shown - 1)];
@@ -324,8 +330,8 @@ void pdf_viewer_window::next_page() {
     go();
 }
 void pdf_viewer_window::go() {
-    const std::int64_t page =
-        inspect::page_to_show(typed_page(page_field_->text()), static_cast<std::int64_t>(reader_.pages.size()));
+    const std::int64_t page = inspect::page_to_show(typed_page(page_field_->text()),
+                                                    static_cast<std::int64_t>(reader_.pages.size()));
     const QString typed = page_field_->text();
     show_page(page);
     // A fraction the steps left stays as typed when it names the page shown.
@@ -334,7 +340,8 @@ void pdf_viewer_window::go() {
 
 void pdf_viewer_window::set_zoom(int value) {
     zoom_ = value / 100.0;
-    const auto h = inspect::zoom_range(picture_.width(), zoom_), v = inspect::zoom_range(picture_.height(), zoom_);
+    const auto h = inspect::zoom_range(picture_.width(), zoom_),
+               v = inspect::zoom_range(picture_.height(), zoom_);
     hor_->setValue(0);
     hor_->setRange(h.minimum, h.maximum);
     ver_->setValue(0);
@@ -352,8 +359,9 @@ void pdf_viewer_window::set_mode(int index) {
     canvas_->mode = index;
     clear_points();
     const bool points = index >= 4;
-    for (QWidget* w : {static_cast<QWidget*>(p1_label_), static_cast<QWidget*>(p2_label_), static_cast<QWidget*>(px_[1]),
-                       static_cast<QWidget*>(py_[1]), static_cast<QWidget*>(px_[2]), static_cast<QWidget*>(py_[2])}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(p1_label_), static_cast<QWidget*>(p2_label_), static_cast<QWidget*>(px_[1]),
+          static_cast<QWidget*>(py_[1]), static_cast<QWidget*>(px_[2]), static_cast<QWidget*>(py_[2])}) {
         w->setVisible(points);
     }
     save_margins_->setEnabled(index == 5 || index == 6);
@@ -399,10 +407,10 @@ void pdf_viewer_window::canvas_click(double x, double y) {
     // Before a page is shown there is nothing to measure.
     if (picture_.isNull()) return;
     const auto at = inspect::to_picture(shown_part(), x, y, canvas_->width(), canvas_->height());
-    const auto f = inspect::measure_click(static_cast<inspect::measure_mode>(std::clamp(anchor_->currentIndex(), 0, 6)),
-                                          c_point_, at, picture_.width(), picture_.height(),
-                                          geometry::unit_from_text(app_.pref_unit), from_qt(px_[1]->text()),
-                                          from_qt(py_[1]->text()));
+    const auto f = inspect::measure_click(
+        static_cast<inspect::measure_mode>(std::clamp(anchor_->currentIndex(), 0, 6)), c_point_, at,
+        picture_.width(), picture_.height(), geometry::unit_from_text(app_.pref_unit),
+        from_qt(px_[1]->text()), from_qt(py_[1]->text()));
     if (f.clear) clear_points();
     set_field(px_[1], f.px_1);
     set_field(py_[1], f.py_1);
@@ -414,9 +422,9 @@ void pdf_viewer_window::canvas_click(double x, double y) {
 
 void pdf_viewer_window::canvas_crop(double from_x, double from_y, double to_x, double to_y) {
     if (picture_.isNull() || anchor_->currentIndex() != 6) return;
-    const auto m = inspect::crop_rectangle(from_x, from_y, to_x, to_y, 0, 0, canvas_->width(), canvas_->height(),
-                                           shown_part(), picture_.width(), picture_.height(),
-                                           geometry::unit_from_text(app_.pref_unit));
+    const auto m = inspect::crop_rectangle(from_x, from_y, to_x, to_y, 0, 0, canvas_->width(),
+                                           canvas_->height(), shown_part(), picture_.width(),
+                                           picture_.height(), geometry::unit_from_text(app_.pref_unit));
     px_[1]->setText(to_qt(m.left));
     py_[1]->setText(to_qt(m.top));
     px_[2]->setText(to_qt(m.right));
@@ -425,10 +433,12 @@ void pdf_viewer_window::canvas_crop(double from_x, double from_y, double to_x, d
 
 void pdf_viewer_window::save_margins() {
     if (app_.crop_folder.empty()) return;
-    const std::string line = inspect::crop_line({from_qt(px_[1]->text()), from_qt(py_[1]->text()),
-                                                 from_qt(px_[2]->text()), from_qt(py_[2]->text())});
+    const std::string line = inspect::crop_line(
+        {from_qt(px_[1]->text()), from_qt(py_[1]->text()), from_qt(px_[2]->text()), from_qt(py_[2]->text())});
     const base::io_status written = base::write_file_atomic(app_.crop_folder, line);
-    if (!written.ok) user_.message(base::io_error_message("Unable to write " + app_.crop_folder.filename().string(), written));
+    if (!written.ok)
+        user_.message(
+            base::io_error_message("Unable to write " + app_.crop_folder.filename().string(), written));
 }
 
 std::unique_ptr<QDialog> make_pdf_viewer_window(QWidget* parent, app_state& state) {

@@ -5,15 +5,15 @@
 // which "Save Margins for Cropping in Resize" writes to crop.txt. No
 // control of the main menu opens it.
 
-#include <QDialog>
-#include <QImage>
-#include <QString>
-#include <QStringList>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <QStringList>
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"

@@ -20,9 +20,9 @@ namespace orvane::inspect {
 pdf::reader_options viewer_options();
 
 struct working_copy {
-    std::string bytes;                              // header and objects, no table
-    std::vector<pdf::pdf_output::entry> objects;    // where each object stands
-    std::string root_reference;                     // from the trailer
+    std::string bytes;                            // header and objects, no table
+    std::vector<pdf::pdf_output::entry> objects;  // where each object stands
+    std::string root_reference;                   // from the trailer
     std::int64_t last_obj = 0;
 };
 

@@ -56,18 +56,10 @@ measure_fields measure_click(measure_mode mode, int current_point, picture_point
     measure_fields f;
     const double x = at.x, y = at.y, w = picture_width, h = picture_height;
     switch (mode) {
-        case measure_mode::top_left:
-            f.px_3 = unit_text(x, u), f.py_3 = unit_text(y, u);
-            break;
-        case measure_mode::top_right:
-            f.px_3 = unit_text(w - x, u), f.py_3 = unit_text(y, u);
-            break;
-        case measure_mode::bottom_left:
-            f.px_3 = unit_text(x, u), f.py_3 = unit_text(h - y, u);
-            break;
-        case measure_mode::bottom_right:
-            f.px_3 = unit_text(w - x, u), f.py_3 = unit_text(h - y, u);
-            break;
+        case measure_mode::top_left: f.px_3 = unit_text(x, u), f.py_3 = unit_text(y, u); break;
+        case measure_mode::top_right: f.px_3 = unit_text(w - x, u), f.py_3 = unit_text(y, u); break;
+        case measure_mode::bottom_left: f.px_3 = unit_text(x, u), f.py_3 = unit_text(h - y, u); break;
+        case measure_mode::bottom_right: f.px_3 = unit_text(w - x, u), f.py_3 = unit_text(h - y, u); break;
         case measure_mode::two_points:
             if (current_point == 1) {
                 f.clear = true;
@@ -75,8 +67,10 @@ measure_fields measure_click(measure_mode mode, int current_point, picture_point
             } else {
                 f.px_2 = unit_text(x, u), f.py_2 = unit_text(y, u);
                 // The distance of the values as shown, per axis.
-                f.px_3 = geometry::fixed_number(std::fabs(shown_number(*f.px_2) - shown_number(shown_px_1)), 2);
-                f.py_3 = geometry::fixed_number(std::fabs(shown_number(*f.py_2) - shown_number(shown_py_1)), 2);
+                f.px_3 =
+                    geometry::fixed_number(std::fabs(shown_number(*f.px_2) - shown_number(shown_px_1)), 2);
+                f.py_3 =
+                    geometry::fixed_number(std::fabs(shown_number(*f.py_2) - shown_number(shown_py_1)), 2);
             }
             break;
         case measure_mode::margins:
@@ -86,8 +80,7 @@ measure_fields measure_click(measure_mode mode, int current_point, picture_point
                 f.px_2 = unit_text(w - x, u), f.py_2 = unit_text(h - y, u);
             }
             break;
-        case measure_mode::crop:
-            break;
+        case measure_mode::crop: break;
     }
     return f;
 }

@@ -17,10 +17,10 @@
 
 #include "geometry/colors.h"
 #include "tools/pages/add_text/add_text_output.h"
-#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 

@@ -10,8 +10,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "ui/shown_values.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 

@@ -7,12 +7,12 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include "ui/shown_values.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 

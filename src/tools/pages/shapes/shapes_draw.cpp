@@ -58,7 +58,8 @@ std::string closing(const shapes_paint& p, const std::string& block) {
 }
 
 bool is_path_operator(std::string_view word) {
-    return word == "m" || word == "l" || word == "c" || word == "v" || word == "y" || word == "h" || word == "re";
+    return word == "m" || word == "l" || word == "c" || word == "v" || word == "y" || word == "h" ||
+           word == "re";
 }
 
 }  // namespace
@@ -80,8 +81,8 @@ std::string shapes_page_tree(const shapes_numbering& n) {
         if (k) kids += ' ';
         kids += ref(n.page(k));
     }
-    return header(n.page_tree()) + "<</Type /Pages /Count " + std::to_string(n.pages) + " /Kids [" + cr + kids +
-           "]>>" + cr + "endobj";
+    return header(n.page_tree()) + "<</Type /Pages /Count " + std::to_string(n.pages) + " /Kids [" + cr +
+           kids + "]>>" + cr + "endobj";
 }
 
 std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::int64_t count) {
@@ -186,14 +187,15 @@ std::string shapes_gradient_block(const shapes_paint& p, double bx, double by, d
 }
 
 std::string shapes_line_shape(const shapes_coords& c) {
-    return shapes_str(c.x1) + " " + shapes_str(c.y1) + " m " + shapes_str(c.x2) + " " + shapes_str(c.y2) + " l s" +
-           cr;
+    return shapes_str(c.x1) + " " + shapes_str(c.y1) + " m " + shapes_str(c.x2) + " " + shapes_str(c.y2) +
+           " l s" + cr;
 }
 
 std::string shapes_box(const shapes_coords& c, const shapes_paint& p) {
     const double bx = c.x1 - c.x2 / 2.0;
     const double by = c.y1 - c.y2 / 2.0;
-    std::string out = shapes_str(bx) + " " + shapes_str(by) + " " + shapes_str(c.x2) + " " + shapes_str(c.y2) + " re ";
+    std::string out =
+        shapes_str(bx) + " " + shapes_str(by) + " " + shapes_str(c.x2) + " " + shapes_str(c.y2) + " re ";
     if (p.clip) return out;
     if (!p.gradient) return out + shapes_operator(p) + cr;
     return out + shapes_gradient_block(p, bx, by, c.x2, c.y2) + cr;
@@ -227,8 +229,9 @@ std::string shapes_rounded_box(const shapes_coords& c, double r, double k, const
 std::string shapes_ellipse(const shapes_coords& c, double w, double h, geometry::ellipse_part part,
                            const shapes_paint& p) {
     std::string out = "q " + geometry::ellipse_path(c.x1, c.y1, w, h, part) + cr;
-    return out + closing(p, p.gradient ? shapes_gradient_block(p, -(w / 2.0), -(h / 2.0), w, h, radial_centre::none)
-                                       : std::string());
+    return out + closing(p, p.gradient
+                                ? shapes_gradient_block(p, -(w / 2.0), -(h / 2.0), w, h, radial_centre::none)
+                                : std::string());
 }
 
 std::string shapes_triangle(const shapes_coords& c, const shapes_paint& p) {
@@ -237,8 +240,8 @@ std::string shapes_triangle(const shapes_coords& c, const shapes_paint& p) {
     const double ax = c.x1 - w / 2.0, ay = c.y1 - h / 2.0;
     const double bx = c.x1 + w / 2.0, by = c.y1 - h / 2.0;
     const double cy = c.y1 + h / 2.0;
-    std::string out = "q " + T(ax) + " " + T(ay) + " m " + T(bx) + " " + T(by) + " l " + T(c.x1) + " " + T(cy) +
-                      " l " + T(ax) + " " + T(ay) + " l" + cr;
+    std::string out = "q " + T(ax) + " " + T(ay) + " m " + T(bx) + " " + T(by) + " l " + T(c.x1) + " " +
+                      T(cy) + " l " + T(ax) + " " + T(ay) + " l" + cr;
     std::string block;
     if (p.gradient) {
         if (p.linear) {
@@ -260,7 +263,8 @@ std::string shapes_unit_calls(std::string_view input) {
         std::string_view name;
         std::string (*convert)(double);
     };
-    static const unit_call calls[] = {{"mm(", geometry::mm}, {"inch(", geometry::inch}, {"cms(", geometry::cms}};
+    static const unit_call calls[] = {
+        {"mm(", geometry::mm}, {"inch(", geometry::inch}, {"cms(", geometry::cms}};
     for (const unit_call& call : calls) {
         std::size_t from = 0;
         while (true) {
@@ -270,7 +274,8 @@ std::string shapes_unit_calls(std::string_view input) {
             const std::size_t close = text.find(')', open);
             // Without its ")" the call and the rest stay as typed.
             if (close == std::string::npos) break;
-            const std::string value = call.convert(read_number(std::string_view(text).substr(open, close - open)));
+            const std::string value =
+                call.convert(read_number(std::string_view(text).substr(open, close - open)));
             text.replace(at, close + 1 - at, value);
             from = at + value.size();
         }
@@ -292,7 +297,8 @@ shapes_free_path shapes_parse_free(std::string_view input) {
     for (double* field : fields) {
         if (start > placement.size()) break;
         const std::size_t comma = placement.find(',', start);
-        *field = read_number(placement.substr(start, comma == std::string_view::npos ? placement.npos : comma - start));
+        *field = read_number(
+            placement.substr(start, comma == std::string_view::npos ? placement.npos : comma - start));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -345,7 +351,8 @@ std::string one_shape(const shapes_settings& s, const shapes_run_values& run, co
     switch (static_cast<shapes_kind>(s.line_box)) {
         case shapes_kind::line: return shapes_line_shape(c);
         case shapes_kind::box:
-            return run.radius == 0.0 ? shapes_box(c, p) : shapes_rounded_box(c, run.radius, run.radius_ctl, p);
+            return run.radius == 0.0 ? shapes_box(c, p)
+                                     : shapes_rounded_box(c, run.radius, run.radius_ctl, p);
         case shapes_kind::circle: return shapes_ellipse(c, c.x2, c.x2, part_of(s.circle_menu), p);
         case shapes_kind::oval: return shapes_ellipse(c, c.x2, c.y2, part_of(s.circle_menu), p);
         case shapes_kind::triangle: return shapes_triangle(c, p);
@@ -361,10 +368,12 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     const std::string draw = page.form != 0 ? "/P" + std::to_string(page.form) + " Do" : std::string();
     const bool known = s.line_box >= 0 && s.line_box < shapes_kind_count;
     const shapes_kind kind = known ? static_cast<shapes_kind>(s.line_box) : shapes_kind::line;
-    const shapes_free_path free = kind == shapes_kind::free ? shapes_parse_free(s.path_box) : shapes_free_path{};
+    const shapes_free_path free =
+        kind == shapes_kind::free ? shapes_parse_free(s.path_box) : shapes_free_path{};
     // A clip needs a path: the line is stroked and an empty free path has
     // none, so those are drawn as on a background.
-    const bool clips = known && s.clip && kind != shapes_kind::line && !(kind == shapes_kind::free && free.path.empty());
+    const bool clips =
+        known && s.clip && kind != shapes_kind::line && !(kind == shapes_kind::free && free.path.empty());
     const bool last = page.selected && (s.back_ground || s.clip);
 
     std::string text = last ? std::string() : draw + cr;
@@ -395,7 +404,8 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
             text += known ? one_shape(s, run, p, page.coords, free) : std::string();
             text += std::string("W n") + cr;
             if (translates(kind, run.radius)) {
-                text += "1 0 0 1 " + shapes_str(-page.coords.x1) + " " + shapes_str(-page.coords.y1) + " cm" + cr;
+                text +=
+                    "1 0 0 1 " + shapes_str(-page.coords.x1) + " " + shapes_str(-page.coords.y1) + " cm" + cr;
             }
             if (k > 0) text += "1 0 0 1 " + shapes_str(-ox) + " " + shapes_str(-oy) + " cm" + cr;
             text += "/orvanen gs " + draw + cr;

@@ -81,7 +81,8 @@ std::string shapes_operator(const shapes_paint& p);
 // The shapes, as each copy appends them.
 std::string shapes_line_shape(const shapes_coords& c);
 std::string shapes_box(const shapes_coords& c, const shapes_paint& p);
-std::string shapes_rounded_box(const shapes_coords& c, double radius, double radius_ctl, const shapes_paint& p);
+std::string shapes_rounded_box(const shapes_coords& c, double radius, double radius_ctl,
+                               const shapes_paint& p);
 std::string shapes_ellipse(const shapes_coords& c, double width, double height, geometry::ellipse_part part,
                            const shapes_paint& p);
 std::string shapes_triangle(const shapes_coords& c, const shapes_paint& p);

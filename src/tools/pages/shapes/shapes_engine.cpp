@@ -99,7 +99,8 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.write_object(n.page_tree(), shapes_page_tree(n));
         std::vector<bool> selected(static_cast<std::size_t>(source_pages), false);
-        for (std::int64_t i : shapes_selected_pages(s, source_pages)) selected[static_cast<std::size_t>(i)] = true;
+        for (std::int64_t i : shapes_selected_pages(s, source_pages))
+            selected[static_cast<std::size_t>(i)] = true;
         const shapes_run_values run = shapes_run(s, u);
         const shapes_paint paint = shapes_paint_of(s, run, u);
         c.user.set_progress_value(0);
@@ -118,11 +119,13 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             page.selected = selected[i];
             page.coords = shapes_resolve(s, width, height, u);
             c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s));
-            c.out.write_object(n.content(k), shapes_content_object(n.content(k), shapes_content(s, run, paint, page)));
+            c.out.write_object(n.content(k),
+                               shapes_content_object(n.content(k), shapes_content(s, run, paint, page)));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (s.gradient.size() >= 2) {
-            pdf::write_gradient(c.out, n.shading(), s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
+            pdf::write_gradient(c.out, n.shading(),
+                                s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
                                 s.gradient);
         }
         return std::nullopt;

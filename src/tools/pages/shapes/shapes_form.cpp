@@ -319,7 +319,8 @@ void shapes_form::set_radial(bool ticked) {
     types_changed(l, r);
 }
 
-void shapes_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
+void shapes_form::apply_line(std::string_view line,
+                             const std::function<std::string(std::string_view)>& decode) {
     for (const shapes_item& item : shapes_line_items(line, decode)) {
         const std::string& v = item.value;
         if (base::same_text(item.key, "line_box")) {
@@ -338,7 +339,8 @@ void shapes_form::apply_line(std::string_view line, const std::function<std::str
             set_clip(t.clip);
         } else if (base::same_text(item.key, "r_n")) {
             set_r_n(v);
-        } else if (base::same_text(item.key, "fill_color_picker") || base::same_text(item.key, "stroke_color_picker")) {
+        } else if (base::same_text(item.key, "fill_color_picker") ||
+                   base::same_text(item.key, "stroke_color_picker")) {
             shapes_settings t = s_;
             set_shapes_item(t, item);
             const bool fill = base::same_text(item.key, "fill_color_picker");

@@ -42,7 +42,7 @@ struct shapes_view {
     bool page_list_visible = false;  // pg_no and its example label
     bool offsets_visible = true;     // r_x, r_y and their labels
     bool r_n_enabled = true;
-    bool line_enabled = true;        // the Line radio
+    bool line_enabled = true;  // the Line radio
     // The gradient's type boxes, angle popup and angle or radius field.
     bool types_enabled = false;
     std::string ang_rad_caption = "Angle";

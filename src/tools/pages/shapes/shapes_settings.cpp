@@ -184,8 +184,10 @@ bool set_shapes_item(shapes_settings& s, const shapes_item& item) {
         bool shapes_settings::*field;
     };
     static const flag_item flags[] = {
-        {"back_ground", &shapes_settings::back_ground}, {"clip", &shapes_settings::clip},
-        {"dash", &shapes_settings::dash},               {"linear", &shapes_settings::linear},
+        {"back_ground", &shapes_settings::back_ground},
+        {"clip", &shapes_settings::clip},
+        {"dash", &shapes_settings::dash},
+        {"linear", &shapes_settings::linear},
         {"radial", &shapes_settings::radial},
     };
     for (const flag_item& f : flags) {

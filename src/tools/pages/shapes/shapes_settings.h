@@ -83,8 +83,8 @@ struct shapes_item {
 };
 // The items of a line, values passed through `transform` (script
 // variables) and the free path's "\n" turned back into line ends.
-std::vector<shapes_item> shapes_line_items(std::string_view line,
-                                           const std::function<std::string(std::string_view)>& transform = {});
+std::vector<shapes_item> shapes_line_items(
+    std::string_view line, const std::function<std::string(std::string_view)>& transform = {});
 
 // Sets one item's value on the settings as a control would hold it (no
 // interlocks); false for a key that is none of the 27.

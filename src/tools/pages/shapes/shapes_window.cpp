@@ -14,10 +14,10 @@
 #include <QTreeWidget>
 
 #include "geometry/colors.h"
-#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -34,12 +34,12 @@ void show_index(QComboBox* box, int index) {
 }  // namespace
 
 shapes_window::shapes_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, shapes_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_shapes_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, shapes_tool_description(),
+                  [&state]() -> std::unique_ptr<tool_engine> { return make_shapes_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("ADD SHAPES"));
     build_controls();
-    shapes().set_custom_color([this] { return from_qt(fill_color_picker_->color_value(geometry::custom_row)); });
+    shapes().set_custom_color(
+        [this] { return from_qt(fill_color_picker_->color_value(geometry::custom_row)); });
     show_form();
     wire_controls();
 }
@@ -119,7 +119,8 @@ void shapes_window::build_controls() {
     const int shape_w[6] = {70, 52, 55, 55, 76, 57};
     for (int i = 0; i < 6; ++i) {
         line_box_[i] = new QRadioButton(QString::fromUtf8(shape_captions[i]));
-        place(line_box_[i], ("line_box_" + std::to_string(i)).c_str(), shape_x[i], 97, shape_w[i], label_height);
+        place(line_box_[i], ("line_box_" + std::to_string(i)).c_str(), shape_x[i], 97, shape_w[i],
+              label_height);
         shape_group->addButton(line_box_[i], i);
     }
 
@@ -136,8 +137,9 @@ void shapes_window::build_controls() {
     unit2_ = label("Label22", "mm", 553, 163, 28, Qt::AlignLeft);
     rad_label_ = label("type_def4", "Rad", 584, 163, 26);
     p_r_ = text("p_r", 617, 162, 41);
-    small_label("Label30", "Leave fields blank for centre of page, negative values for distances from right or top",
-                233, 196, 434, 10);
+    small_label("Label30",
+                "Leave fields blank for centre of page, negative values for distances from right or top", 233,
+                196, 434, 10);
     path_box_ = new QPlainTextEdit();
     path_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     path_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -164,7 +166,8 @@ void shapes_window::build_controls() {
     const int page_w[4] = {94, 100, 85, 84};
     for (int i = 0; i < 4; ++i) {
         odd_even_[i] = new QRadioButton(QString::fromUtf8(page_captions[i]));
-        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), page_x[i], 315, page_w[i], label_height);
+        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), page_x[i], 315, page_w[i],
+              label_height);
         page_group->addButton(odd_even_[i], i);
     }
     pg_no_ = new page_list();
@@ -215,17 +218,19 @@ void shapes_window::build_controls() {
     back_ground_ = check("back_ground", "Back Ground", 369, 375, 100);
     clip_ = check("clip", "Clip Mask", 488, 375, 100);
     label("Label1", "PDF Filename", 234, 406, 100);
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
-                515, 396, 11);
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                252, 515, 396, 11);
 
     connect(plus, &QPushButton::clicked, this, [this] { change([](shapes_form& f) { f.gradient_add(); }); });
     connect(minus, &QPushButton::clicked, this, [this] {
         const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
         change([row](shapes_form& f) {
-            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
+            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row))
+                                       : std::nullopt);
         });
     });
-    connect(clear_stops, &QPushButton::clicked, this, [this] { change([](shapes_form& f) { f.gradient_clear(); }); });
+    connect(clear_stops, &QPushButton::clicked, this,
+            [this] { change([](shapes_form& f) { f.gradient_clear(); }); });
     gradient_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (column == 1) gradient_box_->editItem(item, 1);
@@ -244,7 +249,8 @@ void shapes_window::wire_controls() {
                 [this, apply](const QString& t) { change([&](shapes_form& f) { apply(f, from_qt(t)); }); });
     };
     auto plain = [&](reporting_line_edit* field, std::string shapes_settings::*member) {
-        on_text(field, [this, member](shapes_form&, std::string v) { shapes().settings().*member = std::move(v); });
+        on_text(field,
+                [this, member](shapes_form&, std::string v) { shapes().settings().*member = std::move(v); });
     };
     plain(p_x1_, &shapes_settings::p_x1);
     plain(p_y1_, &shapes_settings::p_y1);
@@ -269,7 +275,8 @@ void shapes_window::wire_controls() {
             [this](bool on) { change([&](shapes_form&) { shapes().settings().dash = on; }); });
     connect(back_ground_, &QCheckBox::toggled, this,
             [this](bool on) { change([on](shapes_form& f) { f.set_back_ground(on); }); });
-    connect(clip_, &QCheckBox::toggled, this, [this](bool on) { change([on](shapes_form& f) { f.set_clip(on); }); });
+    connect(clip_, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](shapes_form& f) { f.set_clip(on); }); });
     connect(linear_, &QCheckBox::toggled, this,
             [this](bool on) { change([on](shapes_form& f) { f.set_linear(on); }); });
     connect(radial_, &QCheckBox::toggled, this,
@@ -290,7 +297,8 @@ void shapes_window::wire_controls() {
             if (row == geometry::custom_row) {
                 shapes().settings().stroke_color_picker = row;
                 f.set_stroke_color(row);
-                shapes().settings().stroke_col = from_qt(stroke_color_picker_->color_value(geometry::custom_row));
+                shapes().settings().stroke_col =
+                    from_qt(stroke_color_picker_->color_value(geometry::custom_row));
             } else {
                 f.set_stroke_color(row);
             }

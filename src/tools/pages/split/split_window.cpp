@@ -13,13 +13,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "ui/shown_values.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/shown_values.h"
 #include "ui/text_input_dialog.h"
 
 namespace orvane::ui {

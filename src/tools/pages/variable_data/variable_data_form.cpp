@@ -121,7 +121,7 @@ variable_item variable_data_form::new_row(std::string_view type, int align, int 
     s_.stroke_col = picker_value(s_.stroke_color_picker, "");
     reset_gradient();
     r[vcol_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width + "," + s_.fill_opacity + "," +
-                   s_.stroke_opacity;
+                    s_.stroke_opacity;
     view_.titles = family_titles(family);
     view_.fill_slider = view_.stroke_slider = 100;
     return r;

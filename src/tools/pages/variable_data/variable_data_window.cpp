@@ -18,11 +18,11 @@
 #include "geometry/colors.h"
 #include "scripts/variables.h"
 #include "tools/pages/variable_data/variable_data_output.h"
-#include "ui/shown_values.h"
 #include "ui/color_picker.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 

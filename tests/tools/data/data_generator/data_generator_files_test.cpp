@@ -44,7 +44,11 @@ TEST(set_codes, pages_from_codes_byte_for_byte) {
 }
 
 TEST(set_codes, sets_per_file_spreads_the_sets) {
-    struct row { const char* sets; strings files; std::string first; };
+    struct row {
+        const char* sets;
+        strings files;
+        std::string first;
+    };
     const row rows[] = {
         {"2", {"june_1.txt", "june_2.txt", "june_3.txt"}, "a\t1\r\nb\t1"},
         {"2.9", {"june_1.txt", "june_2.txt", "june_3.txt"}, "a\t1\r\nb\t1"},
@@ -105,7 +109,11 @@ TEST(set_codes, empty_lists_no_pages_and_missing_lists) {
 }
 
 TEST(combine_files, joins_line_by_line_with_a_tab) {
-    struct row { std::string a; std::string b; std::string out; };
+    struct row {
+        std::string a;
+        std::string b;
+        std::string out;
+    };
     const row rows[] = {
         {"A\r\nB\r\nC", "X", "A\tX\r\nB\t\r\nC\t"},
         {"A", "X\nY\n", "A\tX\r\n\tY"},
@@ -122,7 +130,11 @@ TEST(combine_files, joins_line_by_line_with_a_tab) {
 }
 
 TEST(append_files, copies_the_first_then_one_line_end_then_the_second) {
-    struct row { std::string a; std::string b; std::string out; };
+    struct row {
+        std::string a;
+        std::string b;
+        std::string out;
+    };
     const row rows[] = {
         {"A\r\nB", "C\r\nD", "A\r\nB\r\nC\r\nD"},
         {"A\r\nB\r\n", "C\nD\n", "A\r\nB\r\n\r\nC\r\nD"},
@@ -150,18 +162,27 @@ TEST(combine_and_append, an_output_equal_to_an_input_is_read_before_it_is_replac
 TEST(combine_and_append, a_missing_input_gives_a_message_and_no_output) {
     test::temp_folder t;
     test::write_bytes(t / "a.txt", "A");
-    EXPECT_EQ(combine_files(t / "a.txt", t / "gone.txt", t / "data.txt").substr(0, 25), "Unable to read gone.txt.\r");
-    EXPECT_EQ(append_files(t / "gone.txt", t / "a.txt", t / "data.txt").substr(0, 25), "Unable to read gone.txt.\r");
-    EXPECT_EQ(append_files(t / "a.txt", t / "gone.txt", t / "data.txt").substr(0, 25), "Unable to read gone.txt.\r");
+    EXPECT_EQ(combine_files(t / "a.txt", t / "gone.txt", t / "data.txt").substr(0, 25),
+              "Unable to read gone.txt.\r");
+    EXPECT_EQ(append_files(t / "gone.txt", t / "a.txt", t / "data.txt").substr(0, 25),
+              "Unable to read gone.txt.\r");
+    EXPECT_EQ(append_files(t / "a.txt", t / "gone.txt", t / "data.txt").substr(0, 25),
+              "Unable to read gone.txt.\r");
     EXPECT_EQ(names_in(t.path()), strings{"a.txt"});
 }
 
 TEST(collate_data, cut_and_stack_order_with_the_short_last_set) {
-    struct row { int count; bool page_wise; std::string out; std::string warning; };
+    struct row {
+        int count;
+        bool page_wise;
+        std::string out;
+        std::string warning;
+    };
     const row rows[] = {
         {8, false, "R1\r\nR4\r\nR2\r\nR5\r\nR3\r\nR6\r\nR7\r\nR8", "\rWarning : Last set has only 1 pages."},
         {8, true, "R1\tR4\r\nR2\tR5\r\nR3\tR6\r\nR7\tR8", "\rWarning : Last set has only 1 pages."},
-        {9, false, "R1\r\nR4\r\nR2\r\nR5\r\nR3\r\nR6\r\nR7\r\nR9\r\nR8\r\n", "\rWarning : Last set has only 2 pages."},
+        {9, false, "R1\r\nR4\r\nR2\r\nR5\r\nR3\r\nR6\r\nR7\r\nR9\r\nR8\r\n",
+         "\rWarning : Last set has only 2 pages."},
         {9, true, "R1\tR4\r\nR2\tR5\r\nR3\tR6\r\nR7\tR9\r\nR8\t", "\rWarning : Last set has only 2 pages."},
         {11, false, "R1\r\nR4\r\nR2\r\nR5\r\nR3\r\nR6\r\nR7\r\nR10\r\nR8\r\nR11\r\nR9\r\n", ""},
         {11, true, "R1\tR4\r\nR2\tR5\r\nR3\tR6\r\nR7\tR10\r\nR8\tR11\r\nR9\t", ""},
@@ -176,18 +197,28 @@ TEST(collate_data, cut_and_stack_order_with_the_short_last_set) {
         s.pages_set = "3";
         s.page_wise = r.page_wise;
         test::recording_user_port user;
-        EXPECT_EQ(collate_data(s, t / "in.txt", t / "data.txt", user), "Data file data.txt created." + r.warning);
+        EXPECT_EQ(collate_data(s, t / "in.txt", t / "data.txt", user),
+                  "Data file data.txt created." + r.warning);
         EXPECT_EQ(user.questions, strings{"R1\rAre these field names ?"});
         EXPECT_EQ(test::read_bytes(t / "data.txt"), r.out);
     }
 }
 
 TEST(collate_data, headings_defaults_and_empty_inputs) {
-    struct row { std::string in; const char* cards; const char* pages; bool page_wise; bool heading; std::string out; std::string warning; };
+    struct row {
+        std::string in;
+        const char* cards;
+        const char* pages;
+        bool page_wise;
+        bool heading;
+        std::string out;
+        std::string warning;
+    };
     const row rows[] = {
         {"H\r\nR1\r\nR2", "2", "1", true, true, "H\r\nR1\tR2", ""},
         {"R1\r\nR2\r\nR3", "1", "1", true, false, "R1\r\nR2\r\nR3", ""},
-        {"R1\r\nR2\r\nR3\r\nR4", "1", "3", false, false, "R1\r\nR2\r\nR3\r\nR4", "\rWarning : Last set has only 1 pages."},
+        {"R1\r\nR2\r\nR3\r\nR4", "1", "3", false, false, "R1\r\nR2\r\nR3\r\nR4",
+         "\rWarning : Last set has only 1 pages."},
         {"R1\r\nR2\r\nR3\r\nR4", "3", "1", true, false, "R1\tR2\tR3\r\nR4\t\t", ""},
         {"R1\r\nR2\r\nR3\r\nR4", "2.9", "1", true, false, "R1\tR2\r\nR3\tR4", ""},
         {"", "1", "1", false, false, "", ""},
@@ -204,13 +235,18 @@ TEST(collate_data, headings_defaults_and_empty_inputs) {
         s.page_wise = r.page_wise;
         test::recording_user_port user;
         user.answers = {r.heading};
-        EXPECT_EQ(collate_data(s, t / "in.txt", t / "data.txt", user), "Data file data.txt created." + r.warning);
+        EXPECT_EQ(collate_data(s, t / "in.txt", t / "data.txt", user),
+                  "Data file data.txt created." + r.warning);
         EXPECT_EQ(test::read_bytes(t / "data.txt"), r.out);
     }
 }
 
 TEST(collate_data, counts_below_one_are_refused_before_anything) {
-    struct row { const char* cards; const char* pages; const char* message; };
+    struct row {
+        const char* cards;
+        const char* pages;
+        const char* message;
+    };
     const row rows[] = {
         {"0", "1", "Cards / Page must be at least 1."},
         {"", "1", "Cards / Page must be at least 1."},
@@ -250,19 +286,63 @@ TEST(split_file, two_hundred_fifty_records_into_three_parts) {
 
 TEST(split_file, headings_labels_and_empty_inputs) {
     struct row {
-        const char* name; std::string in; const char* per; bool include; bool heading;
-        strings files; std::string first; std::string message;
+        const char* name;
+        std::string in;
+        const char* per;
+        bool include;
+        bool heading;
+        strings files;
+        std::string first;
+        std::string message;
     };
     const row rows[] = {
-        {"heading repeated", "H\r\nR1\r\nR2\r\nR3", "2", false, true, {"in_001.txt", "in_002.txt"}, "H\r\nR1\r\nR2",
+        {"heading repeated",
+         "H\r\nR1\r\nR2\r\nR3",
+         "2",
+         false,
+         true,
+         {"in_001.txt", "in_002.txt"},
+         "H\r\nR1\r\nR2",
          "in.txt split into 2 files."},
-        {"empty heading is none", "\r\nR1", "5", false, true, {"in_001.txt"}, "R1", "in.txt split into 1 files."},
-        {"one part holds all", "R1\r\nR2", "2", false, false, {"in_001.txt"}, "R1\r\nR2", "in.txt split into 1 files."},
-        {"labels from records", "A1\tx\r\nA2\r\nB1\tz", "2", true, false, {"in_A1.txt", "in_B1.txt"}, "A1\tx\r\nA2",
+        {"empty heading is none",
+         "\r\nR1",
+         "5",
+         false,
+         true,
+         {"in_001.txt"},
+         "R1",
+         "in.txt split into 1 files."},
+        {"one part holds all",
+         "R1\r\nR2",
+         "2",
+         false,
+         false,
+         {"in_001.txt"},
+         "R1\r\nR2",
+         "in.txt split into 1 files."},
+        {"labels from records",
+         "A1\tx\r\nA2\r\nB1\tz",
+         "2",
+         true,
+         false,
+         {"in_A1.txt", "in_B1.txt"},
+         "A1\tx\r\nA2",
          "in.txt split into 2 files."},
-        {"empty label", "\r\nA2", "1", true, false, {"in_.txt", "in_A2.txt"}, "", "in.txt split into 2 files."},
-        {"unsafe and repeated labels", "../x\r\nA\r\nA\r\nb/c\r\n..\r\nC\x01", "1", true, false,
-         {"in_001.txt", "in_003.txt", "in_004.txt", "in_005.txt", "in_006.txt", "in_A.txt"}, "../x",
+        {"empty label",
+         "\r\nA2",
+         "1",
+         true,
+         false,
+         {"in_.txt", "in_A2.txt"},
+         "",
+         "in.txt split into 2 files."},
+        {"unsafe and repeated labels",
+         "../x\r\nA\r\nA\r\nb/c\r\n..\r\nC\x01",
+         "1",
+         true,
+         false,
+         {"in_001.txt", "in_003.txt", "in_004.txt", "in_005.txt", "in_006.txt", "in_A.txt"},
+         "../x",
          "in.txt split into 6 files."},
         {"no records", "", "3", false, false, {}, "", "in.txt split into 0 files."},
         {"heading alone", "H", "3", false, true, {}, "", "in.txt split into 0 files."},
@@ -323,7 +403,12 @@ TEST(split_file, cards_per_file_below_one_is_refused_before_anything) {
 }
 
 TEST(tab_to_line, writes_values_one_per_line_between_empty_lines) {
-    struct row { std::string in; bool blanks; std::string out; std::string message; };
+    struct row {
+        std::string in;
+        bool blanks;
+        std::string out;
+        std::string message;
+    };
     const std::string name = "cards_line.txt : Created with ";
     const row rows[] = {
         {"a\tb\tc\r\nd\te", false, "a\r\nb\r\nc\r\n\r\nd\r\ne", name + "2 sets of data.\rMaximum lines : 3"},
@@ -347,7 +432,11 @@ TEST(tab_to_line, writes_values_one_per_line_between_empty_lines) {
 }
 
 TEST(line_to_tab, blank_lines_separate_the_rows) {
-    struct row { std::string in; std::string out; std::string message; };
+    struct row {
+        std::string in;
+        std::string out;
+        std::string message;
+    };
     const std::string name = "cards_tab.txt : Created with ";
     const row rows[] = {
         {"a\r\nb\r\nc\r\n\r\nd\r\ne", "a\tb\tc\r\nd\te", name + "2 rows and 3 columns."},

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 #include "data_files/data_file.h"
@@ -41,30 +40,58 @@ struct run {
 }  // namespace
 
 TEST(generate_data, sequential_files_byte_for_byte) {
-    struct row { const char* name; data_generator_settings s; std::string bytes; };
+    struct row {
+        const char* name;
+        data_generator_settings s;
+        std::string bytes;
+    };
     auto with = [](data_generator_settings s, auto&& change) {
         change(s);
         return s;
     };
     const row rows[] = {
-        {"prefix and heading", with(numbers("1", "3", "3"), [](auto& s) { s.num_prefix = "N"; s.field_name = "id"; }),
+        {"prefix and heading",
+         with(numbers("1", "3", "3"),
+              [](auto& s) {
+                  s.num_prefix = "N";
+                  s.field_name = "id";
+              }),
          "id\r\nN001\r\nN002\r\nN003"},
-        {"skip 2 every 3", with(numbers("1", "2", "9"), [](auto& s) { s.skip = "2"; s.every = "3"; }),
+        {"skip 2 every 3",
+         with(numbers("1", "2", "9"),
+              [](auto& s) {
+                  s.skip = "2";
+                  s.every = "3";
+              }),
          "01\r\n02\r\n03\r\n06\r\n07\r\n08\r\n11\r\n12\r\n13"},
-        {"every 0 skip 3", with(numbers("1", "1", "3"), [](auto& s) { s.skip = "3"; s.every = "0"; }), "4\r\n8\r\n12"},
-        {"digits as columns", with(numbers("7", "3", "1"), [](auto& s) {
-             s.num_prefix = "A-";
-             s.num_suffix = "/X";
-             s.digit_column = true;
-         }),
+        {"every 0 skip 3",
+         with(numbers("1", "1", "3"),
+              [](auto& s) {
+                  s.skip = "3";
+                  s.every = "0";
+              }),
+         "4\r\n8\r\n12"},
+        {"digits as columns",
+         with(numbers("7", "3", "1"),
+              [](auto& s) {
+                  s.num_prefix = "A-";
+                  s.num_suffix = "/X";
+                  s.digit_column = true;
+              }),
          "A\t-\t0\t0\t7\t/\tX"},
         {"digits as columns keep a character outside ASCII whole",
-         with(numbers("5", "1", "1"), [](auto& s) { s.num_prefix = "\xC3\xA9"; s.digit_column = true; }), "\xC3\xA9\t5"},
+         with(numbers("5", "1", "1"),
+              [](auto& s) {
+                  s.num_prefix = "\xC3\xA9";
+                  s.digit_column = true;
+              }),
+         "\xC3\xA9\t5"},
         {"start 7 digits 4", numbers("7", "4", "2"), "0007\r\n0008"},
         {"a longer number keeps its digits", numbers("12345", "3", "1"), "12345"},
         {"digits 2.9 works as 2 and count 2.5 as 2", numbers("9", "2.9", "2.5"), "09\r\n10"},
         {"count empty", numbers("1", "1", ""), ""},
-        {"count 0 with a heading", with(numbers("1", "1", "0"), [](auto& s) { s.field_name = "No"; }), "No\r\n"},
+        {"count 0 with a heading", with(numbers("1", "1", "0"), [](auto& s) { s.field_name = "No"; }),
+         "No\r\n"},
         {"negative start", numbers("-2", "2", "3"), "-02\r\n-01\r\n00"},
     };
     for (const auto& r : rows) {
@@ -78,7 +105,11 @@ TEST(generate_data, sequential_files_byte_for_byte) {
 }
 
 TEST(generate_data, add_rows_appends_after_one_line_end) {
-    struct row { std::string old; std::string field; std::string bytes; };
+    struct row {
+        std::string old;
+        std::string field;
+        std::string bytes;
+    };
     const row rows[] = {
         {"a\r\nb", "", "a\r\nb\r\n1\r\n2"},
         {"a\r\nb\r\n", "", "a\r\nb\r\n\r\n1\r\n2"},
@@ -96,7 +127,11 @@ TEST(generate_data, add_rows_appends_after_one_line_end) {
 }
 
 TEST(generate_data, add_column_extends_every_line_of_the_file) {
-    struct row { std::string old; std::string field; std::string bytes; };
+    struct row {
+        std::string old;
+        std::string field;
+        std::string bytes;
+    };
     const row rows[] = {
         {"h\r\nr1\r\nr2", "No", "h\tNo\r\nr1\t5\r\nr2\t6"},
         {"h\r\nr1\r\nr2", "", "h\t5\r\nr1\t6\r\nr2\t7"},
@@ -150,7 +185,11 @@ TEST(generate_data, an_output_that_cannot_be_written_gives_a_message) {
 }
 
 TEST(generate_data, settings_that_cannot_give_a_file_are_refused_before_the_dialog) {
-    struct row { const char* name; data_generator_settings s; const char* message; };
+    struct row {
+        const char* name;
+        data_generator_settings s;
+        const char* message;
+    };
     auto with = [](data_generator_settings s, auto&& change) {
         change(s);
         return s;
@@ -161,19 +200,36 @@ TEST(generate_data, settings_that_cannot_give_a_file_are_refused_before_the_dial
         {"digits 0.5", numbers("1", "0.5", "1"), "Number of digits not specified."},
         {"digits past the bound", numbers("1", "256", "1"), "Digits can be at most 255."},
         {"count past the bound", numbers("1", "3", "100000001"), "Count can be at most 100000000."},
-        {"random numbers of 19 digits", with(numbers("", "19", "1"), [](auto& s) { s.random_numbers = true; }),
+        {"random numbers of 19 digits",
+         with(numbers("", "19", "1"), [](auto& s) { s.random_numbers = true; }),
          "Random numbers can have at most 18 digits."},
         {"unique digits above 10",
-         with(numbers("", "11", "1"), [](auto& s) { s.random_numbers = true; s.unique_digits = true; }),
+         with(numbers("", "11", "1"),
+              [](auto& s) {
+                  s.random_numbers = true;
+                  s.unique_digits = true;
+              }),
          "Unique digits allow at most 10 digits."},
         {"unique alphanumeric above 36",
-         with(numbers("", "37", "1"), [](auto& s) { s.random_alpha = true; s.unique_digits = true; }),
+         with(numbers("", "37", "1"),
+              [](auto& s) {
+                  s.random_alpha = true;
+                  s.unique_digits = true;
+              }),
          "Unique digits allow at most 36 digits and letters."},
         {"unique with more records than values",
-         with(numbers("", "1", "11"), [](auto& s) { s.random_numbers = true; s.unique = true; }),
+         with(numbers("", "1", "11"),
+              [](auto& s) {
+                  s.random_numbers = true;
+                  s.unique = true;
+              }),
          "Unique values: only 10 different values can be made."},
         {"unique from a start number",
-         with(numbers("95", "2", "6"), [](auto& s) { s.random_numbers = true; s.unique = true; }),
+         with(numbers("95", "2", "6"),
+              [](auto& s) {
+                  s.random_numbers = true;
+                  s.unique = true;
+              }),
          "Unique values: only 5 different values can be made."},
         {"a start number above the nines",
          with(numbers("500", "2", "1"), [](auto& s) { s.random_numbers = true; }),
@@ -205,7 +261,8 @@ TEST(generate_data, unique_with_add_column_stops_when_the_values_run_out) {
     s.random_numbers = true;
     s.unique = true;
     s.add_column = true;
-    EXPECT_EQ(generate_data(s, x.file(), x.user, x.random), "Unique values: only 10 different values can be made.");
+    EXPECT_EQ(generate_data(s, x.file(), x.user, x.random),
+              "Unique values: only 10 different values can be made.");
     EXPECT_EQ(test::read_bytes(x.file()), old);
 }
 
@@ -214,13 +271,23 @@ TEST(generate_data, sequential_numbers_that_would_overflow_stop_the_run) {
     auto s = numbers("999999999999999999", "1", "3");
     s.skip = "999999999999999999";
     s.every = "1";
-    EXPECT_EQ(generate_data(s, x.file(), x.user, x.random), "The numbers grow too large: no data file was written.");
+    EXPECT_EQ(generate_data(s, x.file(), x.user, x.random),
+              "The numbers grow too large: no data file was written.");
     EXPECT_FALSE(std::filesystem::exists(x.file()));
 }
 
 TEST(generate_data_random, numbers_lie_in_range_and_are_padded) {
-    struct row { const char* start; const char* digits; std::int64_t low; std::int64_t high; std::size_t width; };
-    const row rows[] = {{"500", "3", 500, 999, 3}, {"", "2", 0, 99, 2}, {"", "4", 0, 9999, 4}, {"", "18", 0, 999999999999999999, 18}};
+    struct row {
+        const char* start;
+        const char* digits;
+        std::int64_t low;
+        std::int64_t high;
+        std::size_t width;
+    };
+    const row rows[] = {{"500", "3", 500, 999, 3},
+                        {"", "2", 0, 99, 2},
+                        {"", "4", 0, 9999, 4},
+                        {"", "18", 0, 999999999999999999, 18}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.digits);
         run x;

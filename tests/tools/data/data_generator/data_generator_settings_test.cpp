@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "tools/data/data_generator/data_generator_settings.h"
 
@@ -28,7 +27,10 @@ TEST(data_generator_form, opens_in_the_window_starting_state) {
 }
 
 TEST(data_generator_form, start_number_sets_the_digit_count_as_typed) {
-    struct row { const char* text; const char* digits; };
+    struct row {
+        const char* text;
+        const char* digits;
+    };
     const row rows[] = {{"7", "1"}, {"0007", "4"}, {"", ""}, {"   ", ""}, {" 12", "3"}, {"00125", "5"}};
     for (const auto& r : rows) {
         data_generator_form f;
@@ -41,7 +43,11 @@ TEST(data_generator_form, start_number_sets_the_digit_count_as_typed) {
 TEST(data_generator_form, option_rules_as_a_table) {
     using step = std::function<void(data_generator_form&)>;
     using check = std::function<void(const data_generator_form&)>;
-    struct row { const char* name; step act; check expect; };
+    struct row {
+        const char* name;
+        step act;
+        check expect;
+    };
     const row rows[] = {
         {"random numbers while random alpha is ticked",
          [](data_generator_form& f) {
@@ -97,7 +103,8 @@ TEST(data_generator_form, option_rules_as_a_table) {
              EXPECT_TRUE(f.states.every_shown);
              EXPECT_FALSE(f.values.random_numbers || f.values.random_alpha || f.values.unique);
              EXPECT_FALSE(f.states.random_numbers_enabled || f.states.random_alpha_enabled ||
-                          f.states.unique_enabled || f.states.cards_page_enabled || f.states.pages_set_enabled);
+                          f.states.unique_enabled || f.states.cards_page_enabled ||
+                          f.states.pages_set_enabled);
              EXPECT_EQ(f.values.cards_page, "1");
          }},
         {"skip back to 0 hides every and enables the five again",
@@ -109,7 +116,8 @@ TEST(data_generator_form, option_rules_as_a_table) {
              EXPECT_EQ(f.values.every, "0");
              EXPECT_FALSE(f.states.every_shown);
              EXPECT_TRUE(f.states.random_numbers_enabled && f.states.random_alpha_enabled &&
-                         f.states.unique_enabled && f.states.cards_page_enabled && f.states.pages_set_enabled);
+                         f.states.unique_enabled && f.states.cards_page_enabled &&
+                         f.states.pages_set_enabled);
              EXPECT_FALSE(f.values.unique);
          }},
         {"every typed as a negative or a word enables",

@@ -1,3 +1,7 @@
+#include <deque>
+#include <filesystem>
+#include <functional>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -5,18 +9,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
-#include <deque>
-#include <filesystem>
-#include <functional>
 
 #include "base/file_io.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/recording_user_port.h"
 #include "tools/data/data_generator/data_generator_window.h"
+#include "tools/window_registry.h"
 #include "ui/help_window.h"
 #include "ui/tool_windows.h"
-#include "tools/window_registry.h"
 
 using orvane::app_state;
 using orvane::ui::data_generator_window;
@@ -61,7 +62,8 @@ struct fixture {
             q.pop_front();
             return p;
         };
-        w->set_dialogs({[this, next](QWidget*) { return next(opens); }, [this, next](QWidget*) { return next(saves); }});
+        w->set_dialogs(
+            {[this, next](QWidget*) { return next(opens); }, [this, next](QWidget*) { return next(saves); }});
         w->show();
     }
 };
@@ -95,24 +97,29 @@ void data_generator_window_test::opens_in_its_starting_state() {
     QVERIFY(!f.w->pdf_file()->isVisible());
     QVERIFY(!f.w->script_button()->isVisible());
 
-    struct row { const char* name; const char* text; };
+    struct row {
+        const char* name;
+        const char* text;
+    };
     const row texts[] = {
-        {"start_num", "1"}, {"no_digits", "1"}, {"skip", "0"}, {"every", "0"}, {"num_count", "1"},
-        {"cards_page", "1"}, {"Pages_set", "1"}, {"per_file", "1"}, {"num_prefix", ""}, {"num_suffix", ""},
-        {"field_name", ""}, {"pages_per_set", ""}, {"sets_per_file", ""},
+        {"start_num", "1"},    {"no_digits", "1"},  {"skip", "0"},      {"every", "0"},
+        {"num_count", "1"},    {"cards_page", "1"}, {"Pages_set", "1"}, {"per_file", "1"},
+        {"num_prefix", ""},    {"num_suffix", ""},  {"field_name", ""}, {"pages_per_set", ""},
+        {"sets_per_file", ""},
     };
     for (const auto& r : texts) QCOMPARE(text_of(w, r.name), QString::fromLatin1(r.text));
-    for (const char* name : {"random_numbers", "random_alpha", "unique", "unique_digits", "add_column", "add_rows",
-                             "digit_column", "include_start", "page_wise", "blanks"}) {
+    for (const char* name : {"random_numbers", "random_alpha", "unique", "unique_digits", "add_column",
+                             "add_rows", "digit_column", "include_start", "page_wise", "blanks"}) {
         QVERIFY2(!box(w, name)->isChecked(), name);
     }
     for (const char* name : {"every", "every_label", "unique", "unique_digits"}) {
         QVERIFY2(!control(w, name)->isVisible(), name);
     }
-    for (const char* name : {"start_num", "no_digits", "skip", "num_count", "random_numbers", "random_alpha",
-                             "cards_page", "Pages_set", "set_button", "pages_per_set", "sets_per_file",
-                             "set_label1", "set_label2", "set_generate", "PushButton5", "PushButton6",
-                             "PushButton7", "PushButton8", "PushButton9", "PushButton10", "PushButton11"}) {
+    for (const char* name :
+         {"start_num",   "no_digits",    "skip",        "num_count",     "random_numbers", "random_alpha",
+          "cards_page",  "Pages_set",    "set_button",  "pages_per_set", "sets_per_file",  "set_label1",
+          "set_label2",  "set_generate", "PushButton5", "PushButton6",   "PushButton7",    "PushButton8",
+          "PushButton9", "PushButton10", "PushButton11"}) {
         QVERIFY2(control(w, name)->isVisible() && control(w, name)->isEnabled(), name);
     }
     QCOMPARE(qobject_cast<QPushButton*>(control(w, "set_generate"))->text(), QStringLiteral("GENERATE DATA"));
@@ -129,16 +136,17 @@ void data_generator_window_test::opens_in_its_starting_state() {
 void data_generator_window_test::option_rules_as_a_table() {
     using act = std::function<void(QWidget*)>;
     using check = std::function<void(QWidget*)>;
-    struct row { const char* name; act steps; check expect; };
+    struct row {
+        const char* name;
+        act steps;
+        check expect;
+    };
     const row rows[] = {
-        {"typing the start number sets the digits",
-         [](QWidget* w) { type_into(w, "start_num", "0007"); },
+        {"typing the start number sets the digits", [](QWidget* w) { type_into(w, "start_num", "0007"); },
          [](QWidget* w) { QCOMPARE(text_of(w, "no_digits"), QStringLiteral("4")); }},
-        {"a leading blank counts",
-         [](QWidget* w) { type_into(w, "start_num", " 12"); },
+        {"a leading blank counts", [](QWidget* w) { type_into(w, "start_num", " 12"); },
          [](QWidget* w) { QCOMPARE(text_of(w, "no_digits"), QStringLiteral("3")); }},
-        {"clearing the start number clears the digits",
-         [](QWidget* w) { type_into(w, "start_num", ""); },
+        {"clearing the start number clears the digits", [](QWidget* w) { type_into(w, "start_num", ""); },
          [](QWidget* w) { QCOMPARE(text_of(w, "no_digits"), QString()); }},
         {"random numbers while random alpha is ticked",
          [](QWidget* w) {
@@ -175,7 +183,8 @@ void data_generator_window_test::option_rules_as_a_table() {
          [](QWidget* w) {
              QCOMPARE(text_of(w, "every"), QStringLiteral("1"));
              QVERIFY(field(w, "every")->isVisible() && control(w, "every_label")->isVisible());
-             for (const char* name : {"random_numbers", "random_alpha", "unique", "cards_page", "Pages_set"}) {
+             for (const char* name :
+                  {"random_numbers", "random_alpha", "unique", "cards_page", "Pages_set"}) {
                  QVERIFY2(!control(w, name)->isEnabled(), name);
              }
              QCOMPARE(text_of(w, "cards_page"), QStringLiteral("1"));
@@ -188,7 +197,8 @@ void data_generator_window_test::option_rules_as_a_table() {
          [](QWidget* w) {
              QCOMPARE(text_of(w, "every"), QStringLiteral("0"));
              QVERIFY(!field(w, "every")->isVisible() && !control(w, "every_label")->isVisible());
-             for (const char* name : {"random_numbers", "random_alpha", "unique", "cards_page", "Pages_set"}) {
+             for (const char* name :
+                  {"random_numbers", "random_alpha", "unique", "cards_page", "Pages_set"}) {
                  QVERIFY2(control(w, name)->isEnabled(), name);
              }
          }},
@@ -271,10 +281,10 @@ void data_generator_window_test::refusals_come_before_any_dialog() {
     click(w, "unique_digits");
     click(w, "PushButton5");
     QCOMPARE(f.dialogs, 0);
-    QCOMPARE(f.user.messages, (std::vector<std::string>{"Number of digits not specified.",
-                                                         "Cards / Page must be at least 1.",
-                                                         "Cards / File must be at least 1.",
-                                                         "Unique digits allow at most 10 digits."}));
+    QCOMPARE(f.user.messages,
+             (std::vector<std::string>{"Number of digits not specified.", "Cards / Page must be at least 1.",
+                                       "Cards / File must be at least 1.",
+                                       "Unique digits allow at most 10 digits."}));
 }
 
 void data_generator_window_test::set_codes_and_cancelled_dialogs() {
@@ -284,7 +294,8 @@ void data_generator_window_test::set_codes_and_cancelled_dialogs() {
     QWidget* w = f.w.get();
     type_into(w, "pages_per_set", "3");
     click(w, "set_generate");
-    QCOMPARE(f.user.messages.back(), std::string("No set code file selected. Choose one with SET Code first."));
+    QCOMPARE(f.user.messages.back(),
+             std::string("No set code file selected. Choose one with SET Code first."));
     f.opens = {t / "codes.txt"};
     click(w, "set_button");
     QCOMPARE(f.w->set_file(), t / "codes.txt");
@@ -336,11 +347,11 @@ void data_generator_window_test::file_buttons_run_their_operations() {
     f.user.answers = {false};
     click(w, "PushButton9");
     QCOMPARE(f.user.messages.back(), std::string("a.txt split into 2 files."));
-    QCOMPARE(f.user.messages, (std::vector<std::string>{
-                                  "Data file c.txt created.", "Data file p.txt created.",
-                                  "rows_line.txt : Created with 2 sets of data.\rMaximum lines : 3",
-                                  "rows_line_tab.txt : Created with 2 rows and 3 columns.", "Data file k.txt created.",
-                                  "a.txt split into 2 files."}));
+    QCOMPARE(f.user.messages,
+             (std::vector<std::string>{"Data file c.txt created.", "Data file p.txt created.",
+                                       "rows_line.txt : Created with 2 sets of data.\rMaximum lines : 3",
+                                       "rows_line_tab.txt : Created with 2 rows and 3 columns.",
+                                       "Data file k.txt created.", "a.txt split into 2 files."}));
 }
 
 void data_generator_window_test::help_shows_the_tool_text() {

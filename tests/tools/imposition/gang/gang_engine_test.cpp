@@ -39,17 +39,20 @@ TEST(gang_output_path, side_and_layout_suffixes) {
     s.type = gang_type::size_wise;
     EXPECT_EQ(gang_output_path("/x/a.pdf.pdf", s, gang_side::front), fs::path("/x/a_gang_size.pdf"));
     s.back = true;
-    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front), fs::path("/x/report_gang_size_back.pdf"));
+    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front),
+              fs::path("/x/report_gang_size_back.pdf"));
     s.back = false;
     s.frontback = true;
     s.type = gang_type::height_wise;
     EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front),
               fs::path("/x/report_gang_height_front.pdf"));
-    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::back), fs::path("/x/report_gang_height_back.pdf"));
+    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::back),
+              fs::path("/x/report_gang_height_back.pdf"));
     s.frontback = false;
     s.turn = true;
     s.type = gang_type::width_wise;
-    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front), fs::path("/x/report_gang_width_front.pdf"));
+    EXPECT_EQ(gang_output_path("/x/report.pdf", s, gang_side::front),
+              fs::path("/x/report_gang_width_front.pdf"));
 }
 
 TEST(gang_pass_settings, work_and_turn_halves_the_widths_of_a_copy) {
@@ -94,9 +97,11 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_number_the_back_three_
     const std::string fb = test::read_bytes(front.output);
     const std::string bb = test::read_bytes(back.output);
     const auto n = [](std::int64_t v) { return std::to_string(v); };
-    EXPECT_TRUE(has(fb, "\r" + n(big_l + 3) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + n(big_l + 4) + " 0 R]"));
+    EXPECT_TRUE(
+        has(fb, "\r" + n(big_l + 3) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + n(big_l + 4) + " 0 R]"));
     EXPECT_TRUE(has(fb, "\r" + n(big_l) + " 0 obj"));
-    EXPECT_TRUE(has(bb, "\r" + n(big_l + 6) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + n(big_l + 7) + " 0 R]"));
+    EXPECT_TRUE(
+        has(bb, "\r" + n(big_l + 6) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + n(big_l + 7) + " 0 R]"));
     EXPECT_TRUE(has(bb, "/Pages " + n(big_l + 6) + " 0 R"));
     for (const std::int64_t k : {big_l, big_l + 1, big_l + 2}) EXPECT_FALSE(has(bb, "\r" + n(k) + " 0 obj"));
     for (const std::int64_t k : {big_l + 3, big_l + 4, big_l + 5, big_l + 7, big_l + 8}) {

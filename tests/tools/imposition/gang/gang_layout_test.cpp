@@ -24,8 +24,8 @@ TEST(gang_keys, sizes_and_areas_have_fixed_digits) {
 
 TEST(gang_details, pages_of_one_rounded_size_form_one_group) {
     gang_settings s;
-    const auto d = get_gang_details(s, {page(595.276, 800), page(595.28, 800), page(300, 400)}, gang_side::front,
-                                    unit::mm);
+    const auto d = get_gang_details(s, {page(595.276, 800), page(595.28, 800), page(300, 400)},
+                                    gang_side::front, unit::mm);
     ASSERT_TRUE(d.error.empty());
     EXPECT_EQ(d.page_size, (std::vector<std::string>{"0595.28x0800.00", "0300.00x0400.00"}));
     EXPECT_EQ(d.page_size_count, (std::vector<std::int64_t>{2, 1}));
@@ -109,11 +109,14 @@ TEST(gang_details, two_sided_passes_take_every_second_page) {
     gang_settings s;
     s.frontback = true;
     const std::vector<gang_page> six(6, page(100, 100));
-    EXPECT_EQ(get_gang_details(s, six, gang_side::front, unit::mm).pages_no, (std::vector<std::int64_t>{0, 2, 4}));
-    EXPECT_EQ(get_gang_details(s, six, gang_side::back, unit::mm).pages_no, (std::vector<std::int64_t>{1, 3, 5}));
+    EXPECT_EQ(get_gang_details(s, six, gang_side::front, unit::mm).pages_no,
+              (std::vector<std::int64_t>{0, 2, 4}));
+    EXPECT_EQ(get_gang_details(s, six, gang_side::back, unit::mm).pages_no,
+              (std::vector<std::int64_t>{1, 3, 5}));
     s.frontback = false;
     s.turn = true;
-    EXPECT_EQ(get_gang_details(s, six, gang_side::back, unit::mm).pages_no, (std::vector<std::int64_t>{1, 3, 5}));
+    EXPECT_EQ(get_gang_details(s, six, gang_side::back, unit::mm).pages_no,
+              (std::vector<std::int64_t>{1, 3, 5}));
     s.turn = false;
     EXPECT_EQ(get_gang_details(s, six, gang_side::back, unit::mm).pages_no.size(), 6u);
 }
@@ -131,7 +134,8 @@ TEST(gang_details, pages_without_extent_or_grids_past_the_bound_stop_the_file) {
         // Its size key rounds to nothing: a size-wise cell of no size.
         gang_settings s;
         s.type = gang_type::size_wise;
-        EXPECT_EQ(get_gang_details(s, {page(0.001, 100)}, gang_side::front, unit::mm).error, gang_too_small_text);
+        EXPECT_EQ(get_gang_details(s, {page(0.001, 100)}, gang_side::front, unit::mm).error,
+                  gang_too_small_text);
     }
     gang_settings s;
     s.type = gang_type::size_wise;
@@ -164,7 +168,8 @@ TEST(gang_objects, page_tree_and_sheet_page) {
     EXPECT_EQ(gang_sheet_page_text(s, unit::mm, 41, {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)}),
               "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</XObject "
               "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
-    EXPECT_EQ(gang_content_object_text(43, "q Q\r"), "43 0 obj\r<</Length 4>>\rstream\r\nq Q\rendstream\rendobj\r");
+    EXPECT_EQ(gang_content_object_text(43, "q Q\r"),
+              "43 0 obj\r<</Length 4>>\rstream\r\nq Q\rendstream\rendobj\r");
 }
 
 std::vector<std::pair<double, double>> places(const gang_sheet& sheet) {
@@ -179,7 +184,8 @@ TEST(gang_pack_rows, worked_example_in_inches) {
     std::vector<gang_page> pages;
     for (const std::int64_t f : {4, 9, 14, 19, 24, 29}) pages.push_back(page(288, 432, f));
     const auto sheet = gang_pack_rows(s, unit::in, pages, {0, 1, 2, 3, 4, 5});
-    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {306, 0}, {0, 450}, {306, 450}}));
+    EXPECT_EQ(places(sheet),
+              (std::vector<std::pair<double, double>>{{0, 0}, {306, 0}, {0, 450}, {306, 450}}));
     EXPECT_EQ(sheet.content,
               "1 0 0 1 36 36 cm\rq 1 0 0 1 0 0 cm /P4 Do  Q\rq 1 0 0 1 306 0 cm /P9 Do  Q\r"
               "q 1 0 0 1 0 450 cm /P14 Do  Q\rq 1 0 0 1 306 450 cm /P19 Do  Q\r");
@@ -224,8 +230,8 @@ TEST(gang_pack_columns, edges_of_the_print_area) {
     s.sh_wd = s.prt_wd = "2.5";  // 180 pt
     s.sh_ht = s.prt_ht = "2";    // 144 pt
     // A top on the edge stays in the column; a right edge on the edge is left off.
-    const auto sheet = gang_pack_columns(s, unit::in, {page(90, 72), page(90, 72), page(90, 72), page(89.99, 72)},
-                                         {0, 1, 2, 3});
+    const auto sheet = gang_pack_columns(
+        s, unit::in, {page(90, 72), page(90, 72), page(90, 72), page(89.99, 72)}, {0, 1, 2, 3});
     EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {0, 72}, {90, 72}}));
 }
 

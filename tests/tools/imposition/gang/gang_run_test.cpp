@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "defaults/sheet_presets.h"
+#include "geometry/colors.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/gang/gang_run.h"
 #include "tools/imposition/ups/ups_fixture.h"
-#include "defaults/sheet_presets.h"
-#include "geometry/colors.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -51,9 +51,9 @@ TEST(gang_run, three_inputs_front_and_back_give_six_files) {
     test::recording_user_port user;
     const auto run = run_gang(s, inputs, unit::mm, {}, user);
     EXPECT_EQ(names(run.outputs),
-              (std::vector<std::string>{"a_gang_height_front.pdf", "a_gang_height_back.pdf", "b_gang_height_front.pdf",
-                                        "b_gang_height_back.pdf", "c_gang_height_front.pdf",
-                                        "c_gang_height_back.pdf"}));
+              (std::vector<std::string>{"a_gang_height_front.pdf", "a_gang_height_back.pdf",
+                                        "b_gang_height_front.pdf", "b_gang_height_back.pdf",
+                                        "c_gang_height_front.pdf", "c_gang_height_back.pdf"}));
     EXPECT_EQ(run.summary, "3 ganged files created.");
 }
 
@@ -68,7 +68,8 @@ TEST(gang_run, an_odd_second_input_stops_after_the_first_files) {
     bool stopped = false;
     const auto run = run_gang(s, {dir / "a.pdf", dir / "b.pdf", dir / "c.pdf"}, unit::mm, {}, user, &stopped);
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(names(run.outputs), (std::vector<std::string>{"a_gang_height_front.pdf", "a_gang_height_back.pdf"}));
+    EXPECT_EQ(names(run.outputs),
+              (std::vector<std::string>{"a_gang_height_front.pdf", "a_gang_height_back.pdf"}));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0], "b.pdf does not have even number of pages.");
     EXPECT_FALSE(fs::exists(dir / "c_gang_height_front.pdf"));
@@ -107,16 +108,18 @@ TEST(gang_run, work_and_turn_lays_both_sides_on_half_the_width) {
 
 TEST(gang_step, the_settings_line_and_its_replay) {
     gang_settings s;
-    EXPECT_EQ(gang_settings_line(s).text(),
-              "set_names~0|unit~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|bleed~0.00|"
-              "bleed_length~1.00|bleed_offset~1.00|cut_color_picker~0|cut_mark_color~0 0 0 1|job_desc~|"
-              "job_desc_size~10|plate_desc~|plate_desc_size~36|xg~0.00|yg~0.00|left_margin~|top_margin~|front~1|"
-              "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0");
+    EXPECT_EQ(
+        gang_settings_line(s).text(),
+        "set_names~0|unit~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|bleed~0.00|"
+        "bleed_length~1.00|bleed_offset~1.00|cut_color_picker~0|cut_mark_color~0 0 0 1|job_desc~|"
+        "job_desc_size~10|plate_desc~|plate_desc_size~36|xg~0.00|yg~0.00|left_margin~|top_margin~|front~1|"
+        "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0");
 
     gang_settings r;
     unit u = unit::mm;
     const std::vector<std::string> names{"A", "B"};
-    const std::vector<std::string> values{"A:type:sheet\rA:sh_wd:100", "B:type:sheet\rB:pref_unit:mm\rB:sh_ht:600"};
+    const std::vector<std::string> values{"A:type:sheet\rA:sh_wd:100",
+                                          "B:type:sheet\rB:pref_unit:mm\rB:sh_ht:600"};
     const gang_presets presets{&names, &values};
     apply_gang_line(r, u, base::settings_line::parse("set_names~2.9|SH_WD~210.00|unit~2|cut_mark"), presets);
     EXPECT_EQ(r.sh_ht, "23.62");  // preset B's 600 mm, then in inches
@@ -204,8 +207,9 @@ TEST(gang_presets, custom_unit_change_and_plates) {
     EXPECT_EQ(m.left_margin, "");  // an empty margin stays empty
 
     const std::vector<std::string> names{"Big"};
-    const std::vector<std::string> values{"Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\r"
-                                          "Big:pl_o:20\rBig:pl_g:10"};
+    const std::vector<std::string> values{
+        "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\r"
+        "Big:pl_o:20\rBig:pl_g:10"};
     defaults::plate_preset p;
     defaults::load_plate_preset("big", names, values, unit::mm, p);
     EXPECT_EQ(p.label, "1030.00x790.00");

@@ -90,9 +90,10 @@ TEST(gang_pack_sizes, worked_example) {
               "q 1 0 0 1 540 288 cm 0 1 -1 0 0 0 cm /P21 Do  Q\r"
               "Q\r");
     const std::string page = gang_sheet_page_text(e.s, unit::in, 40, e.pages, {44, 0, 0});
-    EXPECT_EQ(page.substr(0, page.find("/P5")),
-              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /Resources <</Font <</Tpage 44 0 R>> "
-              "/XObject <<");
+    EXPECT_EQ(
+        page.substr(0, page.find("/P5")),
+        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /Resources <</Font <</Tpage 44 0 R>> "
+        "/XObject <<");
 }
 
 TEST(gang_pack_sizes, the_back_sheet_is_the_mirror_of_the_front) {
@@ -207,7 +208,8 @@ TEST(gang_plain_size_objects, worked_example_numbers_one_higher_and_no_save) {
     EXPECT_NE(o.page.find("/Contents [43 0 R ]"), std::string::npos);
     EXPECT_EQ(o.content.rfind("43 0 obj\r", 0), 0u);
     const std::string& t = o.sheet.content;
-    EXPECT_EQ(t.rfind("1 0 0 1 76 60 cm\rq 1 0 0 1 0 0 cm /P5 Do Q\rq 1 0 0 1 450 0 cm /P6 Do Q\r", 0), 0u) << t;
+    EXPECT_EQ(t.rfind("1 0 0 1 76 60 cm\rq 1 0 0 1 0 0 cm /P5 Do Q\rq 1 0 0 1 450 0 cm /P6 Do Q\r", 0), 0u)
+        << t;
     EXPECT_NE(t.find("q 1 0 0 1 0 300 cm /P7 Do Q\r"), std::string::npos);
     EXPECT_NE(t.find("q 1 0 0 1 800 500 cm /P21 Do Q\r"), std::string::npos);
     EXPECT_EQ(t.substr(t.size() - 45), "q 1 0 0 1 950 0 cm 0 1 -1 0 0 0 cm /P22 Do Q\r");

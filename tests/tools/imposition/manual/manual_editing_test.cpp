@@ -1,19 +1,18 @@
 // The sheet editor's operations: pointer and typed positions, shift and
 // layer arrows, margin alignment, sorting, navigation and the list buttons.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "support/recording_user_port.h"
 #include "base/limits.h"
+#include "support/recording_user_port.h"
 #include "tools/imposition/manual/manual_editing.h"
 
 namespace orvane {
 namespace {
 
-manual_row row(std::string page, std::string w, std::string h, std::string sheet, std::string r, std::string x,
-               std::string y, std::string scale) {
+manual_row row(std::string page, std::string w, std::string h, std::string sheet, std::string r,
+               std::string x, std::string y, std::string scale) {
     return {page, w, h, sheet, r, x, y, scale};
 }
 
@@ -46,7 +45,8 @@ TEST(ManualPointer, PixelsOverZoomGoToTheCurrentRow) {
 TEST(ManualShift, ArrowsMoveTurnAndScale) {
     manual_layout l;
     l.sheet_no = "1";
-    l.rows = {row("1", "100", "150", "1", "359", "10", "20", "1"), row("2", "100", "150", "2", "", "5", "5", "1"),
+    l.rows = {row("1", "100", "150", "1", "359", "10", "20", "1"),
+              row("2", "100", "150", "2", "", "5", "5", "1"),
               row("3", "100", "150", "1", "", "30", "40", "1")};
     l.current_page = 0;
     l.shift_amt = "1.00";
@@ -90,7 +90,13 @@ TEST(ManualLayer, ArrowsPassRowsOfOtherSheets) {
 }
 
 TEST(ManualAlign, EdgesGoOntoTheChosenMargin) {
-    struct c { const char* r; const char* lx; const char* rx; const char* ty; const char* by; };
+    struct c {
+        const char* r;
+        const char* lx;
+        const char* rx;
+        const char* ty;
+        const char* by;
+    };
     const c cases[] = {
         {"", "2.50", "212.50", "161.00", "462.50"},
         {"90", "2.50", "169.00", "12.50", "357.50"},
@@ -225,10 +231,16 @@ TEST(ManualOptionRules, EachRuleUnticksItsRowAndNothingElse) {
     const auto afp = std::make_pair(&L::auto_fill_pages, manual_option::auto_fill_pages);
     const rule_case cases[] = {
         {"L after R", {rs, ls}, {&L::lside}, {&L::rside}},
-        {"fill sheet after Random and R Side", {rnd, rs, afs}, {&L::auto_fill_sheet, &L::centre_page}, {&L::arbitrary, &L::rside}},
+        {"fill sheet after Random and R Side",
+         {rnd, rs, afs},
+         {&L::auto_fill_sheet, &L::centre_page},
+         {&L::arbitrary, &L::rside}},
         {"Random then Below", {rnd, be}, {&L::arbitrary, &L::below}, {}},
         {"Below then Random", {be, rnd}, {&L::arbitrary}, {&L::below}},
-        {"fill pages after fill sheet", {afs, afp}, {&L::auto_fill_pages, &L::centre_page}, {&L::auto_fill_sheet}},
+        {"fill pages after fill sheet",
+         {afs, afp},
+         {&L::auto_fill_pages, &L::centre_page},
+         {&L::auto_fill_sheet}},
     };
     for (const auto& k : cases) {
         manual_layout l;

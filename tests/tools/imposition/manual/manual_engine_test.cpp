@@ -1,8 +1,7 @@
 // The manual imposition run end to end: a file built here is read, its
 // rows placed by hand, and the output checked with qpdf and pdftoppm.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,9 @@ namespace {
 
 constexpr double page_w = 283.46, page_h = 425.2;  // 100 by 150 mm
 
-struct colour { double r, g, b; };
+struct colour {
+    double r, g, b;
+};
 const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1}, {1, 1, 0}};
 
 // Pages of their own colour with a black square near the top-left corner
@@ -39,7 +40,8 @@ std::string coloured_pages(int count) {
 }
 
 bool near(const test::rgb& px, const colour& c) {
-    return std::abs(px.r - c.r * 255) < 40 && std::abs(px.g - c.g * 255) < 40 && std::abs(px.b - c.b * 255) < 40;
+    return std::abs(px.r - c.r * 255) < 40 && std::abs(px.g - c.g * 255) < 40 &&
+           std::abs(px.b - c.b * 255) < 40;
 }
 
 double pt(double mm) { return mm / 25.4 * 72; }
@@ -154,7 +156,10 @@ TEST_F(ManualRun, PagesRenderWhereTheirCellsPutThemFrontAndBack) {
     place(l.rows[2], "1", "180", "390", "170");  // 180: left and down: x 290..390, y 170..320
     place(l.rows[3], "1", "270", "110", "400");  // 270: left and up: x -40..110 → clipped, y 300..400
 
-    struct probe { double x, y_top; int page; };
+    struct probe {
+        double x, y_top;
+        int page;
+    };
     const probe probes[] = {{60, 85, 0}, {195, 60, 1}, {340, 245, 2}, {60, 350, 3}};
     const double sh = pt(420);
     auto check = [&](const std::filesystem::path& out, bool back) {
@@ -186,7 +191,10 @@ TEST_F(ManualRun, PagesRenderWhereTheirCellsPutThemFrontAndBack) {
 // Each direction puts the clicked page one gutter from the previous one:
 // rendered, the gutter is white and the pages on either side keep their colour.
 TEST_F(ManualRun, DirectionPlacementsRenderWithTheGutterBetweenPages) {
-    struct c { manual_direction d; double gap_x, gap_y, prev_x, prev_y, next_x, next_y; };
+    struct c {
+        manual_direction d;
+        double gap_x, gap_y, prev_x, prev_y, next_x, next_y;
+    };
     // The previous page (red, 100 x 150) has its corner at X 150, Y 250: it
     // covers x 150..250 and y (from the top) 100..250. The gutter is 10.
     const c cases[] = {
@@ -216,8 +224,10 @@ TEST_F(ManualRun, DirectionPlacementsRenderWithTheGutterBetweenPages) {
         ASSERT_TRUE(img);
         const double sh = pt(420);
         EXPECT_TRUE(near(img->at_point(pt(k.gap_x), sh - pt(k.gap_y)), {1, 1, 1})) << static_cast<int>(k.d);
-        EXPECT_TRUE(near(img->at_point(pt(k.prev_x), sh - pt(k.prev_y)), palette[0])) << static_cast<int>(k.d);
-        EXPECT_TRUE(near(img->at_point(pt(k.next_x), sh - pt(k.next_y)), palette[1])) << static_cast<int>(k.d);
+        EXPECT_TRUE(near(img->at_point(pt(k.prev_x), sh - pt(k.prev_y)), palette[0]))
+            << static_cast<int>(k.d);
+        EXPECT_TRUE(near(img->at_point(pt(k.next_x), sh - pt(k.next_y)), palette[1]))
+            << static_cast<int>(k.d);
     }
 }
 

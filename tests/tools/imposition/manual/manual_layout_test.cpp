@@ -1,6 +1,5 @@
 // The manual imposition page list, size test, presets and sheet texts.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -12,21 +11,25 @@ namespace orvane {
 namespace {
 
 TEST(ManualLayout, SizeTestLooksAtTheLongerSideAgainstBothPrintSides) {
-    struct c { double w, h, pw, ph; const char* r; };
+    struct c {
+        double w, h, pw, ph;
+        const char* r;
+    };
     const c cases[] = {
         {300, 200, 310, 150, "90"},  // fits neither way, yet not oversize
         {320, 320, 330, 310, "X"},   // a square page is oversize when either side is smaller
         {210, 297, 210, 297, ""},    // exactly the print area fits
-        {297, 210, 210, 297, "90"},
-        {500, 400, 320, 460, "X"},
-        {100, 100, 0, 0, "X"},       // empty print fields read 0
+        {297, 210, 210, 297, "90"}, {500, 400, 320, 460, "X"},
+        {100, 100, 0, 0, "X"},  // empty print fields read 0
     };
     for (const auto& k : cases)
-        EXPECT_EQ(manual_size_class(k.w, k.h, k.pw, k.ph), k.r) << k.w << "x" << k.h << " on " << k.pw << "x" << k.ph;
+        EXPECT_EQ(manual_size_class(k.w, k.h, k.pw, k.ph), k.r)
+            << k.w << "x" << k.h << " on " << k.pw << "x" << k.ph;
 }
 
 TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
-    const std::vector<std::string> dims = {"0 0 595.28 841.89", "0 0 612 792", "0 0 1000 1000", "10 10 1010 1510"};
+    const std::vector<std::string> dims = {"0 0 595.28 841.89", "0 0 612 792", "0 0 1000 1000",
+                                           "10 10 1010 1510"};
     const auto list = manual_page_rows(dims, "317.00", "450.00");
     ASSERT_EQ(list.rows.size(), 4u);
     const manual_row a4 = {"1", "210", "297", "", "", "", "", "1"};
@@ -40,7 +43,8 @@ TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
 
 TEST(ManualLayout, OversizeMessageSingularAndPlural) {
     EXPECT_EQ(manual_oversize_message(""), "");
-    EXPECT_EQ(manual_oversize_message("5"), "Page 5 exceeds the print size. You can ignore them or scale them.\r");
+    EXPECT_EQ(manual_oversize_message("5"),
+              "Page 5 exceeds the print size. You can ignore them or scale them.\r");
     EXPECT_EQ(manual_oversize_message("2,5,7"),
               "Pages 2,5,7 exceed the print size. You can ignore them or scale them.\r");
 }
@@ -69,7 +73,8 @@ TEST(ManualPresets, WithoutSavedSetsTheBuiltInTextsStand) {
 TEST(ManualPresets, NamedSetsConvertTheirUnitAndCentreThePrintArea) {
     const std::vector<std::string> names = {"Big", "custom", "Early"};
     const std::vector<std::string> values = {
-        "Big:type:sheet\rBig:pref_unit:in\rBig:sh_wd:12.6\rBig:sh_ht:18\rBig:prt_wd:12\rBig:prt_ht:17.5\rBig:bleed:9",
+        "Big:type:sheet\rBig:pref_unit:in\rBig:sh_wd:12.6\rBig:sh_ht:18\rBig:prt_wd:12\rBig:prt_ht:17.5\rBig:"
+        "bleed:9",
         "custom:type:sheet\rcustom:pref_unit:mm\rcustom:sh_wd:100",
         "Early:sh_wd:300\rEarly:pref_unit:cm\rEarly:sh_ht:40",
     };
@@ -95,13 +100,14 @@ TEST(ManualPresets, NamedSetsConvertTheirUnitAndCentreThePrintArea) {
 
 TEST(ManualOutput, NamesCutAtTheFirstPdf) {
     EXPECT_EQ(manual_output_name("/a/brochure.pdf", false), std::filesystem::path("/a/brochure_manual.pdf"));
-    EXPECT_EQ(manual_output_name("/a/brochure.pdf", true), std::filesystem::path("/a/brochure_manual_back.pdf"));
+    EXPECT_EQ(manual_output_name("/a/brochure.pdf", true),
+              std::filesystem::path("/a/brochure_manual_back.pdf"));
     EXPECT_EQ(manual_output_name("/a/Report.pdf.pdf", false), std::filesystem::path("/a/Report_manual.pdf"));
     EXPECT_EQ(manual_output_name("/a.pdf.b/x.PDF", false), std::filesystem::path("/a.pdf.b/x_manual.pdf"));
 }
 
-manual_row row(std::string page, std::string w, std::string h, std::string sheet, std::string r, std::string x,
-               std::string y, std::string scale) {
+manual_row row(std::string page, std::string w, std::string h, std::string sheet, std::string r,
+               std::string x, std::string y, std::string scale) {
     return {page, w, h, sheet, r, x, y, scale};
 }
 
@@ -132,16 +138,20 @@ TEST(ManualSheets, AnchorPastTheEdgeKeepsItsSign) {
 TEST(ManualSheets, ScaleIsWrittenAsItsNumber) {
     manual_layout l;
     l.cut_mark = false;
-    struct c { const char* cell; const char* expect; };
+    struct c {
+        const char* cell;
+        const char* expect;
+    };
     const c cases[] = {
-        {"1", "/P5 Do"},                              // exactly "1" leaves the scale out
+        {"1", "/P5 Do"},  // exactly "1" leaves the scale out
         {"1.00", "1 0 0 1 0 0 cm /P5 Do"},
         {"0.8", "0.8 0 0 0.8 0 0 cm /P5 Do"},
         {"0.5 0 0 9 0 0 cm BT", "0.5 0 0 0.5 0 0 cm /P5 Do"},  // typed text never reaches the stream
     };
     for (const auto& k : cases) {
         const auto block = manual_placement_block(row("1", "100", "150", "1", "", "0", "0", k.cell), l, 5);
-        EXPECT_NE(block.find(std::string("\r") + k.expect + "\r"), std::string::npos) << k.cell << ": " << block;
+        EXPECT_NE(block.find(std::string("\r") + k.expect + "\r"), std::string::npos)
+            << k.cell << ": " << block;
     }
 }
 
@@ -151,7 +161,10 @@ TEST(ManualSheets, BackSideMirrorsAcrossTheSheet) {
     l.sh_ht = "297";
     l.cut_mark = false;
     l.back_side = true;
-    struct c { const char* r; const char* head; };
+    struct c {
+        const char* r;
+        const char* head;
+    };
     const c cases[] = {
         {"", "q 1 0 0 1 283.46 785.2 cm \r"},
         {"90", "q 1 0 0 1 566.93 501.73 cm 0 1 -1 0 0 0 cm \r"},
@@ -175,10 +188,10 @@ TEST(ManualSheets, CutMarksFollowWidthHeightBleedAndOffset) {
     l.bleed_offset = "2";
     const auto marks = manual_cut_marks(row("1", "100", "150", "1", "", "0", "0", "1"), l);
     const std::string lines[] = {
-        "8.5 -5.67 m 8.5 -8.5 l S \r",         "-5.67 8.5 m -8.5 8.5 l S \r",
-        "274.96 -5.67 m 274.96 -8.5 l S \r",   "289.13 8.5 m 291.96 8.5 l S \r",
-        "-5.67 416.7 m -8.5 416.7 l S \r",     "8.5 430.87 m 8.5 433.7 l S \r",
-        "289.13 416.7 m 291.96 416.7 l S \r",  "274.96 430.87 m 274.96 433.7 l S \r",
+        "8.5 -5.67 m 8.5 -8.5 l S \r",        "-5.67 8.5 m -8.5 8.5 l S \r",
+        "274.96 -5.67 m 274.96 -8.5 l S \r",  "289.13 8.5 m 291.96 8.5 l S \r",
+        "-5.67 416.7 m -8.5 416.7 l S \r",    "8.5 430.87 m 8.5 433.7 l S \r",
+        "289.13 416.7 m 291.96 416.7 l S \r", "274.96 430.87 m 274.96 433.7 l S \r",
     };
     std::string all;
     for (const auto& s : lines) all += s;
@@ -204,7 +217,8 @@ TEST(ManualSheets, RowOfAMissingPageKeepsBlockAndMarksWithoutTheDraw) {
     const std::string& content = objects[1].second;
     EXPECT_EQ(content.find("/P7"), std::string::npos);
     std::size_t qs = 0;
-    for (std::size_t at = content.find(" Q\r"); at != std::string::npos; at = content.find(" Q\r", at + 1)) ++qs;
+    for (std::size_t at = content.find(" Q\r"); at != std::string::npos; at = content.find(" Q\r", at + 1))
+        ++qs;
     EXPECT_EQ(qs, 2u);
 }
 
@@ -213,15 +227,18 @@ TEST(ManualSheets, EmptySheetIsABlankPageAndSheetCellsMatchExactly) {
     l.sh_wd = "210";
     l.sh_ht = "297";
     l.sheet_count = 2;
-    l.rows = {row("1", "100", "150", "1.5", "", "0", "0", "1"), row("1", "100", "150", "", "", "0", "0", "1")};
+    l.rows = {row("1", "100", "150", "1.5", "", "0", "0", "1"),
+              row("1", "100", "150", "", "", "0", "0", "1")};
     std::vector<std::string> objects;
     write_manual_sheets(l, {5}, 44, [&](std::int64_t, std::string_view t) { objects.emplace_back(t); });
     ASSERT_EQ(objects.size(), 4u);
-    EXPECT_EQ(objects[0],
-              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.28 841.89] /Resources <</XObject <<>>>> "
-              "/Contents [46 0 R ]>>\rendobj");
+    EXPECT_EQ(
+        objects[0],
+        "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.28 841.89] /Resources <</XObject <<>>>> "
+        "/Contents [46 0 R ]>>\rendobj");
     EXPECT_EQ(objects[1], "46 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj");
-    EXPECT_EQ(manual_page_tree_text(44, 2), "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj");
+    EXPECT_EQ(manual_page_tree_text(44, 2),
+              "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj");
     EXPECT_EQ(manual_page_tree_text(44, 0), "44 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj");
 }
 

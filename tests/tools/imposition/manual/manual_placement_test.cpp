@@ -1,6 +1,5 @@
 // The manual imposition placement engine: clicks on page list cells.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -36,20 +35,34 @@ struct direction_case {
 
 TEST(ManualDirections, TablesPutThePageBesideThePreviousOne) {
     const direction_case cases[] = {
-        {"right, both upright", manual_direction::right, page("100", "150", "", "10.00", "200.00"), page("100", "150"), "5", "0", "115.00", "200.00"},
-        {"right after 90", manual_direction::right, page("100", "150", "90", "10", "20"), page("100", "150"), "5", "0", "165.00", "120.00"},
-        {"right, 90 after 270", manual_direction::right, page("100", "150", "270", "300", "250"), page("80", "150", "90"), "5", "0", "305.00", "170.00"},
-        {"right, 90 after 90 keeps tops level", manual_direction::right, page("100", "150", "90", "10", "20.5"), page("60", "150", "90"), "0", "0", "160.00", "20.5"},
-        {"left, both upright", manual_direction::left, page("100", "150", "", "100.00", "200.00"), page("50", "150"), "5", "0", "45.00", "200.00"},
-        {"left copies the text", manual_direction::left, page("100", "150", "", "100", "12.5"), page("50", "150"), "0", "0", "50.00", "12.5"},
-        {"left, 270 after 270", manual_direction::left, page("100", "80", "270", "300", "50"), page("100", "60", "270"), "0", "0", "220.00", "50"},
-        {"above, both upright", manual_direction::above, page("100", "50", "", "20.00", "150.00"), page("100", "40"), "0", "5", "20.00", "95.00"},
-        {"above after 270", manual_direction::above, page("60", "80", "270", "200", "300"), page("100", "40"), "0", "0", "120.00", "240.00"},
-        {"above, half-scale 180 after 90", manual_direction::above, page("100", "150", "90", "20", "30"), page("100", "40", "180", "", "", "0.5"), "0", "0", "70.00", "10.00"},
-        {"below, both upright", manual_direction::below, page("100", "50", "", "10.00", "50.00"), page("100", "100"), "0", "5", "10.00", "155.00"},
-        {"below, 180 after half-scale 90", manual_direction::below, page("100", "150", "90", "20", "30", "0.5"), page("100", "40", "180"), "0", "0", "120.00", "80.00"},
-        {"below after 180", manual_direction::below, page("60", "150", "180", "200", "10"), page("100", "40"), "0", "0", "140.00", "200.00"},
-        {"below copies X", manual_direction::below, page("60", "150", "", "57", "10"), page("100", "40", "90"), "0", "0", "57", "10.00"},
+        {"right, both upright", manual_direction::right, page("100", "150", "", "10.00", "200.00"),
+         page("100", "150"), "5", "0", "115.00", "200.00"},
+        {"right after 90", manual_direction::right, page("100", "150", "90", "10", "20"), page("100", "150"),
+         "5", "0", "165.00", "120.00"},
+        {"right, 90 after 270", manual_direction::right, page("100", "150", "270", "300", "250"),
+         page("80", "150", "90"), "5", "0", "305.00", "170.00"},
+        {"right, 90 after 90 keeps tops level", manual_direction::right,
+         page("100", "150", "90", "10", "20.5"), page("60", "150", "90"), "0", "0", "160.00", "20.5"},
+        {"left, both upright", manual_direction::left, page("100", "150", "", "100.00", "200.00"),
+         page("50", "150"), "5", "0", "45.00", "200.00"},
+        {"left copies the text", manual_direction::left, page("100", "150", "", "100", "12.5"),
+         page("50", "150"), "0", "0", "50.00", "12.5"},
+        {"left, 270 after 270", manual_direction::left, page("100", "80", "270", "300", "50"),
+         page("100", "60", "270"), "0", "0", "220.00", "50"},
+        {"above, both upright", manual_direction::above, page("100", "50", "", "20.00", "150.00"),
+         page("100", "40"), "0", "5", "20.00", "95.00"},
+        {"above after 270", manual_direction::above, page("60", "80", "270", "200", "300"), page("100", "40"),
+         "0", "0", "120.00", "240.00"},
+        {"above, half-scale 180 after 90", manual_direction::above, page("100", "150", "90", "20", "30"),
+         page("100", "40", "180", "", "", "0.5"), "0", "0", "70.00", "10.00"},
+        {"below, both upright", manual_direction::below, page("100", "50", "", "10.00", "50.00"),
+         page("100", "100"), "0", "5", "10.00", "155.00"},
+        {"below, 180 after half-scale 90", manual_direction::below,
+         page("100", "150", "90", "20", "30", "0.5"), page("100", "40", "180"), "0", "0", "120.00", "80.00"},
+        {"below after 180", manual_direction::below, page("60", "150", "180", "200", "10"), page("100", "40"),
+         "0", "0", "140.00", "200.00"},
+        {"below copies X", manual_direction::below, page("60", "150", "", "57", "10"),
+         page("100", "40", "90"), "0", "0", "57", "10.00"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -125,7 +138,11 @@ TEST(ManualDirections, AutoFillStopsAtTheUsableEdge) {
 }
 
 TEST(ManualSizeQuestions, FitTurnOrFullSize) {
-    struct c { std::deque<bool> answers; const char* r; const char* scale; };
+    struct c {
+        std::deque<bool> answers;
+        const char* r;
+        const char* scale;
+    };
     const c cases[] = {
         {{true, true, true}, "90", "0.8"},
         {{true, true, false}, "", "0.64"},
@@ -172,7 +189,8 @@ TEST(ManualClick, QuarterTurnsCycleAndOtherAnglesStay) {
 TEST(ManualClick, SheetColumnAsksAndIsConsumed) {
     manual_layout l;
     l.sheet_no = "2";
-    l.rows = {page("100", "150"), page("100", "150", "90", "5", "6", "0.5", "2"), page("1", "1", "", "", "", "1", "2.0")};
+    l.rows = {page("100", "150"), page("100", "150", "90", "5", "6", "0.5", "2"),
+              page("1", "1", "", "", "", "1", "2.0")};
     test::recording_user_port user;
     base::random_source rnd(1);
     user.answers = {true, true, false};
@@ -184,7 +202,7 @@ TEST(ManualClick, SheetColumnAsksAndIsConsumed) {
     EXPECT_TRUE(manual_cell_click(l, 2, col_sheet, user, rnd).consumed);
     EXPECT_EQ(l.rows[2][col_sheet], "2.0");
     EXPECT_EQ(user.questions, (std::vector<std::string>{"Change sheet number ?", "Remove from Sheet 2 ?",
-                                                       "Change sheet number ?"}));
+                                                        "Change sheet number ?"}));
 }
 
 TEST(ManualClick, WithoutDirectionTheRowJoinsTheSheetWhereItStands) {
@@ -276,7 +294,8 @@ TEST(ManualAutoFill, SheetStopsAtTheFirstPageThatDoesNotFitAndDuplexTakesEverySe
     test::recording_user_port user;
     base::random_source rnd(1);
     manual_cell_click(l, 0, col_page, user, rnd);
-    for (int i = 0; i < 18; ++i) EXPECT_EQ(l.rows[static_cast<std::size_t>(i)][col_sheet], i % 2 ? "" : "3") << i;
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(l.rows[static_cast<std::size_t>(i)][col_sheet], i % 2 ? "" : "3") << i;
     EXPECT_EQ(l.rows[18][col_sheet], "");
     EXPECT_EQ(l.sheet_count, 3);
     EXPECT_FALSE(l.auto_fill_sheet);

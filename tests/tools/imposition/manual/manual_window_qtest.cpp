@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -13,11 +14,10 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
-#include "ui/help_window.h"
-#include <QPlainTextEdit>
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_window.h"
 #include "tools/window_registry.h"
+#include "ui/help_window.h"
 
 using orvane::app_state;
 using orvane::manual_row;
@@ -32,7 +32,9 @@ QString text_of(QWidget* w, const char* name) {
     return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
-QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+QPushButton* button(QWidget* w, const char* name) {
+    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+}
 
 // Runs `act`, answering each question with `yes` (or its default), and
 // returns the texts shown, joined by "|".
@@ -60,7 +62,8 @@ bool reddish(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; 
 // Whether a column of the canvas holds a red pixel near row y.
 bool red_at(const QImage& img, int x, int y) {
     for (int dy = -3; dy <= 3; ++dy)
-        if (x >= 0 && x < img.width() && y + dy >= 0 && y + dy < img.height() && reddish(img.pixel(x, y + dy)))
+        if (x >= 0 && x < img.width() && y + dy >= 0 && y + dy < img.height() &&
+            reddish(img.pixel(x, y + dy)))
             return true;
     return false;
 }
@@ -125,7 +128,11 @@ void manual_window_test::opens_in_millimetres_and_restores_the_unit() {
 }
 
 void manual_window_test::zoom_follows_the_sheet() {
-    struct c { const char* w; const char* h; int cw, ch; };
+    struct c {
+        const char* w;
+        const char* h;
+        int cw, ch;
+    };
     const c cases[] = {{"475", "320", 320, 215}, {"100", "150", 316, 475}, {"64", "95", 320, 475}};
     for (const auto& k : cases) {
         const double z = orvane::manual_zoom(k.w, k.h, 1);
@@ -194,7 +201,8 @@ void manual_window_test::sheet_arrows_and_list_buttons() {
     w.page_list()->setCurrentCell(1, 0);
     QTest::mouseClick(button(&w, "rep_button"), Qt::LeftButton);
     const char* expect[] = {"", "90", "", "90", "", "90", ""};
-    for (int i = 0; i < 7; ++i) QCOMPARE(QString::fromStdString(l.rows[static_cast<std::size_t>(i)][4]), QString(expect[i]));
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(QString::fromStdString(l.rows[static_cast<std::size_t>(i)][4]), QString(expect[i]));
 
     l.current_page = 2;
     w.findChild<QLineEdit*>("times")->setText("2");
@@ -227,8 +235,10 @@ void manual_window_test::sheet_arrows_and_list_buttons() {
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
 
     // The Duplex hand-over; an odd last row keeps its own cells.
-    l.rows = {manual_row{"1", "10", "10", "1", "", "10", "200", "1"}, manual_row{"2", "10", "10", "", "", "", "", "1"},
-              manual_row{"3", "10", "10", "1", "90", "120", "200", "1"}, manual_row{"4", "10", "10", "", "", "", "", "1"},
+    l.rows = {manual_row{"1", "10", "10", "1", "", "10", "200", "1"},
+              manual_row{"2", "10", "10", "", "", "", "", "1"},
+              manual_row{"3", "10", "10", "1", "90", "120", "200", "1"},
+              manual_row{"4", "10", "10", "", "", "", "", "1"},
               manual_row{"5", "10", "10", "1", "", "7", "8", "1"}};
     w.show_layout();
     QTest::mouseClick(box(&w, "duplex"), Qt::LeftButton);
@@ -278,7 +288,8 @@ void manual_window_test::pointer_typed_position_labels() {
     w.findChild<QLineEdit*>("sh_ht")->setText("237.5");
     QCOMPARE(w.zoom(), 2.0);
     auto& l = w.layout();
-    l.rows = {manual_row{"1", "210", "297", "1", "", "", "", "1"}, manual_row{"2", "148", "420", "", "", "", "", "1"}};
+    l.rows = {manual_row{"1", "210", "297", "1", "", "", "", "1"},
+              manual_row{"2", "148", "420", "", "", "", "", "1"}};
     l.current_page = 0;
     w.show_layout();
     QTest::mouseClick(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(35, 120));

@@ -3,10 +3,9 @@
 // pdfinfo and pixels rendered by pdftoppm: each cell holds the page its set
 // assigns, turned pages upside down; the blank question, the refused
 // template and the refused plate leave no file.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,8 @@ struct stepped {
     test::recording_user_port user;
 };
 
-void run_step(stepped& s, const std::string& pdf, const std::string& line, const std::string& name = "job.pdf") {
+void run_step(stepped& s, const std::string& pdf, const std::string& line,
+              const std::string& name = "job.pdf") {
     s.in = s.dir / name;
     test::write_bytes(s.in, pdf);
     s.run = scripts::run_step_on_each(tools::builtin_tools(), "signature", line, {s.in}, s.user);
@@ -150,9 +150,9 @@ TEST(signature_engine, blank_pages_asked_for) {
 
 TEST(signature_engine, refused_templates_leave_no_file) {
     const char* lines[] = {
-        "signature_type~9|sides~1|rows~1|columns~2|custom~3 1",      // page outside the set
-        "signature_type~9|sides~1|rows~1|columns~2|custom~1 2 3",    // count check
-        "signature_type~9|sides~0|rows~1|columns~2|custom~",         // no side
+        "signature_type~9|sides~1|rows~1|columns~2|custom~3 1",    // page outside the set
+        "signature_type~9|sides~1|rows~1|columns~2|custom~1 2 3",  // count check
+        "signature_type~9|sides~0|rows~1|columns~2|custom~",       // no side
     };
     for (const char* line : lines) {
         stepped s;

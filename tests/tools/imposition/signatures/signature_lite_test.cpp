@@ -2,7 +2,6 @@
 // of its block, lengths in millimetres whatever the preferred unit, no job
 // ID bar, outline or plate, and a job description without "[pageof]".
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "support/copy_tool.h"
@@ -63,9 +62,10 @@ TEST(signature_lite, page_object_and_turn) {
     g.block_h = "595.28";
     g.sideways = false;
     const signature_side side{{12, 0, 15, 18}, {}};
-    EXPECT_EQ(signature_page_object(in, g, side, 0, 41, 38),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 850.39 595.28] /Resources <</Font <</Tpage "
-              "38 0 R>>/XObject <</P12 12 0 R /P15 15 0 R /P18 18 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        signature_page_object(in, g, side, 0, 41, 38),
+        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 850.39 595.28] /Resources <</Font <</Tpage "
+        "38 0 R>>/XObject <</P12 12 0 R /P15 15 0 R /P18 18 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
 }
 
 TEST(signature_lite, job_description_without_pageof) {
@@ -108,10 +108,11 @@ TEST(signature_lite, marks_of_the_first_cell_of_the_second_side) {
     double marker = 0;
     const std::string t = signature_side_content(in, g, {{0, 0, 0, 0}, {}}, 1, marker, signature_labels({}));
     const std::string cell = t.substr(t.find("q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K"));
-    EXPECT_EQ(cell.substr(0, cell.find(" Q\r") + 3),
-              "q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 -19.84 l s\r"
-              "-5.67 8.5 m -19.84 8.5 l s\r-5.67 586.77 m -19.84 586.77 l s\r"
-              "6 w 419.530 0.000 m 419.530 297.640 l s\r Q\r");
+    EXPECT_EQ(
+        cell.substr(0, cell.find(" Q\r") + 3),
+        "q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 -19.84 l s\r"
+        "-5.67 8.5 m -19.84 8.5 l s\r-5.67 586.77 m -19.84 586.77 l s\r"
+        "6 w 419.530 0.000 m 419.530 297.640 l s\r Q\r");
     // Offsets across the edge keep two decimals: 3 mm is -8.50.
     in.settings.bleed_offset = "3";
     in.margins = signature_mark_margins(in.settings, in.unit);
@@ -187,14 +188,15 @@ TEST(signature_lite, recorded_step_replays_to_the_same_file) {
     test::write_bytes(second, test::simple_pdf(12));
     test::recording_user_port replay_user;
     replay_user.answers = {true, true};
-    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "signature", line, {second}, replay_user);
+    const auto run =
+        scripts::run_step_on_each(tools::builtin_tools(), "signature", line, {second}, replay_user);
     const std::string replayed = test::read_bytes(again / "a_8 Portrait.pdf");
     const std::string recorded_output = test::read_bytes(dir / "a_8 Portrait.pdf");
     std::size_t at = 0;
     while (at < replayed.size() && at < recorded_output.size() && replayed[at] == recorded_output[at]) ++at;
-    EXPECT_EQ(at, recorded_output.size()) << "first difference: "
-                                          << replayed.substr(at > 80 ? at - 80 : 0, 160) << "\n---\n"
-                                          << recorded_output.substr(at > 80 ? at - 80 : 0, 160);
+    EXPECT_EQ(at, recorded_output.size())
+        << "first difference: " << replayed.substr(at > 80 ? at - 80 : 0, 160) << "\n---\n"
+        << recorded_output.substr(at > 80 ? at - 80 : 0, 160);
     EXPECT_EQ(replayed.size(), recorded_output.size());
 }
 

@@ -3,9 +3,8 @@
 // the side register marks and the top strip, and the job description in
 // the three page size modes; then a whole plate run checked with qpdf,
 // pdftotext, pdffonts and rendered pixels.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "support/copy_tool.h"
@@ -71,13 +70,15 @@ TEST(signature_plate, patches_descriptions_and_marks) {
     in.settings.top_strip = true;
     const auto g = signature_sheet_geometry(in);
     const std::string t = signature_plate_marks(in, g, 2);
-    EXPECT_TRUE(has(t, "\r1 1 1 1 k BT /Tpage 12 Tf 0 Tc 0 Tw 650.155 -56.69 Td (brochure.pdf 3 of 8 05-03-2024)Tj ET\r"))
+    EXPECT_TRUE(has(
+        t, "\r1 1 1 1 k BT /Tpage 12 Tf 0 Tc 0 Tw 650.155 -56.69 Td (brochure.pdf 3 of 8 05-03-2024)Tj ET\r"))
         << t;
-    EXPECT_TRUE(has(t,
-                    "1 0 0 0 k 680.31 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 680.31 -22.68 Td (C)Tj ET\r"
-                    "0 1 0 0 k 708.66 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 705.83 -22.68 Td (M)Tj ET\r"
-                    "0 0 1 0 k 737.01 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 739.84 -22.68 Td (Y)Tj ET\r"
-                    "0 0 0 1 k 765.35 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 765.35 -22.68 Td (K)Tj ET\r"));
+    EXPECT_TRUE(has(
+        t,
+        "1 0 0 0 k 680.31 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 680.31 -22.68 Td (C)Tj ET\r"
+        "0 1 0 0 k 708.66 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 705.83 -22.68 Td (M)Tj ET\r"
+        "0 0 1 0 k 737.01 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 739.84 -22.68 Td (Y)Tj ET\r"
+        "0 0 0 1 k 765.35 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 765.35 -22.68 Td (K)Tj ET\r"));
     EXPECT_TRUE(has(t, "1 0 0 1 48.195 481.895 cm")) << t;
     EXPECT_TRUE(has(t, "1 0 0 1 1425.825 481.895 cm"));
     EXPECT_LT(t.find("48.195 481.895"), t.find("1425.825 481.895"));  // left mark first
@@ -92,9 +93,10 @@ TEST(signature_plate, side_lay_gauges) {
     in.settings.side_lay = true;
     const auto g = signature_sheet_geometry(in);
     const std::string t = signature_plate_marks(in, g, 0);
-    EXPECT_TRUE(has(t,
-                    "q .5 w 11.34 42.52 m -11.34 184.25 l s 11.34 113.39 m -11.34 113.39 l s 11.34 113.39 m 11.34 "
-                    "184.25 l s 9.92 113.39 m 9.92 42.52 l s "))
+    EXPECT_TRUE(
+        has(t,
+            "q .5 w 11.34 42.52 m -11.34 184.25 l s 11.34 113.39 m -11.34 113.39 l s 11.34 113.39 m 11.34 "
+            "184.25 l s 9.92 113.39 m 9.92 42.52 l s "))
         << t;
     EXPECT_TRUE(has(t, "BT /Tpage 5 Tf 0 Tc 0 Tw 9.91 187.09 Td (0)Tj ET "));
     EXPECT_TRUE(has(t, "BT /Tpage 5 Tf 0 Tc 0 Tw 6.395 36.85 Td (0.5)Tj ET "));

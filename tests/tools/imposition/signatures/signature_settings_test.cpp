@@ -9,7 +9,8 @@ namespace orvane {
 namespace {
 
 const std::string opening_line =
-    "signature_type~0|sides~2|rows~2|columns~2|landscape~1|custom~8 1 5R 4R^6 3 7R 2R|job_desc~|job_desc_size~10|"
+    "signature_type~0|sides~2|rows~2|columns~2|landscape~1|custom~8 1 5R 4R^6 3 7R "
+    "2R|job_desc~|job_desc_size~10|"
     "plate_desc~|plate_desc_size~36|sh_wd~320.00|sh_ht~475.00|cut_color_picker~0|cut_mark_color~0 0 0 1|"
     "bleed~0.00|bleed_length~1.00|bleed_offset~1.00|draw_sheet~0|cut_marks~1|inner~1|r_mark~0|top_strip~0|"
     "side_lay~0|pageno~0|section~0";
@@ -53,17 +54,12 @@ TEST(signature_settings, replay_edge_cases) {
         int cut_row;
     };
     const row rows[] = {
-        {"LANDSCAPE~1", 0, true, 0},
-        {"landscape~", 0, false, 0},
-        {"landscape", 0, false, 0},
-        {"signature_type~|landscape~1", 0, true, 0},
-        {"signature_type~x", 0, true, 0},
-        {"signature_type~4", 4, true, 0},
+        {"LANDSCAPE~1", 0, true, 0},         {"landscape~", 0, false, 0},
+        {"landscape", 0, false, 0},          {"signature_type~|landscape~1", 0, true, 0},
+        {"signature_type~x", 0, true, 0},    {"signature_type~4", 4, true, 0},
         {"signature_type~42", 0, true, 0},  // outside the popup: ignored
-        {"signature_type~-1", 0, true, 0},
-        {"cut_color_picker~2.9", 0, true, 2},
-        {"cut_color_picker~99", 0, true, 0},
-        {"job_color~0 0 0 0|", 0, true, 0},
+        {"signature_type~-1", 0, true, 0},   {"cut_color_picker~2.9", 0, true, 2},
+        {"cut_color_picker~99", 0, true, 0}, {"job_color~0 0 0 0|", 0, true, 0},
     };
     for (const auto& r : rows) {
         auto s = signature_defaults();

@@ -3,7 +3,6 @@
 // against sheet and plate, the placed pages of a side, the cut marks and
 // the section marker, and the content stream object.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tools/imposition/signatures/signature_sheet.h"
@@ -45,11 +44,13 @@ TEST(signature_sheet, block_size_and_orientation) {
     EXPECT_DOUBLE_EQ(g.need_wd, 8.5);
     EXPECT_DOUBLE_EQ(g.need_ht, 12.5);
     const signature_side side{{5}, {0}};
-    EXPECT_NE(signature_page_object(in, g, side, 0, 20, 17).find("/MediaBox [0 0 900 612]"), std::string::npos);
+    EXPECT_NE(signature_page_object(in, g, side, 0, 20, 17).find("/MediaBox [0 0 900 612]"),
+              std::string::npos);
     in.settings.landscape = false;
     g = signature_sheet_geometry(in);
     EXPECT_FALSE(g.sideways);
-    EXPECT_NE(signature_page_object(in, g, side, 0, 20, 17).find("/MediaBox [0 0 612 900]"), std::string::npos);
+    EXPECT_NE(signature_page_object(in, g, side, 0, 20, 17).find("/MediaBox [0 0 612 900]"),
+              std::string::npos);
 }
 
 TEST(signature_sheet, section_gaps_replace_the_margins) {
@@ -109,9 +110,10 @@ TEST(signature_sheet, page_object_in_sheet_mode) {
     in.orow = 2;
     const auto g = signature_sheet_geometry(in);
     const signature_side side{{5, 9, 0, 7}, {0, 0, 0, 0}};
-    EXPECT_EQ(signature_page_object(in, g, side, 0, 41, 36),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</Font "
-              "<</Tpage 36 0 R>>/XObject <</P5 5 0 R /P9 9 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        signature_page_object(in, g, side, 0, 41, 36),
+        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</Font "
+        "<</Tpage 36 0 R>>/XObject <</P5 5 0 R /P9 9 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
     // A form shown twice is named once; a side of blanks names none.
     const signature_side twice{{5, 5, 0, 0}, {0, 0, 0, 0}};
     EXPECT_NE(signature_page_object(in, g, twice, 1, 41, 36).find("<</P5 5 0 R >>>>"), std::string::npos);
@@ -167,14 +169,26 @@ TEST(signature_sheet, placement_of_a_side) {
     const signature_labels labels({3, 5, 7, 9, 11, 13, 15, 17});
     const std::string t = signature_side_content(in, g, side, 0, marker, labels);
     const std::string turn = "q 1 0 0 1 595.280 841.890 cm -1 0 0 -1 0 0 cm ";
-    auto bottom = [](int n) { return "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 -8.50 Td (Page " + std::to_string(n) + ")Tj ET\r"; };
-    auto top = [](int n) { return "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 844.72 Td (Page " + std::to_string(n) + ")Tj ET\r"; };
+    auto bottom = [](int n) {
+        return "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 -8.50 Td (Page " + std::to_string(n) + ")Tj ET\r";
+    };
+    auto top = [](int n) {
+        return "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 844.72 Td (Page " + std::to_string(n) + ")Tj ET\r";
+    };
     const std::string expected =
         "q 1 0 0 1 0.000 0.000 cm \r"
-        "q 1 0 0 1 11.34 11.34 cm " + bottom(8) + "/P17 Do\r Q\r"
-        "q 1 0 0 1 606.61 11.34 cm " + bottom(1) + "/P3 Do\r Q\r"
-        "q 1 0 0 1 11.34 853.23 cm " + top(5) + turn + "/P11 Do\rQ \r Q\r"
-        "q 1 0 0 1 606.61 853.23 cm " + top(4) + turn + "/P9 Do\rQ \r Q\r"
+        "q 1 0 0 1 11.34 11.34 cm " +
+        bottom(8) +
+        "/P17 Do\r Q\r"
+        "q 1 0 0 1 606.61 11.34 cm " +
+        bottom(1) +
+        "/P3 Do\r Q\r"
+        "q 1 0 0 1 11.34 853.23 cm " +
+        top(5) + turn +
+        "/P11 Do\rQ \r Q\r"
+        "q 1 0 0 1 606.61 853.23 cm " +
+        top(4) + turn +
+        "/P9 Do\rQ \r Q\r"
         "q 1 0 0 1 11.34 11.34 cm  Q\r"
         "q 1 0 0 1 606.61 11.34 cm  Q\r"
         "q 1 0 0 1 11.34 853.23 cm  Q\r"
@@ -185,7 +199,8 @@ TEST(signature_sheet, placement_of_a_side) {
     auto wide = a4_eight_portrait(true);
     const auto gw = signature_sheet_geometry(wide);
     EXPECT_TRUE(gw.sideways);
-    EXPECT_EQ(signature_side_content(wide, gw, side, 0, marker, no_labels).rfind("q 1 0 0 1 0.000 1213.240 cm  0 -1 1 0 0 0 cm \r", 0),
+    EXPECT_EQ(signature_side_content(wide, gw, side, 0, marker, no_labels)
+                  .rfind("q 1 0 0 1 0.000 1213.240 cm  0 -1 1 0 0 0 cm \r", 0),
               0u);
 }
 
@@ -267,7 +282,8 @@ TEST(signature_sheet, section_marker_on_every_second_side) {
     EXPECT_DOUBLE_EQ(g.marker_step, 324);
     double marker = 0;
     std::string all;
-    for (int s = 0; s < 4; ++s) all += signature_side_content(in, g, {{0, 0, 0, 0}, {}}, s, marker, no_labels) + "|";
+    for (int s = 0; s < 4; ++s)
+        all += signature_side_content(in, g, {{0, 0, 0, 0}, {}}, s, marker, no_labels) + "|";
     EXPECT_NE(all.find("6 w 432.000 0.000 m 432.000 324.000 l s\r"), std::string::npos);
     EXPECT_NE(all.find("6 w 432.000 324.000 m 432.000 648.000 l s\r"), std::string::npos);
     EXPECT_EQ(all.substr(0, all.find('|')).find("6 w"), std::string::npos);
@@ -309,18 +325,22 @@ TEST(signature_sheet, one_row_cells_get_both_labels_blank_cells_none) {
     in.settings.rows = "1";
     const auto g = signature_sheet_geometry(in);
     const std::string both = signature_cell_labels(in, g, 1, 3);
-    EXPECT_EQ(both, "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 -8.50 Td (Page 3)Tj ET\r"
-                    "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 844.72 Td (Page 3)Tj ET\r");
+    EXPECT_EQ(both,
+              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 -8.50 Td (Page 3)Tj ET\r"
+              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 844.72 Td (Page 3)Tj ET\r");
     double marker = 0;
-    const std::string t = signature_side_content(in, g, {{0, 7}, {0, 0}}, 0, marker, signature_labels({7, 7}));
+    const std::string t =
+        signature_side_content(in, g, {{0, 7}, {0, 0}}, 0, marker, signature_labels({7, 7}));
     EXPECT_EQ(t.find("(Page 2)"), std::string::npos);  // a page listed twice takes its first place
     EXPECT_NE(t.find("(Page 1)"), std::string::npos);
     EXPECT_EQ(t.find("(Page 0)"), std::string::npos);
 }
 
 TEST(signature_sheet, content_stream_object) {
-    EXPECT_EQ(signature_content_object(43, "q Q\r"), "43 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
-    EXPECT_EQ(signature_content_object(7, "\xc3\xa9\r"), "7 0 obj\r<</Length 3>>\rstream\r\n\xc3\xa9\r\rendstream\rendobj\r");
+    EXPECT_EQ(signature_content_object(43, "q Q\r"),
+              "43 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
+    EXPECT_EQ(signature_content_object(7, "\xc3\xa9\r"),
+              "7 0 obj\r<</Length 3>>\rstream\r\n\xc3\xa9\r\rendstream\rendobj\r");
 }
 
 }  // namespace

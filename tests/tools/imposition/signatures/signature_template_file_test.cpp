@@ -1,7 +1,6 @@
 // Signature template files: the bytes saved, the lines read back, the gap
 // conversion of the full window, and files that cannot be saved or read.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "support/pdf_tools.h"
@@ -47,7 +46,8 @@ TEST(signature_template_file, page_lists_normalised_and_line_ends_folded) {
         auto s = fold16();
         s.custom = r.custom;
         const std::string t = signature_template_file_text("x.stp", s);
-        EXPECT_EQ(t.substr(t.find("\r\n", t.find("\r\n") + 2) + 2), std::string(r.line3) + "\r\n") << r.custom;
+        EXPECT_EQ(t.substr(t.find("\r\n", t.find("\r\n") + 2) + 2), std::string(r.line3) + "\r\n")
+            << r.custom;
     }
 }
 

@@ -2,7 +2,6 @@
 // the page tables read from a built-in or a custom template, and the bounds
 // a run needs before it places any page.
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -37,13 +36,16 @@ TEST(signature_templates, every_builtin_names_each_page_of_its_set_once) {
         EXPECT_FALSE(signature_invalid(choice->custom, choice->counts.sides, choice->counts.rows,
                                        choice->counts.columns))
             << name;
-        const auto t = read_template(name, choice->counts.sides, choice->counts.rows, choice->counts.columns, "");
+        const auto t =
+            read_template(name, choice->counts.sides, choice->counts.rows, choice->counts.columns, "");
         ASSERT_TRUE(t) << name;
         std::multiset<std::int64_t> seen;
         for (const auto& side : t->pkey) seen.insert(side.begin(), side.end());
         ASSERT_EQ(static_cast<std::int64_t>(seen.size()), t->pages_per_set()) << name;
-        for (std::int64_t p = 1; p <= t->pages_per_set(); ++p) EXPECT_EQ(seen.count(p), 1u) << name << " page " << p;
-        EXPECT_TRUE(signature_tables_usable(*t, choice->counts.sides, choice->counts.rows, choice->counts.columns));
+        for (std::int64_t p = 1; p <= t->pages_per_set(); ++p)
+            EXPECT_EQ(seen.count(p), 1u) << name << " page " << p;
+        EXPECT_TRUE(
+            signature_tables_usable(*t, choice->counts.sides, choice->counts.rows, choice->counts.columns));
     }
 }
 
@@ -145,7 +147,7 @@ TEST(signature_templates, bounds_refuse_what_a_run_cannot_place) {
     };
     const row rows[] = {
         {"2 1", "1", "1", "2", true},
-        {"2 2", "1", "1", "2", true},  // a duplicate is followed literally
+        {"2 2", "1", "1", "2", true},   // a duplicate is followed literally
         {"3 1", "1", "1", "2", false},  // page 3 of a two-page set
         {"0 1", "1", "1", "2", false},
         {"x 1", "1", "1", "2", false},

@@ -106,21 +106,24 @@ void signature_window_test::template_files_through_the_window() {
     test::temp_folder dir;
     const auto file = dir / "fold16.stp";
     w.save_template_to(file);
-    QCOMPARE(QString::fromStdString(test::read_bytes(file)),
-             QStringLiteral("name~fold16\r\n2 2 4 20 0\r\n16 1 12 5 13R 4R 9R 8R\r6 11 2 15 7R 10R 3R 14R\r\n"));
+    QCOMPARE(
+        QString::fromStdString(test::read_bytes(file)),
+        QStringLiteral("name~fold16\r\n2 2 4 20 0\r\n16 1 12 5 13R 4R 9R 8R\r6 11 2 15 7R 10R 3R 14R\r\n"));
     signature_window other(nullptr, state, false);
     popup(&other)->setCurrentIndex(9);
     other.load_template_from(file);
     QCOMPARE(field(&other, "columns")->text(), QStringLiteral("4"));
     QCOMPARE(field(&other, "h_gap")->text(), QStringLiteral("20"));
     QCOMPARE(popup(&other)->currentText(), QStringLiteral("Custom"));
-    QCOMPARE(other.signature().settings().custom, std::string("16 1 12 5 13R 4R 9R 8R\r6 11 2 15 7R 10R 3R 14R"));
+    QCOMPARE(other.signature().settings().custom,
+             std::string("16 1 12 5 13R 4R 9R 8R\r6 11 2 15 7R 10R 3R 14R"));
 }
 
 void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
     app_state state;
     signature_window w(nullptr, state, true);
-    for (const char* name : {"sh_wd", "sh_ht", "bleed", "plate_desc", "side_lay", "r_mark", "top_strip", "draw_sheet"})
+    for (const char* name :
+         {"sh_wd", "sh_ht", "bleed", "plate_desc", "side_lay", "r_mark", "top_strip", "draw_sheet"})
         QVERIFY2(control(&w, name) == nullptr, name);
     QVERIFY(control(&w, "job_desc") != nullptr);
     QVERIFY(w.lite());
@@ -130,7 +133,8 @@ void signature_window_test::plates_load_in_the_preferred_unit() {
     app_state state;
     state.pref_unit = "in";
     state.default_plate_name = {"Big"};
-    state.default_plate_val = {"Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12"};
+    state.default_plate_val = {
+        "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12"};
     signature_window w(nullptr, state, false);
     auto* plates = w.findChild<QComboBox*>(QStringLiteral("plate_names"));
     QCOMPARE(plates->count(), 2);

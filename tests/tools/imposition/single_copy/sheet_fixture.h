@@ -53,12 +53,21 @@ inline bool q_balanced(const std::string& content) {
     for (std::size_t i = 0; i < content.size(); ++i) {
         const char ch = content[i];
         if (in_string) {
-            if (ch == '\\') ++i;
-            else if (ch == ')') in_string = false;
+            if (ch == '\\')
+                ++i;
+            else if (ch == ')')
+                in_string = false;
             continue;
         }
-        if (ch == '(') { if (!end_token()) return false; in_string = true; continue; }
-        if (ch == ' ' || ch == '\r' || ch == '\n') { if (!end_token()) return false; continue; }
+        if (ch == '(') {
+            if (!end_token()) return false;
+            in_string = true;
+            continue;
+        }
+        if (ch == ' ' || ch == '\r' || ch == '\n') {
+            if (!end_token()) return false;
+            continue;
+        }
         token += ch;
     }
     return end_token() && depth == 0;

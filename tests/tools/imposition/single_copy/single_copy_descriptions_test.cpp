@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "pdf/page_text.h"
-#include "tools/imposition/single_copy/single_copy_descriptions.h"
 #include "tools/imposition/single_copy/sheet_fixture.h"
+#include "tools/imposition/single_copy/single_copy_descriptions.h"
 
 namespace orvane {
 namespace {
 
 TEST(single_copy_descriptions, placeholders_expand_once_in_order) {
-    struct row { const char* text; std::int64_t side; const char* file; const char* expected; };
+    struct row {
+        const char* text;
+        std::int64_t side;
+        const char* file;
+        const char* expected;
+    };
     const row rows[] = {
         {"Sheet [pageof] of [filename]", 3, "job.pdf", "Sheet 3 of 8 of job.pdf"},
         {"[page]/[page]", 2, "job.pdf", "2/[page]"},
@@ -80,7 +85,8 @@ TEST(single_copy_descriptions, plate_description_worked_example) {
     EXPECT_EQ(plate_description(c, {0, none}),
               "q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 392.465 -42.52 Td (Plate 1)Tj ET Q\r");
     in.plate.plate_desc_size = "12";
-    EXPECT_EQ(plate_description(test::sheet_context(in), {0, none}).substr(0, 25), "q 1 1 1 1 k BT /Tpage 12 ");
+    EXPECT_EQ(plate_description(test::sheet_context(in), {0, none}).substr(0, 25),
+              "q 1 1 1 1 k BT /Tpage 12 ");
     in.plate.plate_desc.clear();
     EXPECT_EQ(plate_description(test::sheet_context(in), {0, none}), "");
     in.plate.plate_desc = "x";

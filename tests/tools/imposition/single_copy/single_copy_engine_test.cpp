@@ -3,10 +3,9 @@
 // pdffonts, pdftotext and pixels rendered by pdftoppm: each page in the cell
 // the page order gives it, its head where the orientation puts it, cut marks
 // on their lines, white gutters and the OPA dots.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,11 +15,11 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
-#include "tools/tool_engines.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/single_copy/sheet_fixture.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/single_copy/single_copy_plan.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -37,7 +36,8 @@ public:
 struct colour {
     double r, g, b;
 };
-const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 0.5, 0}, {0.5, 0, 1}};
+const colour palette[] = {{1, 0, 0}, {0, 0.8, 0}, {0, 0, 1},   {1, 1, 0},
+                          {1, 0, 1}, {0, 1, 1},   {1, 0.5, 0}, {0.5, 0, 1}};
 
 constexpr double page_w = 283.46, page_h = 425.2;  // 100 by 150 mm
 
@@ -186,7 +186,8 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
             // The gutter between the columns stays white (no inner marks).
             EXPECT_TRUE(is_white(page->at_point(x + page_w + pt(5), y + page_h / 2)));
             // OPA dots near the corners.
-            for (auto [dx, dy] : {std::pair{14.17, 43.94}, {892.92, 43.94}, {14.17, 1302.52}, {892.92, 1302.52}}) {
+            for (auto [dx, dy] :
+                 {std::pair{14.17, 43.94}, {892.92, 43.94}, {14.17, 1302.52}, {892.92, 1302.52}}) {
                 EXPECT_TRUE(is_dark(page->at_point(dx, dy))) << dx << " " << dy;
             }
         }
@@ -520,7 +521,8 @@ TEST(single_copy_engine, an_open_action_at_a_source_page_is_dropped) {
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto doc = test::qpdf_json(r.out);
         ASSERT_TRUE(doc.has_value());
-        const test::json_value& catalog = test::qpdf_object(*doc, test::qpdf_object(*doc, "trailer")["/Root"].text);
+        const test::json_value& catalog =
+            test::qpdf_object(*doc, test::qpdf_object(*doc, "trailer")["/Root"].text);
         EXPECT_EQ(catalog.has("/OpenAction"), c.kept);
         EXPECT_EQ(catalog["/PageMode"].text, "/UseNone");
     }
@@ -570,8 +572,8 @@ TEST(single_copy_engine, headless_host_runs_the_step) {
     test::write_bytes(in, coloured_pages(8));
     test::recording_user_port user;
     auto s = grid_settings();
-    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "single_copy", single_copy_settings_line(s),
-                                               {in}, user);
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "single_copy",
+                                               single_copy_settings_line(s), {in}, user);
     ASSERT_TRUE(run.error.empty()) << run.error;
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_TRUE(run.reports[0].ok) << run.reports[0].text;

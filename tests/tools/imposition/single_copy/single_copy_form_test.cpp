@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -82,7 +81,8 @@ TEST(single_copy_form, sheet_sets_convert_to_the_preferred_unit) {
     for (const auto& r : rows) {
         opened f(r.u, {"S"}, {r.set});
         // Margins start as the opening left them unless the set names them.
-        EXPECT_EQ(f.s.sh_wd + " " + f.s.sh_ht + " | " + f.s.left_margin + f.s.top_margin, "" + r.expect) << r.set;
+        EXPECT_EQ(f.s.sh_wd + " " + f.s.sh_ht + " | " + f.s.left_margin + f.s.top_margin, "" + r.expect)
+            << r.set;
     }
 }
 
@@ -108,7 +108,8 @@ TEST(single_copy_form, choosing_sets_and_switch) {
     opened sw;
     const auto before = sw.s;
     sw.form().switch_sizes();
-    EXPECT_EQ(sw.s.sh_wd + " " + sw.s.sh_ht + " " + sw.s.prt_wd + " " + sw.s.prt_ht, "475.00 320.00 450.00 315.00");
+    EXPECT_EQ(sw.s.sh_wd + " " + sw.s.sh_ht + " " + sw.s.prt_wd + " " + sw.s.prt_ht,
+              "475.00 320.00 450.00 315.00");
     sw.form().switch_sizes();
     EXPECT_EQ(sw.s, before);
 }
@@ -133,7 +134,8 @@ TEST(single_copy_form, option_rules) {
              f.set_duplex(true);
          },
          [](auto& s, auto& v) {
-             return s.cut_stack && !v.cut_stack_enabled && v.direction_enabled && s.hor_ver[0] && !s.hor_ver[1];
+             return s.cut_stack && !v.cut_stack_enabled && v.direction_enabled && s.hor_ver[0] &&
+                    !s.hor_ver[1];
          }},
         {"centre page empties and locks gutters and margins",
          [](auto& f) {
@@ -142,8 +144,8 @@ TEST(single_copy_form, option_rules) {
              f.set_centre_page(true);
          },
          [](auto& s, auto& v) {
-             return s.centre_page && !s.equal_margins && s.xg.empty() && s.left_margin.empty() && !v.margins_enabled &&
-                    s.inner && s.sheet_centre;
+             return s.centre_page && !s.equal_margins && s.xg.empty() && s.left_margin.empty() &&
+                    !v.margins_enabled && s.inner && s.sheet_centre;
          }},
         {"equal margins clears centre page and its sheet centre mark",
          [](auto& f) {
@@ -189,14 +191,15 @@ TEST(single_copy_form, option_rules) {
              f.set_repeat(false);
          },
          [](auto& s, auto& v) { return !s.page_wise && !v.page_wise_enabled; }},
-        {"percent shows % and gives the unit back", [](auto& f) { f.set_percent(true), f.set_percent(false); },
+        {"percent shows % and gives the unit back",
+         [](auto& f) { f.set_percent(true), f.set_percent(false); },
          [](auto& s, auto& v) { return !s.percent && v.scale_caption == "mm"; }},
-        {"fit to one page: the whole chain",
-         [](auto& f) { f.set_fit_page(true); },
+        {"fit to one page: the whole chain", [](auto& f) { f.set_fit_page(true); },
          [](auto& s, auto& v) {
-             return s.no_pg == "1" && !s.duplex && !s.cut_stack && v.pages_caption == "page" && s.page_number &&
-                    s.xg == "5.00" && s.yg == "5.00" && s.prt_ht == "440.00" && s.back_color_row == "Gray 20" &&
-                    s.back_color == "0 0 0 .2" && v.cut_stack_enabled && !v.direction_enabled;
+             return s.no_pg == "1" && !s.duplex && !s.cut_stack && v.pages_caption == "page" &&
+                    s.page_number && s.xg == "5.00" && s.yg == "5.00" && s.prt_ht == "440.00" &&
+                    s.back_color_row == "Gray 20" && s.back_color == "0 0 0 .2" && v.cut_stack_enabled &&
+                    !v.direction_enabled;
          }},
         {"fit with a row count changes nothing else",
          [](auto& f) {
@@ -263,7 +266,8 @@ TEST(single_copy_form, page_numbers_in_inches_and_the_custom_colour) {
 TEST(single_copy_form, replayed_line_with_named_sets_and_the_view) {
     opened f(unit::mm, {"A4 sheet"}, {a4_set});
     f.form().apply_line(
-        "set_names~0|sh_wd~320.00|rows~2|columns~|centre_page~0|equal_margins~1|xg~|yg~|left_margin~|top_margin~|"
+        "set_names~0|sh_wd~320.00|rows~2|columns~|centre_page~0|equal_margins~1|xg~|yg~|left_margin~|top_"
+        "margin~|"
         "auto_rotate~0|inner~1");
     // Row 0 loads the built-in values, the recorded ones follow.
     EXPECT_EQ(f.s.set_names, 0);

@@ -17,7 +17,8 @@ single_copy_settings custom() { return single_copy_defaults(unit::mm); }
 
 std::string pt(double length) { return geometry::points(length, unit::mm); }
 
-single_copy_layout layout_of(const single_copy_settings& s, single_copy_page_box box, std::int64_t pages = 1) {
+single_copy_layout layout_of(const single_copy_settings& s, single_copy_page_box box,
+                             std::int64_t pages = 1) {
     const auto r = single_copy_sheet_layout(s, box, pages, unit::mm);
     EXPECT_TRUE(r.ok) << r.message;
     return r.layout;
@@ -47,7 +48,12 @@ TEST(single_copy_sheet_layout, a4_on_sra3_turns_to_two_rows) {
 }
 
 TEST(single_copy_sheet_layout, counts_on_the_custom_set) {
-    struct row { const char* name; single_copy_page_box box; char pmode; std::int64_t cols, rows; };
+    struct row {
+        const char* name;
+        single_copy_page_box box;
+        char pmode;
+        std::int64_t cols, rows;
+    };
     const row rows[] = {
         {"A5", a5, 'P', 2, 2},
         {"A6", a6, 'L', 2, 4},
@@ -70,7 +76,13 @@ TEST(single_copy_sheet_layout, card_size_scale_and_units) {
     EXPECT_DOUBLE_EQ(in.layout.card_wd, 8.27);
     EXPECT_DOUBLE_EQ(in.layout.card_ht, 11.69);
 
-    struct row { const char* x; const char* y; bool percent; double fx, fy; const char* str; };
+    struct row {
+        const char* x;
+        const char* y;
+        bool percent;
+        double fx, fy;
+        const char* str;
+    };
     const row rows[] = {
         {"50", "", true, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
         {"105", "", false, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
@@ -91,10 +103,17 @@ TEST(single_copy_sheet_layout, card_size_scale_and_units) {
 }
 
 TEST(single_copy_sheet_layout, fit_search_and_fit_factor) {
-    struct row { std::int64_t pages; const char* rows; const char* cols; const char* out_rows; const char* out_cols; double fit; };
+    struct row {
+        std::int64_t pages;
+        const char* rows;
+        const char* cols;
+        const char* out_rows;
+        const char* out_cols;
+        double fit;
+    };
     const row table[] = {
         {1, "", "", "2", "1", 0.7576}, {2, "", "", "3", "2", 0.5051}, {4, "", "", "3", "2", 0.5051},
-        {6, "", "", "4", "3", 0.3788}, {1, "2", "2", "2", "2", 0.75},  {1, "1", "", "1", "", 1.5},
+        {6, "", "", "4", "3", 0.3788}, {1, "2", "2", "2", "2", 0.75}, {1, "1", "", "1", "", 1.5},
         {1, "", "1", "", "1", 1.0},
     };
     for (const auto& r : table) {
@@ -147,23 +166,37 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
 }
 
 TEST(single_copy_sheet_layout, layouts_without_cells_or_beyond_the_bound_stop) {
-    struct row { const char* name; single_copy_settings s; single_copy_page_box box; const char* message; };
-    auto with = [](auto f) { auto s = custom(); f(s); return s; };
+    struct row {
+        const char* name;
+        single_copy_settings s;
+        single_copy_page_box box;
+        const char* message;
+    };
+    auto with = [](auto f) {
+        auto s = custom();
+        f(s);
+        return s;
+    };
     const row rows[] = {
         {"page fits the sheet but neither way of the print area",
          with([](auto& s) { s.prt_wd = "200", s.prt_ht = "200"; }), a4, "Page size exceeds print area size."},
-        {"typed negative rows", with([](auto& s) { s.rows = "-1"; }), a4, "Page size exceeds print area size."},
+        {"typed negative rows", with([](auto& s) { s.rows = "-1"; }), a4,
+         "Page size exceeds print area size."},
         {"typed rows beyond the bound", with([](auto& s) { s.rows = "200000"; }), a4,
          "The number of rows is too large (at most 100000)."},
         {"typed folds beyond the bound", with([](auto& s) { s.fold_v = "999999999"; }), a4,
          "The number of folds is too large (at most 100000)."},
-        {"tiny page makes too many cells", custom(), {0, 0, 1, 1}, "The number of cells is too large (at most 100000)."},
-        {"fit search with no room for a row",
-         with([](auto& s) { s.fit_page = true, s.top_margin = "300"; }), a4, "Page size exceeds print area size."},
+        {"tiny page makes too many cells",
+         custom(),
+         {0, 0, 1, 1},
+         "The number of cells is too large (at most 100000)."},
+        {"fit search with no room for a row", with([](auto& s) { s.fit_page = true, s.top_margin = "300"; }),
+         a4, "Page size exceeds print area size."},
         {"fit search with row gutters", with([](auto& s) { s.fit_page = true, s.yg = "200"; }), a4,
          "Page size exceeds print area size."},
         {"page without area", custom(), {0, 0, 0, 841.89}, "Page size exceeds print area size."},
-        {"manual layout without tokens", with([](auto& s) { s.layout = "R"; }), a4, "Page size exceeds print area size."},
+        {"manual layout without tokens", with([](auto& s) { s.layout = "R"; }), a4,
+         "Page size exceeds print area size."},
         {"manual layout with counts of 0", with([](auto& s) { s.layout = "R P0 L"; }), a4,
          "Page size exceeds print area size."},
         {"manual layout with a negative count", with([](auto& s) { s.layout = "R P3 L-2"; }), a4,
@@ -265,8 +298,13 @@ TEST(single_copy_sheet_layout, opa_keeps_room_above_the_grid) {
     EXPECT_NEAR(layout_of(s, a6).tsp, 4, 1e-9);
     s.opa = true;
     EXPECT_NEAR(layout_of(s, a6).tsp, 10.5, 1e-9);
-    const auto in = single_copy_sheet_layout([] { auto d = single_copy_defaults(unit::in); d.opa = true; return d; }(),
-                                             a6, 1, unit::in);
+    const auto in = single_copy_sheet_layout(
+        [] {
+            auto d = single_copy_defaults(unit::in);
+            d.opa = true;
+            return d;
+        }(),
+        a6, 1, unit::in);
     EXPECT_NEAR(in.layout.tsp, 0.41, 1e-9);
 }
 
@@ -275,7 +313,11 @@ TEST(single_copy_sheet_layout, manual_layouts) {
     auto s = custom();
     s.sh_wd = "400", s.sh_ht = "300", s.xg = "10", s.yg = "10";
     using C = single_copy_cell;
-    struct row { const char* text; bool duplex; std::vector<C> front; };
+    struct row {
+        const char* text;
+        bool duplex;
+        std::vector<C> front;
+    };
     const row rows[] = {
         {"R P3 L2", false, {{40, 70, 0}, {150, 70, 0}, {260, 70, 0}, {145, 130, 90}, {205, 130, 90}}},
         {"  r   p3\tl2 ", false, {{40, 70, 0}, {150, 70, 0}, {260, 70, 0}, {145, 130, 90}, {205, 130, 90}}},
@@ -308,7 +350,12 @@ TEST(single_copy_sheet_layout, manual_layouts) {
 TEST(single_copy_blanks, fills_the_last_sheet) {
     single_copy_layout l;
     l.stacks = 2;
-    struct row { std::int64_t pages; bool duplex, repeat; std::int64_t blanks, append; const char* question; };
+    struct row {
+        std::int64_t pages;
+        bool duplex, repeat;
+        std::int64_t blanks, append;
+        const char* question;
+    };
     const row rows[] = {
         {5, true, false, 3, 3, "Add 3 blanks at end and proceed ?"},
         {5, false, false, 1, 1, "Add 1 blanks at end and proceed ?"},

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "support/pdf_builder.h"
@@ -50,7 +49,8 @@ TEST(single_copy_cut_marks, options_and_signs) {
 TEST(single_copy_opa_marks, worked_example) {
     auto s = single_copy_defaults(unit::mm);
     const auto t = single_copy_opa_marks(s, unit::mm);
-    EXPECT_EQ(t.rfind("0 0 0 0 k\rq 1 0 0 1 14.170 43.940 cm  1 0 0 1 -11.340 -11.340 cm\r0 11.340 m\r", 0), 0u)
+    EXPECT_EQ(t.rfind("0 0 0 0 k\rq 1 0 0 1 14.170 43.940 cm  1 0 0 1 -11.340 -11.340 cm\r0 11.340 m\r", 0),
+              0u)
         << t;
     EXPECT_EQ(count_of(t, " f Q\r"), 8);
     EXPECT_EQ(count_of(t, "0 0 0 1 k\r"), 1);
@@ -62,9 +62,13 @@ TEST(single_copy_opa_marks, worked_example) {
 }
 
 TEST(single_copy_opa_marks, white_margin_and_frame) {
-    struct row { const char* white; int items; bool discs; };
-    const row rows[] = {{"0", 4, false}, {"", 4, false}, {"x", 4, false}, {"0.001", 4, false},
-                        {"0.002", 8, true}, {"-2", 8, true}};
+    struct row {
+        const char* white;
+        int items;
+        bool discs;
+    };
+    const row rows[] = {{"0", 4, false},     {"", 4, false},     {"x", 4, false},
+                        {"0.001", 4, false}, {"0.002", 8, true}, {"-2", 8, true}};
     for (const auto& r : rows) {
         auto s = single_copy_defaults(unit::mm);
         s.w_margin = r.white;
@@ -85,8 +89,8 @@ TEST(single_copy_opa_marks, white_margin_and_frame) {
 // measured from the page's lower-left corner.
 int gray_at(const std::filesystem::path& pdf, const std::filesystem::path& folder, int x, int y) {
     const auto base = folder / "render";
-    const auto r = test::run_program({"pdftoppm", "-gray", "-r", "72", "-f", "1", "-l", "1", "-singlefile",
-                                      pdf.string(), base.string()});
+    const auto r = test::run_program(
+        {"pdftoppm", "-gray", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf.string(), base.string()});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     std::ifstream in(base.string() + ".pgm", std::ios::binary);
     std::string magic;
@@ -103,9 +107,9 @@ TEST(single_copy_marks, drawn_marks_render) {
     s.bleed = "3", s.bleed_length = "5", s.bleed_offset = "2";
     // A grey sheet shows the white discs around the black dots; a placed
     // page's cut marks are drawn in its own frame.
-    const std::string content = "q 0 0 0 .5 k 0 0 907.09 1346.46 re f Q\rq " + single_copy_opa_marks(s, unit::mm) +
-                                "Q\rq 1 0 0 1 100 200 cm 0 0 0 1 K 1 w " +
-                                single_copy_cut_marks(s, 612, 792, unit::mm) + "Q\r";
+    const std::string content =
+        "q 0 0 0 .5 k 0 0 907.09 1346.46 re f Q\rq " + single_copy_opa_marks(s, unit::mm) +
+        "Q\rq 1 0 0 1 100 200 cm 0 0 0 1 K 1 w " + single_copy_cut_marks(s, 612, 792, unit::mm) + "Q\r";
     test::pdf_builder b;
     test::page_spec page;
     page.media = test::box{0, 0, 907.09, 1346.46};
@@ -115,11 +119,11 @@ TEST(single_copy_marks, drawn_marks_render) {
     const auto file = t / "marks.pdf";
     test::write_bytes(file, b.build());
     EXPECT_QPDF_CHECK_OK(file);
-    EXPECT_LT(gray_at(file, t.path(), 14, 44), 60);        // dot centre, lower left
-    EXPECT_LT(gray_at(file, t.path(), 893, 1302), 60);     // dot centre, upper right
-    EXPECT_GT(gray_at(file, t.path(), 14 + 9, 44), 200);   // white ring around it
-    EXPECT_GT(gray_at(file, t.path(), 450, 700), 90);      // grey sheet elsewhere
-    EXPECT_LT(gray_at(file, t.path(), 108, 190), 120);     // a cut mark below the page's left trim line
+    EXPECT_LT(gray_at(file, t.path(), 14, 44), 60);       // dot centre, lower left
+    EXPECT_LT(gray_at(file, t.path(), 893, 1302), 60);    // dot centre, upper right
+    EXPECT_GT(gray_at(file, t.path(), 14 + 9, 44), 200);  // white ring around it
+    EXPECT_GT(gray_at(file, t.path(), 450, 700), 90);     // grey sheet elsewhere
+    EXPECT_LT(gray_at(file, t.path(), 108, 190), 120);    // a cut mark below the page's left trim line
 }
 
 }  // namespace

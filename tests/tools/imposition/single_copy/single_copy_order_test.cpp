@@ -42,7 +42,12 @@ TEST(single_copy_page_order, worked_table) {
     const order_case cases[] = {
         {"plain", 10, 2, 2, 2, O{}, {"p1,p2/p3,p4", "p5,p6/p7,p8", "p9,p10/b,b"}},
         {"cut_stack", 10, 2, 2, 2, O{.cut_stack = true}, {"p1,p4/p7,p10", "p2,p5/p8,b", "p3,p6/p9,b"}},
-        {"duplex_cut_stack", 10, 6, 2, 2, O{.cut_stack = true, .duplex = true},
+        {"duplex_cut_stack",
+         10,
+         6,
+         2,
+         2,
+         O{.cut_stack = true, .duplex = true},
          {"p1,p5/p9,b", "p6,p2/b,p10", "p3,p7/b,b", "p8,p4/b,b"}},
         {"duplex", 10, 6, 2, 2, O{.duplex = true}, {"p1,p2/p3,p4", "p6,p5/p8,p7", "p9,p10/b,b", "b,b/b,b"}},
         {"repeat_cyclic_3", 3, 0, 2, 2, O{.repeat = true}, {"p1,p2/p3,p1"}},
@@ -50,22 +55,58 @@ TEST(single_copy_page_order, worked_table) {
         {"page_wise_3_on_2x3", 3, 0, 2, 3, O{.repeat = true, .page_wise = true}, {"p1,p1/p2,p2/p3,p3"}},
         {"page_wise_4_on_2x3", 4, 0, 2, 3, O{.repeat = true, .page_wise = true}, {"p1,p2/p3,p4/p1,p2"}},
         {"page_wise_3_on_2x2", 3, 0, 2, 2, O{.repeat = true, .page_wise = true}, {"p1,p2/p3,p1"}},
-        {"repeat_duplex_cut_stack_4", 4, 0, 2, 2, O{.repeat = true, .cut_stack = true, .duplex = true},
+        {"repeat_duplex_cut_stack_4",
+         4,
+         0,
+         2,
+         2,
+         O{.repeat = true, .cut_stack = true, .duplex = true},
          {"p1,p3/p1,p3", "p4,p2/p4,p2"}},
         {"repeat_duplex_4", 4, 0, 2, 2, O{.repeat = true, .duplex = true}, {"p1,p2/p3,p4", "p2,p1/p4,p3"}},
-        {"page_wise_duplex_cut_stack_4", 4, 0, 2, 2,
-         O{.repeat = true, .page_wise = true, .cut_stack = true, .duplex = true}, {"p1,p1/p3,p3", "p2,p2/p4,p4"}},
-        {"page_wise_duplex_cut_stack_3", 3, 0, 2, 2,
-         O{.repeat = true, .page_wise = true, .cut_stack = true, .duplex = true}, {"p1,p1/p1,p1", "p2,p2/p2,p2"}},
-        {"manual_3_cells_duplex_cut_stack", 6, 0, 3, 1, O{.cut_stack = true, .duplex = true},
+        {"page_wise_duplex_cut_stack_4",
+         4,
+         0,
+         2,
+         2,
+         O{.repeat = true, .page_wise = true, .cut_stack = true, .duplex = true},
+         {"p1,p1/p3,p3", "p2,p2/p4,p4"}},
+        {"page_wise_duplex_cut_stack_3",
+         3,
+         0,
+         2,
+         2,
+         O{.repeat = true, .page_wise = true, .cut_stack = true, .duplex = true},
+         {"p1,p1/p1,p1", "p2,p2/p2,p2"}},
+        {"manual_3_cells_duplex_cut_stack",
+         6,
+         0,
+         3,
+         1,
+         O{.cut_stack = true, .duplex = true},
          {"p1,p3,p5", "p6,p4,p2"}},
         {"repeat_whole_sheets_8", 8, 0, 2, 2, O{.repeat = true}, {"p1,p2/p3,p4"}},
         // Odd page counts under repeat and duplex: a back with no page left
         // stays blank instead of reading past the list.
-        {"repeat_duplex_odd_3", 3, 0, 2, 2, O{.repeat = true, .cut_stack = true, .duplex = true},
+        {"repeat_duplex_odd_3",
+         3,
+         0,
+         2,
+         2,
+         O{.repeat = true, .cut_stack = true, .duplex = true},
          {"p1,p3/p1,p3", "b,p2/b,p2"}},
-        {"repeat_duplex_single", 1, 0, 2, 1, O{.repeat = true, .cut_stack = true, .duplex = true}, {"p1,p1", "b,b"}},
-        {"page_wise_duplex_single", 1, 0, 2, 1, O{.repeat = true, .page_wise = true, .cut_stack = true, .duplex = true},
+        {"repeat_duplex_single",
+         1,
+         0,
+         2,
+         1,
+         O{.repeat = true, .cut_stack = true, .duplex = true},
+         {"p1,p1", "b,b"}},
+        {"page_wise_duplex_single",
+         1,
+         0,
+         2,
+         1,
+         O{.repeat = true, .page_wise = true, .cut_stack = true, .duplex = true},
          {"p1,p1", "b,b"}},
     };
     for (const auto& c : cases) {
@@ -79,8 +120,10 @@ TEST(single_copy_page_order, worked_table) {
 TEST(single_copy_page_order, every_side_has_exactly_its_cells_and_no_page_is_lost) {
     // Large odd counts across all sixteen option combinations.
     for (int mask = 0; mask < 16; ++mask) {
-        single_copy_order_options o{.repeat = bool(mask & 1), .page_wise = bool(mask & 2),
-                                    .cut_stack = bool(mask & 4), .duplex = bool(mask & 8)};
+        single_copy_order_options o{.repeat = bool(mask & 1),
+                                    .page_wise = bool(mask & 2),
+                                    .cut_stack = bool(mask & 4),
+                                    .duplex = bool(mask & 8)};
         const int n = 2001;
         const std::int64_t ocol = 3, orow = 4, stacks = 12;
         const std::int64_t per_sheet = stacks * (o.duplex ? 2 : 1);
@@ -113,7 +156,8 @@ TEST(single_copy_page_order, short_list_leaves_cells_blank_instead_of_dropping_p
 
 TEST(single_copy_page_order, refuses_layouts_without_cells_or_beyond_the_bound) {
     const auto pages = pages_with_blanks(4, 0);
-    for (auto [c, r] : {std::pair<std::int64_t, std::int64_t>{0, 2}, {2, 0}, {-1, 3}, {1'000'000, 1}, {50'000, 50'000}}) {
+    for (auto [c, r] :
+         {std::pair<std::int64_t, std::int64_t>{0, 2}, {2, 0}, {-1, 3}, {1'000'000, 1}, {50'000, 50'000}}) {
         const auto res = single_copy_page_order(pages, c, r, {});
         EXPECT_FALSE(res.ok) << c << "x" << r;
         EXPECT_EQ(res.message, "Page size exceeds print area size.");

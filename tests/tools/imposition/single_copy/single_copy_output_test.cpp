@@ -10,7 +10,10 @@ TEST(single_copy_tool_description, names_the_output_beside_the_input) {
     EXPECT_EQ(tool.key, "single_copy");
     EXPECT_EQ(tool.plural_text, " files imposed for single copy.");
     const std::filesystem::path folder = "/jobs";
-    struct row { const char* in; const char* out; };
+    struct row {
+        const char* in;
+        const char* out;
+    };
     const row rows[] = {
         {"report.pdf", "report_single.pdf"}, {"scan.PDF", "scan_single.pdf"},
         {"notes", "notes_single.pdf"},       {"a.pdf.pdf", "a_single.pdf"},
@@ -36,7 +39,10 @@ TEST(single_copy_numbering, places_font_tree_and_sheets_behind_the_source) {
 }
 
 TEST(single_copy_trailer_root, takes_the_reference_alone) {
-    struct row { const char* trailer; const char* root; };
+    struct row {
+        const char* trailer;
+        const char* root;
+    };
     const row rows[] = {
         {"<</Size 20 /Root 1 0 R /Info 2 0 R>>", "1 0 R"},
         {"<</Size 20/Root 12 0 R>>", "12 0 R"},

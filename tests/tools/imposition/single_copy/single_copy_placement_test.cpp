@@ -37,9 +37,12 @@ TEST(single_copy_placement, worked_example) {
     const auto c = test::sheet_context(grid_2x2(), pages);
     const std::int64_t side[] = {5, 7, 9, 0};
     EXPECT_EQ(sheet_cells(c, {0, side}),
-              "q 1 0 0 1 28.35 915.59 cm q \r/P5 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td (1)Tj ET\r Q\r"
-              "q 1 0 0 1 637.8 915.59 cm q \r/P7 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td (2)Tj ET\r Q\r"
-              "q 1 0 0 1 28.35 59.53 cm q \r/P9 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td (3)Tj ET\r Q\r"
+              "q 1 0 0 1 28.35 915.59 cm q \r/P5 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td "
+              "(1)Tj ET\r Q\r"
+              "q 1 0 0 1 637.8 915.59 cm q \r/P7 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td "
+              "(2)Tj ET\r Q\r"
+              "q 1 0 0 1 28.35 59.53 cm q \r/P9 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td "
+              "(3)Tj ET\r Q\r"
               "q 1 0 0 1 637.8 59.53 cm q \rQ\r Q\r");
 }
 
@@ -51,7 +54,8 @@ TEST(single_copy_placement, numbers_and_scale) {
     const std::int64_t side[] = {7, 7, 12};  // 12 is no page of the list; the fourth item is missing
     const auto cells = cells_of(sheet_cells(test::sheet_context(in, pages), {0, side}));
     ASSERT_EQ(cells.size(), 4u);
-    EXPECT_NE(cells[0].find(" 0.5 0 0 0.5 0 0 cm /P7 Do Q\r1 1 1 1 k BT /Tpage 8.5 Tf 0 Tc 0 Tw 297.64 -8.5 Td (1)Tj"),
+    EXPECT_NE(cells[0].find(
+                  " 0.5 0 0 0.5 0 0 cm /P7 Do Q\r1 1 1 1 k BT /Tpage 8.5 Tf 0 Tc 0 Tw 297.64 -8.5 Td (1)Tj"),
               std::string::npos)
         << cells[0];
     EXPECT_NE(cells[1].find("(1)Tj"), std::string::npos);
@@ -66,7 +70,13 @@ TEST(single_copy_placement, orientation_turns) {
     const std::string back_quarter = geometry::rotate_page(0, 0, 595.28, 841.89, 270);
     const std::string half = geometry::rotate_page(0, 0, 595.28, 841.89, 180);
     EXPECT_EQ(quarter, "1 0 0 1 0.000 595.280 cm 0 -1 1 0 0 0 cm ");
-    struct row { bool duplex; std::int64_t side; bool horizontal; char pmode; std::string turn; };
+    struct row {
+        bool duplex;
+        std::int64_t side;
+        bool horizontal;
+        char pmode;
+        std::string turn;
+    };
     const row rows[] = {
         {false, 0, true, 'L', quarter}, {false, 1, true, 'L', quarter}, {false, 1, false, 'P', ""},
         {true, 0, true, 'L', quarter},  {true, 0, false, 'P', ""},      {true, 1, true, 'L', back_quarter},
@@ -86,8 +96,8 @@ TEST(single_copy_placement, orientation_turns) {
 }
 
 TEST(single_copy_placement, fold_panels) {
-    const std::pair<const char*, std::int64_t> rows[] = {{"0", 1}, {"1", 2}, {"2", 3}, {"2.9", 3}, {"0.9", 1},
-                                                          {"-1", 1}, {"", 1},  {"x", 1}, {"1e9", 2}};
+    const std::pair<const char*, std::int64_t> rows[] = {
+        {"0", 1}, {"1", 2}, {"2", 3}, {"2.9", 3}, {"0.9", 1}, {"-1", 1}, {"", 1}, {"x", 1}, {"1e9", 2}};
     for (const auto& [text, panels] : rows) EXPECT_EQ(fold_panels(text), panels) << text;
 }
 
@@ -100,8 +110,12 @@ TEST(single_copy_grid_marks, worked_example) {
     const std::int64_t side[] = {5};
     const auto t = sheet_cells(test::sheet_context(in), {0, side});
     const auto marks = t.substr(t.find("0 0 0 1 K\r"));
-    EXPECT_EQ(marks.rfind("0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r603.78 -5.67 m 603.78 -19.84 l s\r306.14 -5.67 m 306.14 -19.84 l s\r", 0), 0u);
-    EXPECT_NE(marks.find("617.95 8.5 m 632.13 8.5 l s\r617.95 850.39 m 632.13 850.39 l s\r Q\r"), std::string::npos)
+    EXPECT_EQ(marks.rfind("0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r603.78 -5.67 m 603.78 -19.84 l s\r306.14 "
+                          "-5.67 m 306.14 -19.84 l s\r",
+                          0),
+              0u);
+    EXPECT_NE(marks.find("617.95 8.5 m 632.13 8.5 l s\r617.95 850.39 m 632.13 850.39 l s\r Q\r"),
+              std::string::npos)
         << marks;
     // Bottom and top groups with their fold, left and right without.
     EXPECT_EQ(occurrences(marks, " l s\r"), 3 + 3 + 2 + 2);
@@ -123,8 +137,9 @@ TEST(single_copy_grid_marks, outer_and_inner_edges) {
     const int expected[] = {4, 2, 4, 4, 2, 4};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(occurrences(cells[k], " l s\r"), expected[k]) << k;
     // The top-left cell: top group first, then left.
-    EXPECT_NE(cells[0].find("0 286.3 m 0 291.97 l s\r255.12 286.3 m 255.12 291.97 l s\r-2.83 0 m -8.5 0 l s\r"),
-              std::string::npos)
+    EXPECT_NE(
+        cells[0].find("0 286.3 m 0 291.97 l s\r255.12 286.3 m 255.12 291.97 l s\r-2.83 0 m -8.5 0 l s\r"),
+        std::string::npos)
         << cells[0];
     // The cursor: next column, then back to the left and one row down.
     EXPECT_EQ(cells[1].substr(0, 30), "q 1 0 0 1 297.64 1006.3 cm q \r");
@@ -190,9 +205,9 @@ TEST(single_copy_manual_cells, scale_empty_cells_and_half_turns) {
     in.settings.cut_marks = false;
     const std::int64_t both[] = {5, 6};
     const auto back = sheet_cells(test::sheet_context(in), {1, both});
-    EXPECT_EQ(back.substr(0, back.find("/P5")),
-              "q 1 0 0 1 425.2 56.69 cm q " + geometry::rotate_page(0, 0, 141.73, 283.46, 180) + "\r" +
-                  geometry::rotate_page(0, 0, 283.46, 141.73, 270));
+    EXPECT_EQ(back.substr(0, back.find("/P5")), "q 1 0 0 1 425.2 56.69 cm q " +
+                                                    geometry::rotate_page(0, 0, 141.73, 283.46, 180) + "\r" +
+                                                    geometry::rotate_page(0, 0, 283.46, 141.73, 270));
     EXPECT_TRUE(test::q_balanced(back));
 }
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "support/pdf_tools.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
@@ -93,8 +92,10 @@ TEST(single_copy_settings_line, layout_opa_and_centre_mark_ride_at_the_end) {
     const row rows[] = {
         {"manual layout", [](auto& s) { s.layout = "C P2 L1"; },
          "|layout~C P2 L1|opa~0|s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~0"},
-        {"OPA marks", [](auto& s) { s.opa = true; }, "|layout~|opa~1|s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~0"},
-        {"side margin", [](auto& s) { s.s_margin = "4.50"; }, "|s_margin~4.50|t_margin~13.5|w_margin~2|sheet_centre~0"},
+        {"OPA marks", [](auto& s) { s.opa = true; },
+         "|layout~|opa~1|s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~0"},
+        {"side margin", [](auto& s) { s.s_margin = "4.50"; },
+         "|s_margin~4.50|t_margin~13.5|w_margin~2|sheet_centre~0"},
         {"top margin", [](auto& s) { s.t_margin = "20.00"; }, "|t_margin~20.00|w_margin~2|sheet_centre~0"},
         {"white margin", [](auto& s) { s.w_margin = "0.50"; }, "|w_margin~0.50|sheet_centre~0"},
         {"sheet centre mark", [](auto& s) { s.sheet_centre = true; }, "|w_margin~2|sheet_centre~1"},
@@ -135,7 +136,11 @@ TEST(single_copy_settings_line, layout_opa_and_centre_mark_ride_at_the_end) {
 }
 
 TEST(apply_single_copy_line, items_as_a_replay_applies_them) {
-    struct row { const char* name; const char* line; std::function<bool(const single_copy_settings&)> check; };
+    struct row {
+        const char* name;
+        const char* line;
+        std::function<bool(const single_copy_settings&)> check;
+    };
     const row rows[] = {
         {"keys ignore case", "SH_WD~210.00", [](auto& s) { return s.sh_wd == "210.00"; }},
         {"vertical text", "hor_ver~0,1", [](auto& s) { return !s.hor_ver[0] && s.hor_ver[1]; }},
@@ -145,28 +150,36 @@ TEST(apply_single_copy_line, items_as_a_replay_applies_them) {
         {"popup rows truncate", "cut_color_picker~2.9",
          [](auto& s) { return s.cut_color_picker == 2 && s.cut_mark_color == "0 1 1 0"; }},
         {"custom colour opens no dialog and the line's colour follows",
-         "cut_color_picker~10|cut_mark_color~0 .5 0 0", [](auto& s) { return s.cut_mark_color == "0 .5 0 0"; }},
-        {"custom colour alone empties the colour", "cut_color_picker~10", [](auto& s) { return s.cut_mark_color.empty(); }},
-        {"a row out of range is ignored", "cut_color_picker~40", [](auto& s) { return s.cut_color_picker == 0; }},
-        {"the later item wins", "duplex~0|duplex~1|cut_stack~0", [](auto& s) { return s.duplex && !s.cut_stack; }},
-        {"lengths with a unit convert", "sh_wd~210mm|bleed~1in", [](auto& s) { return s.sh_wd == "210.00" && s.bleed == "25.40"; }},
+         "cut_color_picker~10|cut_mark_color~0 .5 0 0",
+         [](auto& s) { return s.cut_mark_color == "0 .5 0 0"; }},
+        {"custom colour alone empties the colour", "cut_color_picker~10",
+         [](auto& s) { return s.cut_mark_color.empty(); }},
+        {"a row out of range is ignored", "cut_color_picker~40",
+         [](auto& s) { return s.cut_color_picker == 0; }},
+        {"the later item wins", "duplex~0|duplex~1|cut_stack~0",
+         [](auto& s) { return s.duplex && !s.cut_stack; }},
+        {"lengths with a unit convert", "sh_wd~210mm|bleed~1in",
+         [](auto& s) { return s.sh_wd == "210.00" && s.bleed == "25.40"; }},
         {"centring ticks the sheet centre mark", "centre_page~1",
          [](auto& s) { return s.sheet_centre && s.inner && s.left_margin.empty(); }},
         {"equal margins clears the centring", "centre_page~1|equal_margins~1",
          [](auto& s) { return !s.centre_page && !s.sheet_centre && s.inner; }},
         {"rows switch rotation off", "rows~0", [](auto& s) { return !s.auto_rotate; }},
-        {"repeat off clears page-wise", "repeat~1|page_wise~1|repeat~0", [](auto& s) { return !s.page_wise; }},
+        {"repeat off clears page-wise", "repeat~1|page_wise~1|repeat~0",
+         [](auto& s) { return !s.page_wise; }},
         {"unknown keys, empty items and extra tildes", "bogus~1||job_desc~a~b|",
          [](auto& s) { return s.job_desc == "a"; }},
         {"fit to one page", "fit_page~1",
          [](auto& s) {
-             return s.fit_page && s.no_pg == "1" && !s.duplex && !s.cut_stack && s.page_number && s.xg == "5.00" &&
-                    s.yg == "5.00" && s.prt_ht == "440.00" && s.back_color == "0 0 0 .2";
+             return s.fit_page && s.no_pg == "1" && !s.duplex && !s.cut_stack && s.page_number &&
+                    s.xg == "5.00" && s.yg == "5.00" && s.prt_ht == "440.00" && s.back_color == "0 0 0 .2";
          }},
         {"fit with a row count changes nothing else", "rows~2|fit_page~1",
          [](auto& s) { return s.fit_page && !s.page_number && s.duplex && s.prt_ht == "450.00"; }},
         {"fit off gives the colour back", "fit_page~1|fit_page~0",
-         [](auto& s) { return !s.page_number && s.xg.empty() && s.back_color == "0 0 0 0" && s.prt_ht == "440.00"; }},
+         [](auto& s) {
+             return !s.page_number && s.xg.empty() && s.back_color == "0 0 0 0" && s.prt_ht == "440.00";
+         }},
     };
     for (const auto& r : rows) {
         auto s = single_copy_defaults(unit::mm);

@@ -55,7 +55,8 @@ TEST(single_copy_sheet_background, options) {
     EXPECT_EQ(sheet_background_and_plate(test::sheet_context(in), {1, no_cells}),
               "q 0 0 0 1 k 0 0 5.7 1346.46 re f Q\r");
     in.layout.plm = 0;
-    EXPECT_NE(sheet_background_and_plate(test::sheet_context(in), {1, no_cells}).find(" -2.8 "), std::string::npos);
+    EXPECT_NE(sheet_background_and_plate(test::sheet_context(in), {1, no_cells}).find(" -2.8 "),
+              std::string::npos);
     // The outline belongs to the plate section.
     in.settings.job_color_row = "None";
     in.plate.sheet_outline = true;
@@ -70,10 +71,12 @@ TEST(single_copy_side_lay, worked_example) {
     in.plate.side_lay = true;
     const auto t = side_lay_marks(test::sheet_context(in));
     EXPECT_EQ(t.rfind("q .5 w 11.34 42.52 m -11.34 184.25 l s 11.34 113.39 m -11.34 113.39 l s "
-                      "11.34 113.39 m 11.34 184.25 l s 9.92 113.39 m 9.92 42.52 l s ", 0),
+                      "11.34 113.39 m 11.34 184.25 l s 9.92 113.39 m 9.92 42.52 l s ",
+                      0),
               0u)
         << t;
-    EXPECT_NE(t.find("BT /Tpage 5 Tf 0 Tc 0 Tw 9.91 187.09 Td (0)Tj ET BT /Tpage 5 Tf 0 Tc 0 Tw 6.35 36.85 Td (0.5)Tj ET "),
+    EXPECT_NE(t.find("BT /Tpage 5 Tf 0 Tc 0 Tw 9.91 187.09 Td (0)Tj ET BT /Tpage 5 Tf 0 Tc 0 Tw 6.35 36.85 "
+                     "Td (0.5)Tj ET "),
               std::string::npos);
     EXPECT_NE(t.find(" -1.43 187.09 Td (4)Tj ET "), std::string::npos);
     EXPECT_NE(t.find(" -4.99 36.85 Td (4.5)Tj ET "), std::string::npos);
@@ -97,7 +100,7 @@ TEST(single_copy_side_lay, edges) {
     // A width with decimals: the scale still starts at a whole unit.
     in.layout.osx = 320.5;
     auto t = side_lay_marks(test::sheet_context(in));
-    EXPECT_NE(t.find("897.17 42.52 m 919.84 184.25 l s "), std::string::npos);  // 316.5 to 324.5
+    EXPECT_NE(t.find("897.17 42.52 m 919.84 184.25 l s "), std::string::npos);   // 316.5 to 324.5
     EXPECT_NE(t.find("895.75 113.39 m 895.75 184.25 l s "), std::string::npos);  // tick at 316
     // Narrower than 4 units: the right scale has eight tick pairs and two labels.
     in.layout.osx = 3.5;
@@ -144,7 +147,8 @@ TEST(single_copy_register_marks, worked_example) {
     EXPECT_EQ(side_register_marks(test::sheet_context(p)),
               geometry::register_mark(858.9, 729.92, 90) + geometry::register_mark(48.19, 729.92, 90));
     p.settings.top_strip = true;
-    EXPECT_EQ(top_colour_strip(test::sheet_context(p)), geometry::register_mcmykd(453.54, 1312.44, 0, 793.7) + "\r");
+    EXPECT_EQ(top_colour_strip(test::sheet_context(p)),
+              geometry::register_mcmykd(453.54, 1312.44, 0, 793.7) + "\r");
     p.settings.opa = true;
     EXPECT_EQ(side_register_marks(test::sheet_context(p)), side_register_marks(c));
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "support/pdf_builder.h"
@@ -23,9 +22,10 @@ TEST(single_copy_sheet_page, worked_example) {
     const auto c = test::sheet_context(in);
     const single_copy_numbering n{37};  // page tree 41
     const std::int64_t side[] = {5, 7, 5, 0};
-    EXPECT_EQ(single_copy_sheet_page_text(c, {0, side}, n, 37),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</Font <</Tpage "
-              "37 0 R>> /XObject <</P5 5 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        single_copy_sheet_page_text(c, {0, side}, n, 37),
+        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</Font <</Tpage "
+        "37 0 R>> /XObject <</P5 5 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
     const std::int64_t empty[] = {0, 0, 0, 0};
     const auto t = single_copy_sheet_page_text(c, {1, empty}, n, 37);
     EXPECT_EQ(t.substr(0, 9), "44 0 obj\r");
@@ -35,13 +35,16 @@ TEST(single_copy_sheet_page, worked_example) {
     EXPECT_EQ(single_copy_sheet_page_text(c, {0, longer}, n, 37).find("/P9"), std::string::npos);
     // A plate gives the page the plate's size.
     in.plate.name = "SM 74", in.plate.pl_x = 400, in.plate.pl_y = -510;
-    EXPECT_NE(single_copy_sheet_page_text(test::sheet_context(in), {0, side}, n, 37).find("[0 0 1133.86 1445.67]"),
-              std::string::npos);
+    EXPECT_NE(
+        single_copy_sheet_page_text(test::sheet_context(in), {0, side}, n, 37).find("[0 0 1133.86 1445.67]"),
+        std::string::npos);
 }
 
 TEST(single_copy_sheet_stream, framing) {
-    EXPECT_EQ(single_copy_content_object_text(43, ""), "43 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj\r");
-    EXPECT_EQ(single_copy_content_object_text(45, "q Q\r"), "45 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
+    EXPECT_EQ(single_copy_content_object_text(43, ""),
+              "43 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj\r");
+    EXPECT_EQ(single_copy_content_object_text(45, "q Q\r"),
+              "45 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
 }
 
 // Every mark on: the pieces come in their fixed order and close what they open.
@@ -64,9 +67,16 @@ TEST(single_copy_sheet_content, pieces_in_order_and_balanced) {
     const std::int64_t cells[] = {5};
     const single_copy_side side{0, cells};
     const std::string pieces[] = {
-        sheet_background_and_plate(c, side), side_lay_marks(c), plate_description(c, side),
-        colour_letter_patches(c), side_register_marks(c), top_colour_strip(c), job_description(c, side),
-        sheet_cells(c, side), sheet_centre_marks(c), single_copy_opa_marks(c.s(), c.u()),
+        sheet_background_and_plate(c, side),
+        side_lay_marks(c),
+        plate_description(c, side),
+        colour_letter_patches(c),
+        side_register_marks(c),
+        top_colour_strip(c),
+        job_description(c, side),
+        sheet_cells(c, side),
+        sheet_centre_marks(c),
+        single_copy_opa_marks(c.s(), c.u()),
     };
     std::string joined;
     for (const auto& p : pieces) {
@@ -99,11 +109,12 @@ TEST(single_copy_sheet_content, every_side_written_in_order) {
     const std::vector<std::vector<std::int64_t>> sides{{5}, {6}, {0}};
     std::vector<std::int64_t> numbers;
     std::string all;
-    write_single_copy_sheets(c, sides, single_copy_numbering{37}, 37, [&](std::int64_t n, std::string_view t) {
-        numbers.push_back(n);
-        all += t;
-        EXPECT_EQ(t.substr(0, std::to_string(n).size() + 6), std::to_string(n) + " 0 obj");
-    });
+    write_single_copy_sheets(
+        c, sides, single_copy_numbering{37}, 37, [&](std::int64_t n, std::string_view t) {
+            numbers.push_back(n);
+            all += t;
+            EXPECT_EQ(t.substr(0, std::to_string(n).size() + 6), std::to_string(n) + " 0 obj");
+        });
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{42, 43, 44, 45, 46, 47}));
     EXPECT_EQ(occurrences(all, "/Contents ["), 3);
     write_single_copy_sheets(c, {}, single_copy_numbering{37}, 37,
@@ -129,8 +140,8 @@ TEST(single_copy_sheet_content, draws_in_a_pdf) {
     test::page_spec p;
     p.media = test::box{0, 0, 1133.86, 1445.67};
     p.content = content;
-    p.extra = "/Resources <</Font <</Tpage " + std::to_string(font) + " 0 R>> /XObject <</P" + std::to_string(form) +
-              " " + std::to_string(form) + " 0 R>>>>";
+    p.extra = "/Resources <</Font <</Tpage " + std::to_string(font) + " 0 R>> /XObject <</P" +
+              std::to_string(form) + " " + std::to_string(form) + " 0 R>>>>";
     b.add_page(p);
     test::temp_folder dir;
     const auto file = dir / "sheet.pdf";

@@ -1,3 +1,7 @@
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,25 +13,22 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 
 #include "base/text_streams.h"
-#include "support/qt_pdf_check.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/text_input_dialog.h"
 #include "ui/tool_windows.h"
-#include "tools/window_registry.h"
 #include "ui/window_step_host.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 
 using orvane::app_state;
 using orvane::ui::single_copy_window;
@@ -49,8 +50,10 @@ QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>
 void type_into(QWidget* w, const char* name, const QString& text) {
     QLineEdit* f = field(w, name);
     f->selectAll();
-    if (text.isEmpty()) QTest::keyClick(f, Qt::Key_Backspace);
-    else QTest::keyClicks(f, text);
+    if (text.isEmpty())
+        QTest::keyClick(f, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(f, text);
 }
 
 void drop_file(QWidget* target, const fs::path& file) {
@@ -73,16 +76,19 @@ QString message_of(F&& act) {
         auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!m || !m->isVisible()) return;
         shown << m->text();
-        if (m->button(QMessageBox::Yes)) m->button(QMessageBox::Yes)->click();
-        else test::close_modal(m);
+        if (m->button(QMessageBox::Yes))
+            m->button(QMessageBox::Yes)->click();
+        else
+            test::close_modal(m);
     });
     watch.start();
     act();
     return shown.join(QLatin1Char('|'));
 }
 
-const std::string a4_set = "A4:type:sheet\rA4:pref_unit:mm\rA4:sh_wd:210.00\rA4:sh_ht:297.00\rA4:prt_wd:200\r"
-                           "A4:prt_ht:287\rA4:bleed:3\rA4:cut_mark_color:Red";
+const std::string a4_set =
+    "A4:type:sheet\rA4:pref_unit:mm\rA4:sh_wd:210.00\rA4:sh_ht:297.00\rA4:prt_wd:200\r"
+    "A4:prt_ht:287\rA4:bleed:3\rA4:cut_mark_color:Red";
 
 }  // namespace
 
@@ -114,15 +120,35 @@ void single_copy_window_test::opening_shows_the_defaults_the_engine_holds() {
     const struct {
         const char* name;
         const char* text;
-    } texts[] = {{"sh_wd", "320.00"},   {"sh_ht", "475.00"},  {"prt_wd", "315.00"}, {"prt_ht", "450.00"},
-                 {"bleed", "0.00"},     {"fold_h", "0"},      {"fold_v", "0"},      {"bleed_length", "1.00"},
-                 {"bleed_offset", "1.00"}, {"rows", ""},      {"columns", ""},      {"xg", ""},
-                 {"yg", ""},            {"left_margin", ""},  {"top_margin", ""},   {"job_desc", ""},
-                 {"job_desc_size", "10"}, {"s_margin", "3"},  {"t_margin", "13.5"}, {"w_margin", "2"},
-                 {"layout", ""},        {"cut_mark_color", "0 0 0 1"}, {"back_color", "0 0 0 0"},
-                 {"job_color", "0 0 0 0"}, {"unit_label_9", "mm"}, {"Label45", "pages"}};
+    } texts[] = {{"sh_wd", "320.00"},
+                 {"sh_ht", "475.00"},
+                 {"prt_wd", "315.00"},
+                 {"prt_ht", "450.00"},
+                 {"bleed", "0.00"},
+                 {"fold_h", "0"},
+                 {"fold_v", "0"},
+                 {"bleed_length", "1.00"},
+                 {"bleed_offset", "1.00"},
+                 {"rows", ""},
+                 {"columns", ""},
+                 {"xg", ""},
+                 {"yg", ""},
+                 {"left_margin", ""},
+                 {"top_margin", ""},
+                 {"job_desc", ""},
+                 {"job_desc_size", "10"},
+                 {"s_margin", "3"},
+                 {"t_margin", "13.5"},
+                 {"w_margin", "2"},
+                 {"layout", ""},
+                 {"cut_mark_color", "0 0 0 1"},
+                 {"back_color", "0 0 0 0"},
+                 {"job_color", "0 0 0 0"},
+                 {"unit_label_9", "mm"},
+                 {"Label45", "pages"}};
     for (const auto& t : texts) QCOMPARE(text_of(&w, t.name), QString::fromLatin1(t.text));
-    for (const char* on : {"duplex", "cut_stack", "auto_rotate", "cut_marks"}) QVERIFY2(box(&w, on)->isChecked(), on);
+    for (const char* on : {"duplex", "cut_stack", "auto_rotate", "cut_marks"})
+        QVERIFY2(box(&w, on)->isChecked(), on);
     for (const char* off : {"repeat", "page_wise", "inner", "centre_page", "equal_margins", "percent", "opa",
                             "sheet_centre", "fit_page", "page_number", "r_mark", "side_lay", "sheet_outline"})
         QVERIFY2(!box(&w, off)->isChecked(), off);
@@ -139,8 +165,10 @@ void single_copy_window_test::opening_shows_the_defaults_the_engine_holds() {
     auto* cut = w.findChild<orvane::ui::color_picker*>("cut_color_picker");
     QCOMPARE(cut->count(), 12);
     QCOMPARE(cut->currentText(), QStringLiteral("Black"));
-    QCOMPARE(w.findChild<orvane::ui::color_picker*>("back_color_picker")->currentText(), QStringLiteral("None"));
-    QCOMPARE(w.findChild<orvane::ui::color_picker*>("job_color_picker")->currentText(), QStringLiteral("None"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("back_color_picker")->currentText(),
+             QStringLiteral("None"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("job_color_picker")->currentText(),
+             QStringLiteral("None"));
     QVERIFY(w.progress()->isHidden());
     QCOMPARE(w.copyright_label()->text(), QStringLiteral("notice"));
     for (const char* hidden : {"fit_page", "no_pg", "page_number", "auto", "plate_names", "unit",
@@ -151,8 +179,9 @@ void single_copy_window_test::opening_shows_the_defaults_the_engine_holds() {
     // The engine holds what the controls show.
     const auto& s = w.single_engine().settings();
     QCOMPARE(s, orvane::single_copy_defaults(orvane::geometry::unit::mm));
-    QCOMPARE(QString::fromStdString(s.sh_wd + s.prt_ht + s.fold_h + s.job_desc_size),
-             text_of(&w, "sh_wd") + text_of(&w, "prt_ht") + text_of(&w, "fold_h") + text_of(&w, "job_desc_size"));
+    QCOMPARE(
+        QString::fromStdString(s.sh_wd + s.prt_ht + s.fold_h + s.job_desc_size),
+        text_of(&w, "sh_wd") + text_of(&w, "prt_ht") + text_of(&w, "fold_h") + text_of(&w, "job_desc_size"));
 
     // Plain fields hand their text to the engine as typed.
     type_into(&w, "sh_wd", QStringLiteral("10in"));
@@ -217,11 +246,13 @@ void single_copy_window_test::option_rules_follow_the_controls() {
     QCOMPARE(text_of(&w, "xg") + " " + text_of(&w, "yg"), QStringLiteral("5.00 5.00"));
     QCOMPARE(text_of(&w, "prt_ht"), QStringLiteral("440.00"));
     QCOMPARE(text_of(&w, "back_color"), QStringLiteral("0 0 0 .2"));
-    QCOMPARE(w.findChild<orvane::ui::color_picker*>("back_color_picker")->currentText(), QStringLiteral("Gray 20"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("back_color_picker")->currentText(),
+             QStringLiteral("Gray 20"));
     QVERIFY(s.fit_page && s.page_number && s.back_color_row == "Gray 20");
 
     // The cut colour popup hands its CMYK text to the hidden field.
-    w.findChild<orvane::ui::color_picker*>("cut_color_picker")->select_row(2, orvane::ui::change_report::if_changed);
+    w.findChild<orvane::ui::color_picker*>("cut_color_picker")
+        ->select_row(2, orvane::ui::change_report::if_changed);
     QCOMPARE(text_of(&w, "cut_mark_color"), QStringLiteral("0 1 1 0"));
     QCOMPARE(s.cut_color_picker, 2);
 
@@ -257,8 +288,8 @@ void single_copy_window_test::sheet_sets_show_in_the_preferred_unit_and_switch_r
 
     // Switch twice gives the texts back exactly.
     type_into(&w, "sh_ht", QStringLiteral("11.7"));
-    const QString before = text_of(&w, "sh_wd") + "|" + text_of(&w, "sh_ht") + "|" + text_of(&w, "prt_wd") + "|" +
-                           text_of(&w, "prt_ht");
+    const QString before = text_of(&w, "sh_wd") + "|" + text_of(&w, "sh_ht") + "|" + text_of(&w, "prt_wd") +
+                           "|" + text_of(&w, "prt_ht");
     auto* sw = w.findChild<QPushButton*>("BevelButton1");
     QCOMPARE(sw->text(), QStringLiteral("Switch"));
     QTest::mouseClick(sw, Qt::LeftButton);
@@ -288,7 +319,8 @@ void single_copy_window_test::a_first_set_in_custom_colour_asks_at_opening() {
     QCOMPARE(asked, QStringLiteral("CMYK Color Values"));
     // Cancel keeps the custom colour confirmed before.
     QCOMPARE(text_of(&w, "cut_mark_color"), QStringLiteral("0 .5 0 0"));
-    QCOMPARE(w.findChild<orvane::ui::color_picker*>("cut_color_picker")->currentText(), QStringLiteral("Custom"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("cut_color_picker")->currentText(),
+             QStringLiteral("Custom"));
 
     // During replay nothing is asked and the colour text is empty.
     state.run_mode = "r";
@@ -351,7 +383,8 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     single_copy_window w(nullptr, state);
     const QString shown = message_of([&] { drop_file(w.action_button(), in); });
     // Three pages on a duplex sheet of sixteen cells: the writer asks first.
-    QCOMPARE(shown, QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created."));
+    QCOMPARE(shown,
+             QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created."));
     QVERIFY_QPDF_CHECK_OK(t / "job_single.pdf");
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Single Copy"));
     QVERIFY(w.pdf_file()->text().isEmpty());
@@ -390,9 +423,11 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
     };
     const row rows[] = {
         {"common choices", [](single_copy_window&) {}, "cut_stack~1|layout~|opa~0|s_margin~3|t_margin~13.5|"},
-        {"manual layout", [](single_copy_window& w) { type_into(&w, "layout", QStringLiteral("R P2 L1 P1")); },
+        {"manual layout",
+         [](single_copy_window& w) { type_into(&w, "layout", QStringLiteral("R P2 L1 P1")); },
          "|layout~R P2 L1 P1|"},
-        {"OPA marks", [](single_copy_window& w) { QTest::mouseClick(box(&w, "opa"), Qt::LeftButton); }, "|opa~1|"},
+        {"OPA marks", [](single_copy_window& w) { QTest::mouseClick(box(&w, "opa"), Qt::LeftButton); },
+         "|opa~1|"},
         {"OPA side margin",
          [](single_copy_window& w) {
              QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
@@ -411,7 +446,8 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
              type_into(&w, "w_margin", QStringLiteral("6"));
          },
          "|w_margin~6"},
-        {"sheet centre mark", [](single_copy_window& w) { QTest::mouseClick(box(&w, "sheet_centre"), Qt::LeftButton); },
+        {"sheet centre mark",
+         [](single_copy_window& w) { QTest::mouseClick(box(&w, "sheet_centre"), Qt::LeftButton); },
          "|sheet_centre~1"},
     };
     for (const row& r : rows) {
@@ -445,7 +481,8 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
             r.set(w);
             state.files = {t / "recorded" / "in.pdf"};
             const QString shown = message_of([&] { w.do_action(); });
-            QVERIFY2(shown == QStringLiteral("Single Copy in_single.pdf file created."), name + ": " + shown.toUtf8());
+            QVERIFY2(shown == QStringLiteral("Single Copy in_single.pdf file created."),
+                     name + ": " + shown.toUtf8());
             // While recording the output takes the input's place for the next step.
             QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});
         }
@@ -536,8 +573,8 @@ void single_copy_window_test::hidden_captions_and_description_buttons_are_laid_o
     const QString shown = message_of([&] {
         w.findChild<QPushButton*>(QStringLiteral("PushButton6"))->click();
         w.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(plate, &press);
         QTest::qWait(20);
     });

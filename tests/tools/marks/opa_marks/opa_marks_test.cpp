@@ -386,7 +386,8 @@ TEST(opa_marks_engine, a_bar_code_tick_in_cnc_mode_draws_and_lists_as_in_opa_mod
     EXPECT_TRUE(m.user.questions.empty());  // the size question belongs to OPA mode
     EXPECT_QPDF_CHECK_OK(m.dir / "job_cnc.pdf");
     const std::string e(list_line_end());
-    EXPECT_EQ(test::read_bytes(m.dir / "job_csv.csv"), "ScodixPage,ScodixBarcode" + e + "1,01-1" + e + "2,01-2");
+    EXPECT_EQ(test::read_bytes(m.dir / "job_csv.csv"),
+              "ScodixPage,ScodixBarcode" + e + "1,01-1" + e + "2,01-2");
 }
 
 TEST(opa_marks_engine, refusals_touch_no_output) {

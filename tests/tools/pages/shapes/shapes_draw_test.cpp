@@ -2,7 +2,6 @@
 // shape's path and painting, the free path and the page's content framing.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -41,7 +40,8 @@ TEST(shapes_numbering, page_tree_and_object_numbers) {
     EXPECT_EQ(m.content(2), 46);
     EXPECT_EQ(m.shading(), 47);
 
-    EXPECT_EQ(shapes_page_tree(shapes_numbering{4, 0}), crs("5 0 obj\n<</Type /Pages /Count 0 /Kids [\n]>>\nendobj"));
+    EXPECT_EQ(shapes_page_tree(shapes_numbering{4, 0}),
+              crs("5 0 obj\n<</Type /Pages /Count 0 /Kids [\n]>>\nendobj"));
 }
 
 TEST(shapes_page_object, resources_and_opacities) {
@@ -49,19 +49,21 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.gradient = {{"0 0 0 1", ""}, {"0 1 1 0", ""}};
     s.stroke_opacity = "100";
     s.fill_opacity = "50";
-    EXPECT_EQ(shapes_page_object(shapes_numbering{39, 3}, 0, 5, 595.276, 841.89, s),
-              crs("41 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.890] /Resources <</XObject "
-                  "<</P5 5 0 R >>/Shading<</Shorvane 47 0 R>>/ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane "
-                  "<</CA 1.00 /ca 0.50>>>>>> /Contents [42 0 R ]>>\nendobj"));
+    EXPECT_EQ(
+        shapes_page_object(shapes_numbering{39, 3}, 0, 5, 595.276, 841.89, s),
+        crs("41 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.890] /Resources <</XObject "
+            "<</P5 5 0 R >>/Shading<</Shorvane 47 0 R>>/ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane "
+            "<</CA 1.00 /ca 0.50>>>>>> /Contents [42 0 R ]>>\nendobj"));
     // One stop paints no gradient: no shading entry. Opacities are held
     // to 0..100; no form leaves the XObject dictionary empty.
     s.gradient.resize(1);
     s.stroke_opacity = "150";
     s.fill_opacity = "-5";
-    EXPECT_EQ(shapes_page_object(shapes_numbering{39, 3}, 1, 0, 612, 792, s),
-              crs("43 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
-                  "<<>>/ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA 1.00 /ca 0.00>>>>>> /Contents "
-                  "[44 0 R ]>>\nendobj"));
+    EXPECT_EQ(
+        shapes_page_object(shapes_numbering{39, 3}, 1, 0, 612, 792, s),
+        crs("43 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
+            "<<>>/ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA 1.00 /ca 0.00>>>>>> /Contents "
+            "[44 0 R ]>>\nendobj"));
 }
 
 TEST(shapes_selection, page_radios_and_lists) {
@@ -104,10 +106,10 @@ TEST(shapes_coordinates, fields_against_the_page) {
         double want;
     };
     const row rows[] = {
-        {"x1", "", 0, 300},        {"y1", "", 0, 396},          {"x1", "25.00", 0, 70.87},
-        {"x1", "0.00", 0, 0},      {"x1", "-0.00", 0, 600},     {"y1", "-25.00", 0, 721.13},
+        {"x1", "", 0, 300},          {"y1", "", 0, 396},          {"x1", "25.00", 0, 70.87},
+        {"x1", "0.00", 0, 0},        {"x1", "-0.00", 0, 600},     {"y1", "-25.00", 0, 721.13},
         {"x2", "-25.00", 0, 529.13}, {"x2", "-25.00", 1, 229.13}, {"x2", "", 1, 300},
-        {"y2", "abc", 0, 0},       {"x1", " ", 0, 0},
+        {"y2", "abc", 0, 0},         {"x1", " ", 0, 0},
     };
     for (const row& r : rows) {
         shapes_settings s;
@@ -160,8 +162,9 @@ TEST(ellipse_path, worked_examples) {
                   "-27.596 50.000 -50.000 27.596 -50.000 0 c\n-50.000 -27.596 -27.596 -50.000 0 -50.000 c\n"
                   "27.596 -50.000 50.000 -27.596 50.000 0 c\n"));
     EXPECT_EQ(geometry::ellipse_path(100, 200, 100, 100, ellipse_part::full).size(), 205u);
-    EXPECT_EQ(geometry::ellipse_path(100, 200, 100, 100, ellipse_part::top_right),
-              crs("\n1 0 0 1 100.000 200.000 cm\n0 0 m 50.000 0  l \n50.000 27.596 27.596 50.000 0 50.000 c h\n"));
+    EXPECT_EQ(
+        geometry::ellipse_path(100, 200, 100, 100, ellipse_part::top_right),
+        crs("\n1 0 0 1 100.000 200.000 cm\n0 0 m 50.000 0  l \n50.000 27.596 27.596 50.000 0 50.000 c h\n"));
     EXPECT_EQ(geometry::ellipse_path(100, 200, 100, 60, ellipse_part::right),
               crs("\n1 0 0 1 100.000 200.000 cm\n0 -30.000 m\n27.596 -30.000 50.000 -16.557 50.000 0 c\n"
                   "50.000 16.557 27.596 30.000 0 30.000 c h\n"));
@@ -192,7 +195,8 @@ TEST(shapes_paths, circle_and_oval) {
     g.gradient = true;
     g.ang_rad = "10";
     const std::string radial = shapes_ellipse(c, 20, 20, geometry::ellipse_part::full, g);
-    EXPECT_NE(radial.find(crs("\n\nq W n 28.35 0 0 28.35 0 0 cm BX /Shorvane sh EX Q Q\n")), std::string::npos)
+    EXPECT_NE(radial.find(crs("\n\nq W n 28.35 0 0 28.35 0 0 cm BX /Shorvane sh EX Q Q\n")),
+              std::string::npos)
         << radial;
 }
 
@@ -210,13 +214,15 @@ TEST(shapes_paths, line_box_and_triangle) {
     EXPECT_EQ(shapes_box({100, 200, 80, 40}, both), crs("60 180 80 40 re  b\n"));
     shapes_paint none;
     EXPECT_EQ(shapes_box({100, 200, 80, 40}, none), crs("60 180 80 40 re \n"));
-    EXPECT_EQ(shapes_triangle({100, 200, 80, 60}, stroke_only()), crs("q 60 170 m 140 170 l 100 230 l 60 170 l\n s Q\n"));
+    EXPECT_EQ(shapes_triangle({100, 200, 80, 60}, stroke_only()),
+              crs("q 60 170 m 140 170 l 100 230 l 60 170 l\n s Q\n"));
     shapes_paint radial;
     radial.gradient = true;
     radial.ang_rad = "10";
-    EXPECT_EQ(shapes_triangle({100, 200, 80, 60}, radial),
-              crs("q 60 170 m 140 170 l 100 230 l 60 170 l\n\nq W n 1 0 0 1 100 194 cm 28.35 0 0 28.35 0 0 cm BX "
-                  "/Shorvane sh EX Q Q\n"));
+    EXPECT_EQ(
+        shapes_triangle({100, 200, 80, 60}, radial),
+        crs("q 60 170 m 140 170 l 100 230 l 60 170 l\n\nq W n 1 0 0 1 100 194 cm 28.35 0 0 28.35 0 0 cm BX "
+            "/Shorvane sh EX Q Q\n"));
 }
 
 TEST(shapes_paths, gradient_placement_on_a_box) {
@@ -232,7 +238,8 @@ TEST(shapes_paths, gradient_placement_on_a_box) {
         {true, "180", "\nq W n 1 0 0 1 60 180 cm -80 0 0 -80 80 0 cm BX /Shorvane sh EX Q"},
         {true, "270", "\nq W n 1 0 0 1 60 180 cm  0 -40 -40 0 40 40 cm BX /Shorvane sh EX Q"},
         {true, "45", ""},
-        {false, "-10", "\nq W n 1 0 0 1 60 180 cm 1 0 0 1 40 20 cm 28.35 0 0 28.35 0 0 cm BX /Shorvane sh EX Q"},
+        {false, "-10",
+         "\nq W n 1 0 0 1 60 180 cm 1 0 0 1 40 20 cm 28.35 0 0 28.35 0 0 cm BX /Shorvane sh EX Q"},
     };
     for (const row& r : rows) {
         shapes_paint p = stroke_only();
@@ -246,11 +253,13 @@ TEST(shapes_paths, gradient_placement_on_a_box) {
     p.gradient = true;
     p.linear = true;
     p.ang_rad = "0";
-    EXPECT_EQ(shapes_gradient_block(p, 0, 0, -80, 40), crs("\nq W n 1 0 0 1 0 0 cm -80 0 0 80 0 20 cm BX /Shorvane sh EX Q"));
+    EXPECT_EQ(shapes_gradient_block(p, 0, 0, -80, 40),
+              crs("\nq W n 1 0 0 1 0 0 cm -80 0 0 80 0 20 cm BX /Shorvane sh EX Q"));
 }
 
 TEST(shapes_free_path, worked_examples) {
-    const shapes_free_path one = shapes_parse_free("0,0,0,0\nmm(25.4) cms(2.54) m inch(2) mm(50.8) l\ninch(1) inch(3) l h");
+    const shapes_free_path one =
+        shapes_parse_free("0,0,0,0\nmm(25.4) cms(2.54) m inch(2) mm(50.8) l\ninch(1) inch(3) l h");
     EXPECT_EQ(one.path, "72 72 m 144 144 l 72 216 l h");
     EXPECT_EQ(shapes_free(one, stroke_only()), crs("q 72 72 m 144 144 l 72 216 l h\n s Q\n"));
 
@@ -259,8 +268,9 @@ TEST(shapes_free_path, worked_examples) {
     g.gradient = true;
     g.linear = true;
     g.ang_rad = "90";
-    EXPECT_EQ(shapes_free(two, g), crs("q 60 180 m 140 180 l 100 220 l h\n\nq W n 1 0 0 1 60 180 cm  0 40 40 0 40 0 cm "
-                                       "BX /Shorvane sh EX Q Q\n"));
+    EXPECT_EQ(shapes_free(two, g),
+              crs("q 60 180 m 140 180 l 100 220 l h\n\nq W n 1 0 0 1 60 180 cm  0 40 40 0 40 0 cm "
+                  "BX /Shorvane sh EX Q Q\n"));
 
     const shapes_free_path three = shapes_parse_free("inch(2),inch(3),inch(1),inch(1)\n0 0 m");
     EXPECT_EQ(three.cx, 144);
@@ -311,9 +321,9 @@ TEST(shapes_content, framing_repeats_background_and_clip) {
 
     page.selected = true;
     const std::string circle = shapes_ellipse(page.coords, 20, 20, geometry::ellipse_part::full, paint);
-    EXPECT_EQ(shapes_content(s, run, paint, page),
-              crs("q \n/P12 Do\n/orvane gs\n0.25 w 0 0 0 1 K \n") + circle + crs("1 0 0 1 10 0 cm\n") + circle +
-                  crs("1 0 0 1 10 0 cm\n\nQ\n"));
+    EXPECT_EQ(shapes_content(s, run, paint, page), crs("q \n/P12 Do\n/orvane gs\n0.25 w 0 0 0 1 K \n") +
+                                                       circle + crs("1 0 0 1 10 0 cm\n") + circle +
+                                                       crs("1 0 0 1 10 0 cm\n\nQ\n"));
 
     // Back ground: the page last, over the shape, with no clip taken.
     s.back_ground = true;
@@ -328,14 +338,16 @@ TEST(shapes_content, framing_repeats_background_and_clip) {
     shapes_paint open = paint;
     const std::string path = shapes_ellipse(page.coords, 20, 20, geometry::ellipse_part::full, open);
     EXPECT_EQ(shapes_content(s, run, paint, page),
-              crs("/orvane gs\n0.25 w 0 0 0 1 K \n") + path + crs("W n\n1 0 0 1 -100 -200 cm\n/orvanen gs /P12 Do\nQ\n"));
+              crs("/orvane gs\n0.25 w 0 0 0 1 K \n") + path +
+                  crs("W n\n1 0 0 1 -100 -200 cm\n/orvanen gs /P12 Do\nQ\n"));
 
     // Clip with a square box repeated once: each copy in its own state.
     s.line_box = static_cast<int>(shapes_kind::box);
     run.repeat_count = 1;
-    EXPECT_EQ(shapes_content(s, run, paint, page),
-              crs("/orvane gs\n0.25 w 0 0 0 1 K \nq \n90 190 20 20 re W n\n/orvanen gs /P12 Do\nQ\n"
-                  "q 1 0 0 1 10 0 cm\nq \n90 190 20 20 re W n\n1 0 0 1 -10 0 cm\n/orvanen gs /P12 Do\nQ\nQ\n"));
+    EXPECT_EQ(
+        shapes_content(s, run, paint, page),
+        crs("/orvane gs\n0.25 w 0 0 0 1 K \nq \n90 190 20 20 re W n\n/orvanen gs /P12 Do\nQ\n"
+            "q 1 0 0 1 10 0 cm\nq \n90 190 20 20 re W n\n1 0 0 1 -10 0 cm\n/orvanen gs /P12 Do\nQ\nQ\n"));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // and MuPDF.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -75,7 +74,8 @@ renders render(const std::filesystem::path& file) {
 TEST(shapes_engine, half_opaque_yellow_box_on_every_form) {
     shapes_settings s = middle_box();
     s.fill_opacity = "50";
-    for (test::pdf_form form : {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
+    for (test::pdf_form form :
+         {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         drawn r;
         draw(r, test::to_form(pages_of(2, "0.5 g 0 0 20 20 re f"), form), s);

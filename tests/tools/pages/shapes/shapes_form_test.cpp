@@ -2,7 +2,6 @@
 // colour and gradient rules, and a recorded step replayed headless.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "base/text_streams.h"

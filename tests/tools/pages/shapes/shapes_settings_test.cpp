@@ -2,7 +2,6 @@
 // read back item by item.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tools/pages/shapes/shapes_settings.h"
@@ -49,10 +48,12 @@ TEST(shapes_line, gradient_rows) {
     s.ang_menu = 1;
     s.ang_rad = "90";
     s.gradient = {{"0 0 0 1", ""}, {"0 1 1 0", ""}};
-    EXPECT_NE(shapes_line(s).find("linear~1|radial~0|ang_menu~1|ang_rad~90|gradient_box~0 0 0 1^$0 1 1 0^|odd_even~"),
+    EXPECT_NE(shapes_line(s).find(
+                  "linear~1|radial~0|ang_menu~1|ang_rad~90|gradient_box~0 0 0 1^$0 1 1 0^|odd_even~"),
               std::string::npos);
     s.gradient = {{"0 0 0 1", ""}, {"0 1 1 0", "0.50"}, {"0 0 1 0", ""}};
-    EXPECT_NE(shapes_line(s).find("gradient_box~0 0 0 1^$0 1 1 0^0.50$0 0 1 0^|odd_even~"), std::string::npos);
+    EXPECT_NE(shapes_line(s).find("gradient_box~0 0 0 1^$0 1 1 0^0.50$0 0 1 0^|odd_even~"),
+              std::string::npos);
     EXPECT_EQ(read_line(shapes_line(s)), s);
     EXPECT_TRUE(read_line("gradient_box~", s).gradient.empty());
 }
@@ -78,10 +79,10 @@ TEST(shapes_line, reading_rules) {
         {"line_box~0,0,1", 2, 0, 2, false},
         {"circle_menu~2.9", 0, 2, 2, false},
         {"circle_menu~abc", 0, 0, 2, false},
-        {"circle_menu~12", 0, 0, 2, false},          // outside the popup: left as it was
+        {"circle_menu~12", 0, 0, 2, false},  // outside the popup: left as it was
         {"Radial~1|unknown~5||", 0, 0, 2, true},
-        {"RADIAL~true", 0, 0, 2, false},             // only 1 ticks
-        {"odd_even~0,0,0,1,1,1", 0, 0, 3, false},    // members beyond the group ignored
+        {"RADIAL~true", 0, 0, 2, false},           // only 1 ticks
+        {"odd_even~0,0,0,1,1,1", 0, 0, 3, false},  // members beyond the group ignored
         {"line_box~0,0,0,0,0,0", -1, 0, 2, false},
         {"line_box~", 0, 0, 2, false},
     };
@@ -94,8 +95,9 @@ TEST(shapes_line, reading_rules) {
     }
     // Variables are replaced before the value is set.
     shapes_settings s;
-    for (const shapes_item& item :
-         shapes_line_items("p_x1~{w}", [](std::string_view v) { return v == "{w}" ? std::string("12.00") : std::string(v); })) {
+    for (const shapes_item& item : shapes_line_items("p_x1~{w}", [](std::string_view v) {
+             return v == "{w}" ? std::string("12.00") : std::string(v);
+         })) {
         set_shapes_item(s, item);
     }
     EXPECT_EQ(s.p_x1, "12.00");

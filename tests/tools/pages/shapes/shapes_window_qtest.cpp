@@ -41,8 +41,12 @@ QString text_of(QWidget* w, const char* name) {
     return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
-QRadioButton* shape(QWidget* w, int i) { return w->findChild<QRadioButton*>(QStringLiteral("line_box_%1").arg(i)); }
-QRadioButton* page(QWidget* w, int i) { return w->findChild<QRadioButton*>(QStringLiteral("odd_even_%1").arg(i)); }
+QRadioButton* shape(QWidget* w, int i) {
+    return w->findChild<QRadioButton*>(QStringLiteral("line_box_%1").arg(i));
+}
+QRadioButton* page(QWidget* w, int i) {
+    return w->findChild<QRadioButton*>(QStringLiteral("odd_even_%1").arg(i));
+}
 orvane::ui::color_picker* picker(QWidget* w, const char* name) {
     return w->findChild<orvane::ui::color_picker*>(QString::fromLatin1(name));
 }
@@ -103,8 +107,8 @@ void shapes_window_test::opening_state() {
     QCOMPARE(text_of(&w, "Label21"), QStringLiteral("in"));
     QCOMPARE(text_of(&w, "rx_label"), QStringLiteral("X in"));
     QVERIFY(page(&w, 2)->isChecked());
-    for (const char* hidden : {"pg_no", "pg_label", "r_x", "r_y", "p_r", "circle_menu", "path_box", "fill_col",
-                               "stroke_col"})
+    for (const char* hidden :
+         {"pg_no", "pg_label", "r_x", "r_y", "p_r", "circle_menu", "path_box", "fill_col", "stroke_col"})
         QVERIFY2(w.findChild<QWidget*>(hidden)->isHidden(), hidden);
     QVERIFY(!box(&w, "linear")->isEnabled());
     QVERIFY(!box(&w, "Radial")->isEnabled());
@@ -179,8 +183,8 @@ void shapes_window_test::recorded_run_replays_to_the_same_bytes() {
     {
         shapes_window w(nullptr, state);
         shape(&w, 5)->click();
-        w.findChild<QPlainTextEdit*>("path_box")->setPlainText(
-            QStringLiteral("100,200,80,40\n60 180 m 140 180 l 100 220 l h"));
+        w.findChild<QPlainTextEdit*>("path_box")
+            ->setPlainText(QStringLiteral("100,200,80,40\n60 180 m 140 180 l 100 220 l h"));
         picker(&w, "fill_color_picker")->select_row(7, orvane::ui::change_report::if_changed);
         type_into(&w, "fill_opacity", QStringLiteral("50"));
         page(&w, 0)->click();
@@ -207,7 +211,8 @@ void shapes_window_test::recorded_run_replays_to_the_same_bytes() {
     const QString shown = message_of([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("in_shapes.pdf file created.")), shown.toUtf8());
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_shapes.pdf");
-    QVERIFY(test::read_bytes(t / "recorded" / "in_shapes.pdf") == test::read_bytes(t / "replayed" / "in_shapes.pdf"));
+    QVERIFY(test::read_bytes(t / "recorded" / "in_shapes.pdf") ==
+            test::read_bytes(t / "replayed" / "in_shapes.pdf"));
 }
 
 void shapes_window_test::help_text_and_layout() {

@@ -209,9 +209,9 @@ TEST(variable_data_images, gradient_text_changes_colour) {
         text[vcol_font] = "3";
         text[vcol_size] = "120";
         text[vcol_color] = std::string("linear@") + (linear ? "1" : "0") + "%radial@" + (linear ? "0" : "1") +
-                          "%ang_menu@0%ang_rad@" + (linear ? "0" : "") +
-                          "%gradient_box@0 1 1 0*$0 1 1 0*0.50$1 1 0 0*%text_col@None%stroke_col@None%"
-                          "stroke_width@.25%fill_opacity@100%stroke_opacity@100";
+                           "%ang_menu@0%ang_rad@" + (linear ? "0" : "") +
+                           "%gradient_box@0 1 1 0*$0 1 1 0*0.50$1 1 0 0*%text_col@None%stroke_col@None%"
+                           "stroke_width@.25%fill_opacity@100%stroke_opacity@100";
         variable_data_settings s;
         s.items = {text};
         run_result r;
