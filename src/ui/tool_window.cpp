@@ -141,6 +141,12 @@ void tool_window::place_on_tab(int tab, QWidget* control, const QRect& window_pl
     if (!hidden) control->show();
 }
 
+QWidget* tool_window::place(QWidget* control, const char* name, int x, int y, int width, int height) {
+    control->setObjectName(QString::fromLatin1(name));
+    place_on_tab(0, control, QRect(x, y, width, height));
+    return control;
+}
+
 QPoint tool_window::tab_origin(int tab) { return tab_panel_->widget(tab)->mapTo(this, QPoint(0, 0)); }
 
 void tool_window::showEvent(QShowEvent* event) {

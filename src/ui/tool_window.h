@@ -79,6 +79,9 @@ public:
     // Puts a control of the tool's form on a tab of the panel at a place
     // given in the window's content coordinates.
     void place_on_tab(int tab, QWidget* control, const QRect& window_place);
+    // Names a control and puts it on the first tab, at a place in the
+    // window's content coordinates; returns the control.
+    QWidget* place(QWidget* control, const char* name, int x, int y, int width, int height);
 
     void set_file_chooser(file_chooser choose) { choose_ = std::move(choose); }
     void set_opener(base::opener_port* opener) { opener_ = opener; }

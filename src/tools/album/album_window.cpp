@@ -164,11 +164,6 @@ QLineEdit* album_window::field(const char* name) const {
 }
 
 void album_window::build() {
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-        return w;
-    };
     auto label = [&](const char* name, const char* text, int x, int y, int wd) {
         auto* l = new QLabel(QString::fromUtf8(text));
         place(l, name, x, y, wd, 20);

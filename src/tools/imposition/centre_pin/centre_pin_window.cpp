@@ -70,11 +70,6 @@ void centre_pin_window::change(F&& f, color_picker* custom) {
 void centre_pin_window::build_controls() {
     const geometry::unit u = geometry::unit_from_text(state().pref_unit);
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-        return w;
-    };
     auto label = [&](const char* name, const char* text, int x, int y, int wd,
                      Qt::Alignment align = Qt::AlignLeft) {
         auto* l = new QLabel(QString::fromUtf8(text));

@@ -54,11 +54,6 @@ void shapes_window::change(F&& f) {
 }
 
 void shapes_window::build_controls() {
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-        return w;
-    };
     auto label = [&](const char* name, const char* text, int x, int y, int wd,
                      Qt::Alignment align = Qt::AlignRight) {
         auto* l = new QLabel(QString::fromUtf8(text));
