@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::base {
@@ -16,6 +17,11 @@ constexpr std::size_t buffer_size = std::size_t{1} << 20;
 // rather than for the whole file.
 constexpr std::int64_t writeback_step = std::int64_t{8} << 20;
 
+bool target_exists(const std::filesystem::path& target) {
+    struct stat st {};
+    return ::lstat(target.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 atomic_output::atomic_output(const std::filesystem::path& target) : target_(target) {
@@ -28,6 +34,7 @@ atomic_output::atomic_output(const std::filesystem::path& target) : target_(targ
         error_ = errno != 0 ? errno : EIO;
         done_ = true;  // nothing of ours exists to remove
     }
+    replaces_ = target_exists(target_);
     buffer_.reserve(buffer_size);
 }
 
@@ -88,6 +95,8 @@ void atomic_output::flush() {
 }
 
 void atomic_output::start_writeback() {
+    // Early writeback only shortens the sync at commit; a new file is not synced.
+    if (!replaces_) return;
     const std::int64_t in_file = position_ - static_cast<std::int64_t>(buffer_.size());
     if (error_ != 0 || in_file - written_back_ < writeback_step) return;
     written_back_ = in_file;
@@ -140,7 +149,12 @@ io_status atomic_output::commit() {
     if (done_) return status();
     if (error_ == 0) flush();
     stop_writeback();
-    if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
+    // The target may have appeared since the output began.
+    const bool sync = replaces_ || target_exists(target_);
+    if (error_ == 0 && sync) {
+        if (::fsync(fd_) != 0) error_ = errno;
+        synced_ = error_ == 0;
+    }
     if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
     if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;

@@ -5,6 +5,11 @@
 // succeeded. Until then the target is untouched; a failed or abandoned
 // output removes its temporary file. Used for outputs too large to build in
 // memory first (copied PDF files run to hundreds of megabytes).
+//
+// Where the rename replaces an existing file, the new bytes are synced to
+// the disk first, so that a power cut cannot leave an empty file where a
+// good one stood. A new file is renamed without that wait, as cp leaves
+// one: a crash can lose it, but never anything that was there before.
 
 #include <condition_variable>
 #include <cstdint>
@@ -39,8 +44,11 @@ public:
     std::int64_t position() const { return position_; }
     bool ok() const { return error_ == 0; }
     io_status status() const { return {error_ == 0, error_}; }
+    // Whether commit waited for the disk (it replaced an existing file).
+    bool synced() const { return synced_; }
 
-    // Flushes, syncs, closes and renames over the target.
+    // Flushes, closes and renames over the target; syncs first when that
+    // replaces an existing file.
     io_status commit();
     // Gives up: closes and removes the temporary file; the target stays.
     void abandon();
@@ -61,6 +69,8 @@ private:
     int fd_ = -1;
     int error_ = 0;
     bool done_ = false;
+    bool replaces_ = false;  // the target existed when the output began
+    bool synced_ = false;
     std::int64_t position_ = 0;
     std::int64_t written_back_ = 0;  // bytes handed to the writeback thread
     std::string buffer_;

@@ -28,6 +28,24 @@ TEST(AtomicOutput, TargetChangesOnlyAtCommitAndPositionsCountEveryByte) {
     ASSERT_TRUE(out.commit().ok);
     EXPECT_EQ(test::read_bytes(dir / "out.pdf"), "abc" + big + "def");
     EXPECT_EQ(files_in(dir.path()), 1u);
+    EXPECT_TRUE(out.synced());  // an existing file is only replaced by bytes on the disk
+}
+
+TEST(AtomicOutput, NewFileIsRenamedWithoutWaitingForTheDiskUnlessOneAppeared) {
+    test::temp_folder dir;
+    base::atomic_output fresh(dir / "new.pdf");
+    fresh.write(std::string(20u << 20, 'n'));  // past several writeback steps
+    ASSERT_TRUE(fresh.commit().ok);
+    EXPECT_FALSE(fresh.synced());
+    EXPECT_EQ(std::filesystem::file_size(dir / "new.pdf"), 20u << 20);
+
+    // Another program wrote the target meanwhile: replacing it syncs.
+    base::atomic_output late(dir / "late.pdf");
+    late.write("mine");
+    test::write_bytes(dir / "late.pdf", "theirs");
+    ASSERT_TRUE(late.commit().ok);
+    EXPECT_TRUE(late.synced());
+    EXPECT_EQ(test::read_bytes(dir / "late.pdf"), "mine");
 }
 
 TEST(AtomicOutput, AbandonedOrFailedOutputsLeaveNothing) {
