@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -153,6 +154,7 @@ void manual_window::build_controls() {
                 if (!caption.empty()) {
                     manual().set_caption(caption);
                     action_button()->setText(to_qt(caption));
+                    progress()->hide();
                 }
             }
             show_layout();
@@ -197,7 +199,9 @@ void manual_window::build_controls() {
     };
 
     // The sheet set-up and the frame's file intake (right-hand column).
-    text("right_m", &manual_layout::right_m, 399, 297, 60, true);
+    // The derived margins stay hidden behind the typed ones until their
+    // label names them.
+    text("right_m", &manual_layout::right_m, 399, 297, 60, true)->hide();
     place_on_tab(0, action_button(), QRect(399, 446, 429, 78));
     progress()->setGeometry(27, 52, 374, 20);
     place_on_tab(0, pdf_file(), QRect(529, 414, 299, 22));
@@ -331,7 +335,7 @@ void manual_window::build_controls() {
     // Each margin pair shares one place; the red label names the one shown.
     text("left_m", &manual_layout::left_m, 399, 297, 60);
     pressable("lm_label", "L M", 399, 277, 60, Qt::AlignLeft, QColor(255, 0, 0));
-    text("bottom_m", &manual_layout::bottom_m, 474, 297, 60, true);
+    text("bottom_m", &manual_layout::bottom_m, 474, 297, 60, true)->hide();
     pressable("bm_label", "T M", 474, 277, 60, Qt::AlignLeft, QColor(255, 0, 0));
     check("free", "Free Rotate", &manual_layout::free_rotate, 668, 61, 100, manual_option::free_rotate);
 
