@@ -422,7 +422,10 @@ void manual_window::show_layout() {
     const manual_layout& l = layout();
     for (const auto& t : texts_) {
         const QString v = to_qt(l.*(t.value));
-        if (t.field->text() != v) t.field->setText(v);
+        if (t.field->text() == v) continue;
+        t.field->setText(v);
+        // A text longer than its field shows from its start, as typed.
+        if (!t.field->hasFocus()) t.field->setCursorPosition(0);
     }
     for (const auto& b : boxes_) b.box->setChecked(l.*(b.value));
     for (const char* name :

@@ -374,6 +374,11 @@ void manual_window_test::layout_capture() {
     app_state state;
     state.pref_unit = "mm";
     manual_window w(nullptr, state);
+    // Two placed pages, the second current, so a capture shows the preview at work.
+    w.layout().rows = {manual_row{"1", "210", "297", "1", "", "10", "307", "1"},
+                       manual_row{"2", "100", "150", "1", "90", "10", "320", "1"}};
+    w.layout().current_page = 1;
+    w.show_layout();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const char* dir = std::getenv("ORVANE_CAPTURE_DIR");
@@ -460,7 +465,7 @@ void manual_window_test::layout_capture() {
     QCOMPARE(QColor(shot.pixel(65, 300)), QColor(Qt::black));
     QCOMPARE(QColor(shot.pixel(386, 300)), QColor(Qt::black));
     QCOMPARE(QColor(shot.pixel(200, 59)), QColor(Qt::black));
-    QCOMPARE(QColor(shot.pixel(200, 300)), QColor(Qt::white));
+    QCOMPARE(QColor(shot.pixel(300, 300)), QColor(Qt::white));
 
     // A landscape sheet: canvas and frame shrink about their top-left corners.
     w.findChild<QLineEdit*>("sh_wd")->setText("475");
