@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -383,9 +384,14 @@ void manual_window::build_controls() {
     });
     connect(fresh, &QPushButton::clicked, this, [this] {
         const std::string caption = manual_new_layout(layout(), user());
-        if (!state().default_group_name.empty())
+        if (!state().default_group_name.empty()) {
+            // The first preset again, shown in the popup and loaded even when
+            // it was the one chosen already.
+            const QSignalBlocker quiet(set_names_);
+            set_names_->setCurrentIndex(0);
             manual_choose_sheet_set(layout(), state().default_group_name.front(), state().default_group_name,
                                     state().default_group_val);
+        }
         manual().set_caption(caption);
         action_button()->setText(to_qt(caption));
         change_sheet();

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -89,6 +90,7 @@ private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opens_in_millimetres_and_restores_the_unit();
     void zoom_follows_the_sheet();
+    void new_goes_back_to_the_first_preset();
     void preview_draws_the_current_row_in_red();
     void sheet_arrows_and_list_buttons();
     void option_rules();
@@ -97,6 +99,8 @@ private slots:
     void help_shows_the_tool_text();
     void layout_capture();
     void escape_presses_c_and_layer_follows_the_click();
+    void a_replayed_script_leaves_the_window_idle();
+    void derived_margins_and_a_cancelled_dialog();
 };
 
 void manual_window_test::help_shows_the_tool_text() {
@@ -169,6 +173,24 @@ void manual_window_test::zoom_follows_the_sheet() {
     w.findChild<QLineEdit*>("sh_wd")->setText("475");
     w.findChild<QLineEdit*>("sh_ht")->setText("320");
     QCOMPARE(w.sheet_view()->size(), QSize(320, 215));
+    QCOMPARE(w.sheet_frame()->size(), QSize(322, 217));
+}
+
+void manual_window_test::new_goes_back_to_the_first_preset() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_group_name = {"Small", "Large"};
+    state.default_group_val = {"Small:type:sheet\rSmall:pref_unit:mm\rSmall:sh_wd:100\rSmall:sh_ht:150",
+                               "Large:type:sheet\rLarge:pref_unit:mm\rLarge:sh_wd:500\rLarge:sh_ht:700"};
+    manual_window w(nullptr, state);
+    auto* names = w.findChild<QComboBox*>("set_names");
+    QCOMPARE(names->currentText(), QStringLiteral("Small"));
+    names->setCurrentIndex(1);
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("500.00"));
+    answered(false, [&] { QTest::mouseClick(button(&w, "new_button"), Qt::LeftButton); });
+    QCOMPARE(names->currentText(), QStringLiteral("Small"));
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("100.00"));
+    QCOMPARE(w.sheet_view()->size(), QSize(316, 475));
 }
 
 void manual_window_test::preview_draws_the_current_row_in_red() {
@@ -497,6 +519,65 @@ void manual_window_test::escape_presses_c_and_layer_follows_the_click() {
     QTest::keyClick(w.findChild<QLineEdit*>("times"), Qt::Key_Escape);
     QVERIFY(w.isVisible());
     QVERIFY(l.rows.empty());
+    QCOMPARE(w.page_list()->rowCount(), 0);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+}
+
+// No script step opens this window: while a script is replayed the window
+// neither runs its file list nor presses SCRIPT.
+void manual_window_test::a_replayed_script_leaves_the_window_idle() {
+    test::temp_folder t;
+    const fs::path in = t / "four.pdf";
+    test::write_bytes(in, test::simple_pdf(4, 297.64, 419.53));
+    app_state state;
+    state.pref_unit = "mm";
+    state.run_mode = "r";
+    state.files = {in};
+    manual_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(250);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.script_button()->isVisible());
+    QCOMPARE(w.page_list()->rowCount(), 0);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    QCOMPARE(state.files.size(), std::size_t(1));
+}
+
+void manual_window_test::derived_margins_and_a_cancelled_dialog() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* left = w.findChild<QLineEdit*>("left_m");
+    auto* right = w.findChild<QLineEdit*>("right_m");
+    w.findChild<QLineEdit*>("sh_wd")->setText("320");
+    w.findChild<QLineEdit*>("prt_wd")->setText("300");
+    left->clear();
+    QTest::keyClicks(left, "10");
+    QCOMPARE(right->text(), QStringLiteral("10.00"));
+    // A size change alone keeps the remainder shown until the margin changes.
+    w.findChild<QLineEdit*>("prt_wd")->setText("290");
+    QCOMPARE(right->text(), QStringLiteral("10.00"));
+    auto* lm = w.findChild<QLabel*>("lm_label");
+    QTest::mouseClick(lm, Qt::LeftButton);
+    QCOMPARE(lm->text(), QStringLiteral("R M"));
+    QVERIFY(right->isVisible() && !left->isVisible());
+    QTest::mouseClick(lm, Qt::LeftButton);
+    QCOMPARE(lm->text(), QStringLiteral("L M"));
+    QVERIFY(left->isVisible() && !right->isVisible());
+    auto* bm = w.findChild<QLabel*>("bm_label");
+    QTest::mouseClick(bm, Qt::LeftButton);
+    QCOMPARE(bm->text(), QStringLiteral("B M"));
+    QVERIFY(w.findChild<QLineEdit*>("bottom_m")->isVisible());
+    QVERIFY(!w.findChild<QLineEdit*>("top_m")->isVisible());
+
+    // "Impose Pages" cancelled in the open dialog: the file list stays, no run.
+    state.files = {fs::path("kept.pdf")};
+    w.set_file_chooser([](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{}; });
+    QTest::mouseClick(w.action_button(), Qt::LeftButton);
+    QCOMPARE(state.files, std::vector<fs::path>{fs::path("kept.pdf")});
     QCOMPARE(w.page_list()->rowCount(), 0);
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
 }
