@@ -19,7 +19,7 @@ bool manual_footprint(const manual_row& row, manual_extent& out);
 
 // What the window does after a click besides repainting.
 struct manual_click_result {
-    bool consumed = false;      // the list does nothing more with the click
+    bool consumed = false;   // the list does nothing more with the click
     bool edit_cell = false;  // the clicked cell opens for typing (Free Rotate)
 };
 

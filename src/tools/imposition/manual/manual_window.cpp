@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -71,9 +71,7 @@ void manual_sheet_view::paintEvent(QPaintEvent*) {
 }
 
 void manual_sheet_view::mousePressEvent(QMouseEvent* event) {
-    // The window answers through the layout whether the press takes the pointer.
-    tracking_ = true;
-    emit pressed(event->position().toPoint());
+    tracking_ = on_press && on_press(event->position().toPoint());
 }
 
 void manual_sheet_view::mouseMoveEvent(QMouseEvent* event) {
@@ -208,9 +206,9 @@ void manual_window::build_controls() {
     place_on_tab(0, pdf_file(), QRect(529, 414, 299, 22));
     label("Label1", "PDF Filename", 417, 414, 100, Qt::AlignHCenter);
     {
-        QLabel* hint = label("Label11",
-                             "Drop pdf files into the above button or Click the button to select pdf files", 399,
-                             527, 429);
+        QLabel* hint =
+            label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                  399, 527, 429);
         QFont f = hint->font();
         f.setPointSize(11);
         // The hint keeps its place and width; a larger system font shrinks it.
@@ -283,9 +281,11 @@ void manual_window::build_controls() {
     sheets_->setObjectName(QStringLiteral("sheets"));
     sheets_->setGeometry(1, 1, 320, 475);
     sheets_->setFocusPolicy(Qt::NoFocus);
-    connect(sheets_, &manual_sheet_view::pressed, this, [this](QPoint at) {
-        if (manual_pointer_down(layout(), at.x(), at.y(), zoom_)) show_layout();
-    });
+    sheets_->on_press = [this](QPoint at) {
+        if (!manual_pointer_down(layout(), at.x(), at.y(), zoom_)) return false;
+        show_layout();
+        return true;
+    };
     connect(sheets_, &manual_sheet_view::dragged, this, [this](QPoint at) {
         manual_pointer_drag(layout(), at.x(), at.y(), zoom_);
         show_layout();
@@ -359,7 +359,8 @@ void manual_window::build_controls() {
     auto* rep = button("rep_button", "+R", 810, 197, 32, 20);
     pressable("sort_order", "Page Wise", 551, 374, 100, Qt::AlignLeft, QColor(0, 0, 0));
     pressable("all_label", "All", 392, 88, 24, Qt::AlignLeft, QColor(204, 9, 32));
-    check("centre_page", "Auto Centre", &manual_layout::centre_page, 495, 83, 100, manual_option::centre_page);
+    check("centre_page", "Auto Centre", &manual_layout::centre_page, 495, 83, 100,
+          manual_option::centre_page);
     check("duplex", "Duplex", &manual_layout::duplex, 550, 393, 72, std::nullopt);
     text("times", &manual_layout::times, 806, 257, 40);
 
@@ -442,7 +443,8 @@ void manual_window::show_layout() {
     if (auto* b = findChild<QCheckBox*>(QStringLiteral("arbitrary"))) b->setEnabled(l.arbitrary_enabled);
     if (auto* b = findChild<QCheckBox*>(QStringLiteral("centre_page"))) b->setEnabled(l.centre_enabled);
     // In angle mode the turn arrows work only under Free Rotate.
-    if (auto* b = findChild<QWidget*>(QStringLiteral("hor_shift"))) b->setEnabled(!l.angle_scale || l.free_rotate);
+    if (auto* b = findChild<QWidget*>(QStringLiteral("hor_shift")))
+        b->setEnabled(!l.angle_scale || l.free_rotate);
     if (auto* b = findChild<QWidget*>(QStringLiteral("layer"))) b->setEnabled(l.layer_enabled);
     page_details_->setRowCount(static_cast<int>(l.rows.size()));
     for (int r = 0; r < static_cast<int>(l.rows.size()); ++r) {

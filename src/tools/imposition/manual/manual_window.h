@@ -4,6 +4,7 @@
 // between its controls and the layout and forwards events to the engine's
 // operations; after each it shows what the layout holds and repaints.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,11 @@ class manual_sheet_view final : public QWidget {
 public:
     manual_sheet_view(const manual_layout& layout, const double& zoom, QWidget* parent = nullptr);
 
+    // Answers whether a press takes the pointer: only then do the moves
+    // with the button held arrive as drags.
+    std::function<bool(QPoint)> on_press;
+
 signals:
-    void pressed(QPoint at);
     void dragged(QPoint at);
 
 protected:

@@ -50,18 +50,21 @@ TEST(ManualEditing, EditsWithoutACurrentRowChangeNothing) {
     const std::pair<const char*, edit> edits[] = {
         {"hor shift", [](manual_layout& l) { manual_hor_shift(l, true); }},
         {"ver shift", [](manual_layout& l) { manual_ver_shift(l, false); }},
-        {"angle", [](manual_layout& l) {
+        {"angle",
+         [](manual_layout& l) {
              l.angle_scale = l.free_rotate = true;
              manual_hor_shift(l, true);
          }},
-        {"scale", [](manual_layout& l) {
+        {"scale",
+         [](manual_layout& l) {
              l.angle_scale = true;
              manual_ver_shift(l, true);
          }},
         {"align x", [](manual_layout& l) { manual_align_x(l); }},
         {"align y", [](manual_layout& l) { manual_align_y(l); }},
         {"typed position", [](manual_layout& l) { manual_commit_position(l); }},
-        {"pointer", [](manual_layout& l) {
+        {"pointer",
+         [](manual_layout& l) {
              manual_pointer_down(l, 30, 40, 1);
              manual_pointer_drag(l, 50, 60, 1);
          }},

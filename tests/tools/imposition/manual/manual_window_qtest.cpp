@@ -339,6 +339,19 @@ void manual_window_test::pointer_typed_position_labels() {
     QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("12,5"));
     QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("40"));
 
+    // A drag follows only a press that took the pointer.
+    QTest::mousePress(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseMove(w.sheet_view(), QPoint(60, 80));
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("30"));
+    QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("40"));
+    QTest::mouseRelease(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+    l.rows[0][4] = "X";
+    QTest::mousePress(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    l.rows[0][4] = "";
+    QTest::mouseMove(w.sheet_view(), QPoint(20, 20));
+    QTest::mouseRelease(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("30"));
+
     auto* sort = w.findChild<QLabel*>("sort_order");
     QTest::mouseClick(sort, Qt::LeftButton);
     QCOMPARE(sort->text(), QStringLiteral("Height Wise"));
