@@ -51,6 +51,9 @@ struct manual_layout {
     // Enabled states the option rules switch: the fill, direction and Auto
     // Fill boxes with the gutters; Random; Auto Centre.
     bool placing_enabled = true, arbitrary_enabled = true, centre_enabled = true;
+    // The layer arrows: off while a cell is open for typing under Free
+    // Rotate, on again with the next click that places.
+    bool layer_enabled = true;
 
     // The row a number names, or nullptr when it names none (-1, or past
     // the end of a list that became shorter).

@@ -404,6 +404,7 @@ manual_click_result manual_cell_click(manual_layout& l, int row, int column, bas
         }
         return out;
     }
+    l.layer_enabled = true;
     l.loc_x = (*r)[col_x];
     l.loc_y = (*r)[col_y];
     const double s = cell_value((*r)[col_scale]);
@@ -417,13 +418,13 @@ manual_click_result manual_cell_click(manual_layout& l, int row, int column, bas
     }
     if (column == col_scale && l.free_rotate) {
         out.edit_cell = true;
-        out.layer_enabled = false;
+        l.layer_enabled = false;
         return out;
     }
     if (column == col_r) {
         if (l.free_rotate) {
             out.edit_cell = true;
-            out.layer_enabled = false;
+            l.layer_enabled = false;
         } else if (is_oversize(*r)) {
             manual_size_questions(l, row, user);
         } else {

@@ -19,9 +19,8 @@ bool manual_footprint(const manual_row& row, manual_extent& out);
 
 // What the window does after a click besides repainting.
 struct manual_click_result {
-    bool consumed = false;      // the list does nothing more with the click
-    bool edit_cell = false;     // the clicked cell opens for typing (Free Rotate)
-    bool layer_enabled = true;  // the layer arrows
+    bool consumed = false;   // the list does nothing more with the click
+    bool edit_cell = false;  // the clicked cell opens for typing (Free Rotate)
 };
 
 // The click on cell (row, column) of the page list.

@@ -2,24 +2,31 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "base/text_compare.h"
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_placement.h"
+#include "ui/push_button.h"
 
 namespace orvane::ui {
 
 namespace {
 
 constexpr int field_height = 22;
+constexpr int label_height = 20;
 
 }  // namespace
 
@@ -64,9 +71,7 @@ void manual_sheet_view::paintEvent(QPaintEvent*) {
 }
 
 void manual_sheet_view::mousePressEvent(QMouseEvent* event) {
-    // The window answers through the layout whether the press takes the pointer.
-    tracking_ = true;
-    emit pressed(event->position().toPoint());
+    tracking_ = on_press && on_press(event->position().toPoint());
 }
 
 void manual_sheet_view::mouseMoveEvent(QMouseEvent* event) {
@@ -106,20 +111,21 @@ void manual_window::restore_unit() {
 }
 
 void manual_window::build_controls() {
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd) {
-        auto* q = new QLabel(QString::fromUtf8(text));
-        q->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        place(q, name, x, y, wd, 20);
+    // Every place is in window pixels; the frame's place() puts the control
+    // on the tab page. Controls come in the order they stack where they
+    // overlap: a typed margin lies in front of the derived one.
+    auto label = [&](const char* name, const char* caption, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignLeft) {
+        auto* q = new QLabel(QString::fromUtf8(caption));
+        q->setAlignment(align | Qt::AlignVCenter);
+        q->setAttribute(Qt::WA_TranslucentBackground);
+        place(q, name, x, y, wd, label_height);
         return q;
     };
     auto text = [&](const char* name, std::string manual_layout::*value, int x, int y, int wd,
-                    bool read_only = false) {
+                    bool read_only = false, Qt::Alignment align = Qt::AlignRight) {
         auto* f = new QLineEdit();
-        f->setAlignment(Qt::AlignRight);
+        f->setAlignment(align);
         f->setReadOnly(read_only);
         place(f, name, x, y, wd, field_height);
         texts_.push_back({f, value});
@@ -129,14 +135,14 @@ void manual_window::build_controls() {
             if (value == &manual_layout::left_m) manual_left_margin_changed(layout());
             if (value == &manual_layout::top_m) manual_top_margin_changed(layout());
             if (f->objectName().startsWith("sh_") || f->objectName().startsWith("prt_")) change_sheet();
-            sheets_->update();
+            show_layout();
         });
         return f;
     };
     auto check = [&](const char* name, const char* caption, bool manual_layout::*value, int x, int y, int wd,
                      std::optional<manual_option> rule) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, 20);
+        place(b, name, x, y, wd, label_height);
         boxes_.push_back({b, value});
         connect(b, &QCheckBox::toggled, this, [this, value, rule](bool on) {
             if (showing_) return;
@@ -147,22 +153,71 @@ void manual_window::build_controls() {
                 if (!caption.empty()) {
                     manual().set_caption(caption);
                     action_button()->setText(to_qt(caption));
+                    progress()->hide();
                 }
             }
             show_layout();
         });
         return b;
     };
-    auto button = [&](const char* name, const char* caption, int x, int y, int wd) {
+    auto button = [&](const char* name, const char* caption, int x, int y, int wd, int ht) {
         auto* b = new QPushButton(QString::fromUtf8(caption));
         b->setAutoDefault(false);
-        place(b, name, x, y, wd, 22);
+        place(b, name, x, y, wd, ht);
         return b;
     };
+    auto pressable = [&](const char* name, const char* caption, int x, int y, int wd, Qt::Alignment align,
+                         const QColor& colour) {
+        QLabel* q = label(name, caption, x, y, wd, align);
+        set_caption_colour(q, colour);
+        q->installEventFilter(this);
+        pressable_.push_back(q);
+        return q;
+    };
+    // Up-down arrows: one narrow control of two halves, neither taking the
+    // focus, so the field being typed in keeps it.
+    auto arrows = [&](const char* name, int x, int y, int wd, int ht, auto up, auto down) {
+        auto* pair = new QWidget();
+        place(pair, name, x, y, wd, ht);
+        const int half = ht / 2;
+        for (const bool upper : {true, false}) {
+            auto* b = new QToolButton(pair);
+            b->setObjectName(QString::fromLatin1(upper ? "up" : "down"));
+            b->setArrowType(upper ? Qt::UpArrow : Qt::DownArrow);
+            b->setGeometry(0, upper ? 0 : half, wd, upper ? half + 1 : ht - half);
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QToolButton::clicked, this, [this, upper, up, down] {
+                if (upper)
+                    up();
+                else
+                    down();
+                show_layout();
+            });
+        }
+        return pair;
+    };
 
-    label("Label33", "Sheet Size", 10, 100, 80);
+    // The sheet set-up and the frame's file intake (right-hand column).
+    // The derived margins stay hidden behind the typed ones until their
+    // label names them.
+    text("right_m", &manual_layout::right_m, 399, 297, 60, true)->hide();
+    place_on_tab(0, action_button(), QRect(399, 446, 429, 78));
+    progress()->setGeometry(27, 52, 374, 20);
+    place_on_tab(0, pdf_file(), QRect(529, 414, 299, 22));
+    label("Label1", "PDF Filename", 417, 414, 100, Qt::AlignHCenter);
+    {
+        QLabel* hint =
+            label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                  399, 527, 429);
+        QFont f = hint->font();
+        f.setPointSize(11);
+        // The hint keeps its place and width; a larger system font shrinks it.
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(hint->text()) > 429)
+            f.setPointSize(f.pointSize() - 1);
+        hint->setFont(f);
+    }
     set_names_ = new QComboBox();
-    place(set_names_, "set_names", 95, 100, 150, field_height);
+    place(set_names_, "set_names", 590, 111, 164, 14);
     for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
     connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (showing_ || row < 0) return;
@@ -171,36 +226,24 @@ void manual_window::build_controls() {
         change_sheet();
         show_layout();
     });
-    label("Label32", "Sheet Size", 10, 128, 80);
-    text("sh_wd", &manual_layout::sh_wd, 95, 128, 70);
-    text("sh_ht", &manual_layout::sh_ht, 170, 128, 70);
-    label("unit_label_0", "mm", 240, 128, 25);
-    label("Label35", "Print Size", 10, 154, 80);
-    text("prt_wd", &manual_layout::prt_wd, 95, 154, 70);
-    text("prt_ht", &manual_layout::prt_ht, 170, 154, 70);
-    label("unit_label_1", "mm", 240, 154, 25);
-    // The derived margins lie behind the typed ones until a label names them.
-    text("right_m", &manual_layout::right_m, 95, 180, 70, true);
-    text("bottom_m", &manual_layout::bottom_m, 195, 180, 70, true);
-    text("left_m", &manual_layout::left_m, 95, 180, 70);
-    text("top_m", &manual_layout::top_m, 195, 180, 70);
-    label("Label13", "Bleed", 10, 206, 80);
-    text("bleed", &manual_layout::bleed, 95, 206, 70);
-    label("Label14", "Offset", 160, 206, 30);
-    text("bleed_offset", &manual_layout::bleed_offset, 195, 206, 70);
-    label("Label15", "Gutter X", 10, 232, 80);
-    text("g_x", &manual_layout::g_x, 95, 232, 70);
-    label("Label16", "Gutter Y", 160, 232, 30);
-    text("g_y", &manual_layout::g_y, 195, 232, 70);
-    check("cut_mark", "Cut Marks", &manual_layout::cut_mark, 95, 258, 100, std::nullopt);
+    label("Label33", "Sheet Size", 618, 83, 88, Qt::AlignHCenter);
+    check("cut_mark", "Cut Marks", &manual_layout::cut_mark, 726, 393, 91, std::nullopt);
 
     page_details_ = new QTableWidget(0, manual_column_count);
-    place(page_details_, "page_details", 10, 290, 430, 230);
+    place(page_details_, "page_details", 549, 197, 257, 178);
     QStringList headings;
     for (auto h : manual_headings) headings << to_qt(h);
     page_details_->setHorizontalHeaderLabels(headings);
     const int widths[] = {40, 60, 60, 45, 35, 60, 60, 60};
     for (int c = 0; c < manual_column_count; ++c) page_details_->setColumnWidth(c, widths[c]);
+    page_details_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    page_details_->horizontalHeader()->setSectionsClickable(false);
+    page_details_->setSortingEnabled(false);
+    page_details_->setDragEnabled(false);
+    page_details_->setGridStyle(Qt::DotLine);
+    // The columns are wider than the list: the bar reaches X, Y and Scale.
+    page_details_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page_details_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     page_details_->setSelectionMode(QAbstractItemView::SingleSelection);
     page_details_->setSelectionBehavior(QAbstractItemView::SelectRows);
     page_details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -216,95 +259,118 @@ void manual_window::build_controls() {
         sheets_->update();
     });
 
-    sheets_ = new manual_sheet_view(layout(), zoom_);
-    sheets_->setAutoFillBackground(false);
-    place(sheets_, "sheets", 560, 40, 320, 475);
-    connect(sheets_, &manual_sheet_view::pressed, this, [this](QPoint at) {
-        if (manual_pointer_down(layout(), at.x(), at.y(), zoom_)) show_layout();
-    });
+    text("sh_ht", &manual_layout::sh_ht, 730, 135, 65);
+    label("unit_label_0", "mm", 696, 136, 31);
+    text("sh_wd", &manual_layout::sh_wd, 629, 135, 65);
+    label("Label32", "Sheet Size", 553, 136, 68, Qt::AlignHCenter);
+
+    // The preview: a white frame one pixel round the canvas; both keep
+    // their top-left corners when the sheet's size changes.
+    frame_ = new QFrame();
+    frame_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame_->setLineWidth(1);
+    {
+        QPalette p = frame_->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, Qt::black);
+        frame_->setPalette(p);
+    }
+    frame_->setAutoFillBackground(true);
+    place(frame_, "Rectangle1", 65, 59, 322, 477);
+    sheets_ = new manual_sheet_view(layout(), zoom_, frame_);
+    sheets_->setObjectName(QStringLiteral("sheets"));
+    sheets_->setGeometry(1, 1, 320, 475);
+    sheets_->setFocusPolicy(Qt::NoFocus);
+    sheets_->on_press = [this](QPoint at) {
+        if (!manual_pointer_down(layout(), at.x(), at.y(), zoom_)) return false;
+        show_layout();
+        return true;
+    };
     connect(sheets_, &manual_sheet_view::dragged, this, [this](QPoint at) {
         manual_pointer_drag(layout(), at.x(), at.y(), zoom_);
         show_layout();
     });
 
-    label("Label12", "Sheet", 450, 40, 50);
-    sheet_no_ = text("sheet_no", &manual_layout::sheet_no, 505, 40, 40, true);
-    auto* up = button("navigate_up", "\u25b2", 505, 64, 20);
-    auto* down = button("navigate_down", "\u25bc", 525, 64, 20);
-    connect(up, &QPushButton::clicked, this, [this] {
-        manual_sheet_up(layout(), user());
-        show_layout();
-    });
-    connect(down, &QPushButton::clicked, this, [this] {
-        manual_sheet_down(layout());
-        show_layout();
-    });
+    // Sheet navigation and the layout buttons (middle column, top).
+    sheet_no_ = text("sheet_no", &manual_layout::sheet_no, 422, 74, 48, true, Qt::AlignLeft);
+    arrows(
+        "navigate", 470, 73, 13, 23, [this] { manual_sheet_up(layout(), user()); },
+        [this] { manual_sheet_down(layout()); });
+    label("Label12", "Sheet", 426, 54, 44, Qt::AlignHCenter);
+    auto* del = button("del_button", "CLEAR", 495, 61, 70, 20);
+    check("below", "Below", &manual_layout::below, 400, 217, 63, manual_option::below);
+    check("above", "Above", &manual_layout::above, 475, 217, 66, manual_option::above);
+    text("bleed", &manual_layout::bleed, 400, 385, 60);
+    label("Label13", "Bleed", 400, 365, 60);
+    text("bleed_offset", &manual_layout::bleed_offset, 475, 385, 60);
+    label("Label14", "Offset", 475, 365, 60);
+    text("g_x", &manual_layout::g_x, 400, 340, 60);
+    label("Label15", "Gutter X", 400, 320, 60, Qt::AlignHCenter);
+    text("g_y", &manual_layout::g_y, 475, 340, 60);
+    label("Label16", "Gutter Y", 475, 320, 60);
 
-    check("rside", "R Side", &manual_layout::rside, 290, 100, 100, manual_option::rside);
-    check("lside", "L Side", &manual_layout::lside, 290, 122, 100, manual_option::lside);
-    check("above", "Above", &manual_layout::above, 290, 144, 100, manual_option::above);
-    check("below", "Below", &manual_layout::below, 290, 166, 100, manual_option::below);
-    check("auto_fill", "Auto Fill", &manual_layout::auto_fill, 290, 188, 100, std::nullopt);
-    check("auto_fill_sheet", "Auto Fill Sheet", &manual_layout::auto_fill_sheet, 290, 210, 140,
+    check("auto_fill_sheet", "Auto Fill Sheet", &manual_layout::auto_fill_sheet, 400, 157, 119,
           manual_option::auto_fill_sheet);
-    check("auto_fill_pages", "Auto Fill all Pages", &manual_layout::auto_fill_pages, 290, 232, 150,
-          manual_option::auto_fill_pages);
-    check("arbitrary", "Random", &manual_layout::arbitrary, 440, 100, 100, manual_option::arbitrary);
-    check("free", "Free Rotate", &manual_layout::free_rotate, 440, 122, 110, manual_option::free_rotate);
-    check("centre_page", "Auto Centre", &manual_layout::centre_page, 440, 144, 110,
-          manual_option::centre_page);
-    check("duplex", "Duplex", &manual_layout::duplex, 440, 166, 100, std::nullopt);
-    check("back_side", "Back Side", &manual_layout::back_side, 440, 188, 100, std::nullopt);
-    check("overlap", "View Overlap", &manual_layout::overlap, 440, 210, 110, std::nullopt);
-
-    auto pressable = [&](const char* name, const char* caption, int x, int y, int wd) {
-        QLabel* q = label(name, caption, x, y, wd);
-        q->installEventFilter(this);
-        pressable_.push_back(q);
-        return q;
-    };
-    pressable("Label34", "X", 440, 290, 20);
-    QLineEdit* loc_x = text("loc_x", &manual_layout::loc_x, 465, 290, 60);
-    pressable("Label17", "Y", 440, 316, 20);
-    QLineEdit* loc_y = text("loc_y", &manual_layout::loc_y, 465, 316, 60);
+    // The position of the selected page; Return in either field commits both.
+    QLineEdit* loc_x = text("loc_x", &manual_layout::loc_x, 400, 257, 60);
+    pressable("Label34", "X", 400, 238, 60, Qt::AlignHCenter, QColor(0, 113, 51));
+    QLineEdit* loc_y = text("loc_y", &manual_layout::loc_y, 475, 257, 60);
+    pressable("Label17", "Y", 475, 238, 60, Qt::AlignHCenter, QColor(0, 136, 66));
     for (QLineEdit* f : {loc_x, loc_y})
         connect(f, &QLineEdit::returnPressed, this, [this] {
             manual_commit_position(layout());
             show_layout();
         });
-    pressable("lm_label", "L M", 10, 180, 80)->setStyleSheet("color: rgb(255, 0, 0)");
-    pressable("bm_label", "T M", 160, 180, 30)->setStyleSheet("color: rgb(255, 0, 0)");
-    pressable("sort_order", "Page Wise", 10, 525, 80);
-    pressable("shift_label", "Hor/Ver Shift", 450, 490, 90);
-    pressable("all_label", "All", 380, 525, 40);
-    text("shift_amt", &manual_layout::shift_amt, 450, 515, 50);
-    auto arrows = [&](const char* name, int x, int y, auto up, auto down) {
-        auto* u = button((std::string(name) + "_up").c_str(), "\u25b2", x, y, 20);
-        auto* d = button((std::string(name) + "_down").c_str(), "\u25bc", x + 20, y, 20);
-        connect(u, &QPushButton::clicked, this, [this, up] {
-            up();
-            show_layout();
-        });
-        connect(d, &QPushButton::clicked, this, [this, down] {
-            down();
-            show_layout();
-        });
-    };
+    check("auto_fill_pages", "Auto Fill all Pages", &manual_layout::auto_fill_pages, 400, 137, 136,
+          manual_option::auto_fill_pages);
+    auto* add = button("add_button", "+", 814, 287, 26, 20);
+    auto* fresh = button("new_button", "NEW", 590, 58, 70, 22);
+    check("lside", "L Side", &manual_layout::lside, 399, 197, 67, manual_option::lside);
+    check("rside", "R Side", &manual_layout::rside, 475, 197, 67, manual_option::rside);
+    check("back_side", "Back Side", &manual_layout::back_side, 628, 393, 87, std::nullopt);
+    check("auto_fill", "Auto Fill", &manual_layout::auto_fill, 400, 177, 77, std::nullopt);
+    text("prt_ht", &manual_layout::prt_ht, 730, 165, 65);
+    label("unit_label_1", "mm", 696, 165, 31);
+    text("prt_wd", &manual_layout::prt_wd, 629, 165, 65);
+    label("Label35", "Print Size", 553, 165, 68, Qt::AlignHCenter);
+    // Each margin pair shares one place; the red label names the one shown.
+    text("left_m", &manual_layout::left_m, 399, 297, 60);
+    pressable("lm_label", "L M", 399, 277, 60, Qt::AlignLeft, QColor(255, 0, 0));
+    text("bottom_m", &manual_layout::bottom_m, 474, 297, 60, true)->hide();
+    pressable("bm_label", "T M", 474, 277, 60, Qt::AlignLeft, QColor(255, 0, 0));
+    check("free", "Free Rotate", &manual_layout::free_rotate, 668, 61, 100, manual_option::free_rotate);
+
+    // The nudge row: scope, step, the two arrow pairs and their mode.
     arrows(
-        "hor_shift", 505, 515, [this] { manual_hor_shift(layout(), true); },
+        "hor_shift", 446, 109, 13, 23, [this] { manual_hor_shift(layout(), true); },
         [this] { manual_hor_shift(layout(), false); });
     arrows(
-        "ver_shift", 505, 540, [this] { manual_ver_shift(layout(), true); },
+        "ver_shift", 465, 109, 13, 23, [this] { manual_ver_shift(layout(), true); },
         [this] { manual_ver_shift(layout(), false); });
+    text("shift_amt", &manual_layout::shift_amt, 391, 110, 50);
+    pressable("shift_label", "Hor/Ver Shift", 482, 111, 81, Qt::AlignLeft, QColor(255, 0, 0));
     arrows(
-        "layer", 10, 550, [this] { page_details_->setCurrentCell(manual_layer(layout(), true), 0); },
+        "layer", 818, 225, 15, 23, [this] { page_details_->setCurrentCell(manual_layer(layout(), true), 0); },
         [this] { page_details_->setCurrentCell(manual_layer(layout(), false), 0); });
-    auto* add = button("add_button", "+", 450, 350, 30);
-    text("times", &manual_layout::times, 485, 350, 40);
-    auto* rep = button("rep_button", "+R", 450, 378, 40);
-    auto* del = button("del_button", "CLEAR", 450, 406, 75);
-    auto* fresh = button("new_button", "NEW", 450, 434, 75);
-    auto* cancel = button("PushButton1", "C", 450, 462, 30);
+    check("overlap", "View Overlap", &manual_layout::overlap, 707, 374, 105, std::nullopt);
+    check("arbitrary", "Random", &manual_layout::arbitrary, 478, 177, 78, manual_option::arbitrary);
+    text("top_m", &manual_layout::top_m, 474, 297, 60);
+
+    auto* rep = button("rep_button", "+R", 810, 197, 32, 20);
+    pressable("sort_order", "Page Wise", 551, 374, 100, Qt::AlignLeft, QColor(0, 0, 0));
+    pressable("all_label", "All", 392, 88, 24, Qt::AlignLeft, QColor(204, 9, 32));
+    check("centre_page", "Auto Centre", &manual_layout::centre_page, 495, 83, 100,
+          manual_option::centre_page);
+    check("duplex", "Duplex", &manual_layout::duplex, 550, 393, 72, std::nullopt);
+    text("times", &manual_layout::times, 806, 257, 40);
+
+    // "C" belongs to the window, not the tab page; Escape presses it.
+    cancel_ = new QPushButton(QStringLiteral("C"), this);
+    cancel_->setObjectName(QStringLiteral("PushButton1"));
+    cancel_->setAutoDefault(false);
+    cancel_->setGeometry(814, 321, 26, 20);
+    cancel_->raise();
+
     connect(add, &QPushButton::clicked, this, [this] {
         manual_add_copies(layout());
         show_layout();
@@ -319,107 +385,42 @@ void manual_window::build_controls() {
     });
     connect(fresh, &QPushButton::clicked, this, [this] {
         const std::string caption = manual_new_layout(layout(), user());
-        if (!state().default_group_name.empty())
+        if (!state().default_group_name.empty()) {
+            // The first preset again, shown in the popup and loaded even when
+            // it was the one chosen already.
+            const QSignalBlocker quiet(set_names_);
+            set_names_->setCurrentIndex(0);
             manual_choose_sheet_set(layout(), state().default_group_name.front(), state().default_group_name,
                                     state().default_group_val);
+        }
         manual().set_caption(caption);
         action_button()->setText(to_qt(caption));
         change_sheet();
         show_layout();
     });
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(cancel_, &QPushButton::clicked, this, [this] {
         layout().rows.clear();
         manual().set_caption(std::string(manual_impose_caption));
         action_button()->setText(to_qt(manual_impose_caption));
         show_layout();
     });
-    arrange();
 }
 
-void manual_window::arrange() {
-    // Window coordinates; the frame's action button and file field move
-    // under the page list, clear of the preview.
-    struct spot {
-        const char* name;
-        int x, y, w, h;
-    };
-    static const spot spots[] = {
-        {"Label33", 56, 60, 70, 20},
-        {"set_names", 130, 60, 150, 22},
-        {"Label32", 56, 88, 70, 20},
-        {"sh_wd", 130, 88, 60, 22},
-        {"sh_ht", 195, 88, 60, 22},
-        {"unit_label_0", 258, 88, 25, 20},
-        {"Label35", 56, 114, 70, 20},
-        {"prt_wd", 130, 114, 60, 22},
-        {"prt_ht", 195, 114, 60, 22},
-        {"unit_label_1", 258, 114, 25, 20},
-        {"lm_label", 56, 140, 70, 20},
-        {"right_m", 130, 140, 55, 22},
-        {"left_m", 130, 140, 55, 22},
-        {"bm_label", 186, 140, 45, 20},
-        {"bottom_m", 234, 140, 50, 22},
-        {"top_m", 234, 140, 50, 22},
-        {"Label13", 56, 166, 70, 20},
-        {"bleed", 130, 166, 55, 22},
-        {"Label14", 186, 166, 45, 20},
-        {"bleed_offset", 234, 166, 50, 22},
-        {"Label15", 56, 192, 70, 20},
-        {"g_x", 130, 192, 55, 22},
-        {"Label16", 186, 192, 45, 20},
-        {"g_y", 234, 192, 50, 22},
-        {"cut_mark", 130, 218, 100, 20},
-        {"rside", 296, 60, 115, 20},
-        {"lside", 296, 82, 115, 20},
-        {"above", 296, 104, 115, 20},
-        {"below", 296, 126, 115, 20},
-        {"auto_fill", 296, 148, 115, 20},
-        {"auto_fill_sheet", 296, 170, 120, 20},
-        {"auto_fill_pages", 296, 192, 130, 20},
-        {"arbitrary", 425, 60, 90, 20},
-        {"free", 425, 82, 90, 20},
-        {"centre_page", 425, 104, 90, 20},
-        {"duplex", 425, 126, 90, 20},
-        {"back_side", 425, 148, 90, 20},
-        {"overlap", 425, 170, 90, 20},
-        {"page_details", 56, 245, 360, 180},
-        {"sort_order", 56, 428, 70, 20},
-        {"layer_up", 130, 427, 20, 22},
-        {"layer_down", 150, 427, 20, 22},
-        {"Label12", 425, 200, 35, 20},
-        {"sheet_no", 462, 200, 45, 22},
-        {"navigate_up", 462, 224, 22, 22},
-        {"navigate_down", 485, 224, 22, 22},
-        {"Label34", 425, 252, 20, 20},
-        {"loc_x", 450, 252, 58, 22},
-        {"Label17", 425, 278, 20, 20},
-        {"loc_y", 450, 278, 58, 22},
-        {"add_button", 425, 306, 28, 22},
-        {"times", 458, 306, 50, 22},
-        {"rep_button", 425, 332, 40, 22},
-        {"del_button", 425, 358, 83, 22},
-        {"new_button", 425, 384, 83, 22},
-        {"PushButton1", 425, 410, 28, 22},
-        {"shift_label", 425, 440, 85, 20},
-        {"shift_amt", 425, 464, 45, 22},
-        {"hor_shift_up", 472, 464, 18, 22},
-        {"hor_shift_down", 490, 464, 18, 22},
-        {"all_label", 425, 490, 40, 20},
-        {"ver_shift_up", 472, 490, 18, 22},
-        {"ver_shift_down", 490, 490, 18, 22},
-        {"sheets", 516, 60, 320, 475},
-    };
-    for (const spot& s : spots)
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(s.name)))
-            place_on_tab(0, w, QRect(s.x, s.y, s.w, s.h));
-    place_on_tab(0, pdf_file(), QRect(175, 428, 241, 20));
-    place_on_tab(0, action_button(), QRect(56, 455, 360, 70));
+void manual_window::keyPressEvent(QKeyEvent* event) {
+    // Escape empties the list as "C" does; it does not close the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel_->click();
+        event->accept();
+        return;
+    }
+    tool_window::keyPressEvent(event);
 }
 
 void manual_window::change_sheet() {
     zoom_ = manual_zoom(layout().sh_wd, layout().sh_ht, zoom_);
     const manual_canvas_size c = manual_canvas(layout().sh_wd, layout().sh_ht, zoom_);
     sheets_->resize(c.width, c.height);
+    frame_->resize(c.width + 2, c.height + 2);
     sheets_->update();
 }
 
@@ -428,7 +429,10 @@ void manual_window::show_layout() {
     const manual_layout& l = layout();
     for (const auto& t : texts_) {
         const QString v = to_qt(l.*(t.value));
-        if (t.field->text() != v) t.field->setText(v);
+        if (t.field->text() == v) continue;
+        t.field->setText(v);
+        // A text longer than its field shows from its start, as typed.
+        if (!t.field->hasFocus()) t.field->setCursorPosition(0);
     }
     for (const auto& b : boxes_) b.box->setChecked(l.*(b.value));
     for (const char* name :
@@ -439,10 +443,9 @@ void manual_window::show_layout() {
     if (auto* b = findChild<QCheckBox*>(QStringLiteral("arbitrary"))) b->setEnabled(l.arbitrary_enabled);
     if (auto* b = findChild<QCheckBox*>(QStringLiteral("centre_page"))) b->setEnabled(l.centre_enabled);
     // In angle mode the turn arrows work only under Free Rotate.
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("hor_shift_up")))
+    if (auto* b = findChild<QWidget*>(QStringLiteral("hor_shift")))
         b->setEnabled(!l.angle_scale || l.free_rotate);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("hor_shift_down")))
-        b->setEnabled(!l.angle_scale || l.free_rotate);
+    if (auto* b = findChild<QWidget*>(QStringLiteral("layer"))) b->setEnabled(l.layer_enabled);
     page_details_->setRowCount(static_cast<int>(l.rows.size()));
     for (int r = 0; r < static_cast<int>(l.rows.size()); ++r) {
         for (int c = 0; c < manual_column_count; ++c) {

@@ -4,6 +4,7 @@
 // between its controls and the layout and forwards events to the engine's
 // operations; after each it shows what the layout holds and repaints.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QPushButton;
 class QLineEdit;
 class QLabel;
 class QMouseEvent;
@@ -31,8 +35,11 @@ class manual_sheet_view final : public QWidget {
 public:
     manual_sheet_view(const manual_layout& layout, const double& zoom, QWidget* parent = nullptr);
 
+    // Answers whether a press takes the pointer: only then do the moves
+    // with the button held arrive as drags.
+    std::function<bool(QPoint)> on_press;
+
 signals:
-    void pressed(QPoint at);
     void dragged(QPoint at);
 
 protected:
@@ -58,6 +65,7 @@ public:
     double zoom() const { return zoom_; }
     manual_sheet_view* sheet_view() const { return sheets_; }
     QTableWidget* page_list() const { return page_details_; }
+    QFrame* sheet_frame() const { return frame_; }
 
     // Shows the layout in the controls, reporting nothing.
     void show_layout();
@@ -70,10 +78,10 @@ protected:
     void action_clicked() override;
     void before_close() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build_controls();
-    void arrange();
     void change_sheet();
     void selection_changed(int row);
     void label_pressed(const QString& name);
@@ -88,7 +96,9 @@ private:
 
     QComboBox* set_names_ = nullptr;
     QTableWidget* page_details_ = nullptr;
+    QFrame* frame_ = nullptr;
     manual_sheet_view* sheets_ = nullptr;
+    QPushButton* cancel_ = nullptr;
     QLineEdit* sheet_no_ = nullptr;
     struct text_binding {
         QLineEdit* field;

@@ -42,6 +42,55 @@ TEST(ManualPointer, PixelsOverZoomGoToTheCurrentRow) {
     manual_commit_position(l);  // no row: nothing
 }
 
+// A current row that names no row (none selected, or past the end of a list
+// that became shorter) is no row: every edit of the selected page leaves
+// the list as it stands.
+TEST(ManualEditing, EditsWithoutACurrentRowChangeNothing) {
+    using edit = void (*)(manual_layout&);
+    const std::pair<const char*, edit> edits[] = {
+        {"hor shift", [](manual_layout& l) { manual_hor_shift(l, true); }},
+        {"ver shift", [](manual_layout& l) { manual_ver_shift(l, false); }},
+        {"angle",
+         [](manual_layout& l) {
+             l.angle_scale = l.free_rotate = true;
+             manual_hor_shift(l, true);
+         }},
+        {"scale",
+         [](manual_layout& l) {
+             l.angle_scale = true;
+             manual_ver_shift(l, true);
+         }},
+        {"align x", [](manual_layout& l) { manual_align_x(l); }},
+        {"align y", [](manual_layout& l) { manual_align_y(l); }},
+        {"typed position", [](manual_layout& l) { manual_commit_position(l); }},
+        {"pointer",
+         [](manual_layout& l) {
+             manual_pointer_down(l, 30, 40, 1);
+             manual_pointer_drag(l, 50, 60, 1);
+         }},
+        {"layer up", [](manual_layout& l) { manual_layer(l, true); }},
+        {"layer down", [](manual_layout& l) { manual_layer(l, false); }},
+        {"copies", [](manual_layout& l) { manual_add_copies(l); }},
+    };
+    for (int current : {-1, 2, 9}) {
+        for (const auto& [name, run] : edits) {
+            manual_layout l;
+            l.sheet_no = "1";
+            l.scope_one = true;
+            l.left_m = "5";
+            l.top_m = "5";
+            l.loc_x = "70";
+            l.loc_y = "80";
+            l.rows = {row("1", "100", "150", "1", "", "10", "200", "1"),
+                      row("2", "100", "150", "1", "90", "20", "210", "1")};
+            const auto before = l.rows;
+            l.current_page = current;
+            run(l);
+            EXPECT_EQ(l.rows, before) << name << " with row " << current;
+        }
+    }
+}
+
 TEST(ManualShift, ArrowsMoveTurnAndScale) {
     manual_layout l;
     l.sheet_no = "1";

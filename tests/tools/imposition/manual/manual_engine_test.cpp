@@ -98,6 +98,40 @@ TEST_F(ManualRun, ADamagedFileShowsTheReadersMessageAndKeepsThePageList) {
     EXPECT_NE(engine.caption(), "Create PDF");
 }
 
+// Pages that take their box from the page tree are listed at that size, and
+// the output's catalog leads to the new sheets, not to the source's outline.
+TEST_F(ManualRun, InheritedBoxesAreListedAndTheOutlineStaysBehind) {
+    test::pdf_builder b;
+    b.set_root_attributes("/MediaBox [0 0 283.46 425.2]");
+    test::page_spec p;
+    p.media.reset();
+    b.add_page(p);
+    b.add_page(p);
+    const int outline = b.add_object("<</Type /Outlines /Count 0>>");
+    b.set_catalog_extra("/Outlines " + std::to_string(outline) + " 0 R /PageMode /UseOutlines");
+    const auto file = dir / "tree.pdf";
+    test::write_bytes(file, b.build());
+    ASSERT_TRUE(engine.impose_pages(file, user));
+    ASSERT_EQ(engine.layout().rows.size(), 2u);
+    EXPECT_EQ(engine.layout().rows[1], (manual_row{"2", "100", "150", "", "", "", "", "1"}));
+    engine.layout().sh_wd = "210";
+    engine.layout().sh_ht = "297";
+    place(engine.layout().rows[0], "1", "", "10", "160");
+    engine.layout().sheet_count = 1;
+    const auto out = engine.create_pdf(user);
+    ASSERT_EQ(out, dir / "tree_manual.pdf");
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string bytes = test::read_bytes(out);
+    const auto at = bytes.find(std::to_string(b.catalog_number()) + " 0 obj");
+    ASSERT_NE(at, std::string::npos);
+    const std::string catalog = bytes.substr(at, bytes.find("endobj", at) - at);
+    EXPECT_EQ(catalog.find("/Outlines"), std::string::npos) << catalog;
+    EXPECT_NE(catalog.find("/PageMode /UseOutlines"), std::string::npos) << catalog;
+    const auto sizes = test::pdfinfo_page_sizes(out);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, 595.28, 0.01);
+}
+
 TEST_F(ManualRun, OversizePagesAreNamedInOneMessage) {
     engine.layout().prt_wd = "90";
     engine.layout().prt_ht = "90";

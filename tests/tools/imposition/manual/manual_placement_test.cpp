@@ -221,6 +221,36 @@ TEST(ManualClick, WithoutDirectionTheRowJoinsTheSheetWhereItStands) {
     EXPECT_EQ(l.current_page, 1);
 }
 
+// Under Free Rotate a click on R or Scale opens the cell for typing; the
+// layer arrows wait until a click places again, and a sheet-column click
+// leaves them as they are.
+TEST(ManualClick, FreeRotateCellsHoldTheLayerArrowsUntilTheNextPlacingClick) {
+    manual_layout l;
+    l.sheet_no = "1";
+    l.free_rotate = true;
+    l.rows = {page("100", "150", "", "1", "2", "1", "1"), page("100", "150")};
+    test::recording_user_port user;
+    base::random_source rnd(1);
+    for (int column : {col_r, col_scale}) {
+        l.layer_enabled = true;
+        const auto r = manual_cell_click(l, 0, column, user, rnd);
+        EXPECT_TRUE(r.edit_cell) << column;
+        EXPECT_FALSE(r.consumed) << column;
+        EXPECT_FALSE(l.layer_enabled) << column;
+    }
+    user.answers = {false};
+    manual_cell_click(l, 1, col_sheet, user, rnd);
+    EXPECT_FALSE(l.layer_enabled);
+    manual_cell_click(l, 1, col_page, user, rnd);
+    EXPECT_TRUE(l.layer_enabled);
+    // Without Free Rotate the R cell turns the page instead of opening.
+    l.free_rotate = false;
+    const auto turned = manual_cell_click(l, 0, col_r, user, rnd);
+    EXPECT_FALSE(turned.edit_cell);
+    EXPECT_EQ(l.rows[0][col_r], "90");
+    EXPECT_TRUE(l.layer_enabled);
+}
+
 TEST(ManualRandom, StaysInItsBoundsAndPassesOversizeRows) {
     for (const char* left : {"10", "200"}) {  // 200 reverses the range on a 320 sheet
         manual_layout l;

@@ -1,13 +1,16 @@
 #include <filesystem>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include "support/pdf_builder.h"
@@ -34,6 +37,17 @@ QString text_of(QWidget* w, const char* name) {
 QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
 QPushButton* button(QWidget* w, const char* name) {
     return w->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+// The upper or lower half of a pair of up-down arrows.
+QToolButton* arrow(QWidget* w, const char* name, bool up) {
+    QWidget* pair = w->findChild<QWidget*>(QString::fromLatin1(name));
+    return pair ? pair->findChild<QToolButton*>(QString::fromLatin1(up ? "up" : "down")) : nullptr;
+}
+// A control's place in the window's content coordinates.
+QRect window_place(QWidget* window, const char* name) {
+    QWidget* c = window->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!c) return {};
+    return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
 }
 
 // Runs `act`, answering each question with `yes` (or its default), and
@@ -76,6 +90,7 @@ private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opens_in_millimetres_and_restores_the_unit();
     void zoom_follows_the_sheet();
+    void new_goes_back_to_the_first_preset();
     void preview_draws_the_current_row_in_red();
     void sheet_arrows_and_list_buttons();
     void option_rules();
@@ -83,6 +98,9 @@ private slots:
     void auto_fill_sheet_end_to_end();
     void help_shows_the_tool_text();
     void layout_capture();
+    void escape_presses_c_and_layer_follows_the_click();
+    void a_replayed_script_leaves_the_window_idle();
+    void derived_margins_and_a_cancelled_dialog();
 };
 
 void manual_window_test::help_shows_the_tool_text() {
@@ -155,6 +173,24 @@ void manual_window_test::zoom_follows_the_sheet() {
     w.findChild<QLineEdit*>("sh_wd")->setText("475");
     w.findChild<QLineEdit*>("sh_ht")->setText("320");
     QCOMPARE(w.sheet_view()->size(), QSize(320, 215));
+    QCOMPARE(w.sheet_frame()->size(), QSize(322, 217));
+}
+
+void manual_window_test::new_goes_back_to_the_first_preset() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_group_name = {"Small", "Large"};
+    state.default_group_val = {"Small:type:sheet\rSmall:pref_unit:mm\rSmall:sh_wd:100\rSmall:sh_ht:150",
+                               "Large:type:sheet\rLarge:pref_unit:mm\rLarge:sh_wd:500\rLarge:sh_ht:700"};
+    manual_window w(nullptr, state);
+    auto* names = w.findChild<QComboBox*>("set_names");
+    QCOMPARE(names->currentText(), QStringLiteral("Small"));
+    names->setCurrentIndex(1);
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("500.00"));
+    answered(false, [&] { QTest::mouseClick(button(&w, "new_button"), Qt::LeftButton); });
+    QCOMPARE(names->currentText(), QStringLiteral("Small"));
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("100.00"));
+    QCOMPARE(w.sheet_view()->size(), QSize(316, 475));
 }
 
 void manual_window_test::preview_draws_the_current_row_in_red() {
@@ -184,14 +220,14 @@ void manual_window_test::sheet_arrows_and_list_buttons() {
     state.pref_unit = "mm";
     manual_window w(nullptr, state);
     auto& l = w.layout();
-    QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "navigate_up"), Qt::LeftButton); }),
+    QCOMPARE(answered(false, [&] { QTest::mouseClick(arrow(&w, "navigate", true), Qt::LeftButton); }),
              QStringLiteral("Add one more sheet ?"));
     QCOMPARE(l.sheet_count, 1);
-    QCOMPARE(answered(true, [&] { QTest::mouseClick(button(&w, "navigate_up"), Qt::LeftButton); }),
+    QCOMPARE(answered(true, [&] { QTest::mouseClick(arrow(&w, "navigate", true), Qt::LeftButton); }),
              QStringLiteral("Add one more sheet ?"));
     QCOMPARE(l.sheet_count, 2);
     QCOMPARE(text_of(&w, "sheet_no"), QStringLiteral("2"));
-    QTest::mouseClick(button(&w, "navigate_down"), Qt::LeftButton);
+    QTest::mouseClick(arrow(&w, "navigate", false), Qt::LeftButton);
     QCOMPARE(text_of(&w, "sheet_no"), QStringLiteral("1"));
 
     const char* rs[] = {"", "90", "", "180", "", "", ""};
@@ -303,6 +339,19 @@ void manual_window_test::pointer_typed_position_labels() {
     QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("12,5"));
     QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("40"));
 
+    // A drag follows only a press that took the pointer.
+    QTest::mousePress(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseMove(w.sheet_view(), QPoint(60, 80));
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("30"));
+    QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("40"));
+    QTest::mouseRelease(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+    l.rows[0][4] = "X";
+    QTest::mousePress(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    l.rows[0][4] = "";
+    QTest::mouseMove(w.sheet_view(), QPoint(20, 20));
+    QTest::mouseRelease(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("30"));
+
     auto* sort = w.findChild<QLabel*>("sort_order");
     QTest::mouseClick(sort, Qt::LeftButton);
     QCOMPARE(sort->text(), QStringLiteral("Height Wise"));
@@ -360,11 +409,190 @@ void manual_window_test::layout_capture() {
     app_state state;
     state.pref_unit = "mm";
     manual_window w(nullptr, state);
+    // Two placed pages, the second current, so a capture shows the preview at work.
+    w.layout().rows = {manual_row{"1", "210", "297", "1", "", "10", "307", "1"},
+                       manual_row{"2", "100", "150", "1", "90", "10", "320", "1"}};
+    w.layout().current_page = 1;
+    w.show_layout();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const char* dir = std::getenv("ORVANE_CAPTURE_DIR");
     if (dir) w.grab().save(QString::fromLocal8Bit(dir) + "/manual_window.png");
     QCOMPARE(w.size(), QSize(900, 600));
+
+    // A sample of the controls, from the preview across the middle column
+    // to the sheet set-up and the frame's intake, with their captions.
+    struct spot {
+        const char* name;
+        QRect place;
+        const char* caption;
+    };
+    const spot spots[] = {
+        {"Rectangle1", {65, 59, 322, 477}, nullptr},
+        {"sheets", {66, 60, 320, 475}, nullptr},
+        {"Label12", {426, 54, 44, 20}, "Sheet"},
+        {"sheet_no", {422, 74, 48, 22}, nullptr},
+        {"navigate", {470, 73, 13, 23}, nullptr},
+        {"del_button", {495, 61, 70, 20}, "CLEAR"},
+        {"new_button", {590, 58, 70, 22}, "NEW"},
+        {"centre_page", {495, 83, 100, 20}, "Auto Centre"},
+        {"free", {668, 61, 100, 20}, "Free Rotate"},
+        {"all_label", {392, 88, 24, 20}, "All"},
+        {"shift_amt", {391, 110, 50, 22}, nullptr},
+        {"hor_shift", {446, 109, 13, 23}, nullptr},
+        {"ver_shift", {465, 109, 13, 23}, nullptr},
+        {"shift_label", {482, 111, 81, 20}, "Hor/Ver Shift"},
+        {"auto_fill_pages", {400, 137, 136, 20}, "Auto Fill all Pages"},
+        {"arbitrary", {478, 177, 78, 20}, "Random"},
+        {"below", {400, 217, 63, 20}, "Below"},
+        {"Label34", {400, 238, 60, 20}, "X"},
+        {"loc_y", {475, 257, 60, 22}, nullptr},
+        {"lm_label", {399, 277, 60, 20}, "L M"},
+        {"left_m", {399, 297, 60, 22}, nullptr},
+        {"right_m", {399, 297, 60, 22}, nullptr},
+        {"top_m", {474, 297, 60, 22}, nullptr},
+        {"Label15", {400, 320, 60, 20}, "Gutter X"},
+        {"bleed_offset", {475, 385, 60, 22}, nullptr},
+        {"Label33", {618, 83, 88, 20}, "Sheet Size"},
+        {"set_names", {590, 111, 164, 14}, nullptr},
+        {"sh_wd", {629, 135, 65, 22}, nullptr},
+        {"unit_label_0", {696, 136, 31, 20}, "mm"},
+        {"Label35", {553, 165, 68, 20}, "Print Size"},
+        {"prt_ht", {730, 165, 65, 22}, nullptr},
+        {"page_details", {549, 197, 257, 178}, nullptr},
+        {"rep_button", {810, 197, 32, 20}, "+R"},
+        {"layer", {818, 225, 15, 23}, nullptr},
+        {"times", {806, 257, 40, 22}, nullptr},
+        {"add_button", {814, 287, 26, 20}, "+"},
+        {"PushButton1", {814, 321, 26, 20}, "C"},
+        {"sort_order", {551, 374, 100, 20}, "Page Wise"},
+        {"overlap", {707, 374, 105, 20}, "View Overlap"},
+        {"duplex", {550, 393, 72, 20}, "Duplex"},
+        {"back_side", {628, 393, 87, 20}, "Back Side"},
+        {"cut_mark", {726, 393, 91, 20}, "Cut Marks"},
+        {"Label1", {417, 414, 100, 20}, "PDF Filename"},
+    };
+    for (const spot& s : spots) {
+        QCOMPARE(window_place(&w, s.name), s.place);
+        if (!s.caption) continue;
+        QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(s.name));
+        QString caption;
+        if (auto* q = qobject_cast<QLabel*>(c)) caption = q->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) caption = b->text();
+        QCOMPARE(caption, QString::fromLatin1(s.caption));
+    }
+    QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), w.action_button()->size()),
+             QRect(399, 446, 429, 78));
+    QCOMPARE(QRect(w.pdf_file()->mapTo(&w, QPoint(0, 0)), w.pdf_file()->size()), QRect(529, 414, 299, 22));
+    QCOMPARE(QRect(w.progress()->mapTo(&w, QPoint(0, 0)), w.progress()->size()), QRect(426, 498, 374, 20));
+    // "C" stands on the window, in front of the tab panel.
+    QCOMPARE(w.findChild<QWidget*>("PushButton1")->parentWidget(), static_cast<QWidget*>(&w));
+    QCOMPARE(w.sheet_view()->parentWidget(), static_cast<QWidget*>(w.sheet_frame()));
+    // The typed margins lie in front of the derived ones that share their place.
+    QVERIFY(w.findChild<QLineEdit*>("left_m")->isVisible());
+    QVERIFY(!w.findChild<QLineEdit*>("right_m")->isVisible());
+    QVERIFY(w.findChild<QLineEdit*>("right_m")->isReadOnly());
+    QVERIFY(w.findChild<QLineEdit*>("sheet_no")->isReadOnly());
+    QCOMPARE(w.page_list()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    // The frame: a black line one pixel round the white sheet.
+    QImage shot = w.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(65, 300)), QColor(Qt::black));
+    QCOMPARE(QColor(shot.pixel(386, 300)), QColor(Qt::black));
+    QCOMPARE(QColor(shot.pixel(200, 59)), QColor(Qt::black));
+    QCOMPARE(QColor(shot.pixel(300, 300)), QColor(Qt::white));
+
+    // A landscape sheet: canvas and frame shrink about their top-left corners.
+    w.findChild<QLineEdit*>("sh_wd")->setText("475");
+    w.findChild<QLineEdit*>("sh_ht")->setText("320");
+    QCOMPARE(window_place(&w, "Rectangle1"), QRect(65, 59, 322, 217));
+    QCOMPARE(window_place(&w, "sheets"), QRect(66, 60, 320, 215));
+}
+
+void manual_window_test::escape_presses_c_and_layer_follows_the_click() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto& l = w.layout();
+    l.rows = {manual_row{"1", "10", "10", "1", "", "5", "50", "1"},
+              manual_row{"2", "10", "10", "", "", "", "", "1"}};
+    w.manual().set_caption("Create PDF");
+    w.action_button()->setText("Create PDF");
+    w.show_layout();
+    // Under Free Rotate a click on R opens the cell for typing and holds the
+    // layer arrows; the next placing click frees them.
+    QTest::mouseClick(box(&w, "free"), Qt::LeftButton);
+    w.cell_clicked(0, orvane::col_r);
+    QVERIFY(!w.findChild<QWidget*>("layer")->isEnabled());
+    w.cell_clicked(1, orvane::col_x);
+    QVERIFY(w.findChild<QWidget*>("layer")->isEnabled());
+
+    QTest::keyClick(w.findChild<QLineEdit*>("times"), Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QVERIFY(l.rows.empty());
+    QCOMPARE(w.page_list()->rowCount(), 0);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+}
+
+// No script step opens this window: while a script is replayed the window
+// neither runs its file list nor presses SCRIPT.
+void manual_window_test::a_replayed_script_leaves_the_window_idle() {
+    test::temp_folder t;
+    const fs::path in = t / "four.pdf";
+    test::write_bytes(in, test::simple_pdf(4, 297.64, 419.53));
+    app_state state;
+    state.pref_unit = "mm";
+    state.run_mode = "r";
+    state.files = {in};
+    manual_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(250);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.script_button()->isVisible());
+    QCOMPARE(w.page_list()->rowCount(), 0);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    QCOMPARE(state.files.size(), std::size_t(1));
+}
+
+void manual_window_test::derived_margins_and_a_cancelled_dialog() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* left = w.findChild<QLineEdit*>("left_m");
+    auto* right = w.findChild<QLineEdit*>("right_m");
+    w.findChild<QLineEdit*>("sh_wd")->setText("320");
+    w.findChild<QLineEdit*>("prt_wd")->setText("300");
+    left->clear();
+    QTest::keyClicks(left, "10");
+    QCOMPARE(right->text(), QStringLiteral("10.00"));
+    // A size change alone keeps the remainder shown until the margin changes.
+    w.findChild<QLineEdit*>("prt_wd")->setText("290");
+    QCOMPARE(right->text(), QStringLiteral("10.00"));
+    auto* lm = w.findChild<QLabel*>("lm_label");
+    QTest::mouseClick(lm, Qt::LeftButton);
+    QCOMPARE(lm->text(), QStringLiteral("R M"));
+    QVERIFY(right->isVisible() && !left->isVisible());
+    QTest::mouseClick(lm, Qt::LeftButton);
+    QCOMPARE(lm->text(), QStringLiteral("L M"));
+    QVERIFY(left->isVisible() && !right->isVisible());
+    auto* bm = w.findChild<QLabel*>("bm_label");
+    QTest::mouseClick(bm, Qt::LeftButton);
+    QCOMPARE(bm->text(), QStringLiteral("B M"));
+    QVERIFY(w.findChild<QLineEdit*>("bottom_m")->isVisible());
+    QVERIFY(!w.findChild<QLineEdit*>("top_m")->isVisible());
+
+    // "Impose Pages" cancelled in the open dialog: the file list stays, no run.
+    state.files = {fs::path("kept.pdf")};
+    w.set_file_chooser([](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{}; });
+    QTest::mouseClick(w.action_button(), Qt::LeftButton);
+    QCOMPARE(state.files, std::vector<fs::path>{fs::path("kept.pdf")});
+    QCOMPARE(w.page_list()->rowCount(), 0);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
 }
 
 QTEST_MAIN(manual_window_test)
