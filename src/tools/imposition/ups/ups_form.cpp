@@ -68,6 +68,10 @@ void ups_form::open() {
     v_.halves_controls_shown = false;
     v_.sheet_centre_shown = true;
     s_.fill_blanks = false;
+    // The job colour popup opens on its first row, Black, and the opening
+    // then chooses None: the colour text ends as None's "0 0 0 0".
+    s_.job_color_row = std::string(geometry::color_rows[geometry::black_row].name);
+    s_.job_color = color_text(geometry::black_row);
     set_job_color("None");
     v_.unit = geometry::unit_text(u_);
     v_.scale_caption = s_.percent ? "%" : v_.unit;
@@ -170,7 +174,8 @@ void ups_form::switch_sizes() {
 }
 
 void ups_form::change_unit(geometry::unit to) {
-    if (to == u_) return;
+    // The unit in use as well: every number is written again with two
+    // decimals.
     const std::string from = geometry::unit_text(u_);
     auto convert = [&](std::string& field) {
         if (field.empty()) return;

@@ -53,6 +53,10 @@ TEST(ups_form, opening_values_in_each_unit) {
         EXPECT_EQ(f.s.set_names, 0);
         EXPECT_EQ(f.s.cut_mark_color, "0 0 0 1");
         EXPECT_EQ(f.v.unit, geometry::unit_text(r.u));
+        // The hidden job colour popup ends on None, whose colour text the
+        // writers would read.
+        EXPECT_EQ(f.s.job_color_row, "None");
+        EXPECT_EQ(f.s.job_color, "0 0 0 0");
     }
 }
 
@@ -179,6 +183,30 @@ TEST(ups_form, units_and_switch) {
     EXPECT_EQ(f.s.sh_wd, "12.60");
     EXPECT_EQ(f.s.prt_ht, "17.72");
     EXPECT_EQ(form.length("20mm"), "0.79");
+
+    // The unit in use writes every number again with two decimals; empty
+    // fields stay empty and a word reads as nothing.
+    form_fixture g;
+    g.form().open();
+    g.s.sh_wd = "max";
+    g.s.bleed_offset = "-1";
+    g.form().change_unit(unit::mm);
+    EXPECT_EQ(g.s.s_margin, "3.00");
+    EXPECT_EQ(g.s.t_margin, "13.50");
+    EXPECT_EQ(g.s.sh_wd, "0.00");
+    EXPECT_EQ(g.s.sh_ht, "475.00");
+    EXPECT_EQ(g.s.left_margin, "");
+    EXPECT_EQ(g.s.xg, "");
+    g.form(unit::mm).change_unit(unit::in);
+    EXPECT_EQ(g.s.bleed_offset, "-0.04");
+    // With "%" ticked the scale texts are percentages and stay as typed.
+    form_fixture pc;
+    pc.form().open();
+    pc.s.scale_x = "80";
+    pc.form().set_percent(true);
+    pc.form().change_unit(unit::in);
+    EXPECT_EQ(pc.s.scale_x, "80");
+    EXPECT_EQ(pc.v.scale_caption, "%");
 }
 
 TEST(ups_form, sheet_sets_and_plates) {
