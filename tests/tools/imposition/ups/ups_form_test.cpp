@@ -247,6 +247,37 @@ TEST(ups_form, sheet_sets_and_plates) {
     EXPECT_TRUE(f.v.auto_size_enabled);
 }
 
+TEST(ups_form, auto_size_cleared_on_a_saved_set_named_custom) {
+    // Row 1 reads "custom": it applies the built-in values, and clearing
+    // "Auto Sheet Size" there, where the popup cannot move on, applies them
+    // again instead of leaving "Auto" in the sizes.
+    form_fixture f;
+    f.set_names = {"custom", "A3"};
+    f.set_values = {"custom:pref_unit:mm\rcustom:sh_wd:100", "A3:pref_unit:mm\rA3:sh_wd:297"};
+    auto form = f.form();
+    form.open();
+    EXPECT_EQ(f.s.set_names, 1);
+    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_TRUE(f.v.auto_size_enabled);
+    form.set_rows("2");
+    form.set_columns("3");
+    form.set_auto_size(true);
+    EXPECT_EQ(f.s.prt_ht, "Auto");
+    form.set_auto_size(false);
+    EXPECT_EQ(f.s.set_names, 1);
+    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_EQ(f.s.prt_ht, "450.00");
+    EXPECT_TRUE(f.v.sizes_enabled);
+    // From "Custom" in row 0 the popup moves to row 1.
+    form.select_set(0);
+    form.set_rows("2");
+    form.set_columns("3");
+    form.set_auto_size(true);
+    form.set_auto_size(false);
+    EXPECT_EQ(f.s.set_names, 1);
+    EXPECT_EQ(f.s.sh_ht, "475.00");
+}
+
 TEST(ups_form, settings_line_in_the_step_order_and_replay) {
     form_fixture f;
     f.form().open();
@@ -277,6 +308,13 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
     EXPECT_TRUE(h.s.mixed);
     EXPECT_EQ(h.s.sh_wd, "100");  // row 0 was already selected: nothing reloaded
     EXPECT_EQ(h.s.cut_color_picker, 0);
+    // Choosing the row already chosen writes no colour text over the one
+    // the line carried.
+    h.form().apply_line("cut_mark_color~0 .5 0 0|cut_color_picker~0");
+    EXPECT_EQ(h.s.cut_mark_color, "0 .5 0 0");
+    h.form().apply_line("cut_color_picker~2.9");
+    EXPECT_EQ(h.s.cut_color_picker, 2);
+    EXPECT_EQ(h.s.cut_mark_color, "0 1 1 0");
     h.form().apply_line("mixed~yes|job_desc~{name} x", [](std::string_view v) {
         std::string t(v);
         if (auto at = t.find("{name}"); at != std::string::npos) t.replace(at, 6, "Jo");

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,14 +14,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
 #include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "tools/imposition/ups/ups_window.h"
 #include "tools/window_registry.h"
+#include "ui/color_picker.h"
 #include "ui/text_input_dialog.h"
+#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::ups_window;
 namespace test = orvane::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,6 +41,24 @@ QString text_of(QWidget* w, const char* name) {
 }
 
 QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+
+// Runs `act` and returns the texts of the message boxes it shows, joined by
+// "|"; each box is answered with its default button.
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
 
 QWidget* control(QWidget* w, const char* name) {
     auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
@@ -111,6 +139,8 @@ private slots:
     void unit_popup_converts_and_returns_to_its_prompt();
     void description_labels_edit_their_text();
     void nothing_overlaps_or_is_cut_off();
+    void replayed_step_wins_over_the_opening();
+    void recorded_run_replays_to_the_same_bytes();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -489,6 +519,79 @@ void ups_window_test::nothing_overlaps_or_is_cut_off() {
     w.show();
     if (const char* shot = std::getenv("ORVANE_SHOT"))
         w.grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("open.png"));
+}
+
+void ups_window_test::replayed_step_wins_over_the_opening() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.run_mode = "R";
+    state.script_file.open_text("set_names~0|sh_wd~500|rows~2|mixed~1|job_desc~Proof\r\n");
+    ups_window w(nullptr, state);
+    w.show();
+    QVERIFY(box(&w, "mixed")->isChecked());
+    QVERIFY(!box(&w, "turn")->isEnabled());
+    QVERIFY(box(&w, "flip_back")->isChecked());
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("500"));
+    QCOMPARE(text_of(&w, "rows"), QStringLiteral("2"));
+    QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Rotate"));
+    QCOMPARE(text_of(&w, "job_desc"), QStringLiteral("Proof"));
+}
+
+void ups_window_test::recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = test::simple_pdf(3, 283.46, 425.2);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        ups_window w(nullptr, state);
+        QTest::keyClicks(w.findChild<QLineEdit*>("rows"), QStringLiteral("2"));
+        QTest::keyClicks(w.findChild<QLineEdit*>("columns"), QStringLiteral("2"));
+        QTest::keyClicks(w.findChild<QLineEdit*>("xg"), QStringLiteral("4"));
+        QTest::keyClicks(w.findChild<QLineEdit*>("job_desc"), QStringLiteral("[filename] [page]"));
+        w.findChild<orvane::ui::color_picker*>("cut_color_picker")
+            ->select_row(2, orvane::ui::change_report::if_changed);
+        QTest::mouseClick(box(&w, "mixed"), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QVERIFY2(shown.startsWith(QStringLiteral("in_ups.pdf file created")), qPrintable(shown));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("ups"));
+    const std::string& line = lines[2];
+    for (const char* item : {"set_names~0|sh_wd~320.00|", "|rows~2|columns~2|", "|cut_color_picker~2|cut_mark_color~0 1 1 0|",
+                             "|xg~4|", "|job_desc~[filename] [page]|", "|mixed~1|back_side~0|cut_marks~1|inner~0"})
+        QVERIFY2(line.find(item) != std::string::npos, (std::string(item) + " in " + line).c_str());
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_ups.pdf");
+
+    // Each step opens a fresh window through the desktop's step host: the
+    // window reads the line while it opens and its timer runs the step and
+    // closes it.
+    app_state replay;
+    replay.pref_unit = "mm";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("in_ups.pdf file created")), qPrintable(shown));
+    QVERIFY(!runner.stopped());
+    QVERIFY(replay.openwindows.empty());
+    QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_ups.pdf");
+    // Both runs name the same file and fall on one day: the bytes are equal.
+    QVERIFY(test::read_bytes(t / "recorded" / "in_ups.pdf") == test::read_bytes(t / "replayed" / "in_ups.pdf"));
 }
 
 QTEST_MAIN(ups_window_test)
