@@ -264,8 +264,9 @@ void ups_form::set_auto_size(bool on) {
         return;
     }
     // The selected row reads "Custom" (a saved set of that name included).
-    const bool custom = s_.set_names == 0 || (s_.set_names > 0 && s_.set_names < set_rows_count() &&
-                                              base::same_text((*presets_.set_names)[s_.set_names - 1], "Custom"));
+    const bool custom =
+        s_.set_names == 0 || (s_.set_names > 0 && s_.set_names < set_rows_count() &&
+                              base::same_text((*presets_.set_names)[s_.set_names - 1], "Custom"));
     if (custom) {
         // Where the popup cannot move (it holds only "Custom", or row 1 is
         // the one selected) the row's values replace the "Auto" texts all

@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPushButton>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "geometry/colors.h"
@@ -105,8 +105,8 @@ void ups_window::build_controls() {
         return b;
     };
     auto unit_label = [&](int index, int x, int y) {
-        unit_label_[static_cast<std::size_t>(index)] =
-            label(("unit_label_" + std::to_string(index)).c_str(), "mm", QRect(x, y, 31, 20), Qt::AlignHCenter);
+        unit_label_[static_cast<std::size_t>(index)] = label(("unit_label_" + std::to_string(index)).c_str(),
+                                                             "mm", QRect(x, y, 31, 20), Qt::AlignHCenter);
     };
 
     // The frame's controls at this window's places.
@@ -223,7 +223,8 @@ void ups_window::build_controls() {
     small_label("Label12", "Leave blank to centre", QRect(572, 233, 157, 20), 10);
     // The two description labels are green and edit their text on a press.
     job_label_ = label("Label38", "Job", QRect(443, 285, 37, 20));
-    small_label("Label39", "[filename], [page], [pageof], [date] for substitution", QRect(524, 309, 242, 20), 10);
+    small_label("Label39", "[filename], [page], [pageof], [date] for substitution", QRect(524, 309, 242, 20),
+                10);
     plate_label_37_ = label("Label37", "Plate", QRect(443, 326, 37, 20));
     plate_label_37_->hide();
     for (QLabel* l : {job_label_, plate_label_37_}) {
@@ -256,24 +257,56 @@ void ups_window::build_controls() {
     // The controls the window lays out and never shows: the rules, a
     // replayed step and the code still set and read them.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             plate_names_, auto_, unit_, fit_page_, cut_mark_color_, job_color_, job_color_picker_, sheet_outline_,
-             side_lay_, r_mark_, top_strip_, back_side_, save_desc_, load_desc_})
+             plate_names_, auto_, unit_, fit_page_, cut_mark_color_, job_color_, job_color_picker_,
+             sheet_outline_, side_lay_, r_mark_, top_strip_, back_side_, save_desc_, load_desc_})
         w->hide();
 
     // The fields take the keyboard in the order sizes, marks, counts,
     // scale, gutters and margins; the rest follow as they are laid out.
-    const std::vector<QWidget*> first = {sh_wd_,        sh_ht_,        prt_wd_,  prt_ht_, bleed_,   fold_h_,
-                                         fold_v_,       bleed_length_, bleed_offset_, rows_, columns_,
-                                         scale_x_,      scale_y_,      xg_,      yg_,     left_margin_,
-                                         top_margin_};
-    const std::vector<QWidget*> rest = {
-        set_names_,        plate_names_,   auto_,     unit_,          cut_color_picker_, cut_mark_color_,
-        cut_marks_,        inner_,         sheet_centre_, sheet_outline_, side_lay_,       r_mark_,
-        top_strip_,        fit_page_,      percent_,  centre_page_,   equal_margins_,    mixed_,
-        duplex_,           auto_rotate_,   head_,     flip_back_,     turn_,             tumble_,
-        orientation_,      fill_blanks_,   back_side_, c_margin_,     job_desc_,         job_desc_size_,
-        plate_desc_,       plate_desc_size_, job_color_picker_, job_color_, save_desc_,    load_desc_,
-        opa_,              s_margin_,      t_margin_, w_margin_,      action_button()};
+    const std::vector<QWidget*> first = {
+        sh_wd_, sh_ht_,   prt_wd_,  prt_ht_,  bleed_, fold_h_, fold_v_,      bleed_length_, bleed_offset_,
+        rows_,  columns_, scale_x_, scale_y_, xg_,    yg_,     left_margin_, top_margin_};
+    const std::vector<QWidget*> rest = {set_names_,
+                                        plate_names_,
+                                        auto_,
+                                        unit_,
+                                        cut_color_picker_,
+                                        cut_mark_color_,
+                                        cut_marks_,
+                                        inner_,
+                                        sheet_centre_,
+                                        sheet_outline_,
+                                        side_lay_,
+                                        r_mark_,
+                                        top_strip_,
+                                        fit_page_,
+                                        percent_,
+                                        centre_page_,
+                                        equal_margins_,
+                                        mixed_,
+                                        duplex_,
+                                        auto_rotate_,
+                                        head_,
+                                        flip_back_,
+                                        turn_,
+                                        tumble_,
+                                        orientation_,
+                                        fill_blanks_,
+                                        back_side_,
+                                        c_margin_,
+                                        job_desc_,
+                                        job_desc_size_,
+                                        plate_desc_,
+                                        plate_desc_size_,
+                                        job_color_picker_,
+                                        job_color_,
+                                        save_desc_,
+                                        load_desc_,
+                                        opa_,
+                                        s_margin_,
+                                        t_margin_,
+                                        w_margin_,
+                                        action_button()};
     QWidget* before = nullptr;
     for (const auto* list : {&first, &rest}) {
         for (QWidget* w : *list) {

@@ -73,12 +73,15 @@ private:
     QCheckBox *auto_ = nullptr, *fit_page_ = nullptr, *back_side_ = nullptr;
     QCheckBox *r_mark_ = nullptr, *top_strip_ = nullptr, *side_lay_ = nullptr, *sheet_outline_ = nullptr;
     QComboBox* plate_names_ = nullptr;
-    QLabel* plate_label_ = nullptr;
-    QLabel *job_label_ = nullptr, *plate_label_37_ = nullptr;
     QPushButton *save_desc_ = nullptr, *load_desc_ = nullptr;
     color_picker* job_color_picker_ = nullptr;
     reporting_line_edit *cut_mark_color_ = nullptr, *job_color_ = nullptr;
+    // The plate: its size beside the popup and its description, shown and
+    // closed while no plate is chosen.
+    QLabel* plate_label_ = nullptr;
     reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr;
+    // "Job" and the hidden "Plate": a press edits the description.
+    QLabel *job_label_ = nullptr, *plate_label_37_ = nullptr;
     bool showing_ = false;
 };
 

@@ -109,9 +109,16 @@ void check_nothing_overlaps(QWidget* window, QWidget* page, const char* state) {
         if (d.isEmpty()) continue;
         const QString what = QStringLiteral("%1: %2").arg(QString::fromLatin1(state), c->objectName());
         QVERIFY2(place_of(window, c).contains(d), qPrintable(what + QStringLiteral(" is cut off")));
-        QVERIFY2(tab.contains(d), qPrintable(what + QStringLiteral(" leaves the tab %1,%2 %3x%4 at %5,%6 %7x%8")
-                                                        .arg(tab.x()).arg(tab.y()).arg(tab.width()).arg(tab.height())
-                                                        .arg(d.x()).arg(d.y()).arg(d.width()).arg(d.height())));
+        QVERIFY2(tab.contains(d),
+                 qPrintable(what + QStringLiteral(" leaves the tab %1,%2 %3x%4 at %5,%6 %7x%8")
+                                       .arg(tab.x())
+                                       .arg(tab.y())
+                                       .arg(tab.width())
+                                       .arg(tab.height())
+                                       .arg(d.x())
+                                       .arg(d.y())
+                                       .arg(d.width())
+                                       .arg(d.height())));
         shown.emplace_back(c, d);
     }
     for (std::size_t i = 0; i < shown.size(); ++i)
@@ -257,28 +264,50 @@ void ups_window_test::controls_stand_at_their_places() {
         const char* name;
         QRect place;
     } places[] = {
-        {"Canvas1", {785, 60, 50, 50}},         {"set_names", {161, 114, 164, 20}},
-        {"plate_names", {161, 87, 164, 20}},    {"unit", {161, 58, 130, 20}},
-        {"auto", {337, 116, 120, 18}},          {"sh_wd", {164, 147, 65, 22}},
-        {"sh_ht", {265, 147, 65, 22}},          {"BevelButton1", {340, 147, 57, 22}},
-        {"prt_ht", {265, 178, 65, 22}},         {"fold_h", {329, 210, 33, 22}},
-        {"bleed_offset", {263, 244, 65, 22}},   {"cut_color_picker", {164, 275, 97, 20}},
-        {"cut_mark_color", {203, 334, 60, 22}}, {"sheet_centre", {263, 277, 154, 20}},
-        {"rows", {568, 114, 60, 22}},           {"columns", {670, 114, 60, 22}},
-        {"percent", {741, 147, 55, 20}},        {"xg", {569, 179, 60, 22}},
-        {"top_margin", {668, 210, 60, 22}},     {"centre_page", {500, 261, 169, 20}},
-        {"equal_margins", {679, 261, 114, 20}}, {"mixed", {221, 385, 109, 21}},
-        {"duplex", {335, 385, 68, 20}},         {"head", {544, 358, 100, 20}},
-        {"flip_back", {335, 361, 113, 20}},     {"turn", {713, 501, 106, 20}},
-        {"tumble", {698, 469, 121, 20}},        {"orientation", {728, 369, 123, 20}},
-        {"c_margin", {768, 421, 43, 22}},       {"job_desc", {489, 285, 315, 22}},
-        {"plate_desc_size", {807, 326, 40, 22}}, {"PushButton6", {765, 335, 80, 20}},
-        {"PushButton7", {755, 229, 80, 20}},    {"opa", {89, 393, 100, 20}},
-        {"w_margin", {149, 468, 40, 22}},       {"Label33", {63, 115, 88, 20}},
-        {"Label16", {735, 179, 31, 21}},        {"Label38", {443, 285, 37, 20}},
-        {"Label39", {524, 309, 242, 20}},       {"cm_label", {668, 420, 102, 20}},
-        {"cmb_label", {681, 444, 157, 20}},     {"Label11", {252, 533, 396, 20}},
-        {"unit_label_0", {231, 147, 31, 20}},   {"unit_label_6", {815, 421, 31, 20}},
+        {"Canvas1", {785, 60, 50, 50}},
+        {"set_names", {161, 114, 164, 20}},
+        {"plate_names", {161, 87, 164, 20}},
+        {"unit", {161, 58, 130, 20}},
+        {"auto", {337, 116, 120, 18}},
+        {"sh_wd", {164, 147, 65, 22}},
+        {"sh_ht", {265, 147, 65, 22}},
+        {"BevelButton1", {340, 147, 57, 22}},
+        {"prt_ht", {265, 178, 65, 22}},
+        {"fold_h", {329, 210, 33, 22}},
+        {"bleed_offset", {263, 244, 65, 22}},
+        {"cut_color_picker", {164, 275, 97, 20}},
+        {"cut_mark_color", {203, 334, 60, 22}},
+        {"sheet_centre", {263, 277, 154, 20}},
+        {"rows", {568, 114, 60, 22}},
+        {"columns", {670, 114, 60, 22}},
+        {"percent", {741, 147, 55, 20}},
+        {"xg", {569, 179, 60, 22}},
+        {"top_margin", {668, 210, 60, 22}},
+        {"centre_page", {500, 261, 169, 20}},
+        {"equal_margins", {679, 261, 114, 20}},
+        {"mixed", {221, 385, 109, 21}},
+        {"duplex", {335, 385, 68, 20}},
+        {"head", {544, 358, 100, 20}},
+        {"flip_back", {335, 361, 113, 20}},
+        {"turn", {713, 501, 106, 20}},
+        {"tumble", {698, 469, 121, 20}},
+        {"orientation", {728, 369, 123, 20}},
+        {"c_margin", {768, 421, 43, 22}},
+        {"job_desc", {489, 285, 315, 22}},
+        {"plate_desc_size", {807, 326, 40, 22}},
+        {"PushButton6", {765, 335, 80, 20}},
+        {"PushButton7", {755, 229, 80, 20}},
+        {"opa", {89, 393, 100, 20}},
+        {"w_margin", {149, 468, 40, 22}},
+        {"Label33", {63, 115, 88, 20}},
+        {"Label16", {735, 179, 31, 21}},
+        {"Label38", {443, 285, 37, 20}},
+        {"Label39", {524, 309, 242, 20}},
+        {"cm_label", {668, 420, 102, 20}},
+        {"cmb_label", {681, 444, 157, 20}},
+        {"Label11", {252, 533, 396, 20}},
+        {"unit_label_0", {231, 147, 31, 20}},
+        {"unit_label_6", {815, 421, 31, 20}},
         {"unit_label_10", {633, 147, 31, 20}},
     };
     for (const auto& p : places) QCOMPARE(place_of(&w, control(&w, p.name)), p.place);
@@ -333,13 +362,20 @@ void ups_window_test::captions_alignment_and_fonts() {
     const struct {
         const char* name;
         const char* caption;
-    } captions[] = {{"auto", "Auto Sheet Size"},    {"cut_marks", "Cut Marks"},
-                    {"sheet_centre", "Sheet Centre Mark"}, {"r_mark", "Side Reg. Mark"},
-                    {"centre_page", "Center Individual page"}, {"mixed", "Mixed Layout"},
-                    {"head", "Head-Head"},          {"flip_back", "Flip Back Side"},
-                    {"turn", "Work && Turn"},       {"tumble", "Work && Tumble"},
-                    {"orientation", "Hor. Orientation"}, {"fill_blanks", "Fill Blanks"},
-                    {"back_side", "Back Side"},     {"opa", "OPA Marks"},
+    } captions[] = {{"auto", "Auto Sheet Size"},
+                    {"cut_marks", "Cut Marks"},
+                    {"sheet_centre", "Sheet Centre Mark"},
+                    {"r_mark", "Side Reg. Mark"},
+                    {"centre_page", "Center Individual page"},
+                    {"mixed", "Mixed Layout"},
+                    {"head", "Head-Head"},
+                    {"flip_back", "Flip Back Side"},
+                    {"turn", "Work && Turn"},
+                    {"tumble", "Work && Tumble"},
+                    {"orientation", "Hor. Orientation"},
+                    {"fill_blanks", "Fill Blanks"},
+                    {"back_side", "Back Side"},
+                    {"opa", "OPA Marks"},
                     {"percent", "%"}};
     for (const auto& c : captions) QCOMPARE(box(&w, c.name)->text(), QString::fromLatin1(c.caption));
     QCOMPARE(w.findChild<QPushButton*>("BevelButton1")->text(), QStringLiteral("Switch"));
@@ -373,11 +409,11 @@ void ups_window_test::shown_and_enabled_at_opening() {
     state.pref_unit = "mm";
     ups_window w(nullptr, state);
     w.show();
-    for (const char* hidden : {"plate_names", "auto", "unit", "fit_page", "cut_mark_color", "job_color",
-                               "job_color_picker", "sheet_outline", "side_lay", "r_mark", "top_strip",
-                               "back_side", "PushButton6", "PushButton7", "Label36", "Label2", "Label37",
-                               "Label40", "orientation", "fill_blanks", "cm_label", "c_margin", "cmb_label",
-                               "unit_label_6"})
+    for (const char* hidden :
+         {"plate_names",      "auto",          "unit",     "fit_page", "cut_mark_color", "job_color",
+          "job_color_picker", "sheet_outline", "side_lay", "r_mark",   "top_strip",      "back_side",
+          "PushButton6",      "PushButton7",   "Label36",  "Label2",   "Label37",        "Label40",
+          "orientation",      "fill_blanks",   "cm_label", "c_margin", "cmb_label",      "unit_label_6"})
         QVERIFY2(control(&w, hidden)->isHidden(), hidden);
     QVERIFY(w.script_button()->isHidden());
     QVERIFY(w.progress()->isHidden());
@@ -386,8 +422,8 @@ void ups_window_test::shown_and_enabled_at_opening() {
         QVERIFY2(control(&w, shown)->isVisible(), shown);
     // No plate: its description and size are there but closed; so is the
     // back side, and "Flip Back Side" waits for mixed layout.
-    for (const char* disabled : {"plate_desc", "plate_desc_size", "back_side", "flip_back", "side_lay",
-                                 "sheet_outline"})
+    for (const char* disabled :
+         {"plate_desc", "plate_desc_size", "back_side", "flip_back", "side_lay", "sheet_outline"})
         QVERIFY2(!control(&w, disabled)->isEnabled(), disabled);
     QVERIFY(!w.pdf_file()->isEnabled());
     for (const char* enabled : {"auto", "duplex", "mixed", "turn", "tumble", "head", "auto_rotate"})
@@ -417,13 +453,15 @@ void ups_window_test::keyboard_order() {
         at = at->nextInFocusChain();
         if (at->objectName() == QStringLiteral("sh_wd")) break;
     }
-    const QStringList fields = {"sh_wd",        "sh_ht",   "prt_wd",  "prt_ht",  "bleed",  "fold_h",
-                                "fold_v",       "bleed_length", "bleed_offset", "rows", "columns", "scale_x",
-                                "scale_y",      "xg",      "yg",      "left_margin", "top_margin"};
+    const QStringList fields = {"sh_wd",       "sh_ht",     "prt_wd",       "prt_ht",       "bleed",
+                                "fold_h",      "fold_v",    "bleed_length", "bleed_offset", "rows",
+                                "columns",     "scale_x",   "scale_y",      "xg",           "yg",
+                                "left_margin", "top_margin"};
     QCOMPARE(order.mid(0, fields.size()), fields);
     // Then the popups, boxes and fields as laid out, skipping the hidden
     // and the disabled.
-    const QStringList next = {"set_names", "cut_color_picker", "cut_marks", "inner", "sheet_centre", "percent"};
+    const QStringList next = {"set_names", "cut_color_picker", "cut_marks",
+                              "inner",     "sheet_centre",     "percent"};
     QCOMPARE(order.mid(fields.size(), next.size()), next);
     QVERIFY(!order.contains(QStringLiteral("flip_back")));
     QVERIFY(!order.contains(QStringLiteral("plate_desc")));
@@ -503,7 +541,8 @@ void ups_window_test::nothing_overlaps_or_is_cut_off() {
         box(&w, "percent")->click();
         check_nothing_overlaps(&w, page, "work and turn, percent");
         if (const char* shot = std::getenv("ORVANE_SHOT"))
-            w.grab().save(QString::fromLocal8Bit(shot) + QString::fromLatin1(unit) + QStringLiteral("_turn.png"));
+            w.grab().save(QString::fromLocal8Bit(shot) + QString::fromLatin1(unit) +
+                          QStringLiteral("_turn.png"));
         box(&w, "turn")->click();
         box(&w, "duplex")->click();
         box(&w, "mixed")->click();
@@ -570,8 +609,9 @@ void ups_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("ups"));
     const std::string& line = lines[2];
-    for (const char* item : {"set_names~0|sh_wd~320.00|", "|rows~2|columns~2|", "|cut_color_picker~2|cut_mark_color~0 1 1 0|",
-                             "|xg~4|", "|job_desc~[filename] [page]|", "|mixed~1|back_side~0|cut_marks~1|inner~0"})
+    for (const char* item :
+         {"set_names~0|sh_wd~320.00|", "|rows~2|columns~2|", "|cut_color_picker~2|cut_mark_color~0 1 1 0|",
+          "|xg~4|", "|job_desc~[filename] [page]|", "|mixed~1|back_side~0|cut_marks~1|inner~0"})
         QVERIFY2(line.find(item) != std::string::npos, (std::string(item) + " in " + line).c_str());
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_ups.pdf");
 
@@ -591,7 +631,8 @@ void ups_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY(replay.openwindows.empty());
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_ups.pdf");
     // Both runs name the same file and fall on one day: the bytes are equal.
-    QVERIFY(test::read_bytes(t / "recorded" / "in_ups.pdf") == test::read_bytes(t / "replayed" / "in_ups.pdf"));
+    QVERIFY(test::read_bytes(t / "recorded" / "in_ups.pdf") ==
+            test::read_bytes(t / "replayed" / "in_ups.pdf"));
 }
 
 QTEST_MAIN(ups_window_test)
