@@ -68,6 +68,10 @@ void ups_form::open() {
     v_.halves_controls_shown = false;
     v_.sheet_centre_shown = true;
     s_.fill_blanks = false;
+    // The job colour popup opens on its first row, Black, and the opening
+    // then chooses None: the colour text ends as None's "0 0 0 0".
+    s_.job_color_row = std::string(geometry::color_rows[geometry::black_row].name);
+    s_.job_color = color_text(geometry::black_row);
     set_job_color("None");
     v_.unit = geometry::unit_text(u_);
     v_.scale_caption = s_.percent ? "%" : v_.unit;
@@ -170,7 +174,8 @@ void ups_form::switch_sizes() {
 }
 
 void ups_form::change_unit(geometry::unit to) {
-    if (to == u_) return;
+    // The unit in use as well: every number is written again with two
+    // decimals.
     const std::string from = geometry::unit_text(u_);
     auto convert = [&](std::string& field) {
         if (field.empty()) return;
@@ -258,14 +263,19 @@ void ups_form::set_auto_size(bool on) {
         }
         return;
     }
-    if (s_.set_names == 0) {
-        // With no named set the popup stays on "Custom"; its values replace
-        // the "Auto" texts all the same, which would otherwise read as a
-        // sheet of size 0.
-        if (set_rows_count() > 1)
+    // The selected row reads "Custom" (a saved set of that name included).
+    const bool custom =
+        s_.set_names == 0 || (s_.set_names > 0 && s_.set_names < set_rows_count() &&
+                              base::same_text((*presets_.set_names)[s_.set_names - 1], "Custom"));
+    if (custom) {
+        // Where the popup cannot move (it holds only "Custom", or row 1 is
+        // the one selected) the row's values replace the "Auto" texts all
+        // the same, which would otherwise read as a sheet of size 0.
+        if (set_rows_count() > 1 && s_.set_names != 1)
             select_set(1);
         else
-            load_defaults("Custom");
+            load_defaults(s_.set_names == 0 ? std::string_view("Custom")
+                                            : std::string_view((*presets_.set_names)[s_.set_names - 1]));
     }
     v_.sizes_enabled = true;
 }
@@ -416,9 +426,11 @@ void ups_form::apply_line(std::string_view line, const std::function<std::string
             const auto row = row_of(v);
             if (row >= 0 && row < set_rows_count()) select_set(static_cast<int>(row));
         } else if (is("cut_color_picker")) {
-            // A row out of range is ignored.
             const auto row = row_of(v);
-            if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size())) {
+            // A row out of range is ignored; the row already chosen raises
+            // nothing, as a popup does.
+            if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size()) &&
+                row != s_.cut_color_picker) {
                 s_.cut_color_picker = static_cast<int>(row);
                 s_.cut_mark_color = color_text(static_cast<int>(row));
             }

@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -12,18 +14,13 @@
 #include "tools/imposition/ups/ups_output.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
+#include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
+#include "ui/text_input_dialog.h"
 #include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {
-
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
 
 ups_window::ups_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, ups_tool_description(),
@@ -53,179 +50,280 @@ std::string ups_window::custom_color() {
 }
 
 void ups_window::build_controls() {
+    // Every place is the window's own: left, top, width and height from the
+    // top-left corner of its content area, the frame maps them onto the tab.
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd,
-                     Qt::Alignment align = Qt::AlignRight) {
+    auto label = [&](const char* name, const char* text, QRect r, Qt::Alignment align = Qt::AlignRight) {
         auto* l = new QLabel(QString::fromUtf8(text));
         l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
+        place(l, name, r.x(), r.y(), r.width(), r.height());
         return l;
     };
-    auto small_label = [&](const char* name, const char* text, int x, int y, int wd) {
-        QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
+    auto small_label = [&](const char* name, const char* text, QRect r, int points) {
+        QLabel* l = label(name, text, r, Qt::AlignHCenter);
         QFont f = l->font();
-        f.setPointSize(10);
-        // The hints keep their place and width and shrink until they fit.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
+        f.setPointSize(points);
+        // The hints were laid out for a smaller system font: the text keeps
+        // its place and width and shrinks until it fits.
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > r.width())
             f.setPointSize(f.pointSize() - 1);
         l->setFont(f);
         return l;
     };
-    auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {
+    auto length = [&](const char* name, QRect r, bool negative = false) -> reporting_line_edit* {
         length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
         f->set_unit_source(unit_source);
         f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, r.x(), r.y(), r.width(), r.height());
         return f;
     };
-    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
+    auto text = [&](const char* name, QRect r, Qt::Alignment align = Qt::AlignRight) {
         auto* f = new reporting_line_edit();
         f->setAlignment(align);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, r.x(), r.y(), r.width(), r.height());
         return f;
     };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
+    auto check = [&](const char* name, const char* caption, QRect r) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
+        place(b, name, r.x(), r.y(), r.width(), r.height());
+        return b;
+    };
+    auto popup = [&](const char* name, QRect r) {
+        auto* p = new QComboBox();
+        place(p, name, r.x(), r.y(), r.width(), r.height());
+        return p;
+    };
+    auto picker = [&](const char* name, QRect r) {
+        auto* p = new color_picker();
+        place(p, name, r.x(), r.y(), r.width(), r.height());
+        return p;
+    };
+    auto push = [&](const char* name, const char* caption, QRect r) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        place(b, name, r.x(), r.y(), r.width(), r.height());
         return b;
     };
     auto unit_label = [&](int index, int x, int y) {
-        unit_label_[static_cast<std::size_t>(index)] =
-            label(("unit_label_" + std::to_string(index)).c_str(), "mm", x, y, 31, Qt::AlignHCenter);
+        unit_label_[static_cast<std::size_t>(index)] = label(("unit_label_" + std::to_string(index)).c_str(),
+                                                             "mm", QRect(x, y, 31, 20), Qt::AlignHCenter);
     };
 
-    // Sizes, bleed, folds and cut marks (left column).
-    label("Label35", "Sheet Size", 52, 115, 100);
-    set_names_ = new QComboBox();
-    place(set_names_, "set_names", 160, 114, 164, field_height);
-    label("Label34", "Sheet Size", 52, 145, 100);
-    sh_wd_ = length("sh_wd", 160, 145, 65);
-    unit_label(0, 227, 146);
-    sh_ht_ = length("sh_ht", 260, 145, 65);
-    auto* switch_button = new QPushButton(QStringLiteral("Switch"));
-    switch_button->setAutoDefault(false);
+    // The frame's controls at this window's places.
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    script_button()->setGeometry(50, 10, 80, 20);
+    place_on_tab(0, action_button(), QRect(252, 452, 396, 78));
+    progress()->setGeometry(11, 52, 374, 20);
+    place_on_tab(0, pdf_file(), QRect(349, 420, 299, 22));
+    auto* logo = new QLabel();
+    logo->setPixmap(product_logo());
+    place(logo, "Canvas1", 785, 60, 50, 50);
+
+    // Sheet and print size.
+    set_names_ = popup("set_names", QRect(161, 114, 164, 20));
+    plate_names_ = popup("plate_names", QRect(161, 87, 164, 20));
+    auto_ = check("auto", "Auto Sheet Size", QRect(337, 116, 120, 18));
+    unit_ = popup("unit", QRect(161, 58, 130, 20));
+    sh_wd_ = length("sh_wd", QRect(164, 147, 65, 22));
+    sh_ht_ = length("sh_ht", QRect(265, 147, 65, 22));
+    auto* switch_button = push("BevelButton1", "Switch", QRect(340, 147, 57, 22));
     switch_button->setFocusPolicy(Qt::NoFocus);
-    place(switch_button, "BevelButton1", 335, 145, 57, 22);
-    connect(switch_button, &QPushButton::clicked, this,
-            [this] { change([](ups_form& f) { f.switch_sizes(); }); });
-    label("Label32", "Print Size", 52, 176, 100);
-    prt_wd_ = length("prt_wd", 160, 176, 65);
-    unit_label(1, 227, 177);
-    prt_ht_ = length("prt_ht", 260, 176, 65);
-    label("Label30", "Bleed", 52, 209, 100);
-    bleed_ = length("bleed", 160, 209, 65);
-    unit_label(2, 227, 210);
-    label("Label37", "Folds H", 300, 210, 50, Qt::AlignLeft);
-    fold_h_ = text("fold_h", 350, 209, 33);
-    label("Label38", "V", 392, 210, 14, Qt::AlignLeft);
-    fold_v_ = text("fold_v", 408, 209, 33);
-    label("Label28", "Cut Mark", 52, 242, 100);
-    bleed_length_ = length("bleed_length", 160, 242, 65);
-    unit_label(3, 227, 243);
-    bleed_offset_ = length("bleed_offset", 260, 242, 65, true);
-    label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
-    label("Label23", "Cut Mark Color", 52, 271, 100);
-    cut_color_picker_ = new color_picker();
-    place(cut_color_picker_, "cut_color_picker", 160, 270, 97, field_height);
-    sheet_centre_ = check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
+    connect(switch_button, &QPushButton::clicked, this, [this] {
+        change([](ups_form& f) { f.switch_sizes(); });
+        sh_wd_->setFocus();
+        sh_wd_->selectAll();
+    });
+    prt_wd_ = length("prt_wd", QRect(164, 178, 65, 22));
+    prt_ht_ = length("prt_ht", QRect(265, 178, 65, 22));
 
-    // Rows, columns, centring, scale, gutters and margins (right column).
-    label("Label20", "Rows", 494, 121, 62);
-    rows_ = text("rows", 560, 121, 60);
-    label("Label19", "Cols", 625, 122, 32, Qt::AlignLeft);
-    columns_ = text("columns", 658, 121, 60);
-    small_label("Label21", "Leave blank to maximize", 560, 143, 158);
-    centre_page_ = check("centre_page", "Center Individual page", 494, 164, 175);
-    equal_margins_ = check("equal_margins", "Equal Margins", 680, 164, 130);
-    label("Label44", "Scale X", 494, 195, 62);
-    scale_x_ = text("scale_x", 560, 195, 60);
-    unit_label(10, 622, 196);
-    scale_y_ = text("scale_y", 655, 195, 60);
-    percent_ = check("percent", "%", 722, 196, 45);
-    label("Label18", "Gutter X", 494, 228, 62);
-    xg_ = length("xg", 560, 228, 60);
-    unit_label(4, 622, 229);
-    yg_ = length("yg", 655, 228, 60);
-    label("Label16", "Y", 718, 229, 20, Qt::AlignLeft);
-    label("Label15", "Margin Left", 474, 256, 82);
-    left_margin_ = length("left_margin", 560, 256, 60);
-    unit_label(5, 622, 257);
-    top_margin_ = length("top_margin", 655, 256, 60);
-    label("Label13", "Top", 718, 257, 50, Qt::AlignLeft);
-    small_label("Label12", "Leave blank to centre", 560, 277, 158);
+    // Bleed, folds and marks.
+    bleed_ = length("bleed", QRect(164, 210, 65, 22));
+    fold_h_ = text("fold_h", QRect(329, 210, 33, 22));
+    fold_v_ = text("fold_v", QRect(392, 210, 33, 22));
+    bleed_length_ = length("bleed_length", QRect(164, 244, 65, 22));
+    bleed_offset_ = length("bleed_offset", QRect(263, 244, 65, 22), true);
+    cut_color_picker_ = picker("cut_color_picker", QRect(164, 275, 97, 20));
+    cut_mark_color_ = text("cut_mark_color", QRect(203, 334, 60, 22), Qt::AlignLeft);
+    cut_marks_ = check("cut_marks", "Cut Marks", QRect(520, 385, 89, 20));
+    inner_ = check("inner", "Inner", QRect(616, 385, 64, 20));
+    sheet_centre_ = check("sheet_centre", "Sheet Centre Mark", QRect(263, 277, 154, 20));
+    sheet_outline_ = check("sheet_outline", "Sheet Outline", QRect(70, 335, 100, 20));
+    side_lay_ = check("side_lay", "Side Lay Marks", QRect(70, 361, 121, 20));
+    r_mark_ = check("r_mark", "Side Reg. Mark", QRect(478, 245, 120, 20));
+    top_strip_ = check("top_strip", "Top Color Strip", QRect(729, 241, 121, 20));
 
-    // Job description.
-    label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
-    job_desc_ = text("job_desc", 485, 319, 315, Qt::AlignLeft);
-    job_desc_size_ = text("job_desc_size", 804, 319, 40);
-    small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 485, 343, 315);
+    // Columns, rows and scale.
+    rows_ = text("rows", QRect(568, 114, 60, 22));
+    columns_ = text("columns", QRect(670, 114, 60, 22));
+    fit_page_ = check("fit_page", "Fit to Page", QRect(741, 115, 95, 18));
+    scale_x_ = text("scale_x", QRect(568, 146, 60, 22));
+    scale_y_ = text("scale_y", QRect(668, 146, 60, 22));
+    percent_ = check("percent", "%", QRect(741, 147, 55, 20));
 
-    // Layout modes and options (middle band).
-    duplex_ = check("duplex", "Duplex", 56, 370, 80);
-    head_ = check("head", "Head-Head", 140, 370, 100);
-    mixed_ = check("mixed", "Mixed Layout", 245, 370, 115);
-    flip_back_ = check("flip_back", "Flip Back Side", 365, 370, 120);
-    turn_ = check("turn", "Work && Turn", 490, 370, 115);
-    tumble_ = check("tumble", "Work && Tumble", 610, 370, 125);
-    auto_rotate_ = check("auto_rotate", "Auto Rotate", 56, 394, 110);
-    cut_marks_ = check("cut_marks", "Cut Marks", 170, 394, 95);
-    inner_ = check("inner", "Inner", 270, 394, 70);
-    orientation_ = check("orientation", "Hor. Orientation", 345, 394, 135);
-    fill_blanks_ = check("fill_blanks", "Fill Blanks", 485, 394, 100);
-    cm_label_ = label("cm_label", "Centre Margin", 590, 394, 100);
-    c_margin_ = length("c_margin", 695, 394, 50);
-    unit_label(6, 748, 395);
-    cmb_label_ = small_label("cmb_label", "Leave blank to centre", 695, 416, 130);
-    label("Label1", "PDF Filename", 233, 418, 100);
+    // Gutters and margins.
+    xg_ = length("xg", QRect(569, 179, 60, 22));
+    yg_ = length("yg", QRect(668, 179, 60, 22));
+    left_margin_ = length("left_margin", QRect(569, 210, 60, 22));
+    top_margin_ = length("top_margin", QRect(668, 210, 60, 22));
+    centre_page_ = check("centre_page", "Center Individual page", QRect(500, 261, 169, 20));
+    equal_margins_ = check("equal_margins", "Equal Margins", QRect(679, 261, 114, 20));
+
+    // Layout modes. A doubled ampersand shows one ampersand, not an access
+    // key.
+    mixed_ = check("mixed", "Mixed Layout", QRect(221, 385, 109, 21));
+    duplex_ = check("duplex", "Duplex", QRect(335, 385, 68, 20));
+    auto_rotate_ = check("auto_rotate", "Auto Rotate", QRect(412, 385, 100, 20));
+    head_ = check("head", "Head-Head", QRect(544, 358, 100, 20));
+    flip_back_ = check("flip_back", "Flip Back Side", QRect(335, 361, 113, 20));
+    turn_ = check("turn", "Work && Turn", QRect(713, 501, 106, 20));
+    tumble_ = check("tumble", "Work && Tumble", QRect(698, 469, 121, 20));
+    orientation_ = check("orientation", "Hor. Orientation", QRect(728, 369, 123, 20));
+    fill_blanks_ = check("fill_blanks", "Fill Blanks", QRect(728, 394, 100, 20));
+    back_side_ = check("back_side", "Back Side", QRect(86, 521, 100, 20));
+    c_margin_ = length("c_margin", QRect(768, 421, 43, 22));
+
+    // Descriptions and their colour.
+    job_desc_ = text("job_desc", QRect(489, 285, 315, 22), Qt::AlignLeft);
+    job_desc_size_ = text("job_desc_size", QRect(807, 285, 40, 22));
+    plate_desc_ = text("plate_desc", QRect(489, 326, 315, 22), Qt::AlignLeft);
+    plate_desc_size_ = text("plate_desc_size", QRect(807, 326, 40, 22));
+    job_color_picker_ = picker("job_color_picker", QRect(164, 307, 97, 20));
+    job_color_ = text("job_color", QRect(268, 307, 60, 22), Qt::AlignLeft);
+    save_desc_ = push("PushButton6", "Save Desc.", QRect(765, 335, 80, 20));
+    load_desc_ = push("PushButton7", "Load Desc.", QRect(755, 229, 80, 20));
+
+    // OPA marks.
+    opa_ = check("opa", "OPA Marks", QRect(89, 393, 100, 20));
+    s_margin_ = length("s_margin", QRect(148, 418, 40, 22));
+    t_margin_ = length("t_margin", QRect(149, 443, 40, 22));
+    w_margin_ = length("w_margin", QRect(149, 468, 40, 22));
+
+    // Labels.
+    label("Label33", "Sheet Size", QRect(63, 115, 88, 20));
+    label("Label36", "Plate Size", QRect(62, 88, 88, 20))->hide();
+    plate_label_ = label("plate_label", "", QRect(337, 88, 124, 20), Qt::AlignLeft);
+    label("Label2", "Units", QRect(110, 59, 39, 20))->hide();
+    label("Label32", "Sheet Size", QRect(86, 147, 68, 20));
+    label("Label30", "Print Size", QRect(86, 181, 68, 20));
+    label("Label28", "Bleed", QRect(52, 212, 100, 20));
+    label("Label34", "Folds H", QRect(274, 210, 54, 20), Qt::AlignLeft);
+    label("Label35", "V", QRect(374, 210, 17, 20), Qt::AlignLeft);
+    label("Label26", "Cut Mark", QRect(73, 247, 81, 20));
+    label("Label24", "offset", QRect(340, 245, 43, 20), Qt::AlignLeft);
+    label("Label23", "Cut Mark Color", QRect(52, 275, 102, 20));
+    label("Label40", "Job ID Color", QRect(52, 307, 105, 20))->hide();
+    small_label("Label21", "Leave blank to maximize", QRect(569, 89, 157, 20), 10);
+    label("Label20", "Rows", QRect(489, 114, 68, 20));
+    label("Label19", "Cols", QRect(636, 114, 31, 20), Qt::AlignLeft);
+    label("Label42", "Scale X", QRect(489, 146, 68, 20));
+    label("Label18", "Gutter X", QRect(457, 179, 100, 20));
+    label("Label16", "Y", QRect(735, 179, 31, 21), Qt::AlignHCenter);
+    label("Label15", "Margin Left", QRect(478, 210, 81, 20));
+    label("Label13", "Top", QRect(736, 210, 43, 20), Qt::AlignLeft);
+    small_label("Label12", "Leave blank to centre", QRect(572, 233, 157, 20), 10);
+    // The two description labels are green and edit their text on a press.
+    job_label_ = label("Label38", "Job", QRect(443, 285, 37, 20));
+    small_label("Label39", "[filename], [page], [pageof], [date] for substitution", QRect(524, 309, 242, 20),
+                10);
+    plate_label_37_ = label("Label37", "Plate", QRect(443, 326, 37, 20));
+    plate_label_37_->hide();
+    for (QLabel* l : {job_label_, plate_label_37_}) {
+        l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    cm_label_ = label("cm_label", "Centre Margin", QRect(668, 420, 102, 20), Qt::AlignHCenter);
+    cmb_label_ = small_label("cmb_label", "Leave blank to centre", QRect(681, 444, 157, 20), 10);
+    label("opalabel1", "Side Margin", QRect(62, 418, 78, 20));
+    label("opalabel2", "Top Margin", QRect(62, 443, 78, 20));
+    label("opalabel3", "White Margin", QRect(60, 468, 80, 20));
+    label("Label1", "PDF Filename", QRect(237, 420, 100, 20));
     small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-                248, 524, 396);
+                QRect(252, 533, 396, 20), 11);
 
-    // OPA marks (bottom left).
-    opa_ = check("opa", "OPA Marks", 56, 426, 120);
-    label("opalabel1", "Side Margin", 56, 451, 80, Qt::AlignLeft);
-    s_margin_ = length("s_margin", 140, 451, 40);
-    unit_label(7, 183, 452);
-    label("opalabel2", "Top Margin", 56, 476, 80, Qt::AlignLeft);
-    t_margin_ = length("t_margin", 140, 476, 40);
-    unit_label(8, 183, 477);
-    label("opalabel3", "White Margin", 56, 501, 80, Qt::AlignLeft);
-    w_margin_ = length("w_margin", 140, 501, 40);
-    unit_label(9, 183, 502);
+    // Unit labels, each beside the first field of its row.
+    unit_label(0, 231, 147);
+    unit_label(1, 231, 178);
+    unit_label(2, 230, 211);
+    unit_label(3, 230, 245);
+    unit_label(4, 633, 179);
+    unit_label(5, 633, 210);
+    unit_label(6, 815, 421);
+    unit_label(7, 194, 419);
+    unit_label(8, 194, 443);
+    unit_label(9, 194, 468);
+    unit_label(10, 633, 147);
 
-    // Hidden controls: the plate and its marks, the job colour, the
-    // automatic sheet size and fit, the back side and the colour texts.
-    auto_ = check("auto", "Auto Sheet Size", 335, 115, 120);
-    fit_page_ = check("fit_page", "Fit to Page", 494, 66, 100);
-    back_side_ = check("back_side", "Back Side", 600, 66, 100);
-    r_mark_ = check("r_mark", "Side Reg. Mark", 56, 524, 120);
-    top_strip_ = check("top_strip", "Top Color Strip", 56, 546, 120);
-    side_lay_ = check("side_lay", "Side Lay Marks", 725, 424, 110);
-    sheet_outline_ = check("sheet_outline", "Sheet Outline", 600, 424, 110);
-    plate_names_ = new QComboBox();
+    // The controls the window lays out and never shows: the rules, a
+    // replayed step and the code still set and read them.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             plate_names_, auto_, unit_, fit_page_, cut_mark_color_, job_color_, job_color_picker_,
+             sheet_outline_, side_lay_, r_mark_, top_strip_, back_side_, save_desc_, load_desc_})
+        w->hide();
+
+    // The fields take the keyboard in the order sizes, marks, counts,
+    // scale, gutters and margins; the rest follow as they are laid out.
+    const std::vector<QWidget*> first = {
+        sh_wd_, sh_ht_,   prt_wd_,  prt_ht_,  bleed_, fold_h_, fold_v_,      bleed_length_, bleed_offset_,
+        rows_,  columns_, scale_x_, scale_y_, xg_,    yg_,     left_margin_, top_margin_};
+    const std::vector<QWidget*> rest = {set_names_,
+                                        plate_names_,
+                                        auto_,
+                                        unit_,
+                                        cut_color_picker_,
+                                        cut_mark_color_,
+                                        cut_marks_,
+                                        inner_,
+                                        sheet_centre_,
+                                        sheet_outline_,
+                                        side_lay_,
+                                        r_mark_,
+                                        top_strip_,
+                                        fit_page_,
+                                        percent_,
+                                        centre_page_,
+                                        equal_margins_,
+                                        mixed_,
+                                        duplex_,
+                                        auto_rotate_,
+                                        head_,
+                                        flip_back_,
+                                        turn_,
+                                        tumble_,
+                                        orientation_,
+                                        fill_blanks_,
+                                        back_side_,
+                                        c_margin_,
+                                        job_desc_,
+                                        job_desc_size_,
+                                        plate_desc_,
+                                        plate_desc_size_,
+                                        job_color_picker_,
+                                        job_color_,
+                                        save_desc_,
+                                        load_desc_,
+                                        opa_,
+                                        s_margin_,
+                                        t_margin_,
+                                        w_margin_,
+                                        action_button()};
+    QWidget* before = nullptr;
+    for (const auto* list : {&first, &rest}) {
+        for (QWidget* w : *list) {
+            if (before) setTabOrder(before, w);
+            before = w;
+        }
+    }
+
+    unit_->addItems({QStringLiteral("Change Units to"), QStringLiteral("mm"), QStringLiteral("in"),
+                     QStringLiteral("cm")});
     plate_names_->addItem(QStringLiteral("None"));
     for (const auto& n : state().default_plate_name) plate_names_->addItem(to_qt(n));
-    place(plate_names_, "plate_names", 160, 83, 164, field_height);
-    plate_label_ = label("plate_label", "", 335, 83, 124, Qt::AlignLeft);
-    job_color_picker_ = new color_picker();
-    place(job_color_picker_, "job_color_picker", 560, 300, 97, field_height);
-    cut_mark_color_ = text("cut_mark_color", 660, 300, 60, Qt::AlignLeft);
-    job_color_ = text("job_color", 725, 300, 60, Qt::AlignLeft);
-    plate_desc_ = text("plate_desc", 446, 444, 250, Qt::AlignLeft);
-    plate_desc_size_ = text("plate_desc_size", 700, 444, 40);
-    // "Save Desc." and "Load Desc.": laid out hidden, bound all the same.
-    auto push = [&](const char* name, const char* caption, int x, int y) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        place(b, name, x, y, 80, field_height);
-        return b;
-    };
-    auto* save_desc = push("PushButton6", "Save Desc.", 764, 367);
-    auto* load_desc = push("PushButton7", "Load Desc.", 764, 444);
-    connect(save_desc, &QPushButton::clicked, this, [this] {
+    connect(save_desc_, &QPushButton::clicked, this, [this] {
         sheets::save_descriptions(state().plate_desc_folder,
                                   {ups().settings().job_desc, ups().plate().plate_desc}, user());
     });
-    connect(load_desc, &QPushButton::clicked, this, [this] {
+    connect(load_desc_, &QPushButton::clicked, this, [this] {
         const auto pair = sheets::load_descriptions(state().plate_desc_folder, user());
         if (!pair) return;
         // A text naming variables in braces is filled in by the user first.
@@ -238,16 +336,41 @@ void ups_window::build_controls() {
             ups().plate().plate_desc = filled(pair->plate, "Data for Plate Description");
         show_form();
     });
-    save_desc->hide();
-    load_desc->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             auto_, fit_page_, back_side_, r_mark_, top_strip_, side_lay_, sheet_outline_, plate_names_,
-             plate_label_, job_color_picker_, cut_mark_color_, job_color_, plate_desc_, plate_desc_size_})
-        w->hide();
     for (color_picker* p : {cut_color_picker_, job_color_picker_})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
     set_names_->addItem(QStringLiteral("Custom"));
     for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+}
+
+bool ups_window::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == job_label_ || watched == plate_label_37_) && event->type() == QEvent::MouseButtonPress) {
+        edit_description(watched == job_label_);
+        return true;
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
+void ups_window::edit_description(bool job) {
+    // The plate text is edited only while a plate is chosen.
+    if (!job && !plate_desc_->isEnabled()) return;
+    // The text travels through the shared dialog text, as every window's
+    // description editor does.
+    state().get_input_text = from_qt((job ? job_desc_ : plate_desc_)->text());
+    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
+    change([this, job](ups_form&) {
+        (job ? ups().settings().job_desc : ups().plate().plate_desc) = state().get_input_text;
+    });
+}
+
+void ups_window::change_unit(int row) {
+    if (showing_ || row <= 0) return;
+    ups().change_unit(geometry::unit_from_text(from_qt(unit_->itemText(row))));
+    // The popup reads "Change Units to" again at once.
+    {
+        const QSignalBlocker quiet(unit_);
+        unit_->setCurrentIndex(0);
+    }
+    show_form();
 }
 
 void ups_window::wire_controls() {
@@ -270,6 +393,7 @@ void ups_window::wire_controls() {
         sh_wd_->setFocus();
         sh_wd_->selectAll();
     });
+    connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) { change_unit(row); });
     connect(plate_names_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](ups_form& f) { f.select_plate(row); }); });
     for (auto [field, member] :

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace orvane::ui {
 
@@ -35,6 +36,7 @@ public:
 
 protected:
     void engine_to_form() override { show_form(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_controls();
@@ -42,8 +44,12 @@ private:
     template <typename F>
     void change(F&& f);
     std::string custom_color();
+    // A press on the "Job" or "Plate" label edits its text in "Text Input".
+    void edit_description(bool job);
+    // The hidden unit popup: every length into the unit of `row`.
+    void change_unit(int row);
 
-    QComboBox* set_names_ = nullptr;
+    QComboBox *set_names_ = nullptr, *unit_ = nullptr;
     reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
     reporting_line_edit *bleed_ = nullptr, *fold_h_ = nullptr, *fold_v_ = nullptr;
     reporting_line_edit *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
@@ -67,10 +73,15 @@ private:
     QCheckBox *auto_ = nullptr, *fit_page_ = nullptr, *back_side_ = nullptr;
     QCheckBox *r_mark_ = nullptr, *top_strip_ = nullptr, *side_lay_ = nullptr, *sheet_outline_ = nullptr;
     QComboBox* plate_names_ = nullptr;
-    QLabel* plate_label_ = nullptr;
+    QPushButton *save_desc_ = nullptr, *load_desc_ = nullptr;
     color_picker* job_color_picker_ = nullptr;
     reporting_line_edit *cut_mark_color_ = nullptr, *job_color_ = nullptr;
+    // The plate: its size beside the popup and its description, shown and
+    // closed while no plate is chosen.
+    QLabel* plate_label_ = nullptr;
     reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr;
+    // "Job" and the hidden "Plate": a press edits the description.
+    QLabel *job_label_ = nullptr, *plate_label_37_ = nullptr;
     bool showing_ = false;
 };
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "pdf/fonts.h"
 #include "scripts/headless_host.h"
+#include "sheet_marks/descriptions.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -389,6 +391,17 @@ TEST(ups_engine, run_summaries_and_stops) {
         EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 rows.");
         EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
     }
+}
+
+TEST(ups_engine, mark_font_metrics) {
+    // The sheet writers measure their texts with the bold mark font.
+    const pdf::font_metrics& m = pdf::metrics_of(sheets::mark_font);
+    EXPECT_EQ(m.first_char, 0);
+    ASSERT_EQ(m.widths.size(), 256u);
+    EXPECT_EQ(m.widths[0], 600);
+    EXPECT_EQ(m.widths[32], 260);
+    EXPECT_EQ(m.ascent, 1069);
+    EXPECT_EQ(m.descent, -293);
 }
 
 TEST(ups_engine, unit_change_sets_the_preferred_unit) {

@@ -53,6 +53,10 @@ TEST(ups_form, opening_values_in_each_unit) {
         EXPECT_EQ(f.s.set_names, 0);
         EXPECT_EQ(f.s.cut_mark_color, "0 0 0 1");
         EXPECT_EQ(f.v.unit, geometry::unit_text(r.u));
+        // The hidden job colour popup ends on None, whose colour text the
+        // writers would read.
+        EXPECT_EQ(f.s.job_color_row, "None");
+        EXPECT_EQ(f.s.job_color, "0 0 0 0");
     }
 }
 
@@ -179,6 +183,30 @@ TEST(ups_form, units_and_switch) {
     EXPECT_EQ(f.s.sh_wd, "12.60");
     EXPECT_EQ(f.s.prt_ht, "17.72");
     EXPECT_EQ(form.length("20mm"), "0.79");
+
+    // The unit in use writes every number again with two decimals; empty
+    // fields stay empty and a word reads as nothing.
+    form_fixture g;
+    g.form().open();
+    g.s.sh_wd = "max";
+    g.s.bleed_offset = "-1";
+    g.form().change_unit(unit::mm);
+    EXPECT_EQ(g.s.s_margin, "3.00");
+    EXPECT_EQ(g.s.t_margin, "13.50");
+    EXPECT_EQ(g.s.sh_wd, "0.00");
+    EXPECT_EQ(g.s.sh_ht, "475.00");
+    EXPECT_EQ(g.s.left_margin, "");
+    EXPECT_EQ(g.s.xg, "");
+    g.form(unit::mm).change_unit(unit::in);
+    EXPECT_EQ(g.s.bleed_offset, "-0.04");
+    // With "%" ticked the scale texts are percentages and stay as typed.
+    form_fixture pc;
+    pc.form().open();
+    pc.s.scale_x = "80";
+    pc.form().set_percent(true);
+    pc.form().change_unit(unit::in);
+    EXPECT_EQ(pc.s.scale_x, "80");
+    EXPECT_EQ(pc.v.scale_caption, "%");
 }
 
 TEST(ups_form, sheet_sets_and_plates) {
@@ -219,6 +247,37 @@ TEST(ups_form, sheet_sets_and_plates) {
     EXPECT_TRUE(f.v.auto_size_enabled);
 }
 
+TEST(ups_form, auto_size_cleared_on_a_saved_set_named_custom) {
+    // Row 1 reads "custom": it applies the built-in values, and clearing
+    // "Auto Sheet Size" there, where the popup cannot move on, applies them
+    // again instead of leaving "Auto" in the sizes.
+    form_fixture f;
+    f.set_names = {"custom", "A3"};
+    f.set_values = {"custom:pref_unit:mm\rcustom:sh_wd:100", "A3:pref_unit:mm\rA3:sh_wd:297"};
+    auto form = f.form();
+    form.open();
+    EXPECT_EQ(f.s.set_names, 1);
+    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_TRUE(f.v.auto_size_enabled);
+    form.set_rows("2");
+    form.set_columns("3");
+    form.set_auto_size(true);
+    EXPECT_EQ(f.s.prt_ht, "Auto");
+    form.set_auto_size(false);
+    EXPECT_EQ(f.s.set_names, 1);
+    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_EQ(f.s.prt_ht, "450.00");
+    EXPECT_TRUE(f.v.sizes_enabled);
+    // From "Custom" in row 0 the popup moves to row 1.
+    form.select_set(0);
+    form.set_rows("2");
+    form.set_columns("3");
+    form.set_auto_size(true);
+    form.set_auto_size(false);
+    EXPECT_EQ(f.s.set_names, 1);
+    EXPECT_EQ(f.s.sh_ht, "475.00");
+}
+
 TEST(ups_form, settings_line_in_the_step_order_and_replay) {
     form_fixture f;
     f.form().open();
@@ -249,6 +308,13 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
     EXPECT_TRUE(h.s.mixed);
     EXPECT_EQ(h.s.sh_wd, "100");  // row 0 was already selected: nothing reloaded
     EXPECT_EQ(h.s.cut_color_picker, 0);
+    // Choosing the row already chosen writes no colour text over the one
+    // the line carried.
+    h.form().apply_line("cut_mark_color~0 .5 0 0|cut_color_picker~0");
+    EXPECT_EQ(h.s.cut_mark_color, "0 .5 0 0");
+    h.form().apply_line("cut_color_picker~2.9");
+    EXPECT_EQ(h.s.cut_color_picker, 2);
+    EXPECT_EQ(h.s.cut_mark_color, "0 1 1 0");
     h.form().apply_line("mixed~yes|job_desc~{name} x", [](std::string_view v) {
         std::string t(v);
         if (auto at = t.find("{name}"); at != std::string::npos) t.replace(at, 6, "Jo");

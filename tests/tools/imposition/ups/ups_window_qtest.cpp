@@ -5,16 +5,32 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "tools/imposition/ups/ups_window.h"
 #include "tools/window_registry.h"
+#include "ui/color_picker.h"
+#include "ui/text_input_dialog.h"
+#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::ups_window;
+namespace test = orvane::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,6 +42,93 @@ QString text_of(QWidget* w, const char* name) {
 
 QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
 
+// Runs `act` and returns the texts of the message boxes it shows, joined by
+// "|"; each box is answered with its default button.
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+QWidget* control(QWidget* w, const char* name) {
+    auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+}
+
+// A control's place in the window's content area.
+QRect place_of(QWidget* window, QWidget* c) { return {c->mapTo(window, QPoint(0, 0)), c->size()}; }
+
+// What a control draws: a label its text where its alignment puts it, a
+// check box its box and caption from the left; other controls their whole
+// place. Two of these never meet, and each lies inside its own control.
+QRect drawn_part(QWidget* window, QWidget* c) {
+    const QRect r = place_of(window, c);
+    if (auto* l = qobject_cast<QLabel*>(c)) {
+        if (!l->pixmap().isNull()) return r;
+        if (l->text().isEmpty()) return {};
+        const QFontMetrics m(l->font());
+        const int wd = m.horizontalAdvance(l->text());
+        const int ht = m.height();
+        const Qt::Alignment a = l->alignment();
+        const int x = (a & Qt::AlignRight)     ? r.right() + 1 - wd
+                      : (a & Qt::AlignHCenter) ? r.x() + (r.width() - wd) / 2
+                                               : r.x();
+        return {x, r.y() + (r.height() - ht) / 2, wd, ht};
+    }
+    if (auto* b = qobject_cast<QCheckBox*>(c)) {
+        const QStyle* st = b->style();
+        QString caption = b->text();
+        caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        const int wd = st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                       st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b) +
+                       QFontMetrics(b->font()).horizontalAdvance(caption);
+        return {r.topLeft(), QSize(wd, r.height())};
+    }
+    return r;
+}
+
+// Every shown control of the tab draws inside its own place and inside the
+// tab, and none draws over another.
+void check_nothing_overlaps(QWidget* window, QWidget* page, const char* state) {
+    const QRect tab = place_of(window, page);
+    std::vector<std::pair<QWidget*, QRect>> shown;
+    for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!c->isVisible()) continue;
+        const QRect d = drawn_part(window, c);
+        if (d.isEmpty()) continue;
+        const QString what = QStringLiteral("%1: %2").arg(QString::fromLatin1(state), c->objectName());
+        QVERIFY2(place_of(window, c).contains(d), qPrintable(what + QStringLiteral(" is cut off")));
+        QVERIFY2(tab.contains(d),
+                 qPrintable(what + QStringLiteral(" leaves the tab %1,%2 %3x%4 at %5,%6 %7x%8")
+                                       .arg(tab.x())
+                                       .arg(tab.y())
+                                       .arg(tab.width())
+                                       .arg(tab.height())
+                                       .arg(d.x())
+                                       .arg(d.y())
+                                       .arg(d.width())
+                                       .arg(d.height())));
+        shown.emplace_back(c, d);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            QVERIFY2(!shown[i].second.intersects(shown[j].second),
+                     qPrintable(QStringLiteral("%1: %2 meets %3")
+                                    .arg(QString::fromLatin1(state), shown[i].first->objectName(),
+                                         shown[j].first->objectName())));
+}
+
 }  // namespace
 
 class ups_window_test : public QObject {
@@ -36,7 +139,15 @@ private slots:
     void units_follow_the_preferred_unit();
     void layout_modes_show_and_hide_their_controls();
     void descriptions_save_and_load();
-    void layout_and_screenshot();
+    void controls_stand_at_their_places();
+    void captions_alignment_and_fonts();
+    void shown_and_enabled_at_opening();
+    void keyboard_order();
+    void unit_popup_converts_and_returns_to_its_prompt();
+    void description_labels_edit_their_text();
+    void nothing_overlaps_or_is_cut_off();
+    void replayed_step_wins_over_the_opening();
+    void recorded_run_replays_to_the_same_bytes();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -134,18 +245,394 @@ void ups_window_test::descriptions_save_and_load() {
     QCOMPARE(w.ups().settings().job_desc, std::string("Job [page]"));
 }
 
-void ups_window_test::layout_and_screenshot() {
+void ups_window_test::controls_stand_at_their_places() {
     app_state state;
     state.pref_unit = "mm";
     ups_window w(nullptr, state);
     w.show();
-    const QRect page(46, 23, 800, 525);
-    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
+    QCOMPARE(w.size(), QSize(900, 600));
+    QCOMPARE(w.tab_panel()->geometry(), QRect(50, 29, 800, 525));
+    QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
+    QCOMPARE(w.script_button()->geometry(), QRect(50, 10, 80, 20));
+    QCOMPARE(w.copyright_label()->geometry(), QRect(705, 560, 141, 20));
+    // The progress bar lies across the action button's lower part.
+    QCOMPARE(w.progress()->parentWidget(), static_cast<QWidget*>(w.action_button()));
+    QCOMPARE(w.progress()->geometry(), QRect(11, 52, 374, 20));
+    QCOMPARE(place_of(&w, w.action_button()), QRect(252, 452, 396, 78));
+    QCOMPARE(place_of(&w, w.pdf_file()), QRect(349, 420, 299, 22));
+    const struct {
+        const char* name;
+        QRect place;
+    } places[] = {
+        {"Canvas1", {785, 60, 50, 50}},
+        {"set_names", {161, 114, 164, 20}},
+        {"plate_names", {161, 87, 164, 20}},
+        {"unit", {161, 58, 130, 20}},
+        {"auto", {337, 116, 120, 18}},
+        {"sh_wd", {164, 147, 65, 22}},
+        {"sh_ht", {265, 147, 65, 22}},
+        {"BevelButton1", {340, 147, 57, 22}},
+        {"prt_ht", {265, 178, 65, 22}},
+        {"fold_h", {329, 210, 33, 22}},
+        {"bleed_offset", {263, 244, 65, 22}},
+        {"cut_color_picker", {164, 275, 97, 20}},
+        {"cut_mark_color", {203, 334, 60, 22}},
+        {"sheet_centre", {263, 277, 154, 20}},
+        {"rows", {568, 114, 60, 22}},
+        {"columns", {670, 114, 60, 22}},
+        {"percent", {741, 147, 55, 20}},
+        {"xg", {569, 179, 60, 22}},
+        {"top_margin", {668, 210, 60, 22}},
+        {"centre_page", {500, 261, 169, 20}},
+        {"equal_margins", {679, 261, 114, 20}},
+        {"mixed", {221, 385, 109, 21}},
+        {"duplex", {335, 385, 68, 20}},
+        {"head", {544, 358, 100, 20}},
+        {"flip_back", {335, 361, 113, 20}},
+        {"turn", {713, 501, 106, 20}},
+        {"tumble", {698, 469, 121, 20}},
+        {"orientation", {728, 369, 123, 20}},
+        {"c_margin", {768, 421, 43, 22}},
+        {"job_desc", {489, 285, 315, 22}},
+        {"plate_desc_size", {807, 326, 40, 22}},
+        {"PushButton6", {765, 335, 80, 20}},
+        {"PushButton7", {755, 229, 80, 20}},
+        {"opa", {89, 393, 100, 20}},
+        {"w_margin", {149, 468, 40, 22}},
+        {"Label33", {63, 115, 88, 20}},
+        {"Label16", {735, 179, 31, 21}},
+        {"Label38", {443, 285, 37, 20}},
+        {"Label39", {524, 309, 242, 20}},
+        {"cm_label", {668, 420, 102, 20}},
+        {"cmb_label", {681, 444, 157, 20}},
+        {"Label11", {252, 533, 396, 20}},
+        {"unit_label_0", {231, 147, 31, 20}},
+        {"unit_label_6", {815, 421, 31, 20}},
+        {"unit_label_10", {633, 147, 31, 20}},
+    };
+    for (const auto& p : places) QCOMPARE(place_of(&w, control(&w, p.name)), p.place);
+    // Eleven unit labels, 0 to 10, and no twelfth.
+    QVERIFY(!w.findChild<QWidget*>(QStringLiteral("unit_label_11")));
+}
+
+void ups_window_test::captions_alignment_and_fonts() {
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    w.show();
+    const struct {
+        const char* name;
+        const char* text;
+        Qt::Alignment align;
+    } labels[] = {
+        {"Label33", "Sheet Size", Qt::AlignRight},
+        {"Label36", "Plate Size", Qt::AlignRight},
+        {"Label2", "Units", Qt::AlignRight},
+        {"Label30", "Print Size", Qt::AlignRight},
+        {"Label34", "Folds H", Qt::AlignLeft},
+        {"Label35", "V", Qt::AlignLeft},
+        {"Label26", "Cut Mark", Qt::AlignRight},
+        {"Label24", "offset", Qt::AlignLeft},
+        {"Label23", "Cut Mark Color", Qt::AlignRight},
+        {"Label40", "Job ID Color", Qt::AlignRight},
+        {"Label21", "Leave blank to maximize", Qt::AlignHCenter},
+        {"Label19", "Cols", Qt::AlignLeft},
+        {"Label42", "Scale X", Qt::AlignRight},
+        {"Label16", "Y", Qt::AlignHCenter},
+        {"Label13", "Top", Qt::AlignLeft},
+        {"Label38", "Job", Qt::AlignRight},
+        {"Label37", "Plate", Qt::AlignRight},
+        {"cm_label", "Centre Margin", Qt::AlignHCenter},
+        {"opalabel3", "White Margin", Qt::AlignRight},
+        {"Label1", "PDF Filename", Qt::AlignRight},
+        {"Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+         Qt::AlignHCenter},
+    };
+    for (const auto& l : labels) {
+        auto* label = w.findChild<QLabel*>(QString::fromLatin1(l.name));
+        QVERIFY2(label, l.name);
+        QCOMPARE(label->text(), QString::fromLatin1(l.text));
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, l.align);
     }
-    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    // The hints take size 10, the drop hint 11, smaller where the text
+    // would not fit.
+    for (const char* hint : {"Label21", "Label12", "Label39", "cmb_label"})
+        QVERIFY2(control(&w, hint)->font().pointSize() <= 10, hint);
+    QVERIFY(control(&w, "Label11")->font().pointSize() <= 11);
+    const struct {
+        const char* name;
+        const char* caption;
+    } captions[] = {{"auto", "Auto Sheet Size"},
+                    {"cut_marks", "Cut Marks"},
+                    {"sheet_centre", "Sheet Centre Mark"},
+                    {"r_mark", "Side Reg. Mark"},
+                    {"centre_page", "Center Individual page"},
+                    {"mixed", "Mixed Layout"},
+                    {"head", "Head-Head"},
+                    {"flip_back", "Flip Back Side"},
+                    {"turn", "Work && Turn"},
+                    {"tumble", "Work && Tumble"},
+                    {"orientation", "Hor. Orientation"},
+                    {"fill_blanks", "Fill Blanks"},
+                    {"back_side", "Back Side"},
+                    {"opa", "OPA Marks"},
+                    {"percent", "%"}};
+    for (const auto& c : captions) QCOMPARE(box(&w, c.name)->text(), QString::fromLatin1(c.caption));
+    QCOMPARE(w.findChild<QPushButton*>("BevelButton1")->text(), QStringLiteral("Switch"));
+    QCOMPARE(w.findChild<QPushButton*>("BevelButton1")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w.findChild<QPushButton*>("PushButton6")->text(), QStringLiteral("Save Desc."));
+    QCOMPARE(w.findChild<QPushButton*>("PushButton7")->text(), QStringLiteral("Load Desc."));
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    auto* unit = w.findChild<QComboBox*>("unit");
+    QCOMPARE(unit->count(), 4);
+    QCOMPARE(unit->itemText(0), QStringLiteral("Change Units to"));
+    QCOMPARE(unit->itemText(3), QStringLiteral("cm"));
+    // Number fields right-aligned, free text left-aligned.
+    for (const char* number : {"sh_wd", "fold_h", "rows", "scale_y", "job_desc_size", "w_margin"})
+        QCOMPARE(w.findChild<QLineEdit*>(number)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    for (const char* free_text : {"job_desc", "plate_desc", "cut_mark_color", "job_color"})
+        QCOMPARE(w.findChild<QLineEdit*>(free_text)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    // "Job" is drawn in its green.
+    const QImage job = control(&w, "Label38")->grab().toImage();
+    bool green = false;
+    for (int y = 0; y < job.height() && !green; ++y)
+        for (int x = 0; x < job.width() && !green; ++x) {
+            const QColor c = job.pixelColor(x, y);
+            green = c.red() < 60 && c.green() > 100 && c.blue() < 110 && c.green() > c.blue() + 40;
+        }
+    QVERIFY(green);
+    QVERIFY(!w.findChild<QLabel*>("Canvas1")->pixmap().isNull());
+}
+
+void ups_window_test::shown_and_enabled_at_opening() {
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    w.show();
+    for (const char* hidden :
+         {"plate_names",      "auto",          "unit",     "fit_page", "cut_mark_color", "job_color",
+          "job_color_picker", "sheet_outline", "side_lay", "r_mark",   "top_strip",      "back_side",
+          "PushButton6",      "PushButton7",   "Label36",  "Label2",   "Label37",        "Label40",
+          "orientation",      "fill_blanks",   "cm_label", "c_margin", "cmb_label",      "unit_label_6"})
+        QVERIFY2(control(&w, hidden)->isHidden(), hidden);
+    QVERIFY(w.script_button()->isHidden());
+    QVERIFY(w.progress()->isHidden());
+    for (const char* shown : {"sheet_centre", "plate_desc", "plate_desc_size", "plate_label", "flip_back",
+                              "Label38", "Canvas1", "unit_label_10"})
+        QVERIFY2(control(&w, shown)->isVisible(), shown);
+    // No plate: its description and size are there but closed; so is the
+    // back side, and "Flip Back Side" waits for mixed layout.
+    for (const char* disabled :
+         {"plate_desc", "plate_desc_size", "back_side", "flip_back", "side_lay", "sheet_outline"})
+        QVERIFY2(!control(&w, disabled)->isEnabled(), disabled);
+    QVERIFY(!w.pdf_file()->isEnabled());
+    for (const char* enabled : {"auto", "duplex", "mixed", "turn", "tumble", "head", "auto_rotate"})
+        QVERIFY2(control(&w, enabled)->isEnabled(), enabled);
+    QCOMPARE(text_of(&w, "plate_label"), QString());
+    QCOMPARE(text_of(&w, "job_color"), QStringLiteral("0 0 0 0"));
+    QCOMPARE(w.findChild<QComboBox*>("job_color_picker")->currentText(), QStringLiteral("None"));
+    QCOMPARE(w.findChild<QComboBox*>("plate_names")->currentText(), QStringLiteral("None"));
+    for (const auto& [name, text] : {std::pair{"s_margin", "3"}, {"t_margin", "13.5"}, {"w_margin", "2"}})
+        QCOMPARE(text_of(&w, name), QString::fromLatin1(text));
+    QCOMPARE(w.focusWidget(), control(&w, "sh_wd"));
+}
+
+void ups_window_test::keyboard_order() {
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    w.show();
+    // The focus chain as Tab walks it: shown, enabled controls that take
+    // the keyboard.
+    QStringList order;
+    QWidget* at = control(&w, "sh_wd");
+    for (int steps = 0; steps < 200 && order.size() < 30; ++steps) {
+        if ((at->focusPolicy() & Qt::TabFocus) && at->isVisible() && at->isEnabled() &&
+            w.tab_panel()->widget(0)->isAncestorOf(at))
+            order << at->objectName();
+        at = at->nextInFocusChain();
+        if (at->objectName() == QStringLiteral("sh_wd")) break;
+    }
+    const QStringList fields = {"sh_wd",       "sh_ht",     "prt_wd",       "prt_ht",       "bleed",
+                                "fold_h",      "fold_v",    "bleed_length", "bleed_offset", "rows",
+                                "columns",     "scale_x",   "scale_y",      "xg",           "yg",
+                                "left_margin", "top_margin"};
+    QCOMPARE(order.mid(0, fields.size()), fields);
+    // Then the popups, boxes and fields as laid out, skipping the hidden
+    // and the disabled.
+    const QStringList next = {"set_names", "cut_color_picker", "cut_marks",
+                              "inner",     "sheet_centre",     "percent"};
+    QCOMPARE(order.mid(fields.size(), next.size()), next);
+    QVERIFY(!order.contains(QStringLiteral("flip_back")));
+    QVERIFY(!order.contains(QStringLiteral("plate_desc")));
+    QVERIFY(!order.contains(QStringLiteral("BevelButton1")));
+}
+
+void ups_window_test::unit_popup_converts_and_returns_to_its_prompt() {
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    auto* unit = w.findChild<QComboBox*>("unit");
+    unit->setCurrentIndex(2);
+    QCOMPARE(unit->currentIndex(), 0);
+    QCOMPARE(state.pref_unit, std::string("in"));
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("12.60"));
+    QCOMPARE(text_of(&w, "sh_ht"), QStringLiteral("18.70"));
+    for (int i = 0; i <= 10; ++i)
+        QCOMPARE(text_of(&w, ("unit_label_" + std::to_string(i)).c_str()), QStringLiteral("in"));
+    QCOMPARE(w.ups().settings().sh_wd, std::string("12.60"));
+    // Back to millimetres: the two-decimal rounding drifts.
+    unit->setCurrentIndex(1);
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.04"));
+    QCOMPARE(text_of(&w, "s_margin"), QStringLiteral("3.05"));
+    QCOMPARE(state.pref_unit, std::string("mm"));
+    // Switch turns both sizes and hands the sheet width the keyboard.
+    w.show();
+    w.findChild<QPushButton*>("BevelButton1")->click();
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("474.98"));
+    QCOMPARE(text_of(&w, "sh_ht"), QStringLiteral("320.04"));
+    QCOMPARE(text_of(&w, "prt_ht"), QStringLiteral("314.96"));
+    QCOMPARE(w.focusWidget(), control(&w, "sh_wd"));
+    QCOMPARE(w.findChild<QLineEdit*>("sh_wd")->selectedText(), QStringLiteral("474.98"));
+}
+
+void ups_window_test::description_labels_edit_their_text() {
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    w.show();
+    auto* job = w.findChild<QLabel*>("Label38");
+    test::when_modal([](QWidget* m) {
+        auto* d = qobject_cast<orvane::ui::get_input*>(m);
+        if (!d) return test::close_modal(m);
+        d->text_area()->setPlainText(QStringLiteral("Run [date]"));
+        d->ok_button()->click();
+    });
+    QTest::mouseClick(job, Qt::LeftButton);
+    QCOMPARE(text_of(&w, "job_desc"), QStringLiteral("Run [date]"));
+    QCOMPARE(w.ups().settings().job_desc, std::string("Run [date]"));
+    test::when_modal([](QWidget* m) {
+        auto* d = qobject_cast<orvane::ui::get_input*>(m);
+        if (!d) return test::close_modal(m);
+        d->text_area()->setPlainText(QStringLiteral("lost"));
+        d->cancel_button()->click();
+    });
+    QTest::mouseClick(job, Qt::LeftButton);
+    QCOMPARE(text_of(&w, "job_desc"), QStringLiteral("Run [date]"));
+    // The hidden "Plate" label does nothing while no plate is chosen.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(control(&w, "Label37"), &press);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(w.ups().plate().plate_desc, std::string());
+}
+
+void ups_window_test::nothing_overlaps_or_is_cut_off() {
+    for (const char* unit : {"mm", "in"}) {
+        app_state state;
+        state.pref_unit = unit;
+        ups_window w(nullptr, state);
+        w.show();
+        QWidget* page = w.tab_panel()->widget(0);
+        check_nothing_overlaps(&w, page, "opening");
+        box(&w, "turn")->click();
+        QVERIFY(control(&w, "orientation")->isVisible());
+        check_nothing_overlaps(&w, page, "work and turn");
+        box(&w, "percent")->click();
+        check_nothing_overlaps(&w, page, "work and turn, percent");
+        if (const char* shot = std::getenv("ORVANE_SHOT"))
+            w.grab().save(QString::fromLocal8Bit(shot) + QString::fromLatin1(unit) +
+                          QStringLiteral("_turn.png"));
+        box(&w, "turn")->click();
+        box(&w, "duplex")->click();
+        box(&w, "mixed")->click();
+        QVERIFY(control(&w, "flip_back")->isEnabled());
+        check_nothing_overlaps(&w, page, "mixed");
+        QTest::keyClicks(control(&w, "rows"), QStringLiteral("3"));
+        QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Rotate"));
+        check_nothing_overlaps(&w, page, "rows typed");
+    }
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    w.show();
+    if (const char* shot = std::getenv("ORVANE_SHOT"))
+        w.grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("open.png"));
+}
+
+void ups_window_test::replayed_step_wins_over_the_opening() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.run_mode = "R";
+    state.script_file.open_text("set_names~0|sh_wd~500|rows~2|mixed~1|job_desc~Proof\r\n");
+    ups_window w(nullptr, state);
+    w.show();
+    QVERIFY(box(&w, "mixed")->isChecked());
+    QVERIFY(!box(&w, "turn")->isEnabled());
+    QVERIFY(box(&w, "flip_back")->isChecked());
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("500"));
+    QCOMPARE(text_of(&w, "rows"), QStringLiteral("2"));
+    QCOMPARE(box(&w, "auto_rotate")->text(), QStringLiteral("Rotate"));
+    QCOMPARE(text_of(&w, "job_desc"), QStringLiteral("Proof"));
+}
+
+void ups_window_test::recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = test::simple_pdf(3, 283.46, 425.2);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        ups_window w(nullptr, state);
+        QTest::keyClicks(w.findChild<QLineEdit*>("rows"), QStringLiteral("2"));
+        QTest::keyClicks(w.findChild<QLineEdit*>("columns"), QStringLiteral("2"));
+        QTest::keyClicks(w.findChild<QLineEdit*>("xg"), QStringLiteral("4"));
+        QTest::keyClicks(w.findChild<QLineEdit*>("job_desc"), QStringLiteral("[filename] [page]"));
+        w.findChild<orvane::ui::color_picker*>("cut_color_picker")
+            ->select_row(2, orvane::ui::change_report::if_changed);
+        QTest::mouseClick(box(&w, "mixed"), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QVERIFY2(shown.startsWith(QStringLiteral("in_ups.pdf file created")), qPrintable(shown));
+    }
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("ups"));
+    const std::string& line = lines[2];
+    for (const char* item :
+         {"set_names~0|sh_wd~320.00|", "|rows~2|columns~2|", "|cut_color_picker~2|cut_mark_color~0 1 1 0|",
+          "|xg~4|", "|job_desc~[filename] [page]|", "|mixed~1|back_side~0|cut_marks~1|inner~0"})
+        QVERIFY2(line.find(item) != std::string::npos, (std::string(item) + " in " + line).c_str());
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_ups.pdf");
+
+    // Each step opens a fresh window through the desktop's step host: the
+    // window reads the line while it opens and its timer runs the step and
+    // closes it.
+    app_state replay;
+    replay.pref_unit = "mm";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("in_ups.pdf file created")), qPrintable(shown));
+    QVERIFY(!runner.stopped());
+    QVERIFY(replay.openwindows.empty());
+    QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_ups.pdf");
+    // Both runs name the same file and fall on one day: the bytes are equal.
+    QVERIFY(test::read_bytes(t / "recorded" / "in_ups.pdf") ==
+            test::read_bytes(t / "replayed" / "in_ups.pdf"));
 }
 
 QTEST_MAIN(ups_window_test)
