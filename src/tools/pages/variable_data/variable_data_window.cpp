@@ -83,8 +83,9 @@ void variable_data_window::build_controls() {
         auto* l = new QLabel(QString::fromUtf8(text));
         l->setAlignment(align | Qt::AlignVCenter);
         if (size > 0) {
+            // The small hints are sized to their places in pixels.
             QFont f = l->font();
-            f.setPointSize(size);
+            f.setPixelSize(size);
             l->setFont(f);
         }
         place(l, name, x, y, wd, ht);
@@ -242,6 +243,7 @@ void variable_data_window::build_controls() {
     gradient_box_->setColumnCount(2);
     gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
     gradient_box_->setRootIsDecorated(false);
+    gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gradient_box_->setColumnWidth(0, 110);
     gradient_box_->header()->setStretchLastSection(true);
     place(gradient_box_, "gradient_box", 59, 368, 183, 82);

@@ -405,6 +405,16 @@ void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
     const std::string a = test::read_bytes(t / "recorded" / "in_variable.pdf");
     const std::string b = test::read_bytes(t / "replayed" / "in_variable.pdf");
     QVERIFY2(a == b, "the replayed output differs from the recorded one");
+    // The recorded choices are in the file: the text and the barcode's
+    // prefixed number on the odd pages only.
+    const auto text = test::run_program({"pdftotext", (t / "replayed" / "in_variable.pdf").string(), "-"});
+    QCOMPARE(text.exit_code, 0);
+    const QStringList pages = QString::fromStdString(text.output).split(QLatin1Char('\f'));
+    QVERIFY2(pages.size() >= 3, text.output.c_str());
+    QVERIFY2(pages[0].contains(QStringLiteral("No. $auto")), text.output.c_str());
+    QVERIFY2(pages[0].contains(QStringLiteral("A-1")), text.output.c_str());
+    QVERIFY2(pages[1].trimmed().isEmpty(), text.output.c_str());
+    QVERIFY2(pages[2].contains(QStringLiteral("A-3")), text.output.c_str());
 }
 
 void variable_data_window_test::opening_state_and_unit() {
