@@ -16,7 +16,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
             // After the focus change, which would otherwise place the cursor.
-            if (auto* f = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, f, [f] { f->selectAll(); });
+            if (auto* f = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, f, [f] { f->selectAll(); });
         }
         return false;
     }

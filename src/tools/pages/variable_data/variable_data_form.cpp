@@ -272,7 +272,8 @@ void variable_data_form::leave_cell(std::int64_t row, std::size_t column) {
 
 std::string variable_data_form::align_text(variable_family family) const {
     if (family != variable_family::image) return std::string(align_rows[view_.mtext_align]);
-    return std::string(1, align_rows[view_.mtext_align][0]) + std::string(1, valign_rows[view_.vtext_align][0]);
+    return std::string(1, align_rows[view_.mtext_align][0]) +
+           std::string(1, valign_rows[view_.vtext_align][0]);
 }
 
 void variable_data_form::choose_align(int mtext_align, int vtext_align) {

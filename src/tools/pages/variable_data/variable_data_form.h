@@ -31,7 +31,7 @@ std::string cell_text(std::string_view typed, std::size_t column);
 struct variable_data_view {
     bool pg_no_enabled = false;
     bool pg_label_visible = false;
-    bool qty_visible = false;  // the "Qty" label and the quantity field
+    bool qty_visible = false;         // the "Qty" label and the quantity field
     bool first_page_visible = false;  // never shown
     bool vtext_align_visible = false;
     bool stroke_width_visible = true;

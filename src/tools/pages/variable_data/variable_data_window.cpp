@@ -150,8 +150,8 @@ void variable_data_window::build_controls() {
     right_label("Label23", "Start", 238, 88, 68);
     num_start_ = text("num_start", 313, 87, 105, true);
     // Digits only, at most thirteen.
-    num_start_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,13}")),
-                                                             num_start_));
+    num_start_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,13}")), num_start_));
     right_label("Label22", "Min. Digits", 421, 88, 70);
     digits_ = text("digits", 493, 87, 40, true);
     of_pages_ = tick("of_pages", "of pages", 545, 88, 77);
@@ -159,8 +159,8 @@ void variable_data_window::build_controls() {
     prefix_text_ = text("prefix_text", 313, 117, 158);
     right_label("Label19", "Suffix Text", 472, 117, 69);
     suffix_text_ = text("suffix_text", 549, 116, 158);
-    label("auto_label", "Blank or $auto - Prefix+Number+Suffix", 457, 171, 200, label_height, Qt::AlignHCenter,
-          10);
+    label("auto_label", "Blank or $auto - Prefix+Number+Suffix", 457, 171, 200, label_height,
+          Qt::AlignHCenter, 10);
 
     // Page selection; left to right "All Pages", "Odd Pages", "Even Pages",
     // "Selected".
@@ -188,8 +188,8 @@ void variable_data_window::build_controls() {
     auto* plus_plus = push("PushButton4", "++", 160, 125, 37);
     auto* plus = push("PushButton1", "+", 160, 151, 37);
     auto* minus = push("PushButton2", "-", 204, 151, 37);
-    place(up_down_arrows(nullptr, "UpDownArrows1", QRect(0, 0, 13, 23), arrows_), "UpDownArrows1", 252, 151, 13,
-          23);
+    place(up_down_arrows(nullptr, "UpDownArrows1", QRect(0, 0, 13, 23), arrows_), "UpDownArrows1", 252, 151,
+          13, 23);
     mtext_align_ = popup("mtext_align", {"Left", "Centre", "Right"}, 287, 151, 80);
     vtext_align_ = popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80);
 
@@ -474,7 +474,8 @@ void variable_data_window::show_form() {
         const QSignalBlocker quiet(field_names_);
         const auto rows = data_files::field_list(s.data);
         bool same = field_names_->count() == static_cast<int>(rows.size());
-        for (int i = 0; same && i < field_names_->count(); ++i) same = field_names_->itemText(i) == to_qt(rows[i]);
+        for (int i = 0; same && i < field_names_->count(); ++i)
+            same = field_names_->itemText(i) == to_qt(rows[i]);
         if (!same) {
             field_names_->clear();
             for (const std::string& r : rows) field_names_->addItem(to_qt(r));

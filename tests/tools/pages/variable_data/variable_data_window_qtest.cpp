@@ -79,7 +79,8 @@ bool editing(QTableWidget* table, int row, int column) {
 // A data file of a heading and four records, loaded with the heading
 // question answered Yes.
 void load_four_records(variable_data_window& w, const fs::path& folder) {
-    test::write_bytes(folder / "data.txt", "Name\tCity\r\nAnn\tParis\r\nBob\tRome\r\nCy\tOslo\r\nDi\tBern\r\n");
+    test::write_bytes(folder / "data.txt",
+                      "Name\tCity\r\nAnn\tParis\r\nBob\tRome\r\nCy\tOslo\r\nDi\tBern\r\n");
     w.set_path_chooser([folder](QWidget*, bool) { return std::optional<fs::path>(folder / "data.txt"); });
     const QString asked = message_of([&] { w.choose_data_file(); });
     QVERIFY(asked.endsWith(QStringLiteral("Is this a heading ?")));
@@ -213,7 +214,8 @@ void variable_data_window_test::layout_places_every_control() {
     QCOMPARE(w.findChild<QLabel*>("Label27")->parentWidget(), static_cast<QWidget*>(&w));
     QCOMPARE(w.findChild<QLabel*>("Label27")->text(), QStringLiteral("Text & Stroke Opacity"));
     // What the opening hides and disables.
-    for (const char* name : {"field_names", "vtext_align", "text_col", "stroke_col", "first_page", "qty_label"})
+    for (const char* name :
+         {"field_names", "vtext_align", "text_col", "stroke_col", "first_page", "qty_label"})
         QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(name))->isHidden(), name);
     QVERIFY(w.progress()->isHidden());
     QVERIFY(w.script_button()->isHidden());
@@ -223,11 +225,13 @@ void variable_data_window_test::layout_places_every_control() {
     auto* table = w.findChild<QTableWidget*>("variable_box");
     QStringList headings;
     for (int c = 0; c < table->columnCount(); ++c) headings << table->horizontalHeaderItem(c)->text();
-    QCOMPARE(headings.join(QLatin1Char(',')), QStringLiteral("Type,X (mm),Y (mm),Align,Angle,Kern,Leading,Text,Font,Size,Color"));
+    QCOMPARE(headings.join(QLatin1Char(',')),
+             QStringLiteral("Type,X (mm),Y (mm),Align,Angle,Kern,Leading,Text,Font,Size,Color"));
     auto* fonts = w.findChild<QComboBox*>("font_name");
     QCOMPARE(fonts->count(), 8);
     QCOMPARE(fonts->currentText(), QStringLiteral("OpenSans-Regular"));
-    QCOMPARE(w.findChild<orvane::ui::color_picker*>("text_color_picker")->currentText(), QStringLiteral("Black"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("text_color_picker")->currentText(),
+             QStringLiteral("Black"));
     // Digits only, at most thirteen.
     QTest::keyClicks(field(&w, "num_start"), QStringLiteral("12a345678901234"));
     QCOMPARE(field(&w, "num_start")->text().size(), 13);
