@@ -5,14 +5,17 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QValidator>
 
 #include "base/text_compare.h"
 #include "base/text_streams.h"
@@ -34,6 +37,44 @@ namespace {
 
 constexpr int field_height = 22;
 constexpr int label_height = 20;
+
+// Refuses, as they are typed, the characters that separate the stored line.
+class cell_validator final : public QValidator {
+public:
+    cell_validator(std::size_t column, QObject* parent) : QValidator(parent), column_(column) {}
+    State validate(QString& input, int&) const override {
+        for (QChar c : input) {
+            if (c.unicode() < 128 && !cell_accepts(static_cast<char>(c.unicode()), column_)) return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    std::size_t column_;
+};
+
+// The item table's cell editor: a line with the validator above that
+// reports every typed change.
+class cell_delegate final : public QStyledItemDelegate {
+public:
+    using typed_report = std::function<void(int row, int column, const QString& text)>;
+    cell_delegate(QObject* parent, typed_report typed)
+        : QStyledItemDelegate(parent), typed_(std::move(typed)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setValidator(new cell_validator(static_cast<std::size_t>(index.column()), editor));
+        const int row = index.row(), column = index.column();
+        QObject::connect(editor, &QLineEdit::textEdited, editor,
+                         [this, row, column](const QString& text) { typed_(row, column, text); });
+        return editor;
+    }
+
+private:
+    typed_report typed_;
+};
 
 }  // namespace
 
@@ -201,6 +242,13 @@ void variable_data_window::build_controls() {
     variable_box_->verticalHeader()->hide();
     // A click decides whether a cell opens for typing.
     variable_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // An EAN 13 or UPC A symbol's readable size follows its width as typed.
+    variable_box_->setItemDelegate(
+        new cell_delegate(variable_box_, [this](int row, int column, const QString& t) {
+            if (column != static_cast<int>(vcol_width)) return;
+            const std::string typed = from_qt(t);
+            change([&](variable_data_form& f) { f.type_cell(row, vcol_width, typed); });
+        }));
     const int widths[] = {80, 60, 60, 45, 50, 55, 55, 180, 35, 50};
     for (int i = 0; i < 10; ++i) variable_box_->setColumnWidth(i, widths[i]);
     variable_box_->horizontalHeader()->setStretchLastSection(true);

@@ -333,6 +333,38 @@ void variable_data_window_test::font_cell_names_the_font_and_barcode_colour_cell
     click_cell(table, 0, 3);
     QVERIFY(valign->isHidden());
     QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Centre"));
+    // The EAN size follows the width while it is typed; the stored line's
+    // separators are refused as they are typed.
+    w.findChild<QComboBox*>("variable_type")->setCurrentText(QStringLiteral("EAN 13"));
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    click_cell(table, 3, 5);
+    QWidget* width = table->indexWidget(table->model()->index(3, 5));
+    QVERIFY(width);
+    qobject_cast<QLineEdit*>(width)->selectAll();
+    QTest::keyClicks(width, QStringLiteral("37.29"));
+    QCOMPARE(table->item(3, 9)->text(), QStringLiteral("11"));
+    QVERIFY(editing(table, 3, 5));
+    qobject_cast<QLineEdit*>(width)->selectAll();
+    QTest::keyClicks(width, QStringLiteral("20"));
+    QCOMPARE(table->item(3, 9)->text(), QStringLiteral("6"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QTRY_VERIFY(!editing(table, 3, 5));
+    QCOMPARE(table->item(3, 5)->text(), QStringLiteral("20"));
+    click_cell(table, 3, 7);
+    QWidget* text = table->indexWidget(table->model()->index(3, 7));
+    QVERIFY(text);
+    QTest::keyClicks(text, QStringLiteral("a#b^c~d|e"));
+    QCOMPARE(qobject_cast<QLineEdit*>(text)->text(), QStringLiteral("abcd|e"));
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY(!editing(table, 3, 7));
+    click_cell(table, 3, 1);
+    QWidget* x = table->indexWidget(table->model()->index(3, 1));
+    QVERIFY(x);
+    QTest::keyClicks(x, QStringLiteral("1|2"));
+    QCOMPARE(qobject_cast<QLineEdit*>(x)->text(), QStringLiteral("12"));
+    QTest::keyClick(x, Qt::Key_Escape);
+    QTRY_VERIFY(!editing(table, 3, 1));
+    click_cell(table, 0, 0);
     // The arrows move the current item.
     auto* down = w.findChild<QWidget*>("UpDownArrows1")->findChild<QToolButton*>("down");
     QTest::mouseClick(down, Qt::LeftButton);
