@@ -17,6 +17,7 @@
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
+#include "ui/up_down_arrows.h"
 
 namespace orvane::ui {
 
@@ -67,23 +68,6 @@ QTreeWidget* name_list(QWidget* page, const char* name, const char* heading, QRe
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return list;
-}
-
-// Up and down arrows as one small control that never takes the focus.
-QWidget* up_down_arrows(QWidget* page, const char* name, QRect where, std::array<QToolButton*, 2>& out) {
-    auto* box = new QWidget(page);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(where);
-    const Qt::ArrowType arrows[] = {Qt::UpArrow, Qt::DownArrow};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QToolButton(box);
-        b->setObjectName(QString::fromLatin1(i == 0 ? "up" : "down"));
-        b->setArrowType(arrows[i]);
-        b->setGeometry(0, i * where.height() / 2, where.width(), where.height() / 2);
-        b->setFocusPolicy(Qt::NoFocus);
-        out[i] = b;
-    }
-    return box;
 }
 
 void set_text_quietly(QLineEdit* field, const std::string& text) {

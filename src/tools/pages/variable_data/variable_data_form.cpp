@@ -129,6 +129,7 @@ variable_item variable_data_form::new_row(std::string_view type, int align, int 
 
 void variable_data_form::add_item(std::string_view type, int align, int valign) {
     var_add_ = true;
+    choose_align(align, valign);
     s_.items.push_back(new_row(type, align, valign));
     crow_ = static_cast<std::int64_t>(s_.items.size()) - 1;
     var_add_ = false;
@@ -136,8 +137,9 @@ void variable_data_form::add_item(std::string_view type, int align, int valign) 
 
 void variable_data_form::add_from_current(std::string_view type, int align, int valign) {
     var_add_ = true;
-    align = std::clamp(align, 0, 2);
-    valign = std::clamp(valign, 0, 2);
+    choose_align(align, valign);
+    align = view_.mtext_align;
+    valign = view_.vtext_align;
     const variable_family family = family_of(type);
     const bool has_current = crow_ >= 0 && crow_ < static_cast<std::int64_t>(s_.items.size());
     const variable_item current = has_current ? s_.items[static_cast<std::size_t>(crow_)] : variable_item{};
@@ -202,11 +204,18 @@ void variable_data_form::remove_current() {
 }
 
 void variable_data_form::clear_items() {
+    // crow keeps its value: the table is empty, so nothing is written.
     s_.items.clear();
     view_.stroke_label = "Stroke Color";
     reset_gradient();
     view_.titles = family_titles(variable_family::text);
-    crow_ = 0;
+    pick_fill(geometry::black_row);
+    pick_stroke(geometry::none_row);
+    s_.stroke_width = ".25";
+    s_.fill_opacity = "100";
+    s_.stroke_opacity = "100";
+    view_.fill_slider = view_.stroke_slider = 100;
+    view_.stroke_width_visible = true;
 }
 
 void variable_data_form::move_current(int step) {
@@ -227,6 +236,7 @@ void variable_data_form::select_row(std::int64_t row) {
     view_.stroke_label = family == variable_family::barcode ? "Barcode Color" : "Stroke Color";
     s_.font_name = font_number_of(r[vcol_font]) - 1;
     show_color(r[vcol_color]);
+    view_.vtext_align_visible = family == variable_family::image;
     var_add_ = false;
 }
 
@@ -244,26 +254,73 @@ void variable_data_form::leave_cell(std::int64_t row, std::size_t column) {
     if (row < 0 || row >= static_cast<std::int64_t>(s_.items.size())) return;
     variable_item& r = s_.items[static_cast<std::size_t>(row)];
     const bool image = family_of(r[vcol_type]) == variable_family::image;
+    // Blank centres the item, a negative distance is measured from the
+    // right or top edge, where the item is aligned.
     auto side = [](const std::string& v) {
         if (v.empty()) return 1;
         return geometry::read_number(v) < 0 || v == "-0" ? 2 : 0;
     };
-    auto two = [&](int h, int v) {
-        return std::string(1, align_rows[h][0]) + std::string(1, valign_rows[v][0]);
-    };
-    const std::string old = r[vcol_align];
-    const int old_v = !old.empty() && (old.back() == 'C' || old.back() == 'c')   ? 1
-                      : !old.empty() && (old.back() == 'T' || old.back() == 't') ? 2
-                                                                                 : 0;
-    int old_h = 0;
-    if (!old.empty() && (old.front() == 'C' || old.front() == 'c')) old_h = 1;
-    if (!old.empty() && (old.front() == 'R' || old.front() == 'r')) old_h = 2;
     if (column == vcol_x) {
-        const int h = side(r[vcol_x]);
-        r[vcol_align] = image ? two(h, old_v) : std::string(align_rows[h]);
+        view_.mtext_align = side(r[vcol_x]);
     } else if (column == vcol_y && image) {
-        r[vcol_align] = two(old_h, side(r[vcol_y]));
+        view_.vtext_align = side(r[vcol_y]);
+    } else {
+        return;
     }
+    r[vcol_align] = align_text(family_of(r[vcol_type]));
+}
+
+std::string variable_data_form::align_text(variable_family family) const {
+    if (family != variable_family::image) return std::string(align_rows[view_.mtext_align]);
+    return std::string(1, align_rows[view_.mtext_align][0]) +
+           std::string(1, valign_rows[view_.vtext_align][0]);
+}
+
+void variable_data_form::choose_align(int mtext_align, int vtext_align) {
+    view_.mtext_align = std::clamp(mtext_align, 0, 2);
+    view_.vtext_align = std::clamp(vtext_align, 0, 2);
+}
+
+cell_click variable_data_form::click_cell(std::int64_t row, std::size_t column) {
+    cell_click out;
+    if (row < 0 || row >= static_cast<std::int64_t>(s_.items.size())) return out;
+    select_row(row);
+    variable_item& r = s_.items[static_cast<std::size_t>(row)];
+    const variable_family family = family_of(r[vcol_type]);
+    switch (column) {
+        case vcol_type: break;
+        case vcol_align: r[vcol_align] = align_text(family); break;
+        case vcol_text: {
+            const auto& head = s_.data.head;
+            if (view_.field_row > 0 && static_cast<std::size_t>(view_.field_row) <= head.size()) {
+                // A field name never brings the stored line's separators in.
+                r[vcol_text] = cell_text(r[vcol_text] + "[" + head[view_.field_row - 1] + "]", vcol_text);
+                view_.field_row = 0;
+            } else {
+                out.edit = true;
+            }
+            break;
+        }
+        case vcol_font:
+            out.message = "Font : " + std::string(variable_data_font_rows[std::clamp(s_.font_name, 0, 7)]);
+            break;
+        case vcol_color:
+            if (family == variable_family::barcode) {
+                // The barcode takes the colours chosen in the panel.
+                r[vcol_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width + "," +
+                                s_.fill_opacity + "," + s_.stroke_opacity;
+            } else {
+                out.edit = true;
+            }
+            break;
+        default: out.edit = column < variable_data_columns; break;
+    }
+    return out;
+}
+
+void variable_data_form::choose_field(int row) {
+    const int rows = static_cast<int>(s_.data.head.size());
+    view_.field_row = row >= 0 && row <= rows ? row : 0;
 }
 
 void variable_data_form::reset_gradient() {
@@ -279,6 +336,7 @@ void variable_data_form::reset_gradient() {
 void variable_data_form::gradient_add() {
     const bool was_linear = gradient_.linear();
     gradient_.add(s_.text_col);
+    view_.angle_enabled = gradient_.size() >= 2;
     if (gradient_.linear() && !was_linear) {
         // The second stop turns to the linear form at 0 degrees.
         panel_.ang_menu = 0;
@@ -396,12 +454,9 @@ void variable_data_form::choose_pages(variable_data_pages choice) {
     s_.odd_even = choice;
     s_.pg_no.clear();
     view_.pg_label_visible = false;
-    if (choice != variable_data_pages::odd && choice != variable_data_pages::all) {
-        s_.first_page = false;
-        view_.first_page_visible = false;
-    } else {
-        view_.first_page_visible = true;
-    }
+    // "Skip First Page" is never shown; only a script ticks it, and only
+    // the odd and the all choices keep it.
+    if (choice != variable_data_pages::odd && choice != variable_data_pages::all) s_.first_page = false;
     if (choice == variable_data_pages::selected) {
         s_.pg_no = "1";
         view_.pg_no_enabled = true;
@@ -443,6 +498,11 @@ void variable_data_form::type_num_start(std::string_view text) {
 
 void variable_data_form::data_loaded(int datacount) {
     s_.data.datacount = datacount;
+    view_.field_names_visible = true;
+    view_.field_row = 0;
+    view_.data_button_left = 725;
+    // A file without records leaves the page choice as it was.
+    if (datacount <= 0) return;
     if (s_.odd_even == variable_data_pages::selected) {
         s_.pg_qty = std::to_string(datacount);
         view_.qty_visible = true;
@@ -455,6 +515,15 @@ void variable_data_form::data_cleared() {
     s_.data.datacount = 0;
     s_.pg_qty.clear();
     view_.qty_visible = false;
+    view_.field_names_visible = false;
+    view_.field_row = 0;
+    view_.data_button_left = 495;
+}
+
+void variable_data_form::data_choice_cancelled() {
+    view_.field_names_visible = false;
+    view_.field_row = 0;
+    view_.data_button_left = 495;
 }
 
 void variable_data_form::show_color(std::string_view spec) {

@@ -31,13 +31,31 @@ std::string cell_text(std::string_view typed, std::size_t column);
 struct variable_data_view {
     bool pg_no_enabled = false;
     bool pg_label_visible = false;
-    bool qty_visible = false;  // the "Qty" label and the quantity field
-    bool first_page_visible = true;
+    bool qty_visible = false;         // the "Qty" label and the quantity field
+    bool first_page_visible = false;  // never shown
     bool vtext_align_visible = false;
     bool stroke_width_visible = true;
     std::string stroke_label = "Stroke Color";
     std::string titles;  // the table's headings
     int fill_slider = 100, stroke_slider = 100;
+    // The alignment popups' rows: "Left", "Centre", "Right" and "Bottom",
+    // "Centre", "Top".
+    int mtext_align = 0, vtext_align = 0;
+    // The field list shows only while a data file is loaded; the data
+    // button stands left of it then, in its place otherwise.
+    bool field_names_visible = false;
+    int field_row = 0;  // 0 "Select Field", n the data file's field n
+    int data_button_left = 495;
+    // The angle menu and radius field: enabled by "+" once it leaves two
+    // stops, disabled by "+" leaving one; "-" leaves them.
+    bool angle_enabled = false;
+};
+
+// What a click on an item cell asks of the window besides the form's own
+// changes: to open the cell for typing, or to show a message.
+struct cell_click {
+    bool edit = false;
+    std::string message;
 };
 
 class variable_data_form {
@@ -65,8 +83,17 @@ public:
     void select_row(std::int64_t row);
     // Typing into a cell (separators dropped); the EAN width rule.
     void type_cell(std::int64_t row, std::size_t column, std::string_view text);
-    // Leaving an X or Y cell: the alignment follows the typed value.
+    // Leaving an X or Y cell: the alignment popups and the Align cell
+    // follow the typed value.
     void leave_cell(std::int64_t row, std::size_t column);
+    // A click on a cell: the row becomes current (as select_row), then by
+    // column the cell takes the alignment popups, a chosen data field, the
+    // barcode colours from the panel, or the font is named.
+    cell_click click_cell(std::int64_t row, std::size_t column);
+    // The alignment popups chosen by the user.
+    void choose_align(int mtext_align, int vtext_align);
+    // A row of the field list chosen.
+    void choose_field(int row);
 
     // The colour panel changed by the user: written into the current item.
     void panel_changed();
@@ -83,9 +110,11 @@ public:
     void choose_pages(variable_data_pages choice);
     void type_page_list(std::string_view text);
     void type_num_start(std::string_view text);
-    // The data file loaded (its record count) or cleared.
+    // The data file loaded (its record count) or cleared. A load shows the
+    // field list; a cancelled choice hides it.
     void data_loaded(int datacount);
     void data_cleared();
+    void data_choice_cancelled();
 
     // The gradient editor: its stop list and form, written into the current
     // item as the panel's handlers write it.
@@ -108,12 +137,15 @@ private:
     void reset_gradient();
     // The panel's colour fields from the settings.
     void write_panel();
+    // The Align cell's text from the alignment popups.
+    std::string align_text(variable_family family) const;
     variable_item new_row(std::string_view type, int align, int valign);
 
     variable_data_settings& s_;
     variable_data_view view_;
     color_panel panel_;
-    pdf::gradient_stop_list gradient_;
+    // The form boxes start disabled: the table starts with no stops.
+    pdf::gradient_stop_list gradient_{false};
     std::int64_t crow_ = 0;
     bool var_add_ = false;
     std::string hidden_qty_;  // the quantity text while its field is hidden

@@ -5,12 +5,17 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QValidator>
 
 #include "base/text_compare.h"
 #include "base/text_streams.h"
@@ -22,7 +27,9 @@
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/select_on_focus.h"
 #include "ui/shown_values.h"
+#include "ui/up_down_arrows.h"
 
 namespace orvane::ui {
 
@@ -30,6 +37,44 @@ namespace {
 
 constexpr int field_height = 22;
 constexpr int label_height = 20;
+
+// Refuses, as they are typed, the characters that separate the stored line.
+class cell_validator final : public QValidator {
+public:
+    cell_validator(std::size_t column, QObject* parent) : QValidator(parent), column_(column) {}
+    State validate(QString& input, int&) const override {
+        for (QChar c : input) {
+            if (c.unicode() < 128 && !cell_accepts(static_cast<char>(c.unicode()), column_)) return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    std::size_t column_;
+};
+
+// The item table's cell editor: a line with the validator above that
+// reports every typed change.
+class cell_delegate final : public QStyledItemDelegate {
+public:
+    using typed_report = std::function<void(int row, int column, const QString& text)>;
+    cell_delegate(QObject* parent, typed_report typed)
+        : QStyledItemDelegate(parent), typed_(std::move(typed)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setValidator(new cell_validator(static_cast<std::size_t>(index.column()), editor));
+        const int row = index.row(), column = index.column();
+        QObject::connect(editor, &QLineEdit::textEdited, editor,
+                         [this, row, column](const QString& text) { typed_(row, column, text); });
+        return editor;
+    }
+
+private:
+    typed_report typed_;
+};
 
 }  // namespace
 
@@ -43,9 +88,19 @@ variable_data_window::variable_data_window(QWidget* parent, app_state& state)
     state.pref_unit = "mm";
     tab_panel()->setTabText(0, QStringLiteral("VARIABLE DATA"));
     build_controls();
+    for (QLineEdit* f : {static_cast<QLineEdit*>(prefix_text_), static_cast<QLineEdit*>(num_start_),
+                         static_cast<QLineEdit*>(pg_qty_), static_cast<QLineEdit*>(digits_)})
+        select_all_on_focus(f);
     form_.open();
     show_form();
     wire_controls();
+    num_start_->setFocus();
+}
+
+variable_data_window::~variable_data_window() {
+    // A cell editor still open commits while the frame hides the window,
+    // after this window's form is gone.
+    QObject::disconnect(variable_box_, nullptr, this, nullptr);
 }
 
 variable_data_engine& variable_data_window::data_engine() {
@@ -62,127 +117,191 @@ void variable_data_window::change(F&& f) {
 }
 
 void variable_data_window::build_controls() {
-    // Places are given from the tab page's corner; the frame takes window
-    // coordinates.
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x + 50, y + 30, wd, ht));
-        return w;
-    };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd) {
+    // Places are window coordinates; the frame puts each control on the tab
+    // page.
+    auto label = [&](const char* name, const char* text, int x, int y, int wd, int ht = label_height,
+                     Qt::Alignment align = Qt::AlignLeft, int size = 0) {
         auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
+        l->setAlignment(align | Qt::AlignVCenter);
+        if (size > 0) {
+            // The small hints are sized to their places in pixels.
+            QFont f = l->font();
+            f.setPixelSize(size);
+            l->setFont(f);
+        }
+        place(l, name, x, y, wd, ht);
         return l;
     };
-    auto text = [&](const char* name, int x, int y, int wd) {
+    auto right_label = [&](const char* name, const char* text, int x, int y, int wd) {
+        return label(name, text, x, y, wd, label_height, Qt::AlignRight);
+    };
+    auto text = [&](const char* name, int x, int y, int wd, bool right = false) {
         auto* f = new reporting_line_edit();
+        if (right) f->setAlignment(Qt::AlignRight);
         place(f, name, x, y, wd, field_height);
         return f;
     };
     auto push = [&](const char* name, const char* caption, int x, int y, int wd) {
         auto* b = new QPushButton(QString::fromUtf8(caption));
         b->setAutoDefault(false);
-        place(b, name, x, y, wd, field_height);
+        place(b, name, x, y, wd, label_height);
         return b;
     };
     auto popup = [&](const char* name, std::initializer_list<std::string_view> rows, int x, int y, int wd) {
         auto* c = new QComboBox();
         for (std::string_view r : rows) c->addItem(to_qt(r));
-        place(c, name, x, y, wd, field_height);
+        place(c, name, x, y, wd, label_height);
         return c;
     };
+    auto tick = [&](const char* name, const char* caption, int x, int y, int wd) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption));
+        place(b, name, x, y, wd, label_height);
+        return b;
+    };
+    auto slider = [&](const char* name, int x, int y) {
+        auto* sl = new QSlider(Qt::Horizontal);
+        sl->setRange(0, 100);
+        sl->setSingleStep(1);
+        sl->setPageStep(20);
+        sl->setTracking(true);
+        place(sl, name, x, y, 81, 23);
+        return sl;
+    };
 
-    variable_type_ = popup(
-        "variable_type", {"Text", "Jpeg", "Code 128", "EAN 13", "UPC A", "Code 39", "Code i25"}, 20, 20, 110);
-    auto* plus = push("PushButton1", "+", 135, 20, 30);
-    auto* plus_plus = push("PushButton4", "++", 170, 20, 35);
-    mtext_align_ = popup("mtext_align", {"Left", "Centre", "Right"}, 210, 20, 90);
-    vtext_align_ = popup("vtext_align", {"Bottom", "Centre", "Top"}, 305, 20, 90);
-    font_name_ = new QComboBox();
-    for (std::string_view f : variable_data_font_rows) font_name_->addItem(to_qt(f));
-    place(font_name_, "font_name", 400, 20, 170, field_height);
-    auto* minus = push("PushButton2", "-", 575, 20, 30);
-    auto* clear = push("PushButton3", "New", 610, 20, 50);
-    auto* up = push("up_arrow", "\u25B2", 665, 20, 25);
-    auto* down = push("down_arrow", "\u25BC", 695, 20, 25);
+    // The run furniture.
+    tab_panel()->setGeometry(50, 29, 800, 519);
+    help_button()->setGeometry(785, 20, 50, 19);
+    script_button()->setGeometry(50, 10, 80, 20);
+    place_on_tab(0, action_button(), QRect(252, 449, 396, 78));
+    place_on_tab(0, pdf_file(), QRect(349, 421, 299, 22));
+    action_button()->setFocusPolicy(Qt::NoFocus);
+    right_label("Label1", "PDF Filename", 238, 421, 100);
+    label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252, 530,
+          396, label_height, Qt::AlignHCenter, 11);
+
+    // Settings and the data file.
+    label("Label21", "Settings", 59, 66, 163, label_height, Qt::AlignHCenter);
+    auto* clear = push("PushButton3", "New", 59, 87, 50);
+    auto* save = push("save_settings", "Save", 116, 87, 50);
+    auto* load = push("load_settings", "Load", 173, 87, 50);
+    data_button_ = push("data_button", "Select Data File", 725, 151, 115);
+    field_names_ = popup("field_names", {"Select Field"}, 477, 151, 158);
+
+    // Numbering.
+    right_label("Label23", "Start", 238, 88, 68);
+    num_start_ = text("num_start", 313, 87, 105, true);
+    // Digits only, at most thirteen.
+    num_start_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,13}")), num_start_));
+    right_label("Label22", "Min. Digits", 421, 88, 70);
+    digits_ = text("digits", 493, 87, 40, true);
+    of_pages_ = tick("of_pages", "of pages", 545, 88, 77);
+    right_label("Label20", "Prefix Text", 206, 118, 100);
+    prefix_text_ = text("prefix_text", 313, 117, 158);
+    right_label("Label19", "Suffix Text", 472, 117, 69);
+    suffix_text_ = text("suffix_text", 549, 116, 158);
+    label("auto_label", "Blank or $auto - Prefix+Number+Suffix", 457, 171, 200, label_height,
+          Qt::AlignHCenter, 10);
+
+    // Page selection; left to right "All Pages", "Odd Pages", "Even Pages",
+    // "Selected".
+    static constexpr const char* page_rows[] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
+    static constexpr QRect page_places[] = {QRect(352, 345, 94, 20), QRect(456, 345, 100, 20),
+                                            QRect(251, 345, 85, 20), QRect(569, 345, 84, 20)};
+    for (int i = 0; i < 4; ++i) {
+        odd_even_[i] = new QRadioButton(QString::fromLatin1(page_rows[i]));
+        const QRect& r = page_places[i];
+        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), r.x(), r.y(), r.width(), r.height());
+    }
+    pg_no_ = new page_list();
+    place(pg_no_, "pg_no", 277, 371, 345, field_height);
+    pg_label_ = label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 352, 394, 203, label_height,
+                      Qt::AlignHCenter, 10);
+    qty_label_ = label("qty_label", "Qty", 640, 151, 27);
+    pg_qty_ = text("pg_qty", 667, 151, 48, true);
+    first_page_ = tick("first_page", "Skip First Page", 679, 520, 121);
+    first_page_->hide();
+
+    // The item table and its buttons.
+    label("Label34", "Variable Type", 61, 125, 93, label_height, Qt::AlignHCenter);
+    variable_type_ = popup("variable_type", {}, 59, 151, 95);
+    for (std::string_view type : variable_types) variable_type_->addItem(to_qt(type));
+    auto* plus_plus = push("PushButton4", "++", 160, 125, 37);
+    auto* plus = push("PushButton1", "+", 160, 151, 37);
+    auto* minus = push("PushButton2", "-", 204, 151, 37);
+    place(up_down_arrows(nullptr, "UpDownArrows1", QRect(0, 0, 13, 23), arrows_), "UpDownArrows1", 252, 151,
+          13, 23);
+    mtext_align_ = popup("mtext_align", {"Left", "Centre", "Right"}, 287, 151, 80);
+    vtext_align_ = popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80);
 
     variable_box_ = new QTableWidget(0, static_cast<int>(variable_data_columns));
     variable_box_->setSelectionMode(QAbstractItemView::SingleSelection);
     variable_box_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    variable_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    variable_box_->setShowGrid(true);
+    variable_box_->verticalHeader()->hide();
+    // A click decides whether a cell opens for typing.
+    variable_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // An EAN 13 or UPC A symbol's readable size follows its width as typed.
+    variable_box_->setItemDelegate(
+        new cell_delegate(variable_box_, [this](int row, int column, const QString& t) {
+            if (column != static_cast<int>(vcol_width)) return;
+            const std::string typed = from_qt(t);
+            change([&](variable_data_form& f) { f.type_cell(row, vcol_width, typed); });
+        }));
     const int widths[] = {80, 60, 60, 45, 50, 55, 55, 180, 35, 50};
     for (int i = 0; i < 10; ++i) variable_box_->setColumnWidth(i, widths[i]);
     variable_box_->horizontalHeader()->setStretchLastSection(true);
-    place(variable_box_, "variable_box", 20, 50, 760, 160);
-    auto* hint = new QLabel(QStringLiteral("Blank-centre, Negative-distance from right/top"));
-    place(hint, "hint_label", 20, 212, 400, label_height);
+    place(variable_box_, "variable_box", 59, 190, 782, 98);
+    label("Label35", "Blank-centre, Negative-distance from right/top", 139, 289, 261, 16, Qt::AlignLeft, 10);
 
-    label("Label1", "Start", 20, 240, 50);
-    num_start_ = text("num_start", 75, 240, 60);
-    label("Label2", "Min. Digits", 140, 240, 80);
-    digits_ = text("digits", 225, 240, 40);
-    of_pages_ = new QCheckBox(QStringLiteral("of pages"));
-    place(of_pages_, "of_pages", 275, 240, 90, label_height);
-    label("Label3", "Prefix Text", 20, 270, 80);
-    prefix_text_ = text("prefix_text", 105, 270, 150);
-    label("Label4", "Suffix Text", 260, 270, 80);
-    suffix_text_ = text("suffix_text", 345, 270, 150);
-
-    static constexpr const char* page_rows[] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
-    for (int i = 0; i < 4; ++i) {
-        odd_even_[i] = new QRadioButton(QString::fromLatin1(page_rows[i]));
-        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), 20 + 100 * i, 300, 95, label_height);
-    }
-    first_page_ = new QCheckBox(QStringLiteral("Skip First Page"));
-    place(first_page_, "first_page", 420, 300, 130, label_height);
-    pg_no_ = new page_list();
-    place(pg_no_, "pg_no", 20, 328, 250, field_height);
-    qty_label_ = label("qty_label", "Qty", 275, 328, 40);
-    pg_qty_ = text("pg_qty", 320, 328, 70);
-    pg_qty_->setAlignment(Qt::AlignRight);
-    pg_label_ = new QLabel(QStringLiteral("e.g. 1,5-10,12 or Right,Left or Bottom,Top"));
-    place(pg_label_, "pg_label", 20, 352, 350, label_height);
-
-    label("Label5", "Text Color", 520, 240, 90);
+    // Colours, stroke, opacities and the font.
+    right_label("Label12", "Text Color", 56, 311, 67);
     text_color_picker_ = new color_picker();
-    place(text_color_picker_, "text_color_picker", 615, 240, 100, field_height);
-    stroke_label_ = label("stroke_label", "Stroke Color", 520, 270, 90);
+    place(text_color_picker_, "text_color_picker", 124, 311, 97, label_height);
+    text_col_ = text("text_col", 660, 495, 80);
+    text_col_->hide();
+    stroke_label_ = right_label("stroke_label", "Stroke Color", 227, 311, 106);
     stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 615, 270, 100, field_height);
-    label("Label6", "Fill Opacity", 520, 300, 90);
-    fill_opacity_ = text("fill_opacity", 615, 300, 45);
-    fill_opacity_slider_ = new QSlider(Qt::Horizontal);
-    fill_opacity_slider_->setRange(0, 100);
-    place(fill_opacity_slider_, "fill_opacity_slider", 665, 300, 120, field_height);
-    label("Label7", "Stroke Opacity", 510, 328, 100);
-    stroke_opacity_ = text("stroke_opacity", 615, 328, 45);
-    stroke_opacity_slider_ = new QSlider(Qt::Horizontal);
-    stroke_opacity_slider_->setRange(0, 100);
-    place(stroke_opacity_slider_, "stroke_opacity_slider", 665, 328, 120, field_height);
-    label("Label8", "Stroke Width", 510, 356, 100);
-    stroke_width_ = text("stroke_width", 615, 356, 45);
+    place(stroke_color_picker_, "stroke_color_picker", 337, 311, 97, label_height);
+    stroke_col_ = text("stroke_col", 756, 495, 80);
+    stroke_col_->hide();
+    stroke_width_ = text("stroke_width", 439, 311, 43, true);
+    right_label("Label14", "Font", 491, 311, 32);
+    font_name_ = new QComboBox();
+    for (std::string_view f : variable_data_font_rows) font_name_->addItem(to_qt(f));
+    place(font_name_, "font_name", 528, 311, 173, label_height);
+    // The opacity caption lies on the window, over the tab panel's edge.
+    auto* opacity_caption = new QLabel(QStringLiteral("Text & Stroke Opacity"), this);
+    opacity_caption->setObjectName(QStringLiteral("Label27"));
+    opacity_caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    opacity_caption->setGeometry(713, 289, 142, label_height);
+    opacity_caption->raise();
+    fill_opacity_slider_ = slider("fill_opacity_slider", 714, 311);
+    fill_opacity_ = text("fill_opacity", 802, 311, 38, true);
+    stroke_opacity_slider_ = slider("stroke_opacity_slider", 714, 337);
+    stroke_opacity_ = text("stroke_opacity", 802, 337, 38, true);
 
-    data_button_ = push("data_button", "Select Data File", 600, 385, 115);
-    auto* save = push("save_settings", "Save", 600, 412, 55);
-    auto* load = push("load_settings", "Load", 660, 412, 55);
-
+    // The gradient editor.
+    label("Label36", "Gradient", 59, 343, 58);
+    auto* gr_clear = push("PushButton7", "C", 125, 343, 30);
+    auto* gr_add = push("gr_add", "+", 167, 343, 30);
+    auto* gr_del = push("gr_del", "-", 209, 343, 30);
     gradient_box_ = new QTreeWidget();
     gradient_box_->setColumnCount(2);
     gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
     gradient_box_->setRootIsDecorated(false);
-    gradient_box_->setColumnWidth(0, 70);
-    gradient_box_->setColumnWidth(1, 35);
-    place(gradient_box_, "gradient_box", 0, 380, 110, 80);
-    auto* gr_add = push("gr_add", "+", 115, 380, 30);
-    auto* gr_del = push("gr_del", "-", 115, 405, 30);
-    auto* gr_clear = push("PushButton7", "C", 115, 430, 30);
-    linear_ = new QCheckBox(QStringLiteral("Linear"));
-    place(linear_, "linear", 0, 490, 65, label_height);
-    radial_ = new QCheckBox(QStringLiteral("Radial"));
-    place(radial_, "Radial", 70, 490, 65, label_height);
-    ang_rad_label_ = label("ang_rad_label", "Angle", 0, 465, 45);
-    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 50, 465, 55);
-    ang_rad_ = text("ang_rad", 110, 465, 40);
+    gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gradient_box_->setColumnWidth(0, 110);
+    gradient_box_->header()->setStretchLastSection(true);
+    place(gradient_box_, "gradient_box", 59, 368, 183, 82);
+    linear_ = tick("linear", "Linear", 75, 453, 70);
+    radial_ = tick("Radial", "Radial", 145, 453, 70);
+    ang_rad_label_ = label("ang_rad_label", "Angle", 75, 477, 43);
+    ang_rad_ = text("ang_rad", 119, 479, 53, true);
+    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52);
+    ang_menu_->raise();
+
     connect(gr_add, &QPushButton::clicked, this,
             [this] { change([](variable_data_form& f) { f.gradient_add(); }); });
     connect(gr_del, &QPushButton::clicked, this,
@@ -206,9 +325,9 @@ void variable_data_window::build_controls() {
             [this] { change([](variable_data_form& f) { f.remove_current(); }); });
     connect(clear, &QPushButton::clicked, this,
             [this] { change([](variable_data_form& f) { f.clear_items(); }); });
-    connect(up, &QPushButton::clicked, this,
+    connect(arrows_[0], &QToolButton::clicked, this,
             [this] { change([](variable_data_form& f) { f.move_current(-1); }); });
-    connect(down, &QPushButton::clicked, this,
+    connect(arrows_[1], &QToolButton::clicked, this,
             [this] { change([](variable_data_form& f) { f.move_current(1); }); });
     connect(data_button_, &QPushButton::clicked, this, [this] {
         if (data_engine().settings().data.loaded)
@@ -216,6 +335,21 @@ void variable_data_window::build_controls() {
         else
             choose_data_file();
     });
+    connect(field_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (showing_) return;
+        if (base::same_text(from_qt(field_names_->itemText(row)), "Select Data File")) {
+            choose_data_file();
+            return;
+        }
+        change([row](variable_data_form& f) { f.choose_field(row); });
+    });
+    auto on_align = [this] {
+        change([this](variable_data_form& f) {
+            f.choose_align(mtext_align_->currentIndex(), vtext_align_->currentIndex());
+        });
+    };
+    connect(mtext_align_, &QComboBox::currentIndexChanged, this, on_align);
+    connect(vtext_align_, &QComboBox::currentIndexChanged, this, on_align);
     connect(save, &QPushButton::clicked, this, &variable_data_window::save_settings);
     connect(load, &QPushButton::clicked, this, &variable_data_window::load_settings);
 }
@@ -286,8 +420,7 @@ void variable_data_window::wire_controls() {
         const std::string typed = from_qt(item->text(1));
         change([&](variable_data_form& f) { f.gradient_location(static_cast<std::size_t>(row), typed); });
     });
-    connect(variable_box_, &QTableWidget::cellClicked, this,
-            [this](int row, int) { change([row](variable_data_form& f) { f.select_row(row); }); });
+    connect(variable_box_, &QTableWidget::cellClicked, this, &variable_data_window::cell_clicked);
     connect(variable_box_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (showing_) return;
         const std::string typed = from_qt(variable_box_->item(row, column)->text());
@@ -296,6 +429,16 @@ void variable_data_window::wire_controls() {
             f.leave_cell(row, static_cast<std::size_t>(column));
         });
     });
+}
+
+void variable_data_window::cell_clicked(int row, int column) {
+    if (showing_) return;
+    cell_click click;
+    change([&](variable_data_form& f) { click = f.click_cell(row, static_cast<std::size_t>(column)); });
+    if (!click.message.empty()) user().message(click.message);
+    if (click.edit) {
+        if (QTableWidgetItem* item = variable_box_->item(row, column)) variable_box_->editItem(item);
+    }
 }
 
 void variable_data_window::do_action() {
@@ -322,8 +465,9 @@ void variable_data_window::show_form() {
                 } else if (item->text() != t) {
                     item->setText(t);
                 }
-                // The Font cell changes through the font popup only.
-                if (c == vcol_font) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                // Columns 1 to 6 stand right, two pixels in from the edge.
+                if (c >= vcol_x && c <= vcol_height)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
         }
         if (form_.crow() >= 0 && form_.crow() < static_cast<std::int64_t>(s.items.size()))
@@ -370,6 +514,33 @@ void variable_data_window::show_form() {
         stroke_opacity_slider_->setValue(v.stroke_slider);
     }
     data_button_->setText(to_qt(data_files::data_button_caption(s.data)));
+    if (data_button_left_ != v.data_button_left) {
+        data_button_left_ = v.data_button_left;
+        place_on_tab(0, data_button_, QRect(data_button_left_, 151, 115, label_height));
+    }
+    {
+        const QSignalBlocker quiet(field_names_);
+        const auto rows = data_files::field_list(s.data);
+        bool same = field_names_->count() == static_cast<int>(rows.size());
+        for (int i = 0; same && i < field_names_->count(); ++i)
+            same = field_names_->itemText(i) == to_qt(rows[i]);
+        if (!same) {
+            field_names_->clear();
+            for (const std::string& r : rows) field_names_->addItem(to_qt(r));
+        }
+        field_names_->setCurrentIndex(std::clamp(v.field_row, 0, field_names_->count() - 1));
+    }
+    field_names_->setVisible(v.field_names_visible);
+    {
+        const QSignalBlocker quiet_h(mtext_align_);
+        const QSignalBlocker quiet_v(vtext_align_);
+        mtext_align_->setCurrentIndex(v.mtext_align);
+        vtext_align_->setCurrentIndex(v.vtext_align);
+    }
+    show_text(text_col_, s.text_col);
+    show_text(stroke_col_, s.stroke_col);
+    ang_menu_->setEnabled(v.angle_enabled);
+    ang_rad_->setEnabled(v.angle_enabled);
     const auto& list = form_.gradient();
     {
         const QSignalBlocker quiet(gradient_box_);
@@ -405,7 +576,11 @@ void variable_data_window::choose_data_file() {
         const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Select Data File"));
         if (!name.isEmpty()) file = std::filesystem::path(from_qt(name));
     }
-    if (!file) return;
+    if (!file) {
+        change([](variable_data_form& f) { f.data_choice_cancelled(); });
+        num_start_->setFocus();
+        return;
+    }
     qt_user_port user(this);
     const std::string message = data_files::load_data_file(data_engine().settings().data, *file, user);
     if (!message.empty()) {

@@ -3,6 +3,7 @@
 // The window only moves values between its controls and the engine's
 // settings through variable_data_form, whose rules every change runs.
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTableWidget;
+class QToolButton;
 class QTreeWidget;
 
 namespace orvane::ui {
@@ -35,6 +37,7 @@ class variable_data_window final : public tool_window {
     Q_OBJECT
 public:
     variable_data_window(QWidget* parent, app_state& state);
+    ~variable_data_window() override;
 
     variable_data_engine& data_engine();
     variable_data_form& form() { return form_; }
@@ -55,6 +58,8 @@ protected:
 
 private:
     void build_controls();
+    // A click on an item cell: the form's rule, then its message or editor.
+    void cell_clicked(int row, int column);
     void wire_controls();
     template <typename F>
     void change(F&& f);
@@ -62,7 +67,7 @@ private:
     variable_data_form form_;
     std::string old_pref_unit_;
     QComboBox *variable_type_ = nullptr, *mtext_align_ = nullptr, *vtext_align_ = nullptr,
-              *font_name_ = nullptr;
+              *font_name_ = nullptr, *field_names_ = nullptr;
     QTableWidget* variable_box_ = nullptr;
     reporting_line_edit *num_start_ = nullptr, *digits_ = nullptr, *prefix_text_ = nullptr,
                         *suffix_text_ = nullptr;
@@ -73,8 +78,11 @@ private:
     reporting_line_edit* pg_qty_ = nullptr;
     color_picker *text_color_picker_ = nullptr, *stroke_color_picker_ = nullptr;
     reporting_line_edit *fill_opacity_ = nullptr, *stroke_opacity_ = nullptr, *stroke_width_ = nullptr;
+    // The colours' CMYK texts: never shown, kept for what reads the window.
+    reporting_line_edit *text_col_ = nullptr, *stroke_col_ = nullptr;
     QSlider *fill_opacity_slider_ = nullptr, *stroke_opacity_slider_ = nullptr;
     QPushButton* data_button_ = nullptr;
+    std::array<QToolButton*, 2> arrows_ = {};
     // The gradient editor.
     QTreeWidget* gradient_box_ = nullptr;
     QCheckBox *linear_ = nullptr, *radial_ = nullptr;
@@ -83,6 +91,7 @@ private:
     QLabel* ang_rad_label_ = nullptr;
     path_chooser choose_path_;
     bool showing_ = false;
+    int data_button_left_ = 725;  // as laid out
 };
 
 std::unique_ptr<QDialog> make_variable_data_window(QWidget* parent, app_state& state);

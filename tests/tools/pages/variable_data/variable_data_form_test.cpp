@@ -202,20 +202,160 @@ TEST(variable_data_form, page_controls_and_data_file) {
     EXPECT_FALSE(o.s.first_page);
     EXPECT_TRUE(o.s.pg_no.empty());
     o.form.choose_pages(variable_data_pages::all);
-    EXPECT_TRUE(o.form.view().first_page_visible);
+    EXPECT_FALSE(o.form.view().first_page_visible);
 
     o.form.data_loaded(4);
     EXPECT_EQ(o.s.odd_even, variable_data_pages::selected);
     EXPECT_EQ(o.s.pg_qty, "4");
     EXPECT_EQ(o.s.pg_no, "1");
+    EXPECT_TRUE(o.form.view().field_names_visible);
+    EXPECT_EQ(o.form.view().data_button_left, 725);
     o.form.data_cleared();
     EXPECT_FALSE(o.form.view().qty_visible);
     EXPECT_TRUE(o.s.pg_qty.empty());
+    EXPECT_FALSE(o.form.view().field_names_visible);
+    EXPECT_EQ(o.form.view().data_button_left, 495);
+    // A file of no records shows its fields but leaves the page choice.
+    o.form.choose_pages(variable_data_pages::odd);
+    o.form.data_loaded(0);
+    EXPECT_EQ(o.s.odd_even, variable_data_pages::odd);
+    EXPECT_TRUE(o.s.pg_qty.empty());
+    EXPECT_TRUE(o.form.view().field_names_visible);
+    o.form.data_cleared();
+    o.form.data_choice_cancelled();
+    EXPECT_FALSE(o.form.view().field_names_visible);
 
     o.form.type_num_start("1000");
     EXPECT_EQ(o.s.digits, "4");
     o.form.type_num_start("");
     EXPECT_EQ(o.s.digits, "");
+}
+
+// A click on a cell by column; each row of the table starts from the same
+// three items with the alignment popups on "Right" and "Top".
+TEST(variable_data_form, cell_clicks_by_column) {
+    struct row {
+        const char* name;
+        std::int64_t item;
+        std::size_t column;
+        bool edit;
+        std::string message;
+        std::string cell;  // the clicked cell afterwards
+    };
+    const row rows[] = {
+        {"type never edited", 0, vcol_type, false, "", "Text"},
+        {"text align from the popups", 0, vcol_align, false, "", "Right"},
+        {"image align: two first letters", 1, vcol_align, false, "", "RT"},
+        {"text cell opens", 0, vcol_text, true, "", "Hello"},
+        {"font named", 0, vcol_font, false, "Font : OpenSans-Bold", "3"},
+        {"font outside 1 to 8 names font 1", 2, vcol_font, false, "Font : OpenSans-Regular", "12"},
+        {"text colour cell opens", 0, vcol_color, true, "", "0 0 0 1,None,.25,100,100"},
+        {"barcode takes the panel's five fields", 2, vcol_color, false, "", "1 0 0 0,0 0 0 1,.25,100,100"},
+        {"X opens", 2, vcol_x, true, "", ""},
+        {"size opens", 0, vcol_size, true, "", "10"},
+    };
+    for (const row& r : rows) {
+        opened o;
+        o.form.add_item("Text");
+        o.form.add_item("Jpeg");
+        o.form.add_item("Code 128");
+        o.s.items[0][vcol_font] = "3";
+        o.s.items[0][vcol_text] = "Hello";
+        o.s.items[2][vcol_font] = "12";
+        // As an older "++" wrote it: two fields.
+        o.s.items[2][vcol_color] = "1 0 0 0,0 0 0 1";
+        o.form.choose_align(2, 2);
+        const cell_click c = o.form.click_cell(r.item, r.column);
+        EXPECT_EQ(c.edit, r.edit) << r.name;
+        EXPECT_EQ(c.message, r.message) << r.name;
+        EXPECT_EQ(o.s.items[static_cast<std::size_t>(r.item)][r.column], r.cell) << r.name;
+        EXPECT_EQ(o.form.crow(), r.item) << r.name;
+        EXPECT_EQ(o.form.view().vtext_align_visible, r.item == 1) << r.name;
+    }
+    // A row that does not exist: nothing happens.
+    opened o;
+    const cell_click none = o.form.click_cell(0, vcol_font);
+    EXPECT_FALSE(none.edit);
+    EXPECT_TRUE(none.message.empty());
+}
+
+TEST(variable_data_form, a_chosen_field_goes_into_the_text_cell) {
+    opened o;
+    o.s.data.head = {"Name", "Ci#ty"};
+    o.form.data_loaded(4);
+    o.form.add_item("Text");
+    o.s.items[0][vcol_text] = "Dear ";
+    o.form.choose_field(1);
+    EXPECT_FALSE(o.form.click_cell(0, vcol_text).edit);
+    EXPECT_EQ(o.s.items[0][vcol_text], "Dear [Name]");
+    EXPECT_EQ(o.form.view().field_row, 0);
+    // The field list is back on "Select Field": the next click opens the cell.
+    EXPECT_TRUE(o.form.click_cell(0, vcol_text).edit);
+    // A field name never brings a separator of the stored line in.
+    o.form.choose_field(2);
+    o.form.click_cell(0, vcol_text);
+    EXPECT_EQ(o.s.items[0][vcol_text], "Dear [Name][City]");
+    // A row past the list chooses nothing.
+    o.form.choose_field(3);
+    EXPECT_EQ(o.form.view().field_row, 0);
+}
+
+TEST(variable_data_form, alignment_follows_x_and_y_through_the_popups) {
+    opened o;
+    o.form.add_item("Jpeg");
+    o.form.choose_align(1, 0);
+    o.form.type_cell(0, vcol_y, "");
+    o.form.leave_cell(0, vcol_y);
+    EXPECT_EQ(o.s.items[0][vcol_align], "CC");
+    EXPECT_EQ(o.form.view().vtext_align, 1);
+    o.form.type_cell(0, vcol_x, "-0");
+    o.form.leave_cell(0, vcol_x);
+    EXPECT_EQ(o.s.items[0][vcol_align], "RC");
+    EXPECT_EQ(o.form.view().mtext_align, 2);
+    // Leaving a barcode's Y changes neither the popup nor the cell.
+    o.form.add_item("Code 39");
+    o.form.type_cell(1, vcol_y, "-3");
+    o.form.leave_cell(1, vcol_y);
+    EXPECT_EQ(o.s.items[1][vcol_align], "Left");
+    EXPECT_EQ(o.form.view().vtext_align, 0);
+}
+
+TEST(variable_data_form, new_resets_the_panel) {
+    opened o;
+    for (int i = 0; i < 5; ++i) o.form.add_item(i % 2 ? "EAN 13" : "Text");
+    o.form.pick_fill(3);
+    o.form.pick_stroke(4);
+    o.s.stroke_width = "2";
+    o.form.type_opacity(true, "10");
+    o.form.clear_items();
+    EXPECT_TRUE(o.s.items.empty());
+    EXPECT_EQ(o.s.text_color_picker, geometry::black_row);
+    EXPECT_EQ(o.s.text_col, "0 0 0 1");
+    EXPECT_EQ(o.s.stroke_color_picker, geometry::none_row);
+    EXPECT_EQ(o.s.stroke_col, "None");
+    EXPECT_EQ(o.s.stroke_width, ".25");
+    EXPECT_EQ(o.s.fill_opacity, "100");
+    EXPECT_EQ(o.form.view().fill_slider, 100);
+    EXPECT_EQ(o.form.view().stroke_label, "Stroke Color");
+    EXPECT_EQ(o.form.view().titles, family_titles(variable_family::text));
+    EXPECT_TRUE(o.form.view().stroke_width_visible);
+}
+
+TEST(variable_data_form, angle_controls_enabled_by_plus_only) {
+    opened o;
+    EXPECT_FALSE(o.form.gradient().types_enabled());
+    EXPECT_FALSE(o.form.view().angle_enabled);
+    o.form.add_item("Text");
+    o.form.gradient_add();
+    EXPECT_FALSE(o.form.view().angle_enabled);
+    o.form.gradient_add();
+    EXPECT_TRUE(o.form.view().angle_enabled);
+    EXPECT_TRUE(o.form.gradient().types_enabled());
+    o.form.gradient_select(0);
+    o.form.gradient_remove();
+    // "-" leaves the angle controls as they were; the form boxes follow.
+    EXPECT_TRUE(o.form.view().angle_enabled);
+    EXPECT_FALSE(o.form.gradient().types_enabled());
 }
 
 }  // namespace

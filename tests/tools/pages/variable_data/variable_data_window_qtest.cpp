@@ -6,20 +6,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "tools/pages/variable_data/variable_data_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::variable_data_window;
@@ -36,6 +44,48 @@ QPushButton* button(QWidget* w, const char* name) {
     return w->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
+// The texts of the message boxes that `act` shows, each closed by Yes or its
+// default button.
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        if (m->button(QMessageBox::Yes))
+            m->button(QMessageBox::Yes)->click();
+        else
+            test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+// A user's click on a cell of the item table (the window is shown).
+void click_cell(QTableWidget* table, int row, int column) {
+    const QRect r = table->visualRect(table->model()->index(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Whether the cell's editor is open.
+bool editing(QTableWidget* table, int row, int column) {
+    return table->indexWidget(table->model()->index(row, column)) != nullptr;
+}
+
+// A data file of a heading and four records, loaded with the heading
+// question answered Yes.
+void load_four_records(variable_data_window& w, const fs::path& folder) {
+    test::write_bytes(folder / "data.txt",
+                      "Name\tCity\r\nAnn\tParis\r\nBob\tRome\r\nCy\tOslo\r\nDi\tBern\r\n");
+    w.set_path_chooser([folder](QWidget*, bool) { return std::optional<fs::path>(folder / "data.txt"); });
+    const QString asked = message_of([&] { w.choose_data_file(); });
+    QVERIFY(asked.endsWith(QStringLiteral("Is this a heading ?")));
+}
+
 }  // namespace
 
 class variable_data_window_test : public QObject {
@@ -47,6 +97,10 @@ private slots:
     void data_file_sets_qty_and_selected();
     void saved_settings_load_and_run_to_the_same_bytes();
     void gradient_editor_and_layout();
+    void layout_places_every_control();
+    void field_names_insert_into_the_text_cell();
+    void font_cell_names_the_font_and_barcode_colour_cell_takes_the_panel();
+    void recorded_run_replays_to_the_same_bytes();
 };
 
 void variable_data_window_test::gradient_editor_and_layout() {
@@ -67,15 +121,336 @@ void variable_data_window_test::gradient_editor_and_layout() {
     w.findChild<QCheckBox*>("Radial")->setChecked(true);
     QCOMPARE(w.findChild<QLabel*>("ang_rad_label")->text(), QStringLiteral("Radius"));
 
+    // The angle controls: enabled by "+" once two stops stand.
+    QVERIFY(w.findChild<QComboBox*>("ang_menu")->isEnabled());
+}
+
+void variable_data_window_test::layout_places_every_control() {
+    struct place {
+        const char* name;
+        QRect where;  // window coordinates
+    };
+    const place places[] = {
+        {"Label1", {238, 421, 100, 20}},
+        {"Label11", {252, 530, 396, 20}},
+        {"Label21", {59, 66, 163, 20}},
+        {"PushButton3", {59, 87, 50, 20}},
+        {"save_settings", {116, 87, 50, 20}},
+        {"load_settings", {173, 87, 50, 20}},
+        {"data_button", {495, 151, 115, 20}},
+        {"field_names", {477, 151, 158, 20}},
+        {"Label23", {238, 88, 68, 20}},
+        {"num_start", {313, 87, 105, 22}},
+        {"Label22", {421, 88, 70, 20}},
+        {"digits", {493, 87, 40, 22}},
+        {"of_pages", {545, 88, 77, 20}},
+        {"Label20", {206, 118, 100, 20}},
+        {"prefix_text", {313, 117, 158, 22}},
+        {"Label19", {472, 117, 69, 20}},
+        {"suffix_text", {549, 116, 158, 22}},
+        {"auto_label", {457, 171, 200, 20}},
+        {"odd_even_0", {352, 345, 94, 20}},
+        {"odd_even_1", {456, 345, 100, 20}},
+        {"odd_even_2", {251, 345, 85, 20}},
+        {"odd_even_3", {569, 345, 84, 20}},
+        {"pg_no", {277, 371, 345, 22}},
+        {"pg_label", {352, 394, 203, 20}},
+        {"qty_label", {640, 151, 27, 20}},
+        {"pg_qty", {667, 151, 48, 22}},
+        {"first_page", {679, 520, 121, 20}},
+        {"Label34", {61, 125, 93, 20}},
+        {"variable_type", {59, 151, 95, 20}},
+        {"PushButton4", {160, 125, 37, 20}},
+        {"PushButton1", {160, 151, 37, 20}},
+        {"PushButton2", {204, 151, 37, 20}},
+        {"UpDownArrows1", {252, 151, 13, 23}},
+        {"mtext_align", {287, 151, 80, 20}},
+        {"vtext_align", {376, 151, 80, 20}},
+        {"variable_box", {59, 190, 782, 98}},
+        {"Label35", {139, 289, 261, 16}},
+        {"Label12", {56, 311, 67, 20}},
+        {"text_color_picker", {124, 311, 97, 20}},
+        {"text_col", {660, 495, 80, 22}},
+        {"stroke_label", {227, 311, 106, 20}},
+        {"stroke_color_picker", {337, 311, 97, 20}},
+        {"stroke_col", {756, 495, 80, 22}},
+        {"stroke_width", {439, 311, 43, 22}},
+        {"Label14", {491, 311, 32, 20}},
+        {"font_name", {528, 311, 173, 20}},
+        {"Label27", {713, 289, 142, 20}},
+        {"fill_opacity_slider", {714, 311, 81, 23}},
+        {"fill_opacity", {802, 311, 38, 22}},
+        {"stroke_opacity_slider", {714, 337, 81, 23}},
+        {"stroke_opacity", {802, 337, 38, 22}},
+        {"Label36", {59, 343, 58, 20}},
+        {"PushButton7", {125, 343, 30, 20}},
+        {"gr_add", {167, 343, 30, 20}},
+        {"gr_del", {209, 343, 30, 20}},
+        {"gradient_box", {59, 368, 183, 82}},
+        {"linear", {75, 453, 70, 20}},
+        {"Radial", {145, 453, 70, 20}},
+        {"ang_rad_label", {75, 477, 43, 20}},
+        {"ang_rad", {119, 479, 53, 22}},
+        {"ang_menu", {119, 479, 52, 20}},
+    };
+    app_state state;
+    variable_data_window w(nullptr, state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QRect page(w.tab_panel()->widget(0)->mapTo(&w, QPoint(0, 0)), w.tab_panel()->widget(0)->size());
-    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
+    QCOMPARE(w.size(), QSize(900, 600));
+    QCOMPARE(w.tab_panel()->geometry(), QRect(50, 29, 800, 519));
+    QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), w.action_button()->size()),
+             QRect(252, 449, 396, 78));
+    QCOMPARE(QRect(w.pdf_file()->mapTo(&w, QPoint(0, 0)), w.pdf_file()->size()), QRect(349, 421, 299, 22));
+    QCOMPARE(QRect(w.progress()->mapTo(&w, QPoint(0, 0)), w.progress()->size()), QRect(263, 502, 374, 20));
+    QCOMPARE(w.script_button()->geometry(), QRect(50, 10, 80, 20));
+    QCOMPARE(w.help_button()->geometry(), QRect(785, 20, 50, 19));
+    for (const place& p : places) {
+        auto* c = w.findChild<QWidget*>(QString::fromLatin1(p.name));
+        QVERIFY2(c, p.name);
+        QCOMPARE(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()), p.where);
     }
-    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    // The opacity caption lies on the window itself.
+    QCOMPARE(w.findChild<QLabel*>("Label27")->parentWidget(), static_cast<QWidget*>(&w));
+    QCOMPARE(w.findChild<QLabel*>("Label27")->text(), QStringLiteral("Text & Stroke Opacity"));
+    // What the opening hides and disables.
+    for (const char* name :
+         {"field_names", "vtext_align", "text_col", "stroke_col", "first_page", "qty_label"})
+        QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(name))->isHidden(), name);
+    QVERIFY(w.progress()->isHidden());
+    QVERIFY(w.script_button()->isHidden());
+    for (const char* name : {"linear", "Radial", "ang_rad", "ang_menu"})
+        QVERIFY2(!w.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), name);
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(field(&w, "num_start")));
+    auto* table = w.findChild<QTableWidget*>("variable_box");
+    QStringList headings;
+    for (int c = 0; c < table->columnCount(); ++c) headings << table->horizontalHeaderItem(c)->text();
+    QCOMPARE(headings.join(QLatin1Char(',')),
+             QStringLiteral("Type,X (mm),Y (mm),Align,Angle,Kern,Leading,Text,Font,Size,Color"));
+    auto* fonts = w.findChild<QComboBox*>("font_name");
+    QCOMPARE(fonts->count(), 8);
+    QCOMPARE(fonts->currentText(), QStringLiteral("OpenSans-Regular"));
+    QCOMPARE(w.findChild<orvane::ui::color_picker*>("text_color_picker")->currentText(),
+             QStringLiteral("Black"));
+    // Digits only, at most thirteen.
+    QTest::keyClicks(field(&w, "num_start"), QStringLiteral("12a345678901234"));
+    QCOMPARE(field(&w, "num_start")->text().size(), 13);
+    QVERIFY(!field(&w, "num_start")->text().contains(QLatin1Char('a')));
+    QCOMPARE(w.findChild<QSlider*>("fill_opacity_slider")->pageStep(), 20);
+    // A picture for a person to look at: the grab, and time for a screenshot
+    // of the display.
+    if (const char* shot = std::getenv("ORVANE_SHOT")) {
+        w.grab().save(QString::fromLocal8Bit(shot));
+        QTest::qWait(2000);
+    }
+}
+
+void variable_data_window_test::field_names_insert_into_the_text_cell() {
+    test::temp_folder t;
+    app_state state;
+    variable_data_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    load_four_records(w, t.path());
+    auto* names = w.findChild<QComboBox*>("field_names");
+    QVERIFY(!names->isHidden());
+    QCOMPARE(names->count(), 3);
+    QCOMPARE(names->itemText(0), QStringLiteral("Select Field"));
+    QCOMPARE(names->itemText(2), QStringLiteral("City"));
+    // The data button stands right of the list while a file is loaded.
+    auto* data = button(&w, "data_button");
+    QCOMPARE(data->mapTo(&w, QPoint(0, 0)).x(), 725);
+    QCOMPARE(data->text(), QStringLiteral("Clear Data File"));
+
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    auto* table = w.findChild<QTableWidget*>("variable_box");
+    names->setCurrentIndex(2);
+    click_cell(table, 0, 7);
+    QCOMPARE(table->item(0, 7)->text(), QStringLiteral("[City]"));
+    QCOMPARE(names->currentIndex(), 0);
+    QVERIFY(!editing(table, 0, 7));
+    // With "Select Field" shown the cell opens for typing.
+    click_cell(table, 0, 7);
+    QVERIFY(editing(table, 0, 7));
+    QTest::keyClick(table->indexWidget(table->model()->index(0, 7)), Qt::Key_Escape);
+
+    w.clear_data();
+    QVERIFY(names->isHidden());
+    QCOMPARE(names->count(), 1);
+    QCOMPARE(data->mapTo(&w, QPoint(0, 0)).x(), 495);
+    // A cancelled choice leaves the list hidden and the button in place.
+    w.set_path_chooser([](QWidget*, bool) { return std::optional<fs::path>(); });
+    w.choose_data_file();
+    QVERIFY(names->isHidden());
+    QCOMPARE(data->mapTo(&w, QPoint(0, 0)).x(), 495);
+}
+
+void variable_data_window_test::font_cell_names_the_font_and_barcode_colour_cell_takes_the_panel() {
+    app_state state;
+    variable_data_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* table = w.findChild<QTableWidget*>("variable_box");
+    auto* fonts = w.findChild<QComboBox*>("font_name");
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    fonts->setCurrentIndex(2);
+    QCOMPARE(table->item(0, 8)->text(), QStringLiteral("3"));
+    QCOMPARE(message_of([&] { click_cell(table, 0, 8); }), QStringLiteral("Font : OpenSans-Bold"));
+    QVERIFY(!editing(table, 0, 8));
+    // A stored font outside 1 to 8 shows and names font 1.
+    w.form().type_cell(0, 8, "12");
+    w.show_form();
+    QCOMPARE(message_of([&] { click_cell(table, 0, 8); }), QStringLiteral("Font : OpenSans-Regular"));
+    QCOMPARE(fonts->currentIndex(), 0);
+
+    // A barcode whose Color cell holds two fields: a click on the cell
+    // writes the panel's five.
+    w.findChild<QComboBox*>("variable_type")->setCurrentText(QStringLiteral("Code 39"));
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    QCOMPARE(w.findChild<QLabel*>("stroke_label")->text(), QStringLiteral("Barcode Color"));
+    w.form().type_cell(1, 10, "0 1 1 0,0 0 0 1");
+    w.show_form();
+    click_cell(table, 1, 10);
+    QCOMPARE(table->item(1, 10)->text(), QStringLiteral("0 1 1 0,0 0 0 1,.25,100,100"));
+    QVERIFY(!editing(table, 1, 10));
+    // The picker chosen while the barcode is current colours it at once.
+    w.findChild<orvane::ui::color_picker*>("text_color_picker")
+        ->select_row(4, orvane::ui::change_report::if_changed);
+    QCOMPARE(table->item(1, 10)->text(), QStringLiteral("1 1 0 0,0 0 0 1,.25,100,100"));
+    // A text item's Color cell opens for typing; an image's Align cell takes
+    // both popups.
+    click_cell(table, 0, 10);
+    QVERIFY(editing(table, 0, 10));
+    QTest::keyClick(table->indexWidget(table->model()->index(0, 10)), Qt::Key_Escape);
+    w.findChild<QComboBox*>("variable_type")->setCurrentText(QStringLiteral("Jpeg"));
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    auto* valign = w.findChild<QComboBox*>("vtext_align");
+    QVERIFY(!valign->isHidden());
+    w.findChild<QComboBox*>("mtext_align")->setCurrentIndex(1);
+    valign->setCurrentIndex(2);
+    click_cell(table, 2, 3);
+    QCOMPARE(table->item(2, 3)->text(), QStringLiteral("CT"));
+    click_cell(table, 0, 3);
+    QVERIFY(valign->isHidden());
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Centre"));
+    // The EAN size follows the width while it is typed; the stored line's
+    // separators are refused as they are typed.
+    w.findChild<QComboBox*>("variable_type")->setCurrentText(QStringLiteral("EAN 13"));
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    click_cell(table, 3, 5);
+    QWidget* width = table->indexWidget(table->model()->index(3, 5));
+    QVERIFY(width);
+    qobject_cast<QLineEdit*>(width)->selectAll();
+    QTest::keyClicks(width, QStringLiteral("37.29"));
+    QCOMPARE(table->item(3, 9)->text(), QStringLiteral("11"));
+    QVERIFY(editing(table, 3, 5));
+    qobject_cast<QLineEdit*>(width)->selectAll();
+    QTest::keyClicks(width, QStringLiteral("20"));
+    QCOMPARE(table->item(3, 9)->text(), QStringLiteral("6"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QTRY_VERIFY(!editing(table, 3, 5));
+    QCOMPARE(table->item(3, 5)->text(), QStringLiteral("20"));
+    click_cell(table, 3, 7);
+    QWidget* text = table->indexWidget(table->model()->index(3, 7));
+    QVERIFY(text);
+    QTest::keyClicks(text, QStringLiteral("a#b^c~d|e"));
+    QCOMPARE(qobject_cast<QLineEdit*>(text)->text(), QStringLiteral("abcd|e"));
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY(!editing(table, 3, 7));
+    click_cell(table, 3, 1);
+    QWidget* x = table->indexWidget(table->model()->index(3, 1));
+    QVERIFY(x);
+    QTest::keyClicks(x, QStringLiteral("1|2"));
+    QCOMPARE(qobject_cast<QLineEdit*>(x)->text(), QStringLiteral("12"));
+    QTest::keyClick(x, Qt::Key_Escape);
+    QTRY_VERIFY(!editing(table, 3, 1));
+    click_cell(table, 0, 0);
+    // The arrows move the current item.
+    auto* down = w.findChild<QWidget*>("UpDownArrows1")->findChild<QToolButton*>("down");
+    QTest::mouseClick(down, Qt::LeftButton);
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Text"));
+    QCOMPARE(w.form().crow(), 1);
+}
+
+void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
+    test::temp_folder t;
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = test::simple_pdf(3);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.pref_unit = "in";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        variable_data_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* table = w.findChild<QTableWidget*>("variable_box");
+        QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+        click_cell(table, 0, 7);
+        QWidget* editor = table->indexWidget(table->model()->index(0, 7));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("No. $auto"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits once the event loop runs.
+        QTRY_VERIFY(!editing(table, 0, 7));
+        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("No. $auto"));
+        w.findChild<orvane::ui::color_picker*>("text_color_picker")
+            ->select_row(2, orvane::ui::change_report::if_changed);
+        QTest::mouseClick(button(&w, "gr_add"), Qt::LeftButton);
+        w.findChild<orvane::ui::color_picker*>("text_color_picker")
+            ->select_row(5, orvane::ui::change_report::if_changed);
+        QTest::mouseClick(button(&w, "gr_add"), Qt::LeftButton);
+        w.findChild<QComboBox*>("variable_type")->setCurrentText(QStringLiteral("Code 128"));
+        QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+        QTest::mouseClick(member(&w, 0), Qt::LeftButton);
+        QTest::keyClicks(field(&w, "prefix_text"), QStringLiteral("A-"));
+        state.files = {t / "recorded" / "in.pdf"};
+        QCOMPARE(message_of([&] { w.do_action(); }), QStringLiteral("in_variable.pdf file created."));
+        QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_variable.pdf"});
+        w.reject();
+    }
+    QCOMPARE(state.pref_unit, std::string("in"));
+    QVERIFY(state.script_file_out.close().ok);
+    state.run_mode.clear();
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("variable_data"));
+    QVERIFY2(lines[2].find("linear@1") != std::string::npos, lines[2].c_str());
+    QVERIFY2(lines[2].find("prefix_text~A-") != std::string::npos, lines[2].c_str());
+    QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_variable.pdf");
+
+    app_state replay;
+    replay.pref_unit = "in";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    QVERIFY2(shown.startsWith(QStringLiteral("in_variable.pdf file created.")), shown.toUtf8());
+    QVERIFY(!runner.stopped());
+    QVERIFY(replay.openwindows.empty());
+    QCOMPARE(replay.pref_unit, std::string("in"));
+    QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_variable.pdf");
+    const std::string a = test::read_bytes(t / "recorded" / "in_variable.pdf");
+    const std::string b = test::read_bytes(t / "replayed" / "in_variable.pdf");
+    QVERIFY2(a == b, "the replayed output differs from the recorded one");
+    // The recorded choices are in the file: the text and the barcode's
+    // prefixed number on the odd pages only.
+    const auto text = test::run_program({"pdftotext", (t / "replayed" / "in_variable.pdf").string(), "-"});
+    QCOMPARE(text.exit_code, 0);
+    const QStringList pages = QString::fromStdString(text.output).split(QLatin1Char('\f'));
+    QVERIFY2(pages.size() >= 3, text.output.c_str());
+    QVERIFY2(pages[0].contains(QStringLiteral("No. $auto")), text.output.c_str());
+    QVERIFY2(pages[0].contains(QStringLiteral("A-1")), text.output.c_str());
+    QVERIFY2(pages[1].trimmed().isEmpty(), text.output.c_str());
+    QVERIFY2(pages[2].contains(QStringLiteral("A-3")), text.output.c_str());
 }
 
 void variable_data_window_test::opening_state_and_unit() {
