@@ -83,6 +83,12 @@ std::string gang_form::color_text(int row) const {
 }
 
 void gang_form::open() {
+    // The form is laid out with Cut Marks and Color Strip ticked and the
+    // gutters empty; the writers' own defaults draw neither.
+    s_.cut_mark = true;
+    s_.color_strip = true;
+    s_.xg.clear();
+    s_.yg.clear();
     s_.left_margin.clear();
     s_.top_margin.clear();
     // The popups have no row selected until they are filled, so selecting

@@ -90,7 +90,8 @@ public:
     gang_form(gang_settings& s, gang_view& v, gang_fields& f, std::string& pref_unit,
               gang_preset_lists lists = {}, custom_color custom = {});
 
-    // The window's opening: margins emptied, the first named sheet preset
+    // The window's opening: the form's laid-out values (Cut Marks and Color
+    // Strip ticked, gutters empty), margins emptied, the first named sheet preset
     // (or "Custom") and no plate, Height Wise, the progress bar hidden, the
     // unit labels in the preferred unit and the mark font measured.
     void open();

@@ -48,6 +48,10 @@ TEST(gang_form, opening_without_presets) {
     EXPECT_EQ(x.s.prt_ht, "450.00");
     EXPECT_EQ(x.s.left_margin, "");
     EXPECT_EQ(x.s.type, gang_type::height_wise);
+    EXPECT_TRUE(x.s.cut_mark);
+    EXPECT_TRUE(x.s.color_strip);
+    EXPECT_EQ(x.s.xg, "");
+    EXPECT_EQ(x.s.yg, "");
     EXPECT_TRUE(x.s.front);
     EXPECT_FALSE(x.s.back);
     EXPECT_TRUE(x.v.front_enabled);
@@ -221,6 +225,7 @@ TEST(gang_form, unit_change_converts_every_length) {
     form_fixture x;
     auto g = x.open();
     x.s.xg = "3.00";
+    x.s.bleed.clear();
     g.select_unit(0);  // "Change Units to"
     EXPECT_EQ(x.pref_unit, "mm");
     g.select_unit(2);
@@ -229,6 +234,8 @@ TEST(gang_form, unit_change_converts_every_length) {
     EXPECT_EQ(x.s.sh_wd, "12.60");
     EXPECT_EQ(x.s.xg, "0.12");
     EXPECT_EQ(x.s.left_margin, "");  // an empty margin stays empty
+    EXPECT_EQ(x.s.bleed, "");        // and so does an empty bleed
+    EXPECT_EQ(x.s.yg, "");
     g.select_unit(1);
     EXPECT_EQ(x.s.sh_wd, "320.04");
     EXPECT_EQ(x.v.unit_caption, "mm");

@@ -2,6 +2,7 @@
 // side, strip and plate boxes keeping one another consistent, "Switch", the
 // hidden unit popup, the description labels, a replayed step and a run from
 // the window over the shared files.
+#include <cstdlib>
 #include <filesystem>
 
 #include <QApplication>
@@ -82,6 +83,9 @@ void gang_window_test::opening_state() {
     QVERIFY(w.front()->isChecked());
     QVERIFY(w.front()->isEnabled());
     QVERIFY(!w.back()->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("cut_mark"))->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("color_strip"))->isChecked());
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("xg"))->text(), QString());
     QVERIFY(w.gang_type(1)->isChecked());
     QCOMPARE(static_cast<int>(w.gang().settings().type), 1);
     QCOMPARE(w.plate_names()->currentText(), QStringLiteral("None"));
@@ -144,6 +148,20 @@ void gang_window_test::the_form_places() {
              w.findChild<QWidget*>(QStringLiteral("top_margin")));
     QCOMPARE(w.findChild<QWidget*>(QStringLiteral("cut_mark"))->nextInFocusChain(),
              w.findChild<QWidget*>(QStringLiteral("xg")));
+    // The opening leaves the sheet width focused and selected.
+    QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(w.sh_wd()));
+    QTRY_COMPARE(w.sh_wd()->selectedText(), QStringLiteral("320.00"));
+    // Every shown control lies inside the tab panel's page.
+    const QRect page(50, 29, 800, 525);
+    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden()) continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
+    }
+    // A picture for looking at by eye: the window's own grab, and time for a
+    // capture of the whole screen when run under a real X server.
+    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    if (const char* hold = std::getenv("ORVANE_SHOT_HOLD_MS")) QTest::qWait(std::atoi(hold));
 }
 
 void gang_window_test::control_arrays() {
