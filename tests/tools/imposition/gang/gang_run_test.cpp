@@ -8,6 +8,7 @@
 #include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
 #include "scripts/headless_host.h"
+#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -174,6 +175,45 @@ TEST(gang_step, work_and_turn_outside_scripts_ends_with_the_joined_sheet) {
     EXPECT_LT(right.r, 60);
     EXPECT_GT(right.g, 150);
     EXPECT_EQ(state.files, run.outputs);
+}
+
+TEST(gang_step, work_and_turn_from_memory_writes_what_the_saved_script_writes) {
+    // The follow-up replays its four lines from memory; a copy of them saved
+    // as a script and run by name gives the same files, byte for byte.
+    test::temp_folder dir;
+    const fs::path scripts = dir / "scripts";
+    fs::create_directories(scripts);
+    for (const char* side : {"memory", "saved"}) {
+        fs::create_directories(dir / side);
+        test::write_bytes(dir / side / "report.pdf", test::coloured_pages(4));
+    }
+    gang_settings s;
+    s.turn = true;
+    s.cut_mark = true;
+    std::vector<std::string> joined;
+    for (const char* side : {"memory", "saved"}) {
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / side / "report.pdf"}, unit::mm, {}, user);
+        ASSERT_EQ(run.outputs.size(), 2u);
+        app_state state;
+        state.pref_unit = "mm";
+        state.scripts_folder = scripts;
+        const auto tools = tools::builtin_tools();
+        scripts::headless_host host(tools, user);
+        if (std::string(side) == "memory") {
+            gang_work_and_turn(run.outputs, state, host);
+            EXPECT_TRUE(fs::is_empty(scripts));
+        } else {
+            test::write_bytes(scripts / "temp.sts", std::string(gang_work_and_turn_script));
+            state.files = run.outputs;
+            scripts::execute_script("temp", state, host, user);
+        }
+        EXPECT_TRUE(state.run_mode.empty());
+        ASSERT_EQ(names(state.files), (std::vector<std::string>{"report_gang_height_front_Combined_joined.pdf"}));
+        joined.push_back(test::read_bytes(state.files[0]));
+        EXPECT_EQ(test::read_bytes(dir / side / "report_gang_height_front_Combined.pdf").empty(), false);
+    }
+    EXPECT_EQ(joined[0], joined[1]);
 }
 
 }  // namespace
