@@ -24,8 +24,8 @@ std::optional<int> popup_row(std::string_view value, int rows) {
 
 std::vector<std::string*> lengths(gang_settings& s) {
     // The order in which a unit change converts them.
-    return {&s.sh_wd, &s.sh_ht, &s.prt_wd,       &s.prt_ht,       &s.left_margin, &s.top_margin,
-            &s.bleed, &s.bleed_length, &s.bleed_offset, &s.xg, &s.yg};
+    return {&s.sh_wd, &s.sh_ht,        &s.prt_wd,       &s.prt_ht, &s.left_margin, &s.top_margin,
+            &s.bleed, &s.bleed_length, &s.bleed_offset, &s.xg,     &s.yg};
 }
 
 const std::vector<std::string>& or_none(const std::vector<std::string>* list) {
@@ -109,8 +109,9 @@ void gang_form::open() {
 void gang_form::select_set(int row) {
     if (row < 0 || row >= sheet_rows() || row == s_.set_names) return;
     s_.set_names = row;
-    load_defaults(row == 0 ? std::string_view("Custom")
-                           : std::string_view(or_none(lists_.sheet_names)[static_cast<std::size_t>(row - 1)]));
+    load_defaults(row == 0
+                      ? std::string_view("Custom")
+                      : std::string_view(or_none(lists_.sheet_names)[static_cast<std::size_t>(row - 1)]));
 }
 
 void gang_form::load_defaults(std::string_view name) {

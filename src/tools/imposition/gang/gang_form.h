@@ -30,8 +30,7 @@ inline constexpr std::array<int, 6> gang_unit_label_members{0, 1, 2, 3, 5, 6};
 bool gang_unit_label_exists(int index);
 // The packing radio array: 0 "Size Wise", 1 "Height Wise", 2 "Width Wise".
 inline constexpr int gang_type_members = 3;
-inline constexpr std::array<std::string_view, 3> gang_type_captions{"Size Wise", "Height Wise",
-                                                                    "Width Wise"};
+inline constexpr std::array<std::string_view, 3> gang_type_captions{"Size Wise", "Height Wise", "Width Wise"};
 
 // The rows of the hidden unit popup; a row after the first changes the unit.
 inline constexpr std::array<std::string_view, 4> gang_unit_rows{"Change Units to", "mm", "in", "cm"};
@@ -42,10 +41,10 @@ struct gang_view {
     bool back_enabled = true;
     bool c_strip_enabled = true;
     bool top_strip_enabled = true;
-    bool plate_desc_enabled = true;  // plate_desc and plate_desc_size
-    int plate_row = -1;              // the plate popup's row; -1 before the opening
-    std::string plate_caption;       // "1030.00x790.00" beside the plate popup
-    std::string unit_caption = "mm"; // every member of the unit label array
+    bool plate_desc_enabled = true;   // plate_desc and plate_desc_size
+    int plate_row = -1;               // the plate popup's row; -1 before the opening
+    std::string plate_caption;        // "1030.00x790.00" beside the plate popup
+    std::string unit_caption = "mm";  // every member of the unit label array
     bool progress_shown = true;
 
     bool operator==(const gang_view&) const = default;

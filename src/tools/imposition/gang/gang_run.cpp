@@ -1,14 +1,7 @@
 #include "tools/imposition/gang/gang_run.h"
 
-#include <cmath>
-
 #include "base/file_io.h"
 #include "base/setting_flags.h"
-#include "base/text_compare.h"
-#include "defaults/sheet_presets.h"
-#include "geometry/colors.h"
-#include "geometry/field_text.h"
-#include "geometry/number_text.h"
 #include "pdf/page_reader.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
@@ -16,7 +9,6 @@
 #include "tools/tool_engines.h"
 
 namespace orvane {
-
 
 std::string gang_odd_pages_text(std::string_view file_name) {
     return std::string(file_name) + " does not have even number of pages.";

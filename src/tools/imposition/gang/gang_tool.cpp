@@ -56,7 +56,8 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
     options.date = base::current_date_string(clock);
     options.plate.name = plate_name();
     const auto& p = fields_.plate;
-    options.plate.pl_x = p.pl_x, options.plate.pl_y = p.pl_y, options.plate.pl_o = p.pl_o, options.plate.pl_g = p.pl_g;
+    options.plate.pl_x = p.pl_x, options.plate.pl_y = p.pl_y, options.plate.pl_o = p.pl_o,
+    options.plate.pl_g = p.pl_g;
     options.plate.plate_desc = settings_.plate_desc;
     options.plate.plate_desc_size = settings_.plate_desc_size;
     bool stopped = false;

@@ -311,13 +311,13 @@ void gang_window::wire_controls() {
 }
 
 void gang_window::set_focus_order() {
-    QWidget* order[] = {left_margin_, top_margin_,   bleed_,        bleed_length_,    bleed_offset_,
-                        action_button(), prt_ht_,   prt_wd_,       sh_ht_,           sh_wd_,
-                        set_names_,   cut_color_picker_, switch_button_, gang_type_[0], gang_type_[1],
-                        gang_type_[2], back_,        turn_,         front_,           frontback_,
-                        color_strip_, cut_mark_,     xg_,           yg_,              plate_names_,
-                        plate_desc_,  job_desc_,     c_strip_,      top_strip_,       plate_desc_size_,
-                        job_desc_size_};
+    QWidget* order[] = {
+        left_margin_,   top_margin_,   bleed_,        bleed_length_, bleed_offset_, action_button(),
+        prt_ht_,        prt_wd_,       sh_ht_,        sh_wd_,        set_names_,    cut_color_picker_,
+        switch_button_, gang_type_[0], gang_type_[1], gang_type_[2], back_,         turn_,
+        front_,         frontback_,    color_strip_,  cut_mark_,     xg_,           yg_,
+        plate_names_,   plate_desc_,   job_desc_,     c_strip_,      top_strip_,    plate_desc_size_,
+        job_desc_size_};
     for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 }
 

@@ -2,7 +2,6 @@
 // plate rules, the presets and the unit change, "Switch", and a replayed
 // settings line applied through the same rules.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -183,8 +182,9 @@ TEST(gang_form, strip_rules) {
 TEST(gang_form, plate_rule) {
     form_fixture x;
     x.plate_names = {"Big", "none"};
-    x.plate_values = {"Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\rBig:pl_o:20\rBig:pl_g:10",
-                      "none:type:plate\rnone:pl_wd:5\rnone:pl_ht:5"};
+    x.plate_values = {
+        "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\rBig:pl_o:20\rBig:pl_g:10",
+        "none:type:plate\rnone:pl_wd:5\rnone:pl_ht:5"};
     auto g = x.open();
     EXPECT_FALSE(g.plate_desc_editable());
     EXPECT_TRUE(g.job_desc_editable());

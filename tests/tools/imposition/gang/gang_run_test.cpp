@@ -115,7 +115,6 @@ TEST(gang_step, the_settings_line) {
         "bleed_length~1.00|bleed_offset~1.00|cut_color_picker~0|cut_mark_color~0 0 0 1|job_desc~|"
         "job_desc_size~10|plate_desc~|plate_desc_size~36|xg~0.00|yg~0.00|left_margin~|top_margin~|front~1|"
         "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0");
-
 }
 
 TEST(gang_step, a_replayed_step_writes_the_same_bytes) {
@@ -209,7 +208,8 @@ TEST(gang_step, work_and_turn_from_memory_writes_what_the_saved_script_writes) {
             scripts::execute_script("temp", state, host, user);
         }
         EXPECT_TRUE(state.run_mode.empty());
-        ASSERT_EQ(names(state.files), (std::vector<std::string>{"report_gang_height_front_Combined_joined.pdf"}));
+        ASSERT_EQ(names(state.files),
+                  (std::vector<std::string>{"report_gang_height_front_Combined_joined.pdf"}));
         joined.push_back(test::read_bytes(state.files[0]));
         EXPECT_EQ(test::read_bytes(dir / side / "report_gang_height_front_Combined.pdf").empty(), false);
     }

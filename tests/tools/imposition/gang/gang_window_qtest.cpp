@@ -115,13 +115,13 @@ void gang_window_test::the_form_places() {
         const char* name;
         QRect place;
     } places[] = {
-        {"plate_names", {201, 82, 164, 20}}, {"set_names", {201, 114, 164, 20}},
-        {"sh_wd", {204, 179, 65, 22}},       {"sh_ht", {305, 179, 65, 22}},
+        {"plate_names", {201, 82, 164, 20}},  {"set_names", {201, 114, 164, 20}},
+        {"sh_wd", {204, 179, 65, 22}},        {"sh_ht", {305, 179, 65, 22}},
         {"unit_label_0", {271, 180, 31, 20}}, {"prt_wd", {204, 210, 65, 22}},
         {"BevelButton1", {380, 179, 57, 22}}, {"bleed", {204, 242, 65, 22}},
         {"bleed_offset", {303, 276, 65, 22}}, {"cut_color_picker", {204, 305, 97, 20}},
         {"left_margin", {569, 180, 60, 22}},  {"yg", {668, 149, 60, 22}},
-        {"Label12", {572, 203, 157, 20}},    {"job_desc", {473, 254, 315, 22}},
+        {"Label12", {572, 203, 157, 20}},     {"job_desc", {473, 254, 315, 22}},
         {"Label37", {427, 279, 37, 20}},      {"job_desc_size", {791, 254, 40, 22}},
         {"front", {305, 333, 57, 20}},        {"turn", {396, 353, 105, 20}},
         {"cut_mark", {533, 333, 91, 20}},     {"gang_type_0", {566, 380, 87, 20}},
@@ -328,7 +328,7 @@ void gang_window_test::a_replayed_step_wins_over_the_preset() {
     state.script_file.open_text("set_names~1|sh_wd~210.00|turn~1|gang_type~0,0,1|cut_color_picker~2\r");
     gang_window w(nullptr, state);
     QCOMPARE(w.sh_wd()->text(), QStringLiteral("500.00"));  // the preset, before the step
-    w.timer()->stop();  // no hand-over to a run here
+    w.timer()->stop();                                      // no hand-over to a run here
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.sh_wd()->text(), QStringLiteral("210.00"));
