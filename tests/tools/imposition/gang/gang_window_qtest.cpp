@@ -73,6 +73,7 @@ private slots:
     void description_labels();
     void a_replayed_step_wins_over_the_preset();
     void run_from_the_window();
+    void work_and_turn_from_the_window();
 };
 
 void gang_window_test::opening_state() {
@@ -360,6 +361,43 @@ void gang_window_test::run_from_the_window() {
     // The run leaves the form as it was typed.
     QVERIFY(w.frontback()->isChecked());
     QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
+}
+
+void gang_window_test::work_and_turn_from_the_window() {
+    test::temp_folder dir;
+    fs::create_directories(dir / "scripts");
+    test::write_bytes(dir / "report.pdf", test::coloured_pages(2));
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = dir / "scripts";
+    state.files = {dir / "report.pdf"};
+    gang_window w(nullptr, state);
+    w.turn()->click();
+    // The run's own message, then the combine's and the join's.
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(5);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box && box->isVisible()) {
+            shown << box->text();
+            test::close_modal(box);
+        }
+    });
+    closer.start();
+    w.do_action();
+    closer.stop();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.front(), QStringLiteral("Ganged up file report_gang_height_back.pdf created."));
+    QCOMPARE(state.files.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(state.files[0].filename().string()),
+             QStringLiteral("report_gang_height_front_Combined_joined.pdf"));
+    QVERIFY(fs::is_empty(dir / "scripts"));
+    QVERIFY(state.run_mode.empty());
+    // The fields stay as typed: the halved widths were the passes' own.
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
+    QCOMPARE(w.prt_wd()->text(), QStringLiteral("315.00"));
+    QVERIFY(w.turn()->isChecked());
 }
 
 QTEST_MAIN(gang_window_test)
