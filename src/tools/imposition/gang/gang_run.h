@@ -50,7 +50,9 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
 void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_state& state,
                         scripts::tool_step_host& host);
 
-// The step "gang" without a window (replay and the bench driver).
+// The step "gang" without a window (replay and the bench driver): the form
+// opens as the window's does, the line applies over it through the same
+// rules, and Work & Turn outside scripts ends with the joined file.
 scripts::tool_run_result run_gang_step(const base::settings_line& settings,
                                        const std::vector<std::filesystem::path>& files, app_state& state,
                                        base::user_port& user);
