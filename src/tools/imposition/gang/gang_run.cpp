@@ -1,14 +1,7 @@
 #include "tools/imposition/gang/gang_run.h"
 
-#include <cmath>
-
 #include "base/file_io.h"
 #include "base/setting_flags.h"
-#include "base/text_compare.h"
-#include "defaults/sheet_presets.h"
-#include "geometry/colors.h"
-#include "geometry/field_text.h"
-#include "geometry/number_text.h"
 #include "pdf/page_reader.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
@@ -16,25 +9,6 @@
 #include "tools/tool_engines.h"
 
 namespace orvane {
-
-namespace {
-
-constexpr int unit_rows = 4;  // "Change Units to", "mm", "in", "cm"
-
-// A popup value as a row: its leading number cut toward zero; nullopt when
-// that is no row of the popup.
-std::optional<int> popup_row(std::string_view value, int rows) {
-    const double v = std::trunc(geometry::read_number(value));
-    if (!(v >= 0) || v >= rows) return std::nullopt;
-    return static_cast<int>(v);
-}
-
-std::vector<std::string*> lengths(gang_settings& s) {
-    return {&s.sh_wd,        &s.sh_ht, &s.prt_wd, &s.prt_ht,      &s.bleed,     &s.bleed_length,
-            &s.bleed_offset, &s.xg,    &s.yg,     &s.left_margin, &s.top_margin};
-}
-
-}  // namespace
 
 std::string gang_odd_pages_text(std::string_view file_name) {
     return std::string(file_name) + " does not have even number of pages.";
@@ -75,128 +49,6 @@ base::settings_line gang_settings_line(const gang_settings& s) {
         .add_flag("color_strip", s.color_strip)
         .add_radio("gang_type", static_cast<int>(s.type), 3);
     return l;
-}
-
-void gang_change_unit(gang_settings& s, geometry::unit from, geometry::unit to) {
-    if (from == to) return;
-    const std::string from_text = geometry::unit_text(from);
-    for (std::string* f : lengths(s)) {
-        if (f->empty()) continue;
-        *f = geometry::convert_units(geometry::short_number(geometry::read_number(*f)) + from_text, to);
-    }
-}
-
-void select_gang_preset(gang_settings& s, geometry::unit unit, int row, const gang_presets& presets) {
-    if (row < 0 || row >= presets.rows()) return;
-    s.set_names = row;
-    static const std::vector<std::string> none;
-    const auto& names = presets.names ? *presets.names : none;
-    const auto& values = presets.values ? *presets.values : none;
-    defaults::sheet_preset_fields f;
-    f.sh_wd = &s.sh_wd, f.sh_ht = &s.sh_ht, f.prt_wd = &s.prt_wd, f.prt_ht = &s.prt_ht;
-    f.left_margin = &s.left_margin, f.top_margin = &s.top_margin;
-    f.bleed = &s.bleed, f.bleed_length = &s.bleed_length, f.bleed_offset = &s.bleed_offset;
-    f.cut_colour = [&s](std::string_view colour) {
-        for (std::size_t r = 0; r < geometry::color_rows.size(); ++r) {
-            if (base::same_text(geometry::color_rows[r].name, colour)) {
-                s.cut_color_picker = static_cast<int>(r);
-                s.cut_mark_color = std::string(geometry::color_row_cmyk(static_cast<int>(r)));
-                return;
-            }
-        }
-    };
-    defaults::load_sheet_preset(
-        row == 0 ? std::string_view("Custom") : std::string_view(names[static_cast<std::size_t>(row - 1)]),
-        names, values, unit, f);
-}
-
-void apply_gang_line(gang_settings& s, geometry::unit& unit, const base::settings_line& line,
-                     const gang_presets& presets) {
-    const auto length = [&](std::string& field, const std::string& value) {
-        field = value;
-        if (auto converted = geometry::length_text_on_change(field, unit)) field = *converted;
-    };
-    for (const auto& item : line.items()) {
-        const std::string& k = item.key;
-        const std::string& v = item.value;
-        const auto is = [&](std::string_view key) { return base::same_text(k, key); };
-        if (is("set_names")) {
-            if (auto row = popup_row(v, presets.rows())) select_gang_preset(s, unit, *row, presets);
-        } else if (is("unit")) {
-            if (auto row = popup_row(v, unit_rows); row && *row > 0) {
-                const geometry::unit to = *row == 1   ? geometry::unit::mm
-                                          : *row == 2 ? geometry::unit::in
-                                                      : geometry::unit::cm;
-                gang_change_unit(s, unit, to);
-                unit = to;
-            }
-        } else if (is("cut_color_picker")) {
-            if (auto row = popup_row(v, static_cast<int>(geometry::color_rows.size()))) {
-                s.cut_color_picker = *row;
-                // A replayed custom row has no dialog: the colour follows
-                // from the next item.
-                s.cut_mark_color = *row == geometry::custom_row ? std::string()
-                                                                : std::string(geometry::color_row_cmyk(*row));
-            }
-        } else if (is("cut_mark_color")) {
-            s.cut_mark_color = v;
-        } else if (is("job_desc")) {
-            s.job_desc = v;
-        } else if (is("job_desc_size")) {
-            s.job_desc_size = v;
-        } else if (is("plate_desc")) {
-            s.plate_desc = v;
-        } else if (is("plate_desc_size")) {
-            s.plate_desc_size = v;
-        } else if (is("sh_wd")) {
-            length(s.sh_wd, v);
-        } else if (is("sh_ht")) {
-            length(s.sh_ht, v);
-        } else if (is("prt_wd")) {
-            length(s.prt_wd, v);
-        } else if (is("prt_ht")) {
-            length(s.prt_ht, v);
-        } else if (is("bleed")) {
-            length(s.bleed, v);
-        } else if (is("bleed_length")) {
-            length(s.bleed_length, v);
-        } else if (is("bleed_offset")) {
-            length(s.bleed_offset, v);
-        } else if (is("xg")) {
-            length(s.xg, v);
-        } else if (is("yg")) {
-            length(s.yg, v);
-        } else if (is("left_margin")) {
-            length(s.left_margin, v);
-        } else if (is("top_margin")) {
-            length(s.top_margin, v);
-        } else if (is("front")) {
-            s.front = base::true_false(v);
-        } else if (is("back")) {
-            s.back = base::true_false(v);
-        } else if (is("frontback")) {
-            s.frontback = base::true_false(v);
-            if (s.frontback) s.turn = false;
-        } else if (is("turn")) {
-            s.turn = base::true_false(v);
-            if (s.turn) s.frontback = false;
-        } else if (is("cut_mark")) {
-            s.cut_mark = base::true_false(v);
-        } else if (is("color_strip")) {
-            s.color_strip = base::true_false(v);
-        } else if (is("gang_type")) {
-            // Three members; parts past the third are no member.
-            std::size_t start = 0;
-            for (int member = 0; member < 3 && start <= v.size(); ++member) {
-                const auto comma = v.find(',', start);
-                const std::string part =
-                    v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                if (base::true_false(part)) s.type = static_cast<gang_type>(member);
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-        }
-    }
 }
 
 scripts::tool_run_result run_gang(const gang_settings& settings,
@@ -271,10 +123,18 @@ void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_s
 scripts::tool_run_result run_gang_step(const base::settings_line& line,
                                        const std::vector<std::filesystem::path>& files, app_state& state,
                                        base::user_port& user) {
+    // As the window does for a replayed step: open the form, then apply the
+    // line over it.
     gang_settings settings;
-    geometry::unit u = geometry::unit_from_text(state.pref_unit);
-    apply_gang_line(settings, u, line, {&state.default_group_name, &state.default_group_val});
-    state.pref_unit = geometry::unit_text(u);
+    gang_view view;
+    gang_fields fields;
+    gang_form form(settings, view, fields, state.pref_unit,
+                   {&state.default_group_name, &state.default_group_val, &state.default_plate_name,
+                    &state.default_plate_val});
+    form.open();
+    // The replay decoded the script variables of the line already.
+    form.apply_line(line);
+    const geometry::unit u = form.unit();
     gang_file_options options;
     options.ignore_bookmarks = state.ignore_bookmarks;
     options.filters = state.filters;

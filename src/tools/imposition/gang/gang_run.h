@@ -16,6 +16,7 @@
 #include "scripts/tool_step_host.h"
 #include "state/app_state.h"
 #include "tools/imposition/gang/gang_engine.h"
+#include "tools/imposition/gang/gang_form.h"
 
 namespace orvane {
 
@@ -29,26 +30,6 @@ std::string gang_result_text(std::size_t inputs_written, const std::filesystem::
 
 // The step's settings line: the 26 items in the window's order.
 base::settings_line gang_settings_line(const gang_settings& settings);
-
-// Applies a replayed settings line in its order, with the reactions of the
-// controls: a unit row converts the lengths and changes `unit`, a length
-// typed with a unit name is converted, a colour row fills the cut mark
-// colour. A popup value outside its rows leaves the row as it was.
-// A sheet preset row loads that preset (row 0 "Custom").
-struct gang_presets {
-    const std::vector<std::string>* names = nullptr;  // sheet presets, in popup order
-    const std::vector<std::string>* values = nullptr;
-    int rows() const { return 1 + (names ? static_cast<int>(names->size()) : 0); }
-};
-void apply_gang_line(gang_settings& settings, geometry::unit& unit, const base::settings_line& line,
-                     const gang_presets& presets = {});
-
-// Selects sheet preset row `row` and loads it into the settings. A preset
-// colour that the colour rows lack keeps the cut mark colour as it was.
-void select_gang_preset(gang_settings& settings, geometry::unit unit, int row, const gang_presets& presets);
-
-// Converts every length of the settings from `from` to `to`.
-void gang_change_unit(gang_settings& settings, geometry::unit from, geometry::unit to);
 
 // The script Work & Turn replays from memory: combine the front and back
 // files, then join every two pages side by side.
@@ -69,7 +50,9 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
 void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_state& state,
                         scripts::tool_step_host& host);
 
-// The step "gang" without a window (replay and the bench driver).
+// The step "gang" without a window (replay and the bench driver): the form
+// opens as the window's does, the line applies over it through the same
+// rules, and Work & Turn outside scripts ends with the joined file.
 scripts::tool_run_result run_gang_step(const base::settings_line& settings,
                                        const std::vector<std::filesystem::path>& files, app_state& state,
                                        base::user_port& user);

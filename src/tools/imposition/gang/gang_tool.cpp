@@ -20,41 +20,27 @@ tool_description gang_tool_description() {
     return d;
 }
 
-gang_tool::gang_tool(app_state& state) : state_(state) {
-    // The window opens on the first named sheet preset, else "Custom", and
-    // without a plate.
-    select_sheet(state_.default_group_name.empty() ? 0 : 1);
+gang_tool::gang_tool(app_state& state) : state_(state) { form().open(); }
+
+gang_form gang_tool::form(gang_form::custom_color custom) {
+    return gang_form(settings_, view_, fields_, state_.pref_unit,
+                     {&state_.default_group_name, &state_.default_group_val, &state_.default_plate_name,
+                      &state_.default_plate_val},
+                     std::move(custom));
 }
 
-void gang_tool::select_sheet(int row) { select_gang_preset(settings_, unit(), row, presets()); }
-
-void gang_tool::select_plate(int row) {
-    if (row <= 0 || row > static_cast<int>(state_.default_plate_name.size())) {
-        plate_name_ = "None";
-        plate_.label.clear();
-        settings_.plate_desc.clear();
-        return;
-    }
-    plate_name_ = state_.default_plate_name[static_cast<std::size_t>(row - 1)];
-    defaults::load_plate_preset(plate_name_, state_.default_plate_name, state_.default_plate_val, unit(),
-                                plate_);
-    settings_.c_strip = true;
-}
-
-void gang_tool::change_unit(geometry::unit to) {
-    gang_change_unit(settings_, unit(), to);
-    state_.pref_unit = geometry::unit_text(to);
+std::string gang_tool::plate_name() const {
+    if (view_.plate_row <= 0 || view_.plate_row > static_cast<int>(state_.default_plate_name.size()))
+        return "None";
+    return state_.default_plate_name[static_cast<std::size_t>(view_.plate_row - 1)];
 }
 
 void gang_tool::load_script(base::line_reader& script) {
     const auto line = script.read_line();
     if (!line) return;
-    auto items = base::settings_line::parse(*line);
-    items.transform_values(
-        [this](std::string_view v) { return scripts::decode_desc(v, state_.script_key, state_.script_var); });
-    geometry::unit u = unit();
-    apply_gang_line(settings_, u, items, presets());
-    state_.pref_unit = geometry::unit_text(u);
+    form().apply_line(base::settings_line::parse(*line), [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
 }
 
 void gang_tool::write_script(base::line_writer& script) {
@@ -68,9 +54,10 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
     options.filters = state_.filters;
     const base::system_clock clock;
     options.date = base::current_date_string(clock);
-    options.plate.name = plate_name_;
-    options.plate.pl_x = plate_.pl_x, options.plate.pl_y = plate_.pl_y;
-    options.plate.pl_o = plate_.pl_o, options.plate.pl_g = plate_.pl_g;
+    options.plate.name = plate_name();
+    const auto& p = fields_.plate;
+    options.plate.pl_x = p.pl_x, options.plate.pl_y = p.pl_y, options.plate.pl_o = p.pl_o,
+    options.plate.pl_g = p.pl_g;
     options.plate.plate_desc = settings_.plate_desc;
     options.plate.plate_desc_size = settings_.plate_desc_size;
     bool stopped = false;

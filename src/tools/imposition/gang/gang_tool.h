@@ -10,6 +10,7 @@
 #include "defaults/sheet_presets.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
+#include "tools/imposition/gang/gang_form.h"
 #include "tools/imposition/gang/gang_run.h"
 
 namespace orvane {
@@ -21,16 +22,15 @@ public:
     explicit gang_tool(app_state& state);
 
     gang_settings& settings() { return settings_; }
+    gang_view& view() { return view_; }
+    gang_fields& fields() { return fields_; }
     geometry::unit unit() const { return geometry::unit_from_text(state_.pref_unit); }
-    const defaults::plate_preset& plate() const { return plate_; }
-    const std::string& plate_name() const { return plate_name_; }
-    gang_presets presets() const { return {&state_.default_group_name, &state_.default_group_val}; }
-
-    // The sheet preset popup's row (0 "Custom"); the plate popup's row (0 "None").
-    void select_sheet(int row);
-    void select_plate(int row);
-    // The hidden unit popup: converts the lengths and changes the preferred unit.
-    void change_unit(geometry::unit to);
+    const defaults::plate_preset& plate() const { return fields_.plate; }
+    // The text of the plate popup's row ("None" before a plate is chosen).
+    std::string plate_name() const;
+    // The settings, the view and the window's fields with their option
+    // rules, in the preferred unit.
+    gang_form form(gang_form::custom_color custom = {});
 
     bool analyze(std::string, base::user_port&) override { return false; }
     write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path&,
@@ -47,8 +47,8 @@ public:
 private:
     app_state& state_;
     gang_settings settings_;
-    defaults::plate_preset plate_;
-    std::string plate_name_ = "None";
+    gang_view view_;
+    gang_fields fields_;
     std::filesystem::path pdf_out_;
 };
 

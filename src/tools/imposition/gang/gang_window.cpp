@@ -1,175 +1,410 @@
 #include "tools/imposition/gang/gang_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include "geometry/colors.h"
+#include "ui/color_picker.h"
+#include "ui/length_field.h"
+#include "ui/qt_ports.h"
+#include "ui/shown_values.h"
+#include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-std::string s(const QLineEdit* e) { return e->text().toStdString(); }
+constexpr int field_height = 22;
+constexpr int label_height = 20;
+
+// A label shows a stored "&&" as one "&", as buttons and boxes do.
+QString label_text(const char* stored) {
+    return QString::fromUtf8(stored).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 }  // namespace
 
 gang_window::gang_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, gang_tool_description(), std::make_unique<gang_tool>(state)) {
     tab_panel()->setTabText(0, QStringLiteral("GANG"));
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    script_button()->setGeometry(50, 10, 80, 20);
     build_controls();
+    // The engine opened the form before the window existed; a first sheet
+    // preset whose cut colour is "Custom" asks for it now, as its loading does.
+    auto& s = gang().settings();
+    if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color();
     show_settings();
+    // As after every sheet preset: the sheet width is ready to be typed over.
+    sh_wd_->setFocus();
+    sh_wd_->selectAll();
+    wire_controls();
+    set_focus_order();
 }
 
 gang_tool& gang_window::gang() { return static_cast<gang_tool&>(engine()); }
 
+QLineEdit* gang_window::plate_desc() const { return plate_desc_; }
+QLineEdit* gang_window::job_desc() const { return job_desc_; }
+QLineEdit* gang_window::sh_wd() const { return sh_wd_; }
+QLineEdit* gang_window::prt_wd() const { return prt_wd_; }
+
+QRadioButton* gang_window::gang_type(int member) const {
+    if (member < 0 || member >= gang_type_members) return nullptr;
+    return gang_type_[static_cast<std::size_t>(member)];
+}
+
+QLabel* gang_window::unit_label(int member) const {
+    if (!gang_unit_label_exists(member)) return nullptr;
+    return unit_label_[static_cast<std::size_t>(member)];
+}
+
+template <typename F>
+void gang_window::change(F&& f) {
+    if (showing_) return;
+    gang_form form = gang().form([this] { return custom_color(); });
+    f(form);
+    show_settings();
+}
+
+std::string gang_window::custom_color() {
+    // Outside replay the popup asks in the CMYK dialog; during replay it
+    // gives the empty text and shows nothing.
+    return from_qt(cut_color_picker_->color_value(geometry::custom_row));
+}
+
 void gang_window::build_controls() {
-    int row = 0;
-    const auto label = [&](const char* text, int x, int y, int w = 90) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        place_on_tab(0, l, QRect(x, y, w, 20));
+    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
+    auto label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align,
+                     int ht = label_height) {
+        auto* l = new QLabel(label_text(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, x, y, wd, ht);
         return l;
     };
-    const auto field = [&](const char* caption, int x, int y) {
-        label(caption, x, y);
-        auto* e = new QLineEdit();
-        place_on_tab(0, e, QRect(x + 95, y, 70, 22));
-        return e;
+    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
+        QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
+        QFont f = l->font();
+        f.setPointSize(points);
+        // The hints were laid out for a smaller system font: the text keeps
+        // its place and width and shrinks until it fits.
+        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
+            f.setPointSize(f.pointSize() - 1);
+        l->setFont(f);
+        return l;
     };
-    const auto tick = [&](const char* caption, int x, int y) {
+    auto length = [&](const char* name, int x, int y, int wd) -> reporting_line_edit* {
+        auto* f = new measure();
+        f->set_unit_source(unit_source);
+        f->setAlignment(Qt::AlignRight);
+        place(f, name, x, y, wd, field_height);
+        return f;
+    };
+    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align) {
+        auto* f = new reporting_line_edit();
+        f->setAlignment(align);
+        place(f, name, x, y, wd, field_height);
+        return f;
+    };
+    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
+        // A caption's doubled ampersand shows one ampersand, not an access key.
         auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place_on_tab(0, b, QRect(x, y, 140, 20));
+        place(b, name, x, y, wd, label_height);
         return b;
     };
-    (void)row;
-    set_names_ = new QComboBox();
-    set_names_->addItem(QStringLiteral("Custom"));
-    for (const auto& n : state().default_group_name) set_names_->addItem(q(n));
-    place_on_tab(0, set_names_, QRect(20, 50, 180, 22));
-    sh_wd_ = field("Sheet Width", 20, 80);
-    sh_ht_ = field("Sheet Height", 200, 80);
-    prt_wd_ = field("Print Width", 20, 108);
-    prt_ht_ = field("Print Height", 200, 108);
-    unit_label_[0] = label("", 380, 80, 30);
-    unit_label_[1] = label("", 380, 108, 30);
-    bleed_ = field("Bleed", 20, 136);
-    bleed_length_ = field("Cut Mark", 200, 136);
-    bleed_offset_ = field("Offset", 20, 164);
-    xg_ = field("Gutter X", 200, 164);
-    yg_ = field("Gutter Y", 20, 192);
-    left_margin_ = field("Left Margin", 200, 192);
-    top_margin_ = field("Top Margin", 20, 220);
-    label("Leave blank to centre", 200, 220, 160);
-    job_desc_ = field("Description", 20, 248);
-    job_desc_size_ = field("Size", 200, 248);
-    plate_names_ = new QComboBox();
-    plate_names_->addItem(QStringLiteral("None"));
-    for (const auto& n : state().default_plate_name) plate_names_->addItem(q(n));
-    place_on_tab(0, plate_names_, QRect(20, 276, 180, 22));
-    plate_label_ = label("", 210, 276, 150);
-    plate_desc_ = field("Plate Desc.", 20, 304);
-    plate_desc_size_ = field("Size", 200, 304);
-    front_ = tick("Front", 420, 50);
-    back_ = tick("Back", 420, 74);
-    frontback_ = tick("Front && Back", 420, 98);
-    turn_ = tick("Work && Turn", 420, 122);
-    cut_mark_ = tick("Cut Marks", 420, 150);
-    color_strip_ = tick("Color Strip", 420, 174);
-    c_strip_ = tick("Color Strips", 420, 198);
-    top_strip_ = tick("Only Top Strip", 420, 222);
-    const char* types[] = {"Size Wise", "Height Wise", "Width Wise"};
-    for (int k = 0; k < 3; ++k) {
-        gang_type_[static_cast<std::size_t>(k)] = new QRadioButton(QString::fromUtf8(types[k]));
-        place_on_tab(0, gang_type_[static_cast<std::size_t>(k)], QRect(420, 250 + 24 * k, 140, 20));
+    auto popup = [&](const char* name, int x, int y, int wd) {
+        auto* p = new QComboBox();
+        place(p, name, x, y, wd, label_height);
+        return p;
+    };
+    auto unit_label = [&](int index, int x, int y) {
+        const std::string name = "unit_label_" + std::to_string(index);
+        unit_label_[static_cast<std::size_t>(index)] = label(name.c_str(), "mm", x, y, 31, Qt::AlignHCenter);
+    };
+    auto green = [&](const char* name, const char* caption, int x, int y) {
+        QLabel* l = label(name, caption, x, y, 37, Qt::AlignRight);
+        l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        return l;
+    };
+
+    // File intake (foot of the page): the frame's button, bar and field at
+    // this form's places.
+    place_on_tab(0, action_button(), QRect(252, 436, 396, 78));
+    progress()->setGeometry(263 - 252, 488 - 436, 374, 20);
+    place_on_tab(0, pdf_file(), QRect(349, 404, 299, 22));
+    label("Label1", "PDF Filename", 237, 404, 100, Qt::AlignRight);
+    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                252, 517, 396, 11);
+
+    // Bleed, cut marks and their colour.
+    cut_mark_color_ = text("cut_mark_color", 305, 305, 60, Qt::AlignLeft);
+    cut_mark_color_->hide();
+    label("Label23", "Cut Mark Color", 83, 305, 111, Qt::AlignRight);
+    label("Label24", "offset", 372, 277, 43, Qt::AlignLeft);
+    bleed_offset_ = length("bleed_offset", 303, 276, 65);
+    unit_label(3, 270, 277);
+    bleed_length_ = length("bleed_length", 204, 276, 65);
+    label("Label26", "Cut Mark", 113, 279, 81, Qt::AlignRight);
+    unit_label(2, 270, 243);
+    bleed_ = length("bleed", 204, 242, 65);
+    label("Label28", "Bleed", 92, 244, 100, Qt::AlignRight);
+
+    // Sheet and print sizes: label, width, unit, height.
+    unit_label(1, 271, 210);
+    prt_ht_ = length("prt_ht", 305, 210, 65);
+    prt_wd_ = length("prt_wd", 204, 210, 65);
+    label("Label30", "Print Size", 126, 213, 68, Qt::AlignRight);
+    unit_label(0, 271, 180);
+    sh_ht_ = length("sh_ht", 305, 179, 65);
+    sh_wd_ = length("sh_wd", 204, 179, 65);
+    label("Label32", "Sheet Size", 126, 182, 68, Qt::AlignRight);
+
+    // Sheet preset and the hidden unit change.
+    set_names_ = popup("set_names", 201, 114, 164);
+    label("Label33", "Sheet Size", 103, 115, 88, Qt::AlignRight);
+    label("Label2", "Units", 150, 147, 39, Qt::AlignRight)->hide();
+    cut_color_picker_ = new color_picker();
+    place(cut_color_picker_, "cut_color_picker", 204, 305, 97, label_height);
+    switch_button_ = new QPushButton(QStringLiteral("Switch"));
+    switch_button_->setAutoDefault(false);
+    place(switch_button_, "BevelButton1", 380, 179, 57, 22);
+
+    // Margins and gutters (right half).
+    small_label("Label12", "Leave blank to centre", 572, 203, 157, 10);
+    label("Label13", "Top", 736, 180, 43, Qt::AlignLeft);
+    unit_label(5, 633, 180);
+    left_margin_ = length("left_margin", 569, 180, 60);
+    label("Label15", "Margin Left", 478, 180, 81, Qt::AlignRight);
+
+    // Packing method: Height Wise, Width Wise, Size Wise from left to right.
+    auto* packing = new QButtonGroup(this);
+    const int type_place[3][2] = {{566, 87}, {344, 100}, {457, 100}};
+    for (int k = 0; k < gang_type_members; ++k) {
+        auto* b = new QRadioButton(to_qt(gang_type_captions[static_cast<std::size_t>(k)]));
+        const std::string name = "gang_type_" + std::to_string(k);
+        place(b, name.c_str(), type_place[k][0], 380, type_place[k][1], label_height);
+        packing->addButton(b, k);
+        gang_type_[static_cast<std::size_t>(k)] = b;
     }
+
+    // Sides and marks: two rows of three.
+    back_ = check("back", "Back", 305, 353, 57);
+    unit_ = popup("unit", 201, 146, 130);
+    for (std::string_view row : gang_unit_rows) unit_->addItem(to_qt(row));
+    unit_->hide();
+    turn_ = check("turn", "Work && Turn", 396, 353, 105);
+    front_ = check("front", "Front", 305, 333, 57);
+    frontback_ = check("frontback", "Front && Back", 396, 333, 105);
+    color_strip_ = check("color_strip", "Color Strip", 533, 353, 105);
+    cut_mark_ = check("cut_mark", "Cut Marks", 533, 333, 91);
+    top_margin_ = length("top_margin", 668, 180, 60);
+    xg_ = length("xg", 569, 147, 60);
+    yg_ = length("yg", 668, 149, 60);
+    label("Label34", "Y", 736, 149, 31, Qt::AlignLeft, 21);
+    unit_label(6, 633, 149);
+    label("Label18", "Gutter X", 478, 149, 81, Qt::AlignRight);
+
+    // Plate (top row).
+    plate_names_ = popup("plate_names", 201, 82, 164);
+    label("Label36", "Plate Size", 106, 83, 88, Qt::AlignRight);
+
+    // Colour strips and descriptions.
+    plate_desc_ = text("plate_desc", 473, 279, 315, Qt::AlignLeft);
+    label("Label14", "Description && Size", 688, 230, 126, Qt::AlignRight);
+    job_desc_ = text("job_desc", 473, 254, 315, Qt::AlignLeft);
+    plate_desc_label_ = green("Label37", "Plate", 427, 279);
+    job_label_ = green("Label38", "Job", 427, 254);
+    c_strip_ = check("c_strip", "Color Strips", 473, 230, 91);
+    top_strip_ = check("top_strip", "Only Top Strip", 567, 230, 121);
+    small_label("Label39", "[filename], [page], [date] for substitution", 534, 301, 200, 10);
+    plate_desc_size_ = text("plate_desc_size", 791, 279, 40, Qt::AlignRight);
+    job_desc_size_ = text("job_desc_size", 791, 254, 40, Qt::AlignRight);
+    plate_label_ = label("plate_label", "", 380, 83, 124, Qt::AlignLeft);
+    plate_label_->setAttribute(Qt::WA_TranslucentBackground);
+
+    cut_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+
+    set_names_->addItem(QStringLiteral("Custom"));
+    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+    plate_names_->addItem(QStringLiteral("None"));
+    for (const auto& n : state().default_plate_name) plate_names_->addItem(to_qt(n));
+}
+
+void gang_window::wire_controls() {
+    auto plain = [this](reporting_line_edit* field, std::string gang_settings::*member) {
+        connect(field, &reporting_line_edit::value_changed, this, [this, member](const QString& t) {
+            change([&](gang_form&) { gang().settings().*member = from_qt(t); });
+        });
+    };
+    auto on_tick = [this](QCheckBox* box, void (gang_form::*rule)(bool)) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, rule](bool on) { change([&](gang_form& f) { (f.*rule)(on); }); });
+    };
+    plain(sh_wd_, &gang_settings::sh_wd);
+    plain(sh_ht_, &gang_settings::sh_ht);
+    plain(prt_wd_, &gang_settings::prt_wd);
+    plain(prt_ht_, &gang_settings::prt_ht);
+    plain(bleed_, &gang_settings::bleed);
+    plain(bleed_length_, &gang_settings::bleed_length);
+    plain(bleed_offset_, &gang_settings::bleed_offset);
+    plain(xg_, &gang_settings::xg);
+    plain(yg_, &gang_settings::yg);
+    plain(left_margin_, &gang_settings::left_margin);
+    plain(top_margin_, &gang_settings::top_margin);
+    plain(job_desc_, &gang_settings::job_desc);
+    plain(job_desc_size_, &gang_settings::job_desc_size);
+    plain(plate_desc_, &gang_settings::plate_desc);
+    plain(plate_desc_size_, &gang_settings::plate_desc_size);
+    plain(cut_mark_color_, &gang_settings::cut_mark_color);
+
+    on_tick(front_, &gang_form::set_front);
+    on_tick(back_, &gang_form::set_back);
+    on_tick(frontback_, &gang_form::set_frontback);
+    on_tick(turn_, &gang_form::set_turn);
+    on_tick(c_strip_, &gang_form::set_c_strip);
+    on_tick(top_strip_, &gang_form::set_top_strip);
+    on_tick(cut_mark_, &gang_form::set_cut_mark);
+    on_tick(color_strip_, &gang_form::set_color_strip);
 
     connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (showing_) return;
-        form_to_engine();
-        gang().select_sheet(row);
-        show_settings();
+        change([row](gang_form& f) { f.select_set(row); });
+        sh_wd_->setFocus();
+        sh_wd_->selectAll();
     });
-    connect(plate_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (showing_) return;
-        form_to_engine();
-        gang().select_plate(row);
-        show_settings();
+    connect(plate_names_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { change([row](gang_form& f) { f.select_plate(row); }); });
+    connect(unit_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { change([row](gang_form& f) { f.select_unit(row); }); });
+    connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
+        change([&](gang_form& f) {
+            auto& s = gang().settings();
+            // Choosing "Custom" again edits the custom colour anew.
+            if (row == s.cut_color_picker && row == geometry::custom_row)
+                s.cut_mark_color = custom_color();
+            else
+                f.set_cut_color(row);
+        });
     });
-    for (QCheckBox* b : {front_, back_, frontback_, turn_}) {
-        connect(b, &QCheckBox::toggled, this, [this, b](bool) { sides_changed(b); });
+    connect(switch_button_, &QPushButton::clicked, this, [this] {
+        change([](gang_form& f) { f.switch_sizes(); });
+        sh_wd_->setFocus();
+        sh_wd_->selectAll();
+    });
+    for (int k = 0; k < gang_type_members; ++k) {
+        // The member turned on carries the choice; the ones the group turns
+        // off follow from it.
+        connect(gang_type_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on) change([k](gang_form& f) { f.set_gang_type(k); });
+        });
     }
-    connect(c_strip_, &QCheckBox::toggled, this, [this](bool on) {
-        if (showing_) return;
-        top_strip_->setEnabled(!on);
-        if (on) top_strip_->setChecked(false);
-    });
-    connect(top_strip_, &QCheckBox::toggled, this, [this](bool on) {
-        if (showing_) return;
-        c_strip_->setEnabled(!on);
-        if (on) c_strip_->setChecked(false);
-    });
 }
 
-// Front and Back exclude each other, and so do Front & Back and Work & Turn;
-// a two-sided run has no single side.
-void gang_window::sides_changed(QCheckBox* box) {
-    if (showing_) return;
-    showing_ = true;
-    if (box->isChecked()) {
-        if (box == front_) back_->setChecked(false);
-        if (box == back_) front_->setChecked(false);
-        if (box == frontback_) turn_->setChecked(false);
-        if (box == turn_) frontback_->setChecked(false);
-    }
-    const bool two_sided = frontback_->isChecked() || turn_->isChecked();
-    front_->setEnabled(!two_sided);
-    back_->setEnabled(!two_sided);
-    showing_ = false;
-}
-
-void gang_window::form_to_engine() {
-    auto& g = gang().settings();
-    g.sh_wd = s(sh_wd_), g.sh_ht = s(sh_ht_), g.prt_wd = s(prt_wd_), g.prt_ht = s(prt_ht_);
-    g.bleed = s(bleed_), g.bleed_length = s(bleed_length_), g.bleed_offset = s(bleed_offset_);
-    g.xg = s(xg_), g.yg = s(yg_), g.left_margin = s(left_margin_), g.top_margin = s(top_margin_);
-    g.job_desc = s(job_desc_), g.job_desc_size = s(job_desc_size_);
-    g.plate_desc = s(plate_desc_), g.plate_desc_size = s(plate_desc_size_);
-    g.front = front_->isChecked(), g.back = back_->isChecked();
-    g.frontback = frontback_->isChecked(), g.turn = turn_->isChecked();
-    g.cut_mark = cut_mark_->isChecked(), g.color_strip = color_strip_->isChecked();
-    g.c_strip = c_strip_->isChecked(), g.top_strip = top_strip_->isChecked();
-    for (int k = 0; k < 3; ++k) {
-        if (gang_type_[static_cast<std::size_t>(k)]->isChecked()) g.type = static_cast<orvane::gang_type>(k);
-    }
+void gang_window::set_focus_order() {
+    QWidget* order[] = {
+        left_margin_,   top_margin_,   bleed_,        bleed_length_, bleed_offset_, action_button(),
+        prt_ht_,        prt_wd_,       sh_ht_,        sh_wd_,        set_names_,    cut_color_picker_,
+        switch_button_, gang_type_[0], gang_type_[1], gang_type_[2], back_,         turn_,
+        front_,         frontback_,    color_strip_,  cut_mark_,     xg_,           yg_,
+        plate_names_,   plate_desc_,   job_desc_,     c_strip_,      top_strip_,    plate_desc_size_,
+        job_desc_size_};
+    for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 }
 
 void gang_window::show_settings() {
     showing_ = true;
-    const auto& g = gang().settings();
-    set_names_->setCurrentIndex(g.set_names < set_names_->count() ? g.set_names : 0);
-    sh_wd_->setText(q(g.sh_wd)), sh_ht_->setText(q(g.sh_ht)), prt_wd_->setText(q(g.prt_wd));
-    prt_ht_->setText(q(g.prt_ht)), bleed_->setText(q(g.bleed)), bleed_length_->setText(q(g.bleed_length));
-    bleed_offset_->setText(q(g.bleed_offset)), xg_->setText(q(g.xg)), yg_->setText(q(g.yg));
-    left_margin_->setText(q(g.left_margin)), top_margin_->setText(q(g.top_margin));
-    job_desc_->setText(q(g.job_desc)), job_desc_size_->setText(q(g.job_desc_size));
-    plate_desc_->setText(q(g.plate_desc)), plate_desc_size_->setText(q(g.plate_desc_size));
-    front_->setChecked(g.front), back_->setChecked(g.back);
-    frontback_->setChecked(g.frontback), turn_->setChecked(g.turn);
-    front_->setEnabled(!g.two_sided()), back_->setEnabled(!g.two_sided());
-    cut_mark_->setChecked(g.cut_mark), color_strip_->setChecked(g.color_strip);
-    c_strip_->setChecked(g.c_strip), top_strip_->setChecked(g.top_strip);
-    gang_type_[static_cast<std::size_t>(g.type)]->setChecked(true);
-    const bool plate = gang().plate_name() != "None";
-    plate_label_->setText(q(gang().plate().label));
-    plate_desc_->setEnabled(plate), plate_desc_size_->setEnabled(plate);
-    for (QLabel* l : unit_label_) l->setText(q(state().pref_unit));
+    const gang_settings& s = gang().settings();
+    const gang_view& v = gang().view();
+    {
+        const QSignalBlocker quiet(set_names_);
+        set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
+    }
+    {
+        const QSignalBlocker quiet(plate_names_);
+        plate_names_->setCurrentIndex(v.plate_row < plate_names_->count() ? v.plate_row : -1);
+    }
+    {
+        // The unit popup always rests on "Change Units to".
+        const QSignalBlocker quiet(unit_);
+        unit_->setCurrentIndex(0);
+    }
+    show_text(sh_wd_, s.sh_wd);
+    show_text(sh_ht_, s.sh_ht);
+    show_text(prt_wd_, s.prt_wd);
+    show_text(prt_ht_, s.prt_ht);
+    show_text(bleed_, s.bleed);
+    show_text(bleed_length_, s.bleed_length);
+    show_text(bleed_offset_, s.bleed_offset);
+    show_text(xg_, s.xg);
+    show_text(yg_, s.yg);
+    show_text(left_margin_, s.left_margin);
+    show_text(top_margin_, s.top_margin);
+    show_text(job_desc_, s.job_desc);
+    show_text(job_desc_size_, s.job_desc_size);
+    show_text(plate_desc_, s.plate_desc);
+    show_text(plate_desc_size_, s.plate_desc_size);
+    show_text(cut_mark_color_, s.cut_mark_color);
+    cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
+    show_tick(front_, s.front);
+    show_tick(back_, s.back);
+    show_tick(frontback_, s.frontback);
+    show_tick(turn_, s.turn);
+    front_->setEnabled(v.front_enabled);
+    back_->setEnabled(v.back_enabled);
+    show_tick(cut_mark_, s.cut_mark);
+    show_tick(color_strip_, s.color_strip);
+    show_tick(c_strip_, s.c_strip);
+    show_tick(top_strip_, s.top_strip);
+    c_strip_->setEnabled(v.c_strip_enabled);
+    top_strip_->setEnabled(v.top_strip_enabled);
+    {
+        QRadioButton* chosen = gang_type_[static_cast<std::size_t>(s.type)];
+        const QSignalBlocker quiet(chosen);
+        chosen->setChecked(true);
+    }
+    plate_label_->setText(to_qt(v.plate_caption));
+    plate_desc_->setEnabled(v.plate_desc_enabled);
+    plate_desc_size_->setEnabled(v.plate_desc_enabled);
+    for (int member : gang_unit_label_members) unit_label(member)->setText(to_qt(v.unit_caption));
+    if (!v.progress_shown) progress()->hide();
     showing_ = false;
 }
 
+bool gang_window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == job_label_) {
+            edit_description(job_desc_, false);
+            return true;
+        }
+        if (watched == plate_desc_label_) {
+            edit_description(plate_desc_, true);
+            return true;
+        }
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
+void gang_window::edit_description(reporting_line_edit* field, bool plate) {
+    if (plate && !gang().form().plate_desc_editable()) return;
+    // The text travels through the shared dialog text, as every window's
+    // description editor does; CANCEL gives the text back unchanged.
+    state().get_input_text = from_qt(field->text());
+    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
+    std::string gang_settings::*member = plate ? &gang_settings::plate_desc : &gang_settings::job_desc;
+    change([this, member](gang_form&) { gang().settings().*member = state().get_input_text; });
+}
+
 void gang_window::do_action() {
-    form_to_engine();
     const bool close_now = gang().run(user(), opener());
     show_settings();
     if (close_now) close();

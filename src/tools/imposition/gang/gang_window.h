@@ -1,7 +1,9 @@
 #pragma once
-// "GANG": the gang-up tool's sheet, mark, side and packing controls on the
-// shared tool window frame. The controls are read into the tool's settings
-// before a run and show them again after a replayed step set them.
+// "GANG": the gang-up tool's form on the shared tool window frame. The
+// form's values and option rules live in the engine (gang_form); every
+// control hands its change to the form and then shows what the form holds,
+// so a user's change, a preset and a replayed script step all run the same
+// rules.
 
 #include <array>
 #include <memory>
@@ -16,9 +18,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace orvane::ui {
+
+class color_picker;
+class reporting_line_edit;
 
 class gang_window final : public tool_window {
     Q_OBJECT
@@ -27,38 +33,57 @@ public:
 
     gang_tool& gang();
     void do_action() override;
-    // Shows the tool's settings in the controls.
+    // Shows the form's values and states in the controls, reporting nothing.
     void show_settings();
 
     QCheckBox* front() const { return front_; }
     QCheckBox* back() const { return back_; }
     QCheckBox* frontback() const { return frontback_; }
     QCheckBox* turn() const { return turn_; }
+    QCheckBox* c_strip() const { return c_strip_; }
+    QCheckBox* top_strip() const { return top_strip_; }
+    QComboBox* set_names() const { return set_names_; }
     QComboBox* plate_names() const { return plate_names_; }
-    QLineEdit* plate_desc() const { return plate_desc_; }
-    QRadioButton* gang_type(int member) const { return gang_type_[static_cast<std::size_t>(member)]; }
-    QLineEdit* sh_wd() const { return sh_wd_; }
-    QLineEdit* prt_wd() const { return prt_wd_; }
+    QComboBox* unit() const { return unit_; }
+    QLineEdit* plate_desc() const;
+    QLineEdit* job_desc() const;
+    QLineEdit* sh_wd() const;
+    QLineEdit* prt_wd() const;
+    QPushButton* switch_button() const { return switch_button_; }
+    color_picker* cut_color_picker() const { return cut_color_picker_; }
+    // The members of the two control arrays by Index; nothing for an Index
+    // the array lacks (the unit labels have no member 4).
+    QRadioButton* gang_type(int member) const;
+    QLabel* unit_label(int member) const;
+    QLabel* job_label() const { return job_label_; }
+    QLabel* plate_desc_label() const { return plate_desc_label_; }
 
 protected:
-    void form_to_engine() override;
     void engine_to_form() override { show_settings(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_controls();
-    void sides_changed(QCheckBox* box);
+    void wire_controls();
+    void set_focus_order();
+    template <typename F>
+    void change(F&& f);
+    std::string custom_color();
+    void edit_description(reporting_line_edit* field, bool plate);
 
-    QComboBox *set_names_ = nullptr, *plate_names_ = nullptr;
-    QLineEdit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
-    QLineEdit *bleed_ = nullptr, *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
-    QLineEdit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
-    QLineEdit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
-              *plate_desc_size_ = nullptr;
+    QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;
+    reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
+    reporting_line_edit *bleed_ = nullptr, *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
+    reporting_line_edit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
+    reporting_line_edit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
+                        *plate_desc_size_ = nullptr, *cut_mark_color_ = nullptr;
+    color_picker* cut_color_picker_ = nullptr;
     QCheckBox *front_ = nullptr, *back_ = nullptr, *frontback_ = nullptr, *turn_ = nullptr;
     QCheckBox *cut_mark_ = nullptr, *color_strip_ = nullptr, *c_strip_ = nullptr, *top_strip_ = nullptr;
     std::array<QRadioButton*, 3> gang_type_{};
-    QLabel* plate_label_ = nullptr;
-    std::array<QLabel*, 2> unit_label_{};
+    std::array<QLabel*, 7> unit_label_{};
+    QLabel *plate_label_ = nullptr, *job_label_ = nullptr, *plate_desc_label_ = nullptr;
+    QPushButton* switch_button_ = nullptr;
     bool showing_ = false;
 };
 

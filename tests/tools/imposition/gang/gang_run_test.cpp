@@ -1,4 +1,4 @@
-// The gang-up run over a file list, its settings line written and applied,
+// The gang-up run over a file list, its settings line written,
 // the step replayed through the headless tool table, and Work & Turn joined
 // from memory.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
 #include "scripts/headless_host.h"
+#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -106,7 +107,7 @@ TEST(gang_run, work_and_turn_lays_both_sides_on_half_the_width) {
     EXPECT_EQ(s.prt_wd, "315.00");
 }
 
-TEST(gang_step, the_settings_line_and_its_replay) {
+TEST(gang_step, the_settings_line) {
     gang_settings s;
     EXPECT_EQ(
         gang_settings_line(s).text(),
@@ -114,33 +115,6 @@ TEST(gang_step, the_settings_line_and_its_replay) {
         "bleed_length~1.00|bleed_offset~1.00|cut_color_picker~0|cut_mark_color~0 0 0 1|job_desc~|"
         "job_desc_size~10|plate_desc~|plate_desc_size~36|xg~0.00|yg~0.00|left_margin~|top_margin~|front~1|"
         "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0");
-
-    gang_settings r;
-    unit u = unit::mm;
-    const std::vector<std::string> names{"A", "B"};
-    const std::vector<std::string> values{"A:type:sheet\rA:sh_wd:100",
-                                          "B:type:sheet\rB:pref_unit:mm\rB:sh_ht:600"};
-    const gang_presets presets{&names, &values};
-    apply_gang_line(r, u, base::settings_line::parse("set_names~2.9|SH_WD~210.00|unit~2|cut_mark"), presets);
-    EXPECT_EQ(r.sh_ht, "23.62");  // preset B's 600 mm, then in inches
-    EXPECT_EQ(r.sh_wd, "8.27");   // converted with the unit change after it
-    EXPECT_EQ(r.set_names, 2);
-    EXPECT_EQ(u, unit::in);
-    EXPECT_FALSE(r.cut_mark);
-    apply_gang_line(r, u, base::settings_line::parse("set_names~7|cut_color_picker~40|unit~9"), presets);
-    EXPECT_EQ(r.set_names, 2);  // no such row: left as it was
-    EXPECT_EQ(r.cut_color_picker, 0);
-    EXPECT_EQ(u, unit::in);
-    apply_gang_line(r, u, base::settings_line::parse("set_names~abc|gang_type~0,0,1,1|sh_wd~254mm"), presets);
-    EXPECT_EQ(r.set_names, 0);
-    EXPECT_EQ(r.type, gang_type::width_wise);  // the fourth part is no member
-    EXPECT_EQ(r.sh_wd, "10.00");
-    EXPECT_EQ(r.sh_ht, "18.70");  // "Custom" in inches
-    apply_gang_line(r, u, base::settings_line::parse("cut_color_picker~1|frontback~1|turn~1"), presets);
-    EXPECT_EQ(r.cut_color_picker, 1);
-    EXPECT_EQ(r.cut_mark_color, std::string(geometry::color_row_cmyk(1)));
-    EXPECT_TRUE(r.turn);
-    EXPECT_FALSE(r.frontback);
 }
 
 TEST(gang_step, a_replayed_step_writes_the_same_bytes) {
@@ -188,49 +162,58 @@ TEST(gang_step, work_and_turn_outside_scripts_ends_with_the_joined_sheet) {
     const auto sizes = test::pdfinfo_page_sizes(run.outputs[0]);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width, 2 * 453.54, 0.05);
+    // The front sheet (page 1, red) at the left, the back sheet (page 2,
+    // green) at the right, each inside its own half.
+    const auto shown = test::render_page(run.outputs[0], 1);
+    ASSERT_TRUE(shown.has_value());
+    const double mm = 72 / 25.4;
+    const auto left = shown->at_point(50 * mm, 80 * mm);
+    const auto right = shown->at_point(210 * mm, 80 * mm);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 60);
+    EXPECT_LT(right.r, 60);
+    EXPECT_GT(right.g, 150);
+    EXPECT_EQ(state.files, run.outputs);
 }
 
-TEST(gang_presets, custom_unit_change_and_plates) {
+TEST(gang_step, work_and_turn_from_memory_writes_what_the_saved_script_writes) {
+    // The follow-up replays its four lines from memory; a copy of them saved
+    // as a script and run by name gives the same files, byte for byte.
+    test::temp_folder dir;
+    const fs::path scripts = dir / "scripts";
+    fs::create_directories(scripts);
+    for (const char* side : {"memory", "saved"}) {
+        fs::create_directories(dir / side);
+        test::write_bytes(dir / side / "report.pdf", test::coloured_pages(4));
+    }
     gang_settings s;
-    select_gang_preset(s, unit::in, 0, {});
-    EXPECT_EQ(s.sh_wd, "12.60");
-    EXPECT_EQ(s.sh_ht, "18.70");
-    EXPECT_EQ(s.prt_wd, "12.40");
-    EXPECT_EQ(s.prt_ht, "17.72");
-    EXPECT_EQ(s.bleed_length, "0.04");
-    EXPECT_EQ(s.bleed, "0.00");
-
-    gang_settings m;
-    gang_change_unit(m, unit::mm, unit::in);
-    gang_change_unit(m, unit::in, unit::mm);
-    EXPECT_EQ(m.sh_wd, "320.04");
-    EXPECT_EQ(m.left_margin, "");  // an empty margin stays empty
-
-    const std::vector<std::string> names{"Big"};
-    const std::vector<std::string> values{
-        "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\r"
-        "Big:pl_o:20\rBig:pl_g:10"};
-    defaults::plate_preset p;
-    defaults::load_plate_preset("big", names, values, unit::mm, p);
-    EXPECT_EQ(p.label, "1030.00x790.00");
-    EXPECT_DOUBLE_EQ(p.pl_g, 10);
-    defaults::load_plate_preset("Big", names, values, unit::in, p);
-    EXPECT_EQ(p.label, "40.55x31.10");
-    EXPECT_DOUBLE_EQ(p.pl_x, 40.55);
-    defaults::load_plate_preset("None", names, values, unit::in, p);
-    EXPECT_EQ(p.label, "");
-    EXPECT_DOUBLE_EQ(p.pl_x, 40.55);
-
-    // A colour the rows lack keeps the colour as it was.
-    const std::vector<std::string> sheets{"Teal", "Red"};
-    const std::vector<std::string> sheet_values{"Teal:cut_mark_color:Teal", "Red:cut_mark_color:Red"};
-    gang_settings c;
-    c.cut_mark_color = "0 0 0 .5";
-    select_gang_preset(c, unit::mm, 1, {&sheets, &sheet_values});
-    EXPECT_EQ(c.cut_mark_color, "0 0 0 .5");
-    EXPECT_EQ(c.set_names, 1);
-    select_gang_preset(c, unit::mm, 2, {&sheets, &sheet_values});
-    EXPECT_EQ(c.cut_mark_color, std::string(geometry::color_row_cmyk(geometry::color_row_index("Red"))));
+    s.turn = true;
+    s.cut_mark = true;
+    std::vector<std::string> joined;
+    for (const char* side : {"memory", "saved"}) {
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / side / "report.pdf"}, unit::mm, {}, user);
+        ASSERT_EQ(run.outputs.size(), 2u);
+        app_state state;
+        state.pref_unit = "mm";
+        state.scripts_folder = scripts;
+        const auto tools = tools::builtin_tools();
+        scripts::headless_host host(tools, user);
+        if (std::string(side) == "memory") {
+            gang_work_and_turn(run.outputs, state, host);
+            EXPECT_TRUE(fs::is_empty(scripts));
+        } else {
+            test::write_bytes(scripts / "temp.sts", std::string(gang_work_and_turn_script));
+            state.files = run.outputs;
+            scripts::execute_script("temp", state, host, user);
+        }
+        EXPECT_TRUE(state.run_mode.empty());
+        ASSERT_EQ(names(state.files),
+                  (std::vector<std::string>{"report_gang_height_front_Combined_joined.pdf"}));
+        joined.push_back(test::read_bytes(state.files[0]));
+        EXPECT_EQ(test::read_bytes(dir / side / "report_gang_height_front_Combined.pdf").empty(), false);
+    }
+    EXPECT_EQ(joined[0], joined[1]);
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
-// The GANG window: its opening state, the side boxes keeping one another
-// consistent, the plate popup enabling its description, and a run from the
-// window over the shared files.
+// The GANG window: its opening state and places, the two control arrays, the
+// side, strip and plate boxes keeping one another consistent, "Switch", the
+// hidden unit popup, the description labels, a replayed step and a run from
+// the window over the shared files.
+#include <cstdlib>
 #include <filesystem>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "support/pdf_tools.h"
@@ -16,60 +23,322 @@
 #include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/window_registry.h"
+#include "ui/color_picker.h"
+#include "ui/text_input_dialog.h"
 
 using orvane::app_state;
 using orvane::ui::gang_window;
 namespace fs = std::filesystem;
 namespace test = orvane::test;
 
+namespace {
+
+// A control's place in the window's content coordinates.
+QRect window_place(gang_window& w, const char* name) {
+    auto* c = w.findChild<QWidget*>(QString::fromLatin1(name));
+    if (!c) return {};
+    return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+}
+
+// Closes any modal window that shows up within `ms` and says whether one did.
+bool modal_within(int ms, const std::function<void()>& act) {
+    bool shown = false;
+    QTimer guard;
+    guard.setInterval(5);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) {
+            shown = true;
+            test::close_modal(m);
+        }
+    });
+    guard.start();
+    act();
+    QTest::qWait(ms);
+    return shown;
+}
+
+}  // namespace
+
 class gang_window_test : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opening_state();
+    void the_form_places();
+    void control_arrays();
     void side_boxes();
-    void plate_popup();
+    void strip_boxes_and_plate_popup();
+    void switch_twice_restores_six_fields();
+    void hidden_unit_popup();
+    void description_labels();
+    void a_replayed_step_wins_over_the_preset();
     void run_from_the_window();
+    void work_and_turn_from_the_window();
 };
 
 void gang_window_test::opening_state() {
     app_state state;
-    state.pref_unit = "mm";
+    state.pref_unit = "in";
     gang_window w(nullptr, state);
+    QCOMPARE(w.windowTitle(), QStringLiteral("GANG"));
     QVERIFY(w.front()->isChecked());
+    QVERIFY(w.front()->isEnabled());
     QVERIFY(!w.back()->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("cut_mark"))->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("color_strip"))->isChecked());
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("xg"))->text(), QString());
     QVERIFY(w.gang_type(1)->isChecked());
+    QCOMPARE(static_cast<int>(w.gang().settings().type), 1);
     QCOMPARE(w.plate_names()->currentText(), QStringLiteral("None"));
     QVERIFY(!w.plate_desc()->isEnabled());
-    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
-    QCOMPARE(w.prt_wd()->text(), QStringLiteral("315.00"));
+    QVERIFY(!w.findChild<QLineEdit*>(QStringLiteral("plate_desc_size"))->isEnabled());
+    QCOMPARE(w.set_names()->currentText(), QStringLiteral("Custom"));
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("12.60"));
+    QCOMPARE(w.cut_color_picker()->count(), 12);
+    QVERIFY(w.progress()->isHidden());
+    for (int k : {0, 1, 2, 3, 5, 6}) QCOMPARE(w.unit_label(k)->text(), QStringLiteral("in"));
+    QVERIFY(!w.pdf_file()->isEnabled());
+    QCOMPARE(w.gang().fields().font.char_width.size(), std::size_t{256});
+    QCOMPARE(w.gang().fields().font.ascent, 1069.0);
+    QCOMPARE(w.gang().fields().font.descent, 293.0);
+}
+
+void gang_window_test::the_form_places() {
+    app_state state;
+    state.pref_unit = "mm";
+    gang_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(900, 600));
+    QCOMPARE(w.tab_panel()->geometry(), QRect(50, 29, 800, 525));
+    QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("GANG"));
+    const struct {
+        const char* name;
+        QRect place;
+    } places[] = {
+        {"plate_names", {201, 82, 164, 20}},  {"set_names", {201, 114, 164, 20}},
+        {"sh_wd", {204, 179, 65, 22}},        {"sh_ht", {305, 179, 65, 22}},
+        {"unit_label_0", {271, 180, 31, 20}}, {"prt_wd", {204, 210, 65, 22}},
+        {"BevelButton1", {380, 179, 57, 22}}, {"bleed", {204, 242, 65, 22}},
+        {"bleed_offset", {303, 276, 65, 22}}, {"cut_color_picker", {204, 305, 97, 20}},
+        {"left_margin", {569, 180, 60, 22}},  {"yg", {668, 149, 60, 22}},
+        {"Label12", {572, 203, 157, 20}},     {"job_desc", {473, 254, 315, 22}},
+        {"Label37", {427, 279, 37, 20}},      {"job_desc_size", {791, 254, 40, 22}},
+        {"front", {305, 333, 57, 20}},        {"turn", {396, 353, 105, 20}},
+        {"cut_mark", {533, 333, 91, 20}},     {"gang_type_0", {566, 380, 87, 20}},
+        {"gang_type_1", {344, 380, 100, 20}}, {"gang_type_2", {457, 380, 100, 20}},
+        {"Label1", {237, 404, 100, 20}},      {"Label11", {252, 517, 396, 20}},
+    };
+    for (const auto& p : places) QCOMPARE(window_place(w, p.name), p.place);
+    QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), w.action_button()->size()),
+             QRect(252, 436, 396, 78));
+    QCOMPARE(QRect(w.pdf_file()->mapTo(&w, QPoint(0, 0)), w.pdf_file()->size()), QRect(349, 404, 299, 22));
+    QCOMPARE(w.progress()->parentWidget(), static_cast<QWidget*>(w.action_button()));
+    QCOMPARE(QRect(w.progress()->mapTo(&w, QPoint(0, 0)), w.progress()->size()), QRect(263, 488, 374, 20));
+    QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
+    // Hidden controls keep working; the user sees none of them.
+    for (const char* hidden : {"unit", "Label2", "cut_mark_color"})
+        QVERIFY2(!w.findChild<QWidget*>(QString::fromLatin1(hidden))->isVisible(), hidden);
+    QVERIFY(w.script_button()->isHidden());
+    // A doubled ampersand shows one.
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label14"))->text(), QStringLiteral("Description & Size"));
+    QCOMPARE(w.turn()->text(), QStringLiteral("Work && Turn"));
+    QCOMPARE(w.frontback()->text(), QStringLiteral("Front && Back"));
+    // The focus walks the page in the form's order.
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("left_margin"))->nextInFocusChain(),
+             w.findChild<QWidget*>(QStringLiteral("top_margin")));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("cut_mark"))->nextInFocusChain(),
+             w.findChild<QWidget*>(QStringLiteral("xg")));
+    // The opening leaves the sheet width focused and selected.
+    QTRY_COMPARE(w.focusWidget(), static_cast<QWidget*>(w.sh_wd()));
+    QTRY_COMPARE(w.sh_wd()->selectedText(), QStringLiteral("320.00"));
+    // Every shown control lies inside the tab panel's page.
+    const QRect page(50, 29, 800, 525);
+    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden()) continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
+    }
+    // A picture for looking at by eye: the window's own grab, and time for a
+    // capture of the whole screen when run under a real X server.
+    if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+    if (const char* hold = std::getenv("ORVANE_SHOT_HOLD_MS")) QTest::qWait(std::atoi(hold));
+}
+
+void gang_window_test::control_arrays() {
+    app_state state;
+    state.pref_unit = "mm";
+    gang_window w(nullptr, state);
+    QVERIFY(w.unit_label(4) == nullptr);
+    QVERIFY(w.unit_label(7) == nullptr);
+    QVERIFY(w.unit_label(-1) == nullptr);
+    for (int k : {0, 1, 2, 3, 5, 6}) QVERIFY(w.unit_label(k) != nullptr);
+    QVERIFY(w.gang_type(3) == nullptr);
+    QVERIFY(w.gang_type(-1) == nullptr);
+    QCOMPARE(w.gang_type(0)->text(), QStringLiteral("Size Wise"));
+    w.gang_type(2)->click();
+    QCOMPARE(static_cast<int>(w.gang().settings().type), 2);
+    w.gang_type(0)->click();
+    QCOMPARE(static_cast<int>(w.gang().settings().type), 0);
+    QVERIFY(!w.gang_type(1)->isChecked());
 }
 
 void gang_window_test::side_boxes() {
     app_state state;
     state.pref_unit = "mm";
     gang_window w(nullptr, state);
-    w.back()->setChecked(true);
+    w.front()->click();  // unticking Front ticks Back
     QVERIFY(!w.front()->isChecked());
-    w.frontback()->setChecked(true);
+    QVERIFY(w.back()->isChecked());
+    w.back()->click();
+    QVERIFY(w.front()->isChecked());
+    QVERIFY(!w.back()->isChecked());
+    w.back()->click();
+    w.turn()->click();  // from Back: Front ticked, both locked
+    QVERIFY(w.front()->isChecked());
+    QVERIFY(!w.back()->isChecked());
     QVERIFY(!w.front()->isEnabled());
-    w.turn()->setChecked(true);
-    QVERIFY(!w.frontback()->isChecked());
-    w.turn()->setChecked(false);
+    QVERIFY(!w.back()->isEnabled());
+    w.frontback()->click();
+    QVERIFY(!w.turn()->isChecked());
+    QVERIFY(!w.front()->isEnabled());
+    w.findChild<QCheckBox*>(QStringLiteral("cut_mark"))->click();
+    QVERIFY(w.frontback()->isChecked());
+    QVERIFY(!w.front()->isEnabled());
+    w.frontback()->click();  // back to Front, not Back
+    QVERIFY(w.front()->isChecked());
+    QVERIFY(!w.back()->isChecked());
     QVERIFY(w.front()->isEnabled());
+    QVERIFY(w.back()->isEnabled());
 }
 
-void gang_window_test::plate_popup() {
+void gang_window_test::strip_boxes_and_plate_popup() {
     app_state state;
     state.pref_unit = "mm";
     state.default_plate_name = {"Big"};
     state.default_plate_val = {"Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790"};
     gang_window w(nullptr, state);
+    w.c_strip()->click();
+    QVERIFY(!w.top_strip()->isEnabled());
+    w.c_strip()->click();
+    QVERIFY(w.top_strip()->isEnabled());
+    QVERIFY(!w.top_strip()->isChecked());
+    w.top_strip()->click();
+    QVERIFY(!w.c_strip()->isEnabled());
     w.plate_names()->setCurrentIndex(1);
+    QVERIFY(w.c_strip()->isChecked());
+    QVERIFY(w.c_strip()->isEnabled());
+    QVERIFY(!w.top_strip()->isChecked());
+    QVERIFY(!w.top_strip()->isEnabled());
     QVERIFY(w.plate_desc()->isEnabled());
-    QCOMPARE(w.gang().plate().label, std::string("1030.00x790.00"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("plate_label"))->text(), QStringLiteral("1030.00x790.00"));
+    w.plate_desc()->setText(QStringLiteral("Plate A"));
+    QCOMPARE(w.gang().settings().plate_desc, std::string("Plate A"));
     w.plate_names()->setCurrentIndex(0);
     QVERIFY(!w.plate_desc()->isEnabled());
+    QCOMPARE(w.plate_desc()->text(), QString());
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("plate_label"))->text(), QString());
+    QVERIFY(w.c_strip()->isChecked());
+}
+
+void gang_window_test::switch_twice_restores_six_fields() {
+    app_state state;
+    state.pref_unit = "mm";
+    gang_window w(nullptr, state);
+    auto* left = w.findChild<QLineEdit*>(QStringLiteral("left_margin"));
+    left->setText(QStringLiteral("4.00"));
+    const auto before = w.gang().settings();
+    w.switch_button()->click();
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("475.00"));
+    QCOMPARE(w.prt_wd()->text(), QStringLiteral("450.00"));
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("top_margin"))->text(), QStringLiteral("4.00"));
+    QCOMPARE(left->text(), QString());
+    w.switch_button()->click();
+    const auto& after = w.gang().settings();
+    QCOMPARE(after.sh_wd, before.sh_wd);
+    QCOMPARE(after.sh_ht, before.sh_ht);
+    QCOMPARE(after.prt_wd, before.prt_wd);
+    QCOMPARE(after.prt_ht, before.prt_ht);
+    QCOMPARE(after.left_margin, before.left_margin);
+    QCOMPARE(after.top_margin, before.top_margin);
+    QCOMPARE(left->text(), QStringLiteral("4.00"));
+}
+
+void gang_window_test::hidden_unit_popup() {
+    app_state state;
+    state.pref_unit = "mm";
+    gang_window w(nullptr, state);
+    w.unit()->setCurrentIndex(0);
+    QCOMPARE(state.pref_unit, std::string("mm"));
+    w.unit()->setCurrentIndex(2);
+    QCOMPARE(state.pref_unit, std::string("in"));
+    QCOMPARE(w.unit()->currentIndex(), 0);  // the popup rests on "Change Units to"
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("12.60"));
+    for (int k : {0, 1, 2, 3, 5, 6}) QCOMPARE(w.unit_label(k)->text(), QStringLiteral("in"));
+    w.unit()->setCurrentIndex(1);
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.04"));
+}
+
+void gang_window_test::description_labels() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_plate_name = {"Big"};
+    state.default_plate_val = {"Big:type:plate\rBig:pl_wd:1030\rBig:pl_ht:790"};
+    gang_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The Plate label does nothing while no plate is chosen.
+    state.get_input_text = "untouched";
+    QVERIFY(!modal_within(150, [&] { QTest::mouseClick(w.plate_desc_label(), Qt::LeftButton); }));
+    QCOMPARE(state.get_input_text, std::string("untouched"));
+
+    // The Job label opens the text dialog on the description; OK keeps the
+    // edited text, CANCEL the old one.
+    w.job_desc()->setText(QStringLiteral("Job"));
+    test::when_modal([](QWidget* m) {
+        auto* d = qobject_cast<orvane::ui::get_input*>(m);
+        QVERIFY(d);
+        QCOMPARE(d->text(), QStringLiteral("Job"));
+        d->text_area()->setPlainText(QStringLiteral("Job [date] (A)"));
+        d->ok_button()->click();
+    });
+    QTest::mouseClick(w.job_label(), Qt::LeftButton);
+    QCOMPARE(w.job_desc()->text(), QStringLiteral("Job [date] (A)"));
+    QCOMPARE(w.gang().settings().job_desc, std::string("Job [date] (A)"));
+    test::when_modal([](QWidget* m) { test::close_modal(m); });
+    QTest::mouseClick(w.job_label(), Qt::LeftButton);
+    QCOMPARE(w.job_desc()->text(), QStringLiteral("Job [date] (A)"));
+
+    w.plate_names()->setCurrentIndex(1);
+    test::when_modal([](QWidget* m) {
+        auto* d = qobject_cast<orvane::ui::get_input*>(m);
+        QVERIFY(d);
+        d->text_area()->setPlainText(QStringLiteral("Plate 7"));
+        d->ok_button()->click();
+    });
+    QTest::mouseClick(w.plate_desc_label(), Qt::LeftButton);
+    QCOMPARE(w.plate_desc()->text(), QStringLiteral("Plate 7"));
+}
+
+void gang_window_test::a_replayed_step_wins_over_the_preset() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_group_name = {"Sheet A"};
+    state.default_group_val = {"Sheet A:type:sheet\rSheet A:pref_unit:mm\rSheet A:sh_wd:500"};
+    state.run_mode = "r";
+    state.script_file.open_text("set_names~1|sh_wd~210.00|turn~1|gang_type~0,0,1|cut_color_picker~2\r");
+    gang_window w(nullptr, state);
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("500.00"));  // the preset, before the step
+    w.timer()->stop();                                      // no hand-over to a run here
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("210.00"));
+    QVERIFY(w.turn()->isChecked());
+    QVERIFY(!w.front()->isEnabled());
+    QVERIFY(w.gang_type(2)->isChecked());
+    QCOMPARE(w.cut_color_picker()->currentIndex(), 2);
+    QCOMPARE(w.gang().settings().cut_mark_color, std::string("0 1 1 0"));
+    w.hide();
 }
 
 void gang_window_test::run_from_the_window() {
@@ -79,7 +348,7 @@ void gang_window_test::run_from_the_window() {
     state.pref_unit = "mm";
     state.files = {dir / "a.pdf"};
     gang_window w(nullptr, state);
-    w.frontback()->setChecked(true);
+    w.frontback()->click();
     QString shown;
     test::when_message_box([&](QWidget* box) {
         shown = test::modal_text(box);
@@ -89,6 +358,46 @@ void gang_window_test::run_from_the_window() {
     QCOMPARE(shown, QStringLiteral("Ganged up file a_gang_height_back.pdf created."));
     QVERIFY(fs::exists(dir / "a_gang_height_front.pdf"));
     QVERIFY(fs::exists(dir / "a_gang_height_back.pdf"));
+    // The run leaves the form as it was typed.
+    QVERIFY(w.frontback()->isChecked());
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
+}
+
+void gang_window_test::work_and_turn_from_the_window() {
+    test::temp_folder dir;
+    fs::create_directories(dir / "scripts");
+    test::write_bytes(dir / "report.pdf", test::coloured_pages(2));
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = dir / "scripts";
+    state.files = {dir / "report.pdf"};
+    gang_window w(nullptr, state);
+    w.turn()->click();
+    // The run's own message, then the combine's and the join's.
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(5);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box && box->isVisible()) {
+            shown << box->text();
+            test::close_modal(box);
+        }
+    });
+    closer.start();
+    w.do_action();
+    closer.stop();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.front(), QStringLiteral("Ganged up file report_gang_height_back.pdf created."));
+    QCOMPARE(state.files.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(state.files[0].filename().string()),
+             QStringLiteral("report_gang_height_front_Combined_joined.pdf"));
+    QVERIFY(fs::is_empty(dir / "scripts"));
+    QVERIFY(state.run_mode.empty());
+    // The fields stay as typed: the halved widths were the passes' own.
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
+    QCOMPARE(w.prt_wd()->text(), QStringLiteral("315.00"));
+    QVERIFY(w.turn()->isChecked());
 }
 
 QTEST_MAIN(gang_window_test)

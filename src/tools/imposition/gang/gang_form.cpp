@@ -1,0 +1,305 @@
+#include "tools/imposition/gang/gang_form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/setting_flags.h"
+#include "base/text_compare.h"
+#include "geometry/colors.h"
+#include "geometry/field_text.h"
+#include "geometry/number_text.h"
+#include "pdf/fonts.h"
+
+namespace orvane {
+
+namespace {
+
+// A popup value as a row: its leading number cut toward zero (a text without
+// one reads 0); nullopt when that is no row of the popup.
+std::optional<int> popup_row(std::string_view value, int rows) {
+    const double v = std::trunc(geometry::read_number(value));
+    if (!(v >= 0) || v >= rows) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::vector<std::string*> lengths(gang_settings& s) {
+    // The order in which a unit change converts them.
+    return {&s.sh_wd, &s.sh_ht,        &s.prt_wd,       &s.prt_ht, &s.left_margin, &s.top_margin,
+            &s.bleed, &s.bleed_length, &s.bleed_offset, &s.xg,     &s.yg};
+}
+
+const std::vector<std::string>& or_none(const std::vector<std::string>* list) {
+    static const std::vector<std::string> none;
+    return list ? *list : none;
+}
+
+}  // namespace
+
+bool gang_unit_label_exists(int index) {
+    return std::find(gang_unit_label_members.begin(), gang_unit_label_members.end(), index) !=
+           gang_unit_label_members.end();
+}
+
+gang_font_measures gang_measure_font(std::string_view dictionary, std::string_view descriptor) {
+    gang_font_measures m;
+    const auto read = pdf::read_font_metrics(dictionary, descriptor);
+    // The font texts are built into the program, so they always read.
+    if (!read) return m;
+    m.first_char = read->first_char;
+    m.char_width.assign(read->widths.begin(), read->widths.end());
+    m.ascent = read->ascent;
+    m.descent = std::fabs(static_cast<double>(read->descent));
+    return m;
+}
+
+void gang_change_unit(gang_settings& s, geometry::unit from, geometry::unit to) {
+    if (from == to) return;
+    const std::string from_text = geometry::unit_text(from);
+    for (std::string* f : lengths(s)) {
+        if (f->empty()) continue;
+        *f = geometry::convert_units(geometry::short_number(geometry::read_number(*f)) + from_text, to);
+    }
+}
+
+gang_form::gang_form(gang_settings& s, gang_view& v, gang_fields& f, std::string& pref_unit,
+                     gang_preset_lists lists, custom_color custom)
+    : s_(s), v_(v), f_(f), pref_unit_(pref_unit), lists_(lists), custom_(std::move(custom)) {}
+
+geometry::unit gang_form::unit() const { return geometry::unit_from_text(pref_unit_); }
+
+int gang_form::sheet_rows() const { return 1 + static_cast<int>(or_none(lists_.sheet_names).size()); }
+
+int gang_form::plate_rows() const { return 1 + static_cast<int>(or_none(lists_.plate_names).size()); }
+
+std::string gang_form::plate_row_text(int row) const {
+    if (row == 0) return "None";
+    if (row < 0 || row >= plate_rows()) return {};
+    return or_none(lists_.plate_names)[static_cast<std::size_t>(row - 1)];
+}
+
+std::string gang_form::color_text(int row) const {
+    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
+    return std::string(geometry::color_row_cmyk(row));
+}
+
+void gang_form::open() {
+    // The form is laid out with Cut Marks and Color Strip ticked and the
+    // gutters empty; the writers' own defaults draw neither.
+    s_.cut_mark = true;
+    s_.color_strip = true;
+    s_.xg.clear();
+    s_.yg.clear();
+    s_.left_margin.clear();
+    s_.top_margin.clear();
+    // The popups have no row selected until they are filled, so selecting
+    // the first rows always loads them.
+    s_.set_names = -1;
+    v_.plate_row = -1;
+    select_set(sheet_rows() > 1 ? 1 : 0);
+    select_plate(0);
+    // Height Wise is already selected on the form; the index must say so all
+    // the same.
+    set_gang_type(static_cast<int>(gang_type::height_wise));
+    v_.progress_shown = false;
+    v_.unit_caption = geometry::unit_text(unit());
+    f_.font = gang_measure_font(pdf::font_text(pdf::font_face::open_sans_bold, 1),
+                                pdf::font_text(pdf::font_face::open_sans_bold, 2));
+}
+
+void gang_form::select_set(int row) {
+    if (row < 0 || row >= sheet_rows() || row == s_.set_names) return;
+    s_.set_names = row;
+    load_defaults(row == 0
+                      ? std::string_view("Custom")
+                      : std::string_view(or_none(lists_.sheet_names)[static_cast<std::size_t>(row - 1)]));
+}
+
+void gang_form::load_defaults(std::string_view name) {
+    defaults::sheet_preset_fields f;
+    f.sh_wd = &s_.sh_wd, f.sh_ht = &s_.sh_ht, f.prt_wd = &s_.prt_wd, f.prt_ht = &s_.prt_ht;
+    f.left_margin = &s_.left_margin, f.top_margin = &s_.top_margin;
+    f.bleed = &s_.bleed, f.bleed_length = &s_.bleed_length, f.bleed_offset = &s_.bleed_offset;
+    f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
+    defaults::load_sheet_preset(name, or_none(lists_.sheet_names), or_none(lists_.sheet_values), unit(), f);
+}
+
+void gang_form::select_plate(int row) {
+    if (row < 0 || row >= plate_rows() || row == v_.plate_row) return;
+    v_.plate_row = row;
+    const std::string name = plate_row_text(row);
+    if (base::same_text(name, "None")) {
+        // The plate's values stay; without a plate the layout ignores them.
+        v_.plate_caption.clear();
+        s_.plate_desc.clear();
+        v_.plate_desc_enabled = false;
+        return;
+    }
+    defaults::load_plate_preset(name, or_none(lists_.plate_names), or_none(lists_.plate_values), unit(),
+                                f_.plate);
+    v_.plate_caption = f_.plate.label;
+    set_c_strip(true);
+    v_.plate_desc_enabled = true;
+}
+
+void gang_form::select_unit(int row) {
+    if (row <= 0 || row >= static_cast<int>(gang_unit_rows.size())) return;
+    const geometry::unit from = unit();
+    const geometry::unit to = geometry::unit_from_text(gang_unit_rows[static_cast<std::size_t>(row)]);
+    v_.unit_caption = gang_unit_rows[static_cast<std::size_t>(row)];
+    pref_unit_ = geometry::unit_text(to);
+    gang_change_unit(s_, from, to);
+}
+
+void gang_form::set_cut_color(int row) {
+    if (row < -1 || row >= static_cast<int>(geometry::color_rows.size()) || row == s_.cut_color_picker)
+        return;
+    s_.cut_color_picker = row;
+    // No row selected has no colour to give: the colour stays as it was.
+    if (row >= 0) s_.cut_mark_color = color_text(row);
+}
+
+void gang_form::set_cut_color_name(std::string_view name) {
+    for (std::size_t r = 0; r < geometry::color_rows.size(); ++r) {
+        if (base::same_text(geometry::color_rows[r].name, name)) {
+            set_cut_color(static_cast<int>(r));
+            return;
+        }
+    }
+    set_cut_color(-1);
+}
+
+void gang_form::switch_sizes() { do_switch(s_); }
+
+void gang_form::set_gang_type(int member, bool selected) {
+    if (!selected || member < 0 || member >= gang_type_members) return;
+    s_.type = static_cast<gang_type>(member);
+}
+
+void gang_form::set_front(bool on) {
+    if (on == s_.front) return;
+    s_.front = on;
+    set_back(!on);
+}
+
+void gang_form::set_back(bool on) {
+    if (on == s_.back) return;
+    s_.back = on;
+    set_front(!on);
+}
+
+void gang_form::set_frontback(bool on) {
+    if (on == s_.frontback) return;
+    s_.frontback = on;
+    set_front(true);
+    if (s_.frontback) {
+        v_.front_enabled = v_.back_enabled = false;
+        set_turn(false);
+    }
+    if (!s_.frontback && !s_.turn) v_.front_enabled = v_.back_enabled = true;
+}
+
+void gang_form::set_turn(bool on) {
+    if (on == s_.turn) return;
+    s_.turn = on;
+    set_front(true);
+    if (s_.turn) {
+        v_.front_enabled = v_.back_enabled = false;
+        set_frontback(false);
+    }
+    if (!s_.frontback && !s_.turn) v_.front_enabled = v_.back_enabled = true;
+}
+
+void gang_form::set_c_strip(bool on) {
+    if (on == s_.c_strip) return;
+    s_.c_strip = on;
+    if (on) {
+        set_top_strip(false);
+        v_.top_strip_enabled = false;
+    } else {
+        v_.top_strip_enabled = true;
+    }
+}
+
+void gang_form::set_top_strip(bool on) {
+    if (on == s_.top_strip) return;
+    s_.top_strip = on;
+    if (on) {
+        set_c_strip(false);
+        v_.c_strip_enabled = false;
+    } else {
+        v_.c_strip_enabled = true;
+    }
+}
+
+void gang_form::apply_line(const base::settings_line& line,
+                           const std::function<std::string(std::string_view)>& decode) {
+    const auto length = [&](std::string& field, std::string value) {
+        field = std::move(value);
+        if (auto converted = geometry::length_text_on_change(field, unit())) field = *converted;
+    };
+    for (const base::setting_item& item : line.items()) {
+        const std::string& k = item.key;
+        const std::string v = decode ? decode(item.value) : item.value;
+        const bool tick = base::true_false(v);
+        const auto is = [&](std::string_view key) { return base::same_text(k, key); };
+        if (is("set_names")) {
+            // A row the popup lacks (a preset deleted since) keeps the row.
+            if (auto row = popup_row(v, sheet_rows())) select_set(*row);
+        } else if (is("unit")) {
+            if (auto row = popup_row(v, static_cast<int>(gang_unit_rows.size()))) select_unit(*row);
+        } else if (is("cut_color_picker")) {
+            if (auto row = popup_row(v, static_cast<int>(geometry::color_rows.size()))) set_cut_color(*row);
+        } else if (is("cut_mark_color")) {
+            s_.cut_mark_color = v;
+        } else if (is("job_desc")) {
+            s_.job_desc = v;
+        } else if (is("job_desc_size")) {
+            s_.job_desc_size = v;
+        } else if (is("plate_desc")) {
+            s_.plate_desc = v;
+        } else if (is("plate_desc_size")) {
+            s_.plate_desc_size = v;
+        } else if (is("sh_wd")) {
+            length(s_.sh_wd, v);
+        } else if (is("sh_ht")) {
+            length(s_.sh_ht, v);
+        } else if (is("prt_wd")) {
+            length(s_.prt_wd, v);
+        } else if (is("prt_ht")) {
+            length(s_.prt_ht, v);
+        } else if (is("bleed")) {
+            length(s_.bleed, v);
+        } else if (is("bleed_length")) {
+            length(s_.bleed_length, v);
+        } else if (is("bleed_offset")) {
+            length(s_.bleed_offset, v);
+        } else if (is("xg")) {
+            length(s_.xg, v);
+        } else if (is("yg")) {
+            length(s_.yg, v);
+        } else if (is("left_margin")) {
+            length(s_.left_margin, v);
+        } else if (is("top_margin")) {
+            length(s_.top_margin, v);
+        } else if (is("front")) {
+            set_front(tick);
+        } else if (is("back")) {
+            set_back(tick);
+        } else if (is("frontback")) {
+            set_frontback(tick);
+        } else if (is("turn")) {
+            set_turn(tick);
+        } else if (is("cut_mark")) {
+            set_cut_mark(tick);
+        } else if (is("color_strip")) {
+            set_color_strip(tick);
+        } else if (is("gang_type")) {
+            // Three members; parts past the third are no member.
+            const auto parts = base::split_text(v, ',');
+            for (std::size_t j = 0; j < parts.size() && j < static_cast<std::size_t>(gang_type_members); ++j)
+                set_gang_type(static_cast<int>(j), base::true_false(parts[j]));
+        }
+    }
+}
+
+}  // namespace orvane
