@@ -2,19 +2,18 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "geometry/colors.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
+#include "ui/select_on_focus.h"
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
@@ -23,21 +22,6 @@ namespace {
 
 constexpr int field_height = 22;
 constexpr int label_height = 20;
-
-// Gaining the focus selects the whole text, so typing replaces it.
-class select_on_focus final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            if (auto* f = qobject_cast<QLineEdit*>(watched))
-                QTimer::singleShot(0, f, [f] { f->selectAll(); });
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -157,7 +141,7 @@ void centre_pin_window::build_controls() {
     // Description.
     label("Label26", "Description", 252, 273, 79, Qt::AlignRight);
     desc_ = text("desc", 347, 273, 260);
-    desc_->installEventFilter(new select_on_focus(desc_));
+    ui::select_all_on_focus(desc_);
     small_label("Label28", "filename for name of file", 619, 274, 126, 10);
 
     // Bleed, extra space and creep.

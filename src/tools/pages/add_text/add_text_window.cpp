@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -12,7 +11,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "geometry/colors.h"
@@ -20,6 +18,7 @@
 #include "ui/color_picker.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
+#include "ui/select_on_focus.h"
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
@@ -258,9 +257,9 @@ void add_text_window::build_controls() {
         change([row, text](add_text_form& f) { f.gradient_location(static_cast<std::size_t>(row), text); });
     });
 
+    // Typing replaces the whole value.
     for (reporting_line_edit* f : {digits_, num_start_, p_kern_, p_lead_, p_x_, p_y_, pg_qty_, prefix_text_})
-        f->installEventFilter(this);
-    pg_no_->installEventFilter(this);
+        select_all_on_focus(f);
 }
 
 void add_text_window::wire_controls() {
@@ -462,15 +461,6 @@ void add_text_window::show_form() {
         v.focus.clear();
         if (target) target->setFocus();
     }
-}
-
-bool add_text_window::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        // Typing replaces the whole value.
-        if (auto* field = qobject_cast<QLineEdit*>(watched); field && field != pg_no_)
-            QTimer::singleShot(0, field, [field] { field->selectAll(); });
-    }
-    return tool_window::eventFilter(watched, event);
 }
 
 std::unique_ptr<QDialog> make_add_text_window(QWidget* parent, app_state& state) {

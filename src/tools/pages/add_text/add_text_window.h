@@ -49,7 +49,6 @@ public:
 
 protected:
     void engine_to_form() override { show_form(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_controls();

@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "ui/qt_ports.h"
+#include "ui/select_on_focus.h"
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
@@ -92,6 +92,7 @@ void document_pages_window::build_controls() {
     check_pages_->hide();
 
     ex_pages_->installEventFilter(this);
+    select_all_on_focus(ex_pages_);
     connect(ex_pages_, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!showing_) pages_engine().settings().ex_pages = t.toStdString();
     });
@@ -175,9 +176,7 @@ void document_pages_window::engine_to_form() {
 
 bool document_pages_window::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ex_pages_) {
-        if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, ex_pages_, [f = ex_pages_] { f->selectAll(); });
-        } else if (event->type() == QEvent::KeyRelease) {
+        if (event->type() == QEvent::KeyRelease) {
             const QString key = static_cast<QKeyEvent*>(event)->text();
             if (key.compare(QStringLiteral("o"), Qt::CaseInsensitive) == 0 ||
                 key.compare(QStringLiteral("e"), Qt::CaseInsensitive) == 0)
