@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,8 +200,17 @@ void pdf_viewer_window::build() {
     }
     ver_->setPageStep(20);
     hor_->setPageStep(1);
-    label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-          {422, 236, 396, 20}, Qt::AlignHCenter);
+    QLabel* hint =
+        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+              {422, 236, 396, 20}, Qt::AlignHCenter);
+    // The hint keeps its laid-out width: with a wide platform font it is set
+    // smaller rather than cut at both ends.
+    QFont hint_font = hint->font();
+    while (hint_font.pointSizeF() > 6 &&
+           QFontMetrics(hint_font).horizontalAdvance(hint->text()) > hint->width() - 4) {
+        hint_font.setPointSizeF(hint_font.pointSizeF() - 0.5);
+    }
+    hint->setFont(hint_font);
     save_margins_ = button("save_margins", "Save Margins for Cropping in Resize", {585, 491, 257, 20},
                            &pdf_viewer_window::save_margins);
 
