@@ -391,6 +391,53 @@ private slots:
         QVERIFY(!top->isVisible());
     }
 
+    void a_press_beside_the_page_starts_the_rectangle_too() {
+        harness h;
+        test::pdf_builder b;
+        test::page_spec a4;
+        a4.media = test::box{0, 0, 595, 842};
+        b.add_page(a4);
+        h.load(h.put("a4.pdf", b.build()));
+        h.get<QComboBox>("anchor")->setCurrentIndex(6);
+        // Over an empty stretch of the tab page, right of the canvas: the
+        // press reaches the window, and the corner beyond the page gives a
+        // negative margin on that side.
+        QWidget* page = h.window->tab_panel()->widget(0);
+        auto send = [&](QEvent::Type type, QPoint in_window, Qt::MouseButtons buttons) {
+            const QPoint local = page->mapFrom(h.window.get(), in_window);
+            QMouseEvent e(type, QPointF(local), page->mapToGlobal(QPointF(local)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+            QApplication::sendEvent(page, &e);
+        };
+        send(QEvent::MouseButtonPress, QPoint(420, 520), Qt::LeftButton);
+        QVERIFY(h.get<QFrame>("box_line_0")->isVisible());
+        send(QEvent::MouseMove, QPoint(100, 300), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPoint(68, 77), Qt::NoButton);
+        QVERIFY(!h.get<QFrame>("box_line_0")->isVisible());
+        QCOMPARE(h.text("px_1"), QString("6.46"));
+        QVERIFY(h.text("px_2").startsWith('-'));
+    }
+
+    void the_action_button_chooses_files() {
+        harness h;
+        const fs::path first = h.put("first.pdf", three_pages());
+        const fs::path second = h.put("second.pdf", test::simple_pdf(1));
+        QString asked;
+        std::vector<fs::path> answer = {first, second};
+        h.window->set_file_chooser([&](QWidget*, const QString& prompt, const QString&) {
+            asked = prompt;
+            return answer;
+        });
+        h.window->action_button()->click();
+        QCOMPARE(asked, QString("Select PDF files to insert blank pages"));
+        QVERIFY(h.state.files == answer);
+        QCOMPARE(h.caption(), QString("PDF Loaded - 3 pages"));
+        answer.clear();  // cancelled: nothing changes
+        h.window->action_button()->click();
+        QCOMPARE(h.state.files.size(), std::size_t{2});
+        QCOMPARE(h.caption(), QString("PDF Loaded - 3 pages"));
+    }
+
     void closing_removes_the_working_copy_and_the_listing() {
         harness h;
         QVERIFY(orvane::claim_window(h.state, "pdf_view"));
