@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(h.in_window("pdf_canvas"), QRect(58, 67, 325, 460));
         QCOMPARE(h.in_window("hor"), QRect(58, 529, 325, 15));
         QCOMPARE(h.in_window("ver"), QRect(385, 67, 15, 460));
-        for (const char* name : {"first_button", "Prev_button", "next_button", "last_button", "page_field",
-                                 "go_button"}) {
+        for (const char* name :
+             {"first_button", "Prev_button", "next_button", "last_button", "page_field", "go_button"}) {
             QVERIFY2(!h.get<QWidget>(name)->isVisible(), name);
         }
         QVERIFY(!h.window->progress()->isVisible());

@@ -1,10 +1,9 @@
 // The viewer's working copy and one-page files: every page of test files,
 // inherited resources and rotation among them, comes out as a file qpdf
 // accepts that renders like the source page.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "pdf/library/pdf_library.h"
@@ -96,7 +95,8 @@ std::string worked_source(std::vector<std::string>& texts) {
         file += texts[i] + "\n";
     }
     const std::size_t xref = file.size();
-    return file + table + "trailer\n<< /Size 9 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return file + table + "trailer\n<< /Size 9 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
 }
 
 TEST(viewer_document, the_working_copy_byte_for_byte) {
@@ -135,8 +135,8 @@ TEST(viewer_document, the_working_copy_byte_for_byte) {
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 3, 4, 5, 6, 7}));
     EXPECT_EQ(offsets.front(), 9);
     for (std::size_t i = 0; i < copy.objects.size(); ++i) {
-        EXPECT_EQ(copy.bytes.compare(static_cast<std::size_t>(offsets[i]), 2, std::to_string(numbers[i]) + " "),
-                  0)
+        EXPECT_EQ(
+            copy.bytes.compare(static_cast<std::size_t>(offsets[i]), 2, std::to_string(numbers[i]) + " "), 0)
             << numbers[i];
     }
     // Nine index entries: the bar runs to 8 and is set once, at the first.
@@ -152,8 +152,9 @@ TEST(viewer_document, the_working_copy_byte_for_byte) {
     const std::string ending = page2->substr(copy.bytes.size());
     const std::size_t xref = copy.bytes.size() + 55;
     char line[64];
-    std::string table = "9 0 obj\r<</Type /Pages /Count 1 /Kids [5 0 R]>>\rendobj\rxref\r0 2\r"
-                        "0000000000 65535 f \r0000000009 00000 n \r3 5\r";
+    std::string table =
+        "9 0 obj\r<</Type /Pages /Count 1 /Kids [5 0 R]>>\rendobj\rxref\r0 2\r"
+        "0000000000 65535 f \r0000000009 00000 n \r3 5\r";
     for (std::size_t i = 1; i < copy.objects.size(); ++i) {
         std::snprintf(line, sizeof line, "%010lld 00000 n \r", static_cast<long long>(offsets[i]));
         table += line;
@@ -189,8 +190,8 @@ TEST(viewer_document, loading_names_its_steps_and_keeps_the_copy_on_disk) {
     EXPECT_EQ(engine.load({dir / "worked.pdf", dir / "not.pdf", dir / "missing.pdf"}, main_copy, user),
               load_result::loaded);
     EXPECT_EQ(user.file_names.back(), "worked.pdf");
-    EXPECT_EQ(user.captions, (std::vector<std::string>{"Reading PDF", "Loading PDF", "Loading PDF", "Loading PDF",
-                                                       "PDF Loaded - 2 pages"}));
+    EXPECT_EQ(user.captions, (std::vector<std::string>{"Reading PDF", "Loading PDF", "Loading PDF",
+                                                       "Loading PDF", "PDF Loaded - 2 pages"}));
     EXPECT_FALSE(user.progress_visible);
     EXPECT_EQ(engine.page_count(), 2);
     EXPECT_EQ(test::read_bytes(main_copy), engine.copy().bytes);

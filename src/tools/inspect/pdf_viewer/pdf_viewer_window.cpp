@@ -96,7 +96,8 @@ void viewer_canvas::dropEvent(QDropEvent* e) {
 }
 
 pdf_viewer_window::pdf_viewer_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, inspect::viewer_tool_description(), std::make_unique<inspect::viewer_engine>()) {
+    : tool_window(parent, state, inspect::viewer_tool_description(),
+                  std::make_unique<inspect::viewer_engine>()) {
     build();
     // The SCRIPT button is pressed once, as soon as the window is up; it
     // shows a file handed over in view_file.
@@ -134,7 +135,8 @@ void pdf_viewer_window::build() {
     place(canvas_, "pdf_canvas", canvas_left, canvas_top, inspect::canvas_max_width,
           inspect::canvas_max_height);
 
-    auto button = [this](const char* name, const char* caption, QRect r, void (pdf_viewer_window::*action)()) {
+    auto button = [this](const char* name, const char* caption, QRect r,
+                         void (pdf_viewer_window::*action)()) {
         auto* b = make_push_button(nullptr, caption, {0, 0, r.width(), r.height()});
         place(b, name, r.x(), r.y(), r.width(), r.height());
         connect(b, &QPushButton::clicked, this, action);
@@ -238,9 +240,9 @@ void pdf_viewer_window::build() {
         canvas_->update();
     });
     connect(anchor_, qOverload<int>(&QComboBox::currentIndexChanged), this, &pdf_viewer_window::mode_changed);
-    for (QWidget* pressed : {static_cast<QWidget*>(py_[1]), static_cast<QWidget*>(py_[2]),
-                             static_cast<QWidget*>(p1_label_), static_cast<QWidget*>(p2_label_),
-                             static_cast<QWidget*>(px_[0]), static_cast<QWidget*>(py_[0])}) {
+    for (QWidget* pressed :
+         {static_cast<QWidget*>(py_[1]), static_cast<QWidget*>(py_[2]), static_cast<QWidget*>(p1_label_),
+          static_cast<QWidget*>(p2_label_), static_cast<QWidget*>(px_[0]), static_cast<QWidget*>(py_[0])}) {
         pressed->installEventFilter(this);
     }
 
@@ -304,10 +306,12 @@ void pdf_viewer_window::render(std::int64_t page) {
     // A box without width or height shows nothing.
     if (fitted_.width == 0 || fitted_.height == 0) picture_ = QImage();
     place_on_tab(0, canvas_, QRect(canvas_left, canvas_top, fitted_.width + 1, fitted_.height + 1));
-    place_on_tab(0, hor_,
-                 QRect(canvas_left, canvas_top + fitted_.height + 1 + bar_gap, fitted_.width + 1, bar_thickness));
-    place_on_tab(0, ver_,
-                 QRect(canvas_left + fitted_.width + 1 + bar_gap, canvas_top, bar_thickness, fitted_.height + 1));
+    place_on_tab(
+        0, hor_,
+        QRect(canvas_left, canvas_top + fitted_.height + 1 + bar_gap, fitted_.width + 1, bar_thickness));
+    place_on_tab(
+        0, ver_,
+        QRect(canvas_left + fitted_.width + 1 + bar_gap, canvas_top, bar_thickness, fitted_.height + 1));
     pic_x_ = pc_x_ = picture_.width() / 2;
     pic_y_ = pc_y_ = picture_.height() / 2;
     // Back to zoom 1, the view centred and both bars without range.
@@ -389,9 +393,9 @@ void pdf_viewer_window::mode_changed(int index) {
 }
 
 void pdf_viewer_window::show_points(bool shown) {
-    for (QWidget* w : {static_cast<QWidget*>(p1_label_), static_cast<QWidget*>(px_[1]),
-                       static_cast<QWidget*>(py_[1]), static_cast<QWidget*>(p2_label_),
-                       static_cast<QWidget*>(px_[2]), static_cast<QWidget*>(py_[2])}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(p1_label_), static_cast<QWidget*>(px_[1]), static_cast<QWidget*>(py_[1]),
+          static_cast<QWidget*>(p2_label_), static_cast<QWidget*>(px_[2]), static_cast<QWidget*>(py_[2])}) {
         w->setVisible(shown);
     }
 }
@@ -443,9 +447,9 @@ void pdf_viewer_window::canvas_click(double x, double y) {
     const int mode = anchor_->currentIndex();
     if (mode < 0 || mode > 6) return;
     const auto at = inspect::to_picture(shown_part(), x, y, canvas_->width(), canvas_->height());
-    const auto f = inspect::measure_click(static_cast<inspect::measure_mode>(mode), c_point_, at,
-                                          picture_.width(), picture_.height(), unit(),
-                                          from_qt(px_[1]->text()), from_qt(py_[1]->text()));
+    const auto f =
+        inspect::measure_click(static_cast<inspect::measure_mode>(mode), c_point_, at, picture_.width(),
+                               picture_.height(), unit(), from_qt(px_[1]->text()), from_qt(py_[1]->text()));
     if (f.clear) clear_points();
     set_field(px_[1], f.px_1);
     set_field(py_[1], f.py_1);
@@ -510,7 +514,8 @@ void pdf_viewer_window::draw_box() {
 }
 
 void pdf_viewer_window::mousePressEvent(QMouseEvent* e) {
-    if (!mouse_down(e->position().toPoint().x(), e->position().toPoint().y())) tool_window::mousePressEvent(e);
+    if (!mouse_down(e->position().toPoint().x(), e->position().toPoint().y()))
+        tool_window::mousePressEvent(e);
 }
 
 void pdf_viewer_window::mouseMoveEvent(QMouseEvent* e) {

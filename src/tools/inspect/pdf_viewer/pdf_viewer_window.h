@@ -112,7 +112,7 @@ private:
 
     QImage picture_;
     inspect::fitted_size fitted_;
-    double z_value_ = 1.0;  // the zoom factor
+    double z_value_ = 1.0;       // the zoom factor
     int pic_x_ = 0, pic_y_ = 0;  // the picture's centre
     int pc_x_ = 0, pc_y_ = 0;    // the shown part's centre
     int c_point_ = 1;

@@ -151,7 +151,7 @@ write_outcome viewer_engine::write_pdf(const std::filesystem::path&, const std::
 }
 
 load_result viewer_engine::load(const std::vector<std::filesystem::path>& files,
-                                 const std::filesystem::path& main_copy, base::user_port& user) {
+                                const std::filesystem::path& main_copy, base::user_port& user) {
     user.set_file_name("");
     if (files.empty() || files.front().empty()) return load_result::no_file;
     const std::filesystem::path& file = files.front();
