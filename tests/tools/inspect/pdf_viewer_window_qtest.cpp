@@ -226,6 +226,12 @@ private slots:
         QCOMPARE(h.get<QSlider>("zoom")->value(), 100);
         QCOMPARE(h.get<QScrollBar>("hor")->maximum(), 0);
 
+        // A list naming no file keeps the page on show.
+        h.load(h.folder / "missing.pdf");
+        QVERIFY(!h.window->picture().isNull());
+        QVERIFY(h.get<QWidget>("go_button")->isVisible());
+        QVERIFY(h.window->pdf_file()->text().isEmpty());
+
         // A file the reader refuses: its message, navigation hidden, nothing shown.
         test::message_boxes boxes;
         h.load(h.put("not.pdf", "hello"));

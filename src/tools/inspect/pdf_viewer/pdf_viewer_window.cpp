@@ -266,17 +266,17 @@ void pdf_viewer_window::files_dropped(const std::vector<std::filesystem::path>& 
 
 void pdf_viewer_window::do_action() {
     const std::vector<std::filesystem::path> files = state().files;
-    const bool named = !files.empty() && !files.front().empty();
-    if (named) {
+    // A list that names no file changes nothing but the emptied name field.
+    if (inspect::viewer_engine::names_file(files)) {
         picture_ = QImage();
         fitted_ = {};
         canvas_->update();
+        show_navigation(false);
     }
     // The working copy lies in the settings folder, beside crop.txt.
     const std::filesystem::path main_copy = state().crop_folder.empty()
                                                 ? std::filesystem::path()
                                                 : state().crop_folder.parent_path() / "viewer_main.pdf";
-    if (named) show_navigation(false);
     const inspect::load_result loaded = viewer().load(files, main_copy, user());
     if (loaded != inspect::load_result::loaded) return;
     // A document without pages has nothing to step through or show.

@@ -153,10 +153,8 @@ write_outcome viewer_engine::write_pdf(const std::filesystem::path&, const std::
 load_result viewer_engine::load(const std::vector<std::filesystem::path>& files,
                                 const std::filesystem::path& main_copy, base::user_port& user) {
     user.set_file_name("");
-    if (files.empty() || files.front().empty()) return load_result::no_file;
+    if (!names_file(files)) return load_result::no_file;
     const std::filesystem::path& file = files.front();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return load_result::no_file;
     user.set_file_name(file.filename().string());
     user.repaint();
     user.set_caption("Reading PDF");
@@ -182,6 +180,11 @@ load_result viewer_engine::load(const std::vector<std::filesystem::path>& files,
     user.set_caption(loaded_caption(reader_.pages.size()));
     user.repaint();
     return load_result::loaded;
+}
+
+bool viewer_engine::names_file(const std::vector<std::filesystem::path>& files) {
+    std::error_code ec;
+    return !files.empty() && !files.front().empty() && std::filesystem::is_regular_file(files.front(), ec);
 }
 
 std::optional<std::string> viewer_engine::page_file(std::int64_t page) const {

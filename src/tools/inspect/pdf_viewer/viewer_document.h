@@ -70,6 +70,8 @@ public:
     // only). A refused file leaves no document loaded.
     load_result load(const std::vector<std::filesystem::path>& files, const std::filesystem::path& main_copy,
                      base::user_port& user);
+    // Whether the first of `files` names a file a load would read.
+    static bool names_file(const std::vector<std::filesystem::path>& files);
 
     std::int64_t page_count() const { return static_cast<std::int64_t>(reader_.pages.size()); }
     const pdf::reader_state& reader() const { return reader_; }
