@@ -54,7 +54,7 @@ bool analyze(reader_state& state, base::user_port& user) {
     state.page_count = count ? as_integer(*count).value_or(0) : 0;
 
     state.pages.clear();
-    caption(state, user, "Reading Page details");
+    caption(state, user, state.options.details_caption);
     get_pages(state, state.pages_object, user);
     if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
     if (state.options.depth == analysis_depth::page_walk) return true;

@@ -36,6 +36,8 @@ struct reader_options {
     // The wording of two of those captions, which some windows spell their
     // own way ("Analysing PDF", "Reading Page Resources").
     std::string analyze_caption = "Analyzing PDF";
+    // The caption before the page-tree walk ("Loading PDF" in the viewer).
+    std::string details_caption = "Reading Page details";
     std::string resources_caption = "Reading Page Resource details";
     // The page-tree walk names its step "Reading Page sizes"; off, the
     // caption of the step before it stays while the bar moves.

@@ -23,6 +23,8 @@ struct app_state {
     std::vector<std::string> openwindows;
     // The files the current tool run processes, in order.
     std::vector<std::filesystem::path> files;
+    // A file handed to the PDF viewer to show when it opens; empty for none.
+    std::filesystem::path view_file;
     // "" no script activity, "n" a script is being recorded, "r" replayed.
     std::string run_mode;
     // A replayed script waits for the user before the next tool runs.

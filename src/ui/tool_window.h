@@ -108,10 +108,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
+    // The timer's shot once the window is up, and the hidden SCRIPT button;
+    // a tool that hands files over its own way (the viewer) replaces them.
+    virtual void timer_fired();
+    virtual void script_pressed();
+
 private:
     void take_files(const std::vector<std::filesystem::path>& files);
-    void timer_fired();
-    void script_pressed();
     void show_help();
     QPoint tab_origin(int tab);
 

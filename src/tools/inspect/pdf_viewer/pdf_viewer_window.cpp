@@ -1,286 +1,296 @@
 #include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QUrl>
+#include <QTabWidget>
+#include <QTimer>
 
-#include "base/file_io.h"
 #include "pdf/library/pdf_library.h"
-#include "pdf/page_reader.h"
 #include "tools/inspect/pdf_viewer/one_page_file.h"
-#include "ui/help_window.h"
+#include "ui/desktop_files.h"
+#include "ui/product_logo.h"
+#include "ui/push_button.h"
 
 namespace orvane::ui {
 
-// The page canvas: paints the shown part of the page picture over a white,
-// framed area and turns clicks (and, in the crop mode, drags) into
-// measurements.
-class viewer_canvas final : public QWidget {
-public:
-    viewer_canvas(pdf_viewer_window* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
-        setObjectName("pdf_canvas");
-    }
-    int mode = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const inspect::fitted_size f = owner_->fitted();
-        p.fillRect(0, 0, f.width, f.height, Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(0, 0, f.width, f.height);
-        if (!owner_->picture().isNull()) {
-            const inspect::shown_part s = owner_->shown_part();
-            p.drawImage(QRect(0, 0, f.width, f.height), owner_->picture(),
-                        QRect(s.x, s.y, s.width, s.height));
-        }
-        if (dragging_) p.drawRect(QRectF(from_, to_).normalized());
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (mode == 6) {
-            dragging_ = true;
-            from_ = to_ = e->position();
-            update();
-            return;
-        }
-        owner_->canvas_click(e->position().x(), e->position().y());
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        if (!dragging_) return;
-        to_ = e->position();
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (!dragging_) return;
-        dragging_ = false;
-        update();
-        owner_->canvas_crop(from_.x(), from_.y(), e->position().x(), e->position().y());
-    }
-
-private:
-    pdf_viewer_window* owner_;
-    bool dragging_ = false;
-    QPointF from_, to_;
-};
-
 namespace {
 
-QStringList dropped_files(const QMimeData* data) {
-    QStringList files;
-    if (data == nullptr || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) files << url.toLocalFile();
-    }
-    return files;
-}
+// Where the page canvas stands in the window; fitting a page resizes it and
+// moves the scroll bars, its corner stays.
+constexpr int canvas_left = 58, canvas_top = 67;
+constexpr int bar_thickness = 15, bar_gap = 5;
 
-// A button that takes dropped files.
-class drop_button final : public QPushButton {
-public:
-    drop_button(const QString& caption, QWidget* parent, std::function<void(const QStringList&)> dropped)
-        : QPushButton(caption, parent), dropped_(std::move(dropped)) {
-        setAcceptDrops(true);
-    }
+const QColor point_black(0x00, 0x00, 0x00);
+const QColor point_grey(0xA0, 0xA0, 0xA0);
 
-protected:
-    void dragEnterEvent(QDragEnterEvent* e) override {
-        if (!dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent* e) override {
-        dropped_(dropped_files(e->mimeData()));
-        e->acceptProposedAction();
-    }
+// The leading decimal number of a typed page field; 0 without one.
+double typed_number(const QString& text) { return std::strtod(text.toStdString().c_str(), nullptr); }
 
-private:
-    std::function<void(const QStringList&)> dropped_;
-};
+// The shortest text of a stepped page number: "3" for 3, "3.5" for 3.5.
+QString page_text(double v) { return QString::number(v, 'g', 15); }
 
 }  // namespace
 
-pdf_viewer_window::pdf_viewer_window(QWidget* parent, app_state& state, hooks with)
-    : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
-    if (!hooks_.choose_file) hooks_.choose_file = [this] { return QFileDialog::getOpenFileName(this); };
-    build();
+viewer_canvas::viewer_canvas(pdf_viewer_window* owner) : owner_(owner) {
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::NoFocus);
 }
 
-pdf_viewer_window::~pdf_viewer_window() {
-    // The working copy belongs to this window's run only.
-    if (!main_copy_.empty()) base::delete_file(main_copy_);
+void viewer_canvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const inspect::fitted_size f = owner_->fitted();
+    p.fillRect(0, 0, f.width, f.height, Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, f.width, f.height);
+    if (owner_->picture().isNull()) return;
+    const inspect::shown_part s = owner_->shown_part();
+    p.drawImage(QRect(0, 0, f.width, f.height), owner_->picture(), QRect(s.x, s.y, s.width, s.height));
 }
+
+void viewer_canvas::mousePressEvent(QMouseEvent* e) {
+    // The crop rectangle is the window's: a press over the page starts it in
+    // window coordinates, and the drag may leave the canvas.
+    const QPoint at = mapTo(owner_, e->position().toPoint());
+    cropping_ = owner_->mouse_down(at.x(), at.y());
+    if (!cropping_) owner_->canvas_click(e->position().x(), e->position().y());
+}
+
+void viewer_canvas::mouseMoveEvent(QMouseEvent* e) {
+    if (!cropping_) return;
+    const QPoint at = mapTo(owner_, e->position().toPoint());
+    owner_->mouse_drag(at.x(), at.y());
+}
+
+void viewer_canvas::mouseReleaseEvent(QMouseEvent* e) {
+    if (!cropping_) return;
+    cropping_ = false;
+    const QPoint at = mapTo(owner_, e->position().toPoint());
+    owner_->mouse_up(at.x(), at.y());
+}
+
+void viewer_canvas::dragEnterEvent(QDragEnterEvent* e) {
+    // No colour hint here: only the action button shows one.
+    e->acceptProposedAction();
+}
+
+void viewer_canvas::dropEvent(QDropEvent* e) {
+    const auto files = dropped_local_files(e->mimeData());
+    e->acceptProposedAction();
+    owner_->files_dropped(files);
+}
+
+pdf_viewer_window::pdf_viewer_window(QWidget* parent, app_state& state)
+    : tool_window(parent, state, inspect::viewer_tool_description(),
+                  std::make_unique<inspect::viewer_engine>()) {
+    build();
+    // The SCRIPT button is pressed once, as soon as the window is up; it
+    // shows a file handed over in view_file.
+    timer()->setInterval(0);
+    timer()->setSingleShot(true);
+    timer()->start();
+}
+
+pdf_viewer_window::~pdf_viewer_window() { viewer().remove_main_copy(); }
 
 void pdf_viewer_window::build() {
-    setWindowTitle("PDF View");
-    setFixedSize(800, 600);
-    auto button = [this](const char* name, const QString& caption, QRect r,
+    tab_panel()->setTabText(0, QStringLiteral("PDF VIEWER"));
+    action_button()->setObjectName(QStringLiteral("action_button"));
+    place_on_tab(0, action_button(), QRect(422, 154, 396, 78));
+    progress()->setObjectName(QStringLiteral("progress"));
+    progress()->setGeometry(16, 52, 365, 20);
+    pdf_file()->setObjectName(QStringLiteral("pdf_file"));
+    place_on_tab(0, pdf_file(), QRect(585, 122, 170, 22));
+    help_button()->setObjectName(QStringLiteral("help_button"));
+    script_button()->setObjectName(QStringLiteral("script_button"));
+    copyright_label()->setObjectName(QStringLiteral("copyright"));
+
+    auto* logo = new QLabel();
+    logo->setPixmap(product_logo());
+    place(logo, "Canvas1", 785, 60, 50, 50);
+    auto label = [this](const char* name, const char* text, QRect r, Qt::Alignment align) {
+        auto* l = new QLabel(QString::fromLatin1(text));
+        l->setAlignment(align | Qt::AlignVCenter);
+        place(l, name, r.x(), r.y(), r.width(), r.height());
+        return l;
+    };
+    label("Label1", "PDF Filename", {473, 123, 100, 20}, Qt::AlignRight);
+
+    canvas_ = new viewer_canvas(this);
+    place(canvas_, "pdf_canvas", canvas_left, canvas_top, inspect::canvas_max_width,
+          inspect::canvas_max_height);
+
+    auto button = [this](const char* name, const char* caption, QRect r,
                          void (pdf_viewer_window::*action)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        b->setGeometry(r);
+        auto* b = make_push_button(nullptr, caption, {0, 0, r.width(), r.height()});
+        place(b, name, r.x(), r.y(), r.width(), r.height());
         connect(b, &QPushButton::clicked, this, action);
         return b;
     };
-    auto field = [this](const char* name, QRect r) {
-        auto* f = new QLineEdit(this);
-        f->setObjectName(name);
-        f->setGeometry(r);
+    page_field_ = new QLineEdit();
+    page_field_->setAlignment(Qt::AlignRight);
+    place(page_field_, "page_field", 683, 259, 40, 22);
+    navigation_[0] = button("first_button", "<<", {589, 260, 40, 20}, &pdf_viewer_window::first_page);
+    navigation_[1] = button("Prev_button", "<", {635, 260, 40, 20}, &pdf_viewer_window::previous_page);
+    navigation_[2] = button("next_button", ">", {731, 260, 40, 20}, &pdf_viewer_window::next_page);
+    navigation_[3] = button("last_button", ">>", {778, 260, 40, 20}, &pdf_viewer_window::last_page);
+    navigation_[4] = page_field_;
+    navigation_[5] = button("go_button", "GO", {683, 289, 40, 20}, &pdf_viewer_window::go);
+
+    anchor_ = new QComboBox();
+    anchor_->addItems({"from Top Left", "from Top Right", "from Bottom Left", "from Bottom Right",
+                       "between 2 Points", "margins", "crop"});
+    place(anchor_, "anchor", 410, 451, 171, 20);
+    zoom_ = new QSlider(Qt::Horizontal);
+    zoom_->setRange(100, 1000);
+    zoom_->setValue(100);
+    zoom_->setSingleStep(1);
+    zoom_->setPageStep(50);
+    place(zoom_, "zoom", 410, 321, 171, 23);
+    live_ = new QCheckBox(QStringLiteral("LIve Zoom"));
+    live_->setChecked(true);
+    place(live_, "live", 453, 292, 100, 20);
+    // The slider follows the box from the start: ticked, it zooms while it
+    // is dragged.
+    zoom_->setTracking(live_->isChecked());
+
+    auto field = [this](const char* name, int x, int y) {
+        auto* f = new QLineEdit();
         f->setReadOnly(true);
+        f->setAlignment(Qt::AlignRight);
+        place(f, name, x, y, 60, 22);
         return f;
     };
-    action_button_ =
-        new drop_button("Select PDF", this, [this](const QStringList& files) { load_files(files); });
-    action_button_->setObjectName("action_button");
-    action_button_->setGeometry(420, 20, 340, 40);
-    connect(action_button_, &QPushButton::clicked, this, [this] {
-        const QString chosen = hooks_.choose_file();
-        if (!chosen.isEmpty()) load_files({chosen});
-    });
-    pdf_file_ = field("pdf_file", {420, 66, 340, 22});
-    auto* notice = new QLabel(to_qt(app_.copyright), this);
-    notice->setObjectName("copyright");
-    notice->setAlignment(Qt::AlignRight);
-    notice->setGeometry(420, 585, 340, 14);
-    auto* help = new QPushButton("HELP", this);
-    help->setObjectName("help_button");
-    help->setGeometry(700, 560, 60, 22);
-    connect(help, &QPushButton::clicked, this, [this] {
-        auto* w = new help_window(this, app_, "help_pdf_view");
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->exec();
-    });
+    px_[0] = field("px_0", 665, 350);
+    py_[0] = field("py_0", 739, 350);
+    px_[1] = field("px_1", 665, 385);
+    py_[1] = field("py_1", 739, 384);
+    px_[2] = field("px_2", 665, 417);
+    py_[2] = field("py_2", 739, 417);
+    px_[3] = field("px_3", 665, 451);
+    py_[3] = field("py_3", 739, 450);
+    p1_label_ = label("p1_label", "Point 1", {553, 385, 96, 20}, Qt::AlignRight);
+    p2_label_ = label("p2_label", "Point 2", {553, 418, 96, 20}, Qt::AlignRight);
+    label("Label6", "Distance", {582, 452, 67, 20}, Qt::AlignRight);
+    button("clear_button", "C", {807, 451, 35, 20}, &pdf_viewer_window::clear_points);
+    label("Label7", "Paper Size", {582, 351, 67, 20}, Qt::AlignRight);
 
-    nav_ = new QWidget(this);
-    nav_->setObjectName("nav");
-    nav_->setGeometry(58, 20, 340, 30);
-    auto nav_button = [this](const char* name, const char* caption, int left,
-                             void (pdf_viewer_window::*action)()) {
-        auto* b = new QPushButton(caption, nav_);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        b->setGeometry(left, 4, 40, 22);
-        connect(b, &QPushButton::clicked, this, action);
-    };
-    nav_button("first_button", "<<", 0, &pdf_viewer_window::first_page);
-    nav_button("prev_button", "<", 45, &pdf_viewer_window::previous_page);
-    page_field_ = new QLineEdit(nav_);
-    page_field_->setObjectName("page_field");
-    page_field_->setGeometry(90, 4, 60, 22);
-    nav_button("next_button", ">", 155, &pdf_viewer_window::next_page);
-    nav_button("last_button", ">>", 200, &pdf_viewer_window::last_page);
-    nav_button("go_button", "GO", 245, &pdf_viewer_window::go);
-    nav_->hide();
+    ver_ = new QScrollBar(Qt::Vertical);
+    place(ver_, "ver", 385, canvas_top, bar_thickness, inspect::canvas_max_height);
+    hor_ = new QScrollBar(Qt::Horizontal);
+    place(hor_, "hor", canvas_left, 529, inspect::canvas_max_width, bar_thickness);
+    for (QScrollBar* bar : {ver_, hor_}) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setSingleStep(5);
+        bar->setTracking(true);
+    }
+    ver_->setPageStep(20);
+    hor_->setPageStep(1);
+    QLabel* hint =
+        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+              {422, 236, 396, 20}, Qt::AlignHCenter);
+    // The hint keeps its laid-out width: with a wide platform font it is set
+    // smaller rather than cut at both ends.
+    QFont hint_font = hint->font();
+    while (hint_font.pointSizeF() > 6 &&
+           QFontMetrics(hint_font).horizontalAdvance(hint->text()) > hint->width() - 4) {
+        hint_font.setPointSizeF(hint_font.pointSizeF() - 0.5);
+    }
+    hint->setFont(hint_font);
+    save_margins_ = button("save_margins", "Save Margins for Cropping in Resize", {585, 491, 257, 20},
+                           &pdf_viewer_window::save_margins);
 
-    canvas_ = new viewer_canvas(this, this);
-    canvas_->setGeometry(58, 67, inspect::canvas_max_width, inspect::canvas_max_height);
-    hor_ = new QScrollBar(Qt::Horizontal, this);
-    hor_->setObjectName("hor");
-    hor_->setGeometry(58, 535, 326, 16);
-    hor_->setRange(0, 0);
-    ver_ = new QScrollBar(Qt::Vertical, this);
-    ver_->setObjectName("ver");
-    ver_->setGeometry(390, 67, 16, 460);
-    ver_->setRange(0, 0);
+    // The crop rectangle's four edges lie over everything, in window
+    // coordinates; they show only while a rectangle is dragged.
+    for (int i = 0; i < 4; ++i) {
+        box_line_[i] = new QFrame(this);
+        box_line_[i]->setObjectName(QStringLiteral("box_line_%1").arg(i));
+        box_line_[i]->setAutoFillBackground(true);
+        QPalette p = box_line_[i]->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        box_line_[i]->setPalette(p);
+        box_line_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box_line_[i]->hide();
+    }
+
+    connect(zoom_, &QSlider::valueChanged, this, &pdf_viewer_window::zoom_changed);
+    connect(live_, &QCheckBox::toggled, this, [this](bool on) { zoom_->setTracking(on); });
     connect(hor_, &QScrollBar::valueChanged, this, [this](int v) {
-        centre_x_ = picture_.width() / 2 + v;
+        pc_x_ = pic_x_ + v;
         canvas_->update();
     });
     connect(ver_, &QScrollBar::valueChanged, this, [this](int v) {
-        centre_y_ = picture_.height() / 2 + v;
+        pc_y_ = pic_y_ + v;
         canvas_->update();
     });
-    zoom_slider_ = new QSlider(Qt::Horizontal, this);
-    zoom_slider_->setObjectName("zoom");
-    zoom_slider_->setGeometry(58, 560, 326, 20);
-    zoom_slider_->setRange(100, 1000);
-    zoom_slider_->setPageStep(50);
-    connect(zoom_slider_, &QSlider::valueChanged, this, &pdf_viewer_window::set_zoom);
-
-    anchor_ = new QComboBox(this);
-    anchor_->setObjectName("anchor");
-    anchor_->addItems({"from Top Left", "from Top Right", "from Bottom Left", "from Bottom Right",
-                       "between 2 Points", "margins", "crop"});
-    anchor_->setGeometry(420, 110, 200, 24);
-    connect(anchor_, qOverload<int>(&QComboBox::currentIndexChanged), this, &pdf_viewer_window::set_mode);
-
-    auto row_label = [this](const char* name, const char* text, int top) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setGeometry(420, top, 100, 22);
-        return l;
-    };
-    row_label("size_label", "Paper Size", 150);
-    p1_label_ = row_label("p1_label", "Point 1", 180);
-    p2_label_ = row_label("p2_label", "Point 2", 210);
-    row_label("distance_label", "Distance", 240);
-    const int tops[4] = {150, 180, 210, 240};
-    for (int i = 0; i < 4; ++i) {
-        px_[i] = field(QStringLiteral("px_%1").arg(i).toLatin1().constData(), {530, tops[i], 90, 22});
-        py_[i] = field(QStringLiteral("py_%1").arg(i).toLatin1().constData(), {630, tops[i], 90, 22});
+    connect(anchor_, qOverload<int>(&QComboBox::currentIndexChanged), this, &pdf_viewer_window::mode_changed);
+    for (QWidget* pressed :
+         {static_cast<QWidget*>(py_[1]), static_cast<QWidget*>(py_[2]), static_cast<QWidget*>(p1_label_),
+          static_cast<QWidget*>(p2_label_), static_cast<QWidget*>(px_[0]), static_cast<QWidget*>(py_[0])}) {
+        pressed->installEventFilter(this);
     }
-    p1_label_->installEventFilter(this);
-    p2_label_->installEventFilter(this);
-    save_margins_ = button("save_margins", "Save Margins for Cropping in Resize", {420, 280, 300, 24},
-                           &pdf_viewer_window::save_margins);
-    button("clear_button", "Clear", {420, 310, 80, 24}, &pdf_viewer_window::clear_points);
-    set_mode(0);
+
+    // The opening state: no document, zoom 1, the first mode set up as a
+    // change to it would (point rows hidden, nothing to save).
+    progress()->hide();
+    show_navigation(false);
+    mode_changed(0);
 }
 
-void pdf_viewer_window::load_files(const QStringList& files) {
-    pdf_file_->clear();
-    if (files.isEmpty()) return;
-    const std::filesystem::path file(files.front().toStdString());
-    pdf_file_->setText(to_qt(file.filename().string()));
-    nav_->hide();
-    picture_ = QImage();
-    fitted_ = {};
-    canvas_->update();
-    auto bytes = base::map_file(file);
-    if (!bytes) {
-        user_.message("Unable to read " + file.filename().string());
-        return;
+void pdf_viewer_window::show_navigation(bool shown) {
+    for (QWidget* w : navigation_) w->setVisible(shown);
+}
+
+void pdf_viewer_window::files_dropped(const std::vector<std::filesystem::path>& files) {
+    action_button()->set_caption_colour(Qt::black);
+    if (files.empty()) return;
+    state().files = files;
+    do_action();
+}
+
+void pdf_viewer_window::do_action() {
+    const std::vector<std::filesystem::path> files = state().files;
+    // A list that names no file changes nothing but the emptied name field.
+    if (inspect::viewer_engine::names_file(files)) {
+        picture_ = QImage();
+        fitted_ = {};
+        canvas_->update();
+        show_navigation(false);
     }
-    action_button_->setText("Reading PDF");
-    pdf::reader_state fresh;
-    fresh.options = inspect::viewer_options();
-    fresh.mb = std::move(*bytes);
-    reader_ = std::move(fresh);
-    if (!pdf::analyze(reader_, user_)) {
-        action_button_->setText("Select PDF");
-        return;
-    }
-    action_button_->setText("Loading PDF");
-    copy_ = inspect::make_working_copy(reader_, user_);
-    if (!app_.crop_folder.empty()) {
-        main_copy_ = app_.crop_folder.parent_path() / "viewer_main.pdf";
-        base::write_file_atomic(main_copy_, copy_.bytes);
-    }
-    action_button_->setText(to_qt(inspect::loaded_caption(reader_.pages.size())));
-    if (reader_.pages.empty()) return;
-    nav_->show();
+    // The working copy lies in the settings folder, beside crop.txt.
+    const std::filesystem::path main_copy = state().crop_folder.empty()
+                                                ? std::filesystem::path()
+                                                : state().crop_folder.parent_path() / "viewer_main.pdf";
+    const inspect::load_result loaded = viewer().load(files, main_copy, user());
+    if (loaded != inspect::load_result::loaded) return;
+    // A document without pages has nothing to step through or show.
+    if (viewer().page_count() == 0) return;
+    show_navigation(true);
     first_page();
 }
 
-void pdf_viewer_window::show_page(std::int64_t page) {
-    const std::int64_t shown =
-        inspect::page_to_show(static_cast<double>(page), static_cast<std::int64_t>(reader_.pages.size()));
+void pdf_viewer_window::render(std::int64_t page) {
+    const std::int64_t shown = inspect::page_to_show(static_cast<double>(page), viewer().page_count());
     if (shown == 0) return;
-    page_field_->setText(QString::number(shown));
-    const auto file = inspect::one_page_file(copy_, reader_, shown);
     picture_ = QImage();
     fitted_ = {};
-    if (file) {
+    if (const auto file = viewer().page_file(shown)) {
         const auto rendered = pdf::render_pdf_bytes(*file, 1);
         if (rendered.result && rendered.picture.width > 0 && rendered.picture.height > 0) {
             picture_ =
@@ -289,107 +299,111 @@ void pdf_viewer_window::show_page(std::int64_t page) {
                     .copy();
         }
     }
-    const std::string& dim = reader_.page_dim[static_cast<std::size_t>(shown - 1)];
-    double v[4] = {0, 0, 0, 0};
-    std::sscanf(dim.c_str(), "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]);
+    // Fitting the page: its box gives the proportions and the paper size.
+    const auto box = viewer().page_box(shown);
+    const double width = box ? box->width : 0, height = box ? box->height : 0;
+    fitted_ = picture_.isNull() ? inspect::fitted_size{} : inspect::fit_page(width, height);
     // A box without width or height shows nothing.
-    fitted_ = picture_.isNull() ? inspect::fitted_size{} : inspect::fit_page(v[2] - v[0], v[3] - v[1]);
-    if (fitted_.width == 0) picture_ = QImage();
-    const geometry::unit u = geometry::unit_from_text(app_.pref_unit);
-    px_[0]->setText(to_qt(inspect::unit_text(v[2] - v[0], u)));
-    py_[0]->setText(to_qt(inspect::unit_text(v[3] - v[1], u)));
-    canvas_->resize(fitted_.width + 1, fitted_.height + 1);
-    centre_x_ = picture_.width() / 2;
-    centre_y_ = picture_.height() / 2;
-    if (zoom_slider_->value() != 100) {
-        zoom_slider_->setValue(100);
+    if (fitted_.width == 0 || fitted_.height == 0) picture_ = QImage();
+    place_on_tab(0, canvas_, QRect(canvas_left, canvas_top, fitted_.width + 1, fitted_.height + 1));
+    place_on_tab(
+        0, hor_,
+        QRect(canvas_left, canvas_top + fitted_.height + 1 + bar_gap, fitted_.width + 1, bar_thickness));
+    place_on_tab(
+        0, ver_,
+        QRect(canvas_left + fitted_.width + 1 + bar_gap, canvas_top, bar_thickness, fitted_.height + 1));
+    pic_x_ = pc_x_ = picture_.width() / 2;
+    pic_y_ = pc_y_ = picture_.height() / 2;
+    // Back to zoom 1, the view centred and both bars without range.
+    if (zoom_->value() != zoom_->minimum()) {
+        zoom_->setValue(zoom_->minimum());
     } else {
-        set_zoom(100);
+        zoom_changed(zoom_->minimum());
     }
+    px_[0]->setText(to_qt(inspect::unit_text(width, unit())));
+    py_[0]->setText(to_qt(inspect::unit_text(height, unit())));
+    canvas_->update();
 }
 
-void pdf_viewer_window::first_page() { show_page(1); }
-void pdf_viewer_window::last_page() { show_page(static_cast<std::int64_t>(reader_.pages.size())); }
-namespace {
-
-// The leading decimal number of a typed page field; 0 without one.
-double typed_page(const QString& text) { return std::strtod(text.toStdString().c_str(), nullptr); }
-
-}  // namespace
+void pdf_viewer_window::first_page() {
+    page_field_->setText(QStringLiteral("1"));
+    render(1);
+}
 
 // The steps move the typed value by one while it stays within the pages
 // (2.5 becomes 3.5 and shows page 3); the page shown is its whole part.
 void pdf_viewer_window::previous_page() {
-    const double v = typed_page(page_field_->text());
-    if (v > 1) page_field_->setText(QString::number(v - 1, 'g', 15));
+    const double v = typed_number(page_field_->text());
+    if (v > 1) page_field_->setText(page_text(v - 1));
     go();
-}
-void pdf_viewer_window::next_page() {
-    const double v = typed_page(page_field_->text());
-    if (v < static_cast<double>(reader_.pages.size())) page_field_->setText(QString::number(v + 1, 'g', 15));
-    go();
-}
-void pdf_viewer_window::go() {
-    const std::int64_t page = inspect::page_to_show(typed_page(page_field_->text()),
-                                                    static_cast<std::int64_t>(reader_.pages.size()));
-    const QString typed = page_field_->text();
-    show_page(page);
-    // A fraction the steps left stays as typed when it names the page shown.
-    if (static_cast<std::int64_t>(typed_page(typed)) == page) page_field_->setText(typed);
 }
 
-void pdf_viewer_window::set_zoom(int value) {
-    zoom_ = value / 100.0;
-    const auto h = inspect::zoom_range(picture_.width(), zoom_),
-               v = inspect::zoom_range(picture_.height(), zoom_);
+void pdf_viewer_window::next_page() {
+    const double v = typed_number(page_field_->text());
+    if (v < static_cast<double>(viewer().page_count())) page_field_->setText(page_text(v + 1));
+    go();
+}
+
+void pdf_viewer_window::last_page() {
+    page_field_->setText(QString::number(viewer().page_count()));
+    render(viewer().page_count());
+}
+
+void pdf_viewer_window::go() {
+    const QString typed = page_field_->text();
+    const std::int64_t page = inspect::page_to_show(typed_number(typed), viewer().page_count());
+    render(page);
+    // A number outside the pages is shown as the page it was clamped to; a
+    // fraction the steps left stays as typed when it names the page shown.
+    if (static_cast<std::int64_t>(typed_number(typed)) != page) page_field_->setText(QString::number(page));
+}
+
+void pdf_viewer_window::zoom_changed(int value) {
+    z_value_ = value / 100.0;
+    const auto h = inspect::zoom_range(picture_.width(), z_value_);
+    const auto v = inspect::zoom_range(picture_.height(), z_value_);
     hor_->setValue(0);
     hor_->setRange(h.minimum, h.maximum);
     ver_->setValue(0);
     ver_->setRange(v.minimum, v.maximum);
-    centre_x_ = picture_.width() / 2;
-    centre_y_ = picture_.height() / 2;
+    // Every zoom brings the view back to the page's centre.
+    pc_x_ = pic_x_;
+    pc_y_ = pic_y_;
     canvas_->update();
 }
 
 inspect::shown_part pdf_viewer_window::shown_part() const {
-    return inspect::shown(picture_.width(), picture_.height(), zoom_, centre_x_, centre_y_);
+    return inspect::shown(picture_.width(), picture_.height(), z_value_, pc_x_, pc_y_);
 }
 
-void pdf_viewer_window::set_mode(int index) {
-    canvas_->mode = index;
+void pdf_viewer_window::mode_changed(int index) {
+    save_margins_->setEnabled(false);
     clear_points();
-    const bool points = index >= 4;
+    if (index < 0) return;
+    if (index <= 3) {
+        show_points(false);
+        return;
+    }
+    show_points(true);
+    c_point_ = 1;
+    set_point_colour();
+    p1_label_->setText(index == 4 ? QStringLiteral("Point 1") : QStringLiteral("Left Top"));
+    p2_label_->setText(index == 4 ? QStringLiteral("Point 2") : QStringLiteral("Right Bottom"));
+    if (index >= 5) save_margins_->setEnabled(true);
+}
+
+void pdf_viewer_window::show_points(bool shown) {
     for (QWidget* w :
-         {static_cast<QWidget*>(p1_label_), static_cast<QWidget*>(p2_label_), static_cast<QWidget*>(px_[1]),
-          static_cast<QWidget*>(py_[1]), static_cast<QWidget*>(px_[2]), static_cast<QWidget*>(py_[2])}) {
-        w->setVisible(points);
-    }
-    save_margins_->setEnabled(index == 5 || index == 6);
-    if (points) {
-        c_point_ = 1;
-        p1_label_->setText(index == 4 ? "Point 1" : "Left Top");
-        p2_label_->setText(index == 4 ? "Point 2" : "Right Bottom");
-        point_colours();
+         {static_cast<QWidget*>(p1_label_), static_cast<QWidget*>(px_[1]), static_cast<QWidget*>(py_[1]),
+          static_cast<QWidget*>(p2_label_), static_cast<QWidget*>(px_[2]), static_cast<QWidget*>(py_[2])}) {
+        w->setVisible(shown);
     }
 }
 
-bool pdf_viewer_window::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == p1_label_) choose_point(1);
-        if (watched == p2_label_) choose_point(2);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void pdf_viewer_window::choose_point(int point) {
-    c_point_ = point == 2 ? 2 : 1;
-    if (c_point_ == 1 && anchor_->currentIndex() == 4) clear_points();
-    point_colours();
-}
-
-void pdf_viewer_window::point_colours() {
-    p1_label_->setStyleSheet(c_point_ == 1 ? "color: #000000;" : "color: #A0A0A0;");
-    p2_label_->setStyleSheet(c_point_ == 2 ? "color: #000000;" : "color: #A0A0A0;");
+void pdf_viewer_window::set_point_colour() {
+    // The black label names the point the next click on the page sets.
+    set_caption_colour(p1_label_, c_point_ == 1 ? point_black : point_grey);
+    set_caption_colour(p2_label_, c_point_ == 1 ? point_grey : point_black);
 }
 
 void pdf_viewer_window::clear_points() {
@@ -399,18 +413,43 @@ void pdf_viewer_window::clear_points() {
     }
 }
 
+bool pdf_viewer_window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        // Choosing the point the next click sets; the control still gets
+        // its press.
+        if (watched == py_[1]) {
+            c_point_ = 1;
+            set_point_colour();
+        } else if (watched == py_[2] || watched == p2_label_) {
+            c_point_ = 2;
+            set_point_colour();
+        } else if (watched == p1_label_) {
+            // Between two points a new measurement starts; the margins stay.
+            if (anchor_->currentIndex() < 5) clear_points();
+            c_point_ = 1;
+            set_point_colour();
+        } else if (watched == px_[0] || watched == py_[0]) {
+            c_point_ = 1;  // the labels keep their colours
+        }
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
 void pdf_viewer_window::set_field(QLineEdit* f, const std::optional<std::string>& value) {
     if (value) f->setText(to_qt(*value));
 }
 
+geometry::unit pdf_viewer_window::unit() { return geometry::unit_from_text(state().pref_unit); }
+
 void pdf_viewer_window::canvas_click(double x, double y) {
     // Before a page is shown there is nothing to measure.
     if (picture_.isNull()) return;
+    const int mode = anchor_->currentIndex();
+    if (mode < 0 || mode > 6) return;
     const auto at = inspect::to_picture(shown_part(), x, y, canvas_->width(), canvas_->height());
-    const auto f = inspect::measure_click(
-        static_cast<inspect::measure_mode>(std::clamp(anchor_->currentIndex(), 0, 6)), c_point_, at,
-        picture_.width(), picture_.height(), geometry::unit_from_text(app_.pref_unit),
-        from_qt(px_[1]->text()), from_qt(py_[1]->text()));
+    const auto f =
+        inspect::measure_click(static_cast<inspect::measure_mode>(mode), c_point_, at, picture_.width(),
+                               picture_.height(), unit(), from_qt(px_[1]->text()), from_qt(py_[1]->text()));
     if (f.clear) clear_points();
     set_field(px_[1], f.px_1);
     set_field(py_[1], f.py_1);
@@ -420,26 +459,95 @@ void pdf_viewer_window::canvas_click(double x, double y) {
     set_field(py_[3], f.py_3);
 }
 
-void pdf_viewer_window::canvas_crop(double from_x, double from_y, double to_x, double to_y) {
-    if (picture_.isNull() || anchor_->currentIndex() != 6) return;
-    const auto m = inspect::crop_rectangle(from_x, from_y, to_x, to_y, 0, 0, canvas_->width(),
-                                           canvas_->height(), shown_part(), picture_.width(),
-                                           picture_.height(), geometry::unit_from_text(app_.pref_unit));
+QRect pdf_viewer_window::canvas_in_window() const {
+    return QRect(canvas_->mapTo(this, QPoint(0, 0)), canvas_->size());
+}
+
+bool pdf_viewer_window::mouse_down(int x, int y) {
+    if (anchor_->currentIndex() != 6 || picture_.isNull()) return false;
+    o_x_ = prev_x_ = x;
+    o_y_ = prev_y_ = y;
+    drect_width_ = drect_height_ = 0;
+    cropping_ = true;
+    draw_box();
+    for (QFrame* line : box_line_) {
+        line->raise();
+        line->show();
+    }
+    return true;
+}
+
+void pdf_viewer_window::mouse_drag(int x, int y) {
+    if (!cropping_) return;
+    drect_width_ += x - prev_x_;
+    drect_height_ += y - prev_y_;
+    prev_x_ = x;
+    prev_y_ = y;
+    draw_box();
+}
+
+void pdf_viewer_window::mouse_up(int x, int y) {
+    if (!cropping_) return;
+    cropping_ = false;
+    for (QFrame* line : box_line_) line->hide();
+    const QRect c = canvas_in_window();
+    const auto m = inspect::crop_rectangle(o_x_, o_y_, x, y, c.left(), c.top(), c.width(), c.height(),
+                                           shown_part(), picture_.width(), picture_.height(), unit());
     px_[1]->setText(to_qt(m.left));
     py_[1]->setText(to_qt(m.top));
     px_[2]->setText(to_qt(m.right));
     py_[2]->setText(to_qt(m.bottom));
 }
 
+void pdf_viewer_window::draw_box() {
+    const int dw = drect_width_, dh = drect_height_;
+    auto horizontal = [](QFrame* line, int x1, int x2, int y) {
+        line->setGeometry(std::min(x1, x2), y, std::abs(x2 - x1) + 1, 1);
+    };
+    auto vertical = [](QFrame* line, int x, int y1, int y2) {
+        line->setGeometry(x, std::min(y1, y2), 1, std::abs(y2 - y1) + 1);
+    };
+    horizontal(box_line_[0], o_x_, o_x_ + dw, o_y_);
+    vertical(box_line_[1], o_x_ + dw, o_y_, o_y_ + dh);
+    horizontal(box_line_[2], o_x_ + dw, o_x_, o_y_ + dh);
+    vertical(box_line_[3], o_x_, o_y_, o_y_ + dh);
+}
+
+void pdf_viewer_window::mousePressEvent(QMouseEvent* e) {
+    if (!mouse_down(e->position().toPoint().x(), e->position().toPoint().y()))
+        tool_window::mousePressEvent(e);
+}
+
+void pdf_viewer_window::mouseMoveEvent(QMouseEvent* e) {
+    if (cropping_) mouse_drag(e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+void pdf_viewer_window::mouseReleaseEvent(QMouseEvent* e) {
+    if (cropping_) mouse_up(e->position().toPoint().x(), e->position().toPoint().y());
+}
+
 void pdf_viewer_window::save_margins() {
-    if (app_.crop_folder.empty()) return;
+    if (state().crop_folder.empty()) return;
     const std::string line = inspect::crop_line(
         {from_qt(px_[1]->text()), from_qt(py_[1]->text()), from_qt(px_[2]->text()), from_qt(py_[2]->text())});
-    const base::io_status written = base::write_file_atomic(app_.crop_folder, line);
-    if (!written.ok)
-        user_.message(
-            base::io_error_message("Unable to write " + app_.crop_folder.filename().string(), written));
+    // Replaced whole: the resize tool never reads half a line.
+    const base::io_status written = base::write_file_atomic(state().crop_folder, line);
+    if (!written.ok) {
+        user().message(
+            base::io_error_message("Unable to write " + state().crop_folder.filename().string(), written));
+    }
 }
+
+void pdf_viewer_window::timer_fired() { script_button()->click(); }
+
+void pdf_viewer_window::script_pressed() {
+    // A file handed over in view_file is shown; the window stays open.
+    if (state().view_file.empty()) return;
+    state().files = {state().view_file};
+    do_action();
+}
+
+void pdf_viewer_window::before_close() { viewer().remove_main_copy(); }
 
 std::unique_ptr<QDialog> make_pdf_viewer_window(QWidget* parent, app_state& state) {
     return std::make_unique<pdf_viewer_window>(parent, state);

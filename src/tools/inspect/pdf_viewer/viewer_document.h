@@ -5,13 +5,16 @@
 // from its old ancestors made its own) and the one-page file of any page.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/ports.h"
 #include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
 #include "pdf/reader_state.h"
+#include "tools/frame/tool_run.h"
 
 namespace orvane::inspect {
 
@@ -36,5 +39,59 @@ std::optional<std::string> one_page_file(const working_copy& copy, const pdf::re
 
 // "PDF Loaded - 1 page", "PDF Loaded - N pages".
 std::string loaded_caption(std::size_t pages);
+
+// The viewer in the tool frame: no script step (its timer and SCRIPT button
+// are its own), the action button's dialog for PDF files.
+tool_description viewer_tool_description();
+
+// What a load came to.
+enum class load_result {
+    no_file,  // the file list names no file: nothing changed
+    refused,  // the file could not be read or written; its message was shown
+    loaded,
+};
+
+// The viewer's document: one file read, its working copy and the page files
+// built from it. The working copy also lies on disk while a document is
+// loaded, as "viewer_main.pdf" in the settings folder.
+class viewer_engine final : public tool_engine {
+public:
+    // The frame's interface: reads a whole file, writes the working copy.
+    bool analyze(std::string mb, base::user_port& user) override;
+    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
+    // Writes the working copy of the file read last to pdf_out (replacing
+    // it whole, never half-written); pdf_in is not used.
+    write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
+                            base::user_port& user) override;
+
+    // Loads the first of `files`: its name, the captions "Reading PDF",
+    // "Loading PDF" and "PDF Loaded - N pages", the progress bar hidden at
+    // the end. The working copy goes to `main_copy` (empty: kept in memory
+    // only). A refused file leaves no document loaded.
+    load_result load(const std::vector<std::filesystem::path>& files, const std::filesystem::path& main_copy,
+                     base::user_port& user);
+    // Whether the first of `files` names a file a load would read.
+    static bool names_file(const std::vector<std::filesystem::path>& files);
+
+    std::int64_t page_count() const { return static_cast<std::int64_t>(reader_.pages.size()); }
+    const pdf::reader_state& reader() const { return reader_; }
+    const working_copy& copy() const { return copy_; }
+    // The one-page file of a page (1 to the page count), in memory.
+    std::optional<std::string> page_file(std::int64_t page) const;
+    // The page's box as the reader found it; nullopt outside the pages or
+    // for a box that is not four numbers.
+    std::optional<pdf::form_geometry> page_box(std::int64_t page) const;
+    // Where the working copy was written; empty for none.
+    const std::filesystem::path& main_copy() const { return main_copy_; }
+    // Deletes the working copy from disk (the window closes).
+    void remove_main_copy();
+
+private:
+    void forget();
+
+    pdf::reader_state reader_;
+    working_copy copy_;
+    std::filesystem::path main_copy_;
+};
 
 }  // namespace orvane::inspect
