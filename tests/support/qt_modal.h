@@ -3,10 +3,13 @@
 // the next modal window, hands it to the test and lets the test close it.
 
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 namespace orvane::test {
@@ -50,6 +53,33 @@ inline void close_modal(QWidget* w) {
 inline QString modal_text(QWidget* w) {
     if (auto* box = qobject_cast<QMessageBox*>(w)) return box->text();
     return w->windowTitle();
+}
+
+// Runs act and returns the texts of the message boxes it shows, joined by
+// "|". Each box is closed by its default button, or by Yes where it has one
+// and yes is asked for.
+template <typename F>
+QString message_of(F&& act, bool yes = false) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown, yes] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        if (yes && m->button(QMessageBox::Yes))
+            m->button(QMessageBox::Yes)->click();
+        else
+            close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+template <typename F>
+QString message_of_saying_yes(F&& act) {
+    return message_of(std::forward<F>(act), true);
 }
 
 }  // namespace orvane::test

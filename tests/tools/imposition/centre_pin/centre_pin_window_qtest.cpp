@@ -63,26 +63,7 @@ void drop_file(QWidget* target, const fs::path& file) {
     QCoreApplication::sendEvent(target, &dropped);
 }
 
-// Runs `act` and returns the texts of the message boxes it shows, joined by
-// "|"; each box is answered with its default button (Yes for a question).
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        if (m->button(QMessageBox::Yes))
-            m->button(QMessageBox::Yes)->click();
-        else
-            test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+using test::message_of_saying_yes;
 
 std::string pages(int count) { return test::simple_pdf(count, 283.46, 425.2); }
 
@@ -203,14 +184,14 @@ void centre_pin_window_test::dropped_files_run_and_are_reported() {
     app_state state;
     state.pref_unit = "mm";
     centre_pin_window w(nullptr, state);
-    QCOMPARE(message_of([&] { drop_file(w.action_button(), t / "book.pdf"); }),
+    QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "book.pdf"); }),
              QStringLiteral("Imposed file book_imposed.pdf created."));
     QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
     QVERIFY(w.pdf_file()->text().isEmpty());
 
     type_into(&w, "sec_pages", QStringLiteral("16"));
-    const QString sewn = message_of([&] { drop_file(w.action_button(), t / "sewn.pdf"); });
+    const QString sewn = message_of_saying_yes([&] { drop_file(w.action_button(), t / "sewn.pdf"); });
     QVERIFY2(sewn.startsWith(QStringLiteral("Imposed file sewn_imposed.pdf created.")), qPrintable(sewn));
     QVERIFY2(sewn.contains(QStringLiteral("Section details : 1x8,1x16")), qPrintable(sewn));
     QVERIFY_QPDF_CHECK_OK(t / "sewn_imposed.pdf");
@@ -218,7 +199,7 @@ void centre_pin_window_test::dropped_files_run_and_are_reported() {
     // Thirteen pages: the question, then the book of sixteen.
     test::write_bytes(t / "odd.pdf", pages(13));
     type_into(&w, "sec_pages", QString());
-    QCOMPARE(message_of([&] { drop_file(w.action_button(), t / "odd.pdf"); }),
+    QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "odd.pdf"); }),
              QStringLiteral("Add 3 blank pages at end and proceed ?|Imposed file odd_imposed.pdf created."));
     QCOMPARE(test::pdfinfo_page_sizes(t / "odd_imposed.pdf").size(), 8u);
 }
@@ -250,7 +231,7 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
         w.findChild<orvane::ui::color_picker*>("ecut_color_picker")
             ->select_row(4, orvane::ui::change_report::if_changed);
         state.files = {t / "recorded" / "in.pdf"};
-        const QString shown = message_of([&] { w.do_action(); });
+        const QString shown = message_of_saying_yes([&] { w.do_action(); });
         QVERIFY2(shown.startsWith(QStringLiteral("Imposed file in_imposed.pdf created.")), qPrintable(shown));
         QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_imposed.pdf"});
     }
@@ -275,7 +256,7 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
     orvane::ui::qt_user_port user(nullptr);
     orvane::ui::window_step_host host(nullptr, user);
     orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = message_of_saying_yes([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("Imposed file in_imposed.pdf created.")), qPrintable(shown));
     QVERIFY(!runner.stopped());
     QVERIFY(replay.openwindows.empty());
@@ -297,7 +278,8 @@ void centre_pin_window_test::a_waiting_replay_shows_resume_and_closes_after_its_
     w.show();
     QTRY_COMPARE(w.action_button()->text(), QStringLiteral("RESUME"));
     QVERIFY(w.isVisible());
-    const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    const QString shown =
+        message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
     QCOMPARE(shown, QStringLiteral("Imposed file book_imposed.pdf created."));
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(!state.wait);

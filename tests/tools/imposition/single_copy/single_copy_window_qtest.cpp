@@ -65,26 +65,7 @@ void drop_file(QWidget* target, const fs::path& file) {
     QCoreApplication::sendEvent(target, &dropped);
 }
 
-// Runs `act` and returns the texts of the message boxes it shows, joined by
-// "|"; each box is answered with its default button (Yes for a question).
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        if (m->button(QMessageBox::Yes))
-            m->button(QMessageBox::Yes)->click();
-        else
-            test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+using test::message_of_saying_yes;
 
 const std::string a4_set =
     "A4:type:sheet\rA4:pref_unit:mm\rA4:sh_wd:210.00\rA4:sh_ht:297.00\rA4:prt_wd:200\r"
@@ -381,7 +362,7 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     app_state state;
     state.pref_unit = "mm";
     single_copy_window w(nullptr, state);
-    const QString shown = message_of([&] { drop_file(w.action_button(), in); });
+    const QString shown = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
     // Three pages on a duplex sheet of sixteen cells: the writer asks first.
     QCOMPARE(shown,
              QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created."));
@@ -394,7 +375,7 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     // Fitted to pages, the counts the run found stand in the fields
     // afterwards, so rotation is no longer automatic.
     box(&w, "fit_page")->setChecked(true);
-    const QString fitted = message_of([&] { drop_file(w.action_button(), in); });
+    const QString fitted = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
     QVERIFY2(fitted.endsWith(QStringLiteral("Single Copy job_single.pdf file created.")), qPrintable(fitted));
     QVERIFY_QPDF_CHECK_OK(t / "job_single.pdf");
     QVERIFY(!text_of(&w, "rows").isEmpty() && !text_of(&w, "columns").isEmpty());
@@ -408,7 +389,7 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     wide.media = test::box{0, 0, 800, 400};
     b.add_page(wide);
     test::write_bytes(t / "mixed.pdf", b.build());
-    QCOMPARE(message_of([&] { drop_file(w.action_button(), t / "mixed.pdf"); }),
+    QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "mixed.pdf"); }),
              QStringLiteral("Cannot impose file with different page sizes."));
     QVERIFY(!fs::exists(t / "mixed_single.pdf"));
 }
@@ -480,7 +461,7 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
             QTest::mouseClick(box(&w, "repeat"), Qt::LeftButton);
             r.set(w);
             state.files = {t / "recorded" / "in.pdf"};
-            const QString shown = message_of([&] { w.do_action(); });
+            const QString shown = message_of_saying_yes([&] { w.do_action(); });
             QVERIFY2(shown == QStringLiteral("Single Copy in_single.pdf file created."),
                      name + ": " + shown.toUtf8());
             // While recording the output takes the input's place for the next step.
@@ -510,7 +491,7 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
         orvane::ui::qt_user_port user(nullptr);
         orvane::ui::window_step_host host(nullptr, user);
         orvane::scripts::script_runner runner(replay, host, user);
-        const QString shown = message_of([&] { runner.replay("proof"); });
+        const QString shown = message_of_saying_yes([&] { runner.replay("proof"); });
         QVERIFY2(shown.startsWith(QStringLiteral("Single Copy in_single.pdf file created.")),
                  name + ": " + shown.toUtf8());
         QVERIFY(!runner.stopped());
@@ -570,7 +551,7 @@ void single_copy_window_test::hidden_captions_and_description_buttons_are_laid_o
     // asks nothing.
     const auto before = w.single_engine().settings();
     const int children = w.findChildren<QDialog*>().size();
-    const QString shown = message_of([&] {
+    const QString shown = message_of_saying_yes([&] {
         w.findChild<QPushButton*>(QStringLiteral("PushButton6"))->click();
         w.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,

@@ -41,21 +41,7 @@ QStringList sizes(QWidget* w) {
             field(w, "prt_ht")->text()};
 }
 
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+using test::message_of;
 
 // Two pages of 700 by 500 points.
 std::string wide_pages() {

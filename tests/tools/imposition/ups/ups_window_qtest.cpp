@@ -42,23 +42,7 @@ QString text_of(QWidget* w, const char* name) {
 
 QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
 
-// Runs `act` and returns the texts of the message boxes it shows, joined by
-// "|"; each box is answered with its default button.
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+using test::message_of;
 
 QWidget* control(QWidget* w, const char* name) {
     auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));

@@ -67,21 +67,7 @@ void plus(color_strip_window& w) {
     if (QLineEdit* e = open_editor(w)) QTest::keyClick(e, Qt::Key_Escape);
 }
 
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+using test::message_of;
 
 std::string two_page_pdf() {
     test::pdf_builder b;

@@ -38,21 +38,7 @@ void click_row(QWidget* w, int row, int column = 0) {
     QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r.center().y()));
 }
 
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+using test::message_of;
 
 std::string sized(int pages, int base) {
     test::pdf_builder b;

@@ -44,26 +44,7 @@ QPushButton* button(QWidget* w, const char* name) {
     return w->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-// The texts of the message boxes that `act` shows, each closed by Yes or its
-// default button.
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        if (m->button(QMessageBox::Yes))
-            m->button(QMessageBox::Yes)->click();
-        else
-            test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+using test::message_of_saying_yes;
 
 // A user's click on a cell of the item table (the window is shown).
 void click_cell(QTableWidget* table, int row, int column) {
@@ -82,7 +63,7 @@ void load_four_records(variable_data_window& w, const fs::path& folder) {
     test::write_bytes(folder / "data.txt",
                       "Name\tCity\r\nAnn\tParis\r\nBob\tRome\r\nCy\tOslo\r\nDi\tBern\r\n");
     w.set_path_chooser([folder](QWidget*, bool) { return std::optional<fs::path>(folder / "data.txt"); });
-    const QString asked = message_of([&] { w.choose_data_file(); });
+    const QString asked = message_of_saying_yes([&] { w.choose_data_file(); });
     QVERIFY(asked.endsWith(QStringLiteral("Is this a heading ?")));
 }
 
@@ -295,12 +276,13 @@ void variable_data_window_test::font_cell_names_the_font_and_barcode_colour_cell
     QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
     fonts->setCurrentIndex(2);
     QCOMPARE(table->item(0, 8)->text(), QStringLiteral("3"));
-    QCOMPARE(message_of([&] { click_cell(table, 0, 8); }), QStringLiteral("Font : OpenSans-Bold"));
+    QCOMPARE(message_of_saying_yes([&] { click_cell(table, 0, 8); }), QStringLiteral("Font : OpenSans-Bold"));
     QVERIFY(!editing(table, 0, 8));
     // A stored font outside 1 to 8 shows and names font 1.
     w.form().type_cell(0, 8, "12");
     w.show_form();
-    QCOMPARE(message_of([&] { click_cell(table, 0, 8); }), QStringLiteral("Font : OpenSans-Regular"));
+    QCOMPARE(message_of_saying_yes([&] { click_cell(table, 0, 8); }),
+             QStringLiteral("Font : OpenSans-Regular"));
     QCOMPARE(fonts->currentIndex(), 0);
 
     // A barcode whose Color cell holds two fields: a click on the cell
@@ -411,7 +393,8 @@ void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
         QTest::mouseClick(member(&w, 0), Qt::LeftButton);
         QTest::keyClicks(field(&w, "prefix_text"), QStringLiteral("A-"));
         state.files = {t / "recorded" / "in.pdf"};
-        QCOMPARE(message_of([&] { w.do_action(); }), QStringLiteral("in_variable.pdf file created."));
+        QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
+                 QStringLiteral("in_variable.pdf file created."));
         QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_variable.pdf"});
         w.reject();
     }
@@ -432,7 +415,7 @@ void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
     orvane::ui::qt_user_port user(nullptr);
     orvane::ui::window_step_host host(nullptr, user);
     orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = message_of_saying_yes([&] { runner.replay("proof"); });
     QVERIFY2(shown.startsWith(QStringLiteral("in_variable.pdf file created.")), shown.toUtf8());
     QVERIFY(!runner.stopped());
     QVERIFY(replay.openwindows.empty());
