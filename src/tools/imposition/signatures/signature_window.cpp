@@ -74,6 +74,12 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
                   }()),
       lite_(lite) {
     tab_panel()->setTabText(0, QStringLiteral("FOLDED SIGNATURES"));
+    // These windows show their SCRIPT button, and their file intake stands
+    // at the foot of the tab page under a caption and a hint.
+    script_button()->setGeometry(50, 10, 80, 20);
+    script_button()->show();
+    place_on_tab(0, pdf_file(), QRect(349, 395, 299, 22));
+    place_on_tab(0, action_button(), QRect(252, 427, 396, 78));
     build_controls();
     signature_presets presets{&state.default_group_name, &state.default_group_val, &state.default_plate_name,
                               &state.default_plate_val};
@@ -143,6 +149,14 @@ void signature_window::build_controls() {
         place_at(p, name, full, {});
         return p;
     };
+
+    label("Label1", "PDF Filename", {238, 395, 100, 20});
+    auto* hint =
+        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+              {252, 508, 396, 20}, {}, Qt::AlignHCenter);
+    QFont hint_font = hint->font();
+    hint_font.setPointSize(11);
+    hint->setFont(hint_font);
 
     // The signature template.
     load_from_ = push("load_from", "Load from", {554, 51, 80, 20}, {367, 59, 80, 20});

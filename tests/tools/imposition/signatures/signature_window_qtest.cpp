@@ -113,6 +113,13 @@ void signature_window_test::opening_shows_the_first_template() {
     QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("1.00"));
     QVERIFY(control(&w, "unit")->isHidden());
     QCOMPARE(combo(&w, "job_color_picker")->currentText(), QStringLiteral("None"));
+    // Controls stand where the form puts them, in window coordinates.
+    w.show();
+    QCOMPARE(control(&w, "sh_wd")->mapTo(&w, QPoint(0, 0)), QPoint(162, 146));
+    QCOMPARE(control(&w, "signature_type")->mapTo(&w, QPoint(0, 0)), QPoint(532, 81));
+    QCOMPARE(control(&w, "PushButton6")->geometry().size(), QSize(80, 20));
+    QCOMPARE(w.action_button()->mapTo(&w, QPoint(0, 0)), QPoint(252, 427));
+    QVERIFY(w.script_button()->isVisible());
     popup(&w)->setCurrentIndex(1);  // "8 Landscape": no gaps
     QCOMPARE(field(&w, "h_gap")->text(), QString());
     popup(&w)->setCurrentIndex(4);
@@ -196,6 +203,10 @@ void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
     for (const char* name : {"job_color_picker", "job_color", "Label40"}) QVERIFY2(!control(&w, name), name);
     for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("unit_label"))) QVERIFY(l->isHidden());
     QVERIFY(!control(&w, "job_desc")->isHidden());
+    QCOMPARE(control(&w, "job_desc")->mapTo(&w, QPoint(0, 0)), QPoint(278, 304));
+    QCOMPARE(control(&w, "signature_type")->mapTo(&w, QPoint(0, 0)), QPoint(345, 87));
+    QCOMPARE(control(&w, "landscape")->mapTo(&w, QPoint(0, 0)), QPoint(604, 117));
+    QVERIFY(w.script_button()->isVisible());
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label38"))->text(), QStringLiteral("Job Desc"));
     QCOMPARE(field(&w, "job_desc")->placeholderText(),
              QStringLiteral("[filename], [page], [date] for substitution"));
