@@ -22,6 +22,7 @@
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/qt_ports.h"
+#include "ui/text_input_dialog.h"
 #include "ui/window_step_host.h"
 
 using orvane::app_state;
@@ -91,6 +92,7 @@ private slots:
     void closing_gives_back_the_preferred_unit();
     void descriptions_save_and_load();
     void colour_popups_give_their_cmyk_texts();
+    void description_labels_open_the_text_input();
     void recorded_lite_run_replays_in_the_full_window();
 };
 
@@ -464,6 +466,38 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
         QCOMPARE(b[i].width, a[i].width);
         QCOMPARE(b[i].height, a[i].height);
     }
+}
+
+void signature_window_test::description_labels_open_the_text_input() {
+    app_state state;
+    state.default_plate_name = {"Big"};
+    state.default_plate_val = {big_plate};
+    signature_window w(nullptr, state, false);
+    w.show();
+    // Without a plate the plate label opens nothing.
+    QTest::mouseClick(control(&w, "Label37"), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+    type_into(&w, "job_desc", QStringLiteral("old"));
+    test::when_modal([](QWidget* dialog) {
+        auto* input = qobject_cast<orvane::ui::get_input*>(dialog);
+        QVERIFY(input);
+        QCOMPARE(input->text(), QStringLiteral("old"));
+        input->text_area()->setPlainText(QStringLiteral("new (job)"));
+        input->ok_button()->click();
+    });
+    QTest::mouseClick(control(&w, "Label38"), Qt::LeftButton);
+    QCOMPARE(field(&w, "job_desc")->text(), QStringLiteral("new (job)"));
+    QCOMPARE(w.signature().settings().job_desc, std::string("new (job)"));
+    QCOMPARE(state.get_input_text, std::string("new (job)"));
+    combo(&w, "plate_names")->setCurrentIndex(1);
+    test::when_modal([](QWidget* dialog) {
+        auto* input = qobject_cast<orvane::ui::get_input*>(dialog);
+        QVERIFY(input);
+        input->text_area()->setPlainText(QStringLiteral("Plate 7"));
+        input->ok_button()->click();
+    });
+    QTest::mouseClick(control(&w, "Label37"), Qt::LeftButton);
+    QCOMPARE(w.signature().settings().plate_desc, std::string("Plate 7"));
 }
 
 QTEST_MAIN(signature_window_test)
