@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -59,6 +60,16 @@ bool is_gap_unit(const std::string& t) {
     if (t.size() < 2) return false;
     const std::string_view end = std::string_view(t).substr(t.size() - 2);
     return base::same_text(end, "in") || base::same_text(end, "mm") || base::same_text(end, "cm");
+}
+
+// The hints were laid out for a smaller system font: the text keeps its
+// place and width and shrinks until it fits.
+void shrink_to_fit(QLabel* l, int points) {
+    QFont f = l->font();
+    f.setPointSize(points);
+    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
+        f.setPointSize(f.pointSize() - 1);
+    l->setFont(f);
 }
 
 constexpr const char* substitution_cue = "[filename], [page], [pageof], [date] for substitution";
@@ -154,9 +165,7 @@ void signature_window::build_controls() {
     auto* hint =
         label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
               {252, 508, 396, 20}, {}, Qt::AlignHCenter);
-    QFont hint_font = hint->font();
-    hint_font.setPointSize(11);
-    hint->setFont(hint_font);
+    shrink_to_fit(hint, 11);
 
     // The signature template.
     load_from_ = push("load_from", "Load from", {554, 51, 80, 20}, {367, 59, 80, 20});
@@ -175,9 +184,7 @@ void signature_window::build_controls() {
     columns_ = field("columns", {734, 116, 45, 22}, {547, 116, 45, 22});
     page_order_help_label_ = label("page_order_help_label", "One line per side", {509, 140, 268, 20},
                                    {322, 140, 268, 20}, Qt::AlignHCenter);
-    QFont small = page_order_help_label_->font();
-    small.setPointSize(9);
-    page_order_help_label_->setFont(small);
+    shrink_to_fit(page_order_help_label_, 9);
     page_order_label_ = label("page_order_label", "Page Order", {419, 170, 84, 20}, {232, 170, 84, 20});
     custom_ = new QPlainTextEdit();
     custom_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
