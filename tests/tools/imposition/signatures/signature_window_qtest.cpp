@@ -93,6 +93,7 @@ private slots:
     void descriptions_save_and_load();
     void colour_popups_give_their_cmyk_texts();
     void description_labels_open_the_text_input();
+    void a_sheet_larger_than_the_plate_stops_the_run();
     void recorded_lite_run_replays_in_the_full_window();
 };
 
@@ -498,6 +499,38 @@ void signature_window_test::description_labels_open_the_text_input() {
     });
     QTest::mouseClick(control(&w, "Label37"), Qt::LeftButton);
     QCOMPARE(w.signature().settings().plate_desc, std::string("Plate 7"));
+}
+
+void signature_window_test::a_sheet_larger_than_the_plate_stops_the_run() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(8, 283.46, 425.2));
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_plate_name = {"Big"};
+    state.default_plate_val = {big_plate};
+    signature_window w(nullptr, state, false);
+    w.show();
+    combo(&w, "plate_names")->setCurrentIndex(1);
+    combo(&w, "set_names")->setCurrentIndex(0);
+    struct row {
+        const char *wd, *ht;
+        bool fits;
+    };
+    for (const row r : {row{"1040", "700", false}, row{"320", "790", false}, row{"1030", "788", true}}) {
+        type_into(&w, "sh_wd", QString::fromLatin1(r.wd));
+        type_into(&w, "sh_ht", QString::fromLatin1(r.ht));
+        fs::remove(t / "in_8 Portrait.pdf");
+        state.files = {t / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QVERIFY2(shown.contains(QStringLiteral("Sheet size is bigger than plate size")) != r.fits,
+                 shown.toUtf8());
+        QCOMPARE(fs::exists(t / "in_8 Portrait.pdf"), r.fits);
+    }
+    const auto sizes = test::pdfinfo_page_sizes(t / "in_8 Portrait.pdf");
+    QVERIFY(!sizes.empty());
+    // Every page has the plate's size.
+    QVERIFY(std::abs(sizes[0].width - 1030 / 25.4 * 72) < 1);
+    QVERIFY(std::abs(sizes[0].height - 800 / 25.4 * 72) < 1);
 }
 
 QTEST_MAIN(signature_window_test)
