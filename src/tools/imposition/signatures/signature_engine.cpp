@@ -160,7 +160,19 @@ void signature_engine::load_script(base::line_reader& script) {
     });
 }
 
-void signature_engine::write_script(base::line_writer& script) { write_signature_step(script, settings_); }
+void signature_engine::write_script(base::line_writer& script) {
+    if (!lite_) {
+        write_signature_step(script, settings_);
+        return;
+    }
+    // The lite form holds its lengths in millimetres, while the full window
+    // that replays the step reads them in the preferred unit.
+    signature_settings s = settings_;
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    for (std::string* f : {&s.sh_wd, &s.sh_ht, &s.bleed, &s.bleed_length, &s.bleed_offset})
+        if (!f->empty()) *f = geometry::convert_units(*f + "mm", u);
+    write_signature_step(script, s);
+}
 
 write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
                                           const std::filesystem::path& pdf_out, base::user_port& user) {
