@@ -94,6 +94,7 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
     build_controls();
     signature_presets presets{&state.default_group_name, &state.default_group_val, &state.default_plate_name,
                               &state.default_plate_val};
+    // Both colour popups share the one custom colour; either asks for it.
     form_ = std::make_unique<signature_form>(
         signature().settings(), signature().plate(), view_, state.pref_unit, lite_, presets,
         [this] { return cut_color_picker_->color_value(geometry::custom_row).toStdString(); });
@@ -283,19 +284,8 @@ void signature_window::build_controls() {
         job_color_picker_ = new color_picker();
         place_at(job_color_picker_, "job_color_picker", {162, 302, 97, 20}, {});
         job_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-        connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {
-            if (showing_) return;
-            form_to_engine();
-            // The job colour asks through its own popup.
-            auto& s = signature().settings();
-            if (row == geometry::custom_row) {
-                s.job_color_picker = row;
-                s.job_color = job_color_picker_->color_value(row).toStdString();
-            } else {
-                form_->set_job_color(row);
-            }
-            show_settings();
-        });
+        connect(job_color_picker_, &color_picker::row_changed, this,
+                [this](int row) { change([row](signature_form& f) { f.set_job_color(row); }); });
         job_color_ = field("job_color", {266, 302, 60, 22}, {}, Qt::AlignLeft);
     }
     draw_sheet_ = check("draw_sheet", "Sheet Reference", {162, 332, 128, 20});

@@ -396,6 +396,16 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
     job->select_row(3, orvane::ui::change_report::always);
     QCOMPARE(w.signature().settings().job_color, std::string("1 0 1 0"));
     QCOMPARE(field(&w, "job_color")->text(), QStringLiteral("1 0 1 0"));
+    // Custom asks for the inks; Cancel before any was entered gives black.
+    bool asked = false;
+    test::when_modal([&asked](QWidget* dialog) {
+        asked = true;
+        test::close_modal(dialog);
+    });
+    cut->select_row(10, orvane::ui::change_report::always);
+    QVERIFY(asked);
+    QCOMPARE(field(&w, "cut_mark_color")->text(), QStringLiteral("0 0 0 1"));
+    QCOMPARE(w.signature().settings().cut_color_picker, 10);
 }
 
 // Records one run in a window of the given form, then replays the script
