@@ -2,7 +2,6 @@
 
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
-#include "defaults/presets_file.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
@@ -152,29 +151,6 @@ bool signature_engine::check_file(base::user_port& user) {
 
 void signature_engine::blank() { pdf::blank(reader_); }
 
-std::vector<std::string> signature_engine::plate_rows() const {
-    std::vector<std::string> rows{"None"};
-    rows.insert(rows.end(), state_.default_plate_name.begin(), state_.default_plate_name.end());
-    return rows;
-}
-
-std::string signature_engine::choose_plate(int row) {
-    const auto rows = plate_rows();
-    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
-    const std::string& name = rows[static_cast<std::size_t>(row)];
-    const auto at = static_cast<std::size_t>(row - 1);
-    if (row == 0 || base::same_text(name, "None") || at >= state_.default_plate_val.size()) {
-        settings_.plate_name = "None";
-        settings_.plate_desc.clear();
-        plate_.chosen = false;
-        return {};
-    }
-    const plate_preset p = read_plate_preset(state_.default_plate_val[at], name, unit());
-    settings_.plate_name = name;
-    plate_ = {true, p.pl_x, p.pl_y, p.pl_o, p.pl_g};
-    return p.width_text + "x" + p.height_text;
-}
-
 void signature_engine::load_script(base::line_reader& script) {
     // A script that ends here applies nothing.
     const auto line = script.read_line();
@@ -184,7 +160,19 @@ void signature_engine::load_script(base::line_reader& script) {
     });
 }
 
-void signature_engine::write_script(base::line_writer& script) { write_signature_step(script, settings_); }
+void signature_engine::write_script(base::line_writer& script) {
+    if (!lite_) {
+        write_signature_step(script, settings_);
+        return;
+    }
+    // The lite form holds its lengths in millimetres, while the full window
+    // that replays the step reads them in the preferred unit.
+    signature_settings s = settings_;
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    for (std::string* f : {&s.sh_wd, &s.sh_ht, &s.bleed, &s.bleed_length, &s.bleed_offset})
+        if (!f->empty()) *f = geometry::convert_units(*f + "mm", u);
+    write_signature_step(script, s);
+}
 
 write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
                                           const std::filesystem::path& pdf_out, base::user_port& user) {

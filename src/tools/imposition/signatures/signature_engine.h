@@ -54,12 +54,6 @@ public:
 
     signature_settings& settings() { return settings_; }
     signature_plate& plate() { return plate_; }
-    // The plate popup of the full window: "None", then the named plates.
-    // Choosing one loads its lengths in the preferred unit; "None" empties
-    // the plate description. Returns the caption beside the popup
-    // ("1030.00x800.00"), empty for "None".
-    std::vector<std::string> plate_rows() const;
-    std::string choose_plate(int row);
     const pdf::reader_state& reader() const { return reader_; }
     // The sides of the file checked last.
     const std::vector<signature_side>& sides() const { return sides_; }

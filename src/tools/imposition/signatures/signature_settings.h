@@ -30,9 +30,10 @@ struct signature_settings {
 
     // Not part of the step.
     std::string h_gap, v_gap;
-    std::string set_name = "None";    // the sheet set popup's row text
-    std::string plate_name = "None";  // the plate popup's row text
-    int job_color_picker = 11;        // "None"
+    std::string prt_wd = "315.00", prt_ht = "450.00";  // the print area, hidden in both forms
+    std::string set_name = "None";                     // the sheet set popup's row text
+    std::string plate_name = "None";                   // the plate popup's row text
+    int job_color_picker = 11;                         // "None"
     std::string job_color = "0 0 0 1";
 };
 

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,15 +14,20 @@
 
 #include "base/file_io.h"
 #include "base/text_compare.h"
+#include "geometry/colors.h"
+#include "sheet_marks/description_file.h"
 #include "tools/imposition/signatures/signature_template_file.h"
 #include "tools/imposition/signatures/signature_templates.h"
+#include "ui/color_picker.h"
+#include "ui/length_field.h"
 #include "ui/qt_ports.h"
+#include "ui/text_input_dialog.h"
+#include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {
 
 namespace {
 
-constexpr int field_height = 22;
 constexpr int label_height = 20;
 
 std::string text_of(const QLineEdit* f) { return f ? f->text().toStdString() : std::string(); }
@@ -40,11 +47,33 @@ void show_tick(QCheckBox* b, bool on) {
     b->setChecked(on);
 }
 
+void show_rows(QComboBox* popup, const std::vector<std::string>& rows, int row) {
+    const QSignalBlocker quiet(popup);
+    if (popup->count() != static_cast<int>(rows.size())) {
+        popup->clear();
+        for (const auto& r : rows) popup->addItem(QString::fromStdString(r));
+    }
+    popup->setCurrentIndex(row);
+}
+
 bool is_gap_unit(const std::string& t) {
     if (t.size() < 2) return false;
     const std::string_view end = std::string_view(t).substr(t.size() - 2);
     return base::same_text(end, "in") || base::same_text(end, "mm") || base::same_text(end, "cm");
 }
+
+// The hints were laid out for a smaller system font: the text keeps its
+// place and width and shrinks until it fits.
+void shrink_to_fit(QLabel* l, int points) {
+    QFont f = l->font();
+    f.setPointSize(points);
+    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
+        f.setPointSize(f.pointSize() - 1);
+    l->setFont(f);
+}
+
+constexpr const char* substitution_cue = "[filename], [page], [pageof], [date] for substitution";
+constexpr const char* lite_substitution_cue = "[filename], [page], [date] for substitution";
 
 }  // namespace
 
@@ -56,67 +85,115 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
                   }()),
       lite_(lite) {
     tab_panel()->setTabText(0, QStringLiteral("FOLDED SIGNATURES"));
+    // These windows show their SCRIPT button, and their file intake stands
+    // at the foot of the tab page under a caption and a hint.
+    script_button()->setGeometry(50, 10, 80, 20);
+    script_button()->show();
+    place_on_tab(0, pdf_file(), QRect(349, 395, 299, 22));
+    place_on_tab(0, action_button(), QRect(252, 427, 396, 78));
     build_controls();
+    signature_presets presets{&state.default_group_name, &state.default_group_val, &state.default_plate_name,
+                              &state.default_plate_val};
+    // Both colour popups share the one custom colour; either asks for it.
+    form_ = std::make_unique<signature_form>(
+        signature().settings(), signature().plate(), view_, state.pref_unit, lite_, presets,
+        [this] { return cut_color_picker_->color_value(geometry::custom_row).toStdString(); });
+    form_->open();
+    show_settings();
+}
+
+template <typename Rule>
+void signature_window::change(Rule rule) {
+    if (showing_) return;
+    form_to_engine();
+    rule(*form_);
     show_settings();
 }
 
 void signature_window::build_controls() {
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
+    // Each control has its place in the full form and, where the lite form
+    // moves it, another there.
+    auto place_at = [this](QWidget* w, const char* name, QRect full, QRect lite) {
+        const QRect r = lite_ && !lite.isNull() ? lite : full;
+        return place(w, name, r.x(), r.y(), r.width(), r.height());
     };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd) {
+    auto label = [&](const char* name, const char* text, QRect full, QRect lite = {},
+                     Qt::Alignment align = Qt::AlignRight) {
         auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
+        l->setAlignment(align | Qt::AlignVCenter);
+        place_at(l, name, full, lite);
         return l;
     };
-    auto field = [&](const char* name, int x, int y, int wd) {
+    auto field = [&](const char* name, QRect full, QRect lite = {}, Qt::Alignment align = Qt::AlignRight) {
         auto* f = new QLineEdit();
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, field_height);
+        f->setAlignment(align);
+        place_at(f, name, full, lite);
         connect(f, &QLineEdit::textEdited, this, [this] {
             form_to_engine();
             show_settings();
         });
         return f;
     };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
+    auto length = [&](const char* name, QRect full, bool negative = false) {
+        length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
+        f->setAlignment(Qt::AlignRight);
+        f->set_unit_source([this] { return form_->unit(); });
+        place_at(f, name, full, {});
+        connect(f, &reporting_line_edit::value_changed, this, [this] {
+            if (!showing_) form_to_engine();
+        });
+        return f;
+    };
+    auto check = [&](const char* name, const char* caption, QRect full, QRect lite = {}) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
+        place_at(b, name, full, lite);
         connect(b, &QCheckBox::toggled, this, [this] { form_to_engine(); });
         return b;
     };
+    auto push = [&](const char* name, const char* caption, QRect full, QRect lite = {}) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        place_at(b, name, full, lite);
+        return b;
+    };
+    auto popup = [&](const char* name, QRect full) {
+        auto* p = new QComboBox();
+        place_at(p, name, full, {});
+        return p;
+    };
 
+    label("Label1", "PDF Filename", {238, 395, 100, 20});
+    auto* hint =
+        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+              {252, 508, 396, 20}, {}, Qt::AlignHCenter);
+    shrink_to_fit(hint, 11);
+
+    // The signature template.
+    load_from_ = push("load_from", "Load from", {554, 51, 80, 20}, {367, 59, 80, 20});
+    save_as_ = push("save_as", "Save as", {639, 51, 80, 20}, {452, 59, 80, 20});
     signature_type_ = new QComboBox();
     for (const auto& name : signature_template_names())
         signature_type_->addItem(QString::fromStdString(name));
-    place(signature_type_, "signature_type", 20, 90, 200, field_height);
+    place_at(signature_type_, "signature_type", {532, 81, 226, 20}, {345, 87, 226, 20});
     connect(signature_type_, &QComboBox::currentIndexChanged, this,
             [this](int row) { template_chosen(row); });
-    label("Label21", "Sides", 230, 90, 40);
-    sides_ = field("sides", 272, 90, 36);
-    label("Label20", "Rows", 310, 90, 40);
-    rows_ = field("rows", 352, 90, 36);
-    label("Label19", "Cols", 390, 90, 40);
-    columns_ = field("columns", 432, 90, 36);
-    label("Label33", "Section Gap  Hor", 20, 120, 120);
-    h_gap_ = field("h_gap", 142, 120, 50);
-    label("Label31", "Ver", 194, 120, 30);
-    v_gap_ = field("v_gap", 226, 120, 50);
-    page_order_label_ = label("page_order_label", "Page Order", 20, 150, 90);
-    page_order_help_label_ = label("page_order_help_label", "One line per side", 112, 150, 330);
-    page_order_help_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label("Label21", "Sides", {508, 116, 38, 20}, {321, 116, 38, 20});
+    sides_ = field("sides", {551, 116, 45, 22}, {364, 116, 45, 22});
+    label("Label20", "Rows", {602, 117, 38, 20}, {415, 117, 38, 20});
+    rows_ = field("rows", {649, 116, 45, 22}, {462, 116, 45, 22});
+    label("Label19", "Cols", {702, 116, 31, 20}, {515, 116, 31, 20}, Qt::AlignLeft);
+    columns_ = field("columns", {734, 116, 45, 22}, {547, 116, 45, 22});
+    page_order_help_label_ = label("page_order_help_label", "One line per side", {509, 140, 268, 20},
+                                   {322, 140, 268, 20}, Qt::AlignHCenter);
+    shrink_to_fit(page_order_help_label_, 9);
+    page_order_label_ = label("page_order_label", "Page Order", {419, 170, 84, 20}, {232, 170, 84, 20});
     custom_ = new QPlainTextEdit();
     custom_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(custom_, "custom", 20, 172, 450, 70);
+    custom_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    place_at(custom_, "custom", {511, 162, 266, 80}, {319, 162, 266, 80});
     connect(custom_, &QPlainTextEdit::textChanged, this, [this] {
         if (!showing_) signature().settings().custom = custom_->toPlainText().toStdString();
     });
-    save_as_ = new QPushButton(QStringLiteral("Save as"));
-    place(save_as_, "save_as", 480, 172, 80, 24);
-    load_from_ = new QPushButton(QStringLiteral("Load from"));
-    place(load_from_, "load_from", 480, 200, 80, 24);
     connect(save_as_, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(
             this, QStringLiteral("Save Signature Template"),
@@ -131,52 +208,176 @@ void signature_window::build_controls() {
         if (!file.isEmpty()) load_template_from(file.toStdString());
     });
 
-    landscape_ = check("landscape", "Landscape", 20, 250, 110);
-    pageno_ = check("pageno", "Page", 140, 250, 70);
-    cut_marks_ = check("cut_marks", "Cut Marks", 220, 250, 100);
-    inner_ = check("inner", "Inner", 330, 250, 70);
-    section_ = check("section", "Section Marker", 410, 250, 140);
-    label("job_label", lite_ ? "Job Desc" : "Job", 20, 280, 60);
-    job_desc_ = field("job_desc", 82, 280, 360);
-    job_desc_->setAlignment(Qt::AlignLeft);
-    job_desc_->setPlaceholderText(QStringLiteral("[filename], [page], [pageof], [date] for substitution"));
-    if (lite_) return;
+    // Section gaps and orientation.
+    label("Label33", "Section Gap  Hor", {435, 246, 124, 20}, {248, 246, 124, 20});
+    h_gap_ = field("h_gap", {567, 245, 50, 22}, {380, 245, 50, 22});
+    label("Label31", "Ver", {619, 245, 24, 20}, {432, 245, 24, 20});
+    v_gap_ = field("v_gap", {650, 245, 50, 22}, {463, 245, 50, 22});
+    landscape_ = check("landscape", "Landscape", {722, 246, 100, 20}, {604, 117, 100, 20});
+    // The counts and gaps are typed into with the mouse; the Tab key passes
+    // them by.
+    for (QLineEdit* f : {sides_, rows_, columns_, h_gap_, v_gap_}) f->setFocusPolicy(Qt::ClickFocus);
 
-    job_desc_size_ = field("job_desc_size", 450, 280, 36);
-    label("plate_label", "Plate", 20, 310, 60);
-    plate_desc_ = field("plate_desc", 82, 310, 360);
-    plate_desc_->setAlignment(Qt::AlignLeft);
-    plate_desc_->setPlaceholderText(QStringLiteral("[filename], [page], [pageof], [date] for substitution"));
-    plate_desc_size_ = field("plate_desc_size", 450, 310, 36);
-    label("Label34", "Sheet Size", 20, 340, 90);
-    sh_wd_ = field("sh_wd", 112, 340, 65);
-    sh_ht_ = field("sh_ht", 182, 340, 65);
-    label("bleed_label", "Bleed", 250, 340, 50);
-    bleed_ = field("bleed", 302, 340, 50);
-    label("cut_mark_label", "Cut Mark", 20, 370, 90);
-    bleed_length_ = field("bleed_length", 112, 370, 50);
-    label("offset_label", "offset", 165, 370, 50);
-    bleed_offset_ = field("bleed_offset", 217, 370, 50);
-    draw_sheet_ = check("draw_sheet", "Sheet Reference", 20, 400, 140);
-    side_lay_ = check("side_lay", "Side Lay Marks", 170, 400, 130);
-    r_mark_ = check("r_mark", "Side Reg. Mark", 310, 400, 130);
-    top_strip_ = check("top_strip", "Top Color Strip", 450, 400, 140);
-    label("plate_names_label", "Plate", 20, 430, 60);
-    plate_names_ = new QComboBox();
-    for (const auto& row : signature().plate_rows()) plate_names_->addItem(QString::fromStdString(row));
-    place(plate_names_, "plate_names", 82, 430, 164, field_height);
-    plate_caption_ = new QLabel();
-    place(plate_caption_, "plate_caption", 252, 430, 160, label_height);
-    connect(plate_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (showing_) return;
-        form_to_engine();
-        plate_caption_->setText(QString::fromStdString(signature().choose_plate(row)));
-        show_settings();
+    // Units, plate, sheet set and sizes.
+    auto* units_label = label("Label2", "Units", {51, 50, 105, 20});
+    unit_ = popup("unit", {162, 49, 130, 20});
+    for (const auto row : signature_unit_rows) unit_->addItem(QString::fromLatin1(row.data(), row.size()));
+    connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (row > 0) change([row](signature_form& f) { f.select_unit(row); });
     });
-    // Side lay gauges need a plate and a sheet set; neither is chosen yet.
-    side_lay_->setEnabled(false);
-    plate_desc_->setEnabled(false);
-    plate_desc_size_->setEnabled(false);
+    auto* plate_size_label = label("Label36", "Plate Size", {51, 78, 105, 20});
+    plate_names_ = popup("plate_names", {162, 78, 164, 20});
+    connect(plate_names_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { change([row](signature_form& f) { f.select_plate(row); }); });
+    plate_label_ = label("plate_label", "", {338, 79, 124, 20}, {}, Qt::AlignLeft);
+    plate_label_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* set_label = label("Label34", "Sheet Size", {51, 105, 105, 20});
+    set_names_ = popup("set_names", {162, 105, 164, 20});
+    connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (showing_) return;
+        change([row](signature_form& f) { f.select_set(row); });
+        sh_wd_->setFocus();
+        sh_wd_->selectAll();
+    });
+    auto* sheet_label = label("Label39", "Sheet Size", {51, 146, 105, 20});
+    sh_wd_ = length("sh_wd", {162, 146, 65, 22});
+    auto unit_label = [&](int index, QRect r) {
+        auto* l = new QLabel(QStringLiteral("mm"));
+        l->setAlignment(Qt::AlignCenter);
+        place_at(l, "unit_label", r, {});
+        l->setProperty("Index", index);
+        unit_label_[static_cast<std::size_t>(index)] = l;
+        return l;
+    };
+    unit_label(0, {232, 146, 31, 20});
+    sh_ht_ = length("sh_ht", {266, 146, 65, 22});
+    switch_ = push("BevelButton1", "Switch", {341, 146, 57, 22});
+    switch_->setFocusPolicy(Qt::NoFocus);
+    connect(switch_, &QPushButton::clicked, this, [this] {
+        change([](signature_form& f) { f.switch_sizes(); });
+        sh_wd_->setFocus();
+        sh_wd_->selectAll();
+    });
+    auto* print_label = label("Label30", "Print Size", {51, 180, 105, 20});
+    prt_wd_ = length("prt_wd", {162, 177, 65, 22});
+    unit_label(1, {232, 177, 31, 20});
+    prt_ht_ = length("prt_ht", {266, 177, 65, 22});
+
+    // Bleed, cut marks and colours.
+    auto* bleed_label = label("Label28", "Bleed", {50, 209, 105, 20});
+    bleed_ = length("bleed", {162, 209, 65, 22});
+    unit_label(2, {231, 210, 31, 20});
+    auto* cut_label = label("Label26", "Cut Mark", {51, 243, 105, 20});
+    bleed_length_ = length("bleed_length", {162, 243, 65, 22});
+    unit_label(3, {231, 244, 31, 20});
+    bleed_offset_ = length("bleed_offset", {264, 243, 65, 22}, true);
+    auto* offset_label = label("Label24", "offset", {334, 244, 43, 20}, {}, Qt::AlignLeft);
+    auto* cut_colour_label = label("Label23", "Cut Mark Color", {51, 273, 105, 20});
+    cut_color_picker_ = new color_picker();
+    place_at(cut_color_picker_, "cut_color_picker", {162, 273, 97, 20}, {});
+    cut_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+    connect(cut_color_picker_, &color_picker::row_changed, this,
+            [this](int row) { change([row](signature_form& f) { f.set_cut_color(row); }); });
+    cut_mark_color_ = field("cut_mark_color", {266, 272, 60, 22}, {}, Qt::AlignLeft);
+    if (!lite_) {
+        label("Label40", "Job ID Color", {50, 302, 105, 20});
+        job_color_picker_ = new color_picker();
+        place_at(job_color_picker_, "job_color_picker", {162, 302, 97, 20}, {});
+        job_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+        connect(job_color_picker_, &color_picker::row_changed, this,
+                [this](int row) { change([row](signature_form& f) { f.set_job_color(row); }); });
+        job_color_ = field("job_color", {266, 302, 60, 22}, {}, Qt::AlignLeft);
+    }
+    draw_sheet_ = check("draw_sheet", "Sheet Reference", {162, 332, 128, 20});
+
+    // Mark options.
+    r_mark_ = check("r_mark", "Side Reg. Mark", {419, 278, 120, 20});
+    top_strip_ = check("top_strip", "Top Color Strip", {554, 278, 118, 20});
+    side_lay_ = check("side_lay", "Side Lay Marks", {681, 278, 121, 20});
+    cut_marks_ = check("cut_marks", "Cut Marks", {338, 362, 91, 20});
+    inner_ = check("inner", "Inner", {434, 362, 62, 20});
+    pageno_ = check("pageno", "Page", {497, 362, 62, 20});
+    section_ = check("section", "Section Marker", {559, 362, 123, 20});
+
+    // Job and plate descriptions.
+    job_label_ = label("Label38", lite_ ? "Job Desc" : "Job", {369, 304, 44, 20}, {168, 304, 104, 20});
+    job_desc_ = field("job_desc", {419, 304, 385, 22}, {278, 304, 385, 22}, Qt::AlignLeft);
+    job_desc_->setPlaceholderText(QString::fromLatin1(lite_ ? lite_substitution_cue : substitution_cue));
+    job_desc_size_ = field("job_desc_size", {808, 304, 40, 22});
+    plate_desc_label_ = label("Label37", "Plate", {369, 331, 44, 20});
+    plate_desc_ = field("plate_desc", {419, 331, 384, 22}, {}, Qt::AlignLeft);
+    plate_desc_->setPlaceholderText(QString::fromLatin1(lite_ ? lite_substitution_cue : substitution_cue));
+    plate_desc_size_ = field("plate_desc_size", {808, 331, 40, 22});
+    load_desc_ = push("PushButton7", "Load Desc.", {755, 362, 80, 20});
+    save_desc_ = push("PushButton6", "Save Desc.", {755, 387, 80, 20});
+    connect(save_desc_, &QPushButton::clicked, this, [this] {
+        form_to_engine();
+        sheets::save_descriptions(state().plate_desc_folder, form_->descriptions(), user());
+    });
+    connect(load_desc_, &QPushButton::clicked, this, [this] {
+        const auto pair = sheets::load_descriptions(state().plate_desc_folder, user());
+        if (!pair) return;
+        change([this, &pair](signature_form& f) {
+            f.load_descriptions(*pair, [this](std::string_view title, const std::string& text) {
+                return get_variables::run(QString::fromUtf8(title.data(), static_cast<int>(title.size())),
+                                          QString::fromStdString(text), this)
+                    .toStdString();
+            });
+        });
+    });
+    if (!lite_) {
+        // Green labels: a click edits the description in a larger dialog.
+        for (QLabel* l : {job_label_, plate_desc_label_}) {
+            l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
+            l->setAttribute(Qt::WA_TranslucentBackground);
+            l->installEventFilter(this);
+        }
+    }
+
+    // Hidden in both forms.
+    for (QWidget* w : std::initializer_list<QWidget*>{units_label, unit_, print_label, prt_wd_, prt_ht_,
+                                                      unit_label_[1], cut_mark_color_})
+        w->hide();
+    if (job_color_) job_color_->hide();
+    if (!lite_) return;
+    // The lite form works with no sheet set and no plate: their controls
+    // are kept, hidden, for the rules that read them.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             plate_names_,      plate_size_label, plate_label_,     set_names_,
+             set_label,         sh_wd_,           sh_ht_,           sheet_label,
+             switch_,           bleed_,           bleed_label,      bleed_length_,
+             bleed_offset_,     cut_label,        offset_label,     cut_color_picker_,
+             cut_colour_label,  unit_label_[0],   unit_label_[2],   unit_label_[3],
+             r_mark_,           top_strip_,       side_lay_,        draw_sheet_,
+             plate_desc_label_, plate_desc_,      plate_desc_size_, job_desc_size_,
+             save_desc_,        load_desc_})
+        w->hide();
+}
+
+bool signature_window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && !lite_) {
+        if (watched == job_label_) {
+            edit_description(job_desc_, signature().settings().job_desc);
+            return true;
+        }
+        if (watched == plate_desc_label_) {
+            // Without a plate there is no plate description to edit.
+            if (plate_desc_->isEnabled()) edit_description(plate_desc_, signature().settings().plate_desc);
+            return true;
+        }
+    }
+    return tool_window::eventFilter(watched, event);
+}
+
+void signature_window::edit_description(QLineEdit* field, std::string& text) {
+    form_to_engine();
+    // The text travels through the shared dialog text, as every window's
+    // description editor does.
+    state().get_input_text = text_of(field);
+    state().get_input_text =
+        get_input::run(QString::fromStdString(state().get_input_text), this).toStdString();
+    text = state().get_input_text;
+    show_settings();
 }
 
 void signature_window::template_chosen(int row) {
@@ -198,7 +399,7 @@ void signature_window::form_to_engine() {
     // The full form converts a gap typed with a unit at once; the lite form
     // keeps it as typed.
     if (!lite_) {
-        const auto u = geometry::unit_from_text(state().pref_unit);
+        const auto u = form_->unit();
         if (is_gap_unit(s.h_gap)) s.h_gap = geometry::convert_units(s.h_gap, u);
         if (is_gap_unit(s.v_gap)) s.v_gap = geometry::convert_units(s.v_gap, u);
     }
@@ -209,12 +410,13 @@ void signature_window::form_to_engine() {
     s.inner = inner_->isChecked();
     s.section = section_->isChecked();
     s.job_desc = text_of(job_desc_);
-    if (lite_) return;
     s.job_desc_size = text_of(job_desc_size_);
     s.plate_desc = text_of(plate_desc_);
     s.plate_desc_size = text_of(plate_desc_size_);
     s.sh_wd = text_of(sh_wd_);
     s.sh_ht = text_of(sh_ht_);
+    s.prt_wd = text_of(prt_wd_);
+    s.prt_ht = text_of(prt_ht_);
     s.bleed = text_of(bleed_);
     s.bleed_length = text_of(bleed_length_);
     s.bleed_offset = text_of(bleed_offset_);
@@ -251,27 +453,42 @@ void signature_window::show_settings() {
     show_tick(inner_, s.inner);
     show_tick(section_, s.section);
     show_text(job_desc_, s.job_desc);
-    if (!lite_) {
-        show_text(job_desc_size_, s.job_desc_size);
-        show_text(plate_desc_, s.plate_desc);
-        show_text(plate_desc_size_, s.plate_desc_size);
-        show_text(sh_wd_, s.sh_wd);
-        show_text(sh_ht_, s.sh_ht);
-        show_text(bleed_, s.bleed);
-        show_text(bleed_length_, s.bleed_length);
-        show_text(bleed_offset_, s.bleed_offset);
-        show_tick(draw_sheet_, s.draw_sheet);
-        show_tick(side_lay_, s.side_lay);
-        show_tick(r_mark_, s.r_mark);
-        show_tick(top_strip_, s.top_strip);
-        const bool plate = signature().plate().chosen;
-        plate_desc_->setEnabled(plate);
-        plate_desc_size_->setEnabled(plate);
-        // The gauges stand against a sheet set on a plate.
-        side_lay_->setEnabled(plate && !base::same_text(s.set_name, "None"));
+    show_text(job_desc_size_, s.job_desc_size);
+    show_text(plate_desc_, s.plate_desc);
+    show_text(plate_desc_size_, s.plate_desc_size);
+    show_text(sh_wd_, s.sh_wd);
+    show_text(sh_ht_, s.sh_ht);
+    show_text(prt_wd_, s.prt_wd);
+    show_text(prt_ht_, s.prt_ht);
+    show_text(bleed_, s.bleed);
+    show_text(bleed_length_, s.bleed_length);
+    show_text(bleed_offset_, s.bleed_offset);
+    show_text(cut_mark_color_, s.cut_mark_color);
+    cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
+    if (job_color_picker_) {
+        job_color_picker_->select_row(s.job_color_picker, change_report::silent);
+        show_text(job_color_, s.job_color);
     }
+    show_tick(draw_sheet_, s.draw_sheet);
+    show_tick(side_lay_, s.side_lay);
+    show_tick(r_mark_, s.r_mark);
+    show_tick(top_strip_, s.top_strip);
+    show_rows(set_names_, view_.set_rows, view_.set_row);
+    show_rows(plate_names_, view_.plate_rows, view_.plate_row);
+    {
+        // The units popup always returns to its prompt.
+        const QSignalBlocker quiet(unit_);
+        unit_->setCurrentIndex(0);
+    }
+    plate_label_->setText(QString::fromStdString(view_.plate_caption));
+    plate_desc_->setEnabled(view_.plate_fields_enabled);
+    plate_desc_size_->setEnabled(view_.plate_fields_enabled);
+    side_lay_->setEnabled(view_.side_lay_enabled);
+    for (QLabel* l : unit_label_) l->setText(QString::fromStdString(view_.unit));
     showing_ = false;
 }
+
+void signature_window::before_close() { form_->close(); }
 
 void signature_window::save_template_to(const std::filesystem::path& file) {
     form_to_engine();
@@ -286,8 +503,8 @@ void signature_window::load_template_from(const std::filesystem::path& file) {
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(loaded.message));
         return;
     }
-    apply_template_file(signature().settings(), *loaded.values, !lite_,
-                        geometry::unit_from_text(state().pref_unit));
+    form_to_engine();
+    apply_template_file(signature().settings(), *loaded.values, !lite_, form_->unit());
     show_settings();
 }
 

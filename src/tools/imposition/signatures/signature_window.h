@@ -2,16 +2,18 @@
 // "Folded Signatures": the form of the folded-signature tool on the shared
 // tool window frame, in two profiles under the one key "signature": the
 // lite form the main menu opens, and the full form a replayed step opens
-// (sheet, bleed, plate description and plate marks as well). The window only
-// moves values between its controls and the engine's settings; the template
-// choice and the template files are core rules.
+// (sheet set, sheet size, bleed, plate, descriptions, colours and plate
+// marks as well). The window only moves values between its controls and the
+// core form; the rules live in signature_form and the template files.
 
+#include <array>
 #include <memory>
 
 #include <QDialog>
 
 #include "state/app_state.h"
 #include "tools/imposition/signatures/signature_engine.h"
+#include "tools/imposition/signatures/signature_form.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -23,12 +25,16 @@ class QPushButton;
 
 namespace orvane::ui {
 
+class color_picker;
+
 class signature_window final : public tool_window {
     Q_OBJECT
 public:
     signature_window(QWidget* parent, app_state& state, bool lite);
 
     signature_engine& signature() { return static_cast<signature_engine&>(engine()); }
+    signature_form& form() { return *form_; }
+    const signature_view& view() const { return view_; }
     bool lite() const { return lite_; }
     // Shows the settings in the controls.
     void show_settings();
@@ -39,13 +45,21 @@ public:
 protected:
     void form_to_engine() override;
     void engine_to_form() override { show_settings(); }
+    void before_close() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_controls();
     void template_chosen(int row);
+    // Runs one rule of the form on the values the controls hold now.
+    template <typename Rule>
+    void change(Rule rule);
+    void edit_description(QLineEdit* field, std::string& text);
 
     bool lite_ = false;
     bool showing_ = false;
+    signature_view view_;
+    std::unique_ptr<signature_form> form_;
     QComboBox* signature_type_ = nullptr;
     QLineEdit *sides_ = nullptr, *rows_ = nullptr, *columns_ = nullptr, *h_gap_ = nullptr, *v_gap_ = nullptr;
     QPlainTextEdit* custom_ = nullptr;
@@ -53,14 +67,18 @@ private:
     QPushButton *save_as_ = nullptr, *load_from_ = nullptr;
     QCheckBox *landscape_ = nullptr, *pageno_ = nullptr, *cut_marks_ = nullptr, *inner_ = nullptr,
               *section_ = nullptr;
-    QLineEdit* job_desc_ = nullptr;
-    // Full form only.
-    QLineEdit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *bleed_ = nullptr, *bleed_length_ = nullptr,
-              *bleed_offset_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
+    QLabel *job_label_ = nullptr, *plate_desc_label_ = nullptr;
+    QLineEdit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
               *plate_desc_size_ = nullptr;
+    QLineEdit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr, *bleed_ = nullptr,
+              *bleed_length_ = nullptr, *bleed_offset_ = nullptr, *cut_mark_color_ = nullptr,
+              *job_color_ = nullptr;
     QCheckBox *draw_sheet_ = nullptr, *side_lay_ = nullptr, *r_mark_ = nullptr, *top_strip_ = nullptr;
-    QComboBox* plate_names_ = nullptr;
-    QLabel* plate_caption_ = nullptr;
+    QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;
+    color_picker *cut_color_picker_ = nullptr, *job_color_picker_ = nullptr;
+    QLabel* plate_label_ = nullptr;
+    std::array<QLabel*, 4> unit_label_{};
+    QPushButton *switch_ = nullptr, *save_desc_ = nullptr, *load_desc_ = nullptr;
 };
 
 // The window's factory for the registry ("signature"): the full form while a

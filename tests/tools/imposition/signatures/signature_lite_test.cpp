@@ -200,5 +200,26 @@ TEST(signature_lite, recorded_step_replays_to_the_same_file) {
     EXPECT_EQ(replayed.size(), recorded_output.size());
 }
 
+// The lite form works in millimetres; its step carries the lengths in the
+// preferred unit, in which the full window replaying it reads them.
+TEST(signature_lite, the_step_carries_lengths_in_the_preferred_unit) {
+    app_state state;
+    state.pref_unit = "in";
+    auto lite = make_signature_lite_engine(state);
+    auto& s = lite.engine->settings();
+    s.sh_wd.clear();
+    s.bleed = "0.00";
+    s.bleed_length = s.bleed_offset = "1.00";
+    test::temp_folder dir;
+    base::line_writer script;
+    script.open(dir / "job.scr", false);
+    lite.engine->write_script(script);
+    const std::string line = script.text();
+    EXPECT_NE(line.find("|sh_wd~|"), std::string::npos) << line;
+    EXPECT_NE(line.find("|bleed~0.00|bleed_length~0.04|bleed_offset~0.04|"), std::string::npos) << line;
+    // The lite run itself keeps its millimetres.
+    EXPECT_EQ(s.bleed_length, "1.00");
+}
+
 }  // namespace
 }  // namespace orvane

@@ -1,19 +1,35 @@
 #include <filesystem>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
+#include "base/text_streams.h"
+#include "scripts/recorder.h"
+#include "scripts/replay.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "tools/imposition/signatures/signature_window.h"
+#include "tools/window_registry.h"
+#include "ui/color_picker.h"
+#include "ui/qt_ports.h"
+#include "ui/text_input_dialog.h"
+#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::signature_window;
 namespace test = orvane::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,17 +43,59 @@ void type_into(QWidget* w, const char* name, const QString& text) {
     QTest::keyClicks(f, text);
 }
 
+QComboBox* combo(QWidget* w, const char* name) { return w->findChild<QComboBox*>(QString::fromLatin1(name)); }
+QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+
+QStringList unit_labels(QWidget* w) {
+    QStringList captions;
+    for (QLabel* l : w->findChildren<QLabel*>(QStringLiteral("unit_label"))) captions << l->text();
+    return captions;
+}
+
+// Answers every message box Yes (or closes it) while `act` runs; returns
+// their texts joined by "|".
+template <typename F>
+QString message_of(F&& act) {
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        shown << m->text();
+        if (m->button(QMessageBox::Yes))
+            m->button(QMessageBox::Yes)->click();
+        else
+            test::close_modal(m);
+    });
+    watch.start();
+    act();
+    return shown.join(QLatin1Char('|'));
+}
+
+const char* const big_plate =
+    "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12";
+
 }  // namespace
 
 class signature_window_test : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
     void opening_shows_the_first_template();
     void custom_mode_opens_the_fields();
     void gap_units_in_the_full_form_only();
     void template_files_through_the_window();
     void lite_form_leaves_out_the_sheet_and_plate();
     void plates_load_in_the_preferred_unit();
+    void sheet_sets_fill_the_sizes();
+    void units_and_switch();
+    void closing_gives_back_the_preferred_unit();
+    void descriptions_save_and_load();
+    void colour_popups_give_their_cmyk_texts();
+    void description_labels_open_the_text_input();
+    void a_sheet_larger_than_the_plate_stops_the_run();
+    void recorded_lite_run_replays_in_the_full_window();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -53,6 +111,19 @@ void signature_window_test::opening_shows_the_first_template() {
     QVERIFY(!control(&w, "side_lay")->isEnabled());
     QVERIFY(!qobject_cast<QCheckBox*>(control(&w, "side_lay"))->isChecked());
     QVERIFY(!control(&w, "plate_desc")->isEnabled());
+    QCOMPARE(combo(&w, "set_names")->currentText(), QStringLiteral("None"));
+    QCOMPARE(combo(&w, "plate_names")->currentText(), QStringLiteral("None"));
+    QCOMPARE(field(&w, "sh_wd")->text(), QString());
+    QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("1.00"));
+    QVERIFY(control(&w, "unit")->isHidden());
+    QCOMPARE(combo(&w, "job_color_picker")->currentText(), QStringLiteral("None"));
+    // Controls stand where the form puts them, in window coordinates.
+    w.show();
+    QCOMPARE(control(&w, "sh_wd")->mapTo(&w, QPoint(0, 0)), QPoint(162, 146));
+    QCOMPARE(control(&w, "signature_type")->mapTo(&w, QPoint(0, 0)), QPoint(532, 81));
+    QCOMPARE(control(&w, "PushButton6")->geometry().size(), QSize(80, 20));
+    QCOMPARE(w.action_button()->mapTo(&w, QPoint(0, 0)), QPoint(252, 427));
+    QVERIFY(w.script_button()->isVisible());
     popup(&w)->setCurrentIndex(1);  // "8 Landscape": no gaps
     QCOMPARE(field(&w, "h_gap")->text(), QString());
     popup(&w)->setCurrentIndex(4);
@@ -121,11 +192,36 @@ void signature_window_test::template_files_through_the_window() {
 
 void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
     app_state state;
+    state.default_group_name = {"A"};
+    state.default_group_val = {"A:sh_wd:100"};
+    state.default_plate_name = {"Big"};
+    state.default_plate_val = {big_plate};
     signature_window w(nullptr, state, true);
+    w.show();
     for (const char* name :
-         {"sh_wd", "sh_ht", "bleed", "plate_desc", "side_lay", "r_mark", "top_strip", "draw_sheet"})
-        QVERIFY2(control(&w, name) == nullptr, name);
-    QVERIFY(control(&w, "job_desc") != nullptr);
+         {"plate_names",     "plate_label",   "set_names",    "sh_wd",        "sh_ht",
+          "BevelButton1",    "bleed",         "bleed_length", "bleed_offset", "cut_color_picker",
+          "r_mark",          "top_strip",     "side_lay",     "draw_sheet",   "plate_desc",
+          "plate_desc_size", "job_desc_size", "PushButton6",  "PushButton7",  "unit"})
+        QVERIFY2(control(&w, name)->isHidden(), name);
+    for (const char* name : {"job_color_picker", "job_color", "Label40"}) QVERIFY2(!control(&w, name), name);
+    for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("unit_label"))) QVERIFY(l->isHidden());
+    QVERIFY(!control(&w, "job_desc")->isHidden());
+    QCOMPARE(control(&w, "job_desc")->mapTo(&w, QPoint(0, 0)), QPoint(278, 304));
+    QCOMPARE(control(&w, "signature_type")->mapTo(&w, QPoint(0, 0)), QPoint(345, 87));
+    QCOMPARE(control(&w, "landscape")->mapTo(&w, QPoint(0, 0)), QPoint(604, 117));
+    QVERIFY(w.script_button()->isVisible());
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label38"))->text(), QStringLiteral("Job Desc"));
+    QCOMPARE(field(&w, "job_desc")->placeholderText(),
+             QStringLiteral("[filename], [page], [date] for substitution"));
+    // Saved sets and plates never reach a lite run.
+    QCOMPARE(w.signature().settings().set_name, std::string("None"));
+    QVERIFY(!w.signature().plate().chosen);
+    // A click on "Job Desc" opens nothing.
+    type_into(&w, "job_desc", QStringLiteral("kept"));
+    QTest::mouseClick(control(&w, "Label38"), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(w.signature().settings().job_desc, std::string("kept"));
     QVERIFY(w.lite());
 }
 
@@ -133,14 +229,13 @@ void signature_window_test::plates_load_in_the_preferred_unit() {
     app_state state;
     state.pref_unit = "in";
     state.default_plate_name = {"Big"};
-    state.default_plate_val = {
-        "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12"};
+    state.default_plate_val = {big_plate};
     signature_window w(nullptr, state, false);
     auto* plates = w.findChild<QComboBox*>(QStringLiteral("plate_names"));
     QCOMPARE(plates->count(), 2);
     QCOMPARE(plates->currentText(), QStringLiteral("None"));
     plates->setCurrentIndex(1);
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("plate_caption"))->text(), QStringLiteral("40.55x31.50"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("plate_label"))->text(), QStringLiteral("40.55x31.50"));
     const auto& p = w.signature().plate();
     QVERIFY(p.chosen);
     QCOMPARE(p.pl_x, 40.55);
@@ -148,13 +243,310 @@ void signature_window_test::plates_load_in_the_preferred_unit() {
     QCOMPARE(p.pl_o, 0.39);
     QCOMPARE(p.pl_g, 0.47);
     QVERIFY(control(&w, "plate_desc")->isEnabled());
-    QVERIFY(!control(&w, "side_lay")->isEnabled());  // no sheet set
+    QVERIFY(control(&w, "side_lay")->isEnabled());
+    QVERIFY(box(&w, "side_lay")->isChecked());
+    QVERIFY(box(&w, "r_mark")->isChecked());
     field(&w, "plate_desc")->setText(QStringLiteral("x"));
     w.signature().settings().plate_desc = "x";
     plates->setCurrentIndex(0);
     QVERIFY(!w.signature().plate().chosen);
     QCOMPARE(w.signature().settings().plate_desc, std::string());
     QVERIFY(!control(&w, "plate_desc")->isEnabled());
+    QVERIFY(!control(&w, "side_lay")->isEnabled());
+    QVERIFY(box(&w, "r_mark")->isChecked());
+}
+
+void signature_window_test::sheet_sets_fill_the_sizes() {
+    app_state state;
+    state.pref_unit = "in";
+    state.default_group_name = {"A4"};
+    state.default_group_val = {"A4:type:sheet\rA4:pref_unit:mm\rA4:sh_wd:210.00\rA4:cut_mark_color:Red"};
+    signature_window w(nullptr, state, false);
+    auto* sets = combo(&w, "set_names");
+    QCOMPARE(sets->count(), 3);
+    QCOMPARE(sets->itemText(0), QStringLiteral("Custom"));
+    QCOMPARE(sets->itemText(1), QStringLiteral("A4"));
+    QCOMPARE(sets->currentText(), QStringLiteral("None"));
+    box(&w, "side_lay")->setChecked(true);
+    sets->setCurrentIndex(0);
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("12.60"));
+    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("18.70"));
+    QCOMPARE(field(&w, "prt_wd")->text(), QStringLiteral("12.40"));
+    QCOMPARE(field(&w, "prt_ht")->text(), QStringLiteral("17.72"));
+    QCOMPARE(field(&w, "bleed")->text(), QStringLiteral("0.00"));
+    QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("0.04"));
+    QCOMPARE(field(&w, "bleed_offset")->text(), QStringLiteral("0.04"));
+    QCOMPARE(field(&w, "sh_wd")->selectedText(), QStringLiteral("12.60"));
+    QCOMPARE(unit_labels(&w), (QStringList{"in", "in", "in", "in"}));
+    sets->setCurrentIndex(1);
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("8.27"));
+    QCOMPARE(field(&w, "cut_mark_color")->text(), QStringLiteral("0 1 1 0"));
+    QCOMPARE(combo(&w, "cut_color_picker")->currentText(), QStringLiteral("Red"));
+    sets->setCurrentIndex(2);
+    QCOMPARE(field(&w, "sh_wd")->text(), QString());
+    QVERIFY(!box(&w, "side_lay")->isChecked());
+    QCOMPARE(w.signature().settings().set_name, std::string("None"));
+}
+
+void signature_window_test::units_and_switch() {
+    app_state state;
+    state.pref_unit = "mm";
+    signature_window w(nullptr, state, false);
+    w.show();
+    combo(&w, "set_names")->setCurrentIndex(0);
+    auto* units = combo(&w, "unit");
+    units->setCurrentIndex(2);
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("12.60"));
+    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("18.70"));
+    QCOMPARE(field(&w, "bleed_offset")->text(), QStringLiteral("0.04"));
+    QCOMPARE(unit_labels(&w), (QStringList{"in", "in", "in", "in"}));
+    QCOMPARE(units->currentIndex(), 0);
+    QCOMPARE(state.pref_unit, std::string("in"));
+    units->setCurrentIndex(1);
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("320.04"));
+    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("474.98"));
+    QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("1.02"));
+    QCOMPARE(w.signature().settings().sh_ht, std::string("474.98"));
+    auto* flip = w.findChild<QPushButton*>(QStringLiteral("BevelButton1"));
+    QCOMPARE(flip->text(), QStringLiteral("Switch"));
+    QTest::mouseClick(flip, Qt::LeftButton);
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("474.98"));
+    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("320.04"));
+    QCOMPARE(field(&w, "prt_wd")->text(), QStringLiteral("450.09"));
+    QCOMPARE(field(&w, "sh_wd")->selectedText(), QStringLiteral("474.98"));
+    QTest::mouseClick(flip, Qt::LeftButton);
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("320.04"));
+    QCOMPARE(w.signature().settings().sh_wd, std::string("320.04"));
+}
+
+void signature_window_test::closing_gives_back_the_preferred_unit() {
+    app_state state;
+    state.pref_unit = "in";
+    {
+        signature_window w(nullptr, state, false);
+        w.show();
+        QCOMPARE(unit_labels(&w), (QStringList{"in", "in", "in", "in"}));
+        combo(&w, "unit")->setCurrentIndex(3);
+        QCOMPARE(state.pref_unit, std::string("cm"));
+        w.close();
+    }
+    QCOMPARE(state.pref_unit, std::string("in"));
+    signature_window lite(nullptr, state, true);
+    lite.show();
+    QCOMPARE(unit_labels(&lite), (QStringList{"mm", "mm", "mm", "mm"}));
+    lite.close();
+    QCOMPARE(state.pref_unit, std::string("in"));
+}
+
+void signature_window_test::descriptions_save_and_load() {
+    test::temp_folder dir;
+    app_state state;
+    state.plate_desc_folder = dir / "plate_desc.txt";
+    state.default_plate_name = {"Big"};
+    state.default_plate_val = {big_plate};
+    signature_window w(nullptr, state, false);
+    w.show();
+    // Without a file there is nothing to load.
+    QCOMPARE(message_of([&] { QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton); }),
+             QStringLiteral("Saved description not available."));
+    combo(&w, "plate_names")->setCurrentIndex(1);
+    type_into(&w, "job_desc", QStringLiteral("Job [date]"));
+    type_into(&w, "plate_desc", QStringLiteral("Plate 1"));
+    QCOMPARE(message_of([&] { QTest::mouseClick(control(&w, "PushButton6"), Qt::LeftButton); }), QString());
+    QCOMPARE(QString::fromStdString(test::read_bytes(state.plate_desc_folder)),
+             QStringLiteral("Job [date]|Plate 1"));
+
+    // A name in braces asks through the variable form; its Cancel keeps the text.
+    test::write_bytes(state.plate_desc_folder, "{customer} order|P2");
+    QString title;
+    test::when_modal([&title](QWidget* form) {
+        title = form->windowTitle();
+        test::close_modal(form);
+    });
+    QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Data for Job Description"));
+    QCOMPARE(field(&w, "job_desc")->text(), QStringLiteral("{customer} order"));
+    QCOMPARE(field(&w, "plate_desc")->text(), QStringLiteral("P2"));
+    QCOMPARE(w.signature().settings().plate_desc, std::string("P2"));
+
+    // Without a plate the plate description stays as it is.
+    combo(&w, "plate_names")->setCurrentIndex(0);
+    test::write_bytes(state.plate_desc_folder, "A|B");
+    QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton);
+    QCOMPARE(field(&w, "job_desc")->text(), QStringLiteral("A"));
+    QCOMPARE(field(&w, "plate_desc")->text(), QString());
+
+    // Saving again asks first; No keeps the file.
+    test::when_message_box(
+        [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); });
+    QTest::mouseClick(control(&w, "PushButton6"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(test::read_bytes(state.plate_desc_folder)), QStringLiteral("A|B"));
+}
+
+void signature_window_test::colour_popups_give_their_cmyk_texts() {
+    app_state state;
+    signature_window w(nullptr, state, false);
+    auto* cut = w.findChild<orvane::ui::color_picker*>(QStringLiteral("cut_color_picker"));
+    auto* job = w.findChild<orvane::ui::color_picker*>(QStringLiteral("job_color_picker"));
+    QCOMPARE(field(&w, "cut_mark_color")->text(), QStringLiteral("0 0 0 1"));
+    QCOMPARE(field(&w, "job_color")->text(), QStringLiteral("0 0 0 0"));
+    cut->select_row(11, orvane::ui::change_report::always);
+    QCOMPARE(field(&w, "cut_mark_color")->text(), QStringLiteral("0 0 0 0"));
+    QCOMPARE(w.signature().settings().cut_color_picker, 11);
+    job->select_row(3, orvane::ui::change_report::always);
+    QCOMPARE(w.signature().settings().job_color, std::string("1 0 1 0"));
+    QCOMPARE(field(&w, "job_color")->text(), QStringLiteral("1 0 1 0"));
+    // Custom asks for the inks; Cancel before any was entered gives black.
+    bool asked = false;
+    test::when_modal([&asked](QWidget* dialog) {
+        asked = true;
+        test::close_modal(dialog);
+    });
+    cut->select_row(10, orvane::ui::change_report::always);
+    QVERIFY(asked);
+    QCOMPARE(field(&w, "cut_mark_color")->text(), QStringLiteral("0 0 0 1"));
+    QCOMPARE(w.signature().settings().cut_color_picker, 10);
+}
+
+// Records one run in a window of the given form, then replays the script
+// on a fresh copy of the input, which opens the full window. Returns the
+// recorded and the replayed output.
+std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t) {
+    fs::create_directories(t / "recorded");
+    fs::create_directories(t / "replayed");
+    fs::create_directories(t / "scripts");
+    const std::string input = test::simple_pdf(8, 283.46, 425.2);
+    test::write_bytes(t / "recorded" / "in.pdf", input);
+    test::write_bytes(t / "replayed" / "in.pdf", input);
+
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = t / "scripts";
+    state.script_name = t / "scripts" / "proof.sts";
+    orvane::scripts::start_recording(state, true, "proof");
+    {
+        signature_window w(nullptr, state, lite);
+        type_into(&w, "job_desc", QStringLiteral("[filename] [page]"));
+        // The two writers measure the page labels a hundredth of a point
+        // apart, so the lite run goes without them.
+        if (!lite) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
+        QTest::mouseClick(box(&w, "section"), Qt::LeftButton);
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        if (shown != QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) return {};
+    }
+    if (!state.script_file_out.close().ok) return {};
+    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    if (lines.size() < 3 || lines[1] != "signature") return {};
+
+    app_state replay;
+    replay.pref_unit = "mm";
+    replay.scripts_folder = t / "scripts";
+    replay.files = {t / "replayed" / "in.pdf"};
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    orvane::scripts::script_runner runner(replay, host, user);
+    const QString shown = message_of([&] { runner.replay("proof"); });
+    if (!shown.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) ||
+        runner.stopped() || !replay.openwindows.empty() || replay.pref_unit != "mm")
+        return {};
+    return {test::read_bytes(t / "recorded" / "in_8 Portrait.pdf"),
+            test::read_bytes(t / "replayed" / "in_8 Portrait.pdf")};
+}
+
+void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
+    {
+        // A step recorded in the full window replays to the same bytes.
+        test::temp_folder t;
+        const auto [recorded, replayed] = record_then_replay(false, t.path());
+        QVERIFY(!recorded.empty());
+        QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_8 Portrait.pdf");
+        QVERIFY(recorded.find("in.pdf") != std::string::npos);
+        QVERIFY2(recorded == replayed, "the replayed output differs from the recorded one");
+    }
+    // A lite run replays in the full window to the same sheets. The lite
+    // writer writes some cut-mark positions with fixed decimals ("286.30"
+    // where the full one writes "286.3"), so the pages are compared as
+    // rendered.
+    test::temp_folder t;
+    const auto [recorded, replayed] = record_then_replay(true, t.path());
+    QVERIFY(!recorded.empty());
+    const fs::path a = t / "recorded" / "in_8 Portrait.pdf", b = t / "replayed" / "in_8 Portrait.pdf";
+    QVERIFY_QPDF_CHECK_OK(a);
+    QVERIFY_QPDF_CHECK_OK(b);
+    QCOMPARE(test::pdfinfo_page_sizes(b).size(), std::size_t{2});
+    QCOMPARE(test::pdfinfo_page_sizes(a).size(), std::size_t{2});
+    for (int page = 1; page <= 2; ++page) {
+        const auto ra = test::render_page(a, page, 100), rb = test::render_page(b, page, 100);
+        QVERIFY(ra && rb);
+        QCOMPARE(rb->width, ra->width);
+        QCOMPARE(rb->height, ra->height);
+        QVERIFY2(ra->pixels == rb->pixels, "the replayed sheet looks different");
+    }
+}
+
+void signature_window_test::description_labels_open_the_text_input() {
+    app_state state;
+    state.default_plate_name = {"Big"};
+    state.default_plate_val = {big_plate};
+    signature_window w(nullptr, state, false);
+    w.show();
+    // Without a plate the plate label opens nothing.
+    QTest::mouseClick(control(&w, "Label37"), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+    type_into(&w, "job_desc", QStringLiteral("old"));
+    test::when_modal([](QWidget* dialog) {
+        auto* input = qobject_cast<orvane::ui::get_input*>(dialog);
+        QVERIFY(input);
+        QCOMPARE(input->text(), QStringLiteral("old"));
+        input->text_area()->setPlainText(QStringLiteral("new (job)"));
+        input->ok_button()->click();
+    });
+    QTest::mouseClick(control(&w, "Label38"), Qt::LeftButton);
+    QCOMPARE(field(&w, "job_desc")->text(), QStringLiteral("new (job)"));
+    QCOMPARE(w.signature().settings().job_desc, std::string("new (job)"));
+    QCOMPARE(state.get_input_text, std::string("new (job)"));
+    combo(&w, "plate_names")->setCurrentIndex(1);
+    test::when_modal([](QWidget* dialog) {
+        auto* input = qobject_cast<orvane::ui::get_input*>(dialog);
+        QVERIFY(input);
+        input->text_area()->setPlainText(QStringLiteral("Plate 7"));
+        input->ok_button()->click();
+    });
+    QTest::mouseClick(control(&w, "Label37"), Qt::LeftButton);
+    QCOMPARE(w.signature().settings().plate_desc, std::string("Plate 7"));
+}
+
+void signature_window_test::a_sheet_larger_than_the_plate_stops_the_run() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(8, 283.46, 425.2));
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_plate_name = {"Big"};
+    state.default_plate_val = {big_plate};
+    signature_window w(nullptr, state, false);
+    w.show();
+    combo(&w, "plate_names")->setCurrentIndex(1);
+    combo(&w, "set_names")->setCurrentIndex(0);
+    struct row {
+        const char *wd, *ht;
+        bool fits;
+    };
+    for (const row r : {row{"1040", "700", false}, row{"320", "790", false}, row{"1030", "788", true}}) {
+        type_into(&w, "sh_wd", QString::fromLatin1(r.wd));
+        type_into(&w, "sh_ht", QString::fromLatin1(r.ht));
+        fs::remove(t / "in_8 Portrait.pdf");
+        state.files = {t / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QVERIFY2(shown.contains(QStringLiteral("Sheet size is bigger than plate size")) != r.fits,
+                 shown.toUtf8());
+        QCOMPARE(fs::exists(t / "in_8 Portrait.pdf"), r.fits);
+    }
+    const auto sizes = test::pdfinfo_page_sizes(t / "in_8 Portrait.pdf");
+    QVERIFY(!sizes.empty());
+    // Every page has the plate's size.
+    QVERIFY(std::abs(sizes[0].width - 1030 / 25.4 * 72) < 1);
+    QVERIFY(std::abs(sizes[0].height - 800 / 25.4 * 72) < 1);
 }
 
 QTEST_MAIN(signature_window_test)
