@@ -369,8 +369,9 @@ void album_window::build() {
     opa_label("opalabel4", "Select Pages", 52, 192, 166, Qt::AlignHCenter | Qt::AlignVCenter);
     page_field(new page_list(), "ex_pages", 60, 210, 150);
     QLabel* hint = opa_label("opalabel5", "e.g. 1,5-7,10 or All", 60, 233, 160, Qt::AlignLeft | Qt::AlignVCenter);
+    // The form's type sizes count one point to the pixel.
     QFont small = hint->font();
-    small.setPointSize(10);
+    small.setPixelSize(10);
     hint->setFont(small);
 
     auto* name_sort = check("name_sort", 232, 82, 150);
@@ -402,14 +403,14 @@ void album_window::build() {
     down->setArrowType(Qt::DownArrow);
     place(down, "UpDownArrows1_Down", 695, 215, 18, 16);
     auto* remove = button("PushButton1", "x", 695, 234, 20);
-    label("Label16", "Min. Resolution", 716, 133, 88, Qt::AlignLeft | Qt::AlignVCenter);
+    label("Label16", "Min. Resolution", 700, 133, 104, Qt::AlignRight | Qt::AlignVCenter);
     text("min_res", 806, 132, 36, false);
     check("even_start", 722, 158, 110);
     label("Label15", "PAGE COUNT", 718, 180, 124, Qt::AlignHCenter | Qt::AlignVCenter);
     total_ = label("total", "0", 718, 198, 124, Qt::AlignHCenter | Qt::AlignVCenter, 42);
     QFont big = total_->font();
     big.setBold(true);
-    big.setPointSize(24);
+    big.setPixelSize(24);
     total_->setFont(big);
 
     // Three rows of layout and fitting options under the list.
@@ -441,7 +442,7 @@ void album_window::build() {
         "substitution",
         186, 350, 654);
     QFont hints = tokens->font();
-    hints.setPointSize(12);
+    hints.setPixelSize(12);
     tokens->setFont(hints);
     label("Label14", "{variable name} for user input substitution", 186, 368, 654)->setFont(hints);
 
@@ -469,8 +470,8 @@ void album_window::build() {
     auto* clear_saved = button("PushButton9", "Clear Saved", 248, 391, 90);
     label("opalabel7", "e.g. 1,5-7,10 or All or Others", 344, 392, 200, Qt::AlignLeft | Qt::AlignVCenter)
         ->setFont(small);
-    label("Label1", "Select Pages", 236, 418, 72);
-    page_field(new page_list_only(), "select_pages", 310, 417, 120);
+    label("Label1", "Select Pages", 234, 418, 82);
+    page_field(new page_list_only(), "select_pages", 318, 417, 112);
     check("cut_marks", 438, 418, 100);
     auto* save_desc = button("PushButton6", "Save Desc.", 544, 417, 80);
     auto* load_desc = button("PushButton7", "Load Desc.", 628, 417, 80);
