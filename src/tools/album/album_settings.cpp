@@ -472,6 +472,32 @@ void album_form::open() {
     s.centre_image = false;
 }
 
+void album_form::replay(const album_settings& step) {
+    set_sh_wd(step.sh_wd);
+    set_sh_ht(step.sh_ht);
+    s_.unit_menu = step.unit_menu;
+    set_combine_jpegs(step.combine_jpegs);
+    set_split_jpeg(step.split_jpeg);
+    set_hor_ver(step.hor_ver);
+    set_fit(step.fit);
+    // The step's colour text stands as recorded, whatever its row.
+    s_.fill_col = step.fill_col;
+    s_.fill_color_picker = step.fill_color_picker;
+    s_.album_name = step.album_name;
+    s_.color_profile = step.color_profile;
+    set_desc_margin(step.desc_margin);
+    set_font_size(step.font_size);
+    set_desc(step.desc);
+    set_bind_margin(step.bind_margin);
+    set_extend_image(step.extend_image);
+    set_desc_loc(step.desc_loc);
+    set_opa(step.opa);
+    s_.s_margin = step.s_margin;
+    s_.t_margin = step.t_margin;
+    s_.w_margin = step.w_margin;
+    set_ex_pages(step.ex_pages);
+}
+
 void album_form::choose_format(int row, const std::vector<std::pair<std::string, std::string>>& entries) {
     list_.clear();
     saved_pages = 0;

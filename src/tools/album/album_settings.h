@@ -167,6 +167,9 @@ public:
 
     // The first settings of a new window, after the formats were read.
     void open();
+    // A replayed step: its recorded values set in the step's order, each
+    // running its control's rule as it would when set by code.
+    void replay(const album_settings& step);
     // Choosing a row of the album formats: 0 "Album Format" gives the
     // no-format values; another row applies the entries of its format.
     void choose_format(int row, const std::vector<std::pair<std::string, std::string>>& entries);

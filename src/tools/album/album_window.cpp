@@ -258,11 +258,15 @@ album_window::album_window(QWidget* parent, app_state& state)
     cunit_ = geometry::unit_text(pref);
     build();
     read_format_file();
+    // The shared files stay as the opener left them: a replayed step builds
+    // its rows from them.
+    const std::vector<std::filesystem::path> files = state.files;
     form_->open();
     album().settings().logo.clear();
     progress()->hide();
     unit_menu_->setEnabled(false);
     engine_to_form();
+    state.files = files;
 }
 
 album_window::~album_window() = default;
@@ -789,6 +793,19 @@ void album_window::form_to_engine() {
 void album_window::engine_to_form() {
     show_form();
     show_list();
+}
+
+void album_window::showEvent(QShowEvent* event) {
+    // A replayed step is loaded when the window first shows; its values
+    // then pass through the form, so every rule they touch runs.
+    const album_settings before = album().settings();
+    tool_window::showEvent(event);
+    if (replayed_ || !base::same_text(state().run_mode, "r")) return;
+    replayed_ = true;
+    const album_settings step = album().settings();
+    album().settings() = before;
+    form_->replay(step);
+    engine_to_form();
 }
 
 void album_window::do_action() {

@@ -76,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void form_to_engine() override;
     void engine_to_form() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -100,6 +101,7 @@ private:
     std::vector<QLabel*> opa_labels_;
     std::string cunit_;
     bool showing_ = false;
+    bool replayed_ = false;
 };
 
 std::unique_ptr<QDialog> make_album_window(QWidget* parent, app_state& state);

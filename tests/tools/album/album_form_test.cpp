@@ -358,6 +358,34 @@ TEST(AlbumForm, OpeningGivesTheFirstSettings) {
     EXPECT_TRUE(f.form.enabled().hor_ver);
 }
 
+TEST(AlbumForm, AReplayedStepRunsTheRulesOfItsValues) {
+    form_fixture f;
+    f.form.open();
+    album_settings step = f.settings;
+    step.sh_wd = "210";
+    step.sh_ht = "297";
+    step.opa = true;
+    step.s_margin = "5.00";
+    step.ex_pages = "1-3";
+    step.split_jpeg = true;
+    step.bind_margin = "10";
+    step.extend_image = "2";
+    step.fill_color_picker = 10;
+    step.fill_col = "0 .5 0 0";
+    step.album_name = "trip";
+    f.form.replay(step);
+    EXPECT_EQ(f.settings.opa_dia, "4.00");  // not in the step: from the preferences
+    EXPECT_EQ(f.settings.s_margin, "5.00");
+    EXPECT_EQ(f.settings.ex_pages, "1-3");
+    EXPECT_TRUE(f.form.enabled().opa);
+    EXPECT_TRUE(f.form.enabled().opa_fields);
+    EXPECT_TRUE(f.form.enabled().extend_image);
+    EXPECT_EQ(f.settings.extend_image, "2");
+    EXPECT_TRUE(f.form.enabled().hor_ver);
+    EXPECT_EQ(f.settings.fill_col, "0 .5 0 0");
+    EXPECT_EQ(f.settings.album_name, "trip");
+}
+
 TEST(AlbumForm, PageFieldsAndCombine) {
     form_fixture f;
     f.form.set_ex_pages("A5");

@@ -13,6 +13,7 @@
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "tools/album/album_formats.h"
+#include "tools/album/album_settings.h"
 #include "tools/album/album_window.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
@@ -31,6 +32,7 @@ private slots:
     void opa_marks_load_and_save();
     void a_data_file_feeds_var();
     void list_cells_are_edited_in_place();
+    void a_replayed_step_runs_the_rules();
     void the_run_writes_the_album();
     void set_formats_opens_the_editor_once();
     void help_shows_the_album_help();
@@ -171,6 +173,28 @@ void album_window_test::a_data_file_feeds_var() {
     w.choose_data_file = [] { return std::optional<std::filesystem::path>(); };
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("data_file")), Qt::LeftButton);
     QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("data_file"))->text(), QStringLiteral("Data File - 0"));
+}
+
+void album_window_test::a_replayed_step_runs_the_rules() {
+    album_settings step;
+    step.sh_wd = "8";
+    step.sh_ht = "10";
+    step.opa = true;
+    step.t_margin = "1.00";
+    step.bind_margin = "0.5";
+    state_->run_mode = "r";
+    state_->script_file.open_text(album_settings_line(step) + "\n");
+    state_->files = jpegs_;
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("opa"))->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("opa"))->isEnabled());
+    QVERIFY(w.field("opa_dia")->isEnabled());
+    QCOMPARE(w.field("opa_dia")->text(), QStringLiteral("0.16"));
+    QCOMPARE(w.field("t_margin")->text(), QStringLiteral("1.00"));
+    QVERIFY(w.field("extend_image")->isEnabled());
+    QCOMPARE(w.file_list()->topLevelItemCount(), 2);
+    state_->run_mode.clear();
 }
 
 void album_window_test::list_cells_are_edited_in_place() {
