@@ -188,7 +188,8 @@ album_data_file album_data_from_text(std::string_view text) {
         }
         out.var_page.push_back(line.substr(0, tab));
         const std::size_t next = line.find('\t', tab + 1);
-        out.var_data.push_back(line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
+        out.var_data.push_back(
+            line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
     }
     return out;
 }
@@ -527,21 +528,36 @@ void album_form::choose_format(int row, const std::vector<std::pair<std::string,
         };
         for (const auto& [key, value] : entries) {
             auto is = [&](std::string_view k) { return base::same_text(key, k); };
-            if (is("pref_unit")) unit = value;
-            else if (is("sh_wd")) set_sh_wd(length(value));
-            else if (is("sh_ht")) set_sh_ht(length(value));
-            else if (is("alb_wd")) set_alb_wd(length(value));
-            else if (is("alb_ht")) set_alb_ht(length(value));
-            else if (is("bind_margin")) set_bind_margin(length(value));
-            else if (is("extend_image")) set_extend_image(length(value));
-            else if (is("left_margin")) s_.left_margin = length(value);
-            else if (is("top_margin")) s_.top_margin = length(value);
-            else if (is("hor_ver")) set_hor_ver(!value.empty() && number(value) >= 1 ? 1 : 0);
-            else if (is("font_size")) set_font_size(value);
-            else if (is("in_binding")) set_desc_loc(!value.empty() && base::true_false(value) ? 3 : 0);
-            else if (is("centre_image")) s_.centre_image = !value.empty() && base::true_false(value);
-            else if (is("cut_marks")) s_.cut_marks = !value.empty() && base::true_false(value);
-            else if (is("min_res")) s_.min_res = value.empty() ? "" : geometry::fixed_number(number(value), 0);
+            if (is("pref_unit"))
+                unit = value;
+            else if (is("sh_wd"))
+                set_sh_wd(length(value));
+            else if (is("sh_ht"))
+                set_sh_ht(length(value));
+            else if (is("alb_wd"))
+                set_alb_wd(length(value));
+            else if (is("alb_ht"))
+                set_alb_ht(length(value));
+            else if (is("bind_margin"))
+                set_bind_margin(length(value));
+            else if (is("extend_image"))
+                set_extend_image(length(value));
+            else if (is("left_margin"))
+                s_.left_margin = length(value);
+            else if (is("top_margin"))
+                s_.top_margin = length(value);
+            else if (is("hor_ver"))
+                set_hor_ver(!value.empty() && number(value) >= 1 ? 1 : 0);
+            else if (is("font_size"))
+                set_font_size(value);
+            else if (is("in_binding"))
+                set_desc_loc(!value.empty() && base::true_false(value) ? 3 : 0);
+            else if (is("centre_image"))
+                s_.centre_image = !value.empty() && base::true_false(value);
+            else if (is("cut_marks"))
+                s_.cut_marks = !value.empty() && base::true_false(value);
+            else if (is("min_res"))
+                s_.min_res = value.empty() ? "" : geometry::fixed_number(number(value), 0);
         }
     }
     set_desc(default_desc);

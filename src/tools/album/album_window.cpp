@@ -143,7 +143,8 @@ public:
     std::function<void(int row, int column, const QString& text)> text_changed;
     std::function<void(int row, int column)> return_pressed;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         editor->setProperty("row", index.row());
         editor->setProperty("column", index.column());
@@ -372,7 +373,8 @@ void album_window::build() {
     }
     opa_label("opalabel4", "Select Pages", 52, 192, 166, Qt::AlignHCenter | Qt::AlignVCenter);
     page_field(new page_list(), "ex_pages", 60, 210, 150);
-    QLabel* hint = opa_label("opalabel5", "e.g. 1,5-7,10 or All", 60, 233, 160, Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* hint =
+        opa_label("opalabel5", "e.g. 1,5-7,10 or All", 60, 233, 160, Qt::AlignLeft | Qt::AlignVCenter);
     // The form's type sizes count one point to the pixel.
     QFont small = hint->font();
     small.setPixelSize(10);
@@ -440,11 +442,11 @@ void album_window::build() {
     text_label->installEventFilter(this);
     text("desc", 344, 326, 496, false)->setAlignment(Qt::AlignLeft);
     popup("desc_loc", 52, 350, 130);
-    QLabel* tokens = label(
-        "Label13",
-        "[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], [y], [k], [w] for auto "
-        "substitution",
-        186, 350, 654);
+    QLabel* tokens = label("Label13",
+                           "[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], "
+                           "[y], [k], [w] for auto "
+                           "substitution",
+                           186, 350, 654);
     QFont hints = tokens->font();
     hints.setPixelSize(12);
     tokens->setFont(hints);
@@ -695,9 +697,7 @@ void album_window::cell_clicked(QTreeWidgetItem* item, int column) {
     }
 }
 
-void album_window::changed() {
-    show_form();
-}
+void album_window::changed() { show_form(); }
 
 void album_window::show_form() {
     showing_ = true;
@@ -755,7 +755,8 @@ void album_window::show_list() {
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     refresh_cells();
-    if (auto* item = file_list_->topLevelItem(static_cast<int>(list.crow()))) file_list_->setCurrentItem(item);
+    if (auto* item = file_list_->topLevelItem(static_cast<int>(list.crow())))
+        file_list_->setCurrentItem(item);
     state().files = list.files();
     showing_ = false;
 }

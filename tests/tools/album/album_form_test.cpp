@@ -37,7 +37,7 @@ struct form_fixture {
 
 TEST(AlbumForm, DefaultDescriptionMarginFollowsTheFontSize) {
     const std::pair<const char*, const char*> millimetres[] = {
-        {"6", "2.00"},  {"8", "3.00"},  {"9", "4.00"},  {"10", "4.00"},  {"11", "5.00"}, {"12", "5.00"},
+        {"6", "2.00"},  {"8", "3.00"},  {"9", "4.00"},   {"10", "4.00"},  {"11", "5.00"},  {"12", "5.00"},
         {"14", "6.00"}, {"20", "9.00"}, {"36", "17.00"}, {"72", "35.00"}, {"abc", "0.00"}, {"", "0.00"},
     };
     for (const auto& [font, margin] : millimetres)
@@ -199,8 +199,8 @@ TEST(AlbumForm, TickingOpaLoadsSavingWritesTheLineWhole) {
     EXPECT_EQ(f.settings.opa_dia, "");
     EXPECT_EQ(f.settings.ex_pages, "");
     EXPECT_FALSE(f.form.enabled().opa_fields);
-    ASSERT_TRUE(base::write_file_atomic(tmp / "opa_pref.txt", "0.16in,0.12in,0.53in,0.08in\r\n9mm,9mm,9mm,9mm")
-                    .ok);
+    ASSERT_TRUE(
+        base::write_file_atomic(tmp / "opa_pref.txt", "0.16in,0.12in,0.53in,0.08in\r\n9mm,9mm,9mm,9mm").ok);
     f.form.set_opa(true);
     EXPECT_EQ(f.settings.t_margin, "13.46");
 

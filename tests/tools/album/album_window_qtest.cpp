@@ -154,7 +154,8 @@ void album_window_test::opa_marks_load_and_save() {
     });
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("save_opa_button")), Qt::LeftButton);
     QCOMPARE(said, QStringLiteral("OPA preferences saved."));
-    QCOMPARE(base::read_file(state_->opa_pref_folder), std::optional<std::string>("0.16in,0.12in,0.53in,0.08in"));
+    QCOMPARE(base::read_file(state_->opa_pref_folder),
+             std::optional<std::string>("0.16in,0.12in,0.53in,0.08in"));
     QTest::mouseClick(opa, Qt::LeftButton);
     QCOMPARE(w.field("opa_dia")->text(), QString());
     QVERIFY(!w.field("opa_dia")->isEnabled());
@@ -218,10 +219,10 @@ void album_window_test::list_cells_are_edited_in_place() {
     QCOMPARE(w.album().list().rows()[0].cells[3], std::string("72"));
 
     // A click on a name offers the original size back.
-    test::when_message_box([](QWidget* box) {
-        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
-    });
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(first).topLeft() + QPoint(10, 5));
+    test::when_message_box(
+        [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(first).topLeft() + QPoint(10, 5));
     QCOMPARE(first->text(1), QStringLiteral("0.50"));
     QCOMPARE(first->text(3), QStringLiteral("144"));
 
