@@ -159,6 +159,12 @@ album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref
     return out;
 }
 
+std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd, std::string_view sh_ht) {
+    if (rows == 0) return "Please select JPEGS to convert";
+    if (sh_wd.empty() != sh_ht.empty()) return "Invalid Sheet Size";
+    return std::nullopt;
+}
+
 album_logo_preview album_logo_preview_size(int picture_width, int picture_height) {
     album_logo_preview p;
     if (picture_width <= 0 || picture_height <= 0) return p;

@@ -216,6 +216,14 @@ TEST(AlbumForm, TickingOpaLoadsSavingWritesTheLineWhole) {
     EXPECT_EQ(g.user.messages.back(), "Unable to save OPA Preferences");
 }
 
+TEST(AlbumForm, RunEntryRefusals) {
+    EXPECT_EQ(album_run_refusal(0, "210", ""), "Please select JPEGS to convert");
+    EXPECT_EQ(album_run_refusal(2, "210.00", ""), "Invalid Sheet Size");
+    EXPECT_EQ(album_run_refusal(2, "", "297"), "Invalid Sheet Size");
+    EXPECT_EQ(album_run_refusal(2, "", ""), std::nullopt);
+    EXPECT_EQ(album_run_refusal(2, "x", " "), std::nullopt);
+}
+
 TEST(AlbumForm, LogoPreviewSize) {
     struct preview_case {
         int w, h, dw, dh, top;
