@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -236,7 +238,17 @@ void album_window_test::list_cells_are_edited_in_place() {
 
 void album_window_test::dropping_two_jpegs_lists_and_numbers_them() {
     ui::album_window w(nullptr, *state_);
-    w.take_jpegs(jpegs_, false);
+    w.show();
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& j : jpegs_) urls << QUrl::fromLocalFile(QString::fromStdString(j.string()));
+    urls << QUrl::fromLocalFile(QString::fromStdString((*tmp_ / "notes.txt").string()));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.file_list()->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.file_list()->viewport(), &drop);
     QCOMPARE(w.file_list()->topLevelItemCount(), 2);
     QCOMPARE(w.file_list()->topLevelItem(0)->text(0), QStringLiteral("a.jpg"));
     QCOMPARE(w.file_list()->topLevelItem(0)->text(1), QStringLiteral("0.50"));  // 72 px at 144 ppi
