@@ -159,7 +159,8 @@ album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref
     return out;
 }
 
-std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd, std::string_view sh_ht) {
+std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd,
+                                             std::string_view sh_ht) {
     if (rows == 0) return "Please select JPEGS to convert";
     if (sh_wd.empty() != sh_ht.empty()) return "Invalid Sheet Size";
     return std::nullopt;

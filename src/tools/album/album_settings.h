@@ -125,7 +125,8 @@ album_data_file album_data_from_text(std::string_view text);
 
 // Why a press of "Convert JPEG to PDF" starts no run, or nothing when it
 // may: an empty list, or a sheet size with one side given.
-std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd, std::string_view sh_ht);
+std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd,
+                                             std::string_view sh_ht);
 
 // The album window's rules between its controls, on the settings record and
 // the image list: each setter stores a control's value and, when it differs

@@ -1,13 +1,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMimeData>
-#include <QUrl>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include "base/file_io.h"
