@@ -806,6 +806,8 @@ void album_window::showEvent(QShowEvent* event) {
     const album_settings step = album().settings();
     album().settings() = before;
     form_->replay(step);
+    // The rows were built from the shared files in the step's unit.
+    cunit_ = album().unit();
     engine_to_form();
 }
 
