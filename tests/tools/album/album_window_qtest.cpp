@@ -255,6 +255,17 @@ void album_window_test::dropping_two_jpegs_lists_and_numbers_them() {
     QCOMPARE(w.file_list()->topLevelItem(1)->text(5), QStringLiteral("2"));
     QCOMPARE(w.total()->text(), QStringLiteral("2"));
     QCOMPARE(state_->files.size(), std::size_t{2});
+
+    // "Select JPEG files" empties the list before its dialog: the chosen
+    // files replace the rows, and a cancelled dialog leaves none.
+    w.choose_jpegs = [this] { return std::vector<std::filesystem::path>{jpegs_[1]}; };
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton4")), Qt::LeftButton);
+    QCOMPARE(w.file_list()->topLevelItemCount(), 1);
+    QCOMPARE(w.file_list()->topLevelItem(0)->text(0), QStringLiteral("b.jpg"));
+    w.choose_jpegs = [] { return std::vector<std::filesystem::path>{}; };
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton4")), Qt::LeftButton);
+    QCOMPARE(w.file_list()->topLevelItemCount(), 0);
+    QVERIFY(state_->files.empty());
 }
 
 void album_window_test::a_format_fills_the_sizes() {
