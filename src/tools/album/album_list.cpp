@@ -180,13 +180,7 @@ album_intake_result album_list::intake_pictures(
         std::stable_sort(rows_.begin(), rows_.end(),
                          [](const album_row& a, const album_row& b) { return a.cells[0] < b.cells[0]; });
     }
-    if (rows_.size() >= 2 && split == "2") {
-        if (number(rows_[1].cells[1]) == 2 * number(rows_[0].cells[1])) {
-            result.hor_ver = 0;
-        } else if (number(rows_[1].cells[2]) == 2 * number(rows_[0].cells[2])) {
-            result.hor_ver = 1;
-        }
-    }
+    if (split == "2") result.hor_ver = detect_opening();
     rebuild_files();
     return result;
 }
@@ -304,6 +298,62 @@ void album_list::move_down() {
     std::swap(files_[crow_], files_[crow_ + 1]);
     ++crow_;
     show_pages();
+}
+
+std::optional<int> album_list::detect_opening() const {
+    if (rows_.size() < 2) return std::nullopt;
+    if (number(rows_[1].cells[1]) == 2 * number(rows_[0].cells[1])) return 0;
+    if (number(rows_[1].cells[2]) == 2 * number(rows_[0].cells[2])) return 1;
+    return std::nullopt;
+}
+
+void album_list::reset_row(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    auto& c = rows_[row].cells;
+    c[1] = c[6];
+    c[2] = c[7];
+    c[3] = c[8];
+}
+
+void album_list::rescale(int row, int column) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    auto& c = rows_[row].cells;
+    const double w0 = number(c[6]), h0 = number(c[7]), r0 = number(c[8]);
+    // A divisor of 0 (a cell emptied or typed without a number) gives no
+    // value: the cell it would have written keeps its text.
+    auto write = [](std::string& cell, double top, double divisor, double factor, int decimals) {
+        if (divisor == 0) return;
+        cell = geometry::fixed_number(top / divisor * factor, decimals);
+    };
+    switch (column) {
+        case 1:
+            write(c[3], w0, number(c[1]), r0, 0);
+            write(c[2], r0, number(c[3]), h0, 2);
+            break;
+        case 2:
+            write(c[3], h0, number(c[2]), r0, 0);
+            write(c[1], r0, number(c[3]), w0, 2);
+            break;
+        case 3:
+            write(c[1], r0, number(c[3]), w0, 2);
+            write(c[2], r0, number(c[3]), h0, 2);
+            break;
+        default: break;
+    }
+}
+
+void album_list::edit_cell(int row, int column, std::string text) {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 10) return;
+    rows_[row].cells[column] = std::move(text);
+    rows_[row].bold = false;
+    if (column == 4) show_pages();
+}
+
+std::optional<int> album_list::set_split(bool on) {
+    if (rows_.empty()) return std::nullopt;
+    for (album_row& row : rows_) row.cells[4] = on ? "2" : "1";
+    show_pages();
+    return on ? detect_opening() : std::nullopt;
 }
 
 void album_list::convert_units(std::string_view from, std::string_view to) {

@@ -106,6 +106,22 @@ public:
     void append_row(album_row row, std::filesystem::path file);
     void remove_row(int row);
     void set_cell(int row, int column, std::string text);
+    // "Reset sizes to original ?" answered Yes: the placed size and
+    // resolution become the row's own again.
+    void reset_row(int row);
+    // Return in an edited Width (1), Height (2) or Res (3) cell: the other two
+    // follow through the row's own size and resolution; the edited cell keeps
+    // its text. A zero or missing divisor leaves the cell it would give.
+    void rescale(int row, int column);
+    // A user's edit of a cell: the row loses its warning mark, and a Split
+    // edit renumbers the pages.
+    void edit_cell(int row, int column, std::string text);
+    // "Split JPEGS": every row takes "2" (ticked) or "1" and the pages are
+    // renumbered; ticked, the opening the first two rows show is returned.
+    std::optional<int> set_split(bool on);
+    // The opening rows 0 and 1 show when row 1 is a spread: 0 "Hor" when it
+    // is twice as wide, 1 "Ver" when twice as high.
+    std::optional<int> detect_opening() const;
     // A unit change: columns 1, 2, 6 and 7 of every row from one unit into
     // another.
     void convert_units(std::string_view from, std::string_view to);

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <variant>
 
+#include "base/file_io.h"
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
+#include "base/text_streams.h"
 #include "geometry/number_text.h"
+#include "tools/album/album_dialogs.h"
 
 namespace orvane {
 
@@ -86,6 +89,495 @@ void apply_album_settings_line(std::string_view text, album_settings& s,
             break;
         }
     }
+}
+
+namespace {
+
+double number(std::string_view text) { return geometry::read_number(text); }
+
+// A length set by code goes through the field's typed-unit rule: a text
+// ending in a unit name becomes the preferred unit's number.
+std::string typed_length(std::string_view text, geometry::unit pref) {
+    if (geometry::unit_of_ending(text)) return geometry::convert_units(text, pref);
+    return std::string(text);
+}
+
+bool file_exists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return !file.empty() && std::filesystem::exists(file, ec);
+}
+
+std::string first_line(std::string_view text) {
+    const auto lines = base::split_lines(text);
+    return lines.empty() ? std::string() : lines.front();
+}
+
+}  // namespace
+
+std::string album_default_desc_margin(std::string_view font_size, geometry::unit pref) {
+    const double millimetres = std::floor(number(font_size) * 1.4 / 72 * 25.4);
+    return geometry::convert_units(geometry::fixed_number(millimetres, 0) + "mm", pref);
+}
+
+int album_desc_location(std::string_view desc) {
+    const album_desc_parts parts = split_album_desc(desc);
+    bool bottom = false, top = false;
+    for (std::size_t n = 0; n < parts.size(); ++n) {
+        if (parts[n].empty()) continue;
+        (n < 3 ? bottom : top) = true;
+    }
+    if (bottom && top) return 2;
+    return top ? 1 : 0;
+}
+
+album_opa_lengths album_opa_defaults(geometry::unit pref) {
+    return {geometry::convert_units("4.00mm", pref), geometry::convert_units("3.00mm", pref),
+            geometry::convert_units("13.50mm", pref), geometry::convert_units("2.00mm", pref)};
+}
+
+std::string album_opa_line(const album_opa_lengths& lengths, std::string_view unit) {
+    std::string line;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (i > 0) line += ',';
+        line += lengths[i];
+        line += unit;
+    }
+    return line;
+}
+
+album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref) {
+    album_opa_lengths out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < out.size() && start <= line.size(); ++i) {
+        const std::size_t comma = line.find(',', start);
+        const std::string_view item =
+            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        out[i] = typed_length(item, pref);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd,
+                                             std::string_view sh_ht) {
+    if (rows == 0) return "Please select JPEGS to convert";
+    if (sh_wd.empty() != sh_ht.empty()) return "Invalid Sheet Size";
+    return std::nullopt;
+}
+
+album_logo_preview album_logo_preview_size(int picture_width, int picture_height) {
+    album_logo_preview p;
+    if (picture_width <= 0 || picture_height <= 0) return p;
+    const double w = picture_width, h = picture_height;
+    if (w > h) {
+        const double dh = h * (65.0 / w);
+        p.width = 65;
+        p.height = static_cast<int>(std::floor(dh));
+        p.top = 495 - static_cast<int>(std::ceil(dh / 2));
+    } else {
+        const double dw = w * (65.0 / h);
+        p.width = static_cast<int>(std::floor(dw));
+        p.height = 65;
+        p.top = 462;
+    }
+    return p;
+}
+
+album_data_file album_data_from_text(std::string_view text) {
+    album_data_file out;
+    for (const std::string& line : base::split_lines(text)) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) {
+            out.var_page.push_back(line);
+            out.var_data.emplace_back();
+            continue;
+        }
+        out.var_page.push_back(line.substr(0, tab));
+        const std::size_t next = line.find('\t', tab + 1);
+        out.var_data.push_back(
+            line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
+    }
+    return out;
+}
+
+album_form::album_form(album_settings& settings, album_list& list, geometry::unit pref, base::user_port& user)
+    : s_(settings), list_(list), pref_(pref), user_(user) {}
+
+void album_form::set_sh_wd(std::string v) {
+    if (v == s_.sh_wd) return;
+    s_.sh_wd = std::move(v);
+    sheet_rule();
+}
+
+void album_form::set_sh_ht(std::string v) {
+    if (v == s_.sh_ht) return;
+    s_.sh_ht = std::move(v);
+    sheet_rule();
+}
+
+void album_form::set_alb_wd(std::string v) {
+    if (v == s_.alb_wd) return;
+    s_.alb_wd = std::move(v);
+    album_rule();
+}
+
+void album_form::set_alb_ht(std::string v) {
+    if (v == s_.alb_ht) return;
+    s_.alb_ht = std::move(v);
+    album_rule();
+}
+
+void album_form::set_bind_margin(std::string v) {
+    if (v == s_.bind_margin) return;
+    s_.bind_margin = std::move(v);
+    if (!s_.bind_margin.empty()) {
+        enabled_.extend_image = true;
+    } else {
+        set_extend_image("");
+        enabled_.extend_image = false;
+    }
+}
+
+void album_form::set_extend_image(std::string v) { s_.extend_image = std::move(v); }
+
+void album_form::set_desc_margin(std::string v) {
+    if (v == s_.desc_margin) return;
+    s_.desc_margin = std::move(v);
+    if (s_.desc_margin.empty()) set_desc("");
+}
+
+void album_form::set_font_size(std::string v) {
+    if (v == s_.font_size) return;
+    s_.font_size = std::move(v);
+    font_size_rule();
+}
+
+void album_form::set_desc(std::string v) {
+    if (v == s_.desc) return;
+    s_.desc = std::move(v);
+    desc_rule();
+}
+
+void album_form::set_desc_loc(int row) { s_.desc_loc = row; }
+void album_form::set_auto_size(int row) { s_.auto_size = row; }
+void album_form::set_blanks(int row) { s_.blanks = row; }
+void album_form::set_hor_ver(int row) { s_.hor_ver = row; }
+
+void album_form::set_fit(int row) {
+    if (row == s_.fit) return;
+    s_.fit = row;
+    set_fill_color(1, "0 0 0 0");
+    if (s_.fit == 0) {
+        if (number(s_.sh_wd) == 0 || number(s_.sh_ht) == 0) enabled_.fill_color_picker = false;
+    } else {
+        enabled_.fill_color_picker = true;
+    }
+}
+
+void album_form::set_fill_color(int row, std::string cmyk) {
+    s_.fill_color_picker = row;
+    s_.fill_col = std::move(cmyk);
+}
+
+void album_form::set_opa(bool on) {
+    if (on == s_.opa) return;
+    s_.opa = on;
+    opa_rule();
+}
+
+void album_form::set_ex_pages(std::string v) {
+    if (v == s_.ex_pages) return;
+    s_.ex_pages = std::move(v);
+    if (!s_.ex_pages.empty() && (s_.ex_pages[0] == 'a' || s_.ex_pages[0] == 'A')) set_ex_pages("All");
+}
+
+void album_form::set_select_pages(std::string v) {
+    if (v == s_.select_pages) return;
+    s_.select_pages = std::move(v);
+    // Once earlier runs saved some but not all pages, all pages means the
+    // ones not yet saved.
+    if (base::same_text(s_.select_pages, "All") && saved_pages >= 1 &&
+        static_cast<std::int64_t>(saved_pages) < list_.total_pages())
+        set_select_pages("Others");
+}
+
+void album_form::set_combine_jpegs(bool on) {
+    if (on == s_.combine_jpegs) return;
+    s_.combine_jpegs = on;
+    s_.album_name = on ? "album" : "";
+    enabled_.album_name = on;
+}
+
+void album_form::set_split_jpeg(bool on) {
+    if (on == s_.split_jpeg) return;
+    s_.split_jpeg = on;
+    split_rule();
+}
+
+void album_form::sheet_rule() {
+    const bool valid = number(s_.sh_wd) > 0 && number(s_.sh_ht) > 0;
+    enabled_.opa = valid;
+    enabled_.opa_buttons = false;
+    s_.flood = false;
+    enabled_.flood = valid;
+    if (valid) {
+        enabled_.fill_color_picker = true;
+    } else if (s_.fit == 0) {
+        set_fill_color(1, "0 0 0 0");
+        enabled_.fill_color_picker = false;
+    }
+}
+
+void album_form::album_rule() {
+    if (number(s_.alb_wd) > 0 && number(s_.alb_ht) > 0) {
+        enabled_.auto_size = true;
+        set_auto_size(1);
+    } else {
+        enabled_.auto_size = false;
+        set_auto_size(0);
+    }
+    if (!s_.alb_wd.empty() && !s_.alb_ht.empty()) {
+        enabled_.blanks = true;
+    } else {
+        set_blanks(0);
+        enabled_.blanks = false;
+    }
+}
+
+void album_form::desc_rule() {
+    if (s_.desc.empty()) {
+        set_desc_margin("");
+        set_desc_loc(0);
+        return;
+    }
+    if (s_.desc_margin.empty() || number(s_.desc_margin) == 0)
+        set_desc_margin(album_default_desc_margin(s_.font_size, pref_));
+    if (s_.desc_loc == 3) return;
+    set_desc_loc(album_desc_location(s_.desc));
+}
+
+void album_form::font_size_rule() {
+    if (s_.font_size.empty()) {
+        set_desc_margin("");
+        set_desc("");
+        return;
+    }
+    if (s_.desc.empty()) return;
+    if (s_.desc_margin.empty() || number(s_.desc_margin) == 0)
+        set_desc_margin(album_default_desc_margin(s_.font_size, pref_));
+}
+
+void album_form::set_opa_lengths(const album_opa_lengths& l) {
+    s_.opa_dia = l[0];
+    s_.s_margin = l[1];
+    s_.t_margin = l[2];
+    s_.w_margin = l[3];
+}
+
+void album_form::opa_rule() {
+    if (s_.opa) {
+        load_opa();
+        enabled_.opa_buttons = true;
+        enabled_.opa_fields = true;
+        set_ex_pages("All");
+    } else {
+        enabled_.opa_buttons = false;
+        set_opa_lengths({});
+        set_ex_pages("");
+        enabled_.opa_fields = false;
+    }
+}
+
+void album_form::split_rule() {
+    if (const auto opening = list_.set_split(s_.split_jpeg)) set_hor_ver(*opening);
+    enabled_.hor_ver = s_.split_jpeg;
+}
+
+void album_form::load_opa() {
+    if (!file_exists(opa_pref_)) {
+        set_opa_lengths(album_opa_defaults(pref_));
+        return;
+    }
+    const auto text = base::read_file(opa_pref_);
+    if (!text) {
+        user_.message("Unable to load OPA Preferences");
+        return;
+    }
+    set_opa_lengths(album_opa_from_line(first_line(*text), pref_));
+}
+
+bool album_form::save_opa() {
+    const std::string line =
+        album_opa_line({s_.opa_dia, s_.s_margin, s_.t_margin, s_.w_margin}, geometry::unit_text(pref_));
+    if (opa_pref_.empty() || !base::write_file_atomic(opa_pref_, line).ok) {
+        user_.message("Unable to save OPA Preferences");
+        return false;
+    }
+    user_.message("OPA preferences saved.");
+    return true;
+}
+
+void album_form::load_data_file(const std::optional<std::filesystem::path>& file) {
+    s_.var_page.clear();
+    s_.var_data.clear();
+    if (!file) return;
+    const auto text = base::read_file(*file);
+    if (!text) {
+        user_.message("Unable to read " + file->filename().string() + ".");
+        return;
+    }
+    album_data_file data = album_data_from_text(*text);
+    s_.var_page = std::move(data.var_page);
+    s_.var_data = std::move(data.var_data);
+    if (!s_.var_data.empty()) set_desc(s_.desc + "[var]");
+}
+
+void album_form::save_desc() {
+    if (file_exists(desc_file_) && !user_.question("Replace existing description ?")) return;
+    if (desc_file_.empty() || !base::write_file_atomic(desc_file_, s_.desc).ok)
+        user_.message("Unable to save description.");
+}
+
+void album_form::load_desc(const std::function<std::string(const std::string&)>& fill) {
+    const auto text = file_exists(desc_file_) ? base::read_file(desc_file_) : std::nullopt;
+    if (!text) {
+        user_.message("Saved description not available.");
+        return;
+    }
+    std::string desc = first_line(*text);
+    if (desc.find('{') != std::string::npos && fill) desc = fill(desc);
+    set_desc(std::move(desc));
+}
+
+void album_form::open() {
+    // The values the controls are laid out with; the first settings below
+    // change some of them, and each change runs its rule.
+    album_settings& s = s_;
+    s.desc_margin = "0";
+    s.bind_margin = "0";
+    s.extend_image = "0";
+    s.left_margin = "0";
+    s.top_margin = "0";
+    s.font_size = "10";
+    s.desc.clear();
+    s.desc_loc = 0;
+    s.fill_col = "0 0 0 1";
+    s.fill_color_picker = 0;
+    s.fit = 0;
+    s.opa = false;
+    s.combine_jpegs = true;
+    s.split_jpeg = false;
+    s.album_name.clear();
+    enabled_ = album_enabled{};
+    if (!default_desc.empty()) set_desc(default_desc);
+    choose_format(0, {});
+    set_combine_jpegs(true);
+    set_split_jpeg(false);
+    set_fit(0);
+    set_bind_margin("");
+    set_desc_margin("");
+    s.centre_image = false;
+}
+
+void album_form::replay(const album_settings& step) {
+    set_sh_wd(step.sh_wd);
+    set_sh_ht(step.sh_ht);
+    s_.unit_menu = step.unit_menu;
+    set_combine_jpegs(step.combine_jpegs);
+    set_split_jpeg(step.split_jpeg);
+    set_hor_ver(step.hor_ver);
+    set_fit(step.fit);
+    // The step's colour text stands as recorded, whatever its row.
+    s_.fill_col = step.fill_col;
+    s_.fill_color_picker = step.fill_color_picker;
+    s_.album_name = step.album_name;
+    s_.color_profile = step.color_profile;
+    set_desc_margin(step.desc_margin);
+    set_font_size(step.font_size);
+    set_desc(step.desc);
+    set_bind_margin(step.bind_margin);
+    set_extend_image(step.extend_image);
+    set_desc_loc(step.desc_loc);
+    set_opa(step.opa);
+    s_.s_margin = step.s_margin;
+    s_.t_margin = step.t_margin;
+    s_.w_margin = step.w_margin;
+    set_ex_pages(step.ex_pages);
+}
+
+void album_form::choose_format(int row, const std::vector<std::pair<std::string, std::string>>& entries) {
+    list_.clear();
+    saved_pages = 0;
+    auto load_new = [&] {
+        set_sh_wd("");
+        set_sh_ht("");
+        set_alb_wd("");
+        set_alb_ht("");
+        set_bind_margin("");
+        set_extend_image("");
+        set_font_size("10");
+        set_desc_loc(0);
+        s_.left_margin.clear();
+        s_.top_margin.clear();
+        s_.centre_image = false;
+        s_.min_res = "150";
+        s_.cut_marks = true;
+        set_desc(default_desc);
+        set_opa(false);
+    };
+    if (row <= 0 || entries.empty()) {
+        load_new();
+    } else {
+        std::string unit;
+        auto length = [&](const std::string& v) {
+            return v.empty() ? std::string() : geometry::convert_units(v + unit, pref_);
+        };
+        for (const auto& [key, value] : entries) {
+            auto is = [&](std::string_view k) { return base::same_text(key, k); };
+            if (is("pref_unit"))
+                unit = value;
+            else if (is("sh_wd"))
+                set_sh_wd(length(value));
+            else if (is("sh_ht"))
+                set_sh_ht(length(value));
+            else if (is("alb_wd"))
+                set_alb_wd(length(value));
+            else if (is("alb_ht"))
+                set_alb_ht(length(value));
+            else if (is("bind_margin"))
+                set_bind_margin(length(value));
+            else if (is("extend_image"))
+                set_extend_image(length(value));
+            else if (is("left_margin"))
+                s_.left_margin = length(value);
+            else if (is("top_margin"))
+                s_.top_margin = length(value);
+            else if (is("hor_ver"))
+                set_hor_ver(!value.empty() && number(value) >= 1 ? 1 : 0);
+            else if (is("font_size"))
+                set_font_size(value);
+            else if (is("in_binding"))
+                set_desc_loc(!value.empty() && base::true_false(value) ? 3 : 0);
+            else if (is("centre_image"))
+                s_.centre_image = !value.empty() && base::true_false(value);
+            else if (is("cut_marks"))
+                s_.cut_marks = !value.empty() && base::true_false(value);
+            else if (is("min_res"))
+                s_.min_res = value.empty() ? "" : geometry::fixed_number(number(value), 0);
+        }
+    }
+    set_desc(default_desc);
+    if (row <= 0) {
+        enabled_.auto_size = false;
+        set_auto_size(0);
+    } else {
+        enabled_.auto_size = true;
+        set_auto_size(1);
+    }
+    s_.album_name = "album";
+    set_select_pages("All");
+    if (row <= 0) set_blanks(0);
 }
 
 }  // namespace orvane

@@ -4,16 +4,21 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "base/setting_flags.h"
+#include "base/file_io.h"
 #include "base/text_compare.h"
-#include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "tools/album/album_defaults_window.h"
 #include "tools/album/album_desc_dialog.h"
@@ -22,6 +27,9 @@
 #include "ui/color_picker.h"
 #include "ui/desktop_files.h"
 #include "ui/length_field.h"
+#include "ui/page_list_field.h"
+#include "ui/shown_values.h"
+#include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -41,6 +49,8 @@ tool_description album_description() {
     return d;
 }
 
+const QString jpeg_filter = QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG *.JPE *.JFIF)");
+
 bool is_jpeg_name(const std::filesystem::path& p) {
     const std::string ext = p.extension().string();
     for (const char* e : {".jpg", ".jpeg", ".jpe", ".jfif"}) {
@@ -57,49 +67,53 @@ std::vector<std::filesystem::path> jpeg_files(const QMimeData* data) {
     return out;
 }
 
+// The text fields, with the setter of the form that takes a change of each;
+// fields without a rule of their own take their value as it stands.
 struct text_item {
     const char* name;
     std::string S::*member;
+    void (album_form::*set)(std::string);
 };
 const text_item text_items[] = {
-    {"sh_wd", &S::sh_wd},
-    {"sh_ht", &S::sh_ht},
-    {"alb_wd", &S::alb_wd},
-    {"alb_ht", &S::alb_ht},
-    {"desc", &S::desc},
-    {"desc_margin", &S::desc_margin},
-    {"font_size", &S::font_size},
-    {"bind_margin", &S::bind_margin},
-    {"extend_image", &S::extend_image},
-    {"left_margin", &S::left_margin},
-    {"top_margin", &S::top_margin},
-    {"min_res", &S::min_res},
-    {"s_margin", &S::s_margin},
-    {"t_margin", &S::t_margin},
-    {"w_margin", &S::w_margin},
-    {"opa_dia", &S::opa_dia},
-    {"ex_pages", &S::ex_pages},
-    {"select_pages", &S::select_pages},
-    {"album_name", &S::album_name},
-    {"fill_col", &S::fill_col},
-    {"rows", &S::rows},
-    {"columns", &S::columns},
+    {"sh_wd", &S::sh_wd, &album_form::set_sh_wd},
+    {"sh_ht", &S::sh_ht, &album_form::set_sh_ht},
+    {"alb_wd", &S::alb_wd, &album_form::set_alb_wd},
+    {"alb_ht", &S::alb_ht, &album_form::set_alb_ht},
+    {"desc", &S::desc, &album_form::set_desc},
+    {"desc_margin", &S::desc_margin, &album_form::set_desc_margin},
+    {"font_size", &S::font_size, &album_form::set_font_size},
+    {"bind_margin", &S::bind_margin, &album_form::set_bind_margin},
+    {"extend_image", &S::extend_image, &album_form::set_extend_image},
+    {"left_margin", &S::left_margin, nullptr},
+    {"top_margin", &S::top_margin, nullptr},
+    {"min_res", &S::min_res, nullptr},
+    {"s_margin", &S::s_margin, nullptr},
+    {"t_margin", &S::t_margin, nullptr},
+    {"w_margin", &S::w_margin, nullptr},
+    {"opa_dia", &S::opa_dia, nullptr},
+    {"ex_pages", &S::ex_pages, &album_form::set_ex_pages},
+    {"select_pages", &S::select_pages, &album_form::set_select_pages},
+    {"album_name", &S::album_name, nullptr},
+    {"fill_col", &S::fill_col, nullptr},
+    {"rows", &S::rows, nullptr},
+    {"columns", &S::columns, nullptr},
 };
 struct check_item {
     const char* name;
     const char* caption;
     bool S::*member;
+    void (album_form::*set)(bool);
 };
 const check_item check_items[] = {
-    {"combine_jpegs", "Combine JPEGs", &S::combine_jpegs},
-    {"split_jpeg", "Split JPEGS", &S::split_jpeg},
-    {"check_orientation", "Check Orientation", &S::check_orientation},
-    {"flood", "Flood Fill", &S::flood},
-    {"even_start", "Even Start", &S::even_start},
-    {"centre_image", "Centre Image", &S::centre_image},
-    {"cut_marks", "Cut Marks", &S::cut_marks},
-    {"opa", "OPA Marks", &S::opa},
-    {"name_sort", "Sort by File name", &S::name_sort},
+    {"combine_jpegs", "Combine JPEGs", &S::combine_jpegs, &album_form::set_combine_jpegs},
+    {"split_jpeg", "Split JPEGS", &S::split_jpeg, &album_form::set_split_jpeg},
+    {"check_orientation", "Check Orientation", &S::check_orientation, nullptr},
+    {"flood", "Flood Fill", &S::flood, nullptr},
+    {"even_start", "Even Start", &S::even_start, nullptr},
+    {"centre_image", "Centre Image", &S::centre_image, nullptr},
+    {"cut_marks", "Cut Marks", &S::cut_marks, nullptr},
+    {"opa", "OPA Marks", &S::opa, &album_form::set_opa},
+    {"name_sort", "Sort by File name", &S::name_sort, nullptr},
 };
 struct popup_item {
     const char* name;
@@ -118,6 +132,65 @@ const popup_item popup_items[] = {
     {"color_profile", {"sRGB", "RGB"}, &S::color_profile},
 };
 
+const QString grey = QStringLiteral("color: rgb(128, 128, 128)");
+const QString black = QStringLiteral("color: rgb(0, 0, 0)");
+
+// The in-place editor of the list's cells: every change typed is handed on
+// at once, and Return in a cell is reported before the editor commits.
+class album_cell_delegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<void(int row, int column, const QString& text)> text_changed;
+    std::function<void(int row, int column)> return_pressed;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setProperty("row", index.row());
+        editor->setProperty("column", index.column());
+        const int row = index.row(), column = index.column();
+        QObject::connect(editor, &QLineEdit::textEdited, editor, [this, row, column](const QString& text) {
+            if (text_changed) text_changed(row, column, text);
+        });
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && return_pressed)
+                return_pressed(object->property("row").toInt(), object->property("column").toInt());
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
+// The logo preview; the window never shows it, but it paints by its rule.
+class logo_preview final : public QWidget {
+public:
+    explicit logo_preview(std::function<std::string()> file) : file_(std::move(file)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const std::string file = file_();
+        if (file.empty()) return;
+        QImageReader reader(QString::fromStdString(file));
+        const QSize size = reader.size();
+        const album_logo_preview p = album_logo_preview_size(size.width(), size.height());
+        if (p.width <= 0 || p.height <= 0) return;
+        move(x(), p.top - parentWidget()->mapTo(window(), QPoint(0, 0)).y());
+        // Decoded at the drawn size, so a huge picture never fills memory.
+        reader.setScaledSize(QSize(p.width, p.height));
+        const QImage image = reader.read();
+        if (image.isNull()) return;
+        QPainter(this).drawImage(QPoint(0, 0), image);
+    }
+
+private:
+    std::function<std::string()> file_;
+};
+
 }  // namespace
 
 album_list_view::album_list_view(QWidget* parent) : QTreeWidget(parent) {
@@ -131,6 +204,12 @@ album_list_view::album_list_view(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    header()->setSectionsMovable(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    header()->setStretchLastSection(false);
 }
 
 void album_list_view::dragEnterEvent(QDragEnterEvent* event) {
@@ -149,160 +228,336 @@ void album_list_view::dropEvent(QDropEvent* event) {
 album_window::album_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, album_description(), std::make_unique<album_tool_engine>(state)) {
     tab_panel()->setTabText(0, QStringLiteral("JPEG TO PHOTO ALBUM"));
+    const geometry::unit pref = geometry::unit_from_text(state.pref_unit);
+    form_ = std::make_unique<album_form>(album().settings(), album().list(), pref, user());
+    form_->set_opa_pref_file(state.opa_pref_folder);
+    form_->set_desc_file(state.album_desc_folder);
     ask_name = [this](const std::string& proposed) { return ask_album_name(this->state(), proposed, this); };
+    choose_jpegs = [this] {
+        const QStringList names =
+            QFileDialog::getOpenFileNames(this, QStringLiteral("Select JPEG files to convert to PDF"),
+                                          to_qt(base::user_desktop_folder().string()), jpeg_filter);
+        std::vector<std::filesystem::path> files;
+        for (const auto& n : names) files.emplace_back(n.toStdString());
+        return files;
+    };
+    choose_data_file = [this]() -> std::optional<std::filesystem::path> {
+        const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Data File"), QString(),
+                                                          QStringLiteral("Text (*.txt *.text)"));
+        if (name.isEmpty()) return std::nullopt;
+        return std::filesystem::path(name.toStdString());
+    };
+    choose_logo = [this]() -> std::optional<std::filesystem::path> {
+        const QString name =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Select logo"), QString(), jpeg_filter);
+        if (name.isEmpty()) return std::nullopt;
+        return std::filesystem::path(name.toStdString());
+    };
+
     // The list unit is the preferred unit, fixed while the window is open.
-    const int unit_row = static_cast<int>(geometry::unit_from_text(state.pref_unit));
-    album().settings().unit_menu = unit_row;
+    album().settings().unit_menu = static_cast<int>(pref);
+    cunit_ = geometry::unit_text(pref);
     build();
-    read_defaults();
-    engine_to_form();
+    read_format_file();
+    // The shared files stay as the opener left them: a replayed step builds
+    // its rows from them.
+    const std::vector<std::filesystem::path> files = state.files;
+    form_->open();
+    album().settings().logo.clear();
+    progress()->hide();
     unit_menu_->setEnabled(false);
+    engine_to_form();
+    state.files = files;
 }
+
+album_window::~album_window() = default;
 
 QLineEdit* album_window::field(const char* name) const {
     return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
 void album_window::build() {
-    auto label = [&](const char* name, const char* text, int x, int y, int wd) {
+    const geometry::unit pref = form_->pref();
+    auto label = [&](const char* name, const char* text, int x, int y, int wd,
+                     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter, int ht = 20) {
         auto* l = new QLabel(QString::fromUtf8(text));
-        place(l, name, x, y, wd, 20);
+        l->setAlignment(align);
+        place(l, name, x, y, wd, ht);
         return l;
     };
-    auto unit_label = [&](int x, int y) {
+    unit_labels_.assign(11, nullptr);
+    auto unit_label = [&](int member, int x, int y, Qt::Alignment align) {
         auto* l = new QLabel(QStringLiteral("mm"));
-        l->setAlignment(Qt::AlignCenter);
+        l->setAlignment(align | Qt::AlignVCenter);
+        l->setProperty("member", member);
         place(l, "unit_label", x, y, 28, 20);
-        unit_labels_.push_back(l);
+        unit_labels_[member] = l;
     };
     auto text = [&](const char* name, int x, int y, int wd, bool length) {
-        QLineEdit* f = nullptr;
+        reporting_line_edit* f = nullptr;
         if (length) {
             auto* m = new measure();
-            m->set_unit_source([this] { return geometry::unit_from_text(album().unit()); });
+            m->set_unit_source([pref] { return pref; });
             f = m;
         } else {
-            f = new QLineEdit();
+            f = new reporting_line_edit();
         }
         f->setAlignment(Qt::AlignRight);
         place(f, name, x, y, wd, 22);
         return f;
     };
-    auto button = [&](const char* name, const char* caption, int x, int y, int wd) {
+    auto page_field = [&](reporting_line_edit* f, const char* name, int x, int y, int wd) {
+        f->setAlignment(Qt::AlignLeft);
+        place(f, name, x, y, wd, 22);
+        return f;
+    };
+    auto button = [&](const char* name, const char* caption, int x, int y, int wd, int ht = 22) {
         auto* b = new QPushButton(QString::fromUtf8(caption));
         b->setAutoDefault(false);
-        place(b, name, x, y, wd, 22);
+        place(b, name, x, y, wd, ht);
         return b;
     };
+    auto check = [&](const char* name, int x, int y, int wd) {
+        for (const check_item& c : check_items) {
+            if (std::string_view(c.name) != name) continue;
+            auto* box = new QCheckBox(QString::fromUtf8(c.caption));
+            place(box, name, x, y, wd, 20);
+            return box;
+        }
+        return static_cast<QCheckBox*>(nullptr);
+    };
+    auto popup = [&](const char* name, int x, int y, int wd) {
+        for (const popup_item& p : popup_items) {
+            if (std::string_view(p.name) != name) continue;
+            auto* combo = new QComboBox();
+            for (const char* r : p.rows) combo->addItem(QString::fromUtf8(r));
+            place(combo, name, x, y, wd, 22);
+            return combo;
+        }
+        return static_cast<QComboBox*>(nullptr);
+    };
+    auto opa_label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align) {
+        QLabel* l = label(name, text, x, y, wd, align);
+        opa_labels_.push_back(l);
+        return l;
+    };
 
-    // Top band: units and album formats.
-    label("Label17", "Units", 300, 62, 40);
-    button("PushButton5", "NEW", 430, 60, 50);
+    // Top band: the OPA preference buttons, units and album formats.
+    auto* save_opa = button("save_opa_button", "Save OPA", 52, 56, 78);
+    auto* load_opa = button("load_opa_button", "Load OPA", 134, 56, 78);
+    label("Label17", "Units", 262, 57, 36, Qt::AlignLeft | Qt::AlignVCenter);
+    unit_menu_ = popup("unit_menu", 300, 56, 60);
+    auto* new_button = button("PushButton5", "NEW", 368, 56, 50);
     set_names_ = new QComboBox();
-    place(set_names_, "set_names", 485, 60, 180, 22);
-    auto* set_formats_button = button("PushButton8", "SET FORMATS", 670, 60, 110);
+    set_names_->addItem(QStringLiteral("Album Format"));
+    place(set_names_, "set_names", 424, 56, 220, 22);
+    auto* set_formats_button = button("PushButton8", "SET FORMATS", 650, 56, 110);
 
-    // The image list.
-    auto* select = button("PushButton4", "Select JPEG files", 300, 115, 150);
+    // Second band: OPA marks at the left, the intake in the middle, sizes
+    // and the page count popups at the right.
+    check("opa", 56, 82, 120);
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* field;
+    } opa_rows[] = {{"opalabel6", "OPA Dia", "opa_dia"},
+                    {"opalabel1", "Side Margin", "s_margin"},
+                    {"opalabel2", "Top Margin", "t_margin"},
+                    {"opalabel3", "White Margin", "w_margin"}};
+    int y = 104, member = 2;
+    for (const auto& r : opa_rows) {
+        opa_label(r.label, r.caption, 52, y, 84, Qt::AlignRight | Qt::AlignVCenter);
+        text(r.field, 140, y - 1, 48, true);
+        unit_label(member++, 190, y, Qt::AlignHCenter);
+        y += 22;
+    }
+    opa_label("opalabel4", "Select Pages", 52, 192, 166, Qt::AlignHCenter | Qt::AlignVCenter);
+    page_field(new page_list(), "ex_pages", 60, 210, 150);
+    QLabel* hint =
+        opa_label("opalabel5", "e.g. 1,5-7,10 or All", 60, 233, 160, Qt::AlignLeft | Qt::AlignVCenter);
+    // The form's type sizes count one point to the pixel.
+    QFont small = hint->font();
+    small.setPixelSize(10);
+    hint->setFont(small);
+
+    auto* name_sort = check("name_sort", 232, 82, 150);
+    QFont bold = name_sort->font();
+    bold.setBold(true);
+    name_sort->setFont(bold);
+    auto* select = button("PushButton4", "Select JPEG files", 232, 104, 150);
+    label("Label34", "Sheet Size", 386, 83, 74);
+    text("sh_wd", 462, 82, 62, true);
+    unit_label(0, 526, 83, Qt::AlignHCenter);
+    text("sh_ht", 556, 82, 62, true);
+    label("Label35", "Album Size", 386, 107, 74);
+    text("alb_wd", 462, 106, 62, true);
+    unit_label(1, 526, 107, Qt::AlignHCenter);
+    text("alb_ht", 556, 106, 62, true);
+    popup("auto_size", 630, 82, 210);
+    popup("blanks", 630, 106, 210);
+
+    // Third band: the list with its arrows and remove button, and the
+    // resolution, even start and page count at the right.
     file_list_ = new album_list_view();
-    place(file_list_, "file_list", 200, 175, 450, 150);
+    place(file_list_, "file_list", 232, 132, 460, 120);
+    auto* delegate = new album_cell_delegate(file_list_);
+    file_list_->setItemDelegate(delegate);
     auto* up = new QToolButton();
     up->setArrowType(Qt::UpArrow);
-    place(up, "up", 652, 175, 16, 16);
+    place(up, "UpDownArrows1_Up", 695, 198, 18, 16);
     auto* down = new QToolButton();
     down->setArrowType(Qt::DownArrow);
-    place(down, "down", 652, 192, 16, 16);
-    auto* remove = button("PushButton1", "x", 652, 212, 20);
-
-    // Sizes.
-    label("Label34", "Sheet Size", 470, 92, 80);
-    text("sh_wd", 550, 90, 60, true);
-    unit_label(610, 91);
-    text("sh_ht", 640, 90, 60, true);
-    label("Label35", "Album Size", 470, 117, 80);
-    text("alb_wd", 550, 115, 60, true);
-    unit_label(610, 116);
-    text("alb_ht", 640, 115, 60, true);
-
-    // Options.
-    int col = 0;
-    for (const check_item& c : check_items) {
-        auto* box = new QCheckBox(QString::fromUtf8(c.caption));
-        const int x = 60 + (col % 5) * 150, y = col < 5 ? 330 : 355;
-        place(box, c.name, x, y, 145, 20);
-        ++col;
-    }
-    int pop = 0;
-    for (const popup_item& p : popup_items) {
-        auto* combo = new QComboBox();
-        for (const char* r : p.rows) combo->addItem(QString::fromUtf8(r));
-        const int x = 60 + (pop % 4) * 180, y = pop < 4 ? 380 : 405;
-        place(combo, p.name, pop == 0 ? 345 : x, pop == 0 ? 60 : y, pop == 0 ? 70 : 170, 22);
-        if (p.member == &S::color_profile) combo->setVisible(false);
-        if (p.member == &S::unit_menu) unit_menu_ = combo;
-        ++pop;
-    }
-    auto* picker = new color_picker();
-    place(picker, "fill_color_picker", 600, 405, 120, 22);
-    picker->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-
-    // Description, margins and OPA.
-    auto* text_label = label("olap_label2", "Text", 60, 435, 40);
-    text_label->setStyleSheet(QStringLiteral("color: rgb(0, 167, 0)"));
-    text_label->installEventFilter(this);
-    text("desc", 100, 433, 500, false)->setAlignment(Qt::AlignLeft);
-    label("Label_dm", "Desc. Margin", 60, 462, 80);
-    text("desc_margin", 140, 460, 50, true);
-    unit_label(190, 461);
-    label("Label_fs", "Font Size", 225, 462, 60);
-    text("font_size", 285, 460, 40, false);
-    label("Label_bm", "Binding Margin", 340, 462, 95);
-    text("bind_margin", 435, 460, 50, true);
-    unit_label(485, 461);
-    label("Label_ei", "Extend Image", 520, 462, 85);
-    text("extend_image", 605, 460, 50, true);
-    unit_label(655, 461);
-    label("Label_lt", "Left & Top Margins", 60, 490, 120);
-    text("left_margin", 180, 488, 50, false);
-    text("top_margin", 235, 488, 50, false);
-    unit_label(285, 489);
-    label("Label16", "Min. Resolution", 470, 142, 100);
-    text("min_res", 570, 140, 50, false);
-    label("Label_sel", "Select Pages", 320, 490, 80);
-    text("select_pages", 400, 488, 80, false);
-    button("PushButton9", "Clear Saved", 485, 488, 90);
-    auto* logo = button("logo_button", "Logo", 580, 488, 60);
-    label("Label_opa", "OPA", 60, 92, 30);
-    text("s_margin", 90, 90, 45, true);
-    text("t_margin", 140, 90, 45, true);
-    text("w_margin", 190, 90, 45, true);
-    text("opa_dia", 240, 90, 45, true);
-    unit_label(285, 91);
-    text("ex_pages", 90, 115, 100, false);
-    label("Label15", "PAGE COUNT", 680, 175, 100)->setAlignment(Qt::AlignCenter);
-    total_ = label("total", "0", 680, 195, 100);
-    total_->setAlignment(Qt::AlignCenter);
+    place(down, "UpDownArrows1_Down", 695, 215, 18, 16);
+    auto* remove = button("PushButton1", "x", 695, 234, 20);
+    label("Label16", "Min. Resolution", 700, 133, 104, Qt::AlignRight | Qt::AlignVCenter);
+    text("min_res", 806, 132, 36, false);
+    check("even_start", 722, 158, 110);
+    label("Label15", "PAGE COUNT", 718, 180, 124, Qt::AlignHCenter | Qt::AlignVCenter);
+    total_ = label("total", "0", 718, 198, 124, Qt::AlignHCenter | Qt::AlignVCenter, 42);
     QFont big = total_->font();
     big.setBold(true);
-    big.setPointSize(24);
+    big.setPixelSize(24);
     total_->setFont(big);
-    total_->setMinimumHeight(40);
-    // The action button beside the list, under the page count.
-    place_on_tab(0, action_button(), QRect(680, 250, 150, 60));
+
+    // Three rows of layout and fitting options under the list.
+    check("combine_jpegs", 232, 258, 130);
+    check("split_jpeg", 368, 258, 110);
+    popup("fit", 484, 257, 150);
+    check("check_orientation", 232, 280, 130);
+    popup("hor_ver", 368, 279, 70);
+    auto* picker = new color_picker();
+    place(picker, "fill_color_picker", 484, 279, 150, 22);
+    picker->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+    check("flood", 484, 302, 110);
+    data_file_ = button("data_file", "Data File - 0", 700, 301, 140);
+
+    // The description line, its place and the hints.
+    label("margin_label", "Desc. Margin", 52, 327, 80);
+    text("desc_margin", 134, 326, 46, true);
+    unit_label(6, 182, 327, Qt::AlignLeft);
+    label("margin_label1", "Font Size", 210, 327, 58);
+    text("font_size", 270, 326, 34, false);
+    auto* text_label = label("olap_label2", "Text", 308, 327, 34, Qt::AlignRight | Qt::AlignVCenter);
+    text_label->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57)"));
+    text_label->installEventFilter(this);
+    text("desc", 344, 326, 496, false)->setAlignment(Qt::AlignLeft);
+    popup("desc_loc", 52, 350, 130);
+    QLabel* tokens = label("Label13",
+                           "[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], "
+                           "[y], [k], [w] for auto "
+                           "substitution",
+                           186, 350, 654);
+    QFont hints = tokens->font();
+    hints.setPixelSize(12);
+    tokens->setFont(hints);
+    label("Label14", "{variable name} for user input substitution", 186, 368, 654)->setFont(hints);
+
+    // The page margins in the left column, with Centre Image at the foot.
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* field;
+    } margin_rows[] = {{"margin_label2", "Binding Margin", "bind_margin"},
+                       {"margin_label3", "Extend Image", "extend_image"},
+                       {"margin_label4", "Left Margin", "left_margin"},
+                       {"margin_label5", "Top Margin", "top_margin"}};
+    y = 392;
+    member = 7;
+    for (const auto& r : margin_rows) {
+        label(r.label, r.caption, 52, y, 96);
+        text(r.field, 150, y - 1, 50, true);
+        unit_label(member++, 202, y, Qt::AlignLeft);
+        y += 22;
+    }
+    check("centre_image", 60, 500, 120);
+
+    // Page selection and cut marks above the action button; the logo right
+    // of it.
+    auto* clear_saved = button("PushButton9", "Clear Saved", 248, 391, 90);
+    label("opalabel7", "e.g. 1,5-7,10 or All or Others", 344, 392, 200, Qt::AlignLeft | Qt::AlignVCenter)
+        ->setFont(small);
+    label("Label1", "Select Pages", 234, 418, 82);
+    page_field(new page_list_only(), "select_pages", 318, 417, 112);
+    check("cut_marks", 438, 418, 100);
+    auto* save_desc = button("PushButton6", "Save Desc.", 544, 417, 80);
+    auto* load_desc = button("PushButton7", "Load Desc.", 628, 417, 80);
+    save_desc->setVisible(false);
+    load_desc->setVisible(false);
+    auto* logo = button("logo_image", "Logo", 667, 462, 80, 20);
+    logo_canvas_ = new logo_preview([this] { return album().settings().logo; });
+    logo_canvas_->setFocusPolicy(Qt::NoFocus);
+    logo_canvas_->setVisible(false);
+    place(logo_canvas_, "logo_canvas", 759, 463, 50, 66);
+
     // Hidden fields the run and the script step read.
-    for (const char* hidden : {"album_name", "fill_col", "rows", "columns"})
-        text(hidden, 0, 0, 10, false)->setVisible(false);
-    while (unit_labels_.size() < 11) unit_label(0, 0), unit_labels_.back()->setVisible(false);
+    auto* profile = popup("color_profile", 0, 0, 60);
+    profile->setVisible(false);
+    label("Label12", "RGB Color Space", 0, 0, 100)->setVisible(false);
+    for (const char* hidden : {"album_name", "fill_col"}) text(hidden, 0, 0, 10, false)->setVisible(false);
+    for (const char* hidden : {"rows", "columns"}) text(hidden, 0, 0, 10, true)->setVisible(false);
+
+    // Every control hands its change to the form; the window then shows
+    // what the form holds.
+    for (const text_item& t : text_items) {
+        auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(t.name));
+        connect(f, &reporting_line_edit::value_changed, this, [this, t](const QString& v) {
+            if (showing_) return;
+            if (t.member == &S::select_pages) form_->saved_pages = album().saved().size();
+            if (t.set)
+                (form_.get()->*t.set)(from_qt(v));
+            else
+                album().settings().*t.member = from_qt(v);
+            changed();
+        });
+    }
+    for (const check_item& c : check_items) {
+        auto* box = findChild<QCheckBox*>(QString::fromLatin1(c.name));
+        connect(box, &QCheckBox::toggled, this, [this, c](bool on) {
+            if (showing_) return;
+            if (c.set)
+                (form_.get()->*c.set)(on);
+            else
+                album().settings().*c.member = on;
+            changed();
+            if (c.member == &S::split_jpeg) show_list();
+        });
+    }
+    for (const popup_item& p : popup_items) {
+        auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name));
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, p](int row) {
+            if (showing_) return;
+            if (p.member == &S::fit) {
+                form_->set_fit(row);
+            } else if (p.member == &S::unit_menu) {
+                // Only code selects the unit: the list's sizes follow it.
+                const char* units[] = {"mm", "in", "cm"};
+                if (row >= 0 && row < 3) {
+                    album().list().convert_units(cunit_, units[row]);
+                    cunit_ = units[row];
+                }
+                album().settings().unit_menu = row;
+                show_list();
+            } else {
+                album().settings().*p.member = row;
+            }
+            changed();
+        });
+    }
+    connect(picker, &color_picker::row_changed, this, [this, picker](int row) {
+        if (showing_) return;
+        form_->set_fill_color(row, from_qt(picker->color_value(row)));
+        changed();
+    });
 
     connect(file_list_, &album_list_view::files_dropped, this,
             [this](const auto& files) { take_jpegs(files, false); });
     connect(select, &QPushButton::clicked, this, [this] {
-        const QStringList names = QFileDialog::getOpenFileNames(
-            this, QStringLiteral("Select JPEG files to convert to PDF"), QString(),
-            QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG)"));
-        std::vector<std::filesystem::path> files;
-        for (const auto& n : names) files.emplace_back(n.toStdString());
-        take_jpegs(files, true);
+        // The list is emptied before the dialog; a cancelled dialog leaves
+        // it empty, with the shared files emptied alongside.
+        album().list().clear();
+        show_list();
+        const auto files = choose_jpegs ? choose_jpegs() : std::vector<std::filesystem::path>{};
+        if (!files.empty()) take_jpegs(files, true);
     });
     connect(up, &QToolButton::clicked, this, [this] {
         album().list().move_up();
@@ -316,119 +571,176 @@ void album_window::build() {
         album().list().remove_row(static_cast<int>(album().list().crow()));
         show_list();
     });
-    connect(file_list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!showing_ && item) album().list().set_crow(file_list_->indexOfTopLevelItem(item));
-    });
+    connect(file_list_, &QTreeWidget::itemClicked, this, &album_window::cell_clicked);
+    delegate->text_changed = [this](int row, int column, const QString& text) {
+        album().list().edit_cell(row, column, from_qt(text));
+        refresh_cells();
+    };
+    delegate->return_pressed = [this](int row, int column) {
+        album().list().rescale(row, column);
+        refresh_cells();
+    };
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { refresh_cells(); });
+
     connect(logo, &QPushButton::clicked, this, [this] {
         // Cancelling the dialog removes the logo.
-        const QString name =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Select logo"), QString(),
-                                         QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG)"));
-        album().settings().logo = name.toStdString();
+        const auto file = choose_logo ? choose_logo() : std::nullopt;
+        album().settings().logo = file ? file->string() : std::string();
+        logo_canvas_->update();
+    });
+    connect(save_opa, &QPushButton::clicked, this, [this] { form_->save_opa(); });
+    connect(load_opa, &QPushButton::clicked, this, [this] {
+        form_->load_opa();
+        changed();
+    });
+    connect(data_file_, &QPushButton::clicked, this, [this] {
+        form_->load_data_file(choose_data_file ? choose_data_file() : std::nullopt);
+        changed();
+    });
+    connect(save_desc, &QPushButton::clicked, this, [this] { form_->save_desc(); });
+    connect(load_desc, &QPushButton::clicked, this, [this] {
+        form_->load_desc([this](const std::string& text) {
+            return from_qt(get_variables::run(QStringLiteral("Data for Job Description"), to_qt(text), this));
+        });
+        changed();
     });
     connect(set_formats_button, &QPushButton::clicked, this, [this] { set_formats(); });
-    connect(findChild<QPushButton*>(QStringLiteral("PushButton9")), &QPushButton::clicked, this,
-            [this] { album().saved().clear(); });
-    connect(findChild<QPushButton*>(QStringLiteral("PushButton5")), &QPushButton::clicked, this, [this] {
-        set_names_->setCurrentIndex(0);
+    connect(clear_saved, &QPushButton::clicked, this, [this] {
+        album().saved().clear();
+        form_->saved_pages = 0;
+    });
+    connect(new_button, &QPushButton::clicked, this, [this] {
+        {
+            const QSignalBlocker quiet(set_names_);
+            set_names_->setCurrentIndex(0);
+        }
         format_chosen(0);
     });
     connect(set_names_, &QComboBox::activated, this, [this](int row) { format_chosen(row); });
-    connect(picker, &color_picker::row_changed, this, [this, picker](int row) {
-        album().settings().fill_color_picker = row;
-        field("fill_col")->setText(picker->color_value(row));
-    });
 }
 
 bool album_window::eventFilter(QObject* watched, QEvent* event) {
     // "Text" edits the description in the album page description dialog.
     if (watched->objectName() == QStringLiteral("olap_label2") && event->type() == QEvent::MouseButtonPress) {
-        auto* d = field("desc");
-        d->setText(to_qt(edit_album_desc(state(), from_qt(d->text()), this)));
-        return true;
+        form_->set_desc(edit_album_desc(state(), album().settings().desc, this));
+        changed();
+        return false;
     }
     return tool_window::eventFilter(watched, event);
 }
 
-void album_window::read_defaults() {
+void album_window::read_format_file() {
     const album_format_read read = read_album_formats(state(), state().album_formats_folder);
     if (!read.ok) user().message(read.error);
+    const QSignalBlocker quiet(set_names_);
     set_names_->clear();
     set_names_->addItem(QStringLiteral("Album Format"));
     for (const auto& name : state().album_format_name) set_names_->addItem(to_qt(name));
     set_names_->setCurrentIndex(0);
-    if (read.desc) {
-        album().settings().desc = *read.desc;
-        if (auto* d = field("desc")) d->setText(to_qt(*read.desc));
-    }
+    if (read.desc) form_->default_desc = *read.desc;
+}
+
+void album_window::read_defaults() {
+    read_format_file();
+    form_->set_desc(form_->default_desc);
+    format_chosen(0);
 }
 
 void album_window::set_formats() {
-    form_to_engine();
     open_album_defaults(state(), this, [this] { read_defaults(); });
 }
 
 void album_window::format_chosen(int row) {
-    form_to_engine();
-    album_settings& s = album().settings();
-    album().list().clear();
-    album().saved().clear();
+    std::vector<std::pair<std::string, std::string>> entries;
     if (row >= 1 && row - 1 < static_cast<int>(state().album_format_name.size())) {
         const std::string name = state().album_format_name[row - 1];
-        geometry::unit from = geometry::unit_from_text(album().unit());
-        const geometry::unit to = from;
-        auto length = [&](const std::string& v) {
-            if (v.empty()) return std::string();
-            return geometry::fixed_number(
-                geometry::pref_units(geometry::to_points(geometry::read_number(v), from), to), 2);
-        };
-        for (const auto& [key, value] : album_format_entries(state(), name, name)) {
-            if (base::same_text(key, "pref_unit"))
-                from = geometry::unit_from_text(value);
-            else if (base::same_text(key, "sh_wd"))
-                s.sh_wd = length(value);
-            else if (base::same_text(key, "sh_ht"))
-                s.sh_ht = length(value);
-            else if (base::same_text(key, "alb_wd"))
-                s.alb_wd = length(value);
-            else if (base::same_text(key, "alb_ht"))
-                s.alb_ht = length(value);
-            else if (base::same_text(key, "bind_margin"))
-                s.bind_margin = length(value);
-            else if (base::same_text(key, "extend_image"))
-                s.extend_image = length(value);
-            else if (base::same_text(key, "left_margin"))
-                s.left_margin = length(value);
-            else if (base::same_text(key, "top_margin"))
-                s.top_margin = length(value);
-            else if (base::same_text(key, "hor_ver"))
-                s.hor_ver = geometry::read_number(value) >= 1 ? 1 : 0;
-            else if (base::same_text(key, "font_size"))
-                s.font_size = value;
-            else if (base::same_text(key, "min_res"))
-                s.min_res = value;
-            else if (base::same_text(key, "in_binding"))
-                s.desc_loc = base::true_false(value) ? 3 : 0;
-            else if (base::same_text(key, "centre_image"))
-                s.centre_image = base::true_false(value);
-            else if (base::same_text(key, "cut_marks"))
-                s.cut_marks = base::true_false(value);
-        }
-        s.album_name = name;
+        entries = album_format_entries(state(), name, name);
     }
+    album().saved().clear();
+    form_->choose_format(row, entries);
+    state().files.clear();
     engine_to_form();
+    if (auto* f = field("sh_wd")) {
+        f->setFocus();
+        f->selectAll();
+    }
 }
 
 void album_window::take_jpegs(const std::vector<std::filesystem::path>& files, bool replace) {
-    form_to_engine();
-    const album_intake_result r = album().list().intake(files, album().list_options(), user(), replace);
     album_settings& s = album().settings();
-    s.combine_jpegs = true;
-    if (r.split_ticked) s.split_jpeg = true;
-    if (r.hor_ver) s.hor_ver = *r.hor_ver;
-    state().files = album().list().files();
+    form_->set_combine_jpegs(true);
+    if (s.auto_size == 1 || s.auto_size == 3 || s.auto_size == 4) form_->set_split_jpeg(true);
+    const album_intake_result r = album().list().intake(files, album().list_options(), user(), replace);
+    if (r.split_ticked) form_->set_split_jpeg(true);
+    if (r.hor_ver) form_->set_hor_ver(*r.hor_ver);
     engine_to_form();
-    if (auto* item = file_list_->topLevelItem(r.selected)) file_list_->setCurrentItem(item);
+    if (auto* item = file_list_->topLevelItem(r.selected)) {
+        showing_ = true;
+        file_list_->setCurrentItem(item);
+        showing_ = false;
+    }
+}
+
+void album_window::cell_clicked(QTreeWidgetItem* item, int column) {
+    album_list& list = album().list();
+    const int row = file_list_->indexOfTopLevelItem(item);
+    if (row < 0) return;
+    list.set_crow(row);
+    if (column == 0) {
+        if (!user().question("Reset sizes to original ?")) return;
+        list.reset_row(row);
+        refresh_cells();
+    } else if (column >= 1 && column <= 3) {
+        file_list_->editItem(item, column);
+    } else if (column == 4 && album().settings().split_jpeg) {
+        file_list_->editItem(item, column);
+    }
+}
+
+void album_window::changed() { show_form(); }
+
+void album_window::show_form() {
+    showing_ = true;
+    const album_settings& s = album().settings();
+    const album_enabled& e = form_->enabled();
+    for (const text_item& t : text_items) {
+        if (auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(t.name))) show_text(f, s.*t.member);
+    }
+    for (const check_item& c : check_items) {
+        if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(c.name))) show_tick(b, s.*c.member);
+    }
+    for (const popup_item& p : popup_items) {
+        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name))) {
+            const QSignalBlocker quiet(combo);
+            combo->setCurrentIndex(s.*p.member);
+        }
+    }
+    auto enable = [&](const char* name, bool on) {
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setEnabled(on);
+    };
+    enable("opa", e.opa);
+    enable("save_opa_button", e.opa_buttons);
+    enable("load_opa_button", e.opa_buttons);
+    for (const char* f : {"opa_dia", "s_margin", "t_margin", "w_margin", "ex_pages"}) enable(f, e.opa_fields);
+    for (QLabel* l : opa_labels_) l->setStyleSheet(e.opa_fields ? black : grey);
+    for (int i = 2; i <= 5; ++i) {
+        unit_labels_[i]->setStyleSheet(e.opa_fields ? black : grey);
+        unit_labels_[i]->setEnabled(e.opa_fields);
+    }
+    for (const char* l : {"opalabel1", "opalabel2", "opalabel3", "opalabel6"}) enable(l, e.opa_fields);
+    enable("flood", e.flood);
+    enable("fill_color_picker", e.fill_color_picker);
+    enable("auto_size", e.auto_size);
+    enable("blanks", e.blanks);
+    enable("extend_image", e.extend_image);
+    enable("hor_ver", e.hor_ver);
+    enable("album_name", e.album_name);
+    if (auto* picker = findChild<color_picker*>(QStringLiteral("fill_color_picker")))
+        picker->select_row(s.fill_color_picker, change_report::silent);
+    data_file_->setText(QStringLiteral("Data File - %1").arg(s.var_data.size()));
+    for (QLabel* l : unit_labels_) l->setText(to_qt(state().pref_unit));
+    total_->setText(QString::number(album().list().total_pages()));
+    showing_ = false;
 }
 
 void album_window::show_list() {
@@ -439,57 +751,74 @@ void album_window::show_list() {
         QStringList cells;
         for (const auto& c : row.cells) cells << to_qt(c);
         auto* item = new QTreeWidgetItem(file_list_, cells);
-        if (row.bold) {
-            QFont f = item->font(0);
-            f.setBold(true);
-            for (int c = 0; c < 10; ++c) item->setFont(c, f);
-        }
+        // Cells open for editing only where a click asks for it.
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
-    total_->setText(QString::number(list.total_pages()));
+    refresh_cells();
     if (auto* item = file_list_->topLevelItem(static_cast<int>(list.crow())))
         file_list_->setCurrentItem(item);
     state().files = list.files();
     showing_ = false;
 }
 
+void album_window::refresh_cells() {
+    const album_list& list = album().list();
+    if (file_list_->topLevelItemCount() != static_cast<int>(list.rows().size())) {
+        show_list();
+        return;
+    }
+    const bool was = showing_;
+    showing_ = true;
+    for (int r = 0; r < file_list_->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* item = file_list_->topLevelItem(r);
+        const album_row& row = list.rows()[r];
+        for (int c = 0; c < 10; ++c) {
+            const QString t = to_qt(row.cells[c]);
+            if (item->text(c) != t) item->setText(c, t);
+            QFont f = item->font(c);
+            if (f.bold() != row.bold) {
+                f.setBold(row.bold);
+                item->setFont(c, f);
+            }
+        }
+    }
+    total_->setText(QString::number(list.total_pages()));
+    state().files = list.files();
+    showing_ = was;
+}
+
 void album_window::form_to_engine() {
-    album_settings& s = album().settings();
-    for (const text_item& t : text_items) {
-        if (auto* f = field(t.name)) s.*t.member = from_qt(f->text());
-    }
-    for (const check_item& c : check_items) {
-        if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(c.name))) s.*c.member = b->isChecked();
-    }
-    for (const popup_item& p : popup_items) {
-        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name)))
-            s.*p.member = combo->currentIndex();
-    }
+    // Every change reached the form as it was made; nothing to gather.
 }
 
 void album_window::engine_to_form() {
-    const album_settings& s = album().settings();
-    for (const text_item& t : text_items) {
-        auto* f = field(t.name);
-        if (f && from_qt(f->text()) != s.*t.member) f->setText(to_qt(s.*t.member));
-    }
-    for (const check_item& c : check_items) {
-        if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(c.name))) b->setChecked(s.*c.member);
-    }
-    for (const popup_item& p : popup_items) {
-        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name)))
-            combo->setCurrentIndex(s.*p.member);
-    }
-    if (auto* picker = findChild<color_picker*>(QStringLiteral("fill_color_picker"))) {
-        picker->select_row(s.fill_color_picker, change_report::silent);
-    }
-    for (QLabel* l : unit_labels_) l->setText(to_qt(album().unit()));
-    if (!album().list().rows().empty() || file_list_->topLevelItemCount() > 0) show_list();
-    total_->setText(QString::number(album().list().total_pages()));
+    show_form();
+    show_list();
+}
+
+void album_window::showEvent(QShowEvent* event) {
+    // A replayed step is loaded when the window first shows; its values
+    // then pass through the form, so every rule they touch runs.
+    const album_settings before = album().settings();
+    tool_window::showEvent(event);
+    if (replayed_ || !base::same_text(state().run_mode, "r")) return;
+    replayed_ = true;
+    const album_settings step = album().settings();
+    album().settings() = before;
+    form_->replay(step);
+    // The rows were built from the shared files in the step's unit.
+    cunit_ = album().unit();
+    engine_to_form();
 }
 
 void album_window::do_action() {
-    form_to_engine();
+    const album_settings& s = album().settings();
+    if (const auto refusal = album_run_refusal(album().list().rows().size(), s.sh_wd, s.sh_ht)) {
+        user().message(*refusal);
+        return;
+    }
     album().run(user(), ask_name);
+    form_->saved_pages = album().saved().size();
     engine_to_form();
 }
 

@@ -1,9 +1,13 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include "base/file_io.h"
@@ -11,6 +15,7 @@
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "tools/album/album_formats.h"
+#include "tools/album/album_settings.h"
 #include "tools/album/album_window.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
@@ -25,6 +30,11 @@ private slots:
     void opening_under_inches();
     void dropping_two_jpegs_lists_and_numbers_them();
     void a_format_fills_the_sizes();
+    void the_field_rules();
+    void opa_marks_load_and_save();
+    void a_data_file_feeds_var();
+    void list_cells_are_edited_in_place();
+    void a_replayed_step_runs_the_rules();
     void the_run_writes_the_album();
     void set_formats_opens_the_editor_once();
     void help_shows_the_album_help();
@@ -55,20 +65,207 @@ void album_window_test::opening_under_inches() {
     QCOMPARE(w.findChildren<QLabel*>(QStringLiteral("unit_label")).size(), 11);
     for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("unit_label")))
         QCOMPARE(l->text(), QStringLiteral("in"));
+    for (int i = 0; i < 11; ++i) QCOMPARE(w.unit_label(i)->text(), QStringLiteral("in"));
+    QCOMPARE(w.cunit(), std::string("in"));
     QCOMPARE(w.set_names()->count(), 1);
     QCOMPARE(w.set_names()->itemText(0), QStringLiteral("Album Format"));
     QVERIFY(!w.field("rows")->isVisible());
+    QVERIFY(w.progress()->isHidden());
+    // The OPA group waits for a sheet size: disabled, its labels grey.
+    for (const char* name : {"opa", "save_opa_button", "load_opa_button", "opa_dia", "ex_pages"})
+        QVERIFY2(!w.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("opalabel3"))->styleSheet().contains(QStringLiteral("128")));
+    QVERIFY(w.unit_label(2)->styleSheet().contains(QStringLiteral("128")));
+    QVERIFY(!w.unit_label(6)->styleSheet().contains(QStringLiteral("128")));
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("combine_jpegs"))->isChecked());
+    QCOMPARE(w.field("fill_col")->text(), QStringLiteral("0 0 0 1"));
+    QCOMPARE(w.field("min_res")->text(), QStringLiteral("150"));
+    QCOMPARE(w.field("select_pages")->text(), QStringLiteral("All"));
+    QVERIFY(!w.findChild<QComboBox*>(QStringLiteral("auto_size"))->isEnabled());
+    QVERIFY(!w.field("extend_image")->isEnabled());
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("data_file"))->text(), QStringLiteral("Data File - 0"));
+    QVERIFY(w.findChild<QPushButton*>(QStringLiteral("PushButton6"))->isHidden());
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("logo_canvas"))->isHidden());
+    QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("logo_image"))->isHidden());
+}
+
+void album_window_test::the_field_rules() {
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    auto* opa = w.findChild<QCheckBox*>(QStringLiteral("opa"));
+    auto* flood = w.findChild<QCheckBox*>(QStringLiteral("flood"));
+    auto* picker = w.findChild<QComboBox*>(QStringLiteral("fill_color_picker"));
+    auto* auto_size = w.findChild<QComboBox*>(QStringLiteral("auto_size"));
+    auto* blanks = w.findChild<QComboBox*>(QStringLiteral("blanks"));
+
+    // A sheet width alone: no OPA marks, no flood fill, White fill.
+    QTest::keyClicks(w.field("sh_wd"), "210mm");
+    QCOMPARE(w.field("sh_wd")->text(), QStringLiteral("8.27"));
+    QVERIFY(!opa->isEnabled());
+    QVERIFY(!flood->isEnabled());
+    QVERIFY(!picker->isEnabled());
+    QCOMPARE(picker->currentText(), QStringLiteral("White"));
+    QCOMPARE(w.field("fill_col")->text(), QStringLiteral("0 0 0 0"));
+    QTest::keyClicks(w.field("sh_ht"), "11");
+    QVERIFY(opa->isEnabled());
+    QVERIFY(flood->isEnabled());
+    QVERIFY(picker->isEnabled());
+
+    // An album size: auto size on 1+2+1, blanks usable.
+    QTest::keyClicks(w.field("alb_wd"), "8");
+    QVERIFY(!auto_size->isEnabled());
+    QVERIFY(!blanks->isEnabled());
+    QTest::keyClicks(w.field("alb_ht"), "8");
+    QVERIFY(auto_size->isEnabled());
+    QCOMPARE(auto_size->currentIndex(), 1);
+    QVERIFY(blanks->isEnabled());
+
+    // Binding margin and Extend Image; the description and its margin.
+    QVERIFY(!w.field("extend_image")->isEnabled());
+    QTest::keyClicks(w.field("bind_margin"), "0");
+    QVERIFY(w.field("extend_image")->isEnabled());
+    QTest::keyClicks(w.field("desc"), "A");
+    QCOMPARE(w.field("desc_margin")->text(), QStringLiteral("0.16"));
+    QTest::keyClicks(w.field("desc"), "^^^B");
+    QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("desc_loc"))->currentIndex(), 2);
+    w.field("desc_margin")->clear();
+    QCOMPARE(w.field("desc")->text(), QString());
+    QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("desc_loc"))->currentIndex(), 0);
+    QTest::keyClicks(w.field("ex_pages"), "x");
+    QCOMPARE(w.field("ex_pages")->text(), QString());  // disabled: typing does nothing
+}
+
+void album_window_test::opa_marks_load_and_save() {
+    state_->opa_pref_folder = *tmp_ / "opa_pref.txt";
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    QTest::keyClicks(w.field("sh_wd"), "10");
+    QTest::keyClicks(w.field("sh_ht"), "10");
+    auto* opa = w.findChild<QCheckBox*>(QStringLiteral("opa"));
+    QTest::mouseClick(opa, Qt::LeftButton);
+    QVERIFY(opa->isChecked());
+    QCOMPARE(w.field("opa_dia")->text(), QStringLiteral("0.16"));
+    QCOMPARE(w.field("t_margin")->text(), QStringLiteral("0.53"));
+    QCOMPARE(w.field("ex_pages")->text(), QStringLiteral("All"));
+    QVERIFY(w.field("ex_pages")->isEnabled());
+    QVERIFY(!w.unit_label(4)->styleSheet().contains(QStringLiteral("128")));
+    QString said;
+    test::when_message_box([&](QWidget* box) {
+        said = qobject_cast<QMessageBox*>(box)->text();
+        test::close_modal(box);
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("save_opa_button")), Qt::LeftButton);
+    QCOMPARE(said, QStringLiteral("OPA preferences saved."));
+    QCOMPARE(base::read_file(state_->opa_pref_folder),
+             std::optional<std::string>("0.16in,0.12in,0.53in,0.08in"));
+    QTest::mouseClick(opa, Qt::LeftButton);
+    QCOMPARE(w.field("opa_dia")->text(), QString());
+    QVERIFY(!w.field("opa_dia")->isEnabled());
+}
+
+void album_window_test::a_data_file_feeds_var() {
+    const auto data = *tmp_ / "data.txt";
+    test::write_bytes(data, "Page\tName\n1\tAnn\n2\tBob\n");
+    ui::album_window w(nullptr, *state_);
+    w.choose_data_file = [&] { return std::optional<std::filesystem::path>(data); };
+    QTest::keyClicks(w.field("desc"), "For ");
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("data_file")), Qt::LeftButton);
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("data_file"))->text(), QStringLiteral("Data File - 3"));
+    QCOMPARE(w.field("desc")->text(), QStringLiteral("For [var]"));
+    QCOMPARE(w.album().settings().var_data.size(), std::size_t{3});
+    w.choose_data_file = [] { return std::optional<std::filesystem::path>(); };
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("data_file")), Qt::LeftButton);
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("data_file"))->text(), QStringLiteral("Data File - 0"));
+}
+
+void album_window_test::a_replayed_step_runs_the_rules() {
+    album_settings step;
+    step.sh_wd = "8";
+    step.sh_ht = "10";
+    step.opa = true;
+    step.t_margin = "1.00";
+    step.bind_margin = "0.5";
+    state_->run_mode = "r";
+    state_->script_file.open_text(album_settings_line(step) + "\n");
+    state_->files = jpegs_;
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("opa"))->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("opa"))->isEnabled());
+    QVERIFY(w.field("opa_dia")->isEnabled());
+    QCOMPARE(w.field("opa_dia")->text(), QStringLiteral("0.16"));
+    QCOMPARE(w.field("t_margin")->text(), QStringLiteral("1.00"));
+    QVERIFY(w.field("extend_image")->isEnabled());
+    QCOMPARE(w.file_list()->topLevelItemCount(), 2);
+    state_->run_mode.clear();
+}
+
+void album_window_test::list_cells_are_edited_in_place() {
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    w.take_jpegs(jpegs_, false);
+    QTreeWidget* list = w.file_list();
+    QTreeWidgetItem* first = list->topLevelItem(0);
+    QCOMPARE(first->text(1), QStringLiteral("0.50"));
+    QCOMPARE(first->text(2), QStringLiteral("0.25"));  // 72 x 36 pixels at 144 ppi
+    const QRect width_cell = list->visualItemRect(first).adjusted(151, 0, 0, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, width_cell.topLeft() + QPoint(10, 5));
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(first->text(1), QStringLiteral("1"));
+    QCOMPARE(first->text(2), QStringLiteral("0.50"));
+    QCOMPARE(first->text(3), QStringLiteral("72"));
+    QCOMPARE(w.album().list().rows()[0].cells[3], std::string("72"));
+
+    // A click on a name offers the original size back.
+    test::when_message_box(
+        [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(first).topLeft() + QPoint(10, 5));
+    QCOMPARE(first->text(1), QStringLiteral("0.50"));
+    QCOMPARE(first->text(3), QStringLiteral("144"));
+
+    // "x" removes the row clicked last, with its file.
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("b.jpg"));
+    QCOMPARE(state_->files.size(), std::size_t{1});
+    QCOMPARE(w.total()->text(), QStringLiteral("1"));
 }
 
 void album_window_test::dropping_two_jpegs_lists_and_numbers_them() {
     ui::album_window w(nullptr, *state_);
-    w.take_jpegs(jpegs_, false);
+    w.show();
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& j : jpegs_) urls << QUrl::fromLocalFile(QString::fromStdString(j.string()));
+    urls << QUrl::fromLocalFile(QString::fromStdString((*tmp_ / "notes.txt").string()));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.file_list()->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.file_list()->viewport(), &drop);
     QCOMPARE(w.file_list()->topLevelItemCount(), 2);
     QCOMPARE(w.file_list()->topLevelItem(0)->text(0), QStringLiteral("a.jpg"));
     QCOMPARE(w.file_list()->topLevelItem(0)->text(1), QStringLiteral("0.50"));  // 72 px at 144 ppi
     QCOMPARE(w.file_list()->topLevelItem(1)->text(5), QStringLiteral("2"));
     QCOMPARE(w.total()->text(), QStringLiteral("2"));
     QCOMPARE(state_->files.size(), std::size_t{2});
+
+    // "Select JPEG files" empties the list before its dialog: the chosen
+    // files replace the rows, and a cancelled dialog leaves none.
+    w.choose_jpegs = [this] { return std::vector<std::filesystem::path>{jpegs_[1]}; };
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton4")), Qt::LeftButton);
+    QCOMPARE(w.file_list()->topLevelItemCount(), 1);
+    QCOMPARE(w.file_list()->topLevelItem(0)->text(0), QStringLiteral("b.jpg"));
+    w.choose_jpegs = [] { return std::vector<std::filesystem::path>{}; };
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton4")), Qt::LeftButton);
+    QCOMPARE(w.file_list()->topLevelItemCount(), 0);
+    QVERIFY(state_->files.empty());
 }
 
 void album_window_test::a_format_fills_the_sizes() {
@@ -82,13 +279,18 @@ void album_window_test::a_format_fills_the_sizes() {
                 .ok);
     ui::album_window w(nullptr, *state_);
     QCOMPARE(w.set_names()->count(), 2);
-    QCOMPARE(w.field("desc")->text(), QStringLiteral("D"));
+    // The opening empties the description margin last, and the description
+    // goes with it; a chosen format brings the default description back.
+    QCOMPARE(w.field("desc")->text(), QString());
     w.take_jpegs(jpegs_, false);
     w.set_names()->setCurrentIndex(1);
     emit w.set_names()->activated(1);
     QCOMPARE(w.field("sh_wd")->text(), QStringLiteral("10.00"));
     QCOMPARE(w.field("alb_wd")->text(), QStringLiteral("5.00"));
     QCOMPARE(w.field("font_size")->text(), QStringLiteral("12"));
+    QCOMPARE(w.field("desc")->text(), QStringLiteral("D"));
+    QCOMPARE(w.field("album_name")->text(), QStringLiteral("album"));
+    QVERIFY(w.findChild<QComboBox*>(QStringLiteral("auto_size"))->isEnabled());
     QCOMPARE(w.file_list()->topLevelItemCount(), 0);
     QCOMPARE(w.total()->text(), QStringLiteral("0"));
 }
