@@ -45,9 +45,17 @@ void album_tool_engine::write_script(base::line_writer& script) {
     script.write_line(album_settings_line(settings_));
 }
 
-album_run_result album_tool_engine::run(base::user_port& user,
-                                        const std::function<std::string(const std::string&)>& ask_name) {
-    album_run_ports ports{user, ask_name};
+album_run_result album_tool_engine::run(
+    base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
+    const std::function<std::string(const std::string&, const std::string&)>& fill_variables) {
+    album_run_ports ports{user, ask_name, "", {}};
+    if (fill_variables) {
+        ports.fill_variables = [&](const std::string& title, const std::string& text) {
+            state_.var_text_title = title;
+            state_.var_text_template = fill_variables(title, text);
+            return state_.var_text_template;
+        };
+    }
     album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
     if (!r.finished) return r;
     if (!state_.run_mode.empty() && !r.written.empty()) {
