@@ -4,6 +4,8 @@
 #include "scripts/run_modes.h"
 #include "scripts/variables.h"
 #include "tools/album/album_dialogs.h"
+#include "tools/album/album_grid.h"
+#include "tools/album/album_grid_run.h"
 #include "tools/album/album_list.h"
 #include "tools/album/album_run.h"
 #include "tools/album/album_settings.h"
@@ -56,6 +58,10 @@ album_run_result album_tool_engine::run(
             return state_.var_text_template;
         };
     }
+    // The grid album is a run of its own: it ends with its file, without a
+    // message, a hand-over or a recorded step.
+    if (album_grid_wanted(settings_.rows, settings_.columns))
+        return album_grid_run(settings_, list_, unit(), saved_, ports);
     album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
     if (!r.finished) return r;
     if (!state_.run_mode.empty() && !r.written.empty()) {

@@ -34,6 +34,14 @@ TEST(AlbumGrid, CellOrder) {
     }
 }
 
+TEST(AlbumGrid, WhichRunTheFieldsAsk) {
+    for (const auto& [r, c] : std::vector<std::pair<std::string, std::string>>{{"", ""}, {"", "1"}, {"1", "1"}})
+        EXPECT_FALSE(album_grid_wanted(r, c)) << r << "," << c;
+    for (const auto& [r, c] :
+         std::vector<std::pair<std::string, std::string>>{{"1", "2"}, {"01", ""}, {" 1", ""}, {"", "x"}})
+        EXPECT_TRUE(album_grid_wanted(r, c)) << r << "," << c;
+}
+
 TEST(AlbumGrid, OnlyWholeRowsAndColumnsOfOneOrMore) {
     EXPECT_TRUE(read_album_grid("2", "3"));
     for (const auto& [r, c] : std::vector<std::pair<std::string, std::string>>{
@@ -54,6 +62,8 @@ TEST(AlbumGrid, OnlyWholeRowsAndColumnsOfOneOrMore) {
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "state/app_state.h"
+#include "tools/album/album_engine.h"
 #include "tools/album/album_grid_run.h"
 
 namespace orvane {
@@ -255,6 +265,19 @@ TEST_F(AlbumGridFile, WithoutASheetEachPageTakesTheAlbumSize) {
     EXPECT_NE(bytes.find("/Count 3/Type/Pages"), std::string::npos);
     EXPECT_NE(bytes.find("/MediaBox[0 0 283.46 396.85]"), std::string::npos);
     EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "grid_All.pdf").string()}).output, "3\n");
+}
+
+
+TEST_F(AlbumGridFile, TheEngineRunsTheGridWhenTheFieldsAskForIt) {
+    app_state state;
+    album_tool_engine engine(state);
+    engine.settings() = s;
+    engine.list() = list;
+    const auto r = engine.run(user, [](const std::string&) { return std::string("grid"); });
+    ASSERT_EQ(r.written, std::vector<std::filesystem::path>{tmp / "grid_All.pdf"});
+    EXPECT_QPDF_CHECK_OK(tmp / "grid_All.pdf");
+    EXPECT_NE(test::read_bytes(tmp / "grid_All.pdf").find("/Count 2/Type/Pages"), std::string::npos);
+    EXPECT_TRUE(user.messages.empty());
 }
 
 }  // namespace
