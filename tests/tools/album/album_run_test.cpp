@@ -80,6 +80,12 @@ TEST(AlbumWriter, WorkedSpreadContent) {
     EXPECT_EQ(t,
               "q  1 0 0 1 20.000 0.000 cm   0 0 400 330 re W n \r"
               "q /Perceptual ri 1 0 0 1 -400 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
+    // The left-hand page before it: the margin at the right, the left half.
+    g.part = 1;
+    g.bmd = 0;
+    EXPECT_EQ(album_page_content(g),
+              "q  1 0 0 1 0.000 0.000 cm   0 0 400 330 re W n \r"
+              "q /Perceptual ri 1 0 0 1 0 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
 }
 
 TEST(AlbumWriter, LogoDrawingSize) {
@@ -297,6 +303,22 @@ TEST_F(AlbumRun, FailuresLeaveNoUnfinishedAlbum) {
     user.answers = {true};
     EXPECT_TRUE(run(s, blanks).finished);
     EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+
+    // A file that cannot be written is named in a message and not counted.
+    fs::remove(tmp / "album_All.pdf");
+    fs::create_directory(tmp / "album_All.pdf");
+    user.answers = {true};
+    user.messages.clear();
+    const auto blocked = run(s, blanks);
+    EXPECT_TRUE(blocked.written.empty());
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_NE(user.messages.back().find("album_All.pdf"), std::string::npos) << user.messages.back();
+    EXPECT_EQ(user.messages.back().find("created"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(tmp / "album_All.pdf"));
+    std::size_t left = 0;
+    for (const auto& e : fs::directory_iterator(tmp.path())) left += e.path().extension() != ".jpg" ? 1 : 0;
+    EXPECT_EQ(left, 1u);
+    fs::remove(tmp / "album_All.pdf");
 
     // A name that is no plain file name is refused.
     name = "../escape";

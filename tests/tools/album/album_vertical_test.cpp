@@ -47,6 +47,17 @@ TEST(AlbumVertical, WorkedContent) {
               "q 0 0 0 0 k 18 0 432 36 re f Q\r"
               "1 0 0 1 0.000 36.000 cm  D 0 0 450 288 re W n \r"
               "q /Perceptual ri 1 0 0 1 18 -288 cm 1 0 0 1 0 0 cm 432 0 0 576 0 0 cm /Im1 Do Q\r");
+    // A margin that holds text places the block from that edge; the empty
+    // one beside it centres the other direction.
+    g.left_margin = "1";
+    EXPECT_NE(album_page_content_vertical(g).find("\r1 0 0 1 72.000 234.000 cm \r"), std::string::npos);
+    g.left_margin.clear();
+    g.top_margin = "1";
+    EXPECT_NE(album_page_content_vertical(g).find("\r1 0 0 1 81.000 396.000 cm \r"), std::string::npos);
+    g.odd = false;
+    EXPECT_NE(album_page_content_vertical(g).find("\r1 0 0 1 81.000 72.000 cm \r"), std::string::npos);
+    g.odd = true;
+    g.top_margin.clear();
     g.extend_image = "0.25";
     const std::string extended = album_page_content_vertical(g);
     EXPECT_NE(extended.find("\rq 0 18 450 306 re W n \r1 0 0 1 0.000 36.000 cm \rq /Perceptual ri"),
