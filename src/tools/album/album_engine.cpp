@@ -76,6 +76,16 @@ album_run_result album_tool_engine::run(
     return r;
 }
 
+album_run_result album_tool_engine::start(
+    base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
+    const std::function<std::string(const std::string&, const std::string&)>& fill_variables) {
+    if (auto refusal = album_run_refusal(settings_, list_)) {
+        user.message(*refusal);
+        return {};
+    }
+    return run(user, ask_name, fill_variables);
+}
+
 scripts::tool_run_result run_album_step(const base::settings_line& settings,
                                         const std::vector<std::filesystem::path>& files, app_state& state,
                                         base::user_port& user) {

@@ -47,6 +47,12 @@ public:
         base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
         const std::function<std::string(const std::string&, const std::string&)>& fill_variables = {});
 
+    // The action button: the run after the checks of the run entry, whose
+    // refusal is shown instead. A replayed step's SCRIPT button calls run.
+    album_run_result start(
+        base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
+        const std::function<std::string(const std::string&, const std::string&)>& fill_variables = {});
+
 private:
     app_state& state_;
     album_settings settings_;

@@ -44,6 +44,23 @@ std::string album_image_file_name(const std::string& jpeg_name) {
     return jpeg_name.substr(0, at) + ".pdf";
 }
 
+std::optional<std::string> album_run_refusal(const album_settings& s, const album_list& list) {
+    if (list.rows().empty()) return std::string("Please select JPEGS to convert");
+    if (s.sh_wd.empty() != s.sh_ht.empty()) return std::string("Invalid Sheet Size");
+    return std::nullopt;
+}
+
+std::string album_selection_text(const std::string& text, std::size_t saved_pages, std::int64_t total_pages) {
+    if (base::same_text(text, "All") && saved_pages > 0 && static_cast<std::int64_t>(saved_pages) < total_pages)
+        return "Others";
+    return text;
+}
+
+void album_combine_changed(album_settings& s, bool ticked) {
+    s.combine_jpegs = ticked;
+    s.album_name = ticked ? "album" : "";
+}
+
 std::optional<std::vector<std::string>> album_select_pages(const std::string& select_pages,
                                                            std::int64_t total_pages,
                                                            std::vector<std::string>& saved,

@@ -49,6 +49,19 @@ struct album_run_result {
 album_run_result album_run(album_settings& settings, const album_list& list, const std::string& unit,
                            std::vector<std::string>& saved, const album_run_ports& ports);
 
+// Why the action button starts no run: "Please select JPEGS to convert"
+// for an empty list, "Invalid Sheet Size" when one sheet field is empty and
+// the other is not; nothing when the run may start.
+std::optional<std::string> album_run_refusal(const album_settings& settings, const album_list& list);
+
+// The selection field's text after a change: "All" (any case) becomes
+// "Others" once earlier runs saved some but not all of the album's pages.
+std::string album_selection_text(const std::string& text, std::size_t saved_pages, std::int64_t total_pages);
+
+// The album name after the "Combine JPEGs" box changes: "album" when it is
+// ticked, none when it is cleared.
+void album_combine_changed(album_settings& settings, bool ticked);
+
 // The album pages a run writes, in selection order, after the questions
 // about pages saved by earlier runs (which it records); nothing when the
 // user ends the run.

@@ -439,6 +439,49 @@ TEST_F(AlbumRun, JobDataFillsTheDescription) {
     EXPECT_NE(text.output.find("Order 42"), std::string::npos) << text.output;
 }
 
+
+TEST_F(AlbumRun, RunEntrySelectionTextAndCombineBox) {
+    app_state state;
+    album_tool_engine engine(state);
+    auto name_it = [](const std::string&) { return std::string("album"); };
+    // The list test comes before the sheet test.
+    engine.settings().sh_wd = "210.00";
+    user.messages.clear();
+    EXPECT_FALSE(engine.start(user, name_it).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Please select JPEGS to convert"});
+    engine.list() = list_of({tmp / "a.jpg"}, false);
+    user.messages.clear();
+    EXPECT_FALSE(engine.start(user, name_it).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Invalid Sheet Size"});
+    EXPECT_FALSE(fs::exists(tmp / "album_All.pdf"));
+    // Both filled, even with texts that are no numbers, or both empty: the run starts.
+    engine.settings().sh_ht = "297.00";
+    EXPECT_TRUE(engine.start(user, name_it).finished);
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+
+    struct selection_case {
+        std::string text;
+        std::size_t saved;
+        std::string after;
+    };
+    for (const auto& c : std::vector<selection_case>{{"All", 3, "Others"},
+                                                     {"aLL", 3, "Others"},
+                                                     {"All", 10, "All"},
+                                                     {"All", 0, "All"},
+                                                     {"Odd", 3, "Odd"},
+                                                     {"Others", 3, "Others"},
+                                                     {"1-5", 3, "1-5"}}) {
+        EXPECT_EQ(album_selection_text(c.text, c.saved, 10), c.after) << c.text << " " << c.saved;
+    }
+
+    album_settings s;
+    album_combine_changed(s, false);
+    EXPECT_EQ(s.album_name, "");
+    EXPECT_FALSE(s.combine_jpegs);
+    album_combine_changed(s, true);
+    EXPECT_EQ(s.album_name, "album");
+}
+
 }  // namespace
 
 }  // namespace orvane
