@@ -65,6 +65,7 @@ TEST(AlbumGrid, OnlyWholeRowsAndColumnsOfOneOrMore) {
 #include "state/app_state.h"
 #include "tools/album/album_engine.h"
 #include "tools/album/album_grid_run.h"
+#include "tools/album/album_marks.h"
 
 namespace orvane {
 
@@ -278,6 +279,24 @@ TEST_F(AlbumGridFile, TheEngineRunsTheGridWhenTheFieldsAskForIt) {
     EXPECT_QPDF_CHECK_OK(tmp / "grid_All.pdf");
     EXPECT_NE(test::read_bytes(tmp / "grid_All.pdf").find("/Count 2/Type/Pages"), std::string::npos);
     EXPECT_TRUE(user.messages.empty());
+}
+
+
+TEST_F(AlbumGridFile, OpaMarksOnTheGridPagesListed) {
+    s.opa = true;
+    s.ex_pages = "2";
+    s.s_margin = "10";
+    s.t_margin = "10";
+    s.opa_dia = "5";
+    s.w_margin = "2";
+    const std::string bytes = run();
+    const std::string marks = album_opa_circles({"210", "297", "10", "10", "5", "2", geometry::unit::mm});
+    const std::size_t at = bytes.find("\r" + marks);
+    ASSERT_NE(at, std::string::npos);
+    // Only grid page 2, whose content is object 13, carries them.
+    EXPECT_GT(at, bytes.find("13 0 obj"));
+    EXPECT_EQ(bytes.find(marks, at + 2), std::string::npos);
+    EXPECT_EQ(test::mutool_draw(tmp / "grid_All.pdf").exit_code, 0);
 }
 
 }  // namespace
