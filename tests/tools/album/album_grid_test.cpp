@@ -176,7 +176,7 @@ protected:
         album_run_ports ports{user, [](const std::string&) { return std::string("grid"); }};
         ports.fill_variables = fill;
         EXPECT_TRUE(album_grid_run(s, list, "mm", saved, ports).finished);
-        const auto out = tmp / "grid_All.pdf";
+        const auto out = tmp / album_file_name("grid", s.select_pages).value_or("");
         EXPECT_QPDF_CHECK_OK(out);
         return test::read_bytes(out);
     }
@@ -296,6 +296,36 @@ TEST_F(AlbumGridFile, OpaMarksOnTheGridPagesListed) {
     // Only grid page 2, whose content is object 13, carries them.
     EXPECT_GT(at, bytes.find("13 0 obj"));
     EXPECT_EQ(bytes.find(marks, at + 2), std::string::npos);
+    EXPECT_EQ(test::mutool_draw(tmp / "grid_All.pdf").exit_code, 0);
+}
+
+
+TEST_F(AlbumGridFile, EmptyCellsForPagesBeyondTheListAndBlankRows) {
+    s.select_pages = "1,9";
+    std::string bytes = run();
+    EXPECT_NE(bytes.find("/Count 1/Type/Pages/Kids[9 0 R]"), std::string::npos);
+    EXPECT_NE(bytes.find("/XObject<</Im0 8 0 R >> "), std::string::npos);
+    EXPECT_EQ(test::mutool_draw(tmp / "grid_1_9.pdf").exit_code, 0);
+
+    // Blank rows: with "No blanks" the run stops before anything is written;
+    // with blanks asked for their cells stay empty.
+    album_list_options o;
+    o.min_res = "";
+    o.blanks = 3;
+    o.alb_wd = "100";
+    o.alb_ht = "140";
+    list = album_list();
+    list.intake({tmp / "a.jpg"}, o, user, true);
+    ASSERT_GT(list.rows().size(), 1u);
+    s.select_pages = "All";
+    std::filesystem::remove(tmp / "grid_All.pdf");
+    std::vector<std::string> saved;
+    album_run_ports ports{user, [](const std::string&) { return std::string("grid"); }};
+    EXPECT_FALSE(album_grid_run(s, list, "mm", saved, ports).finished);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "grid_All.pdf"));
+    s.blanks = 3;
+    bytes = run();
+    EXPECT_NE(bytes.find("/XObject<</Im"), std::string::npos);
     EXPECT_EQ(test::mutool_draw(tmp / "grid_All.pdf").exit_code, 0);
 }
 
