@@ -51,7 +51,8 @@ std::optional<std::string> album_run_refusal(const album_settings& s, const albu
 }
 
 std::string album_selection_text(const std::string& text, std::size_t saved_pages, std::int64_t total_pages) {
-    if (base::same_text(text, "All") && saved_pages > 0 && static_cast<std::int64_t>(saved_pages) < total_pages)
+    if (base::same_text(text, "All") && saved_pages > 0 &&
+        static_cast<std::int64_t>(saved_pages) < total_pages)
         return "Others";
     return text;
 }
@@ -145,7 +146,8 @@ bool album_read_logo(const std::string& path, std::optional<album_logo>& logo, b
     l.bytes = *bytes;
     l.width = header.frame->width;
     l.height = header.frame->height;
-    l.components = header.frame->components == 1 || header.frame->components == 4 ? header.frame->components : 3;
+    l.components =
+        header.frame->components == 1 || header.frame->components == 4 ? header.frame->components : 3;
     logo = std::move(l);
     return true;
 }

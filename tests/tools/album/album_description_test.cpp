@@ -96,7 +96,6 @@ TEST(AlbumDescription, BottomAndTopLines) {
     EXPECT_EQ(album_desc_text(p, m).find("(Plain)"), std::string::npos);
 }
 
-
 // The translation that opens a text object: "1 0 0 1 x y cm".
 std::string move_of(const std::string& fragment) {
     const std::size_t end = fragment.find(" cm ");
@@ -135,10 +134,11 @@ TEST(AlbumDescription, HorizontalBindingMargin) {
     p.desc = "^[r]";
     const std::string all = album_desc_text(p, m);
     EXPECT_EQ(all.find("Top"), std::string::npos);
-    EXPECT_EQ(all,
-              "q 1 0 0 1 417.024 14.170 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r"
-              "q 1 0 0 1 417.024 283.465 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r"
-              "q 1 0 0 1 417.024 552.760 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r");
+    EXPECT_EQ(
+        all,
+        "q 1 0 0 1 417.024 14.170 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r"
+        "q 1 0 0 1 417.024 283.465 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r"
+        "q 1 0 0 1 417.024 552.760 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r");
 }
 
 TEST(AlbumDescription, VerticalLeftStrip) {

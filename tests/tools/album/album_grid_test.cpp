@@ -35,7 +35,8 @@ TEST(AlbumGrid, CellOrder) {
 }
 
 TEST(AlbumGrid, WhichRunTheFieldsAsk) {
-    for (const auto& [r, c] : std::vector<std::pair<std::string, std::string>>{{"", ""}, {"", "1"}, {"1", "1"}})
+    for (const auto& [r, c] :
+         std::vector<std::pair<std::string, std::string>>{{"", ""}, {"", "1"}, {"1", "1"}})
         EXPECT_FALSE(album_grid_wanted(r, c)) << r << "," << c;
     for (const auto& [r, c] :
          std::vector<std::pair<std::string, std::string>>{{"1", "2"}, {"01", ""}, {" 1", ""}, {"", "x"}})
@@ -58,11 +59,11 @@ TEST(AlbumGrid, OnlyWholeRowsAndColumnsOfOneOrMore) {
 #include <functional>
 
 #include "images/jpeg_fixtures.h"
+#include "state/app_state.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
-#include "state/app_state.h"
 #include "tools/album/album_engine.h"
 #include "tools/album/album_grid_run.h"
 #include "tools/album/album_marks.h"
@@ -151,7 +152,6 @@ TEST(AlbumGrid, FourImagesOnATwoByTwoGrid) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-
 // Two images on a grid of one row by two columns: row 0 one album page, row
 // 1 split over pages 2 and 3. The cell order gives "1 3" and "0 2".
 class AlbumGridFile : public ::testing::Test {
@@ -221,7 +221,8 @@ TEST_F(AlbumGridFile, TableAndTrailer) {
         const std::size_t offset = std::stoul(entry.substr(0, 10));
         EXPECT_EQ(bytes.substr(offset, std::to_string(n).size() + 6), std::to_string(n) + " 0 obj") << n;
     }
-    const std::string tail = "trailer\r<</Size 14 /Root 1 0 R>>\rstartxref\r" + std::to_string(xref) + "\r%%EOF";
+    const std::string tail =
+        "trailer\r<</Size 14 /Root 1 0 R>>\rstartxref\r" + std::to_string(xref) + "\r%%EOF";
     EXPECT_EQ(bytes.substr(entries + 20 * 14), tail);
 
     // "Combine JPEGs" plays no part: the same file either way.
@@ -257,7 +258,6 @@ TEST_F(AlbumGridFile, JobDataFillsTheTemplate) {
     EXPECT_EQ(asked.size(), 1u);
 }
 
-
 TEST_F(AlbumGridFile, WithoutASheetEachPageTakesTheAlbumSize) {
     s.sh_wd.clear();
     s.sh_ht.clear();
@@ -267,7 +267,6 @@ TEST_F(AlbumGridFile, WithoutASheetEachPageTakesTheAlbumSize) {
     EXPECT_NE(bytes.find("/MediaBox[0 0 283.46 396.85]"), std::string::npos);
     EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "grid_All.pdf").string()}).output, "3\n");
 }
-
 
 TEST_F(AlbumGridFile, TheEngineRunsTheGridWhenTheFieldsAskForIt) {
     app_state state;
@@ -280,7 +279,6 @@ TEST_F(AlbumGridFile, TheEngineRunsTheGridWhenTheFieldsAskForIt) {
     EXPECT_NE(test::read_bytes(tmp / "grid_All.pdf").find("/Count 2/Type/Pages"), std::string::npos);
     EXPECT_TRUE(user.messages.empty());
 }
-
 
 TEST_F(AlbumGridFile, OpaMarksOnTheGridPagesListed) {
     s.opa = true;
@@ -298,7 +296,6 @@ TEST_F(AlbumGridFile, OpaMarksOnTheGridPagesListed) {
     EXPECT_EQ(bytes.find(marks, at + 2), std::string::npos);
     EXPECT_EQ(test::mutool_draw(tmp / "grid_All.pdf").exit_code, 0);
 }
-
 
 TEST_F(AlbumGridFile, EmptyCellsForPagesBeyondTheListAndBlankRows) {
     s.select_pages = "1,9";

@@ -1,6 +1,6 @@
 #include <filesystem>
-#include <regex>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,8 +27,8 @@ struct word_box {
     double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
 };
 word_box find_word(const fs::path& pdf, int page, const std::string& text) {
-    const auto r = test::run_program({"pdftotext", "-bbox", "-f", std::to_string(page), "-l",
-                                      std::to_string(page), pdf.string(), "-"});
+    const auto r = test::run_program(
+        {"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), "-"});
     const std::regex word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (std::sregex_iterator it(r.output.begin(), r.output.end(), word), end; it != end; ++it) {
@@ -346,7 +346,6 @@ TEST_F(AlbumRun, HeadlessStepWritesTheAlbumBesideTheImages) {
     EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "album_All.pdf").string()}).output, "3\n");
 }
 
-
 TEST_F(AlbumRun, DescriptionInTheBindingMarginAlternatesSides) {
     album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
     for (int r = 0; r < 2; ++r) {
@@ -438,7 +437,6 @@ TEST_F(AlbumRun, JobDataFillsTheDescription) {
     const auto text = test::run_program({"pdftotext", (tmp / "album_All.pdf").string(), "-"});
     EXPECT_NE(text.output.find("Order 42"), std::string::npos) << text.output;
 }
-
 
 TEST_F(AlbumRun, RunEntrySelectionTextAndCombineBox) {
     app_state state;

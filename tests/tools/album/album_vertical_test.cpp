@@ -107,7 +107,6 @@ TEST(AlbumVertical, AlbumRendersItsSharesTopFirst) {
     EXPECT_GT(second.g, 200);
 }
 
-
 TEST(AlbumVertical, FileFrameAndPageObjects) {
     test::temp_folder tmp;
     test::write_bytes(tmp / "a.jpg", test::made_jpeg({"-jpeg", "-r", "144"}));
@@ -130,9 +129,10 @@ TEST(AlbumVertical, FileFrameAndPageObjects) {
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\r");
     EXPECT_EQ(bytes.substr(9, 8), "1 0 obj\r");
     EXPECT_EQ(bytes.substr(56, 8), "2 0 obj\r");
-    EXPECT_NE(bytes.find("9 0 obj\r<</Parent 2 0 R/MediaBox[0 0 576 756]/Contents 10 0 R/Resources<</Font "
-                         "<</Tpage 5 0 R>>/XObject<</Im1 8 0 R>> /ProcSet[/PDF/ImageC]>>/Type/Page>>\rendobj"),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find("9 0 obj\r<</Parent 2 0 R/MediaBox[0 0 576 756]/Contents 10 0 R/Resources<</Font "
+                   "<</Tpage 5 0 R>>/XObject<</Im1 8 0 R>> /ProcSet[/PDF/ImageC]>>/Type/Page>>\rendobj"),
+        std::string::npos);
 
     // With a logo: the logo is object 8, the image 9, the page 10.
     fs::remove(out);
@@ -143,16 +143,18 @@ TEST(AlbumVertical, FileFrameAndPageObjects) {
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     bytes = test::read_bytes(out);
-    EXPECT_NE(bytes.find("10 0 obj\r<</Parent 2 0 R/MediaBox[0 0 576 936]/Contents 11 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("10 0 obj\r<</Parent 2 0 R/MediaBox[0 0 576 936]/Contents 11 0 R"),
+              std::string::npos);
     EXPECT_NE(bytes.find("/XObject<</Im1 9 0 R /Im0 8 0 R>> /ProcSet[/PDF/ImageC]>>/Type/Page>>"),
               std::string::npos);
 }
 
-
 // The fill-colour bands over the gaps a picture kept in proportion leaves:
 // across the part above and below it, or at its sides.
 TEST(AlbumFillBands, BothOpenings) {
-    auto has = [](const std::string& t, const std::string& band) { return t.find(band) != std::string::npos; };
+    auto has = [](const std::string& t, const std::string& band) {
+        return t.find(band) != std::string::npos;
+    };
     album_page_geometry g;
     g.fill_strips = true;
     g.fill_col = "0 0 1 0";
