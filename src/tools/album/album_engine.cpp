@@ -68,7 +68,7 @@ album_run_result album_tool_engine::run(
         if (settings_.combine_jpegs)
             state_.files = {r.written.back()};
         else
-            state_.files = r.written;
+            state_.files = r.row_outputs;
     }
     if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open()) {
         write_script(state_.script_file_out);

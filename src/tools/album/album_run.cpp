@@ -315,7 +315,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         return true;
     };
 
+    auto note_row = [&](std::size_t u) {
+        result.row_outputs.push_back(result.written.empty() ? files[u] : result.written.back());
+    };
     for (std::size_t u = 0; u < rows.size() && u < files.size(); ++u) {
+        if (u > 0) note_row(u - 1);
         const int parts = static_cast<int>(std::trunc(V(rows[u].cells[4])));
         const bool chosen =
             std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(u)) != pdf_jpegs.end();
@@ -440,6 +444,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         const bool closes = !combined || static_cast<int>(u) == pdf_jpegs.back();
         if (closes) last_written = finish_file();
     }
+    if (const std::size_t n = std::min(rows.size(), files.size()); n > 0) note_row(n - 1);
     if (out) {
         // The list ended before the album's last row could be written.
         out->abandon();

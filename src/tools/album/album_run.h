@@ -42,6 +42,10 @@ void album_fill_job_data(album_settings& settings, const album_run_ports& ports)
 struct album_run_result {
     bool finished = false;                       // the run reached its end
     std::vector<std::filesystem::path> written;  // the files completed
+    // Per list row, the file a script's next step takes for it in per-image
+    // mode: the row's own output, or the one written last before it; the
+    // row's image while nothing was written yet.
+    std::vector<std::filesystem::path> row_outputs;
 };
 
 // `unit` is the preferred unit the lengths are typed in; `saved` the pages

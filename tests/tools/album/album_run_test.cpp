@@ -268,6 +268,17 @@ TEST_F(AlbumRun, SelectionPerImageFilesAndMessages) {
         ASSERT_EQ(r.written.size(), 5u);
         EXPECT_EQ(r.written[0], tmp / "p0.pdf");
         EXPECT_QPDF_CHECK_OK(r.written[4]);
+        EXPECT_EQ(r.row_outputs, r.written);
+    }
+    {
+        // A row not written hands on the output written last before it.
+        album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, false);
+        album_settings s;
+        s.combine_jpegs = false;
+        s.select_pages = "2";
+        const auto r = run(s, list);
+        EXPECT_EQ(r.written, std::vector<fs::path>{tmp / "b.pdf"});
+        EXPECT_EQ(r.row_outputs, (std::vector<fs::path>{tmp / "a.jpg", tmp / "b.pdf", tmp / "b.pdf"}));
     }
 }
 
