@@ -423,6 +423,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             dp.r_page = r_page;
             dp.total_pages = total_pages;
             dp.date = date;
+            dp.var_page = s.var_page;
+            dp.var_data = s.var_data;
             dp.font_size = s.font_size;
             dp.desc_loc = s.desc_loc;
             dp.dm = dm, dp.tdm = tdm;

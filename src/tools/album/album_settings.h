@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/settings_line.h"
 
@@ -49,6 +50,9 @@ struct album_settings {
     bool name_sort = false;
     std::string select_pages = "All";
     std::string logo;  // the logo picture's path; empty for none
+    // The description data file's records: the page ("0" for any) and the
+    // value that "[var]" prints there.
+    std::vector<std::string> var_page, var_data;
 };
 
 // The step's settings line: the 22 recorded items in order.

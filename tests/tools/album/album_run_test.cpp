@@ -204,13 +204,17 @@ TEST_F(AlbumRun, DescriptionsReachThePages) {
         list.set_cell(r, 2, "50");
     }
     album_settings s;
-    s.desc = "Page [page]";
+    s.desc = "Page [page] [var]";
     s.desc_margin = "10";
+    s.var_page = {"0", "2"};
+    s.var_data = {"any", "second"};
     run(s, list);
     const fs::path out = tmp / "album_All.pdf";
     EXPECT_QPDF_CHECK_OK(out);
     const auto text = test::run_program({"pdftotext", "-f", "1", "-l", "1", out.string(), "-"});
-    EXPECT_NE(text.output.find("Page 1"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Page 1 any"), std::string::npos) << text.output;
+    const auto second = test::run_program({"pdftotext", "-f", "2", "-l", "2", out.string(), "-"});
+    EXPECT_NE(second.output.find("Page 2 second"), std::string::npos) << second.output;
 }
 
 TEST_F(AlbumRun, RecordedStepReplaysTheSameAlbum) {
