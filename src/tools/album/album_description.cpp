@@ -113,28 +113,66 @@ std::string album_desc_runs(std::string_view part, const album_desc_page& p, std
     return out + "ET Q\r";
 }
 
-std::string album_desc_fragment(char alignment, const album_desc_page& p, const album_font_metrics& metrics) {
+namespace {
+
+// The column of an alignment: 0 left, 1 centre, 2 right; -1 for none.
+int column_of(char alignment) {
     const char a = static_cast<char>(alignment >= 'a' ? alignment - 'a' + 'A' : alignment);
-    const int column = a == 'L' ? 0 : a == 'C' ? 1 : a == 'R' ? 2 : -1;
-    if (column < 0 || p.desc_loc == 3) return {};
-    // The size is the number the field holds, written as a number: a typed
-    // "10pt" or "10,5" would otherwise break the content stream.
-    const double size = geometry::read_number(p.font_size);
-    if (size <= 0) return {};
-    const std::string size_text = geometry::short_number(size);
-    const double W = p.npg_width / (p.parts < 1 ? 1 : p.parts);
+    return a == 'L' ? 0 : a == 'C' ? 1 : a == 'R' ? 2 : -1;
+}
+
+// The place along a line of `length` where a text `w` wide begins: 5 mm in
+// from the start, centred, or ending 5 mm before the end.
+double along(int column, double length, double w) {
     const double inset = geometry::read_number(geometry::mm(5));
-    const double share = size * p.descent / (p.ascent + p.descent);
+    return column == 0 ? inset : column == 1 ? length / 2 - w / 2 : length - w - inset;
+}
+
+// How far the baseline of a line `size` high stands from the edge of a band
+// `band` wide on the side of the letters' feet, so the line is centred in it.
+double baseline(double band, double size, const album_desc_page& p) {
+    return (band - size) / 2 + size * p.descent / (p.ascent + p.descent);
+}
+
+// The text object's head: its place, for a turned line the quarter turn
+// that makes it read upwards, the colour and the font.
+std::string head(double x, double y, bool turned, double size) {
+    return "q " + geometry::move(x, y) + (turned ? " " + geometry::rotate_deg(270) : std::string()) +
+           " 0 0 0 1 k BT /Tpage " + geometry::short_number(size) + " Tf 0 Tc 0 Tw 0 0 Td\r";
+}
+
+double plain_width(const std::string& part, const album_desc_page& p, double size,
+                   const album_font_metrics& metrics) {
+    return album_string_width(pdf::to_windows_1252(album_desc_plain(part, p)), size, 0, metrics);
+}
+
+// The size is the number the field holds, written as a number: a typed
+// "10pt" or "10,5" would otherwise break the content stream.
+double size_of(const album_desc_page& p) { return geometry::read_number(p.font_size); }
+
+}  // namespace
+
+std::string album_desc_fragment(char alignment, const album_desc_page& p, const album_font_metrics& metrics) {
+    const int column = column_of(alignment);
+    const double size = size_of(p);
+    if (column < 0 || size <= 0) return {};
+    const double W = p.npg_width / (p.parts < 1 ? 1 : p.parts);
     std::string fragment, colour = "0 0 0 1 k ";
+    if (p.desc_loc == 3) {
+        // Turned in the binding margin: left of the picture while the margin
+        // comes first on the page, right of it otherwise. Each alignment
+        // draws its text object, also for an empty part.
+        const std::string part = album_desc_part(p.desc, 1 + column);
+        const double b = baseline(p.bm, size, p);
+        const double x = p.bmd > 0 ? -b : W + p.bm - b;
+        const double y = along(column, p.npg_height, plain_width(part, p, size, metrics));
+        return head(x, y, true, size) + album_desc_runs(part, p, colour);
+    }
     auto line = [&](int part_no, bool wanted, double margin, double offset) {
         const std::string part = album_desc_part(p.desc, part_no);
         if (part.empty() || !wanted) return;
-        const double w =
-            album_string_width(pdf::to_windows_1252(album_desc_plain(part, p)), size, 0, metrics);
-        const double x = column == 0 ? inset : column == 1 ? W / 2 - w / 2 : W - w - inset;
-        const double y = (margin - size) / 2 + share + offset;
-        fragment +=
-            "q " + geometry::move(x, y) + " 0 0 0 1 k BT /Tpage " + size_text + " Tf 0 Tc 0 Tw 0 0 Td\r";
+        const double x = along(column, W, plain_width(part, p, size, metrics));
+        fragment += head(x, baseline(margin, size, p) + offset, false, size);
         fragment += album_desc_runs(part, p, colour);
     };
     line(1 + column, p.desc_loc == 0 || p.desc_loc == 2, p.dm, 0);
@@ -142,9 +180,39 @@ std::string album_desc_fragment(char alignment, const album_desc_page& p, const 
     return fragment;
 }
 
+std::string album_desc_fragment_vertical(char alignment, const album_desc_page& p,
+                                         const album_font_metrics& metrics) {
+    const int column = column_of(alignment);
+    const double size = size_of(p);
+    if (column < 0 || size <= 0) return {};
+    // Vertical pages carry the bottom parts only.
+    const std::string part = album_desc_part(p.desc, 1 + column);
+    if (part.empty()) return {};
+    const double h = p.npg_height / (p.parts < 1 ? 1 : p.parts);
+    const double w = plain_width(part, p, size, metrics);
+    std::string colour = "0 0 0 1 k ";
+    std::string fragment;
+    if (p.desc_loc == 3) {
+        // Level in the binding margin: above the picture while the margin
+        // comes last on the page, below it otherwise.
+        const double b = baseline(p.bm, size, p);
+        const double y = p.bmd == 0 ? h + b : b - p.bm;
+        fragment = head(along(column, p.npg_width, w), y, false, size);
+    } else {
+        // Turned in the strip at the page's left, reading upwards.
+        fragment = head(p.dm - baseline(p.dm, size, p), along(column, h, w), true, size);
+    }
+    return fragment + album_desc_runs(part, p, colour);
+}
+
 std::string album_desc_text(const album_desc_page& p, const album_font_metrics& metrics) {
     return album_desc_fragment('L', p, metrics) + album_desc_fragment('C', p, metrics) +
            album_desc_fragment('R', p, metrics);
+}
+
+std::string album_desc_text_vertical(const album_desc_page& p, const album_font_metrics& metrics) {
+    return album_desc_fragment_vertical('L', p, metrics) + album_desc_fragment_vertical('C', p, metrics) +
+           album_desc_fragment_vertical('R', p, metrics);
 }
 
 }  // namespace orvane

@@ -4,6 +4,8 @@
 #include "scripts/run_modes.h"
 #include "scripts/variables.h"
 #include "tools/album/album_dialogs.h"
+#include "tools/album/album_grid.h"
+#include "tools/album/album_grid_run.h"
 #include "tools/album/album_list.h"
 #include "tools/album/album_run.h"
 #include "tools/album/album_settings.h"
@@ -45,21 +47,43 @@ void album_tool_engine::write_script(base::line_writer& script) {
     script.write_line(album_settings_line(settings_));
 }
 
-album_run_result album_tool_engine::run(base::user_port& user,
-                                        const std::function<std::string(const std::string&)>& ask_name) {
-    album_run_ports ports{user, ask_name};
+album_run_result album_tool_engine::run(
+    base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
+    const std::function<std::string(const std::string&, const std::string&)>& fill_variables) {
+    album_run_ports ports{user, ask_name, "", {}};
+    if (fill_variables) {
+        ports.fill_variables = [&](const std::string& title, const std::string& text) {
+            state_.var_text_title = title;
+            state_.var_text_template = fill_variables(title, text);
+            return state_.var_text_template;
+        };
+    }
+    // The grid album is a run of its own: it ends with its file, without a
+    // message, a hand-over or a recorded step.
+    if (album_grid_wanted(settings_.rows, settings_.columns))
+        return album_grid_run(settings_, list_, unit(), saved_, ports);
     album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
     if (!r.finished) return r;
     if (!state_.run_mode.empty() && !r.written.empty()) {
         if (settings_.combine_jpegs)
             state_.files = {r.written.back()};
         else
-            state_.files = r.written;
+            state_.files = r.row_outputs;
     }
     if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open()) {
         write_script(state_.script_file_out);
     }
     return r;
+}
+
+album_run_result album_tool_engine::start(
+    base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
+    const std::function<std::string(const std::string&, const std::string&)>& fill_variables) {
+    if (auto refusal = album_run_refusal(list_.rows().size(), settings_.sh_wd, settings_.sh_ht)) {
+        user.message(*refusal);
+        return {};
+    }
+    return run(user, ask_name, fill_variables);
 }
 
 scripts::tool_run_result run_album_step(const base::settings_line& settings,

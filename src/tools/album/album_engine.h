@@ -40,10 +40,18 @@ public:
     // The list unit: the text of the unit popup's row.
     std::string unit() const;
     album_list_options list_options() const;
-    // One run; the album name is asked through `ask_name`. Hands the outputs
-    // on while a script runs and appends the step while recording.
-    album_run_result run(base::user_port& user,
-                         const std::function<std::string(const std::string&)>& ask_name);
+    // One run; the album name is asked through `ask_name`, the description's
+    // variables through `fill_variables` (title, text). Hands the outputs on
+    // while a script runs and appends the step while recording.
+    album_run_result run(
+        base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
+        const std::function<std::string(const std::string&, const std::string&)>& fill_variables = {});
+
+    // The action button: the run after the checks of the run entry, whose
+    // refusal is shown instead. A replayed step's SCRIPT button calls run.
+    album_run_result start(
+        base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
+        const std::function<std::string(const std::string&, const std::string&)>& fill_variables = {});
 
 private:
     app_state& state_;

@@ -6,6 +6,11 @@
 
 namespace orvane {
 
+bool album_grid_wanted(std::string_view rows, std::string_view columns) {
+    auto plain = [](std::string_view t) { return t.empty() || t == "1"; };
+    return !plain(rows) || !plain(columns);
+}
+
 std::optional<album_grid_size> read_album_grid(std::string_view rows, std::string_view columns) {
     const auto r = geometry::whole_number(rows), c = geometry::whole_number(columns);
     auto whole = [](std::optional<double> v) {

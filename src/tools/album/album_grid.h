@@ -11,6 +11,11 @@
 
 namespace orvane {
 
+// Whether the album is a grid album: the rows or the columns field holds a
+// text other than empty or "1", compared as typed (" 1" or "01" asks for
+// the grid, to be refused later if it is none).
+bool album_grid_wanted(std::string_view rows, std::string_view columns);
+
 // The rows and columns of the grid as typed, or nothing when either is not
 // a whole number of 1 or more ("Invalid grid.").
 struct album_grid_size {

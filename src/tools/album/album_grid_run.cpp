@@ -42,6 +42,10 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?"))
         return result;
 
+    // The grid pages print no description, but the template is filled in
+    // all the same, as the album window keeps it.
+    album_fill_job_data(s, ports);
+
     const std::int64_t total_pages = list.total_pages();
     std::string s_pages;
     if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
@@ -62,7 +66,11 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         if (std::find(pdf_jpegs.begin(), pdf_jpegs.end(), r) == pdf_jpegs.end()) pdf_jpegs.push_back(r);
     }
     std::sort(pdf_jpegs.begin(), pdf_jpegs.end());
-    const std::vector<std::string> cells = album_grid_cells(pdf_pages, *grid);
+    // Without a sheet a grid page is one album page in size and holds one
+    // cell: the cells are ordered for that grid, so no selected page is left
+    // in a cell that is never drawn.
+    const album_grid_size g = no_sheet ? album_grid_size{1, 1} : *grid;
+    const std::vector<std::string> cells = album_grid_cells(pdf_pages, g);
 
     const std::string name = ports.ask_album_name ? ports.ask_album_name(s.album_name) : s.album_name;
     if (name.empty()) return result;
@@ -100,8 +108,13 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         images[r].components = c == 1 || c == 4 ? c : 3;
     }
 
+    // The logo is written as object 8, as in every album file, but a grid
+    // page never draws it and so does not list it.
+    std::optional<album_logo> logo;
+    if (!album_read_logo(s.logo, logo, user)) return result;
+
     album_file out(pdf_out);
-    out.open_without_tree(nullptr, s.color_profile == 0);
+    out.open_without_tree(logo ? &*logo : nullptr, s.color_profile == 0);
     std::vector<std::int64_t> imgo(rows.size(), -1);
     for (int r : pdf_jpegs) {
         if (!images[r].bytes) continue;
@@ -118,7 +131,6 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
                                            geometry::points(V(s.alb_ht), unit) + "]"
                                      : "/MediaBox[0 0 " + geometry::points(V(s.sh_wd), unit) + " " +
                                            geometry::points(V(s.sh_ht), unit) + "]";
-    const album_grid_size g = no_sheet ? album_grid_size{1, 1} : *grid;
     const std::string flood = s.flood ? s.fill_col + " k 0 0 " + geometry::points(V(s.sh_wd), unit) + " " +
                                             geometry::points(V(s.sh_ht), unit) + " re f\r"
                                       : std::string();
@@ -159,10 +171,9 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         user.message(*error);
         return result;
     }
+    // A grid album ends without a result message.
     result.finished = true;
     result.written.push_back(pdf_out);
-    user.message("PDF " + pdf_out.filename().string() + " created with " + std::to_string(cells.size()) +
-                 " pages.");
     return result;
 }
 

@@ -115,6 +115,30 @@ album_fill_margins album_fill_margins_of(double cw, double ch, int width, int he
     return m;
 }
 
+bool album_read_logo(const std::string& path, std::optional<album_logo>& logo, base::user_port& user) {
+    logo.reset();
+    if (path.empty()) return true;
+    const auto bytes = base::read_file(path);
+    const images::jpeg_header header = bytes ? images::read_jpeg_header(*bytes) : images::jpeg_header{};
+    if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
+        user.message(std::filesystem::path(path).filename().string() + " is not a readable JPEG file.");
+        return false;
+    }
+    album_logo l;
+    l.bytes = *bytes;
+    l.width = header.frame->width;
+    l.height = header.frame->height;
+    l.components =
+        header.frame->components == 1 || header.frame->components == 4 ? header.frame->components : 3;
+    logo = std::move(l);
+    return true;
+}
+
+void album_fill_job_data(album_settings& s, const album_run_ports& ports) {
+    if (s.desc.find('{') == std::string::npos || !ports.fill_variables) return;
+    s.desc = ports.fill_variables("Data for Job Description", s.desc);
+}
+
 album_run_result album_run(album_settings& s, const album_list& list, const std::string& unit_text,
                            std::vector<std::string>& saved, const album_run_ports& ports) {
     base::user_port& user = ports.user;
@@ -144,6 +168,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         s.album_name = name;
         pdf_out = list.parent_folder() / *file_name;
     }
+
+    // 3. Job data.
+    album_fill_job_data(s, ports);
 
     // 5. Margins, 6. binding offset, 7. pages and start side.
     const double D = pts(s.desc_margin);
@@ -223,21 +250,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
 
     // The logo, read and checked like the images.
     std::optional<album_logo> logo;
-    if (!s.logo.empty()) {
-        const auto bytes = base::read_file(s.logo);
-        const images::jpeg_header header = bytes ? images::read_jpeg_header(*bytes) : images::jpeg_header{};
-        if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
-            user.message(std::filesystem::path(s.logo).filename().string() + " is not a readable JPEG file.");
-            return result;
-        }
-        album_logo l;
-        l.bytes = *bytes;
-        l.width = header.frame->width;
-        l.height = header.frame->height;
-        l.components =
-            header.frame->components == 1 || header.frame->components == 4 ? header.frame->components : 3;
-        logo = std::move(l);
-    }
+    if (!album_read_logo(s.logo, logo, user)) return result;
     const album_logo_size logo_size =
         logo ? album_logo_drawing_size(*logo, s.bind_margin, unit, horizontal) : album_logo_size{};
 
@@ -284,7 +297,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         return true;
     };
 
+    auto note_row = [&](std::size_t u) {
+        result.row_outputs.push_back(result.written.empty() ? files[u] : result.written.back());
+    };
     for (std::size_t u = 0; u < rows.size() && u < files.size(); ++u) {
+        if (u > 0) note_row(u - 1);
         const int parts = static_cast<int>(std::trunc(V(rows[u].cells[4])));
         const bool chosen =
             std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(u)) != pdf_jpegs.end();
@@ -393,9 +410,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             dp.font_size = s.font_size;
             dp.desc_loc = s.desc_loc;
             dp.dm = dm, dp.tdm = tdm;
+            dp.bm = bm, dp.bmd = bmd;
             dp.npg_width = box.npg_width, dp.npg_height = box.npg_height;
             dp.parts = parts;
-            if (horizontal) g.description = album_desc_text(dp, album_description_metrics());
+            g.description = horizontal ? album_desc_text(dp, album_description_metrics())
+                                       : album_desc_text_vertical(dp, album_description_metrics());
             g.logo = logo.has_value();
             g.logo_width = logo_size.width;
             g.logo_height = logo_size.height;
@@ -409,6 +428,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         const bool closes = !combined || static_cast<int>(u) == pdf_jpegs.back();
         if (closes) last_written = finish_file();
     }
+    if (const std::size_t n = std::min(rows.size(), files.size()); n > 0) note_row(n - 1);
     if (out) {
         // The list ended before the album's last row could be written.
         out->abandon();

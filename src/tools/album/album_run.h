@@ -15,6 +15,7 @@
 #include "geometry/units.h"
 #include "tools/album/album_list.h"
 #include "tools/album/album_settings.h"
+#include "tools/album/album_writer.h"
 
 namespace orvane {
 
@@ -24,11 +25,27 @@ struct album_run_ports {
     std::function<std::string(const std::string& proposed)> ask_album_name;
     // The date the descriptions print ("dd-mm-yyyy"); today when empty.
     std::string date;
+    // The variable input form: given its title and a text naming variables
+    // in braces, the text with the values typed (unchanged after Cancel).
+    // Without it the description keeps its braces.
+    std::function<std::string(const std::string& title, const std::string& text)> fill_variables;
 };
+
+// Reads and checks the logo picture at `path` (none when empty); false,
+// with the message shown, when it is no readable JPEG.
+bool album_read_logo(const std::string& path, std::optional<album_logo>& logo, base::user_port& user);
+
+// The run's job data: a description naming variables in braces is filled in
+// through the variable input form, and the filled text replaces it for good.
+void album_fill_job_data(album_settings& settings, const album_run_ports& ports);
 
 struct album_run_result {
     bool finished = false;                       // the run reached its end
     std::vector<std::filesystem::path> written;  // the files completed
+    // Per list row, the file a script's next step takes for it in per-image
+    // mode: the row's own output, or the one written last before it; the
+    // row's image while nothing was written yet.
+    std::vector<std::filesystem::path> row_outputs;
 };
 
 // `unit` is the preferred unit the lengths are typed in; `saved` the pages

@@ -812,12 +812,9 @@ void album_window::showEvent(QShowEvent* event) {
 }
 
 void album_window::do_action() {
-    const album_settings& s = album().settings();
-    if (const auto refusal = album_run_refusal(album().list().rows().size(), s.sh_wd, s.sh_ht)) {
-        user().message(*refusal);
-        return;
-    }
-    album().run(user(), ask_name);
+    album().start(user(), ask_name, [this](const std::string& title, const std::string& text) {
+        return from_qt(get_variables::run(to_qt(title), to_qt(text), this));
+    });
     form_->saved_pages = album().saved().size();
     engine_to_form();
 }

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,23 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The box of the first word `text` on a page, as pdftotext places it
+// (points from the page's top left corner); all zero when it is missing.
+struct word_box {
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+};
+word_box find_word(const fs::path& pdf, int page, const std::string& text) {
+    const auto r = test::run_program(
+        {"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), "-"});
+    const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator it(r.output.begin(), r.output.end(), word), end; it != end; ++it) {
+        if ((*it)[5] == text)
+            return {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
+    }
+    return {};
+}
 
 TEST(AlbumWriter, PredictedPageReferences) {
     using R = album_row_pages;
@@ -62,6 +80,12 @@ TEST(AlbumWriter, WorkedSpreadContent) {
     EXPECT_EQ(t,
               "q  1 0 0 1 20.000 0.000 cm   0 0 400 330 re W n \r"
               "q /Perceptual ri 1 0 0 1 -400 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
+    // The left-hand page before it: the margin at the right, the left half.
+    g.part = 1;
+    g.bmd = 0;
+    EXPECT_EQ(album_page_content(g),
+              "q  1 0 0 1 0.000 0.000 cm   0 0 400 330 re W n \r"
+              "q /Perceptual ri 1 0 0 1 0 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
 }
 
 TEST(AlbumWriter, LogoDrawingSize) {
@@ -180,13 +204,17 @@ TEST_F(AlbumRun, DescriptionsReachThePages) {
         list.set_cell(r, 2, "50");
     }
     album_settings s;
-    s.desc = "Page [page]";
+    s.desc = "Page [page] [var]";
     s.desc_margin = "10";
+    s.var_page = {"0", "2"};
+    s.var_data = {"any", "second"};
     run(s, list);
     const fs::path out = tmp / "album_All.pdf";
     EXPECT_QPDF_CHECK_OK(out);
     const auto text = test::run_program({"pdftotext", "-f", "1", "-l", "1", out.string(), "-"});
-    EXPECT_NE(text.output.find("Page 1"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Page 1 any"), std::string::npos) << text.output;
+    const auto second = test::run_program({"pdftotext", "-f", "2", "-l", "2", out.string(), "-"});
+    EXPECT_NE(second.output.find("Page 2 second"), std::string::npos) << second.output;
 }
 
 TEST_F(AlbumRun, RecordedStepReplaysTheSameAlbum) {
@@ -244,6 +272,17 @@ TEST_F(AlbumRun, SelectionPerImageFilesAndMessages) {
         ASSERT_EQ(r.written.size(), 5u);
         EXPECT_EQ(r.written[0], tmp / "p0.pdf");
         EXPECT_QPDF_CHECK_OK(r.written[4]);
+        EXPECT_EQ(r.row_outputs, r.written);
+    }
+    {
+        // A row not written hands on the output written last before it.
+        album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, false);
+        album_settings s;
+        s.combine_jpegs = false;
+        s.select_pages = "2";
+        const auto r = run(s, list);
+        EXPECT_EQ(r.written, std::vector<fs::path>{tmp / "b.pdf"});
+        EXPECT_EQ(r.row_outputs, (std::vector<fs::path>{tmp / "a.jpg", tmp / "b.pdf", tmp / "b.pdf"}));
     }
 }
 
@@ -280,6 +319,22 @@ TEST_F(AlbumRun, FailuresLeaveNoUnfinishedAlbum) {
     EXPECT_TRUE(run(s, blanks).finished);
     EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
 
+    // A file that cannot be written is named in a message and not counted.
+    fs::remove(tmp / "album_All.pdf");
+    fs::create_directory(tmp / "album_All.pdf");
+    user.answers = {true};
+    user.messages.clear();
+    const auto blocked = run(s, blanks);
+    EXPECT_TRUE(blocked.written.empty());
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_NE(user.messages.back().find("album_All.pdf"), std::string::npos) << user.messages.back();
+    EXPECT_EQ(user.messages.back().find("created"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(tmp / "album_All.pdf"));
+    std::size_t left = 0;
+    for (const auto& e : fs::directory_iterator(tmp.path())) left += e.path().extension() != ".jpg" ? 1 : 0;
+    EXPECT_EQ(left, 1u);
+    fs::remove(tmp / "album_All.pdf");
+
     // A name that is no plain file name is refused.
     name = "../escape";
     user.messages.clear();
@@ -304,6 +359,118 @@ TEST_F(AlbumRun, HeadlessStepWritesTheAlbumBesideTheImages) {
     ASSERT_EQ(step.reports.size(), 1u);
     EXPECT_EQ(step.reports[0].output, tmp / "album_All.pdf");
     EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "album_All.pdf").string()}).output, "3\n");
+}
+
+TEST_F(AlbumRun, DescriptionInTheBindingMarginAlternatesSides) {
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
+    for (int r = 0; r < 2; ++r) {
+        list.set_cell(r, 1, "100");
+        list.set_cell(r, 2, "50");
+    }
+    album_settings s;
+    s.desc = "Page [page]^^^Top";
+    s.desc_loc = 3;
+    s.desc_margin = "5";
+    s.bind_margin = "10";
+    run(s, list);
+    const fs::path out = tmp / "album_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+    const std::string bytes = test::read_bytes(out);
+    // The page is the picture and the margin: 283.46 + 28.35 by 141.73.
+    EXPECT_NE(bytes.find("/MediaBox[0 0 311.81456"), std::string::npos);
+    EXPECT_NE(bytes.find(" 141.73228"), std::string::npos);
+    EXPECT_EQ(bytes.find("(Top)"), std::string::npos);
+    // Page 1 has its margin at the left, page 2 at the right; the text reads
+    // upwards from 5 mm above the foot of the page.
+    const word_box p1 = find_word(out, 1, "Page");
+    EXPECT_GT(p1.x_min, 0);
+    EXPECT_LT(p1.x_max, 28.35);
+    EXPECT_GT(p1.y_max, 141.73 - 14.17 - 30);
+    EXPECT_LT(p1.y_max, 141.73 - 14.17 + 1);
+    const word_box p2 = find_word(out, 2, "Page");
+    EXPECT_GT(p2.x_min, 283.46);
+    EXPECT_LT(p2.x_max, 311.81);
+    EXPECT_GT(find_word(out, 2, "2").x_max, 283.46);
+}
+
+TEST_F(AlbumRun, VerticalPagesCarryTheirDescriptions) {
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
+    for (int r = 0; r < 2; ++r) {
+        list.set_cell(r, 1, "100");
+        list.set_cell(r, 2, "50");
+    }
+    album_settings s;
+    s.hor_ver = 1;
+    s.desc = "Page [page]^^^Top";
+    s.desc_margin = "10";
+    run(s, list);
+    const fs::path out = tmp / "album_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+    // The strip at the page's left, 28.35 wide, the text reading upwards.
+    const word_box strip = find_word(out, 1, "Page");
+    EXPECT_GT(strip.x_min, 0);
+    EXPECT_LT(strip.x_max, 28.35);
+    EXPECT_GT(find_word(out, 2, "2").x_max, 0);
+    EXPECT_EQ(test::read_bytes(out).find("(Top)"), std::string::npos);
+
+    // In the binding margin: level, above the picture on page 1, below it on
+    // page 2.
+    fs::remove(out);
+    s.desc_loc = 3;
+    s.desc_margin = "";
+    s.bind_margin = "10";
+    user.answers = {true};
+    run(s, list);
+    EXPECT_QPDF_CHECK_OK(out);
+    const word_box above = find_word(out, 1, "Page");
+    EXPECT_GT(above.y_min, 0);
+    EXPECT_LT(above.y_max, 28.35);
+    EXPECT_NEAR(above.x_min, 14.17, 1);
+    const word_box below = find_word(out, 2, "Page");
+    EXPECT_GT(below.y_min, 141.73);
+    EXPECT_LT(below.y_max, 141.73 + 28.35);
+}
+
+TEST_F(AlbumRun, JobDataFillsTheDescription) {
+    album_list list = list_of({tmp / "a.jpg"}, false);
+    list.set_cell(0, 1, "100");
+    list.set_cell(0, 2, "50");
+    album_settings s;
+    s.desc = "Order {No}";
+    s.desc_margin = "10";
+    std::vector<std::string> titles;
+    album_run_ports ports{user, [](const std::string&) { return std::string("album"); }};
+    ports.fill_variables = [&](const std::string& title, const std::string& text) {
+        titles.push_back(title);
+        return text == "Order {No}" ? std::string("Order 42") : text;
+    };
+    ASSERT_TRUE(album_run(s, list, "mm", saved, ports).finished);
+    EXPECT_EQ(titles, std::vector<std::string>{"Data for Job Description"});
+    EXPECT_EQ(s.desc, "Order 42");
+    const auto text = test::run_program({"pdftotext", (tmp / "album_All.pdf").string(), "-"});
+    EXPECT_NE(text.output.find("Order 42"), std::string::npos) << text.output;
+}
+
+TEST_F(AlbumRun, RunEntryChecksComeBeforeTheRun) {
+    app_state state;
+    album_tool_engine engine(state);
+    auto name_it = [](const std::string&) { return std::string("album"); };
+    // The list test comes before the sheet test.
+    engine.settings().sh_wd = "210.00";
+    user.messages.clear();
+    EXPECT_FALSE(engine.start(user, name_it).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Please select JPEGS to convert"});
+    engine.list() = list_of({tmp / "a.jpg"}, false);
+    user.messages.clear();
+    EXPECT_FALSE(engine.start(user, name_it).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Invalid Sheet Size"});
+    EXPECT_FALSE(fs::exists(tmp / "album_All.pdf"));
+    // Both filled, even with texts that are no numbers, or both empty: the run starts.
+    engine.settings().sh_ht = "297.00";
+    EXPECT_TRUE(engine.start(user, name_it).finished);
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
 }
 
 }  // namespace
