@@ -241,6 +241,10 @@ void signature_window_test::both_forms_stand_where_laid_out() {
             QCOMPARE(found != nullptr, !lite);
             if (found) QVERIFY2(window_rect(&w, found) == c.full, c.name);
         }
+        // The counts and gaps are never reached with the Tab key.
+        for (const char* name : {"sides", "rows", "columns", "h_gap", "v_gap"})
+            QVERIFY2(!(control(&w, name)->focusPolicy() & Qt::TabFocus), name);
+        QVERIFY(control(&w, "job_desc")->focusPolicy() & Qt::TabFocus);
         const auto members = w.findChildren<QLabel*>(QStringLiteral("unit_label"));
         QCOMPARE(members.size(), 4);
         for (QLabel* l : members) {
