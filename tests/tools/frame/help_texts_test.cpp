@@ -80,8 +80,9 @@ TEST(help_texts, texts_are_kept_exactly) {
               std::string_view::npos);
     // The folded-signature help: its three sections and the worked example.
     const std::string_view signature = find_help("help_signature")->text;
-    for (const char* piece : {"\r\nHOW TO\r\n", "\r\nNOTE :\r\n", "\r\n     1 2R 3 4 5R 6\r\n     7 8R 9R 10 11 12\r\n",
-                              "\".stp\"", "\"Load from\"", "\"Save as\"", "\"Impose Pages\"", "SCALE or RESIZE"})
+    for (const char* piece :
+         {"\r\nHOW TO\r\n", "\r\nNOTE :\r\n", "\r\n     1 2R 3 4 5R 6\r\n     7 8R 9R 10 11 12\r\n",
+          "\".stp\"", "\"Load from\"", "\"Save as\"", "\"Impose Pages\"", "SCALE or RESIZE"})
         EXPECT_NE(signature.find(piece), std::string_view::npos) << piece;
     const help_entry* shapes = find_help("help_shapes");
     EXPECT_EQ(lines(shapes->text), 35u);

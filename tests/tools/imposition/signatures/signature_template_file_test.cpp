@@ -1,7 +1,7 @@
 // Signature template files: the bytes saved, the lines read back, the gap
 // conversion of the full window, and files that cannot be saved or read.
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "base/limits.h"

@@ -209,7 +209,8 @@ const laid_out full_only[] = {
     {"job_color_picker", {162, 302, 97, 20}, {}},
     {"job_color", {266, 302, 60, 22}, {}},
 };
-const QRect unit_label_places[] = {{232, 146, 31, 20}, {232, 177, 31, 20}, {231, 210, 31, 20}, {231, 244, 31, 20}};
+const QRect unit_label_places[] = {
+    {232, 146, 31, 20}, {232, 177, 31, 20}, {231, 210, 31, 20}, {231, 244, 31, 20}};
 
 QRect window_rect(QWidget* window, QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
 
@@ -326,8 +327,9 @@ void signature_window_test::template_files_through_the_window() {
              QStringLiteral("Unable to read Signature Template."));
     QCOMPARE(field(&other, "columns")->text(), QStringLiteral("3"));
     QCOMPARE(field(&other, "h_gap")->text(), QStringLiteral("20"));
-    QVERIFY(message_of([&] { other.save_template_to(dir / "missing" / "x.stp"); })
-                .startsWith(QStringLiteral("Unable to save Signature Template.")));
+    QVERIFY(message_of([&] {
+                other.save_template_to(dir / "missing" / "x.stp");
+            }).startsWith(QStringLiteral("Unable to save Signature Template.")));
     QVERIFY(!fs::exists(dir / "missing" / "x.stp"));
     QCOMPARE(field(&other, "columns")->text(), QStringLiteral("3"));
 }
@@ -341,12 +343,12 @@ void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
     signature_window w(nullptr, state, true);
     w.show();
     for (const char* name :
-         {"plate_names",     "plate_label",   "set_names",    "sh_wd",        "sh_ht",
-          "BevelButton1",    "bleed",         "bleed_length", "bleed_offset", "cut_color_picker",
-          "r_mark",          "top_strip",     "side_lay",     "draw_sheet",   "plate_desc",
-          "plate_desc_size", "job_desc_size", "PushButton6",  "PushButton7",  "unit",
-          "Label36",         "Label34",       "Label39",      "Label28",      "Label26",
-          "Label24",         "Label23",       "Label37",      "Label2",       "Label30",
+         {"plate_names",     "plate_label",   "set_names",     "sh_wd",        "sh_ht",
+          "BevelButton1",    "bleed",         "bleed_length",  "bleed_offset", "cut_color_picker",
+          "r_mark",          "top_strip",     "side_lay",      "draw_sheet",   "plate_desc",
+          "plate_desc_size", "job_desc_size", "PushButton6",   "PushButton7",  "unit",
+          "Label36",         "Label34",       "Label39",       "Label28",      "Label26",
+          "Label24",         "Label23",       "Label37",       "Label2",       "Label30",
           "prt_wd",          "prt_ht",        "cut_mark_color"})
         QVERIFY2(control(&w, name)->isHidden(), name);
     for (const char* name : {"job_color_picker", "job_color", "Label40"}) QVERIFY2(!control(&w, name), name);
