@@ -62,6 +62,7 @@ TEST(help_texts, texts_are_kept_exactly) {
         {"help_variable_data", 51u, "      the input file name. "},
         {"help_pdf_view", 29u, "     "},
         {"help_pagebox", 20u, "      to the input file name. "},
+        {"help_signature", 56u, "proceed."},
         {"help_blank", 12u,
          " 3. The output PDF file will be created with \u201c_blank\u201d suffixed to the input file name. "},
     };
@@ -77,6 +78,12 @@ TEST(help_texts, texts_are_kept_exactly) {
               std::string_view::npos);
     EXPECT_NE(variable.find("\r\n 9. When you select \"Right,Left' or 'Bottom,Top', the barcode"),
               std::string_view::npos);
+    // The folded-signature help: its three sections and the worked example.
+    const std::string_view signature = find_help("help_signature")->text;
+    for (const char* piece :
+         {"\r\nHOW TO\r\n", "\r\nNOTE :\r\n", "\r\n     1 2R 3 4 5R 6\r\n     7 8R 9R 10 11 12\r\n",
+          "\".stp\"", "\"Load from\"", "\"Save as\"", "\"Impose Pages\"", "SCALE or RESIZE"})
+        EXPECT_NE(signature.find(piece), std::string_view::npos) << piece;
     const help_entry* shapes = find_help("help_shapes");
     EXPECT_EQ(lines(shapes->text), 35u);
     EXPECT_EQ(shapes->text.size(), 1503u);

@@ -85,8 +85,12 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
                   }()),
       lite_(lite) {
     tab_panel()->setTabText(0, QStringLiteral("FOLDED SIGNATURES"));
-    // These windows show their SCRIPT button, and their file intake stands
-    // at the foot of the tab page under a caption and a hint.
+    // The frame's controls at this window's places (both forms): the tab
+    // panel a little right of and above the frame's, the SCRIPT button shown
+    // above its top edge, and the file intake at the foot of the tab page
+    // under a caption and a hint. Every control keeps its window
+    // coordinates whatever the panel's place.
+    tab_panel()->setGeometry(50, 20, 800, 525);
     script_button()->setGeometry(50, 10, 80, 20);
     script_button()->show();
     place_on_tab(0, pdf_file(), QRect(349, 395, 299, 22));
@@ -171,6 +175,10 @@ void signature_window::build_controls() {
     // The signature template.
     load_from_ = push("load_from", "Load from", {554, 51, 80, 20}, {367, 59, 80, 20});
     save_as_ = push("save_as", "Save as", {639, 51, 80, 20}, {452, 59, 80, 20});
+    auto* canvas = new QWidget();
+    canvas->setAttribute(Qt::WA_TranslucentBackground);
+    canvas->setFocusPolicy(Qt::NoFocus);
+    place_at(canvas, "Canvas1", {785, 51, 50, 50}, {});
     signature_type_ = new QComboBox();
     for (const auto& name : signature_template_names())
         signature_type_->addItem(QString::fromStdString(name));

@@ -164,6 +164,35 @@ TEST(signature_engine, refused_templates_leave_no_file) {
     }
 }
 
+// In a replayed run of three files whose second has pages of two sizes, the
+// closing message counts the files written, and the list the next step
+// takes holds the outputs of those files only.
+TEST(signature_engine, replayed_run_counts_written_files_and_drops_the_refused_one) {
+    app_state state;
+    state.run_mode = "r";
+    auto tool = make_signature_engine(state);
+    test::temp_folder dir;
+    test::pdf_builder mixed;
+    for (int i = 0; i < 8; ++i) {
+        test::page_spec p;
+        p.media = i == 3 ? test::box{0, 0, 400, 400} : test::box{0, 0, a4_w, a4_h};
+        mixed.add_page(p);
+    }
+    test::write_bytes(dir / "a.pdf", coloured_pages(8));
+    test::write_bytes(dir / "b.pdf", mixed.build());
+    test::write_bytes(dir / "c.pdf", coloured_pages(8));
+    state.files = {dir / "a.pdf", dir / "b.pdf", dir / "c.pdf"};
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const auto r = run_tool(tool.description, *tool.engine, state, user, opener);
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{std::string(signature_different_sizes_text), "2 files imposed."}));
+    EXPECT_EQ(state.files,
+              (std::vector<std::filesystem::path>{dir / "a_8 Portrait.pdf", dir / "c_8 Portrait.pdf"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b_8 Portrait.pdf"));
+}
+
 TEST(signature_engine, plate_refusal_stops_the_run_before_writing) {
     app_state state;
     auto tool = make_signature_engine(state);

@@ -122,6 +122,33 @@ TEST(signature_lite, marks_of_the_first_cell_of_the_second_side) {
               std::string::npos);
 }
 
+// The two profiles of the one writer on the same cells: the lite one writes
+// the offsets across a cell edge with two fixed decimals and measures the
+// top page label as the cell height plus 1 mm, converted once; the full one
+// drops trailing zeros and adds the two converted lengths.
+TEST(signature_lite, offsets_and_top_labels_in_each_profile) {
+    auto lite = lite_input(283.46, 300, 2, 1);  // 100 x 105.83 mm cells
+    lite.settings.rows = "1";
+    lite.settings.bleed = "0";
+    lite.settings.bleed_offset = lite.settings.bleed_length = "1";
+    lite.settings.inner = false;
+    lite.margins = signature_mark_margins(lite.settings, lite.unit);
+    auto full = lite;
+    full.lite = false;
+    const auto lg = signature_sheet_geometry(lite), fg = signature_sheet_geometry(full);
+    EXPECT_NE(signature_cell_labels(lite, lg, 1, 3).find(" 5.67 302.83 Td"), std::string::npos);
+    EXPECT_NE(signature_cell_labels(full, fg, 1, 3).find(" 5.67 302.82 Td"), std::string::npos);
+    double marker = 0;
+    const signature_side side{{0, 0}, {}};
+    const std::string lt = signature_side_content(lite, lg, side, 0, marker, signature_labels({}));
+    const std::string ft = signature_side_content(full, fg, side, 0, marker, signature_labels({}));
+    EXPECT_NE(lt.find("\r286.30 0 m 289.13 0 l s\r"), std::string::npos) << lt;
+    EXPECT_NE(ft.find("\r286.3 0 m 289.13 0 l s\r"), std::string::npos) << ft;
+    // Everything else is the same text.
+    EXPECT_EQ(lg.block_w, fg.block_w);
+    EXPECT_EQ(lt.size(), ft.size() + 2);
+}
+
 class fixed_clock final : public base::clock_port {
 public:
     std::chrono::system_clock::time_point now() const override {

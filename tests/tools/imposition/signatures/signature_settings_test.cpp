@@ -86,6 +86,22 @@ TEST(signature_settings, template_choice_and_recorded_fields) {
     EXPECT_EQ(s.cut_mark_color, "");
 }
 
+// The section gaps are no items of the step: a replay takes them from the
+// template it chooses, and a line that names them changes nothing.
+TEST(signature_settings, section_gaps_are_not_in_the_step) {
+    auto s = signature_defaults();
+    s.h_gap = "7";
+    s.v_gap = "9";
+    const std::string line = signature_settings_line(s);
+    EXPECT_EQ(line.find("gap"), std::string::npos);
+    auto r = signature_defaults();
+    apply_signature_line(r, "h_gap~7|v_gap~9", {});
+    EXPECT_EQ(r.h_gap, "0");
+    EXPECT_EQ(r.v_gap, "0");
+    apply_signature_line(r, line, {});
+    EXPECT_EQ(r.h_gap, "0");
+}
+
 TEST(signature_settings, values_pass_through_the_script_variables) {
     auto s = signature_defaults();
     apply_signature_line(s, "job_desc~{client} [date]|x|y~1", [](std::string_view v) {

@@ -1,8 +1,10 @@
 // Signature template files: the bytes saved, the lines read back, the gap
 // conversion of the full window, and files that cannot be saved or read.
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
+#include "base/limits.h"
 #include "support/pdf_tools.h"
 #include "tools/imposition/signatures/signature_template_file.h"
 
@@ -103,6 +105,12 @@ TEST(signature_template_file, save_and_load_on_disk) {
     const auto refused = load_signature_template(dir / "many.stp");
     EXPECT_FALSE(refused.values);
     EXPECT_EQ(refused.message, "Signature Template file is too large.");
+    // So are absurd sizes, before anything is read.
+    test::write_bytes(dir / "huge.stp", "name~x\r\n1 1 1\r\n");
+    std::filesystem::resize_file(dir / "huge.stp", base::limits::max_template_file_bytes + 1);
+    const auto huge = load_signature_template(dir / "huge.stp");
+    EXPECT_FALSE(huge.values);
+    EXPECT_EQ(huge.message, "Signature Template file is too large.");
 }
 
 }  // namespace

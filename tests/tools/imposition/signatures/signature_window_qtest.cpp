@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -7,7 +9,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -83,6 +87,7 @@ class signature_window_test : public QObject {
 private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opening_shows_the_first_template();
+    void both_forms_stand_where_laid_out();
     void custom_mode_opens_the_fields();
     void gap_units_in_the_full_form_only();
     void template_files_through_the_window();
@@ -129,6 +134,133 @@ void signature_window_test::opening_shows_the_first_template() {
     popup(&w)->setCurrentIndex(4);
     QCOMPARE(field(&w, "columns")->text(), QStringLiteral("4"));
     QCOMPARE(w.signature().settings().custom, std::string("16 1 12 5 13R 4R 9R 8R\n6 11 2 15 7R 10R 3R 14R"));
+}
+
+// Every control of the form in window coordinates: its place in the full
+// form and, where the lite form moves it, its place there.
+struct laid_out {
+    const char* name;
+    QRect full;
+    QRect lite;
+};
+const laid_out form_places[] = {
+    {"Label1", {238, 395, 100, 20}, {}},
+    {"Label11", {252, 508, 396, 20}, {}},
+    {"load_from", {554, 51, 80, 20}, {367, 59, 80, 20}},
+    {"save_as", {639, 51, 80, 20}, {452, 59, 80, 20}},
+    {"Canvas1", {785, 51, 50, 50}, {}},
+    {"signature_type", {532, 81, 226, 20}, {345, 87, 226, 20}},
+    {"Label21", {508, 116, 38, 20}, {321, 116, 38, 20}},
+    {"sides", {551, 116, 45, 22}, {364, 116, 45, 22}},
+    {"Label20", {602, 117, 38, 20}, {415, 117, 38, 20}},
+    {"rows", {649, 116, 45, 22}, {462, 116, 45, 22}},
+    {"Label19", {702, 116, 31, 20}, {515, 116, 31, 20}},
+    {"columns", {734, 116, 45, 22}, {547, 116, 45, 22}},
+    {"page_order_help_label", {509, 140, 268, 20}, {322, 140, 268, 20}},
+    {"page_order_label", {419, 170, 84, 20}, {232, 170, 84, 20}},
+    {"custom", {511, 162, 266, 80}, {319, 162, 266, 80}},
+    {"Label33", {435, 246, 124, 20}, {248, 246, 124, 20}},
+    {"h_gap", {567, 245, 50, 22}, {380, 245, 50, 22}},
+    {"Label31", {619, 245, 24, 20}, {432, 245, 24, 20}},
+    {"v_gap", {650, 245, 50, 22}, {463, 245, 50, 22}},
+    {"landscape", {722, 246, 100, 20}, {604, 117, 100, 20}},
+    {"Label2", {51, 50, 105, 20}, {}},
+    {"unit", {162, 49, 130, 20}, {}},
+    {"Label36", {51, 78, 105, 20}, {}},
+    {"plate_names", {162, 78, 164, 20}, {}},
+    {"plate_label", {338, 79, 124, 20}, {}},
+    {"Label34", {51, 105, 105, 20}, {}},
+    {"set_names", {162, 105, 164, 20}, {}},
+    {"Label39", {51, 146, 105, 20}, {}},
+    {"sh_wd", {162, 146, 65, 22}, {}},
+    {"sh_ht", {266, 146, 65, 22}, {}},
+    {"BevelButton1", {341, 146, 57, 22}, {}},
+    {"Label30", {51, 180, 105, 20}, {}},
+    {"prt_wd", {162, 177, 65, 22}, {}},
+    {"prt_ht", {266, 177, 65, 22}, {}},
+    {"Label28", {50, 209, 105, 20}, {}},
+    {"bleed", {162, 209, 65, 22}, {}},
+    {"Label26", {51, 243, 105, 20}, {}},
+    {"bleed_length", {162, 243, 65, 22}, {}},
+    {"bleed_offset", {264, 243, 65, 22}, {}},
+    {"Label24", {334, 244, 43, 20}, {}},
+    {"Label23", {51, 273, 105, 20}, {}},
+    {"cut_color_picker", {162, 273, 97, 20}, {}},
+    {"cut_mark_color", {266, 272, 60, 22}, {}},
+    {"draw_sheet", {162, 332, 128, 20}, {}},
+    {"r_mark", {419, 278, 120, 20}, {}},
+    {"top_strip", {554, 278, 118, 20}, {}},
+    {"side_lay", {681, 278, 121, 20}, {}},
+    {"cut_marks", {338, 362, 91, 20}, {}},
+    {"inner", {434, 362, 62, 20}, {}},
+    {"pageno", {497, 362, 62, 20}, {}},
+    {"section", {559, 362, 123, 20}, {}},
+    {"Label38", {369, 304, 44, 20}, {168, 304, 104, 20}},
+    {"job_desc", {419, 304, 385, 22}, {278, 304, 385, 22}},
+    {"job_desc_size", {808, 304, 40, 22}, {}},
+    {"Label37", {369, 331, 44, 20}, {}},
+    {"plate_desc", {419, 331, 384, 22}, {}},
+    {"plate_desc_size", {808, 331, 40, 22}, {}},
+    {"PushButton7", {755, 362, 80, 20}, {}},
+    {"PushButton6", {755, 387, 80, 20}, {}},
+};
+const laid_out full_only[] = {
+    {"Label40", {50, 302, 105, 20}, {}},
+    {"job_color_picker", {162, 302, 97, 20}, {}},
+    {"job_color", {266, 302, 60, 22}, {}},
+};
+const QRect unit_label_places[] = {
+    {232, 146, 31, 20}, {232, 177, 31, 20}, {231, 210, 31, 20}, {231, 244, 31, 20}};
+
+QRect window_rect(QWidget* window, QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+void signature_window_test::both_forms_stand_where_laid_out() {
+    for (const bool lite : {false, true}) {
+        app_state state;
+        signature_window w(nullptr, state, lite);
+        w.show();
+        popup(&w)->setCurrentIndex(9);  // "Custom" shows the template controls
+        const char* form = lite ? "lite" : "full";
+        // The furniture on the window itself; the progress bar across the
+        // action button's lower part.
+        QCOMPARE(w.tab_panel()->geometry(), QRect(50, 20, 800, 525));
+        QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("FOLDED SIGNATURES"));
+        QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
+        QCOMPARE(w.copyright_label()->geometry(), QRect(705, 560, 141, 20));
+        QCOMPARE(w.script_button()->geometry(), QRect(50, 10, 80, 20));
+        QCOMPARE(window_rect(&w, w.action_button()), QRect(252, 427, 396, 78));
+        QCOMPARE(window_rect(&w, w.progress()), QRect(263, 480, 374, 20));
+        QCOMPARE(window_rect(&w, w.pdf_file()), QRect(349, 395, 299, 22));
+        for (const laid_out& c : form_places) {
+            QWidget* found = control(&w, c.name);
+            QVERIFY2(found, c.name);
+            const QRect want = lite && !c.lite.isNull() ? c.lite : c.full;
+            QVERIFY2(window_rect(&w, found) == want, (std::string(form) + " " + c.name).c_str());
+        }
+        for (const laid_out& c : full_only) {
+            QWidget* found = control(&w, c.name);
+            QCOMPARE(found != nullptr, !lite);
+            if (found) QVERIFY2(window_rect(&w, found) == c.full, c.name);
+        }
+        // The counts and gaps are never reached with the Tab key.
+        for (const char* name : {"sides", "rows", "columns", "h_gap", "v_gap"})
+            QVERIFY2(!(control(&w, name)->focusPolicy() & Qt::TabFocus), name);
+        QVERIFY(control(&w, "job_desc")->focusPolicy() & Qt::TabFocus);
+        const auto members = w.findChildren<QLabel*>(QStringLiteral("unit_label"));
+        QCOMPARE(members.size(), 4);
+        for (QLabel* l : members) {
+            const int index = l->property("Index").toInt();
+            QVERIFY(index >= 0 && index < 4);
+            QCOMPARE(window_rect(&w, l), unit_label_places[index]);
+        }
+        if (const char* shot = std::getenv("ORVANE_SHOT")) {
+            popup(&w)->setCurrentIndex(0);
+            w.grab().save(QString::fromLocal8Bit(shot) + QString::fromLatin1(form) + QStringLiteral(".png"));
+            popup(&w)->setCurrentIndex(9);
+            w.grab().save(QString::fromLocal8Bit(shot) + QString::fromLatin1(form) +
+                          QStringLiteral("_custom.png"));
+        }
+    }
 }
 
 void signature_window_test::custom_mode_opens_the_fields() {
@@ -188,6 +320,18 @@ void signature_window_test::template_files_through_the_window() {
     QCOMPARE(popup(&other)->currentText(), QStringLiteral("Custom"));
     QCOMPARE(other.signature().settings().custom,
              std::string("16 1 12 5 13R 4R 9R 8R\r6 11 2 15 7R 10R 3R 14R"));
+    // A file that cannot be read or written shows a message and changes no
+    // control.
+    type_into(&other, "columns", QStringLiteral("3"));
+    QCOMPARE(message_of([&] { other.load_template_from(dir / "none.stp"); }),
+             QStringLiteral("Unable to read Signature Template."));
+    QCOMPARE(field(&other, "columns")->text(), QStringLiteral("3"));
+    QCOMPARE(field(&other, "h_gap")->text(), QStringLiteral("20"));
+    QVERIFY(message_of([&] {
+                other.save_template_to(dir / "missing" / "x.stp");
+            }).startsWith(QStringLiteral("Unable to save Signature Template.")));
+    QVERIFY(!fs::exists(dir / "missing" / "x.stp"));
+    QCOMPARE(field(&other, "columns")->text(), QStringLiteral("3"));
 }
 
 void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
@@ -199,10 +343,13 @@ void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
     signature_window w(nullptr, state, true);
     w.show();
     for (const char* name :
-         {"plate_names",     "plate_label",   "set_names",    "sh_wd",        "sh_ht",
-          "BevelButton1",    "bleed",         "bleed_length", "bleed_offset", "cut_color_picker",
-          "r_mark",          "top_strip",     "side_lay",     "draw_sheet",   "plate_desc",
-          "plate_desc_size", "job_desc_size", "PushButton6",  "PushButton7",  "unit"})
+         {"plate_names",     "plate_label",   "set_names",     "sh_wd",        "sh_ht",
+          "BevelButton1",    "bleed",         "bleed_length",  "bleed_offset", "cut_color_picker",
+          "r_mark",          "top_strip",     "side_lay",      "draw_sheet",   "plate_desc",
+          "plate_desc_size", "job_desc_size", "PushButton6",   "PushButton7",  "unit",
+          "Label36",         "Label34",       "Label39",       "Label28",      "Label26",
+          "Label24",         "Label23",       "Label37",       "Label2",       "Label30",
+          "prt_wd",          "prt_ht",        "cut_mark_color"})
         QVERIFY2(control(&w, name)->isHidden(), name);
     for (const char* name : {"job_color_picker", "job_color", "Label40"}) QVERIFY2(!control(&w, name), name);
     for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("unit_label"))) QVERIFY(l->isHidden());
@@ -411,11 +558,12 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
 // Records one run in a window of the given form, then replays the script
 // on a fresh copy of the input, which opens the full window. Returns the
 // recorded and the replayed output.
-std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t) {
+std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t, double width,
+                                                       double height, bool labels) {
     fs::create_directories(t / "recorded");
     fs::create_directories(t / "replayed");
     fs::create_directories(t / "scripts");
-    const std::string input = test::simple_pdf(8, 283.46, 425.2);
+    const std::string input = test::simple_pdf(8, width, height);
     test::write_bytes(t / "recorded" / "in.pdf", input);
     test::write_bytes(t / "replayed" / "in.pdf", input);
 
@@ -426,10 +574,8 @@ std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path
     orvane::scripts::start_recording(state, true, "proof");
     {
         signature_window w(nullptr, state, lite);
-        type_into(&w, "job_desc", QStringLiteral("[filename] [page]"));
-        // The two writers measure the page labels a hundredth of a point
-        // apart, so the lite run goes without them.
-        if (!lite) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
+        type_into(&w, "job_desc", QStringLiteral("[filename] [page] [date]"));
+        if (labels) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
         QTest::mouseClick(box(&w, "section"), Qt::LeftButton);
         state.files = {t / "recorded" / "in.pdf"};
         const QString shown = message_of([&] { w.do_action(); });
@@ -454,23 +600,58 @@ std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path
             test::read_bytes(t / "replayed" / "in_8 Portrait.pdf")};
 }
 
+// The output with every "[date]" (DD-MM-YYYY) written as "[date]" again, so
+// that two runs either side of midnight compare alike.
+std::string without_dates(std::string bytes) {
+    auto digits = [&bytes](std::size_t at, std::size_t n) {
+        for (std::size_t i = at; i < at + n; ++i)
+            if (bytes[i] < '0' || bytes[i] > '9') return false;
+        return true;
+    };
+    for (std::size_t end = bytes.find(")Tj"); end != std::string::npos; end = bytes.find(")Tj", end + 1)) {
+        const std::size_t at = end >= 10 ? end - 10 : std::string::npos;
+        if (at == std::string::npos || !digits(at, 2) || bytes[at + 2] != '-' || !digits(at + 3, 2) ||
+            bytes[at + 5] != '-' || !digits(at + 6, 4))
+            continue;
+        bytes.replace(at, 10, "[date]");
+        end = at;
+    }
+    return bytes;
+}
+
 void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
     {
         // A step recorded in the full window replays to the same bytes.
         test::temp_folder t;
-        const auto [recorded, replayed] = record_then_replay(false, t.path());
+        const auto [recorded, replayed] = record_then_replay(false, t.path(), 283.46, 425.2, true);
         QVERIFY(!recorded.empty());
         QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_8 Portrait.pdf");
         QVERIFY(recorded.find("in.pdf") != std::string::npos);
-        QVERIFY2(recorded == replayed, "the replayed output differs from the recorded one");
+        QVERIFY2(without_dates(recorded) == without_dates(replayed),
+                 "the replayed output differs from the recorded one");
     }
-    // A lite run replays in the full window to the same sheets. The lite
-    // writer writes some cut-mark positions with fixed decimals ("286.30"
-    // where the full one writes "286.3"), so the pages are compared as
-    // rendered.
+    {
+        // A lite run, page labels, section marker and a dated job
+        // description included, replays in the full window to the same
+        // bytes apart from the date.
+        test::temp_folder t;
+        const auto [recorded, replayed] = record_then_replay(true, t.path(), 612, 792, true);
+        QVERIFY(!recorded.empty());
+        QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_8 Portrait.pdf");
+        QVERIFY(recorded.find("(Page 1)Tj") != std::string::npos);
+        QVERIFY(without_dates(recorded).find("(in.pdf 1 [date])Tj") != std::string::npos);
+        QVERIFY2(without_dates(recorded) == without_dates(replayed),
+                 "the replayed output differs from the recorded one");
+    }
+    // The lite writer writes the offsets across a cell edge with two fixed
+    // decimals ("286.30" where the full one writes "286.3"); where that
+    // shows, the two outputs draw the same sheets.
     test::temp_folder t;
-    const auto [recorded, replayed] = record_then_replay(true, t.path());
+    const auto [recorded, replayed] = record_then_replay(true, t.path(), 283.46, 425.2, false);
     QVERIFY(!recorded.empty());
+    QVERIFY(recorded.find("\r286.30 ") != std::string::npos);
+    QVERIFY(replayed.find("\r286.3 ") != std::string::npos);
+    QVERIFY(recorded != replayed);
     const fs::path a = t / "recorded" / "in_8 Portrait.pdf", b = t / "replayed" / "in_8 Portrait.pdf";
     QVERIFY_QPDF_CHECK_OK(a);
     QVERIFY_QPDF_CHECK_OK(b);
