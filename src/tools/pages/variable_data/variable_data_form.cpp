@@ -159,8 +159,9 @@ void variable_data_form::add_from_current(std::string_view type, int align, int 
             r[vcol_font] = font;
             r[vcol_size] =
                 base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
-            // All five fields, as "+" writes them.
-            r[vcol_color] = s_.text_col + "," + s_.stroke_col + ",.25,100,100";
+            // Black bars and digits whatever the panel shows, with the
+            // other three fields as "+" writes them.
+            r[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
             break;
         case variable_family::text:
             r[vcol_align] = std::string(align_rows[align]);

@@ -48,19 +48,28 @@ TEST(variable_data_form, plus_plus_rows) {
     opened o;
     o.form.add_from_current("Code 128");
     ASSERT_EQ(o.s.items.size(), 1u);
-    EXPECT_EQ(pack_items(o.s.items), "Code 128^*^*^Left^0^30^10^*^1^10^0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(pack_items(o.s.items), "Code 128^*^*^Left^0^30^10^*^1^10^0 0 0 1,0 0 0 1,.25,100,100");
     o.form.add_from_current("Text", 2);
-    EXPECT_EQ(pack_items({o.s.items[1]}), "Text^*^*^Right^0^0^4^*^1^10^0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(pack_items({o.s.items[1]}), "Text^*^*^Right^0^0^4^*^1^10^0 0 0 1,0 0 0 1,.25,100,100");
     o.form.type_cell(1, vcol_x, "15");
     o.form.type_cell(1, vcol_text, "[code]");
     o.form.type_cell(1, vcol_size, "12");
     o.form.add_from_current("Text");
-    EXPECT_EQ(pack_items({o.s.items[2]}), "Text^15^*^Left^0^0^4^[code]^1^12^0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(pack_items({o.s.items[2]}), "Text^15^*^Left^0^0^4^[code]^1^12^0 0 0 1,0 0 0 1,.25,100,100");
     o.form.type_cell(2, vcol_width, "5");
     o.form.add_from_current("Jpeg");
-    EXPECT_EQ(pack_items({o.s.items[3]}), "Jpeg^15^*^Left^0^5^4^*^1^12^0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(pack_items({o.s.items[3]}), "Jpeg^15^*^Left^0^5^4^*^1^12^0 0 0 1,0 0 0 1,.25,100,100");
     o.form.add_from_current("EAN 13");
     EXPECT_EQ(o.s.items[4][vcol_size], "8");
+    // A barcode is black whatever the panel shows, and the panel stays.
+    o.form.pick_fill(2);
+    o.form.pick_stroke(geometry::none_row);
+    const std::string fill = o.s.text_col;
+    o.form.add_from_current("UPC A");
+    EXPECT_EQ(pack_items({o.s.items.back()}), "UPC A^*^*^Left^0^30^10^*^1^8^0 0 0 1,0 0 0 1,.25,100,100");
+    EXPECT_EQ(o.s.text_col, fill);
+    EXPECT_EQ(o.s.text_color_picker, 2);
+    EXPECT_EQ(o.s.stroke_col, "None");
 
     // "-" on the last row leaves crow past the end: nothing is written
     // there, and "++" acts as on an empty table.
