@@ -530,19 +530,29 @@ void variable_data_form::data_choice_cancelled() {
 void variable_data_form::show_color(std::string_view spec) {
     const bool saved = var_add_;
     var_add_ = true;
+    // The gradient controls start cleared, so an item without a gradient
+    // never shows the angle of the item shown before it.
     item_colors c;
-    c.lin_val = panel_.linear;
-    c.rad_val = panel_.radial;
-    c.angmenu = panel_.ang_menu;
-    c.angrad = panel_.ang_rad;
+    c.lin_val = false;
+    c.rad_val = false;
+    c.angmenu = 0;
+    c.angrad.clear();
+    // What a keyed spec leaves out keeps the panel's value.
+    c.tcol = s_.text_col;
+    c.scol = s_.stroke_col;
+    c.swidth = s_.stroke_width;
+    c.fopa = s_.fill_opacity;
+    c.sopa = s_.stroke_opacity;
     load_color(c, spec);
     gradient_.clear();
+    gradient_.set_linear(false);
+    gradient_.set_radial(false);
     if (is_keyed_spec(spec)) {
         gradient_.assign(c.stops(), c.lin_val);
         if (c.rad_val && !c.lin_val) gradient_.set_radial(true);
-        panel_.ang_menu = c.angmenu;
-        panel_.ang_rad = c.angrad;
     }
+    panel_.ang_menu = c.angmenu;
+    panel_.ang_rad = c.angrad;
     panel_.gradient_box = gradient_.stops();
     panel_.linear = gradient_.linear();
     panel_.radial = gradient_.radial();

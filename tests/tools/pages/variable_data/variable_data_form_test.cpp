@@ -141,15 +141,49 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     o.form.show_color("0 0 0 .2");
     EXPECT_EQ(o.s.text_color_picker, 8);
     o.form.show_color("0 1 1 0,0 0 0 0,1,50,75");
-    EXPECT_EQ(o.s.stroke_color_picker, 1);
+    EXPECT_EQ(o.s.text_color_picker, geometry::color_row_index("Red"));
+    EXPECT_EQ(o.s.text_col, "0 1 1 0");
+    EXPECT_EQ(o.s.stroke_color_picker, geometry::color_row_index("White"));
+    EXPECT_EQ(o.s.stroke_col, "0 0 0 0");
+    EXPECT_EQ(o.s.stroke_width, "1");
     EXPECT_EQ(o.form.view().fill_slider, 50);
     EXPECT_EQ(o.form.view().stroke_slider, 75);
     EXPECT_EQ(o.s.items[1][vcol_color], "0 0 0 1,None,.25,100,100");
-    o.form.show_color(
+    const std::string keyed =
         "linear@1%radial@0%ang_menu@2%ang_rad@180%gradient_box@0 0 0 1*$0 1 1 0*0.50$1 0 0 0*%"
-        "text_col@None%stroke_col@0 0 0 1%stroke_width@.25%fill_opacity@100%stroke_opacity@100");
-    EXPECT_EQ(o.form.panel().gradient_box.size(), 3u);
+        "text_col@None%stroke_col@0 0 0 1%stroke_width@.25%fill_opacity@100%stroke_opacity@100";
+    o.form.show_color(keyed);
+    EXPECT_TRUE(o.form.panel().linear);
+    EXPECT_FALSE(o.form.panel().radial);
     EXPECT_EQ(o.form.panel().ang_menu, 2);
+    EXPECT_EQ(o.form.panel().ang_rad, "180");
+    EXPECT_EQ(o.form.panel().gradient_box,
+              (std::vector<pdf::gradient_stop>{{"0 0 0 1", ""}, {"0 1 1 0", "0.50"}, {"1 0 0 0", ""}}));
+    EXPECT_EQ(o.s.stroke_color_picker, geometry::black_row);
+    EXPECT_EQ(o.s.stroke_col, "0 0 0 1");
+    EXPECT_EQ(o.s.stroke_width, ".25");
+    EXPECT_EQ(o.form.view().fill_slider, 100);
+    EXPECT_EQ(o.form.view().stroke_slider, 100);
+    // The keyed text colour is "None" by construction: the panel keeps its
+    // own, so a stop added next still gets a colour.
+    EXPECT_EQ(o.s.text_col, "0 1 1 0");
+    // An item without a gradient shows cleared gradient controls.
+    o.form.show_color("0 1 1 0,0 0 0 0,1,50,75");
+    EXPECT_TRUE(o.form.panel().gradient_box.empty());
+    EXPECT_FALSE(o.form.panel().linear || o.form.panel().radial);
+    EXPECT_EQ(o.form.panel().ang_menu, 0);
+    EXPECT_EQ(o.form.panel().ang_rad, "");
+    // A keyed spec of the linear key alone clears the gradient and leaves
+    // the colours, stroke width and opacities.
+    o.form.show_color("linear@0");
+    EXPECT_TRUE(o.form.panel().gradient_box.empty());
+    EXPECT_EQ(o.s.stroke_col, "0 0 0 0");
+    EXPECT_EQ(o.s.stroke_width, "1");
+    EXPECT_EQ(o.s.fill_opacity, "50");
+    EXPECT_EQ(o.s.stroke_opacity, "75");
+    EXPECT_EQ(o.s.items[1][vcol_color], "0 0 0 1,None,.25,100,100");
+    o.form.show_color(keyed);
+    EXPECT_EQ(o.form.panel().gradient_box.size(), 3u);
     o.form.panel_changed();
     EXPECT_TRUE(is_keyed_spec(o.s.items[1][vcol_color]));
     o.form.pick_font(4);
@@ -238,6 +272,57 @@ TEST(variable_data_form, page_controls_and_data_file) {
     EXPECT_EQ(o.s.digits, "4");
     o.form.type_num_start("");
     EXPECT_EQ(o.s.digits, "");
+}
+
+// The state each page choice leaves, from a ticked "Skip First Page", a
+// typed page list and a quantity.
+TEST(variable_data_form, page_choice_state_table) {
+    using P = variable_data_pages;
+    struct row {
+        P choice;
+        int datacount;
+        const char* pg_no;
+        bool enabled, label, qty;
+        const char* pg_qty;
+        bool first_page;
+    };
+    const row rows[] = {
+        {P::odd, 0, "", false, false, false, "7", true},
+        {P::even, 0, "", false, false, false, "7", false},
+        {P::all, 0, "", false, false, false, "7", true},
+        {P::selected, 0, "1", true, true, true, "", false},
+        {P::selected, 120, "1", true, true, true, "120", false},
+    };
+    for (const row& r : rows) {
+        opened o;
+        o.s.data.datacount = r.datacount;
+        o.s.first_page = true;
+        o.s.pg_no = "3-5";
+        o.s.pg_qty = "7";
+        o.form.choose_pages(r.choice);
+        const int at = static_cast<int>(r.choice);
+        EXPECT_EQ(o.s.pg_no, r.pg_no) << at;
+        EXPECT_EQ(o.form.view().pg_no_enabled, r.enabled) << at;
+        EXPECT_EQ(o.form.view().pg_label_visible, r.label) << at;
+        EXPECT_EQ(o.form.view().qty_visible, r.qty) << at;
+        EXPECT_EQ(o.s.pg_qty, r.pg_qty) << at;
+        EXPECT_EQ(o.s.first_page, r.first_page) << at;
+        EXPECT_FALSE(o.form.view().first_page_visible) << at;
+    }
+    // A comma in the list hides and empties the quantity; without one it
+    // shows again; one letter picks a mirror pattern.
+    opened o;
+    o.s.data.datacount = 120;
+    o.form.choose_pages(P::selected);
+    o.form.type_page_list("1,3");
+    EXPECT_FALSE(o.form.view().qty_visible);
+    EXPECT_TRUE(o.s.pg_qty.empty());
+    o.form.type_page_list("1");
+    EXPECT_TRUE(o.form.view().qty_visible);
+    o.form.type_page_list("t");
+    EXPECT_EQ(o.s.pg_no, "Bottom,Top");
+    EXPECT_FALSE(o.form.view().qty_visible);
+    EXPECT_TRUE(o.s.pg_qty.empty());
 }
 
 // A click on a cell by column; each row of the table starts from the same
