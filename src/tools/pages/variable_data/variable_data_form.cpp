@@ -351,7 +351,8 @@ void variable_data_form::gradient_remove() {
     const bool had_form = gradient_.linear() || gradient_.radial();
     gradient_.remove_selected();
     if (had_form && !gradient_.linear() && !gradient_.radial()) {
-        panel_.ang_rad.clear();
+        // The menu going back to "0" copies its text, as choosing it does.
+        panel_.ang_rad = panel_.ang_menu != 0 ? "0" : "";
         panel_.ang_menu = 0;
         write_color();
     }
@@ -378,7 +379,8 @@ void variable_data_form::set_linear(bool ticked) {
         panel_.ang_menu = 0;
         panel_.ang_rad = "0";
     } else if (!gradient_.radial()) {
-        panel_.ang_rad.clear();
+        // The menu going back to "0" copies its text, as choosing it does.
+        panel_.ang_rad = panel_.ang_menu != 0 ? "0" : "";
         panel_.ang_menu = 0;
     }
     write_color();

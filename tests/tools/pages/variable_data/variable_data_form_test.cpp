@@ -213,6 +213,11 @@ TEST(variable_data_form, gradient_editor) {
     EXPECT_EQ(o.form.gradient().stops()[5].location, "0.83");
     o.form.choose_angle(1);
     EXPECT_NE(o.s.items[0][vcol_color].find("ang_menu@1%ang_rad@90%"), std::string::npos);
+    // Linear unticked at "90": the menu goes back to "0" and its text with it.
+    o.form.set_linear(false);
+    EXPECT_NE(o.s.items[0][vcol_color].find("linear@0%radial@0%ang_menu@0%ang_rad@0%"), std::string::npos);
+    o.form.set_linear(true);
+    o.form.choose_angle(1);
     // Radial, a radius, then back to linear: the angle is the menu's "0".
     o.form.set_radial(true);
     EXPECT_FALSE(o.form.gradient().linear());
