@@ -337,8 +337,8 @@ TEST(ManualOptionRules, EveryRuleFromAllBoxesTicked) {
         for (box b : all) l.*b = true;
         manual_option_changed(l, k.o);
         for (std::size_t j = 0; j < std::size(all); ++j) {
-            const bool keep = all[j] == k.ticked ||
-                              std::find(k.kept.begin(), k.kept.end(), all[j]) != k.kept.end();
+            const bool keep =
+                all[j] == k.ticked || std::find(k.kept.begin(), k.kept.end(), all[j]) != k.kept.end();
             EXPECT_EQ(l.*all[j], keep) << "rule " << i << ", box " << j;
         }
         EXPECT_EQ(l.centre_page, k.centre) << "rule " << i;
