@@ -551,7 +551,16 @@ void variable_data_form::show_color(std::string_view spec) {
     gradient_.set_radial(false);
     if (is_keyed_spec(spec)) {
         gradient_.assign(c.stops(), c.lin_val);
-        if (c.rad_val && !c.lin_val) gradient_.set_radial(true);
+        // The boxes show the spec's ticks, neither included, so showing an
+        // item never changes its form.
+        if (gradient_.types_enabled()) {
+            gradient_.set_linear(false);
+            gradient_.set_radial(false);
+            if (c.lin_val)
+                gradient_.set_linear(true);
+            else if (c.rad_val)
+                gradient_.set_radial(true);
+        }
     }
     panel_.ang_menu = c.angmenu;
     panel_.ang_rad = c.angrad;

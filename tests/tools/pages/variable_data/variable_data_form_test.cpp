@@ -182,6 +182,14 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     EXPECT_EQ(o.s.fill_opacity, "50");
     EXPECT_EQ(o.s.stroke_opacity, "75");
     EXPECT_EQ(o.s.items[1][vcol_color], "0 0 0 1,None,.25,100,100");
+    // Stops with neither form ticked show neither, and radial stays radial.
+    o.form.show_color("linear@0%radial@0%gradient_box@0 0 0 1*$1 0 0 0*");
+    EXPECT_EQ(o.form.panel().gradient_box.size(), 2u);
+    EXPECT_FALSE(o.form.panel().linear || o.form.panel().radial);
+    o.form.show_color("linear@0%radial@1%ang_rad@25%gradient_box@0 0 0 1*$1 0 0 0*");
+    EXPECT_TRUE(o.form.panel().radial);
+    EXPECT_FALSE(o.form.panel().linear);
+    EXPECT_EQ(o.form.panel().ang_rad, "25");
     o.form.show_color(keyed);
     EXPECT_EQ(o.form.panel().gradient_box.size(), 3u);
     o.form.panel_changed();
