@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,7 +24,9 @@
 #include "support/message_boxes.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_modal.h"
 #include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
+#include "ui/help_window.h"
 
 using orvane::ui::pdf_viewer_window;
 namespace test = orvane::test;
@@ -442,6 +445,23 @@ private slots:
         h.window->action_button()->click();
         QCOMPARE(h.state.files.size(), std::size_t{2});
         QCOMPARE(h.caption(), QString("PDF Loaded - 3 pages"));
+    }
+
+    void help_shows_the_viewer_text() {
+        harness h;
+        QString title, text;
+        QSize size;
+        test::when_modal([&](QWidget* m) {
+            title = m->windowTitle();
+            size = m->size();
+            if (auto* w = qobject_cast<orvane::ui::help_window*>(m)) text = w->text_area()->toPlainText();
+            test::close_modal(m);
+        });
+        QTest::mouseClick(h.window->help_button(), Qt::LeftButton);
+        QCOMPARE(title, QString("PDF VIEW - Help"));
+        QCOMPARE(size, QSize(600, 400));
+        QVERIFY(!text.isEmpty());
+        QVERIFY(h.window->isVisible());
     }
 
     void closing_removes_the_working_copy_and_the_listing() {

@@ -9,6 +9,7 @@
 #include "pdf/library/pdf_library.h"
 #include "pdf/page_reader.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/inspect/pdf_viewer/viewer_document.h"
@@ -49,6 +50,8 @@ TEST(viewer_document, one_page_files_render_like_their_source_pages) {
         const working_copy copy = make_working_copy(state, user);
         EXPECT_TRUE(user.messages.empty());
         ASSERT_EQ(state.pages.size(), 3u);
+        const auto source_path = dir / "source.pdf";
+        test::write_bytes(source_path, source);
         EXPECT_EQ(loaded_caption(state.pages.size()), "PDF Loaded - 3 pages");
         for (std::int64_t page = 1; page <= 3; ++page) {
             const auto file = one_page_file(copy, state, page);
@@ -63,6 +66,14 @@ TEST(viewer_document, one_page_files_render_like_their_source_pages) {
             EXPECT_EQ(got.picture.height, expected.picture.height) << page;
             EXPECT_TRUE(got.picture.pixels == expected.picture.pixels)
                 << "page " << page << " " << test::form_name(form);
+            // And as pdftoppm draws them, from the files on disk.
+            const auto drawn_source = test::render_page(source_path, static_cast<int>(page));
+            const auto drawn_page = test::render_page(path, 1);
+            ASSERT_TRUE(drawn_source && drawn_page) << page;
+            EXPECT_EQ(drawn_page->width, drawn_source->width) << page;
+            EXPECT_EQ(drawn_page->height, drawn_source->height) << page;
+            EXPECT_TRUE(drawn_page->pixels == drawn_source->pixels)
+                << "pdftoppm, page " << page << " " << test::form_name(form);
         }
         EXPECT_FALSE(one_page_file(copy, state, 0).has_value());
         EXPECT_FALSE(one_page_file(copy, state, 4).has_value());

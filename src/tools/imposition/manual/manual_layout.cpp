@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/text_compare.h"
+#include "defaults/sheet_presets.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
-#include "pdf/object_text.h"
 
 namespace orvane {
 
@@ -99,28 +99,14 @@ void manual_load_defaults(manual_layout& l, std::string_view name, const std::ve
         l.bleed = "0.00";
         l.bleed_offset = "1.00mm";
     } else {
-        const int at = base::find_text(names, name);
-        if (at >= 0 && at < static_cast<int>(values.size())) {
-            // A size line before the setting's unit line is a plain number.
-            std::string unit_in_force;
-            for (const std::string& line : pdf::split_line(values[static_cast<std::size_t>(at)])) {
-                const auto f = base::split_text(line, ':');
-                if (f.size() < 2 || !base::same_text(f[0], name)) continue;
-                const std::string_view key = f[1];
-                const std::string v(f.size() > 2 ? f[2] : std::string_view());
-                auto length = [&] { return geometry::convert_units(v + unit_in_force, u); };
-                if (base::same_text(key, "pref_unit"))
-                    unit_in_force = v;
-                else if (base::same_text(key, "sh_wd"))
-                    l.sh_wd = length();
-                else if (base::same_text(key, "sh_ht"))
-                    l.sh_ht = length();
-                else if (base::same_text(key, "prt_wd"))
-                    l.prt_wd = length();
-                else if (base::same_text(key, "prt_ht"))
-                    l.prt_ht = length();
-            }
-        }
+        // Only the four sizes come from a named setting; a size line before
+        // the setting's unit line is a plain number in millimetres.
+        defaults::sheet_preset_fields f;
+        f.sh_wd = &l.sh_wd;
+        f.sh_ht = &l.sh_ht;
+        f.prt_wd = &l.prt_wd;
+        f.prt_ht = &l.prt_ht;
+        defaults::load_sheet_preset(name, names, values, u, f);
     }
     centre_print_area(l);
 }

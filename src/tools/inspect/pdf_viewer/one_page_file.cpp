@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdf/page_tree_writer.h"
+
 namespace orvane::inspect {
 
 std::optional<std::string> one_page_ending(std::vector<pdf::pdf_output::entry> working_objects,
@@ -10,8 +12,7 @@ std::optional<std::string> one_page_ending(std::vector<pdf::pdf_output::entry> w
                                            std::string_view page_reference, std::string_view root_reference,
                                            std::string* error) {
     const std::int64_t root = last_obj + 1;
-    std::string out = std::to_string(root) + " 0 obj\r<</Type /Pages /Count 1 /Kids [" +
-                      std::string(page_reference) + "]>>\rendobj\r";
+    std::string out = pdf::page_tree_text(root, 1, page_reference) + "\r";
     working_objects.push_back({root, 0, working_size});
     const std::int64_t xref_offset = working_size + static_cast<std::int64_t>(out.size());
     if (auto message = pdf::closing_text(std::move(working_objects), root_reference,

@@ -159,8 +159,9 @@ void variable_data_form::add_from_current(std::string_view type, int align, int 
             r[vcol_font] = font;
             r[vcol_size] =
                 base::same_text(type, "EAN 13") || base::same_text(type, "UPC A") ? ean_size("30") : "10";
-            // All five fields, as "+" writes them.
-            r[vcol_color] = s_.text_col + "," + s_.stroke_col + ",.25,100,100";
+            // Black bars and digits whatever the panel shows, with the
+            // other three fields as "+" writes them.
+            r[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
             break;
         case variable_family::text:
             r[vcol_align] = std::string(align_rows[align]);
@@ -350,7 +351,8 @@ void variable_data_form::gradient_remove() {
     const bool had_form = gradient_.linear() || gradient_.radial();
     gradient_.remove_selected();
     if (had_form && !gradient_.linear() && !gradient_.radial()) {
-        panel_.ang_rad.clear();
+        // The menu going back to "0" copies its text, as choosing it does.
+        panel_.ang_rad = panel_.ang_menu != 0 ? "0" : "";
         panel_.ang_menu = 0;
         write_color();
     }
@@ -377,7 +379,8 @@ void variable_data_form::set_linear(bool ticked) {
         panel_.ang_menu = 0;
         panel_.ang_rad = "0";
     } else if (!gradient_.radial()) {
-        panel_.ang_rad.clear();
+        // The menu going back to "0" copies its text, as choosing it does.
+        panel_.ang_rad = panel_.ang_menu != 0 ? "0" : "";
         panel_.ang_menu = 0;
     }
     write_color();
@@ -529,19 +532,38 @@ void variable_data_form::data_choice_cancelled() {
 void variable_data_form::show_color(std::string_view spec) {
     const bool saved = var_add_;
     var_add_ = true;
+    // The gradient controls start cleared, so an item without a gradient
+    // never shows the angle of the item shown before it.
     item_colors c;
-    c.lin_val = panel_.linear;
-    c.rad_val = panel_.radial;
-    c.angmenu = panel_.ang_menu;
-    c.angrad = panel_.ang_rad;
+    c.lin_val = false;
+    c.rad_val = false;
+    c.angmenu = 0;
+    c.angrad.clear();
+    // What a keyed spec leaves out keeps the panel's value.
+    c.tcol = s_.text_col;
+    c.scol = s_.stroke_col;
+    c.swidth = s_.stroke_width;
+    c.fopa = s_.fill_opacity;
+    c.sopa = s_.stroke_opacity;
     load_color(c, spec);
     gradient_.clear();
+    gradient_.set_linear(false);
+    gradient_.set_radial(false);
     if (is_keyed_spec(spec)) {
         gradient_.assign(c.stops(), c.lin_val);
-        if (c.rad_val && !c.lin_val) gradient_.set_radial(true);
-        panel_.ang_menu = c.angmenu;
-        panel_.ang_rad = c.angrad;
+        // The boxes show the spec's ticks, neither included, so showing an
+        // item never changes its form.
+        if (gradient_.types_enabled()) {
+            gradient_.set_linear(false);
+            gradient_.set_radial(false);
+            if (c.lin_val)
+                gradient_.set_linear(true);
+            else if (c.rad_val)
+                gradient_.set_radial(true);
+        }
     }
+    panel_.ang_menu = c.angmenu;
+    panel_.ang_rad = c.angrad;
     panel_.gradient_box = gradient_.stops();
     panel_.linear = gradient_.linear();
     panel_.radial = gradient_.radial();

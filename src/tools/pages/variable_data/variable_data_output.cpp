@@ -157,6 +157,14 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
             geometry::fenced_page_list(s.pg_no, run.out_count, geometry::others_word::as_typed);
         const auto commas = std::count(run.selected_pages.begin(), run.selected_pages.end(), ',');
         run.list_count = commas > 0 ? commas - 1 : 0;
+        // The " of " total counts every entry of the list, also those of a
+        // range that runs past the last page, which the fenced form cuts.
+        std::string typed = s.pg_no;
+        std::erase(typed, ' ');
+        if (!base::same_text(typed, "Others")) {
+            const std::string listed = geometry::get_page_list(s.pg_no, run.out_count);
+            run.list_count = listed.empty() ? 0 : std::count(listed.begin(), listed.end(), ',') + 1;
+        }
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The sheet editor's operations: pointer and typed positions, shift and
 // layer arrows, margin alignment, sorting, navigation and the list buttons.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -306,6 +307,52 @@ TEST(ManualOptionRules, EachRuleUnticksItsRowAndNothingElse) {
     l.below = false;
     manual_option_changed(l, manual_option::below);
     EXPECT_TRUE(l.rside);
+}
+
+// Every rule from a state with all eight option boxes ticked: the boxes of
+// its row go, the rest stay, and only the two fills tick Auto Centre.
+TEST(ManualOptionRules, EveryRuleFromAllBoxesTicked) {
+    using L = manual_layout;
+    using box = bool L::*;
+    const box all[] = {&L::rside,           &L::lside,           &L::above,     &L::below,
+                       &L::auto_fill_sheet, &L::auto_fill_pages, &L::arbitrary, &L::auto_fill};
+    struct c {
+        box ticked;
+        manual_option o;
+        std::vector<box> kept;  // besides the ticked box; all others end unticked
+        bool centre;
+    };
+    const c cases[] = {
+        {&L::below, manual_option::below, {&L::arbitrary, &L::auto_fill}, false},
+        {&L::above, manual_option::above, {&L::arbitrary, &L::auto_fill}, false},
+        {&L::lside, manual_option::lside, {&L::arbitrary, &L::auto_fill}, false},
+        {&L::rside, manual_option::rside, {&L::arbitrary, &L::auto_fill}, false},
+        {&L::auto_fill_sheet, manual_option::auto_fill_sheet, {&L::auto_fill}, true},
+        {&L::auto_fill_pages, manual_option::auto_fill_pages, {&L::auto_fill}, true},
+        {&L::arbitrary, manual_option::arbitrary, {&L::auto_fill}, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const c& k = cases[i];
+        manual_layout l;
+        for (box b : all) l.*b = true;
+        manual_option_changed(l, k.o);
+        for (std::size_t j = 0; j < std::size(all); ++j) {
+            const bool keep =
+                all[j] == k.ticked || std::find(k.kept.begin(), k.kept.end(), all[j]) != k.kept.end();
+            EXPECT_EQ(l.*all[j], keep) << "rule " << i << ", box " << j;
+        }
+        EXPECT_EQ(l.centre_page, k.centre) << "rule " << i;
+        EXPECT_FALSE(l.free_rotate) << "rule " << i;
+        EXPECT_EQ(l.g_x, "0") << "rule " << i;
+        EXPECT_TRUE(l.placing_enabled && l.arbitrary_enabled && l.centre_enabled) << "rule " << i;
+        // Unticked again, the box changes nothing else.
+        manual_layout u;
+        for (box b : all) u.*b = true;
+        u.*k.ticked = false;
+        manual_option_changed(u, k.o);
+        for (box b : all)
+            if (b != k.ticked) EXPECT_TRUE(u.*b) << "rule " << i << " unticked";
+    }
 }
 
 TEST(ManualOptionRules, FreeRotateSwitchesTheOptionsAndGutters) {

@@ -48,19 +48,28 @@ TEST(variable_data_form, plus_plus_rows) {
     opened o;
     o.form.add_from_current("Code 128");
     ASSERT_EQ(o.s.items.size(), 1u);
-    EXPECT_EQ(pack_items(o.s.items), "Code 128^*^*^Left^0^30^10^*^1^10^0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(pack_items(o.s.items), "Code 128^*^*^Left^0^30^10^*^1^10^0 0 0 1,0 0 0 1,.25,100,100");
     o.form.add_from_current("Text", 2);
-    EXPECT_EQ(pack_items({o.s.items[1]}), "Text^*^*^Right^0^0^4^*^1^10^0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(pack_items({o.s.items[1]}), "Text^*^*^Right^0^0^4^*^1^10^0 0 0 1,0 0 0 1,.25,100,100");
     o.form.type_cell(1, vcol_x, "15");
     o.form.type_cell(1, vcol_text, "[code]");
     o.form.type_cell(1, vcol_size, "12");
     o.form.add_from_current("Text");
-    EXPECT_EQ(pack_items({o.s.items[2]}), "Text^15^*^Left^0^0^4^[code]^1^12^0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(pack_items({o.s.items[2]}), "Text^15^*^Left^0^0^4^[code]^1^12^0 0 0 1,0 0 0 1,.25,100,100");
     o.form.type_cell(2, vcol_width, "5");
     o.form.add_from_current("Jpeg");
-    EXPECT_EQ(pack_items({o.s.items[3]}), "Jpeg^15^*^Left^0^5^4^*^1^12^0 0 0 1,None,.25,100,100");
+    EXPECT_EQ(pack_items({o.s.items[3]}), "Jpeg^15^*^Left^0^5^4^*^1^12^0 0 0 1,0 0 0 1,.25,100,100");
     o.form.add_from_current("EAN 13");
     EXPECT_EQ(o.s.items[4][vcol_size], "8");
+    // A barcode is black whatever the panel shows, and the panel stays.
+    o.form.pick_fill(2);
+    o.form.pick_stroke(geometry::none_row);
+    const std::string fill = o.s.text_col;
+    o.form.add_from_current("UPC A");
+    EXPECT_EQ(pack_items({o.s.items.back()}), "UPC A^*^*^Left^0^30^10^*^1^8^0 0 0 1,0 0 0 1,.25,100,100");
+    EXPECT_EQ(o.s.text_col, fill);
+    EXPECT_EQ(o.s.text_color_picker, 2);
+    EXPECT_EQ(o.s.stroke_col, "None");
 
     // "-" on the last row leaves crow past the end: nothing is written
     // there, and "++" acts as on an empty table.
@@ -132,15 +141,57 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     o.form.show_color("0 0 0 .2");
     EXPECT_EQ(o.s.text_color_picker, 8);
     o.form.show_color("0 1 1 0,0 0 0 0,1,50,75");
-    EXPECT_EQ(o.s.stroke_color_picker, 1);
+    EXPECT_EQ(o.s.text_color_picker, geometry::color_row_index("Red"));
+    EXPECT_EQ(o.s.text_col, "0 1 1 0");
+    EXPECT_EQ(o.s.stroke_color_picker, geometry::color_row_index("White"));
+    EXPECT_EQ(o.s.stroke_col, "0 0 0 0");
+    EXPECT_EQ(o.s.stroke_width, "1");
     EXPECT_EQ(o.form.view().fill_slider, 50);
     EXPECT_EQ(o.form.view().stroke_slider, 75);
     EXPECT_EQ(o.s.items[1][vcol_color], "0 0 0 1,None,.25,100,100");
-    o.form.show_color(
+    const std::string keyed =
         "linear@1%radial@0%ang_menu@2%ang_rad@180%gradient_box@0 0 0 1*$0 1 1 0*0.50$1 0 0 0*%"
-        "text_col@None%stroke_col@0 0 0 1%stroke_width@.25%fill_opacity@100%stroke_opacity@100");
-    EXPECT_EQ(o.form.panel().gradient_box.size(), 3u);
+        "text_col@None%stroke_col@0 0 0 1%stroke_width@.25%fill_opacity@100%stroke_opacity@100";
+    o.form.show_color(keyed);
+    EXPECT_TRUE(o.form.panel().linear);
+    EXPECT_FALSE(o.form.panel().radial);
     EXPECT_EQ(o.form.panel().ang_menu, 2);
+    EXPECT_EQ(o.form.panel().ang_rad, "180");
+    EXPECT_EQ(o.form.panel().gradient_box,
+              (std::vector<pdf::gradient_stop>{{"0 0 0 1", ""}, {"0 1 1 0", "0.50"}, {"1 0 0 0", ""}}));
+    EXPECT_EQ(o.s.stroke_color_picker, geometry::black_row);
+    EXPECT_EQ(o.s.stroke_col, "0 0 0 1");
+    EXPECT_EQ(o.s.stroke_width, ".25");
+    EXPECT_EQ(o.form.view().fill_slider, 100);
+    EXPECT_EQ(o.form.view().stroke_slider, 100);
+    // The keyed text colour is "None" by construction: the panel keeps its
+    // own, so a stop added next still gets a colour.
+    EXPECT_EQ(o.s.text_col, "0 1 1 0");
+    // An item without a gradient shows cleared gradient controls.
+    o.form.show_color("0 1 1 0,0 0 0 0,1,50,75");
+    EXPECT_TRUE(o.form.panel().gradient_box.empty());
+    EXPECT_FALSE(o.form.panel().linear || o.form.panel().radial);
+    EXPECT_EQ(o.form.panel().ang_menu, 0);
+    EXPECT_EQ(o.form.panel().ang_rad, "");
+    // A keyed spec of the linear key alone clears the gradient and leaves
+    // the colours, stroke width and opacities.
+    o.form.show_color("linear@0");
+    EXPECT_TRUE(o.form.panel().gradient_box.empty());
+    EXPECT_EQ(o.s.stroke_col, "0 0 0 0");
+    EXPECT_EQ(o.s.stroke_width, "1");
+    EXPECT_EQ(o.s.fill_opacity, "50");
+    EXPECT_EQ(o.s.stroke_opacity, "75");
+    EXPECT_EQ(o.s.items[1][vcol_color], "0 0 0 1,None,.25,100,100");
+    // Stops with neither form ticked show neither, and radial stays radial.
+    o.form.show_color("linear@0%radial@0%gradient_box@0 0 0 1*$1 0 0 0*");
+    EXPECT_EQ(o.form.panel().gradient_box.size(), 2u);
+    EXPECT_FALSE(o.form.panel().linear || o.form.panel().radial);
+    o.form.show_color("linear@0%radial@1%ang_rad@25%gradient_box@0 0 0 1*$1 0 0 0*");
+    EXPECT_TRUE(o.form.panel().radial);
+    EXPECT_FALSE(o.form.panel().linear);
+    EXPECT_EQ(o.form.panel().ang_rad, "25");
+    o.form.show_color(keyed);
+    EXPECT_EQ(o.form.panel().gradient_box.size(), 3u);
     o.form.panel_changed();
     EXPECT_TRUE(is_keyed_spec(o.s.items[1][vcol_color]));
     o.form.pick_font(4);
@@ -170,6 +221,11 @@ TEST(variable_data_form, gradient_editor) {
     EXPECT_EQ(o.form.gradient().stops()[5].location, "0.83");
     o.form.choose_angle(1);
     EXPECT_NE(o.s.items[0][vcol_color].find("ang_menu@1%ang_rad@90%"), std::string::npos);
+    // Linear unticked at "90": the menu goes back to "0" and its text with it.
+    o.form.set_linear(false);
+    EXPECT_NE(o.s.items[0][vcol_color].find("linear@0%radial@0%ang_menu@0%ang_rad@0%"), std::string::npos);
+    o.form.set_linear(true);
+    o.form.choose_angle(1);
     // Radial, a radius, then back to linear: the angle is the menu's "0".
     o.form.set_radial(true);
     EXPECT_FALSE(o.form.gradient().linear());
@@ -229,6 +285,57 @@ TEST(variable_data_form, page_controls_and_data_file) {
     EXPECT_EQ(o.s.digits, "4");
     o.form.type_num_start("");
     EXPECT_EQ(o.s.digits, "");
+}
+
+// The state each page choice leaves, from a ticked "Skip First Page", a
+// typed page list and a quantity.
+TEST(variable_data_form, page_choice_state_table) {
+    using P = variable_data_pages;
+    struct row {
+        P choice;
+        int datacount;
+        const char* pg_no;
+        bool enabled, label, qty;
+        const char* pg_qty;
+        bool first_page;
+    };
+    const row rows[] = {
+        {P::odd, 0, "", false, false, false, "7", true},
+        {P::even, 0, "", false, false, false, "7", false},
+        {P::all, 0, "", false, false, false, "7", true},
+        {P::selected, 0, "1", true, true, true, "", false},
+        {P::selected, 120, "1", true, true, true, "120", false},
+    };
+    for (const row& r : rows) {
+        opened o;
+        o.s.data.datacount = r.datacount;
+        o.s.first_page = true;
+        o.s.pg_no = "3-5";
+        o.s.pg_qty = "7";
+        o.form.choose_pages(r.choice);
+        const int at = static_cast<int>(r.choice);
+        EXPECT_EQ(o.s.pg_no, r.pg_no) << at;
+        EXPECT_EQ(o.form.view().pg_no_enabled, r.enabled) << at;
+        EXPECT_EQ(o.form.view().pg_label_visible, r.label) << at;
+        EXPECT_EQ(o.form.view().qty_visible, r.qty) << at;
+        EXPECT_EQ(o.s.pg_qty, r.pg_qty) << at;
+        EXPECT_EQ(o.s.first_page, r.first_page) << at;
+        EXPECT_FALSE(o.form.view().first_page_visible) << at;
+    }
+    // A comma in the list hides and empties the quantity; without one it
+    // shows again; one letter picks a mirror pattern.
+    opened o;
+    o.s.data.datacount = 120;
+    o.form.choose_pages(P::selected);
+    o.form.type_page_list("1,3");
+    EXPECT_FALSE(o.form.view().qty_visible);
+    EXPECT_TRUE(o.s.pg_qty.empty());
+    o.form.type_page_list("1");
+    EXPECT_TRUE(o.form.view().qty_visible);
+    o.form.type_page_list("t");
+    EXPECT_EQ(o.s.pg_no, "Bottom,Top");
+    EXPECT_FALSE(o.form.view().qty_visible);
+    EXPECT_TRUE(o.s.pg_qty.empty());
 }
 
 // A click on a cell by column; each row of the table starts from the same

@@ -283,6 +283,7 @@ TEST(variable_data_output, page_plan) {
         {P::selected, "99999999", "1", 3, false, 0, 0, 0},
         {P::selected, "", "2,4", 5, true, 5, 2, 2},
         {P::all, "", "1,5-10,12", 20, true, 20, 2, 8},
+        {P::selected, "3", "2", 5, true, 3, 1, 1},  // three copies of page 2
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.qty + " / " + c.pg_no);
@@ -371,6 +372,22 @@ TEST(variable_data_output, page_number_texts) {
     s = {};
     s.num_start = "10";
     EXPECT_EQ(texts(s, 1, 1)[0], "10");
+    // Only the listed pages count, and the total is the list's length.
+    s = {};
+    s.odd_even = variable_data_pages::selected;
+    s.pg_no = "2,4";
+    s.num_start = "10";
+    s.digits = "2";
+    s.of_pages = true;
+    const auto listed = texts(s, 5, 5);
+    EXPECT_EQ(listed[1], "10 of 2");
+    EXPECT_EQ(listed[3], "11 of 2");
+    // Entries past the document still count towards the total.
+    s = {};
+    s.odd_even = variable_data_pages::selected;
+    s.pg_no = "1,5-10,12";
+    s.of_pages = true;
+    EXPECT_EQ(texts(s, 8, 1)[0], "1 of 8");
 }
 
 TEST(variable_data_output, field_templates) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include "tools/pages/variable_data/variable_data_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
+#include "ui/help_window.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/window_step_host.h"
 
@@ -82,7 +84,26 @@ private slots:
     void field_names_insert_into_the_text_cell();
     void font_cell_names_the_font_and_barcode_colour_cell_takes_the_panel();
     void recorded_run_replays_to_the_same_bytes();
+    void help_shows_the_tool_text();
 };
+
+void variable_data_window_test::help_shows_the_tool_text() {
+    app_state state;
+    variable_data_window w(nullptr, state);
+    QString title, text;
+    QSize size;
+    test::when_modal([&](QWidget* m) {
+        title = m->windowTitle();
+        size = m->size();
+        if (auto* h = qobject_cast<orvane::ui::help_window*>(m)) text = h->text_area()->toPlainText();
+        test::close_modal(m);
+    });
+    QTest::mouseClick(w.help_button(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("VARIABLE DATA - Help"));
+    QCOMPARE(size, QSize(600, 400));
+    QVERIFY(text.startsWith(QStringLiteral("USES :")));
+    QVERIFY(text.contains(QStringLiteral("_variable")));
+}
 
 void variable_data_window_test::gradient_editor_and_layout() {
     app_state state;
