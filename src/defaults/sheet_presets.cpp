@@ -71,6 +71,11 @@ void load_sheet_preset(std::string_view name, const std::vector<std::string>& na
     }
 }
 
+void switch_sheet(const sheet_preset_fields& f) {
+    if (f.sh_wd && f.sh_ht) f.sh_wd->swap(*f.sh_ht);
+    if (f.prt_wd && f.prt_ht) f.prt_wd->swap(*f.prt_ht);
+}
+
 void load_plate_preset(std::string_view name, const std::vector<std::string>& names,
                        const std::vector<std::string>& values, geometry::unit u, plate_preset& p) {
     if (base::same_text(name, "None")) {

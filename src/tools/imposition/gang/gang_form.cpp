@@ -14,13 +14,7 @@ namespace orvane {
 
 namespace {
 
-// A popup value as a row: its leading number cut toward zero (a text without
-// one reads 0); nullopt when that is no row of the popup.
-std::optional<int> popup_row(std::string_view value, int rows) {
-    const double v = std::trunc(geometry::read_number(value));
-    if (!(v >= 0) || v >= rows) return std::nullopt;
-    return static_cast<int>(v);
-}
+using geometry::popup_row;
 
 std::vector<std::string*> lengths(gang_settings& s) {
     // The order in which a unit change converts them.
@@ -54,11 +48,7 @@ gang_font_measures gang_measure_font(std::string_view dictionary, std::string_vi
 
 void gang_change_unit(gang_settings& s, geometry::unit from, geometry::unit to) {
     if (from == to) return;
-    const std::string from_text = geometry::unit_text(from);
-    for (std::string* f : lengths(s)) {
-        if (f->empty()) continue;
-        *f = geometry::convert_units(geometry::short_number(geometry::read_number(*f)) + from_text, to);
-    }
+    for (std::string* f : lengths(s)) *f = geometry::length_in_unit(*f, from, to);
 }
 
 gang_form::gang_form(gang_settings& s, gang_view& v, gang_fields& f, std::string& pref_unit,
@@ -115,10 +105,7 @@ void gang_form::select_set(int row) {
 }
 
 void gang_form::load_defaults(std::string_view name) {
-    defaults::sheet_preset_fields f;
-    f.sh_wd = &s_.sh_wd, f.sh_ht = &s_.sh_ht, f.prt_wd = &s_.prt_wd, f.prt_ht = &s_.prt_ht;
-    f.left_margin = &s_.left_margin, f.top_margin = &s_.top_margin;
-    f.bleed = &s_.bleed, f.bleed_length = &s_.bleed_length, f.bleed_offset = &s_.bleed_offset;
+    defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
     f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
     defaults::load_sheet_preset(name, or_none(lists_.sheet_names), or_none(lists_.sheet_values), unit(), f);
 }
@@ -142,12 +129,12 @@ void gang_form::select_plate(int row) {
 }
 
 void gang_form::select_unit(int row) {
-    if (row <= 0 || row >= static_cast<int>(gang_unit_rows.size())) return;
+    const auto to = geometry::unit_popup_choice(row);
+    if (!to) return;
     const geometry::unit from = unit();
-    const geometry::unit to = geometry::unit_from_text(gang_unit_rows[static_cast<std::size_t>(row)]);
-    v_.unit_caption = gang_unit_rows[static_cast<std::size_t>(row)];
-    pref_unit_ = geometry::unit_text(to);
-    gang_change_unit(s_, from, to);
+    v_.unit_caption = geometry::unit_text(*to);
+    pref_unit_ = geometry::unit_text(*to);
+    gang_change_unit(s_, from, *to);
 }
 
 void gang_form::set_cut_color(int row) {

@@ -12,10 +12,10 @@
 
 #include "geometry/colors.h"
 #include "ui/color_picker.h"
+#include "ui/description_label.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
-#include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -130,10 +130,7 @@ void gang_window::build_controls() {
     };
     auto green = [&](const char* name, const char* caption, int x, int y) {
         QLabel* l = label(name, caption, x, y, 37, Qt::AlignRight);
-        l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
+        make_description_label(l, this);
         return l;
     };
 
@@ -396,12 +393,9 @@ bool gang_window::eventFilter(QObject* watched, QEvent* event) {
 
 void gang_window::edit_description(reporting_line_edit* field, bool plate) {
     if (plate && !gang().form().plate_desc_editable()) return;
-    // The text travels through the shared dialog text, as every window's
-    // description editor does; CANCEL gives the text back unchanged.
-    state().get_input_text = from_qt(field->text());
-    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
+    const std::string text = ui::edit_description(state(), from_qt(field->text()), this);
     std::string gang_settings::*member = plate ? &gang_settings::plate_desc : &gang_settings::job_desc;
-    change([this, member](gang_form&) { gang().settings().*member = state().get_input_text; });
+    change([this, member, &text](gang_form&) { gang().settings().*member = text; });
 }
 
 void gang_window::do_action() {

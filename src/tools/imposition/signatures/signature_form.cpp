@@ -153,13 +153,8 @@ void signature_form::set_job_color(int row) {
 }
 
 void signature_form::load_descriptions(const sheets::description_pair& pair, const fill_variables& fill) {
-    auto filled = [&fill](std::string_view title, const std::string& text) {
-        if (text.find('{') == std::string::npos || !fill) return text;
-        return fill(title, text);
-    };
-    s_.job_desc = filled("Data for Job Description", pair.job);
-    if (base::same_text(s_.plate_name, "None")) return;
-    s_.plate_desc = filled("Data for Plate Description", pair.plate);
+    sheets::apply_descriptions(pair, !base::same_text(s_.plate_name, "None"), s_.job_desc, s_.plate_desc,
+                               fill);
 }
 
 }  // namespace orvane

@@ -19,10 +19,9 @@
 #include "tools/imposition/signatures/signature_template_file.h"
 #include "tools/imposition/signatures/signature_templates.h"
 #include "ui/color_picker.h"
+#include "ui/description_label.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
-#include "ui/text_input_dialog.h"
-#include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -319,19 +318,13 @@ void signature_window::build_controls() {
         if (!pair) return;
         change([this, &pair](signature_form& f) {
             f.load_descriptions(*pair, [this](std::string_view title, const std::string& text) {
-                return get_variables::run(QString::fromUtf8(title.data(), static_cast<int>(title.size())),
-                                          QString::fromStdString(text), this)
-                    .toStdString();
+                return fill_description_variables(title, text, this);
             });
         });
     });
     if (!lite_) {
         // Green labels: a click edits the description in a larger dialog.
-        for (QLabel* l : {job_label_, plate_desc_label_}) {
-            l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
-            l->setAttribute(Qt::WA_TranslucentBackground);
-            l->installEventFilter(this);
-        }
+        for (QLabel* l : {job_label_, plate_desc_label_}) make_description_label(l, this);
     }
 
     // Hidden in both forms.
@@ -371,12 +364,7 @@ bool signature_window::eventFilter(QObject* watched, QEvent* event) {
 
 void signature_window::edit_description(QLineEdit* field, std::string& text) {
     form_to_engine();
-    // The text travels through the shared dialog text, as every window's
-    // description editor does.
-    state().get_input_text = text_of(field);
-    state().get_input_text =
-        get_input::run(QString::fromStdString(state().get_input_text), this).toStdString();
-    text = state().get_input_text;
+    text = ui::edit_description(state(), text_of(field), this);
     show_settings();
 }
 

@@ -13,10 +13,10 @@
 #include "geometry/colors.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "ui/color_picker.h"
+#include "ui/description_label.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
-#include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -173,10 +173,7 @@ void single_copy_window::build_controls() {
 
     // Job description (middle and right).
     job_label_ = label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
-    job_label_->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
-    job_label_->setAttribute(Qt::WA_TranslucentBackground);
-    job_label_->setCursor(Qt::PointingHandCursor);
-    job_label_->installEventFilter(this);
+    make_description_label(job_label_, this);
     job_desc_ = text("job_desc", 485, 319, 315, Qt::AlignLeft);
     job_desc_size_ = text("job_desc_size", 804, 319, 40);
     small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 521, 343, 242, 10);
@@ -505,11 +502,8 @@ bool single_copy_window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void single_copy_window::edit_job_description() {
-    // The text travels through the shared dialog text, as every window's
-    // description editor does.
-    state().get_input_text = from_qt(job_desc_->text());
-    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
-    change([this](single_copy_form&) { single_engine().settings().job_desc = state().get_input_text; });
+    const std::string text = edit_description(state(), from_qt(job_desc_->text()), this);
+    change([this, &text](single_copy_form&) { single_engine().settings().job_desc = text; });
 }
 
 std::unique_ptr<QDialog> make_single_copy_window(QWidget* parent, app_state& state) {

@@ -13,12 +13,11 @@
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "ui/color_picker.h"
+#include "ui/description_label.h"
 #include "ui/length_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
-#include "ui/text_input_dialog.h"
-#include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -227,11 +226,7 @@ void ups_window::build_controls() {
                 10);
     plate_label_37_ = label("Label37", "Plate", QRect(443, 326, 37, 20));
     plate_label_37_->hide();
-    for (QLabel* l : {job_label_, plate_label_37_}) {
-        l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-    }
+    for (QLabel* l : {job_label_, plate_label_37_}) make_description_label(l, this);
     cm_label_ = label("cm_label", "Centre Margin", QRect(668, 420, 102, 20), Qt::AlignHCenter);
     cmb_label_ = small_label("cmb_label", "Leave blank to centre", QRect(681, 444, 157, 20), 10);
     label("opalabel1", "Side Margin", QRect(62, 418, 78, 20));
@@ -326,14 +321,11 @@ void ups_window::build_controls() {
     connect(load_desc_, &QPushButton::clicked, this, [this] {
         const auto pair = sheets::load_descriptions(state().plate_desc_folder, user());
         if (!pair) return;
-        // A text naming variables in braces is filled in by the user first.
-        auto filled = [this](const std::string& text, const char* title) {
-            if (text.find('{') == std::string::npos) return text;
-            return from_qt(get_variables::run(QString::fromUtf8(title), to_qt(text), this));
-        };
-        ups().settings().job_desc = filled(pair->job, "Data for Job Description");
-        if (ups().plate().chosen())
-            ups().plate().plate_desc = filled(pair->plate, "Data for Plate Description");
+        sheets::apply_descriptions(*pair, ups().plate().chosen(), ups().settings().job_desc,
+                                   ups().plate().plate_desc,
+                                   [this](std::string_view title, const std::string& text) {
+                                       return fill_description_variables(title, text, this);
+                                   });
         show_form();
     });
     for (color_picker* p : {cut_color_picker_, job_color_picker_})
@@ -353,12 +345,10 @@ bool ups_window::eventFilter(QObject* watched, QEvent* event) {
 void ups_window::edit_description(bool job) {
     // The plate text is edited only while a plate is chosen.
     if (!job && !plate_desc_->isEnabled()) return;
-    // The text travels through the shared dialog text, as every window's
-    // description editor does.
-    state().get_input_text = from_qt((job ? job_desc_ : plate_desc_)->text());
-    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
-    change([this, job](ups_form&) {
-        (job ? ups().settings().job_desc : ups().plate().plate_desc) = state().get_input_text;
+    const std::string text =
+        ui::edit_description(state(), from_qt((job ? job_desc_ : plate_desc_)->text()), this);
+    change([this, job, &text](ups_form&) {
+        (job ? ups().settings().job_desc : ups().plate().plate_desc) = text;
     });
 }
 

@@ -183,6 +183,10 @@ TEST(ups_form, units_and_switch) {
     EXPECT_EQ(f.s.sh_wd, "12.60");
     EXPECT_EQ(f.s.prt_ht, "17.72");
     EXPECT_EQ(form.length("20mm"), "0.79");
+    // The length fields' own words stay, though "min" ends in "in".
+    EXPECT_EQ(form.length("min"), "min");
+    EXPECT_EQ(form.length("MAX"), "MAX");
+    EXPECT_EQ(form.length("12"), "12");
 
     // The unit in use writes every number again with two decimals; empty
     // fields stay empty and a word reads as nothing.
@@ -236,6 +240,15 @@ TEST(ups_form, sheet_sets_and_plates) {
     form.select_plate(0);
     EXPECT_FALSE(f.p.chosen());
     EXPECT_FALSE(f.p.side_lay);
+    EXPECT_EQ(f.v.plate_caption, "");
+    // "None" leaves the plate's values; a plate without an offset line keeps
+    // the one before.
+    EXPECT_DOUBLE_EQ(f.p.pl_x, 720);
+    f.plate_names.push_back("Small");
+    f.plate_values.push_back("Small:pref_unit:mm\rSmall:pl_wd:500\rSmall:pl_ht:400");
+    form.select_plate(2);
+    EXPECT_EQ(f.v.plate_caption, "500.00x400.00");
+    EXPECT_DOUBLE_EQ(f.p.pl_o, 12);
     form_fixture in;
     in.plate_names = f.plate_names, in.plate_values = f.plate_values;
     auto inches = in.form(unit::in);

@@ -165,8 +165,55 @@ void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
         QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden(), hidden);
     // The engine's settings equal the controls.
     const auto& s = w.ups().settings();
-    QCOMPARE(QString::fromStdString(s.sh_wd), text_of(&w, "sh_wd"));
-    QCOMPARE(s.duplex, box(&w, "duplex")->isChecked());
+    const std::pair<const char*, const std::string*> fields[] = {{"sh_wd", &s.sh_wd},
+                                                                 {"sh_ht", &s.sh_ht},
+                                                                 {"prt_wd", &s.prt_wd},
+                                                                 {"prt_ht", &s.prt_ht},
+                                                                 {"bleed", &s.bleed},
+                                                                 {"fold_h", &s.fold_h},
+                                                                 {"fold_v", &s.fold_v},
+                                                                 {"bleed_length", &s.bleed_length},
+                                                                 {"bleed_offset", &s.bleed_offset},
+                                                                 {"rows", &s.rows},
+                                                                 {"columns", &s.columns},
+                                                                 {"scale_x", &s.scale_x},
+                                                                 {"scale_y", &s.scale_y},
+                                                                 {"xg", &s.xg},
+                                                                 {"yg", &s.yg},
+                                                                 {"left_margin", &s.left_margin},
+                                                                 {"top_margin", &s.top_margin},
+                                                                 {"job_desc", &s.job_desc},
+                                                                 {"job_desc_size", &s.job_desc_size},
+                                                                 {"c_margin", &s.c_margin},
+                                                                 {"s_margin", &s.s_margin},
+                                                                 {"t_margin", &s.t_margin},
+                                                                 {"w_margin", &s.w_margin},
+                                                                 {"cut_mark_color", &s.cut_mark_color},
+                                                                 {"job_color", &s.job_color}};
+    for (const auto& [name, value] : fields) QCOMPARE(text_of(&w, name), QString::fromStdString(*value));
+    const std::pair<const char*, bool> ticks[] = {{"centre_page", s.centre_page},
+                                                  {"equal_margins", s.equal_margins},
+                                                  {"percent", s.percent},
+                                                  {"duplex", s.duplex},
+                                                  {"head", s.head},
+                                                  {"mixed", s.mixed},
+                                                  {"turn", s.turn},
+                                                  {"tumble", s.tumble},
+                                                  {"flip_back", s.flip_back},
+                                                  {"auto_rotate", s.auto_rotate},
+                                                  {"cut_marks", s.cut_marks},
+                                                  {"inner", s.inner},
+                                                  {"sheet_centre", s.sheet_centre},
+                                                  {"orientation", s.orientation},
+                                                  {"fill_blanks", s.fill_blanks},
+                                                  {"opa", s.opa},
+                                                  {"auto", s.auto_size},
+                                                  {"fit_page", s.fit_page},
+                                                  {"back_side", s.back_side},
+                                                  {"r_mark", s.r_mark},
+                                                  {"top_strip", s.top_strip}};
+    for (const auto& [name, on] : ticks) QVERIFY2(box(&w, name)->isChecked() == on, name);
+    QCOMPARE(w.findChild<QComboBox*>("cut_color_picker")->currentIndex(), s.cut_color_picker);
     QCOMPARE(w.findChild<QComboBox*>("set_names")->currentText(), QStringLiteral("Custom"));
 }
 
