@@ -79,6 +79,30 @@ TEST(sheet_presets, plates_caption_and_keep_what_the_preset_lacks) {
     EXPECT_DOUBLE_EQ(p.pl_y, 400);
 }
 
+TEST(sheet_presets, a_replayed_item_sets_its_sheet_field_as_typing_does) {
+    struct row {
+        const char* key;
+        const char* value;
+        std::string sheet_fields_fixture::*field;
+        const char* expected;
+    };
+    const row rows[] = {
+        {"sh_wd", "210.00", &sheet_fields_fixture::sh_wd, "210.00"},
+        {"SH_HT", "297mm", &sheet_fields_fixture::sh_ht, "11.69"},
+        {"prt_wd", "min", &sheet_fields_fixture::prt_wd, "min"},
+        {"left_margin", "", &sheet_fields_fixture::left_margin, ""},
+        {"bleed_offset", "1in", &sheet_fields_fixture::bleed_offset, "1.00"},
+    };
+    for (const auto& r : rows) {
+        sheet_fields_fixture f;
+        EXPECT_TRUE(apply_sheet_item(r.key, r.value, unit::in, f.fields())) << r.key;
+        EXPECT_EQ(f.*r.field, r.expected) << r.key;
+    }
+    sheet_fields_fixture f;
+    EXPECT_FALSE(apply_sheet_item("xg", "5", unit::mm, f.fields()));
+    EXPECT_FALSE(apply_sheet_item("cut_mark_color", "0 0 0 1", unit::mm, f.fields()));
+}
+
 TEST(sheet_presets, switch_moves_the_four_texts_as_they_stand) {
     sheet_fields_fixture f;
     f.sh_wd = "Auto", f.sh_ht = "", f.prt_wd = "315.00", f.prt_ht = "max";

@@ -224,11 +224,13 @@ void gang_form::apply_line(const base::settings_line& line,
         field = std::move(value);
         if (auto converted = geometry::length_text_on_change(field, unit())) field = *converted;
     };
+    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
     for (const base::setting_item& item : line.items()) {
         const std::string& k = item.key;
         const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = base::true_false(v);
         const auto is = [&](std::string_view key) { return base::same_text(k, key); };
+        if (defaults::apply_sheet_item(k, v, unit(), sheet)) continue;
         if (is("set_names")) {
             // A row the popup lacks (a preset deleted since) keeps the row.
             if (auto row = popup_row(v, sheet_rows())) select_set(*row);
@@ -246,28 +248,10 @@ void gang_form::apply_line(const base::settings_line& line,
             s_.plate_desc = v;
         } else if (is("plate_desc_size")) {
             s_.plate_desc_size = v;
-        } else if (is("sh_wd")) {
-            length(s_.sh_wd, v);
-        } else if (is("sh_ht")) {
-            length(s_.sh_ht, v);
-        } else if (is("prt_wd")) {
-            length(s_.prt_wd, v);
-        } else if (is("prt_ht")) {
-            length(s_.prt_ht, v);
-        } else if (is("bleed")) {
-            length(s_.bleed, v);
-        } else if (is("bleed_length")) {
-            length(s_.bleed_length, v);
-        } else if (is("bleed_offset")) {
-            length(s_.bleed_offset, v);
         } else if (is("xg")) {
             length(s_.xg, v);
         } else if (is("yg")) {
             length(s_.yg, v);
-        } else if (is("left_margin")) {
-            length(s_.left_margin, v);
-        } else if (is("top_margin")) {
-            length(s_.top_margin, v);
         } else if (is("front")) {
             set_front(tick);
         } else if (is("back")) {

@@ -250,12 +250,13 @@ void single_copy_form::apply_line(std::string_view line,
                                   const std::function<std::string(std::string_view)>& decode) {
     // Items apply in the order written; a repeated key applies again.
     const base::settings_line items = base::settings_line::parse(line);
+    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
     for (const base::setting_item& item : items.items()) {
         const std::string_view key = item.key;
         const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = base::true_false(v);
         auto is = [&](const char* k) { return base::same_text(key, k); };
-
+        if (defaults::apply_sheet_item(key, v, u_, sheet)) continue;
         if (is("set_names")) {
             if (!sets_.names) {
                 // Without the list of named sets only "Custom" has values of
@@ -280,24 +281,10 @@ void single_copy_form::apply_line(std::string_view line,
                     s_.hor_ver[i] = false;
                 }
             }
-        } else if (is("sh_wd"))
-            s_.sh_wd = length_text(v, u_);
-        else if (is("sh_ht"))
-            s_.sh_ht = length_text(v, u_);
-        else if (is("prt_wd"))
-            s_.prt_wd = length_text(v, u_);
-        else if (is("prt_ht"))
-            s_.prt_ht = length_text(v, u_);
-        else if (is("bleed"))
-            s_.bleed = length_text(v, u_);
-        else if (is("fold_h"))
+        } else if (is("fold_h"))
             s_.fold_h = v;
         else if (is("fold_v"))
             s_.fold_v = v;
-        else if (is("bleed_length"))
-            s_.bleed_length = length_text(v, u_);
-        else if (is("bleed_offset"))
-            s_.bleed_offset = length_text(v, u_);
         else if (is("cut_mark_color"))
             s_.cut_mark_color = v;
         else if (is("rows"))
@@ -318,10 +305,6 @@ void single_copy_form::apply_line(std::string_view line,
             s_.xg = length_text(v, u_);
         else if (is("yg"))
             s_.yg = length_text(v, u_);
-        else if (is("left_margin"))
-            s_.left_margin = length_text(v, u_);
-        else if (is("top_margin"))
-            s_.top_margin = length_text(v, u_);
         else if (is("job_desc"))
             s_.job_desc = v;
         else if (is("job_desc_size"))

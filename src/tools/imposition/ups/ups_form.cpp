@@ -361,11 +361,13 @@ void ups_form::set_job_color(std::string_view name) {
 
 void ups_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
     const base::settings_line items = base::settings_line::parse(line);
+    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
     for (const base::setting_item& item : items.items()) {
         const std::string_view key = item.key;
         const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = base::true_false(v);
         auto is = [&](const char* k) { return base::same_text(key, k); };
+        if (defaults::apply_sheet_item(key, v, u_, sheet)) continue;
         if (is("set_names")) {
             if (const auto row = geometry::popup_row(v, set_rows_count())) select_set(*row);
         } else if (is("cut_color_picker")) {
@@ -376,24 +378,10 @@ void ups_form::apply_line(std::string_view line, const std::function<std::string
                 s_.cut_color_picker = *row;
                 s_.cut_mark_color = color_text(*row);
             }
-        } else if (is("sh_wd"))
-            s_.sh_wd = length(v);
-        else if (is("sh_ht"))
-            s_.sh_ht = length(v);
-        else if (is("prt_wd"))
-            s_.prt_wd = length(v);
-        else if (is("prt_ht"))
-            s_.prt_ht = length(v);
-        else if (is("bleed"))
-            s_.bleed = length(v);
-        else if (is("fold_h"))
+        } else if (is("fold_h"))
             s_.fold_h = v;
         else if (is("fold_v"))
             s_.fold_v = v;
-        else if (is("bleed_length"))
-            s_.bleed_length = length(v);
-        else if (is("bleed_offset"))
-            s_.bleed_offset = length(v);
         else if (is("cut_mark_color"))
             s_.cut_mark_color = v;
         else if (is("rows"))
@@ -414,10 +402,6 @@ void ups_form::apply_line(std::string_view line, const std::function<std::string
             s_.xg = length(v);
         else if (is("yg"))
             s_.yg = length(v);
-        else if (is("left_margin"))
-            s_.left_margin = length(v);
-        else if (is("top_margin"))
-            s_.top_margin = length(v);
         else if (is("job_desc"))
             s_.job_desc = v;
         else if (is("job_desc_size"))
