@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -13,6 +12,7 @@
 #include "geometry/colors.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -91,13 +91,7 @@ void gang_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        QFont f = l->font();
-        f.setPointSize(points);
-        // The hints were laid out for a smaller system font: the text keeps
-        // its place and width and shrinks until it fits.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, wd);
         return l;
     };
     auto length = [&](const char* name, int x, int y, int wd) -> reporting_line_edit* {

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +19,7 @@
 #include "tools/imposition/signatures/signature_templates.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 
@@ -59,16 +59,6 @@ bool is_gap_unit(const std::string& t) {
     if (t.size() < 2) return false;
     const std::string_view end = std::string_view(t).substr(t.size() - 2);
     return base::same_text(end, "in") || base::same_text(end, "mm") || base::same_text(end, "cm");
-}
-
-// The hints were laid out for a smaller system font: the text keeps its
-// place and width and shrinks until it fits.
-void shrink_to_fit(QLabel* l, int points) {
-    QFont f = l->font();
-    f.setPointSize(points);
-    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
-        f.setPointSize(f.pointSize() - 1);
-    l->setFont(f);
 }
 
 constexpr const char* substitution_cue = "[filename], [page], [pageof], [date] for substitution";
@@ -165,7 +155,7 @@ void signature_window::build_controls() {
     auto* hint =
         label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
               {252, 508, 396, 20}, {}, Qt::AlignHCenter);
-    shrink_to_fit(hint, 11);
+    fit_hint_font(hint, 11, hint->width());
 
     // The signature template.
     load_from_ = push("load_from", "Load from", {554, 51, 80, 20}, {367, 59, 80, 20});
@@ -184,7 +174,7 @@ void signature_window::build_controls() {
     columns_ = field("columns", {734, 116, 45, 22}, {547, 116, 45, 22});
     page_order_help_label_ = label("page_order_help_label", "One line per side", {509, 140, 268, 20},
                                    {322, 140, 268, 20}, Qt::AlignHCenter);
-    shrink_to_fit(page_order_help_label_, 9);
+    fit_hint_font(page_order_help_label_, 9, page_order_help_label_->width());
     page_order_label_ = label("page_order_label", "Page Order", {419, 170, 84, 20}, {232, 170, 84, 20});
     custom_ = new QPlainTextEdit();
     custom_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

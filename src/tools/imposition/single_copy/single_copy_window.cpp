@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -66,13 +66,7 @@ void single_copy_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        QFont f = l->font();
-        f.setPointSize(points);
-        // The hints were laid out for a smaller system font: the text keeps
-        // its place and width and shrinks until it fits.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, wd);
         return l;
     };
     auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {

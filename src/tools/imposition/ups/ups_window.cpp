@@ -3,17 +3,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
@@ -60,13 +61,7 @@ void ups_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, QRect r, int points) {
         QLabel* l = label(name, text, r, Qt::AlignHCenter);
-        QFont f = l->font();
-        f.setPointSize(points);
-        // The hints were laid out for a smaller system font: the text keeps
-        // its place and width and shrinks until it fits.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > r.width())
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, r.width());
         return l;
     };
     auto length = [&](const char* name, QRect r, bool negative = false) -> reporting_line_edit* {
@@ -310,8 +305,7 @@ void ups_window::build_controls() {
         }
     }
 
-    unit_->addItems({QStringLiteral("Change Units to"), QStringLiteral("mm"), QStringLiteral("in"),
-                     QStringLiteral("cm")});
+    for (std::string_view row : geometry::unit_popup_rows) unit_->addItem(to_qt(row));
     plate_names_->addItem(QStringLiteral("None"));
     for (const auto& n : state().default_plate_name) plate_names_->addItem(to_qt(n));
     connect(save_desc_, &QPushButton::clicked, this, [this] {
@@ -353,8 +347,9 @@ void ups_window::edit_description(bool job) {
 }
 
 void ups_window::change_unit(int row) {
-    if (showing_ || row <= 0) return;
-    ups().change_unit(geometry::unit_from_text(from_qt(unit_->itemText(row))));
+    const auto to = geometry::unit_popup_choice(row);
+    if (showing_ || !to) return;
+    ups().change_unit(*to);
     // The popup reads "Change Units to" again at once.
     {
         const QSignalBlocker quiet(unit_);
