@@ -42,6 +42,12 @@ std::string_view color_row_cmyk(int index) {
     return color_rows[static_cast<std::size_t>(index)].cmyk;
 }
 
+std::string color_row_value(int index, const std::function<std::string()>& custom) {
+    if (index == custom_row) return custom ? custom() : std::string();
+    if (index < 0 || index >= static_cast<int>(color_rows.size())) return {};
+    return std::string(color_rows[static_cast<std::size_t>(index)].cmyk);
+}
+
 std::string cmyk_ink_text(double percent) {
     if (!std::isfinite(percent)) percent = 0;
     const double fraction = std::clamp(percent, 0.0, 100.0) / 100.0;

@@ -4,6 +4,7 @@
 // magenta, yellow, black) separated by single blanks, "0 0 0 1" being black.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,12 @@ int color_row_index(std::string_view name);
 // selection) gives Black rather than failing. The custom row gives its
 // placeholder; the popup answers that row itself.
 std::string_view color_row_cmyk(int index);
+
+// The colour text a popup gives for row `index`, as its windows' forms keep
+// it: the row's CMYK text; for "Custom" what `custom` answers (the CMYK
+// dialog in a window), the empty text without one (during replay and with
+// no window); the empty text for an index that is no row.
+std::string color_row_value(int index, const std::function<std::string()>& custom);
 
 // One ink of a custom colour, given in percent, as it is stored: 0 and 1 as
 // single characters, any other fraction with two decimals and no leading

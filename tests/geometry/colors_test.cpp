@@ -30,6 +30,20 @@ TEST(ColorRows, LookupIgnoresCaseAndFallsBackToBlack) {
     EXPECT_EQ(color_row_cmyk(12), "0 0 0 1");
 }
 
+TEST(ColorRows, ValueOfARowAsTheFormsKeepIt) {
+    EXPECT_EQ(color_row_value(black_row, {}), "0 0 0 1");
+    EXPECT_EQ(color_row_value(2, {}), "0 1 1 0");
+    EXPECT_EQ(color_row_value(none_row, {}), "0 0 0 0");
+    // Custom asks the window; without one (replay) it gives nothing.
+    EXPECT_EQ(color_row_value(custom_row, {}), "");
+    int asked = 0;
+    EXPECT_EQ(color_row_value(custom_row, [&asked] { return ++asked, std::string(".1 .2 .3 .4"); }),
+              ".1 .2 .3 .4");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(color_row_value(-1, {}), "");
+    EXPECT_EQ(color_row_value(12, {}), "");
+}
+
 TEST(CmykText, InksOfStoredColour) {
     struct Case {
         double percent;

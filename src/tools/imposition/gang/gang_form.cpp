@@ -67,10 +67,7 @@ std::string gang_form::plate_row_text(int row) const {
     return or_none(lists_.plate_names)[static_cast<std::size_t>(row - 1)];
 }
 
-std::string gang_form::color_text(int row) const {
-    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
-    return std::string(geometry::color_row_cmyk(row));
-}
+std::string gang_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 void gang_form::open() {
     // The form is laid out with Cut Marks and Color Strip ticked and the

@@ -33,11 +33,7 @@ geometry::unit signature_form::unit() const {
     return lite_ ? geometry::unit::mm : geometry::unit_from_text(pref_unit_);
 }
 
-std::string signature_form::color_text(int row) const {
-    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
-    if (row == geometry::none_row) return "0 0 0 0";
-    return std::string(geometry::color_row_cmyk(row));
-}
+std::string signature_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 void signature_form::open() {
     if (!lite_) {

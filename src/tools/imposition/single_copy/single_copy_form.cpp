@@ -32,10 +32,7 @@ single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v,
                                    sheet_sets sets, custom_color custom)
     : s_(s), v_(v), u_(u), sets_(sets), custom_(std::move(custom)) {}
 
-std::string single_copy_form::color_text(int row) const {
-    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
-    return single_copy_color_value(row);
-}
+std::string single_copy_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 int single_copy_form::set_rows_count() const {
     return 1 + (sets_.names ? static_cast<int>(sets_.names->size()) : 0);

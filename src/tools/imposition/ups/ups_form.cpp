@@ -35,11 +35,7 @@ std::string ups_form::length(std::string v) const {
     return geometry::length_text_on_change(v, u_).value_or(std::move(v));
 }
 
-std::string ups_form::color_text(int row) const {
-    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
-    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size())) return {};
-    return std::string(geometry::color_row_cmyk(row));
-}
+std::string ups_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 int ups_form::set_rows_count() const { return rows_of(presets_.set_names); }
 int ups_form::plate_rows_count() const { return rows_of(presets_.plate_names); }
