@@ -56,6 +56,19 @@ std::string_view color_row_cmyk(int index);
 // no window); the empty text for an index that is no row.
 std::string color_row_value(int index, const std::function<std::string()>& custom);
 
+// The cut mark colour popup chosen by the user, for a form whose
+// set_cut_color(row) acts only when the row changes and settings that keep
+// the row in `cut_color_picker` and its text in `cut_mark_color`. "Custom"
+// chosen again is no change of row, yet it opens the CMYK dialog anew each
+// time, so its answer replaces the text.
+template <typename Form, typename Settings>
+void choose_cut_color(Form& form, Settings& s, int row, const std::function<std::string()>& custom) {
+    if (row == s.cut_color_picker && row == custom_row)
+        s.cut_mark_color = color_row_value(row, custom);
+    else
+        form.set_cut_color(row);
+}
+
 // One ink of a custom colour, given in percent, as it is stored: 0 and 1 as
 // single characters, any other fraction with two decimals and no leading
 // zero (".65", ".05"). Percentages outside 0 to 100 are held to that range,

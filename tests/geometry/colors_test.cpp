@@ -1,4 +1,6 @@
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "geometry/colors.h"
 
@@ -42,6 +44,37 @@ TEST(ColorRows, ValueOfARowAsTheFormsKeepIt) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(color_row_value(-1, {}), "");
     EXPECT_EQ(color_row_value(12, {}), "");
+}
+
+TEST(ColorRows, CustomChosenAgainAsksAnew) {
+    struct settings {
+        int cut_color_picker = 0;
+        std::string cut_mark_color = "0 0 0 1";
+    } s;
+    struct form {
+        settings& s;
+        std::function<std::string()> custom;
+        void set_cut_color(int row) {
+            if (row == s.cut_color_picker) return;
+            s.cut_color_picker = row;
+            s.cut_mark_color = color_row_value(row, custom);
+        }
+    };
+    std::string answer = ".5 0 0 0";
+    const std::function<std::string()> ask = [&answer] { return answer; };
+    form f{s, ask};
+    choose_cut_color(f, s, 2, ask);
+    EXPECT_EQ(s.cut_mark_color, "0 1 1 0");
+    choose_cut_color(f, s, custom_row, ask);
+    EXPECT_EQ(s.cut_mark_color, ".5 0 0 0");
+    answer = "0 .5 0 0";
+    choose_cut_color(f, s, custom_row, ask);  // the same row, asked again
+    EXPECT_EQ(s.cut_mark_color, "0 .5 0 0");
+    choose_cut_color(f, s, custom_row - 1, ask);
+    EXPECT_EQ(s.cut_mark_color, "0 0 0 .5");
+    s.cut_mark_color = "kept";
+    choose_cut_color(f, s, custom_row - 1, ask);  // a fixed row again: no change
+    EXPECT_EQ(s.cut_mark_color, "kept");
 }
 
 TEST(CmykText, InksOfStoredColour) {

@@ -279,12 +279,7 @@ void gang_window::wire_controls() {
             [this](int row) { change([row](gang_form& f) { f.select_unit(row); }); });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](gang_form& f) {
-            auto& s = gang().settings();
-            // Choosing "Custom" again edits the custom colour anew.
-            if (row == s.cut_color_picker && row == geometry::custom_row)
-                s.cut_mark_color = custom_color();
-            else
-                f.set_cut_color(row);
+            geometry::choose_cut_color(f, gang().settings(), row, [this] { return custom_color(); });
         });
     });
     connect(switch_button_, &QPushButton::clicked, this, [this] {

@@ -377,12 +377,7 @@ void single_copy_window::wire_controls() {
     }
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](single_copy_form& f) {
-            auto& s = single_engine().settings();
-            // Choosing "Custom" again edits the custom colour anew.
-            if (row == s.cut_color_picker && row == geometry::custom_row)
-                s.cut_mark_color = custom_color();
-            else
-                f.set_cut_color(row);
+            geometry::choose_cut_color(f, single_engine().settings(), row, [this] { return custom_color(); });
         });
     });
     connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {

@@ -437,11 +437,7 @@ void ups_window::wire_controls() {
     on_tick(sheet_outline_, [this](ups_form&, bool on) { ups().plate().sheet_outline = on; });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](ups_form& f) {
-            auto& s = ups().settings();
-            if (row == s.cut_color_picker && row == geometry::custom_row)
-                s.cut_mark_color = custom_color();
-            else
-                f.set_cut_color(row);
+            geometry::choose_cut_color(f, ups().settings(), row, [this] { return custom_color(); });
         });
     });
     connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {
