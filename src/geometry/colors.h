@@ -56,6 +56,12 @@ std::string_view color_row_cmyk(int index);
 // no window); the empty text for an index that is no row.
 std::string color_row_value(int index, const std::function<std::string()>& custom);
 
+// A colour popup selected by row name (Black for a name that is no row), for
+// a form that keeps the row's name and its colour text: as a popup raises
+// nothing when set to the row it shows, only a change of row rewrites them.
+void choose_named_color(std::string_view name, std::string& row_name, std::string& cmyk,
+                        const std::function<std::string()>& custom);
+
 // The cut mark colour popup chosen by the user, for a form whose
 // set_cut_color(row) acts only when the row changes and settings that keep
 // the row in `cut_color_picker` and its text in `cut_mark_color`. "Custom"

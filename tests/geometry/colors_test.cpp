@@ -77,6 +77,21 @@ TEST(ColorRows, CustomChosenAgainAsksAnew) {
     EXPECT_EQ(s.cut_mark_color, "kept");
 }
 
+TEST(ColorRows, ChosenByNameOnlyAChangeOfRowRewrites) {
+    std::string row_name = "Black", cmyk = "typed";
+    choose_named_color("black", row_name, cmyk, {});
+    EXPECT_EQ(cmyk, "typed");  // the row it shows: nothing raised
+    choose_named_color("None", row_name, cmyk, {});
+    EXPECT_EQ(row_name, "None");
+    EXPECT_EQ(cmyk, "0 0 0 0");
+    choose_named_color("no such colour", row_name, cmyk, {});
+    EXPECT_EQ(row_name, "Black");
+    EXPECT_EQ(cmyk, "0 0 0 1");
+    choose_named_color("custom", row_name, cmyk, [] { return std::string("0 0 .3 0"); });
+    EXPECT_EQ(row_name, "Custom");
+    EXPECT_EQ(cmyk, "0 0 .3 0");
+}
+
 TEST(CmykText, InksOfStoredColour) {
     struct Case {
         double percent;

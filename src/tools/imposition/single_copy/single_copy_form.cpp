@@ -228,19 +228,11 @@ void single_copy_form::set_fit_page(bool on) {
 }
 
 void single_copy_form::set_job_color(std::string_view name) {
-    const int row = geometry::color_row_index(name);
-    const std::string row_name(geometry::color_rows[row].name);
-    if (row_name == s_.job_color_row) return;
-    s_.job_color_row = row_name;
-    s_.job_color = color_text(row);
+    geometry::choose_named_color(name, s_.job_color_row, s_.job_color, custom_);
 }
 
 void single_copy_form::set_back_color(std::string_view name) {
-    const int row = geometry::color_row_index(name);
-    const std::string row_name(geometry::color_rows[row].name);
-    if (row_name == s_.back_color_row) return;
-    s_.back_color_row = row_name;
-    s_.back_color = color_text(row);
+    geometry::choose_named_color(name, s_.back_color_row, s_.back_color, custom_);
 }
 
 void single_copy_form::apply_line(std::string_view line,

@@ -348,11 +348,7 @@ void ups_form::set_cut_color_name(std::string_view name) {
 }
 
 void ups_form::set_job_color(std::string_view name) {
-    const int row = geometry::color_row_index(name);
-    const std::string row_name(geometry::color_rows[row].name);
-    if (row_name == s_.job_color_row) return;
-    s_.job_color_row = row_name;
-    s_.job_color = color_text(row);
+    geometry::choose_named_color(name, s_.job_color_row, s_.job_color, custom_);
 }
 
 void ups_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
