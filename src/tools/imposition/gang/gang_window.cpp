@@ -14,6 +14,7 @@
 #include "ui/description_label.h"
 #include "ui/hint_font.h"
 #include "ui/length_field.h"
+#include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
@@ -225,10 +226,8 @@ void gang_window::build_controls() {
 
     cut_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
 
-    set_names_->addItem(QStringLiteral("Custom"));
-    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
-    plate_names_->addItem(QStringLiteral("None"));
-    for (const auto& n : state().default_plate_name) plate_names_->addItem(to_qt(n));
+    fill_sheet_popup(set_names_, state());
+    fill_plate_popup(plate_names_, state());
 }
 
 void gang_window::wire_controls() {

@@ -15,6 +15,7 @@
 #include "ui/description_label.h"
 #include "ui/hint_font.h"
 #include "ui/length_field.h"
+#include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
@@ -226,8 +227,7 @@ void single_copy_window::build_controls() {
     auto* top_strip = check("top_strip", "Top Color Strip", 56, 502, 120);
     auto* r_mark = check("r_mark", "Side Reg. Mark", 56, 524, 120);
     auto* plate_names = new QComboBox();
-    plate_names->addItem(QStringLiteral("None"));
-    for (const auto& n : state().default_plate_name) plate_names->addItem(to_qt(n));
+    fill_plate_popup(plate_names, state());
     place(plate_names, "plate_names", 160, 83, 164, field_height);
     auto* plate_desc = text("plate_desc", 446, 344, 21, Qt::AlignLeft);
     auto* plate_desc_size = text("plate_desc_size", 470, 344, 40);
@@ -297,8 +297,7 @@ void single_copy_window::build_controls() {
     for (color_picker* p : {cut_color_picker_, job_color_picker_, back_color_picker_})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
 
-    set_names_->addItem(QStringLiteral("Custom"));
-    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+    fill_sheet_popup(set_names_, state());
 }
 
 std::string single_copy_window::custom_color() {

@@ -16,6 +16,7 @@
 #include "ui/description_label.h"
 #include "ui/hint_font.h"
 #include "ui/length_field.h"
+#include "ui/preset_popups.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -306,8 +307,7 @@ void ups_window::build_controls() {
     }
 
     for (std::string_view row : geometry::unit_popup_rows) unit_->addItem(to_qt(row));
-    plate_names_->addItem(QStringLiteral("None"));
-    for (const auto& n : state().default_plate_name) plate_names_->addItem(to_qt(n));
+    fill_plate_popup(plate_names_, state());
     connect(save_desc_, &QPushButton::clicked, this, [this] {
         sheets::save_descriptions(state().plate_desc_folder,
                                   {ups().settings().job_desc, ups().plate().plate_desc}, user());
@@ -324,8 +324,7 @@ void ups_window::build_controls() {
     });
     for (color_picker* p : {cut_color_picker_, job_color_picker_})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-    set_names_->addItem(QStringLiteral("Custom"));
-    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+    fill_sheet_popup(set_names_, state());
 }
 
 bool ups_window::eventFilter(QObject* watched, QEvent* event) {

@@ -132,6 +132,7 @@ private slots:
     void nothing_overlaps_or_is_cut_off();
     void replayed_step_wins_over_the_opening();
     void recorded_run_replays_to_the_same_bytes();
+    void named_sets_and_plates_fill_their_popups();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -664,6 +665,34 @@ void ups_window_test::recorded_run_replays_to_the_same_bytes() {
     // Both runs name the same file and fall on one day: the bytes are equal.
     QVERIFY(test::read_bytes(t / "recorded" / "in_ups.pdf") ==
             test::read_bytes(t / "replayed" / "in_ups.pdf"));
+}
+
+void ups_window_test::named_sets_and_plates_fill_their_popups() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_group_name = {"SRA3"};
+    state.default_group_val = {"SRA3:type:sheet\rSRA3:pref_unit:mm\rSRA3:sh_wd:450\rSRA3:sh_ht:320"};
+    state.default_plate_name = {"GTO"};
+    state.default_plate_val = {"GTO:type:plate\rGTO:pref_unit:mm\rGTO:pl_wd:720\rGTO:pl_ht:520"};
+    ups_window w(nullptr, state);
+    auto* sets = w.findChild<QComboBox*>("set_names");
+    auto* plates = w.findChild<QComboBox*>("plate_names");
+    QCOMPARE(sets->count(), 2);
+    QCOMPARE(sets->itemText(0), QStringLiteral("Custom"));
+    QCOMPARE(sets->currentText(), QStringLiteral("SRA3"));
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("450.00"));
+    QVERIFY(!box(&w, "auto")->isEnabled());
+    QCOMPARE(plates->count(), 2);
+    QCOMPARE(plates->currentText(), QStringLiteral("None"));
+    QVERIFY(!w.findChild<QLineEdit*>("plate_desc")->isEnabled());
+    // The plate popup is hidden; its rule still runs when code chooses a row.
+    plates->setCurrentIndex(1);
+    QCOMPARE(text_of(&w, "plate_label"), QStringLiteral("720.00x520.00"));
+    QVERIFY(w.findChild<QLineEdit*>("plate_desc")->isEnabled());
+    QVERIFY(box(&w, "side_lay")->isChecked());
+    sets->setCurrentIndex(0);
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.00"));
+    QVERIFY(box(&w, "auto")->isEnabled());
 }
 
 QTEST_MAIN(ups_window_test)
