@@ -169,27 +169,3 @@ base::io_status save_defaults(const app_state& state) {
 }
 
 }  // namespace orvane
-
-namespace orvane {
-
-plate_preset read_plate_preset(std::string_view preset_text, std::string_view name, geometry::unit u) {
-    plate_preset p;
-    std::string unit;
-    for (const preset_item& item : preset_items(preset_text, name)) {
-        const std::string_view key = item.key;
-        const std::string v = geometry::convert_units(item.value + unit, u);
-        if (base::same_text(key, "pref_unit"))
-            unit = item.value;
-        else if (base::same_text(key, "pl_wd"))
-            p.width_text = v, p.pl_x = geometry::read_number(v);
-        else if (base::same_text(key, "pl_ht"))
-            p.height_text = v, p.pl_y = geometry::read_number(v);
-        else if (base::same_text(key, "pl_o"))
-            p.pl_o = geometry::read_number(v);
-        else if (base::same_text(key, "pl_g"))
-            p.pl_g = geometry::read_number(v);
-    }
-    return p;
-}
-
-}  // namespace orvane

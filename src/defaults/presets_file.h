@@ -47,15 +47,6 @@ struct preset_item {
 };
 std::vector<preset_item> preset_items(std::string_view preset_text, std::string_view name);
 
-// A stored plate's lengths, each converted from the plate's own unit (its
-// "pref_unit" line) to `u`: the texts as the conversion gives them ("720.00")
-// and their numbers.
-struct plate_preset {
-    std::string width_text, height_text;
-    double pl_x = 0, pl_y = 0, pl_o = 0, pl_g = 0;
-};
-plate_preset read_plate_preset(std::string_view preset_text, std::string_view name, geometry::unit u);
-
 // A preset name must survive a save and a read: it may not be empty and may
 // hold neither ":" nor a line break.
 bool is_valid_preset_name(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "base/text_compare.h"
 #include "defaults/presets_file.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 
 namespace orvane::defaults {
@@ -69,6 +70,30 @@ void load_sheet_preset(std::string_view name, const std::vector<std::string>& na
         else if (base::same_text(key, "cut_mark_color") && f.cut_colour)
             f.cut_colour(v);
     }
+}
+
+bool apply_sheet_item(std::string_view key, const std::string& value, geometry::unit u,
+                      const sheet_preset_fields& f) {
+    const std::pair<const char*, std::string*> named[] = {{"sh_wd", f.sh_wd},
+                                                          {"sh_ht", f.sh_ht},
+                                                          {"prt_wd", f.prt_wd},
+                                                          {"prt_ht", f.prt_ht},
+                                                          {"left_margin", f.left_margin},
+                                                          {"top_margin", f.top_margin},
+                                                          {"bleed", f.bleed},
+                                                          {"bleed_length", f.bleed_length},
+                                                          {"bleed_offset", f.bleed_offset}};
+    for (const auto& [name, field] : named) {
+        if (!base::same_text(key, name)) continue;
+        set(field, geometry::length_text_on_change(value, u).value_or(value));
+        return true;
+    }
+    return false;
+}
+
+void switch_sheet(const sheet_preset_fields& f) {
+    if (f.sh_wd && f.sh_ht) f.sh_wd->swap(*f.sh_ht);
+    if (f.prt_wd && f.prt_ht) f.prt_wd->swap(*f.prt_ht);
 }
 
 void load_plate_preset(std::string_view name, const std::vector<std::string>& names,

@@ -28,6 +28,30 @@ struct sheet_preset_fields {
     std::function<void(std::string_view)> cut_colour;
 };
 
+// The fields of a window's settings that go by the usual names; the caller
+// adds the colour rule.
+template <typename Settings>
+sheet_preset_fields sheet_fields_of(Settings& s) {
+    sheet_preset_fields f;
+    f.sh_wd = &s.sh_wd, f.sh_ht = &s.sh_ht, f.prt_wd = &s.prt_wd, f.prt_ht = &s.prt_ht;
+    f.left_margin = &s.left_margin, f.top_margin = &s.top_margin;
+    f.bleed = &s.bleed, f.bleed_length = &s.bleed_length, f.bleed_offset = &s.bleed_offset;
+    return f;
+}
+
+// "Switch": the sheet and the print area exchange width and height, the
+// texts moving as they stand ("Auto" and empty texts too); twice restores
+// them. Nothing else changes.
+void switch_sheet(const sheet_preset_fields& fields);
+
+// A replayed settings item that names one of the sheet fields (sh_wd,
+// sh_ht, prt_wd, prt_ht, left_margin, top_margin, bleed, bleed_length,
+// bleed_offset; letter case ignored) sets that field as the length field
+// does when its text changes: a value ending in a unit converts to the
+// preferred unit, anything else stays as written. False for any other key.
+bool apply_sheet_item(std::string_view key, const std::string& value, geometry::unit preferred,
+                      const sheet_preset_fields& fields);
+
 // Loads the sheet preset `name` ("Custom", letter case ignored, is the
 // built-in one: 320 x 475 mm sheet, 315 x 450 mm print area, margins
 // empty, bleed "0.00", cut marks 1 mm, Black) from the stored lists. Keys

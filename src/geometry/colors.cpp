@@ -42,6 +42,21 @@ std::string_view color_row_cmyk(int index) {
     return color_rows[static_cast<std::size_t>(index)].cmyk;
 }
 
+std::string color_row_value(int index, const std::function<std::string()>& custom) {
+    if (index == custom_row) return custom ? custom() : std::string();
+    if (index < 0 || index >= static_cast<int>(color_rows.size())) return {};
+    return std::string(color_rows[static_cast<std::size_t>(index)].cmyk);
+}
+
+void choose_named_color(std::string_view name, std::string& row_name, std::string& cmyk,
+                        const std::function<std::string()>& custom) {
+    const int row = color_row_index(name);
+    const std::string_view named = color_rows[static_cast<std::size_t>(row)].name;
+    if (named == row_name) return;
+    row_name = std::string(named);
+    cmyk = color_row_value(row, custom);
+}
+
 std::string cmyk_ink_text(double percent) {
     if (!std::isfinite(percent)) percent = 0;
     const double fraction = std::clamp(percent, 0.0, 100.0) / 100.0;

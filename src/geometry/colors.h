@@ -4,6 +4,7 @@
 // magenta, yellow, black) separated by single blanks, "0 0 0 1" being black.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,31 @@ int color_row_index(std::string_view name);
 // selection) gives Black rather than failing. The custom row gives its
 // placeholder; the popup answers that row itself.
 std::string_view color_row_cmyk(int index);
+
+// The colour text a popup gives for row `index`, as its windows' forms keep
+// it: the row's CMYK text; for "Custom" what `custom` answers (the CMYK
+// dialog in a window), the empty text without one (during replay and with
+// no window); the empty text for an index that is no row.
+std::string color_row_value(int index, const std::function<std::string()>& custom);
+
+// A colour popup selected by row name (Black for a name that is no row), for
+// a form that keeps the row's name and its colour text: as a popup raises
+// nothing when set to the row it shows, only a change of row rewrites them.
+void choose_named_color(std::string_view name, std::string& row_name, std::string& cmyk,
+                        const std::function<std::string()>& custom);
+
+// The cut mark colour popup chosen by the user, for a form whose
+// set_cut_color(row) acts only when the row changes and settings that keep
+// the row in `cut_color_picker` and its text in `cut_mark_color`. "Custom"
+// chosen again is no change of row, yet it opens the CMYK dialog anew each
+// time, so its answer replaces the text.
+template <typename Form, typename Settings>
+void choose_cut_color(Form& form, Settings& s, int row, const std::function<std::string()>& custom) {
+    if (row == s.cut_color_picker && row == custom_row)
+        s.cut_mark_color = color_row_value(row, custom);
+    else
+        form.set_cut_color(row);
+}
 
 // One ink of a custom colour, given in percent, as it is stored: 0 and 1 as
 // single characters, any other fraction with two decimals and no leading

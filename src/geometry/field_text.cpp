@@ -1,5 +1,7 @@
 #include "geometry/field_text.h"
 
+#include <cmath>
+
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 
@@ -12,6 +14,22 @@ bool is_max_or_min(std::string_view text) {
 std::optional<std::string> length_text_on_change(std::string_view text, unit preferred) {
     if (is_max_or_min(text) || !unit_of_ending(text)) return std::nullopt;
     return convert_units(text, preferred);
+}
+
+std::string length_in_unit(std::string_view text, unit from, unit to) {
+    if (text.empty()) return {};
+    return convert_units(short_number(read_number(text)) + unit_text(from), to);
+}
+
+std::optional<unit> unit_popup_choice(int row) {
+    if (row <= 0 || row >= static_cast<int>(unit_popup_rows.size())) return std::nullopt;
+    return unit_from_text(unit_popup_rows[static_cast<std::size_t>(row)]);
+}
+
+std::optional<int> popup_row(std::string_view value, int rows) {
+    const double v = std::trunc(read_number(value));
+    if (!(v >= 0) || v >= rows) return std::nullopt;
+    return static_cast<int>(v);
 }
 
 std::optional<std::string> measure_text_on_leave(std::string_view text) {

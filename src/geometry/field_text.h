@@ -3,6 +3,7 @@
 // length typed with a unit name and write numbers in the fixed two-decimal
 // form when left; the page-list fields turn one key into a page-list word.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,23 @@ bool is_max_or_min(std::string_view text);
 // in the preferred unit ("10mm" gives "10.00" with millimetres, "8.5in"
 // "215.90"); "max" and "min" stay, though "min" ends in "in".
 std::optional<std::string> length_text_on_change(std::string_view text, unit preferred);
+
+// A length field written again when the unit changes from `from` to `to`:
+// its leading number converted, two decimals. An empty field stays empty; a
+// text with no leading number ("max", "Auto") reads 0 and gives "0.00".
+std::string length_in_unit(std::string_view text, unit from, unit to);
+
+// The rows of the imposition windows' hidden unit popup; a row after the
+// first names the unit to change to.
+inline constexpr std::array<std::string_view, 4> unit_popup_rows{"Change Units to", "mm", "in", "cm"};
+// The unit a row of that popup changes to; nothing for the prompt row and
+// for a row the popup lacks.
+std::optional<unit> unit_popup_choice(int row);
+
+// A popup's row as a settings line or a script gives it: the leading number
+// cut toward zero (a text without one reads 0); nothing when that is no row
+// of a popup with `rows` rows.
+std::optional<int> popup_row(std::string_view value, int rows);
 
 // The text of a `measure` field (sizes and distances) when it loses focus, or
 // nothing: a text whose number is not zero in the form "-0.00" ("12abc"

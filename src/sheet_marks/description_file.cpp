@@ -43,4 +43,15 @@ std::optional<description_pair> load_descriptions(const std::filesystem::path& f
     return read_description_pair(*text);
 }
 
+void apply_descriptions(const description_pair& pair, bool plate_chosen, std::string& job, std::string& plate,
+                        const fill_variables& fill) {
+    auto filled = [&fill](std::string_view title, const std::string& text) {
+        if (text.find('{') == std::string::npos || !fill) return text;
+        return fill(title, text);
+    };
+    // The job text is in place before the plate's form opens.
+    job = filled("Data for Job Description", pair.job);
+    if (plate_chosen) plate = filled("Data for Plate Description", pair.plate);
+}
+
 }  // namespace orvane::sheets

@@ -4,6 +4,7 @@
 // file holds the job text, "|" and the plate text, UTF-8, no line end.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,16 @@ bool save_descriptions(const std::filesystem::path& file, const description_pair
 // "Load Desc.": the saved pair, or after "Saved description not available."
 // nothing when there is no file (or it cannot be read).
 std::optional<description_pair> load_descriptions(const std::filesystem::path& file, base::user_port& user);
+
+// Fills the names in braces of a loaded description ("{customer} order"):
+// given the form's title and the text, returns the text to keep.
+using fill_variables = std::function<std::string(std::string_view title, const std::string& text)>;
+
+// A loaded pair put into a window's fields: the job text always, the plate
+// text only while a plate is chosen. A text holding "{" goes through `fill`
+// first ("Data for Job Description", then "Data for Plate Description");
+// without `fill` (no window) it is kept with its braces.
+void apply_descriptions(const description_pair& pair, bool plate_chosen, std::string& job, std::string& plate,
+                        const fill_variables& fill);
 
 }  // namespace orvane::sheets

@@ -1,4 +1,6 @@
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "geometry/colors.h"
 
@@ -28,6 +30,66 @@ TEST(ColorRows, LookupIgnoresCaseAndFallsBackToBlack) {
     // An index that is no row answers Black instead of reading past the table.
     EXPECT_EQ(color_row_cmyk(-1), "0 0 0 1");
     EXPECT_EQ(color_row_cmyk(12), "0 0 0 1");
+}
+
+TEST(ColorRows, ValueOfARowAsTheFormsKeepIt) {
+    EXPECT_EQ(color_row_value(black_row, {}), "0 0 0 1");
+    EXPECT_EQ(color_row_value(2, {}), "0 1 1 0");
+    EXPECT_EQ(color_row_value(none_row, {}), "0 0 0 0");
+    // Custom asks the window; without one (replay) it gives nothing.
+    EXPECT_EQ(color_row_value(custom_row, {}), "");
+    int asked = 0;
+    EXPECT_EQ(color_row_value(custom_row, [&asked] { return ++asked, std::string(".1 .2 .3 .4"); }),
+              ".1 .2 .3 .4");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(color_row_value(-1, {}), "");
+    EXPECT_EQ(color_row_value(12, {}), "");
+}
+
+TEST(ColorRows, CustomChosenAgainAsksAnew) {
+    struct settings {
+        int cut_color_picker = 0;
+        std::string cut_mark_color = "0 0 0 1";
+    } s;
+    struct form {
+        settings& s;
+        std::function<std::string()> custom;
+        void set_cut_color(int row) {
+            if (row == s.cut_color_picker) return;
+            s.cut_color_picker = row;
+            s.cut_mark_color = color_row_value(row, custom);
+        }
+    };
+    std::string answer = ".5 0 0 0";
+    const std::function<std::string()> ask = [&answer] { return answer; };
+    form f{s, ask};
+    choose_cut_color(f, s, 2, ask);
+    EXPECT_EQ(s.cut_mark_color, "0 1 1 0");
+    choose_cut_color(f, s, custom_row, ask);
+    EXPECT_EQ(s.cut_mark_color, ".5 0 0 0");
+    answer = "0 .5 0 0";
+    choose_cut_color(f, s, custom_row, ask);  // the same row, asked again
+    EXPECT_EQ(s.cut_mark_color, "0 .5 0 0");
+    choose_cut_color(f, s, custom_row - 1, ask);
+    EXPECT_EQ(s.cut_mark_color, "0 0 0 .5");
+    s.cut_mark_color = "kept";
+    choose_cut_color(f, s, custom_row - 1, ask);  // a fixed row again: no change
+    EXPECT_EQ(s.cut_mark_color, "kept");
+}
+
+TEST(ColorRows, ChosenByNameOnlyAChangeOfRowRewrites) {
+    std::string row_name = "Black", cmyk = "typed";
+    choose_named_color("black", row_name, cmyk, {});
+    EXPECT_EQ(cmyk, "typed");  // the row it shows: nothing raised
+    choose_named_color("None", row_name, cmyk, {});
+    EXPECT_EQ(row_name, "None");
+    EXPECT_EQ(cmyk, "0 0 0 0");
+    choose_named_color("no such colour", row_name, cmyk, {});
+    EXPECT_EQ(row_name, "Black");
+    EXPECT_EQ(cmyk, "0 0 0 1");
+    choose_named_color("custom", row_name, cmyk, [] { return std::string("0 0 .3 0"); });
+    EXPECT_EQ(row_name, "Custom");
+    EXPECT_EQ(cmyk, "0 0 .3 0");
 }
 
 TEST(CmykText, InksOfStoredColour) {

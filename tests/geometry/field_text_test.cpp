@@ -61,6 +61,54 @@ TEST(LengthFieldText, LeavingMeasureAndMeasureN) {
     }
 }
 
+TEST(LengthFieldText, RewrittenInAnotherUnit) {
+    struct Case {
+        const char* text;
+        unit from, to;
+        const char* expected;
+    } cases[] = {
+        {"320.00", unit::mm, unit::in, "12.60"},
+        {"12.60", unit::in, unit::mm, "320.04"},  // two decimals each way drift
+        {"475", unit::mm, unit::mm, "475.00"},    // the unit in use: two decimals
+        {"-1.00", unit::mm, unit::in, "-0.04"},
+        {"", unit::mm, unit::in, ""},
+        {"max", unit::mm, unit::in, "0.00"},
+        {"Auto", unit::in, unit::cm, "0.00"},
+        {"12abc", unit::cm, unit::mm, "120.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(length_in_unit(c.text, c.from, c.to), c.expected) << c.text;
+}
+
+TEST(UnitPopup, RowsAfterThePromptNameTheUnit) {
+    EXPECT_EQ(unit_popup_rows[0], "Change Units to");
+    EXPECT_EQ(unit_popup_choice(0), std::nullopt);
+    EXPECT_EQ(unit_popup_choice(1), unit::mm);
+    EXPECT_EQ(unit_popup_choice(2), unit::in);
+    EXPECT_EQ(unit_popup_choice(3), unit::cm);
+    EXPECT_EQ(unit_popup_choice(4), std::nullopt);
+    EXPECT_EQ(unit_popup_choice(-1), std::nullopt);
+}
+
+TEST(PopupRow, LeadingNumberCutTowardZeroInsideThePopup) {
+    struct Case {
+        const char* value;
+        int rows;
+        std::optional<int> expected;
+    } cases[] = {
+        {"0", 3, 0},
+        {"2", 3, 2},
+        {"2.9", 3, 2},
+        {"3", 3, std::nullopt},
+        {"-1", 3, std::nullopt},
+        {"-0.5", 3, 0},
+        {"abc", 3, 0},
+        {"", 1, 0},
+        {"99999999999", 3, std::nullopt},
+        {"1", 0, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(popup_row(c.value, c.rows), c.expected) << c.value;
+}
+
 TEST(PageListShortcut, KeysOfBothFieldKinds) {
     EXPECT_EQ(page_list_shortcut('o', false), "Odd");
     EXPECT_EQ(page_list_shortcut('O', false), "Odd");

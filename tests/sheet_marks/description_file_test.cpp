@@ -53,5 +53,27 @@ TEST(description_file, save_asks_before_replacing_and_keeps_the_old_pair_on_fail
     EXPECT_EQ(none.messages, std::vector<std::string>{"Saved description not available."});
 }
 
+TEST(description_file, a_loaded_pair_fills_the_job_always_and_the_plate_only_with_a_plate) {
+    std::vector<std::string> asked;
+    const fill_variables fill = [&asked](std::string_view title, const std::string& text) {
+        asked.emplace_back(title);
+        return text + "!";
+    };
+    std::string job = "old job", plate = "old plate";
+    apply_descriptions({"J {who}", "P {who}"}, false, job, plate, fill);
+    EXPECT_EQ(job, "J {who}!");
+    EXPECT_EQ(plate, "old plate");
+    EXPECT_EQ(asked, std::vector<std::string>{"Data for Job Description"});
+    asked.clear();
+    apply_descriptions({"plain", "P {who}"}, true, job, plate, fill);
+    EXPECT_EQ(job, "plain");  // no "{": no form
+    EXPECT_EQ(plate, "P {who}!");
+    EXPECT_EQ(asked, std::vector<std::string>{"Data for Plate Description"});
+    // Without a window the braces stay.
+    apply_descriptions({"J {x}", ""}, true, job, plate, {});
+    EXPECT_EQ(job, "J {x}");
+    EXPECT_EQ(plate, "");
+}
+
 }  // namespace
 }  // namespace orvane::sheets

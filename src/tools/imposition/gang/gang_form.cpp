@@ -14,13 +14,7 @@ namespace orvane {
 
 namespace {
 
-// A popup value as a row: its leading number cut toward zero (a text without
-// one reads 0); nullopt when that is no row of the popup.
-std::optional<int> popup_row(std::string_view value, int rows) {
-    const double v = std::trunc(geometry::read_number(value));
-    if (!(v >= 0) || v >= rows) return std::nullopt;
-    return static_cast<int>(v);
-}
+using geometry::popup_row;
 
 std::vector<std::string*> lengths(gang_settings& s) {
     // The order in which a unit change converts them.
@@ -54,11 +48,7 @@ gang_font_measures gang_measure_font(std::string_view dictionary, std::string_vi
 
 void gang_change_unit(gang_settings& s, geometry::unit from, geometry::unit to) {
     if (from == to) return;
-    const std::string from_text = geometry::unit_text(from);
-    for (std::string* f : lengths(s)) {
-        if (f->empty()) continue;
-        *f = geometry::convert_units(geometry::short_number(geometry::read_number(*f)) + from_text, to);
-    }
+    for (std::string* f : lengths(s)) *f = geometry::length_in_unit(*f, from, to);
 }
 
 gang_form::gang_form(gang_settings& s, gang_view& v, gang_fields& f, std::string& pref_unit,
@@ -77,10 +67,7 @@ std::string gang_form::plate_row_text(int row) const {
     return or_none(lists_.plate_names)[static_cast<std::size_t>(row - 1)];
 }
 
-std::string gang_form::color_text(int row) const {
-    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
-    return std::string(geometry::color_row_cmyk(row));
-}
+std::string gang_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 void gang_form::open() {
     // The form is laid out with Cut Marks and Color Strip ticked and the
@@ -115,10 +102,7 @@ void gang_form::select_set(int row) {
 }
 
 void gang_form::load_defaults(std::string_view name) {
-    defaults::sheet_preset_fields f;
-    f.sh_wd = &s_.sh_wd, f.sh_ht = &s_.sh_ht, f.prt_wd = &s_.prt_wd, f.prt_ht = &s_.prt_ht;
-    f.left_margin = &s_.left_margin, f.top_margin = &s_.top_margin;
-    f.bleed = &s_.bleed, f.bleed_length = &s_.bleed_length, f.bleed_offset = &s_.bleed_offset;
+    defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
     f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
     defaults::load_sheet_preset(name, or_none(lists_.sheet_names), or_none(lists_.sheet_values), unit(), f);
 }
@@ -142,12 +126,12 @@ void gang_form::select_plate(int row) {
 }
 
 void gang_form::select_unit(int row) {
-    if (row <= 0 || row >= static_cast<int>(gang_unit_rows.size())) return;
+    const auto to = geometry::unit_popup_choice(row);
+    if (!to) return;
     const geometry::unit from = unit();
-    const geometry::unit to = geometry::unit_from_text(gang_unit_rows[static_cast<std::size_t>(row)]);
-    v_.unit_caption = gang_unit_rows[static_cast<std::size_t>(row)];
-    pref_unit_ = geometry::unit_text(to);
-    gang_change_unit(s_, from, to);
+    v_.unit_caption = geometry::unit_text(*to);
+    pref_unit_ = geometry::unit_text(*to);
+    gang_change_unit(s_, from, *to);
 }
 
 void gang_form::set_cut_color(int row) {
@@ -237,11 +221,13 @@ void gang_form::apply_line(const base::settings_line& line,
         field = std::move(value);
         if (auto converted = geometry::length_text_on_change(field, unit())) field = *converted;
     };
+    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
     for (const base::setting_item& item : line.items()) {
         const std::string& k = item.key;
         const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = base::true_false(v);
         const auto is = [&](std::string_view key) { return base::same_text(k, key); };
+        if (defaults::apply_sheet_item(k, v, unit(), sheet)) continue;
         if (is("set_names")) {
             // A row the popup lacks (a preset deleted since) keeps the row.
             if (auto row = popup_row(v, sheet_rows())) select_set(*row);
@@ -259,28 +245,10 @@ void gang_form::apply_line(const base::settings_line& line,
             s_.plate_desc = v;
         } else if (is("plate_desc_size")) {
             s_.plate_desc_size = v;
-        } else if (is("sh_wd")) {
-            length(s_.sh_wd, v);
-        } else if (is("sh_ht")) {
-            length(s_.sh_ht, v);
-        } else if (is("prt_wd")) {
-            length(s_.prt_wd, v);
-        } else if (is("prt_ht")) {
-            length(s_.prt_ht, v);
-        } else if (is("bleed")) {
-            length(s_.bleed, v);
-        } else if (is("bleed_length")) {
-            length(s_.bleed_length, v);
-        } else if (is("bleed_offset")) {
-            length(s_.bleed_offset, v);
         } else if (is("xg")) {
             length(s_.xg, v);
         } else if (is("yg")) {
             length(s_.yg, v);
-        } else if (is("left_margin")) {
-            length(s_.left_margin, v);
-        } else if (is("top_margin")) {
-            length(s_.top_margin, v);
         } else if (is("front")) {
             set_front(tick);
         } else if (is("back")) {

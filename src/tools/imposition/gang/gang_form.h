@@ -19,6 +19,7 @@
 
 #include "base/settings_line.h"
 #include "defaults/sheet_presets.h"
+#include "geometry/field_text.h"
 #include "geometry/units.h"
 #include "tools/imposition/gang/gang_settings.h"
 
@@ -33,7 +34,7 @@ inline constexpr int gang_type_members = 3;
 inline constexpr std::array<std::string_view, 3> gang_type_captions{"Size Wise", "Height Wise", "Width Wise"};
 
 // The rows of the hidden unit popup; a row after the first changes the unit.
-inline constexpr std::array<std::string_view, 4> gang_unit_rows{"Change Units to", "mm", "in", "cm"};
+inline constexpr const auto& gang_unit_rows = geometry::unit_popup_rows;
 
 // What the form shows that the writers never read.
 struct gang_view {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "defaults/sheet_presets.h"
+
 namespace orvane {
 
 enum class gang_type { size_wise = 0, height_wise = 1, width_wise = 2 };
@@ -44,8 +46,7 @@ struct gang_settings {
 // The "Switch" button: sheet, print area and margins exchange width and
 // height. Twice restores all six fields.
 inline void do_switch(gang_settings& s) {
-    s.sh_wd.swap(s.sh_ht);
-    s.prt_wd.swap(s.prt_ht);
+    defaults::switch_sheet(defaults::sheet_fields_of(s));
     s.left_margin.swap(s.top_margin);
 }
 

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -12,10 +11,12 @@
 
 #include "geometry/colors.h"
 #include "ui/color_picker.h"
+#include "ui/description_label.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
+#include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
-#include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -91,13 +92,7 @@ void gang_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        QFont f = l->font();
-        f.setPointSize(points);
-        // The hints were laid out for a smaller system font: the text keeps
-        // its place and width and shrinks until it fits.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, wd);
         return l;
     };
     auto length = [&](const char* name, int x, int y, int wd) -> reporting_line_edit* {
@@ -130,10 +125,7 @@ void gang_window::build_controls() {
     };
     auto green = [&](const char* name, const char* caption, int x, int y) {
         QLabel* l = label(name, caption, x, y, 37, Qt::AlignRight);
-        l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
+        make_description_label(l, this);
         return l;
     };
 
@@ -234,10 +226,8 @@ void gang_window::build_controls() {
 
     cut_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
 
-    set_names_->addItem(QStringLiteral("Custom"));
-    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
-    plate_names_->addItem(QStringLiteral("None"));
-    for (const auto& n : state().default_plate_name) plate_names_->addItem(to_qt(n));
+    fill_sheet_popup(set_names_, state());
+    fill_plate_popup(plate_names_, state());
 }
 
 void gang_window::wire_controls() {
@@ -288,12 +278,7 @@ void gang_window::wire_controls() {
             [this](int row) { change([row](gang_form& f) { f.select_unit(row); }); });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](gang_form& f) {
-            auto& s = gang().settings();
-            // Choosing "Custom" again edits the custom colour anew.
-            if (row == s.cut_color_picker && row == geometry::custom_row)
-                s.cut_mark_color = custom_color();
-            else
-                f.set_cut_color(row);
+            geometry::choose_cut_color(f, gang().settings(), row, [this] { return custom_color(); });
         });
     });
     connect(switch_button_, &QPushButton::clicked, this, [this] {
@@ -396,12 +381,9 @@ bool gang_window::eventFilter(QObject* watched, QEvent* event) {
 
 void gang_window::edit_description(reporting_line_edit* field, bool plate) {
     if (plate && !gang().form().plate_desc_editable()) return;
-    // The text travels through the shared dialog text, as every window's
-    // description editor does; CANCEL gives the text back unchanged.
-    state().get_input_text = from_qt(field->text());
-    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
+    const std::string text = ui::edit_description(state(), from_qt(field->text()), this);
     std::string gang_settings::*member = plate ? &gang_settings::plate_desc : &gang_settings::job_desc;
-    change([this, member](gang_form&) { gang().settings().*member = state().get_input_text; });
+    change([this, member, &text](gang_form&) { gang().settings().*member = text; });
 }
 
 void gang_window::do_action() {

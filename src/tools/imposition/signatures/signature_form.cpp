@@ -33,11 +33,7 @@ geometry::unit signature_form::unit() const {
     return lite_ ? geometry::unit::mm : geometry::unit_from_text(pref_unit_);
 }
 
-std::string signature_form::color_text(int row) const {
-    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
-    if (row == geometry::none_row) return "0 0 0 0";
-    return std::string(geometry::color_row_cmyk(row));
-}
+std::string signature_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 void signature_form::open() {
     if (!lite_) {
@@ -153,13 +149,8 @@ void signature_form::set_job_color(int row) {
 }
 
 void signature_form::load_descriptions(const sheets::description_pair& pair, const fill_variables& fill) {
-    auto filled = [&fill](std::string_view title, const std::string& text) {
-        if (text.find('{') == std::string::npos || !fill) return text;
-        return fill(title, text);
-    };
-    s_.job_desc = filled("Data for Job Description", pair.job);
-    if (base::same_text(s_.plate_name, "None")) return;
-    s_.plate_desc = filled("Data for Plate Description", pair.plate);
+    sheets::apply_descriptions(pair, !base::same_text(s_.plate_name, "None"), s_.job_desc, s_.plate_desc,
+                               fill);
 }
 
 }  // namespace orvane

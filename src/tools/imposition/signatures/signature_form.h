@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/field_text.h"
 #include "geometry/units.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/signatures/signature_settings.h"
@@ -40,16 +41,14 @@ struct signature_presets {
 };
 
 // The rows of the (hidden) units popup: a prompt, then the three units.
-inline constexpr std::string_view signature_unit_rows[] = {"Change Units to", "mm", "in", "cm"};
+inline constexpr const auto& signature_unit_rows = geometry::unit_popup_rows;
 
 class signature_form {
 public:
     // The value of a colour popup's "Custom" row: the window asks in the
     // CMYK dialog; during replay and without a window it is empty.
     using custom_color = std::function<std::string()>;
-    // Fills the names in braces of a description ("{customer} order"): given
-    // the form's title and the text, returns the text to keep.
-    using fill_variables = std::function<std::string(std::string_view title, const std::string& text)>;
+    using fill_variables = sheets::fill_variables;
 
     // `pref_unit` is the application's preferred unit, which a unit change
     // writes. The lite form keeps its lengths in millimetres whatever the

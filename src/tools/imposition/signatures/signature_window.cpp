@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,10 +18,10 @@
 #include "tools/imposition/signatures/signature_template_file.h"
 #include "tools/imposition/signatures/signature_templates.h"
 #include "ui/color_picker.h"
+#include "ui/description_label.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
-#include "ui/text_input_dialog.h"
-#include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -60,16 +59,6 @@ bool is_gap_unit(const std::string& t) {
     if (t.size() < 2) return false;
     const std::string_view end = std::string_view(t).substr(t.size() - 2);
     return base::same_text(end, "in") || base::same_text(end, "mm") || base::same_text(end, "cm");
-}
-
-// The hints were laid out for a smaller system font: the text keeps its
-// place and width and shrinks until it fits.
-void shrink_to_fit(QLabel* l, int points) {
-    QFont f = l->font();
-    f.setPointSize(points);
-    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
-        f.setPointSize(f.pointSize() - 1);
-    l->setFont(f);
 }
 
 constexpr const char* substitution_cue = "[filename], [page], [pageof], [date] for substitution";
@@ -170,7 +159,7 @@ void signature_window::build_controls() {
     auto* hint =
         label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
               {252, 508, 396, 20}, {}, Qt::AlignHCenter);
-    shrink_to_fit(hint, 11);
+    fit_hint_font(hint, 11, hint->width());
 
     // The signature template.
     load_from_ = push("load_from", "Load from", {554, 51, 80, 20}, {367, 59, 80, 20});
@@ -193,7 +182,7 @@ void signature_window::build_controls() {
     columns_ = field("columns", {734, 116, 45, 22}, {547, 116, 45, 22});
     page_order_help_label_ = label("page_order_help_label", "One line per side", {509, 140, 268, 20},
                                    {322, 140, 268, 20}, Qt::AlignHCenter);
-    shrink_to_fit(page_order_help_label_, 9);
+    fit_hint_font(page_order_help_label_, 9, page_order_help_label_->width());
     page_order_label_ = label("page_order_label", "Page Order", {419, 170, 84, 20}, {232, 170, 84, 20});
     custom_ = new QPlainTextEdit();
     custom_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -327,19 +316,13 @@ void signature_window::build_controls() {
         if (!pair) return;
         change([this, &pair](signature_form& f) {
             f.load_descriptions(*pair, [this](std::string_view title, const std::string& text) {
-                return get_variables::run(QString::fromUtf8(title.data(), static_cast<int>(title.size())),
-                                          QString::fromStdString(text), this)
-                    .toStdString();
+                return fill_description_variables(title, text, this);
             });
         });
     });
     if (!lite_) {
         // Green labels: a click edits the description in a larger dialog.
-        for (QLabel* l : {job_label_, plate_desc_label_}) {
-            l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
-            l->setAttribute(Qt::WA_TranslucentBackground);
-            l->installEventFilter(this);
-        }
+        for (QLabel* l : {job_label_, plate_desc_label_}) make_description_label(l, this);
     }
 
     // Hidden in both forms.
@@ -379,12 +362,7 @@ bool signature_window::eventFilter(QObject* watched, QEvent* event) {
 
 void signature_window::edit_description(QLineEdit* field, std::string& text) {
     form_to_engine();
-    // The text travels through the shared dialog text, as every window's
-    // description editor does.
-    state().get_input_text = text_of(field);
-    state().get_input_text =
-        get_input::run(QString::fromStdString(state().get_input_text), this).toStdString();
-    text = state().get_input_text;
+    text = ui::edit_description(state(), text_of(field), this);
     show_settings();
 }
 

@@ -1,6 +1,7 @@
 #include "tools/imposition/single_copy/single_copy_form.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
@@ -8,6 +9,7 @@
 #include "defaults/presets_file.h"
 #include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "state/app_state.h"
 
@@ -19,20 +21,9 @@ using geometry::convert_units;
 using geometry::read_number;
 
 // A length field turns a text ending in a unit into the preferred unit the
-// moment it is set; plain numbers and empty texts stay as written.
+// moment it is set; plain numbers, empty texts, "max" and "min" stay.
 std::string length_text(std::string v, geometry::unit u) {
-    if (v.size() >= 2 && !base::same_text(v, "max") && !base::same_text(v, "min")) {
-        const std::string_view end = std::string_view(v).substr(v.size() - 2);
-        if (base::same_text(end, "mm") || base::same_text(end, "in") || base::same_text(end, "cm"))
-            return convert_units(v, u);
-    }
-    return v;
-}
-
-// A popup value: the number at the start of the text, truncated.
-long long row_of(std::string_view v) {
-    const double d = std::trunc(read_number(v));
-    return d > 1e9 ? 1'000'000'000LL : d < -1e9 ? -1'000'000'000LL : static_cast<long long>(d);
+    return geometry::length_text_on_change(v, u).value_or(std::move(v));
 }
 
 }  // namespace
@@ -41,10 +32,7 @@ single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v,
                                    sheet_sets sets, custom_color custom)
     : s_(s), v_(v), u_(u), sets_(sets), custom_(std::move(custom)) {}
 
-std::string single_copy_form::color_text(int row) const {
-    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
-    return single_copy_color_value(row);
-}
+std::string single_copy_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 int single_copy_form::set_rows_count() const {
     return 1 + (sets_.names ? static_cast<int>(sets_.names->size()) : 0);
@@ -77,10 +65,7 @@ void single_copy_form::select_set(int row) {
 
 void single_copy_form::load_defaults(std::string_view name) {
     static const std::vector<std::string> none;
-    defaults::sheet_preset_fields f;
-    f.sh_wd = &s_.sh_wd, f.sh_ht = &s_.sh_ht, f.prt_wd = &s_.prt_wd, f.prt_ht = &s_.prt_ht;
-    f.left_margin = &s_.left_margin, f.top_margin = &s_.top_margin;
-    f.bleed = &s_.bleed, f.bleed_length = &s_.bleed_length, f.bleed_offset = &s_.bleed_offset;
+    defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
     f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
     const bool stored = sets_.names && sets_.values;
     defaults::load_sheet_preset(name, stored ? *sets_.names : none, stored ? *sets_.values : none, u_, f);
@@ -88,10 +73,7 @@ void single_copy_form::load_defaults(std::string_view name) {
     set_rows({});
 }
 
-void single_copy_form::switch_sizes() {
-    std::swap(s_.sh_wd, s_.sh_ht);
-    std::swap(s_.prt_wd, s_.prt_ht);
-}
+void single_copy_form::switch_sizes() { defaults::switch_sheet(defaults::sheet_fields_of(s_)); }
 
 void single_copy_form::counts_changed() {
     // A typed count of rows or columns fixes the grid, so the tool no longer
@@ -246,48 +228,39 @@ void single_copy_form::set_fit_page(bool on) {
 }
 
 void single_copy_form::set_job_color(std::string_view name) {
-    const int row = geometry::color_row_index(name);
-    const std::string row_name(geometry::color_rows[row].name);
-    if (row_name == s_.job_color_row) return;
-    s_.job_color_row = row_name;
-    s_.job_color = color_text(row);
+    geometry::choose_named_color(name, s_.job_color_row, s_.job_color, custom_);
 }
 
 void single_copy_form::set_back_color(std::string_view name) {
-    const int row = geometry::color_row_index(name);
-    const std::string row_name(geometry::color_rows[row].name);
-    if (row_name == s_.back_color_row) return;
-    s_.back_color_row = row_name;
-    s_.back_color = color_text(row);
+    geometry::choose_named_color(name, s_.back_color_row, s_.back_color, custom_);
 }
 
 void single_copy_form::apply_line(std::string_view line,
                                   const std::function<std::string(std::string_view)>& decode) {
     // Items apply in the order written; a repeated key applies again.
     const base::settings_line items = base::settings_line::parse(line);
+    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
     for (const base::setting_item& item : items.items()) {
         const std::string_view key = item.key;
         const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = base::true_false(v);
         auto is = [&](const char* k) { return base::same_text(key, k); };
-
+        if (defaults::apply_sheet_item(key, v, u_, sheet)) continue;
         if (is("set_names")) {
-            const auto row = row_of(v);
-            if (row < 0) continue;
             if (!sets_.names) {
                 // Without the list of named sets only "Custom" has values of
                 // its own; the recorded fields that follow carry the rest.
-                if (row != s_.set_names) {
-                    s_.set_names = static_cast<int>(row);
-                    if (row == 0) load_defaults("Custom");
+                const auto row = geometry::popup_row(v, std::numeric_limits<int>::max());
+                if (row && *row != s_.set_names) {
+                    s_.set_names = *row;
+                    if (*row == 0) load_defaults("Custom");
                 }
-            } else if (row < set_rows_count()) {
-                select_set(static_cast<int>(row));
+            } else if (const auto row = geometry::popup_row(v, set_rows_count())) {
+                select_set(*row);
             }
         } else if (is("cut_color_picker")) {
-            const auto row = row_of(v);
-            if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size()))
-                set_cut_color(static_cast<int>(row));
+            if (const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size())))
+                set_cut_color(*row);
         } else if (is("hor_ver")) {
             const auto parts = base::split_text(v, ',');
             for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
@@ -297,24 +270,10 @@ void single_copy_form::apply_line(std::string_view line,
                     s_.hor_ver[i] = false;
                 }
             }
-        } else if (is("sh_wd"))
-            s_.sh_wd = length_text(v, u_);
-        else if (is("sh_ht"))
-            s_.sh_ht = length_text(v, u_);
-        else if (is("prt_wd"))
-            s_.prt_wd = length_text(v, u_);
-        else if (is("prt_ht"))
-            s_.prt_ht = length_text(v, u_);
-        else if (is("bleed"))
-            s_.bleed = length_text(v, u_);
-        else if (is("fold_h"))
+        } else if (is("fold_h"))
             s_.fold_h = v;
         else if (is("fold_v"))
             s_.fold_v = v;
-        else if (is("bleed_length"))
-            s_.bleed_length = length_text(v, u_);
-        else if (is("bleed_offset"))
-            s_.bleed_offset = length_text(v, u_);
         else if (is("cut_mark_color"))
             s_.cut_mark_color = v;
         else if (is("rows"))
@@ -335,10 +294,6 @@ void single_copy_form::apply_line(std::string_view line,
             s_.xg = length_text(v, u_);
         else if (is("yg"))
             s_.yg = length_text(v, u_);
-        else if (is("left_margin"))
-            s_.left_margin = length_text(v, u_);
-        else if (is("top_margin"))
-            s_.top_margin = length_text(v, u_);
         else if (is("job_desc"))
             s_.job_desc = v;
         else if (is("job_desc_size"))

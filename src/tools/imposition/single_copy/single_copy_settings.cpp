@@ -10,12 +10,6 @@ namespace orvane {
 // Lengths, flags and the colour popup's rows come from the geometry layer.
 using namespace geometry;
 
-std::string single_copy_color_value(int row) {
-    // During replay the Custom row opens no dialog and hands over nothing.
-    if (row < 0 || row >= static_cast<int>(color_rows.size()) || row == custom_row) return {};
-    return std::string(color_row_cmyk(row));
-}
-
 single_copy_settings single_copy_defaults(geometry::unit u) {
     single_copy_settings s;
     single_copy_view v;

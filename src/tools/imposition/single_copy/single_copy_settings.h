@@ -81,10 +81,6 @@ single_copy_settings single_copy_defaults(geometry::unit u);
 // The settings line of a recorded step: 39 items "key~value" joined by "|".
 std::string single_copy_settings_line(const single_copy_settings& s);
 
-// The CMYK text of a colour popup row (0 Black ... 10 Custom, 11 None); empty
-// for Custom, which during replay opens no dialog, and for a row out of range.
-std::string single_copy_color_value(int row);
-
 // Applies a settings line over `s`, item by item in the line's order, as a
 // replayed step does: keys compare ignoring case, unknown keys and empty
 // items are skipped, a popup value is truncated to a whole row (an index out

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -13,10 +12,12 @@
 #include "geometry/colors.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "ui/color_picker.h"
+#include "ui/description_label.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
+#include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
-#include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -66,13 +67,7 @@ void single_copy_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        QFont f = l->font();
-        f.setPointSize(points);
-        // The hints were laid out for a smaller system font: the text keeps
-        // its place and width and shrinks until it fits.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, wd);
         return l;
     };
     auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {
@@ -173,10 +168,7 @@ void single_copy_window::build_controls() {
 
     // Job description (middle and right).
     job_label_ = label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
-    job_label_->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
-    job_label_->setAttribute(Qt::WA_TranslucentBackground);
-    job_label_->setCursor(Qt::PointingHandCursor);
-    job_label_->installEventFilter(this);
+    make_description_label(job_label_, this);
     job_desc_ = text("job_desc", 485, 319, 315, Qt::AlignLeft);
     job_desc_size_ = text("job_desc_size", 804, 319, 40);
     small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 521, 343, 242, 10);
@@ -235,8 +227,7 @@ void single_copy_window::build_controls() {
     auto* top_strip = check("top_strip", "Top Color Strip", 56, 502, 120);
     auto* r_mark = check("r_mark", "Side Reg. Mark", 56, 524, 120);
     auto* plate_names = new QComboBox();
-    plate_names->addItem(QStringLiteral("None"));
-    for (const auto& n : state().default_plate_name) plate_names->addItem(to_qt(n));
+    fill_plate_popup(plate_names, state());
     place(plate_names, "plate_names", 160, 83, 164, field_height);
     auto* plate_desc = text("plate_desc", 446, 344, 21, Qt::AlignLeft);
     auto* plate_desc_size = text("plate_desc_size", 470, 344, 40);
@@ -306,8 +297,7 @@ void single_copy_window::build_controls() {
     for (color_picker* p : {cut_color_picker_, job_color_picker_, back_color_picker_})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
 
-    set_names_->addItem(QStringLiteral("Custom"));
-    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+    fill_sheet_popup(set_names_, state());
 }
 
 std::string single_copy_window::custom_color() {
@@ -386,12 +376,7 @@ void single_copy_window::wire_controls() {
     }
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](single_copy_form& f) {
-            auto& s = single_engine().settings();
-            // Choosing "Custom" again edits the custom colour anew.
-            if (row == s.cut_color_picker && row == geometry::custom_row)
-                s.cut_mark_color = custom_color();
-            else
-                f.set_cut_color(row);
+            geometry::choose_cut_color(f, single_engine().settings(), row, [this] { return custom_color(); });
         });
     });
     connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {
@@ -505,11 +490,8 @@ bool single_copy_window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void single_copy_window::edit_job_description() {
-    // The text travels through the shared dialog text, as every window's
-    // description editor does.
-    state().get_input_text = from_qt(job_desc_->text());
-    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
-    change([this](single_copy_form&) { single_engine().settings().job_desc = state().get_input_text; });
+    const std::string text = edit_description(state(), from_qt(job_desc_->text()), this);
+    change([this, &text](single_copy_form&) { single_engine().settings().job_desc = text; });
 }
 
 std::unique_ptr<QDialog> make_single_copy_window(QWidget* parent, app_state& state) {

@@ -5,24 +5,24 @@
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
-#include "defaults/presets_file.h"
+#include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
 
 namespace {
 
-using geometry::convert_units;
 using geometry::read_number;
-
-long long row_of(std::string_view v) {
-    const double d = std::trunc(read_number(v));
-    return d > 1e9 ? 1'000'000'000LL : d < -1e9 ? -1'000'000'000LL : static_cast<long long>(d);
-}
 
 int rows_of(const std::vector<std::string>* names) {
     return 1 + (names ? static_cast<int>(names->size()) : 0);
+}
+
+const std::vector<std::string>& or_none(const std::vector<std::string>* list) {
+    static const std::vector<std::string> none;
+    return list ? *list : none;
 }
 
 }  // namespace
@@ -32,19 +32,10 @@ ups_form::ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::uni
     : s_(s), p_(p), v_(v), u_(u), presets_(presets), custom_(std::move(custom)), user_(user) {}
 
 std::string ups_form::length(std::string v) const {
-    if (v.size() >= 2) {
-        const std::string_view end = std::string_view(v).substr(v.size() - 2);
-        if (base::same_text(end, "mm") || base::same_text(end, "in") || base::same_text(end, "cm"))
-            return convert_units(v, u_);
-    }
-    return v;
+    return geometry::length_text_on_change(v, u_).value_or(std::move(v));
 }
 
-std::string ups_form::color_text(int row) const {
-    if (row == geometry::custom_row) return custom_ ? custom_() : std::string();
-    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size())) return {};
-    return std::string(geometry::color_row_cmyk(row));
-}
+std::string ups_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 int ups_form::set_rows_count() const { return rows_of(presets_.set_names); }
 int ups_form::plate_rows_count() const { return rows_of(presets_.plate_names); }
@@ -92,50 +83,9 @@ void ups_form::select_set(int row) {
 }
 
 void ups_form::load_defaults(std::string_view name) {
-    if (base::same_text(name, "Custom")) {
-        s_.sh_wd = length("320.00mm");
-        s_.sh_ht = length("475.00mm");
-        s_.prt_wd = length("315.00mm");
-        s_.left_margin.clear();
-        s_.top_margin.clear();
-        s_.prt_ht = length("450.00mm");
-        s_.bleed = "0.00";
-        s_.bleed_length = length("1.00mm");
-        s_.bleed_offset = length("1.00mm");
-        set_cut_color(geometry::black_row);
-    } else if (presets_.set_names && presets_.set_values) {
-        const int at = base::find_text(*presets_.set_names, name);
-        if (at >= 0 && at < static_cast<int>(presets_.set_values->size())) {
-            std::string u;
-            for (const preset_item& item : preset_items((*presets_.set_values)[at], name)) {
-                const std::string_view key = item.key;
-                const std::string& v = item.value;
-                auto len = [&] { return convert_units(v + u, u_); };
-                if (base::same_text(key, "pref_unit"))
-                    u = v;
-                else if (base::same_text(key, "sh_wd"))
-                    s_.sh_wd = len();
-                else if (base::same_text(key, "sh_ht"))
-                    s_.sh_ht = len();
-                else if (base::same_text(key, "prt_wd"))
-                    s_.prt_wd = len();
-                else if (base::same_text(key, "prt_ht"))
-                    s_.prt_ht = len();
-                else if (base::same_text(key, "left_margin"))
-                    s_.left_margin = v.empty() ? std::string() : len();
-                else if (base::same_text(key, "top_margin"))
-                    s_.top_margin = v.empty() ? std::string() : len();
-                else if (base::same_text(key, "bleed"))
-                    s_.bleed = len();
-                else if (base::same_text(key, "bleed_length"))
-                    s_.bleed_length = len();
-                else if (base::same_text(key, "bleed_offset"))
-                    s_.bleed_offset = len();
-                else if (base::same_text(key, "cut_mark_color"))
-                    set_cut_color_name(v);
-            }
-        }
-    }
+    defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
+    f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
+    defaults::load_sheet_preset(name, or_none(presets_.set_names), or_none(presets_.set_values), u_, f);
     set_columns({});
     set_rows({});
 }
@@ -154,33 +104,23 @@ void ups_form::load_plate(std::string_view name) {
         v_.plate_caption.clear();
         return;
     }
-    const int at = base::find_text(*presets_.plate_names, name);
-    if (at < 0 || at >= static_cast<int>(presets_.plate_values->size())) return;
+    if (base::find_text(*presets_.plate_names, name) < 0) return;
     p_.name = std::string(name);
-    const plate_preset loaded = read_plate_preset((*presets_.plate_values)[at], name, u_);
-    p_.pl_x = loaded.pl_x;
-    p_.pl_y = loaded.pl_y;
-    p_.pl_o = loaded.pl_o;
-    p_.pl_g = loaded.pl_g;
-    v_.plate_caption = loaded.width_text + "x" + loaded.height_text;
+    defaults::plate_preset loaded{p_.pl_x, p_.pl_y, p_.pl_o, p_.pl_g, v_.plate_caption};
+    defaults::load_plate_preset(name, *presets_.plate_names, or_none(presets_.plate_values), u_, loaded);
+    p_.pl_x = loaded.pl_x, p_.pl_y = loaded.pl_y, p_.pl_o = loaded.pl_o, p_.pl_g = loaded.pl_g;
+    v_.plate_caption = loaded.label;
     s_.r_mark = true;
     v_.plate_fields_enabled = true;
     p_.side_lay = p_.sheet_outline = true;
 }
 
-void ups_form::switch_sizes() {
-    std::swap(s_.sh_wd, s_.sh_ht);
-    std::swap(s_.prt_wd, s_.prt_ht);
-}
+void ups_form::switch_sizes() { defaults::switch_sheet(defaults::sheet_fields_of(s_)); }
 
 void ups_form::change_unit(geometry::unit to) {
     // The unit in use as well: every number is written again with two
     // decimals.
-    const std::string from = geometry::unit_text(u_);
-    auto convert = [&](std::string& field) {
-        if (field.empty()) return;
-        field = convert_units(geometry::short_number(read_number(field)) + from, to);
-    };
+    auto convert = [&](std::string& field) { field = geometry::length_in_unit(field, u_, to); };
     for (std::string* f :
          {&s_.sh_wd, &s_.sh_ht, &s_.prt_wd, &s_.prt_ht, &s_.bleed, &s_.bleed_length, &s_.bleed_offset, &s_.xg,
           &s_.yg, &s_.left_margin, &s_.top_margin, &s_.c_margin, &s_.s_margin, &s_.t_margin, &s_.w_margin}) {
@@ -408,50 +348,32 @@ void ups_form::set_cut_color_name(std::string_view name) {
 }
 
 void ups_form::set_job_color(std::string_view name) {
-    const int row = geometry::color_row_index(name);
-    const std::string row_name(geometry::color_rows[row].name);
-    if (row_name == s_.job_color_row) return;
-    s_.job_color_row = row_name;
-    s_.job_color = color_text(row);
+    geometry::choose_named_color(name, s_.job_color_row, s_.job_color, custom_);
 }
 
 void ups_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
     const base::settings_line items = base::settings_line::parse(line);
+    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
     for (const base::setting_item& item : items.items()) {
         const std::string_view key = item.key;
         const std::string v = decode ? decode(item.value) : item.value;
         const bool tick = base::true_false(v);
         auto is = [&](const char* k) { return base::same_text(key, k); };
+        if (defaults::apply_sheet_item(key, v, u_, sheet)) continue;
         if (is("set_names")) {
-            const auto row = row_of(v);
-            if (row >= 0 && row < set_rows_count()) select_set(static_cast<int>(row));
+            if (const auto row = geometry::popup_row(v, set_rows_count())) select_set(*row);
         } else if (is("cut_color_picker")) {
-            const auto row = row_of(v);
             // A row out of range is ignored; the row already chosen raises
             // nothing, as a popup does.
-            if (row >= 0 && row < static_cast<long long>(geometry::color_rows.size()) &&
-                row != s_.cut_color_picker) {
-                s_.cut_color_picker = static_cast<int>(row);
-                s_.cut_mark_color = color_text(static_cast<int>(row));
+            const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size()));
+            if (row && *row != s_.cut_color_picker) {
+                s_.cut_color_picker = *row;
+                s_.cut_mark_color = color_text(*row);
             }
-        } else if (is("sh_wd"))
-            s_.sh_wd = length(v);
-        else if (is("sh_ht"))
-            s_.sh_ht = length(v);
-        else if (is("prt_wd"))
-            s_.prt_wd = length(v);
-        else if (is("prt_ht"))
-            s_.prt_ht = length(v);
-        else if (is("bleed"))
-            s_.bleed = length(v);
-        else if (is("fold_h"))
+        } else if (is("fold_h"))
             s_.fold_h = v;
         else if (is("fold_v"))
             s_.fold_v = v;
-        else if (is("bleed_length"))
-            s_.bleed_length = length(v);
-        else if (is("bleed_offset"))
-            s_.bleed_offset = length(v);
         else if (is("cut_mark_color"))
             s_.cut_mark_color = v;
         else if (is("rows"))
@@ -472,10 +394,6 @@ void ups_form::apply_line(std::string_view line, const std::function<std::string
             s_.xg = length(v);
         else if (is("yg"))
             s_.yg = length(v);
-        else if (is("left_margin"))
-            s_.left_margin = length(v);
-        else if (is("top_margin"))
-            s_.top_margin = length(v);
         else if (is("job_desc"))
             s_.job_desc = v;
         else if (is("job_desc_size"))

@@ -3,22 +3,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/ups/ups_output.h"
 #include "ui/color_picker.h"
+#include "ui/description_label.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
+#include "ui/preset_popups.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
-#include "ui/text_input_dialog.h"
-#include "ui/variable_input_dialog.h"
 
 namespace orvane::ui {
 
@@ -61,13 +62,7 @@ void ups_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, QRect r, int points) {
         QLabel* l = label(name, text, r, Qt::AlignHCenter);
-        QFont f = l->font();
-        f.setPointSize(points);
-        // The hints were laid out for a smaller system font: the text keeps
-        // its place and width and shrinks until it fits.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > r.width())
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, r.width());
         return l;
     };
     auto length = [&](const char* name, QRect r, bool negative = false) -> reporting_line_edit* {
@@ -227,11 +222,7 @@ void ups_window::build_controls() {
                 10);
     plate_label_37_ = label("Label37", "Plate", QRect(443, 326, 37, 20));
     plate_label_37_->hide();
-    for (QLabel* l : {job_label_, plate_label_37_}) {
-        l->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-    }
+    for (QLabel* l : {job_label_, plate_label_37_}) make_description_label(l, this);
     cm_label_ = label("cm_label", "Centre Margin", QRect(668, 420, 102, 20), Qt::AlignHCenter);
     cmb_label_ = small_label("cmb_label", "Leave blank to centre", QRect(681, 444, 157, 20), 10);
     label("opalabel1", "Side Margin", QRect(62, 418, 78, 20));
@@ -315,10 +306,8 @@ void ups_window::build_controls() {
         }
     }
 
-    unit_->addItems({QStringLiteral("Change Units to"), QStringLiteral("mm"), QStringLiteral("in"),
-                     QStringLiteral("cm")});
-    plate_names_->addItem(QStringLiteral("None"));
-    for (const auto& n : state().default_plate_name) plate_names_->addItem(to_qt(n));
+    for (std::string_view row : geometry::unit_popup_rows) unit_->addItem(to_qt(row));
+    fill_plate_popup(plate_names_, state());
     connect(save_desc_, &QPushButton::clicked, this, [this] {
         sheets::save_descriptions(state().plate_desc_folder,
                                   {ups().settings().job_desc, ups().plate().plate_desc}, user());
@@ -326,20 +315,16 @@ void ups_window::build_controls() {
     connect(load_desc_, &QPushButton::clicked, this, [this] {
         const auto pair = sheets::load_descriptions(state().plate_desc_folder, user());
         if (!pair) return;
-        // A text naming variables in braces is filled in by the user first.
-        auto filled = [this](const std::string& text, const char* title) {
-            if (text.find('{') == std::string::npos) return text;
-            return from_qt(get_variables::run(QString::fromUtf8(title), to_qt(text), this));
-        };
-        ups().settings().job_desc = filled(pair->job, "Data for Job Description");
-        if (ups().plate().chosen())
-            ups().plate().plate_desc = filled(pair->plate, "Data for Plate Description");
+        sheets::apply_descriptions(*pair, ups().plate().chosen(), ups().settings().job_desc,
+                                   ups().plate().plate_desc,
+                                   [this](std::string_view title, const std::string& text) {
+                                       return fill_description_variables(title, text, this);
+                                   });
         show_form();
     });
     for (color_picker* p : {cut_color_picker_, job_color_picker_})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-    set_names_->addItem(QStringLiteral("Custom"));
-    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+    fill_sheet_popup(set_names_, state());
 }
 
 bool ups_window::eventFilter(QObject* watched, QEvent* event) {
@@ -353,18 +338,17 @@ bool ups_window::eventFilter(QObject* watched, QEvent* event) {
 void ups_window::edit_description(bool job) {
     // The plate text is edited only while a plate is chosen.
     if (!job && !plate_desc_->isEnabled()) return;
-    // The text travels through the shared dialog text, as every window's
-    // description editor does.
-    state().get_input_text = from_qt((job ? job_desc_ : plate_desc_)->text());
-    state().get_input_text = from_qt(get_input::run(to_qt(state().get_input_text), this));
-    change([this, job](ups_form&) {
-        (job ? ups().settings().job_desc : ups().plate().plate_desc) = state().get_input_text;
+    const std::string text =
+        ui::edit_description(state(), from_qt((job ? job_desc_ : plate_desc_)->text()), this);
+    change([this, job, &text](ups_form&) {
+        (job ? ups().settings().job_desc : ups().plate().plate_desc) = text;
     });
 }
 
 void ups_window::change_unit(int row) {
-    if (showing_ || row <= 0) return;
-    ups().change_unit(geometry::unit_from_text(from_qt(unit_->itemText(row))));
+    const auto to = geometry::unit_popup_choice(row);
+    if (showing_ || !to) return;
+    ups().change_unit(*to);
     // The popup reads "Change Units to" again at once.
     {
         const QSignalBlocker quiet(unit_);
@@ -452,11 +436,7 @@ void ups_window::wire_controls() {
     on_tick(sheet_outline_, [this](ups_form&, bool on) { ups().plate().sheet_outline = on; });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](ups_form& f) {
-            auto& s = ups().settings();
-            if (row == s.cut_color_picker && row == geometry::custom_row)
-                s.cut_mark_color = custom_color();
-            else
-                f.set_cut_color(row);
+            geometry::choose_cut_color(f, ups().settings(), row, [this] { return custom_color(); });
         });
     });
     connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {

@@ -90,6 +90,21 @@ TEST(gang_run, the_last_input_failing_still_reports_the_files_written) {
     EXPECT_EQ(run.outputs.size(), 1u);
 }
 
+TEST(gang_run, a_back_file_that_cannot_be_written_is_no_output) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::coloured_pages(2));
+    // A folder stands where the back file would go.
+    fs::create_directory(dir / "a_gang_height_back.pdf");
+    gang_settings s;
+    s.frontback = true;
+    test::recording_user_port user;
+    const auto run = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
+    EXPECT_EQ(names(run.outputs), std::vector<std::string>{"a_gang_height_front.pdf"});
+    EXPECT_EQ(run.summary, "Ganged up file a_gang_height_front.pdf created.");
+    EXPECT_TRUE(fs::is_directory(dir / "a_gang_height_back.pdf"));
+    EXPECT_QPDF_CHECK_OK(dir / "a_gang_height_front.pdf");
+}
+
 TEST(gang_run, work_and_turn_lays_both_sides_on_half_the_width) {
     test::temp_folder dir;
     test::write_bytes(dir / "a.pdf", test::coloured_pages(2));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/setting_flags.h"
 #include "pdf/fonts.h"
 #include "scripts/headless_host.h"
 #include "sheet_marks/descriptions.h"
@@ -475,7 +476,13 @@ TEST(ups_engine, recorded_step_replays_to_the_same_file_and_runs_headless) {
         headless.replace(at, 8, "rec.pdf");
     }
     // The headless host's clock is the system's: only the date may differ.
+    const std::string today = base::current_date_string(base::system_clock{});
+    const std::string fixed = base::current_date_string(clock);
+    for (auto at = headless.find(today); at != std::string::npos;
+         at = headless.find(today, at + fixed.size()))
+        headless.replace(at, today.size(), fixed);
     EXPECT_EQ(headless.size(), recorded.size());
+    EXPECT_TRUE(headless == recorded);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The multiple-copies form: the opening values, the layout-mode interlocks,
 // the sizing rules, units and Switch, sheet sets and plates, and the script
 // step's settings line recorded and replayed.
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -168,6 +169,112 @@ TEST(ups_form, sizing_rules) {
     EXPECT_EQ(f.v.scale_caption, "mm");
 }
 
+// The interlock edge cases, each from a freshly opened form: what the user
+// does, then what must hold.
+TEST(ups_form, interlock_edge_cases) {
+    struct edge {
+        const char* what;
+        std::function<void(ups_form&, form_fixture&)> act;
+        std::function<void(const form_fixture&)> check;
+        unit u = unit::mm;
+    };
+    const edge edges[] = {
+        {"turn with the centring box ticked clears it and unlocks the gutters",
+         [](ups_form& f, form_fixture&) {
+             f.set_centre_page(true);
+             f.set_turn(true);
+         },
+         [](const form_fixture& x) {
+             EXPECT_FALSE(x.s.centre_page);
+             EXPECT_TRUE(x.v.margins_enabled);
+             EXPECT_FALSE(x.s.inner);
+         }},
+        {"a typed centre margin is lost on a direct switch between the modes",
+         [](ups_form& f, form_fixture& x) {
+             f.set_tumble(true);
+             x.s.c_margin = "9";
+             f.set_turn(true);
+         },
+         [](const form_fixture& x) {
+             EXPECT_EQ(x.s.c_margin, "");
+             EXPECT_TRUE(x.s.turn);
+             EXPECT_FALSE(x.s.tumble);
+             EXPECT_TRUE(x.v.halves_controls_shown);
+             EXPECT_FALSE(x.v.duplex_enabled);
+         }},
+        {"leaving the halves keeps orientation and fill blanks ticked, hidden",
+         [](ups_form& f, form_fixture& x) {
+             f.set_turn(true);
+             x.s.orientation = x.s.fill_blanks = true;
+             f.set_turn(false);
+         },
+         [](const form_fixture& x) {
+             EXPECT_TRUE(x.s.orientation && x.s.fill_blanks);
+             EXPECT_FALSE(x.v.halves_controls_shown);
+             EXPECT_TRUE(x.s.auto_rotate && x.v.auto_rotate_enabled);
+         }},
+        {"head to head leaves rotation, duplex and flip back as they were",
+         [](ups_form& f, form_fixture& x) {
+             x.s.auto_rotate = false;
+             f.set_duplex(false);
+             f.set_head(true);
+         },
+         [](const form_fixture& x) {
+             EXPECT_FALSE(x.s.auto_rotate);
+             EXPECT_FALSE(x.s.duplex);
+             EXPECT_FALSE(x.s.flip_back);
+             EXPECT_FALSE(x.v.turn_enabled || x.v.tumble_enabled || x.v.mixed_enabled);
+         }},
+        {"mixed without duplex leaves flip back cleared and disabled",
+         [](ups_form& f, form_fixture&) {
+             f.set_duplex(false);
+             f.set_mixed(true);
+         },
+         [](const form_fixture& x) {
+             EXPECT_FALSE(x.s.flip_back);
+             EXPECT_FALSE(x.v.flip_back_enabled);
+         }},
+        {"a single blank in rows is a count", [](ups_form& f, form_fixture&) { f.set_rows(" "); },
+         [](const form_fixture& x) {
+             EXPECT_FALSE(x.s.auto_rotate);
+             EXPECT_EQ(x.v.auto_rotate_caption, "Rotate");
+         }},
+        {"centring ticks Inner with the cut marks cleared",
+         [](ups_form& f, form_fixture&) {
+             f.set_cut_marks(false);
+             f.set_equal_margins(true);
+         },
+         [](const form_fixture& x) { EXPECT_TRUE(x.s.inner); }},
+        {"the scale caption follows the preferred unit",
+         [](ups_form& f, form_fixture&) {
+             f.set_percent(true);
+             f.set_percent(false);
+         },
+         [](const form_fixture& x) { EXPECT_EQ(x.v.scale_caption, "in"); }, unit::in},
+    };
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.what);
+        form_fixture x;
+        auto f = x.form(e.u);
+        f.open();
+        e.act(f, x);
+        e.check(x);
+    }
+    // Automatic sheet size refuses any count that is not above 0.
+    for (const char* columns : {"", "0", "-1", "abc"}) {
+        form_fixture x;
+        auto f = x.form();
+        f.open();
+        f.set_rows("2");
+        f.set_columns(columns);
+        f.set_auto_size(true);
+        EXPECT_FALSE(x.s.auto_size) << columns;
+        EXPECT_EQ(x.s.sh_wd, "320.00") << columns;
+        EXPECT_EQ(x.user.messages, std::vector<std::string>{"Rows and Columns should be more than 0"})
+            << columns;
+    }
+}
+
 TEST(ups_form, units_and_switch) {
     form_fixture f;
     f.form().open();
@@ -183,6 +290,10 @@ TEST(ups_form, units_and_switch) {
     EXPECT_EQ(f.s.sh_wd, "12.60");
     EXPECT_EQ(f.s.prt_ht, "17.72");
     EXPECT_EQ(form.length("20mm"), "0.79");
+    // The length fields' own words stay, though "min" ends in "in".
+    EXPECT_EQ(form.length("min"), "min");
+    EXPECT_EQ(form.length("MAX"), "MAX");
+    EXPECT_EQ(form.length("12"), "12");
 
     // The unit in use writes every number again with two decimals; empty
     // fields stay empty and a word reads as nothing.
@@ -236,6 +347,15 @@ TEST(ups_form, sheet_sets_and_plates) {
     form.select_plate(0);
     EXPECT_FALSE(f.p.chosen());
     EXPECT_FALSE(f.p.side_lay);
+    EXPECT_EQ(f.v.plate_caption, "");
+    // "None" leaves the plate's values; a plate without an offset line keeps
+    // the one before.
+    EXPECT_DOUBLE_EQ(f.p.pl_x, 720);
+    f.plate_names.push_back("Small");
+    f.plate_values.push_back("Small:pref_unit:mm\rSmall:pl_wd:500\rSmall:pl_ht:400");
+    form.select_plate(2);
+    EXPECT_EQ(f.v.plate_caption, "500.00x400.00");
+    EXPECT_DOUBLE_EQ(f.p.pl_o, 12);
     form_fixture in;
     in.plate_names = f.plate_names, in.plate_values = f.plate_values;
     auto inches = in.form(unit::in);

@@ -132,6 +132,7 @@ private slots:
     void nothing_overlaps_or_is_cut_off();
     void replayed_step_wins_over_the_opening();
     void recorded_run_replays_to_the_same_bytes();
+    void named_sets_and_plates_fill_their_popups();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -165,8 +166,55 @@ void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
         QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden(), hidden);
     // The engine's settings equal the controls.
     const auto& s = w.ups().settings();
-    QCOMPARE(QString::fromStdString(s.sh_wd), text_of(&w, "sh_wd"));
-    QCOMPARE(s.duplex, box(&w, "duplex")->isChecked());
+    const std::pair<const char*, const std::string*> fields[] = {{"sh_wd", &s.sh_wd},
+                                                                 {"sh_ht", &s.sh_ht},
+                                                                 {"prt_wd", &s.prt_wd},
+                                                                 {"prt_ht", &s.prt_ht},
+                                                                 {"bleed", &s.bleed},
+                                                                 {"fold_h", &s.fold_h},
+                                                                 {"fold_v", &s.fold_v},
+                                                                 {"bleed_length", &s.bleed_length},
+                                                                 {"bleed_offset", &s.bleed_offset},
+                                                                 {"rows", &s.rows},
+                                                                 {"columns", &s.columns},
+                                                                 {"scale_x", &s.scale_x},
+                                                                 {"scale_y", &s.scale_y},
+                                                                 {"xg", &s.xg},
+                                                                 {"yg", &s.yg},
+                                                                 {"left_margin", &s.left_margin},
+                                                                 {"top_margin", &s.top_margin},
+                                                                 {"job_desc", &s.job_desc},
+                                                                 {"job_desc_size", &s.job_desc_size},
+                                                                 {"c_margin", &s.c_margin},
+                                                                 {"s_margin", &s.s_margin},
+                                                                 {"t_margin", &s.t_margin},
+                                                                 {"w_margin", &s.w_margin},
+                                                                 {"cut_mark_color", &s.cut_mark_color},
+                                                                 {"job_color", &s.job_color}};
+    for (const auto& [name, value] : fields) QCOMPARE(text_of(&w, name), QString::fromStdString(*value));
+    const std::pair<const char*, bool> ticks[] = {{"centre_page", s.centre_page},
+                                                  {"equal_margins", s.equal_margins},
+                                                  {"percent", s.percent},
+                                                  {"duplex", s.duplex},
+                                                  {"head", s.head},
+                                                  {"mixed", s.mixed},
+                                                  {"turn", s.turn},
+                                                  {"tumble", s.tumble},
+                                                  {"flip_back", s.flip_back},
+                                                  {"auto_rotate", s.auto_rotate},
+                                                  {"cut_marks", s.cut_marks},
+                                                  {"inner", s.inner},
+                                                  {"sheet_centre", s.sheet_centre},
+                                                  {"orientation", s.orientation},
+                                                  {"fill_blanks", s.fill_blanks},
+                                                  {"opa", s.opa},
+                                                  {"auto", s.auto_size},
+                                                  {"fit_page", s.fit_page},
+                                                  {"back_side", s.back_side},
+                                                  {"r_mark", s.r_mark},
+                                                  {"top_strip", s.top_strip}};
+    for (const auto& [name, on] : ticks) QVERIFY2(box(&w, name)->isChecked() == on, name);
+    QCOMPARE(w.findChild<QComboBox*>("cut_color_picker")->currentIndex(), s.cut_color_picker);
     QCOMPARE(w.findChild<QComboBox*>("set_names")->currentText(), QStringLiteral("Custom"));
 }
 
@@ -617,6 +665,34 @@ void ups_window_test::recorded_run_replays_to_the_same_bytes() {
     // Both runs name the same file and fall on one day: the bytes are equal.
     QVERIFY(test::read_bytes(t / "recorded" / "in_ups.pdf") ==
             test::read_bytes(t / "replayed" / "in_ups.pdf"));
+}
+
+void ups_window_test::named_sets_and_plates_fill_their_popups() {
+    app_state state;
+    state.pref_unit = "mm";
+    state.default_group_name = {"SRA3"};
+    state.default_group_val = {"SRA3:type:sheet\rSRA3:pref_unit:mm\rSRA3:sh_wd:450\rSRA3:sh_ht:320"};
+    state.default_plate_name = {"GTO"};
+    state.default_plate_val = {"GTO:type:plate\rGTO:pref_unit:mm\rGTO:pl_wd:720\rGTO:pl_ht:520"};
+    ups_window w(nullptr, state);
+    auto* sets = w.findChild<QComboBox*>("set_names");
+    auto* plates = w.findChild<QComboBox*>("plate_names");
+    QCOMPARE(sets->count(), 2);
+    QCOMPARE(sets->itemText(0), QStringLiteral("Custom"));
+    QCOMPARE(sets->currentText(), QStringLiteral("SRA3"));
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("450.00"));
+    QVERIFY(!box(&w, "auto")->isEnabled());
+    QCOMPARE(plates->count(), 2);
+    QCOMPARE(plates->currentText(), QStringLiteral("None"));
+    QVERIFY(!w.findChild<QLineEdit*>("plate_desc")->isEnabled());
+    // The plate popup is hidden; its rule still runs when code chooses a row.
+    plates->setCurrentIndex(1);
+    QCOMPARE(text_of(&w, "plate_label"), QStringLiteral("720.00x520.00"));
+    QVERIFY(w.findChild<QLineEdit*>("plate_desc")->isEnabled());
+    QVERIFY(box(&w, "side_lay")->isChecked());
+    sets->setCurrentIndex(0);
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.00"));
+    QVERIFY(box(&w, "auto")->isEnabled());
 }
 
 QTEST_MAIN(ups_window_test)
