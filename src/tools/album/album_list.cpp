@@ -84,6 +84,8 @@ album_row album_list::blank_row() const {
 }
 
 void album_list::append_row(album_row row, std::filesystem::path file) {
+    // The album goes beside the first image the list takes.
+    if (parent_folder_.empty() && !file.empty()) parent_folder_ = file.parent_path();
     rows_.push_back(std::move(row));
     files_.push_back(std::move(file));
 }

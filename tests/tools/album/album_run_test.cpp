@@ -583,6 +583,7 @@ TEST_F(AlbumRun, AFinishedRunClearsTheWarningMarks) {
     EXPECT_EQ(marked(), 2u);
     user.answers = {true};
     ASSERT_TRUE(engine.run(user, name_it).finished);
+    EXPECT_TRUE(fs::exists(tmp / "album_All.pdf"));
     EXPECT_EQ(marked(), 0u);
     // The second run on the same rows asks no warning question.
     user.questions.clear();
