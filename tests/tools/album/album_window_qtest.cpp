@@ -14,6 +14,7 @@
 
 #include "base/file_io.h"
 #include "images/jpeg_fixtures.h"
+#include "support/copy_tool.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "tools/album/album_formats.h"
@@ -40,6 +41,7 @@ private slots:
     void a_replayed_step_runs_the_rules();
     void the_run_writes_the_album();
     void the_panel_and_the_window_places();
+    void the_logo_button_chooses_or_removes_the_logo();
     void a_finished_run_clears_the_marks();
     void job_data_is_asked_before_the_run();
     void a_recorded_step_replays_headless_to_the_same_bytes();
@@ -306,6 +308,8 @@ void album_window_test::a_format_fills_the_sizes() {
 
 void album_window_test::the_run_writes_the_album() {
     ui::album_window w(nullptr, *state_);
+    test::recording_opener opener;
+    w.set_opener(&opener);
     w.ask_name = [](const std::string&) { return std::string("trip"); };
     w.take_jpegs(jpegs_, false);
     test::when_message_box([](QWidget* box) { test::close_modal(box); });
@@ -314,6 +318,28 @@ void album_window_test::the_run_writes_the_album() {
     QVERIFY(std::filesystem::exists(out));
     QCOMPARE(test::qpdf_check(out).exit_code, 0);
     QCOMPARE(w.field("album_name")->text(), QStringLiteral("trip"));
+    QVERIFY(opener.opened.empty());
+    QCOMPARE(state_->files, jpegs_);  // no script: the list's files stay
+
+    // With the view-output option the album opens once it is written.
+    state_->view_imposed = true;
+    w.ask_name = [](const std::string&) { return std::string("view"); };
+    QCOMPARE(test::message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("All pages have already been saved.|Save all pages ?|"
+                            "PDF view_All.pdf created with 2 pages."));
+    QCOMPARE(opener.opened, std::vector<std::filesystem::path>{*tmp_ / "view_All.pdf"});
+    state_->view_imposed = false;
+}
+
+void album_window_test::the_logo_button_chooses_or_removes_the_logo() {
+    ui::album_window w(nullptr, *state_);
+    w.choose_logo = [this] { return std::optional<std::filesystem::path>(jpegs_[0]); };
+    auto* logo = w.findChild<QPushButton*>(QStringLiteral("logo_image"));
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QCOMPARE(w.album().settings().logo, jpegs_[0].string());
+    w.choose_logo = [] { return std::optional<std::filesystem::path>(); };
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QCOMPARE(w.album().settings().logo, std::string());
 }
 
 void album_window_test::the_panel_and_the_window_places() {
@@ -345,22 +371,8 @@ void album_window_test::a_finished_run_clears_the_marks() {
     list.show_pages();
     w.take_jpegs({}, false);  // shows the rows as they are now
     QVERIFY(w.file_list()->topLevelItem(1)->font(0).bold());
-    QStringList said;
-    auto answer = [&](QWidget* box) {
-        said << test::modal_text(box);
-        auto* b = qobject_cast<QMessageBox*>(box);
-        if (b->button(QMessageBox::Yes)) {
-            b->button(QMessageBox::Yes)->click();
-        } else {
-            test::close_modal(box);
-        }
-    };
-    test::when_message_box([&](QWidget* box) {
-        answer(box);
-        test::when_message_box(answer);
-    });
-    w.do_action();
-    QCOMPARE(said.value(0), QStringLiteral("There is one warning. Proceed ?"));
+    QCOMPARE(test::message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("There is one warning. Proceed ?|PDF trip_All.pdf created with 2 pages."));
     QVERIFY(QFile::exists(QString::fromStdString((*tmp_ / "trip_All.pdf").string())));
     for (int r = 0; r < w.file_list()->topLevelItemCount(); ++r) {
         for (int c = 0; c < 10; ++c) QVERIFY(!w.file_list()->topLevelItem(r)->font(c).bold());
