@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
@@ -42,6 +43,7 @@ private slots:
     void the_run_writes_the_album();
     void the_panel_and_the_window_places();
     void the_logo_button_chooses_or_removes_the_logo();
+    void arrows_clear_saved_and_new();
     void a_finished_run_clears_the_marks();
     void job_data_is_asked_before_the_run();
     void a_recorded_step_replays_headless_to_the_same_bytes();
@@ -329,6 +331,38 @@ void album_window_test::the_run_writes_the_album() {
                             "PDF view_All.pdf created with 2 pages."));
     QCOMPARE(opener.opened, std::vector<std::filesystem::path>{*tmp_ / "view_All.pdf"});
     state_->view_imposed = false;
+}
+
+void album_window_test::arrows_clear_saved_and_new() {
+    ui::album_window w(nullptr, *state_);
+    w.ask_name = [](const std::string&) { return std::string("trip"); };
+    w.show();
+    w.take_jpegs(jpegs_, false);
+    QCOMPARE(w.album().list().crow(), 1);
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("UpDownArrows1_Up")), Qt::LeftButton);
+    QCOMPARE(w.file_list()->topLevelItem(0)->text(0), QStringLiteral("b.jpg"));
+    QCOMPARE(w.file_list()->topLevelItem(0)->text(5), QStringLiteral("1"));
+    QCOMPARE(w.file_list()->currentItem(), w.file_list()->topLevelItem(0));
+    QCOMPARE(state_->files, (std::vector<std::filesystem::path>{jpegs_[1], jpegs_[0]}));
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("UpDownArrows1_Down")), Qt::LeftButton);
+    QCOMPARE(w.file_list()->topLevelItem(1)->text(0), QStringLiteral("b.jpg"));
+
+    // A second run asks about the pages the first saved, unless they were
+    // cleared.
+    QCOMPARE(test::message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("PDF trip_All.pdf created with 2 pages."));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton9")), Qt::LeftButton);
+    QCOMPARE(test::message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("PDF trip_All.pdf created with 2 pages."));
+
+    // NEW sets the window up for an album without a format.
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton5")), Qt::LeftButton);
+    QCOMPARE(w.set_names()->currentIndex(), 0);
+    QCOMPARE(w.file_list()->topLevelItemCount(), 0);
+    QCOMPARE(w.total()->text(), QStringLiteral("0"));
+    QVERIFY(state_->files.empty());
+    QCOMPARE(w.field("select_pages")->text(), QStringLiteral("All"));
+    QVERIFY(!w.findChild<QComboBox*>(QStringLiteral("auto_size"))->isEnabled());
 }
 
 void album_window_test::the_logo_button_chooses_or_removes_the_logo() {
