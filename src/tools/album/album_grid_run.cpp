@@ -99,10 +99,20 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     std::optional<album_logo> logo;
     if (!album_read_logo(s.logo, logo, user)) return result;
 
+    if (files.size() >= 2) {
+        user.set_progress_maximum(static_cast<int>(files.size()));
+        user.set_progress_visible(true);
+    } else {
+        user.set_progress_visible(false);
+    }
     album_file out(pdf_out);
     out.open_without_tree(logo ? &*logo : nullptr, s.color_profile == 0);
     std::vector<std::int64_t> imgo(rows.size(), -1);
     for (int r : pdf_jpegs) {
+        if (files.size() >= 2) {
+            user.set_progress_value(r + 1);
+            user.repaint();
+        }
         if (!images[r].bytes) continue;
         imgo[r] = out.image(images[r].bytes->view(), images[r].width, images[r].height, images[r].components,
                             s.color_profile == 0);
@@ -154,7 +164,13 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         out.page_with("<</Parent 2 0 R " + box,
                       "/XObject<<" + resources + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>", content);
     }
-    if (auto error = out.close()) {
+    user.set_caption("Writing Cross Reference Table");
+    user.repaint();
+    const auto error = out.close();
+    user.set_caption("Convert JPEG to PDF");
+    user.set_progress_value(0);
+    user.set_progress_visible(false);
+    if (error) {
         user.message(*error);
         return result;
     }

@@ -310,9 +310,21 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         out->open(album_page_refs(layout, pdf_pages, logo.has_value()), logo ? &*logo : nullptr,
                   s.color_profile == 0);
     };
+    const bool several = files.size() >= 2;
+    if (several) {
+        user.set_progress_maximum(static_cast<int>(files.size()));
+        user.set_progress_visible(true);
+    } else {
+        user.set_progress_visible(false);
+    }
     auto finish_file = [&]() -> bool {
+        user.set_caption("Writing Cross Reference Table");
+        user.repaint();
         auto error = out->close();
         out.reset();
+        user.set_caption("Convert JPEG to PDF");
+        user.set_progress_value(0);
+        user.set_progress_visible(false);
         if (error) {
             user.message(*error);
             return false;
@@ -326,6 +338,10 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     };
     for (std::size_t u = 0; u < rows.size() && u < files.size(); ++u) {
         if (u > 0) note_row(u - 1);
+        if (several) {
+            user.set_progress_value(static_cast<int>(u) + 1);
+            user.repaint();
+        }
         const int parts = album_split_pages(rows[u]);
         const bool chosen =
             std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(u)) != pdf_jpegs.end();
@@ -456,6 +472,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         // The list ended before the album's last row could be written.
         out->abandon();
         out.reset();
+        user.set_progress_visible(false);
         return result;
     }
     result.finished = true;

@@ -185,6 +185,12 @@ TEST_F(AlbumRun, CombinedAlbumWithASplitImage) {
     const fs::path out = tmp / "album_All.pdf";
     ASSERT_EQ(r.written, std::vector<fs::path>{out});
     EXPECT_EQ(user.messages.back(), "PDF album_All.pdf created with 4 pages.");
+    // The bar counts the rows and goes once the album is finished.
+    EXPECT_EQ(user.progress_maximum, 3);
+    EXPECT_EQ(user.progress_values, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_FALSE(user.progress_visible);
+    EXPECT_EQ(user.captions,
+              (std::vector<std::string>{"Writing Cross Reference Table", "Convert JPEG to PDF"}));
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     const std::string bytes = test::read_bytes(out);
@@ -213,6 +219,9 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     s.logo = (tmp / "b.jpg").string();
     s.bind_margin = "20";
     run(s, list);
+    // One image: the bar does not count.
+    EXPECT_EQ(user.progress_values, std::vector<int>{0});
+    EXPECT_FALSE(user.progress_visible);
     const fs::path out = tmp / "album_All.pdf";
     EXPECT_QPDF_CHECK_OK(out);
     const std::string bytes = test::read_bytes(out);
