@@ -236,6 +236,28 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+TEST_F(AlbumRun, ImagesAfterTheLogoKeepTheirOwnColourSpace) {
+    // A colour logo, then a grey and a CMYK image: each object names its own.
+    test::write_bytes(tmp / "grey.jpg", test::made_grey_jpeg());
+    test::write_bytes(tmp / "cmyk.jpg", test::made_jpeg({"-jpegcmyk", "-r", "72"}));
+    album_list list = list_of({tmp / "grey.jpg", tmp / "cmyk.jpg"}, false);
+    album_settings s;
+    s.logo = (tmp / "a.jpg").string();
+    s.bind_margin = "20";
+    ASSERT_TRUE(run(s, list).finished);
+    const fs::path out = tmp / "album_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+    const std::string bytes = test::read_bytes(out);
+    const std::size_t logo = bytes.find("\r8 0 obj\r");
+    const std::size_t grey = bytes.find("\r9 0 obj\r");
+    const std::size_t cmyk = bytes.find("\r12 0 obj\r");  // after the first page and its content
+    ASSERT_TRUE(logo != std::string::npos && grey != std::string::npos && cmyk != std::string::npos);
+    EXPECT_NE(bytes.substr(grey, 200).find("/DeviceGray"), std::string::npos) << bytes.substr(grey, 200);
+    EXPECT_NE(bytes.substr(cmyk, 200).find("/DeviceCMYK"), std::string::npos) << bytes.substr(cmyk, 200);
+    EXPECT_EQ(bytes.substr(logo, 200).find("/DeviceGray"), std::string::npos);
+}
+
 TEST_F(AlbumRun, DescriptionsReachThePages) {
     album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
     for (int r = 0; r < 2; ++r) {
