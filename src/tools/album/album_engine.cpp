@@ -67,7 +67,7 @@ album_run_result album_tool_engine::run(
     }
     album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
     if (!r.finished) return r;
-    // The marks go before the step is recorded, as a replay starts unmarked.
+    // The warning marks end with the run, before its step is recorded.
     list_.clear_marks();
     if (!state_.run_mode.empty() && !r.written.empty()) {
         if (settings_.combine_jpegs)
