@@ -50,7 +50,7 @@ void album_tool_engine::write_script(base::line_writer& script) {
 album_run_result album_tool_engine::run(
     base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
     const std::function<std::string(const std::string&, const std::string&)>& fill_variables) {
-    album_run_ports ports{user, ask_name, "", {}};
+    album_run_ports ports{user, ask_name, "", {}, decoded_size};
     if (fill_variables) {
         ports.fill_variables = [&](const std::string& title, const std::string& text) {
             state_.var_text_title = title;
@@ -60,10 +60,15 @@ album_run_result album_tool_engine::run(
     }
     // The grid album is a run of its own: it ends with its file, without a
     // message, a hand-over or a recorded step.
-    if (album_grid_wanted(settings_.rows, settings_.columns))
-        return album_grid_run(settings_, list_, unit(), saved_, ports);
+    if (album_grid_wanted(settings_.rows, settings_.columns)) {
+        album_run_result grid = album_grid_run(settings_, list_, unit(), saved_, ports);
+        if (grid.finished) list_.clear_marks();
+        return grid;
+    }
     album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
     if (!r.finished) return r;
+    // The warning marks end with the run, before its step is recorded.
+    list_.clear_marks();
     if (!state_.run_mode.empty() && !r.written.empty()) {
         if (settings_.combine_jpegs)
             state_.files = {r.written.back()};
@@ -104,7 +109,8 @@ scripts::tool_run_result run_album_step(const base::settings_line& settings,
     list.intake(files, o, user, true);
 
     std::vector<std::string> saved;
-    album_run_ports ports{user, [](const std::string& proposed) { return proposed_album_name(proposed); }};
+    album_run_ports ports{
+        user, [](const std::string& proposed) { return proposed_album_name(proposed); }, "", {}, {}};
     const album_run_result run = album_run(s, list, unit, saved, ports);
 
     scripts::tool_run_result result;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/ports.h"
@@ -52,6 +53,10 @@ public:
     album_run_result start(
         base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
         const std::function<std::string(const std::string&, const std::string&)>& fill_variables = {});
+
+    // The window's JPEG decoder, which the run checks every image's frame
+    // header against; none without a window.
+    std::function<std::optional<album_pixel_size>(const std::filesystem::path&)> decoded_size;
 
 private:
     app_state& state_;

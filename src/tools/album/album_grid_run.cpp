@@ -9,7 +9,6 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "geometry/units.h"
-#include "images/jpeg_header.h"
 #include "tools/album/album_grid.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"
@@ -49,6 +48,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     const std::int64_t total_pages = list.total_pages();
     std::string s_pages;
     if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
+    album_saved_pages recorded(saved);
     const auto selected = album_select_pages(s.select_pages, total_pages, saved, user);
     if (!selected) return result;
     const std::vector<std::string>& pdf_pages = *selected;
@@ -83,29 +83,15 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     const std::filesystem::path pdf_out = list.parent_folder() / *file_name;
 
     // Every image is read and checked before the file is opened.
-    struct image {
-        std::optional<base::file_bytes> bytes;
-        int width = 0, height = 0, components = 3;
-    };
-    std::vector<image> images(rows.size());
+    std::vector<album_image> images(rows.size());
     for (int r : pdf_jpegs) {
         if (files[r].empty()) {
             if (s.blanks == 0) return result;
             continue;
         }
-        images[r].bytes = base::map_file(files[r]);
-        const auto header =
-            images[r].bytes ? images::read_jpeg_header(images[r].bytes->view()) : images::jpeg_header{};
-        if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
-            user.message(files[r].filename().string() + " is not a readable JPEG file.");
-            return result;
-        }
-        images[r].width = header.frame->width;
-        images[r].height = header.frame->height;
-        const int c = header.frame->components;
-        if (c != 1 && c != 3 && c != 4)
-            user.message("Warning. Image has an unsupported Color Space.\rPlease check final output.");
-        images[r].components = c == 1 || c == 4 ? c : 3;
+        auto im = album_read_image(files[r], ports);
+        if (!im) return result;
+        images[r] = std::move(*im);
     }
 
     // The logo is written as object 8, as in every album file, but a grid
@@ -113,10 +99,20 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     std::optional<album_logo> logo;
     if (!album_read_logo(s.logo, logo, user)) return result;
 
+    if (files.size() >= 2) {
+        user.set_progress_maximum(static_cast<int>(files.size()));
+        user.set_progress_visible(true);
+    } else {
+        user.set_progress_visible(false);
+    }
     album_file out(pdf_out);
     out.open_without_tree(logo ? &*logo : nullptr, s.color_profile == 0);
     std::vector<std::int64_t> imgo(rows.size(), -1);
     for (int r : pdf_jpegs) {
+        if (files.size() >= 2) {
+            user.set_progress_value(r + 1);
+            user.repaint();
+        }
         if (!images[r].bytes) continue;
         imgo[r] = out.image(images[r].bytes->view(), images[r].width, images[r].height, images[r].components,
                             s.color_profile == 0);
@@ -131,7 +127,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
                                            geometry::points(V(s.alb_ht), unit) + "]"
                                      : "/MediaBox[0 0 " + geometry::points(V(s.sh_wd), unit) + " " +
                                            geometry::points(V(s.sh_ht), unit) + "]";
-    const std::string flood = s.flood ? s.fill_col + " k 0 0 " + geometry::points(V(s.sh_wd), unit) + " " +
+    const std::string flood = s.flood ? album_fill_colour(s.fill_col) + " k 0 0 " +
+                                            geometry::points(V(s.sh_wd), unit) + " " +
                                             geometry::points(V(s.sh_ht), unit) + " re f\r"
                                       : std::string();
     for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -151,7 +148,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             cell.row = r;
             cell.npg_width = geometry::to_points(V(rows[r].cells[1]), unit);
             cell.npg_height = geometry::to_points(V(rows[r].cells[2]), unit);
-            cell.parts = static_cast<int>(std::trunc(V(rows[r].cells[4])));
+            cell.parts = album_split_pages(rows[r]);
             cell.part = static_cast<int>(pgs[a]);
             page_cells.push_back(cell);
             if (std::find(listed.begin(), listed.end(), r) == listed.end()) {
@@ -167,12 +164,19 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         out.page_with("<</Parent 2 0 R " + box,
                       "/XObject<<" + resources + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>", content);
     }
-    if (auto error = out.close()) {
+    user.set_caption("Writing Cross Reference Table");
+    user.repaint();
+    const auto error = out.close();
+    user.set_caption("Convert JPEG to PDF");
+    user.set_progress_value(0);
+    user.set_progress_visible(false);
+    if (error) {
         user.message(*error);
         return result;
     }
     // A grid album ends without a result message.
     result.finished = true;
+    recorded.keep();
     result.written.push_back(pdf_out);
     return result;
 }

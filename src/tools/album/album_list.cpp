@@ -84,6 +84,8 @@ album_row album_list::blank_row() const {
 }
 
 void album_list::append_row(album_row row, std::filesystem::path file) {
+    // The album goes beside the first image the list takes.
+    if (parent_folder_.empty() && !file.empty()) parent_folder_ = file.parent_path();
     rows_.push_back(std::move(row));
     files_.push_back(std::move(file));
 }
@@ -263,16 +265,20 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
     return w.first;
 }
 
+int album_split_pages(const album_row& row) {
+    const double n = std::clamp(number(row.cells[4]), 0.0, static_cast<double>(base::limits::max_user_count));
+    return static_cast<int>(std::trunc(n));
+}
+
 void album_list::show_pages() {
     pgi_.assign(1, -1);
     pgs_.assign(1, -1);
     std::int64_t counter = 0;
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         // A typed page count beyond the list's bound counts as the bound.
-        const double n =
-            std::min(number(rows_[r].cells[4]), static_cast<double>(base::limits::max_user_count));
+        const int n = album_split_pages(rows_[r]);
         std::string pages;
-        for (std::int64_t j = 1; static_cast<double>(j) <= n; ++j) {
+        for (std::int64_t j = 1; j <= n; ++j) {
             ++counter;
             if (!pages.empty()) pages += ',';
             pages += std::to_string(counter);
@@ -347,6 +353,10 @@ void album_list::edit_cell(int row, int column, std::string text) {
     rows_[row].cells[column] = std::move(text);
     rows_[row].bold = false;
     if (column == 4) show_pages();
+}
+
+void album_list::clear_marks() {
+    for (album_row& row : rows_) row.bold = false;
 }
 
 std::optional<int> album_list::set_split(bool on) {

@@ -116,6 +116,9 @@ public:
     // A user's edit of a cell: the row loses its warning mark, and a Split
     // edit renumbers the pages.
     void edit_cell(int row, int column, std::string text);
+    // The end of a finished run: no row carries a warning mark any more, so
+    // the next run on the same rows asks no warning question.
+    void clear_marks();
     // "Split JPEGS": every row takes "2" (ticked) or "1" and the pages are
     // renumbered; ticked, the opening the first two rows show is returned.
     std::optional<int> set_split(bool on);
@@ -139,6 +142,10 @@ private:
     std::int64_t crow_ = 0;
     double cor_wd_ = 0, cor_ht_ = 0, cor_wd2_ = 0, cor_ht2_ = 0;
 };
+
+// The album pages a row fills: its Split cell read as a number, cut to a
+// whole number from 0 up to the list's bound on typed counts.
+int album_split_pages(const album_row& row);
 
 // The row of an image: its name, printed size in the unit and resolution.
 album_row album_image_row(std::string name, const album_picture& picture, std::string_view unit,

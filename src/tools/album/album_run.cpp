@@ -23,13 +23,6 @@ namespace {
 
 double V(std::string_view t) { return geometry::read_number(t); }
 
-// One image read and checked before anything is written.
-struct prepared_image {
-    std::optional<base::file_bytes> bytes;
-    int width = 0, height = 0, components = 3, orient = 1;
-    int x_res = 72, y_res = 72;
-};
-
 }  // namespace
 
 std::optional<std::string> album_file_name(const std::string& album_name, const std::string& select_pages) {
@@ -92,6 +85,61 @@ std::optional<std::vector<std::string>> album_select_pages(const std::string& se
     }
 
     return pdf_pages;
+}
+
+std::optional<album_pixel_size> album_checked_size(album_pixel_size header, album_pixel_size decoded) {
+    const bool width_agrees = decoded.width == header.width && decoded.height != header.height;
+    const bool turned_agrees = decoded.height == header.width && decoded.width != header.height;
+    if (!width_agrees && !turned_agrees) return std::nullopt;
+    return decoded;
+}
+
+std::optional<album_image> album_read_image(const std::filesystem::path& file, const album_run_ports& ports) {
+    base::user_port& user = ports.user;
+    album_image im;
+    im.bytes = base::map_file(file);
+    const images::jpeg_header header =
+        im.bytes ? images::read_jpeg_header(im.bytes->view()) : images::jpeg_header{};
+    if (!header.frame || header.frame->width < 1) {
+        user.message(file.filename().string() + " is not a readable JPEG file.");
+        return std::nullopt;
+    }
+    im.width = header.frame->width;
+    im.height = header.frame->height;
+    // A header that disagrees with the decoded picture (a height given
+    // later in the file, a damaged frame) is corrected from the picture.
+    if (ports.decoded_size) {
+        if (const auto decoded = ports.decoded_size(file)) {
+            if (const auto fixed = album_checked_size({im.width, im.height}, *decoded)) {
+                user.message("Warning. Please Check image size in final output.");
+                im.width = fixed->width;
+                im.height = fixed->height;
+            }
+        }
+    }
+    if (im.width < 1 || im.height < 1) {
+        user.message(file.filename().string() + " is not a readable JPEG file.");
+        return std::nullopt;
+    }
+    im.components = header.frame->components;
+    if (im.components != 1 && im.components != 3 && im.components != 4) {
+        user.message("Warning. Image has an unsupported Color Space.\rPlease check final output.");
+        im.components = 3;
+    }
+    im.orient = header.orientation;
+    if (header.x_resolution > 0) im.x_res = static_cast<int>(std::lround(header.x_resolution));
+    if (header.y_resolution > 0) im.y_res = static_cast<int>(std::lround(header.y_resolution));
+    return im;
+}
+
+std::string album_fill_colour(const std::string& fill_col) {
+    const auto parts = base::blank_fields(fill_col);
+    bool sound = parts.size() == 4;
+    for (auto p : parts) {
+        const auto v = geometry::whole_number(p);
+        sound = sound && v && *v >= 0 && *v <= 1;
+    }
+    return sound ? fill_col : "0 0 0 1";
 }
 
 album_fill_margins album_fill_margins_of(double cw, double ch, int width, int height, int x_res, int y_res,
@@ -194,12 +242,12 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     }
     std::int64_t total_pages = 0;
     std::string odd_even = s.even_start ? "o" : "e";
-    for (const auto& r : rows)
-        total_pages = static_cast<std::int64_t>(std::trunc(total_pages + V(r.cells[4])));
+    for (const auto& r : rows) total_pages += album_split_pages(r);
     std::string s_pages;
     if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
 
     // 9. to 12. The selection and the saved-pages record.
+    album_saved_pages recorded(saved);
     const auto selected = album_select_pages(s.select_pages, total_pages, saved, user);
     if (!selected) return result;
     const std::vector<std::string>& pdf_pages = *selected;
@@ -209,7 +257,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     {
         std::int64_t c = 0;
         for (std::size_t r = 0; r < files.size() && r < rows.size(); ++r) {
-            for (std::int64_t k = 1; k <= static_cast<std::int64_t>(V(rows[r].cells[4])); ++k) {
+            for (std::int64_t k = 1; k <= album_split_pages(rows[r]); ++k) {
                 ++c;
                 if (std::find(pdf_pages.begin(), pdf_pages.end(), std::to_string(c)) != pdf_pages.end() &&
                     std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(r)) == pdf_jpegs.end()) {
@@ -222,30 +270,15 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     // Every image to be written is read and checked first, so that the
     // predicted page tree always matches the pages written, and a blank row
     // that stops the run does so before anything is opened.
-    std::vector<prepared_image> images(rows.size());
+    std::vector<album_image> images(rows.size());
     for (int r : pdf_jpegs) {
         if (files[r].empty()) {
             if (s.blanks == 0) return result;
             continue;
         }
-        prepared_image& im = images[r];
-        im.bytes = base::map_file(files[r]);
-        const images::jpeg_header header =
-            im.bytes ? images::read_jpeg_header(im.bytes->view()) : images::jpeg_header{};
-        if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
-            user.message(files[r].filename().string() + " is not a readable JPEG file.");
-            return result;
-        }
-        im.width = header.frame->width;
-        im.height = header.frame->height;
-        im.components = header.frame->components;
-        if (im.components != 1 && im.components != 3 && im.components != 4) {
-            user.message("Warning. Image has an unsupported Color Space.\rPlease check final output.");
-            im.components = 3;
-        }
-        im.orient = header.orientation;
-        if (header.x_resolution > 0) im.x_res = static_cast<int>(std::lround(header.x_resolution));
-        if (header.y_resolution > 0) im.y_res = static_cast<int>(std::lround(header.y_resolution));
+        auto im = album_read_image(files[r], ports);
+        if (!im) return result;
+        images[r] = std::move(*im);
     }
 
     // The logo, read and checked like the images.
@@ -259,20 +292,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
     std::int64_t c_page = 0, r_page = 0;
     int last_orient = 1;
-    const prepared_image* last_picture = nullptr;
+    const album_image* last_picture = nullptr;
     std::unique_ptr<album_file> out;
     std::filesystem::path current_out;
     bool last_written = false;
-    std::string fill_col = s.fill_col;
-    {
-        const auto parts = base::blank_fields(fill_col);
-        bool sound = parts.size() == 4;
-        for (auto p : parts) {
-            const auto v = geometry::whole_number(p);
-            sound = sound && v && *v >= 0 && *v <= 1;
-        }
-        if (!sound) fill_col = "0 0 0 1";
-    }
+    const std::string fill_col = album_fill_colour(s.fill_col);
     auto advance = [&](int count) {
         for (int k = 0; k < count; ++k) {
             odd_even = odd_even == "o" ? "e" : "o";
@@ -286,9 +310,21 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         out->open(album_page_refs(layout, pdf_pages, logo.has_value()), logo ? &*logo : nullptr,
                   s.color_profile == 0);
     };
+    const bool several = files.size() >= 2;
+    if (several) {
+        user.set_progress_maximum(static_cast<int>(files.size()));
+        user.set_progress_visible(true);
+    } else {
+        user.set_progress_visible(false);
+    }
     auto finish_file = [&]() -> bool {
+        user.set_caption("Writing Cross Reference Table");
+        user.repaint();
         auto error = out->close();
         out.reset();
+        user.set_caption("Convert JPEG to PDF");
+        user.set_progress_value(0);
+        user.set_progress_visible(false);
         if (error) {
             user.message(*error);
             return false;
@@ -302,7 +338,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     };
     for (std::size_t u = 0; u < rows.size() && u < files.size(); ++u) {
         if (u > 0) note_row(u - 1);
-        const int parts = static_cast<int>(std::trunc(V(rows[u].cells[4])));
+        if (several) {
+            user.set_progress_value(static_cast<int>(u) + 1);
+            user.repaint();
+        }
+        const int parts = album_split_pages(rows[u]);
         const bool chosen =
             std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(u)) != pdf_jpegs.end();
         if (!chosen) {
@@ -315,7 +355,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             advance(std::max(parts, 0));
             continue;
         }
-        const prepared_image* im = has_image ? &images[u] : nullptr;
+        const album_image* im = has_image ? &images[u] : nullptr;
         if (im) {
             last_orient = im->orient;
             last_picture = im;
@@ -327,8 +367,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                 const bool in_file = combined ? std::find(pdf_jpegs.begin(), pdf_jpegs.end(),
                                                           static_cast<int>(r)) != pdf_jpegs.end()
                                               : r == u;
-                layout.push_back(
-                    {!files[r].empty(), static_cast<int>(std::trunc(V(rows[r].cells[4]))), in_file});
+                layout.push_back({!files[r].empty(), album_split_pages(rows[r]), in_file});
             }
             start_file(combined ? pdf_out
                                 : list.parent_folder() / album_image_file_name(files[u].filename().string()),
@@ -433,9 +472,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         // The list ended before the album's last row could be written.
         out->abandon();
         out.reset();
+        user.set_progress_visible(false);
         return result;
     }
     result.finished = true;
+    recorded.keep();
     if (!last_written) return result;
     const std::size_t n_files = files.size();
     if (n_files == 1) {

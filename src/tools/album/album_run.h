@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "base/ports.h"
 #include "geometry/units.h"
 #include "tools/album/album_list.h"
@@ -18,6 +19,12 @@
 #include "tools/album/album_writer.h"
 
 namespace orvane {
+
+struct album_pixel_size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const album_pixel_size&) const = default;
+};
 
 struct album_run_ports {
     base::user_port& user;
@@ -29,7 +36,32 @@ struct album_run_ports {
     // in braces, the text with the values typed (unchanged after Cancel).
     // Without it the description keeps its braces.
     std::function<std::string(const std::string& title, const std::string& text)> fill_variables;
+    // The pixel size of the picture a JPEG decoder makes of the file, when it
+    // can decode it. Without a decoder the frame header's size stands.
+    std::function<std::optional<album_pixel_size>(const std::filesystem::path&)> decoded_size;
 };
+
+// The frame header's size checked against the decoded picture's: when one
+// side agrees and the other does not, the picture's size is the one to write
+// and the user is warned; nothing when the header stands (equal sizes, the
+// sizes swapped, or neither side agreeing).
+std::optional<album_pixel_size> album_checked_size(album_pixel_size header, album_pixel_size decoded);
+
+// One image read and checked before anything is written.
+struct album_image {
+    std::optional<base::file_bytes> bytes;
+    int width = 0, height = 0, components = 3, orient = 1;
+    int x_res = 72, y_res = 72;
+};
+
+// Reads the JPEG at `file` for a run: nothing, with the message shown, when
+// it is no readable JPEG; its frame header checked against the decoded
+// picture and its colour space against the three a page can show, each
+// with its warning and the value corrected.
+std::optional<album_image> album_read_image(const std::filesystem::path& file, const album_run_ports& ports);
+
+// The fill colour as four CMYK numbers from 0 to 1; anything else is black.
+std::string album_fill_colour(const std::string& fill_col);
 
 // Reads and checks the logo picture at `path` (none when empty); false,
 // with the message shown, when it is no readable JPEG.
@@ -60,6 +92,24 @@ std::optional<std::vector<std::string>> album_select_pages(const std::string& se
                                                            std::int64_t total_pages,
                                                            std::vector<std::string>& saved,
                                                            base::user_port& user);
+
+// The pages a run records as saved stay recorded only when the run
+// finishes: a run stopped before its file was written saved nothing.
+class album_saved_pages {
+public:
+    explicit album_saved_pages(std::vector<std::string>& saved) : saved_(saved), before_(saved) {}
+    ~album_saved_pages() {
+        if (!kept_) saved_ = std::move(before_);
+    }
+    album_saved_pages(const album_saved_pages&) = delete;
+    album_saved_pages& operator=(const album_saved_pages&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    std::vector<std::string>& saved_;
+    std::vector<std::string> before_;
+    bool kept_ = false;
+};
 
 // The fill margins of "Fill Color": the gap above and below (sbm) or left
 // and right (ssm) of a picture fitted into a cell of cw × ch in the list unit.

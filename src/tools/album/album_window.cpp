@@ -228,6 +228,11 @@ void album_list_view::dropEvent(QDropEvent* event) {
 album_window::album_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, album_description(), std::make_unique<album_tool_engine>(state)) {
     tab_panel()->setTabText(0, QStringLiteral("JPEG TO PHOTO ALBUM"));
+    // This window's panel leaves 50 pixels at either side and 30 above; the
+    // controls keep their window places whatever the panel's.
+    tab_panel()->setGeometry(50, 30, 800, 525);
+    script_button()->setGeometry(50, 10, 80, 20);
+    album().decoded_size = decoded_jpeg_size;
     const geometry::unit pref = geometry::unit_from_text(state.pref_unit);
     form_ = std::make_unique<album_form>(album().settings(), album().list(), pref, user());
     form_->set_opa_pref_file(state.opa_pref_folder);
@@ -812,11 +817,33 @@ void album_window::showEvent(QShowEvent* event) {
 }
 
 void album_window::do_action() {
-    album().start(user(), ask_name, [this](const std::string& title, const std::string& text) {
-        return from_qt(get_variables::run(to_qt(title), to_qt(text), this));
-    });
+    const album_run_result run =
+        album().start(user(), ask_name, [this](const std::string& title, const std::string& text) {
+            return from_qt(get_variables::run(to_qt(title), to_qt(text), this));
+        });
     form_->saved_pages = album().saved().size();
+    // Showing the rows puts their files back into the shared list; a script
+    // hands the run's outputs to its next step instead.
+    const std::vector<std::filesystem::path> handed_on = state().files;
     engine_to_form();
+    if (!state().run_mode.empty()) state().files = handed_on;
+    if (!run.finished) return;
+    std::error_code ec;
+    if (state().view_imposed && !run.written.empty() && std::filesystem::exists(run.written.back(), ec))
+        opener().open(run.written.back());
+    // A step the user resumed after a pause hands the script on once run.
+    if (base::same_text(state().run_mode, "r") && state().wait) {
+        state().wait = false;
+        close();
+    }
+}
+
+std::optional<album_pixel_size> decoded_jpeg_size(const std::filesystem::path& file) {
+    QImageReader reader(QString::fromStdString(file.string()));
+    reader.setAutoTransform(false);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return std::nullopt;
+    return album_pixel_size{picture.width(), picture.height()};
 }
 
 std::unique_ptr<QDialog> make_album_window(QWidget* parent, app_state& state) {

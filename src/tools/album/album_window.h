@@ -104,6 +104,10 @@ private:
     bool replayed_ = false;
 };
 
+// The pixel size of the picture the JPEG file decodes to, as it is stored
+// (no turn by its orientation); nothing when it does not decode.
+std::optional<album_pixel_size> decoded_jpeg_size(const std::filesystem::path& file);
+
 std::unique_ptr<QDialog> make_album_window(QWidget* parent, app_state& state);
 
 }  // namespace orvane::ui

@@ -280,6 +280,33 @@ TEST_F(AlbumGridFile, TheEngineRunsTheGridWhenTheFieldsAskForIt) {
     EXPECT_TRUE(user.messages.empty());
 }
 
+TEST_F(AlbumGridFile, AFileThatCannotBeWrittenIsNamed) {
+    std::filesystem::create_directory(tmp / "grid_All.pdf");
+    std::vector<std::string> saved;
+    album_run_ports ports{user, [](const std::string&) { return std::string("grid"); }};
+    const auto r = album_grid_run(s, list, "mm", saved, ports);
+    EXPECT_FALSE(r.finished);
+    EXPECT_TRUE(r.written.empty());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_NE(user.messages[0].find("grid_All.pdf"), std::string::npos) << user.messages[0];
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "grid_All.pdf"));
+    std::size_t left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+        left += e.path().extension() != ".jpg";
+    EXPECT_EQ(left, 1u);
+}
+
+TEST_F(AlbumGridFile, FloodFillTakesASoundColourOnly) {
+    s.flood = true;
+    s.fill_col = "0 0.5 0 0";
+    EXPECT_NE(run().find("0 0.5 0 0 k 0 0 595.28 841.89 re f\r"), std::string::npos);
+    // A colour that is no four numbers from 0 to 1 would break the content.
+    s.fill_col = "0 0 0 1) Tj";
+    const std::string bytes = run();
+    EXPECT_NE(bytes.find("0 0 0 1 k 0 0 595.28 841.89 re f\r"), std::string::npos);
+    EXPECT_EQ(bytes.find("1) Tj"), std::string::npos);
+}
+
 TEST_F(AlbumGridFile, OpaMarksOnTheGridPagesListed) {
     s.opa = true;
     s.ex_pages = "2";

@@ -110,6 +110,31 @@ TEST(AlbumRunNames, FillMargins) {
     EXPECT_EQ(tall.sbm, 0);
 }
 
+TEST(AlbumRunNames, HeaderSizeAgainstTheDecodedPicture) {
+    struct row {
+        album_pixel_size header, decoded;
+        std::optional<album_pixel_size> written;
+    };
+    const row rows[] = {
+        {{1200, 800}, {1200, 800}, std::nullopt},  // equal
+        {{1200, 800}, {800, 1200}, std::nullopt},  // turned
+        {{1200, 800}, {640, 480}, std::nullopt},   // neither side agrees
+        {{1200, 800}, {1200, 801}, album_pixel_size{1200, 801}},
+        {{1200, 800}, {801, 1200}, album_pixel_size{801, 1200}},
+        {{1200, 0}, {1200, 800}, album_pixel_size{1200, 800}},  // height given later in the file
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(album_checked_size(r.header, r.decoded), r.written)
+            << r.header.width << "x" << r.header.height << " " << r.decoded.width << "x" << r.decoded.height;
+    }
+}
+
+TEST(AlbumRunNames, FillColourIsFourNumbersFromZeroToOne) {
+    EXPECT_EQ(album_fill_colour("0 0.5 1 0"), "0 0.5 1 0");
+    for (const char* bad : {"", "0 0 0", "0 0 0 0 0", "0 0 2 0", "0 0 -1 0", "x y z w", "0 0 0 1)Tj"})
+        EXPECT_EQ(album_fill_colour(bad), "0 0 0 1") << bad;
+}
+
 TEST(AlbumRunNames, FileNamesAreCheckedAndCut) {
     EXPECT_EQ(album_file_name("album", "All"), "album_All.pdf");
     EXPECT_EQ(album_file_name("album", "1-4,7"), "album_1-4_7.pdf");
@@ -160,11 +185,22 @@ TEST_F(AlbumRun, CombinedAlbumWithASplitImage) {
     const fs::path out = tmp / "album_All.pdf";
     ASSERT_EQ(r.written, std::vector<fs::path>{out});
     EXPECT_EQ(user.messages.back(), "PDF album_All.pdf created with 4 pages.");
+    // The bar counts the rows and goes once the album is finished.
+    EXPECT_EQ(user.progress_maximum, 3);
+    EXPECT_EQ(user.progress_values, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_FALSE(user.progress_visible);
+    EXPECT_EQ(user.captions,
+              (std::vector<std::string>{"Writing Cross Reference Table", "Convert JPEG to PDF"}));
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     const std::string bytes = test::read_bytes(out);
     EXPECT_NE(bytes.find("/Count 4/Type/Pages/Kids[9 0 R 11 0 R 14 0 R 17 0 R]"), std::string::npos);
     EXPECT_EQ(bytes.find("stream\r%"), std::string::npos);
+    // Every stream's data begins after CR LF: images, profile, font, pages.
+    std::size_t streams = 0;
+    for (std::size_t at = 0; (at = bytes.find(">>stream", at)) != std::string::npos; at += 8, ++streams)
+        EXPECT_EQ(bytes.substr(at + 8, 2), "\r\n") << at;
+    EXPECT_EQ(streams, 3u + 1u + 1u + 4u);  // three images, profile, font file, four pages
     // The split image: page 1 shows its left (red) half, page 2 its right (white) half.
     const auto p1 = test::render_page(out, 1, 72);
     const auto p2 = test::render_page(out, 2, 72);
@@ -183,6 +219,9 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     s.logo = (tmp / "b.jpg").string();
     s.bind_margin = "20";
     run(s, list);
+    // One image: the bar does not count.
+    EXPECT_EQ(user.progress_values, std::vector<int>{0});
+    EXPECT_FALSE(user.progress_visible);
     const fs::path out = tmp / "album_All.pdf";
     EXPECT_QPDF_CHECK_OK(out);
     const std::string bytes = test::read_bytes(out);
@@ -195,6 +234,28 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     user.answers = {true};
     EXPECT_FALSE(run(s, list).finished);
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(AlbumRun, ImagesAfterTheLogoKeepTheirOwnColourSpace) {
+    // A colour logo, then a grey and a CMYK image: each object names its own.
+    test::write_bytes(tmp / "grey.jpg", test::made_grey_jpeg());
+    test::write_bytes(tmp / "cmyk.jpg", test::made_jpeg({"-jpegcmyk", "-r", "72"}));
+    album_list list = list_of({tmp / "grey.jpg", tmp / "cmyk.jpg"}, false);
+    album_settings s;
+    s.logo = (tmp / "a.jpg").string();
+    s.bind_margin = "20";
+    ASSERT_TRUE(run(s, list).finished);
+    const fs::path out = tmp / "album_All.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
+    const std::string bytes = test::read_bytes(out);
+    const std::size_t logo = bytes.find("\r8 0 obj\r");
+    const std::size_t grey = bytes.find("\r9 0 obj\r");
+    const std::size_t cmyk = bytes.find("\r12 0 obj\r");  // after the first page and its content
+    ASSERT_TRUE(logo != std::string::npos && grey != std::string::npos && cmyk != std::string::npos);
+    EXPECT_NE(bytes.substr(grey, 200).find("/DeviceGray"), std::string::npos) << bytes.substr(grey, 200);
+    EXPECT_NE(bytes.substr(cmyk, 200).find("/DeviceCMYK"), std::string::npos) << bytes.substr(cmyk, 200);
+    EXPECT_EQ(bytes.substr(logo, 200).find("/DeviceGray"), std::string::npos);
 }
 
 TEST_F(AlbumRun, DescriptionsReachThePages) {
@@ -312,11 +373,13 @@ TEST_F(AlbumRun, FailuresLeaveNoUnfinishedAlbum) {
     blanks.intake({tmp / "a.jpg"}, o, user, true);
     EXPECT_FALSE(run(s, blanks).finished);
     EXPECT_FALSE(fs::exists(tmp / "album_All.pdf"));
-    // With blanks asked for, the blank page is written; the stopped run had
-    // already recorded its pages, so the run asks before saving them again.
+    // With blanks asked for, the blank page is written; the stopped runs
+    // saved no page, so nothing is asked about pages saved before.
     s.blanks = 3;
-    user.answers = {true};
+    user.questions.clear();
     EXPECT_TRUE(run(s, blanks).finished);
+    EXPECT_TRUE(user.questions.empty());
+    EXPECT_EQ(saved, (std::vector<std::string>{"1", "2"}));
     EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
 
     // A file that cannot be written is named in a message and not counted.
@@ -451,6 +514,131 @@ TEST_F(AlbumRun, JobDataFillsTheDescription) {
     EXPECT_EQ(s.desc, "Order 42");
     const auto text = test::run_program({"pdftotext", (tmp / "album_All.pdf").string(), "-"});
     EXPECT_NE(text.output.find("Order 42"), std::string::npos) << text.output;
+}
+
+TEST_F(AlbumRun, TheDecodedPictureCorrectsTheHeaderWithAWarning) {
+    // A frame header whose height is left to a later segment: without a
+    // decoder to give the height the file is refused.
+    std::string later = jpeg;
+    const std::size_t sof = later.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    later[sof + 5] = 0;
+    later[sof + 6] = 0;
+    test::write_bytes(tmp / "later.jpg", later);
+    album_list list = list_of({tmp / "a.jpg"}, false);
+    album_row row = list.rows()[0];
+    row.cells[0] = "later.jpg";
+    row.cells[9] = (tmp / "later.jpg").string();
+    list.append_row(row, tmp / "later.jpg");
+    list.show_pages();
+    album_settings s;
+    user.messages.clear();
+    EXPECT_FALSE(run(s, list).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"later.jpg is not a readable JPEG file."});
+
+    // With a decoder, a picture that disagrees with its header on one side
+    // is written at the picture's size, after the warning.
+    std::vector<fs::path> decoded;
+    album_run_ports ports{user, [](const std::string&) { return std::string("album"); }};
+    ports.decoded_size = [&](const fs::path& file) -> std::optional<album_pixel_size> {
+        decoded.push_back(file);
+        return file.filename() == "b.jpg" ? album_pixel_size{72, 40} : album_pixel_size{72, 36};
+    };
+    album_list two = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
+    user.messages.clear();
+    ASSERT_TRUE(album_run(s, two, "mm", saved, ports).finished);
+    EXPECT_EQ(decoded, (std::vector<fs::path>{tmp / "a.jpg", tmp / "b.jpg"}));
+    EXPECT_EQ(user.messages, (std::vector<std::string>{"Warning. Please Check image size in final output.",
+                                                       "PDF album_All.pdf created with 2 pages."}));
+    const std::string bytes = test::read_bytes(tmp / "album_All.pdf");
+    const std::size_t first = bytes.find("/Width 72/Height 36");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_GT(bytes.find("/Width 72/Height 40"), first);
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+
+    // A decoder that cannot read the file leaves the header's size.
+    fs::remove(tmp / "album_All.pdf");
+    ports.decoded_size = [](const fs::path&) { return std::optional<album_pixel_size>(); };
+    album_list sound = list_of({tmp / "a.jpg"}, false);
+    user.messages.clear();
+    saved.clear();
+    ASSERT_TRUE(album_run(s, sound, "mm", saved, ports).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"PDF album_All.pdf file created."});
+}
+
+TEST_F(AlbumRun, TheVerticalWriterFailsAsTheHorizontalDoes) {
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
+    album_settings s;
+    s.hor_ver = 1;
+    fs::create_directory(tmp / "album_All.pdf");
+    user.messages.clear();
+    const auto r = run(s, list);
+    EXPECT_TRUE(r.written.empty());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_NE(user.messages[0].find("album_All.pdf"), std::string::npos) << user.messages[0];
+    std::size_t left = 0;
+    for (const auto& e : fs::directory_iterator(tmp.path())) left += e.path().extension() != ".jpg" ? 1 : 0;
+    EXPECT_EQ(left, 1u);
+}
+
+TEST_F(AlbumRun, SplitCountsBeyondTheBoundCountAsTheBound) {
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, false);
+    list.set_cell(1, 4, "99999999999");
+    list.set_cell(2, 4, "-2");
+    album_settings s;
+    s.select_pages = "1";
+    ASSERT_TRUE(run(s, list).finished);
+    EXPECT_EQ(user.messages.back(), "PDF album_1.pdf created with 1 of 100001 pages.");
+    EXPECT_QPDF_CHECK_OK(tmp / "album_1.pdf");
+}
+
+TEST_F(AlbumRun, AFinishedRunClearsTheWarningMarks) {
+    app_state state;
+    album_tool_engine engine(state);
+    auto name_it = [](const std::string&) { return std::string("album"); };
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
+    for (album_row row : list.rows()) {
+        row.bold = true;
+        engine.list().append_row(row, row.cells[9]);
+    }
+    engine.list().show_pages();
+    auto marked = [&] {
+        std::size_t n = 0;
+        for (const auto& r : engine.list().rows()) n += r.bold ? 1 : 0;
+        return n;
+    };
+    // No keeps the marks: the run did not happen.
+    user.questions.clear();
+    EXPECT_FALSE(engine.run(user, name_it).finished);
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 2 warnings. Proceed ?"});
+    EXPECT_EQ(marked(), 2u);
+    user.answers = {true};
+    ASSERT_TRUE(engine.run(user, name_it).finished);
+    EXPECT_TRUE(fs::exists(tmp / "album_All.pdf"));
+    EXPECT_EQ(marked(), 0u);
+    // The second run on the same rows asks no warning question.
+    user.questions.clear();
+    user.answers = {true};
+    ASSERT_TRUE(engine.run(user, name_it).finished);
+    // (Its only question is about the pages the first run saved.)
+    EXPECT_EQ(user.questions, std::vector<std::string>{"Save all pages ?"});
+
+    // A grid run ends the same way.
+    album_tool_engine grid(state);
+    grid.list() = engine.list();
+    album_row row = grid.list().rows()[0];
+    row.bold = true;
+    grid.list().append_row(row, row.cells[9]);
+    grid.list().show_pages();
+    grid.settings().rows = "1";
+    grid.settings().columns = "2";
+    grid.settings().sh_wd = "210";
+    grid.settings().sh_ht = "297";
+    grid.settings().alb_wd = "100";
+    grid.settings().alb_ht = "100";
+    user.answers = {true};
+    ASSERT_TRUE(grid.run(user, name_it).finished);
+    for (const auto& r : grid.list().rows()) EXPECT_FALSE(r.bold);
 }
 
 TEST_F(AlbumRun, RunEntryChecksComeBeforeTheRun) {

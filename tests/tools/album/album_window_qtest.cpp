@@ -6,12 +6,16 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
 
 #include "base/file_io.h"
 #include "images/jpeg_fixtures.h"
+#include "support/copy_tool.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "tools/album/album_formats.h"
@@ -20,6 +24,7 @@
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
 #include "ui/tool_windows.h"
+#include "ui/variable_input_dialog.h"
 
 using namespace orvane;
 
@@ -36,6 +41,14 @@ private slots:
     void list_cells_are_edited_in_place();
     void a_replayed_step_runs_the_rules();
     void the_run_writes_the_album();
+    void the_panel_and_the_window_places();
+    void the_logo_button_chooses_or_removes_the_logo();
+    void arrows_clear_saved_and_new();
+    void a_finished_run_clears_the_marks();
+    void job_data_is_asked_before_the_run();
+    void a_recorded_step_replays_headless_to_the_same_bytes();
+    void a_replayed_step_hands_the_album_on();
+    void the_decoder_gives_the_stored_size();
     void set_formats_opens_the_editor_once();
     void help_shows_the_album_help();
     void screenshot();
@@ -297,6 +310,8 @@ void album_window_test::a_format_fills_the_sizes() {
 
 void album_window_test::the_run_writes_the_album() {
     ui::album_window w(nullptr, *state_);
+    test::recording_opener opener;
+    w.set_opener(&opener);
     w.ask_name = [](const std::string&) { return std::string("trip"); };
     w.take_jpegs(jpegs_, false);
     test::when_message_box([](QWidget* box) { test::close_modal(box); });
@@ -305,6 +320,194 @@ void album_window_test::the_run_writes_the_album() {
     QVERIFY(std::filesystem::exists(out));
     QCOMPARE(test::qpdf_check(out).exit_code, 0);
     QCOMPARE(w.field("album_name")->text(), QStringLiteral("trip"));
+    QVERIFY(opener.opened.empty());
+    QCOMPARE(state_->files, jpegs_);  // no script: the list's files stay
+
+    // With the view-output option the album opens once it is written.
+    state_->view_imposed = true;
+    w.ask_name = [](const std::string&) { return std::string("view"); };
+    QCOMPARE(test::message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("All pages have already been saved.|Save all pages ?|"
+                            "PDF view_All.pdf created with 2 pages."));
+    QCOMPARE(opener.opened, std::vector<std::filesystem::path>{*tmp_ / "view_All.pdf"});
+    state_->view_imposed = false;
+}
+
+void album_window_test::arrows_clear_saved_and_new() {
+    ui::album_window w(nullptr, *state_);
+    w.ask_name = [](const std::string&) { return std::string("trip"); };
+    w.show();
+    w.take_jpegs(jpegs_, false);
+    QCOMPARE(w.album().list().crow(), 1);
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("UpDownArrows1_Up")), Qt::LeftButton);
+    QCOMPARE(w.file_list()->topLevelItem(0)->text(0), QStringLiteral("b.jpg"));
+    QCOMPARE(w.file_list()->topLevelItem(0)->text(5), QStringLiteral("1"));
+    QCOMPARE(w.file_list()->currentItem(), w.file_list()->topLevelItem(0));
+    QCOMPARE(state_->files, (std::vector<std::filesystem::path>{jpegs_[1], jpegs_[0]}));
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("UpDownArrows1_Down")), Qt::LeftButton);
+    QCOMPARE(w.file_list()->topLevelItem(1)->text(0), QStringLiteral("b.jpg"));
+
+    // A second run asks about the pages the first saved, unless they were
+    // cleared.
+    QCOMPARE(test::message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("PDF trip_All.pdf created with 2 pages."));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton9")), Qt::LeftButton);
+    QCOMPARE(test::message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("PDF trip_All.pdf created with 2 pages."));
+
+    // NEW sets the window up for an album without a format.
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("PushButton5")), Qt::LeftButton);
+    QCOMPARE(w.set_names()->currentIndex(), 0);
+    QCOMPARE(w.file_list()->topLevelItemCount(), 0);
+    QCOMPARE(w.total()->text(), QStringLiteral("0"));
+    QVERIFY(state_->files.empty());
+    QCOMPARE(w.field("select_pages")->text(), QStringLiteral("All"));
+    QVERIFY(!w.findChild<QComboBox*>(QStringLiteral("auto_size"))->isEnabled());
+}
+
+void album_window_test::the_logo_button_chooses_or_removes_the_logo() {
+    ui::album_window w(nullptr, *state_);
+    w.choose_logo = [this] { return std::optional<std::filesystem::path>(jpegs_[0]); };
+    auto* logo = w.findChild<QPushButton*>(QStringLiteral("logo_image"));
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QCOMPARE(w.album().settings().logo, jpegs_[0].string());
+    w.choose_logo = [] { return std::optional<std::filesystem::path>(); };
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QCOMPARE(w.album().settings().logo, std::string());
+}
+
+void album_window_test::the_panel_and_the_window_places() {
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    QCOMPARE(w.tab_panel()->geometry(), QRect(50, 30, 800, 525));
+    QCOMPARE(w.script_button()->geometry(), QRect(50, 10, 80, 20));
+    // The controls stand where the window lays them out, not where the
+    // panel's page happens to begin.
+    auto place_of = [&](QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    QCOMPARE(place_of(w.file_list()), QRect(232, 132, 460, 120));
+    QCOMPARE(place_of(w.action_button()), QRect(248, 444, 396, 78));
+    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant place = c->property("orvane_window_place");
+        if (place.isValid()) QCOMPARE(place_of(c), place.toRect());
+    }
+}
+
+void album_window_test::a_finished_run_clears_the_marks() {
+    ui::album_window w(nullptr, *state_);
+    w.ask_name = [](const std::string&) { return std::string("trip"); };
+    w.show();
+    album_list& list = w.album().list();
+    w.take_jpegs(jpegs_, false);
+    album_row marked = list.rows()[0];
+    marked.bold = true;
+    list.remove_row(0);
+    list.append_row(marked, jpegs_[0]);
+    list.show_pages();
+    w.take_jpegs({}, false);  // shows the rows as they are now
+    QVERIFY(w.file_list()->topLevelItem(1)->font(0).bold());
+    QCOMPARE(test::message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("There is one warning. Proceed ?|PDF trip_All.pdf created with 2 pages."));
+    QVERIFY(QFile::exists(QString::fromStdString((*tmp_ / "trip_All.pdf").string())));
+    for (int r = 0; r < w.file_list()->topLevelItemCount(); ++r) {
+        for (int c = 0; c < 10; ++c) QVERIFY(!w.file_list()->topLevelItem(r)->font(c).bold());
+    }
+    QVERIFY(!list.rows()[1].bold);
+}
+
+void album_window_test::job_data_is_asked_before_the_run() {
+    ui::album_window w(nullptr, *state_);
+    w.ask_name = [](const std::string&) { return std::string("job"); };
+    w.show();
+    w.take_jpegs(jpegs_, false);
+    for (int r = 0; r < 2; ++r) {
+        w.album().list().set_cell(r, 1, "4");
+        w.album().list().set_cell(r, 2, "2");
+    }
+    QTest::keyClicks(w.field("desc"), "For {name} at [page]");
+    QCOMPARE(w.album().settings().desc, std::string("For {name} at [page]"));
+    QString title, shown;
+    bool written_before = true;
+    test::when_modal([&](QWidget* dialog) {
+        auto* form = qobject_cast<ui::get_variables*>(dialog);
+        QVERIFY(form);
+        title = form->windowTitle();
+        shown = form->template_area()->toPlainText();
+        written_before = std::filesystem::exists(*tmp_ / "job_All.pdf");
+        form->var_list()->item(0, 1)->setText(QStringLiteral("Ann"));
+        test::when_message_box([](QWidget* box) { test::close_modal(box); });
+        form->ok_button()->click();
+    });
+    w.do_action();
+    QCOMPARE(title, QStringLiteral("Data for Job Description"));
+    QCOMPARE(shown, QStringLiteral("For {name} at [page]"));
+    QVERIFY(!written_before);
+    QCOMPARE(w.field("desc")->text(), QStringLiteral("For Ann at [page]"));
+    const auto out = *tmp_ / "job_All.pdf";
+    QCOMPARE(test::qpdf_check(out).exit_code, 0);
+    for (int page : {1, 2}) {
+        const auto text = test::run_program(
+            {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), out.string(), "-"});
+        QVERIFY2(text.output.find("For Ann at " + std::to_string(page)) != std::string::npos,
+                 text.output.c_str());
+    }
+}
+
+void album_window_test::a_recorded_step_replays_headless_to_the_same_bytes() {
+    state_->run_mode = "n";
+    state_->script_file_out.open(*tmp_ / "rec.sts", false);
+    {
+        ui::album_window w(nullptr, *state_);
+        w.ask_name = [](const std::string&) { return std::string("trip"); };
+        w.show();
+        w.take_jpegs(jpegs_, false);
+        QTest::keyClicks(w.field("sh_wd"), "6");
+        QTest::keyClicks(w.field("sh_ht"), "5");
+        QTest::keyClicks(w.field("bind_margin"), "0.5");
+        test::when_message_box([](QWidget* box) { test::close_modal(box); });
+        w.do_action();
+    }
+    state_->run_mode.clear();
+    const std::string script = state_->script_file_out.text();
+    QVERIFY2(script.rfind("jpeg_pdf\r\n", 0) == 0, script.c_str());
+    const std::size_t end = script.find("\r\n", 10);
+    QVERIFY(end != std::string::npos);
+    const std::string line = script.substr(10, end - 10);
+    const auto window_out = *tmp_ / "trip_All.pdf";
+    const std::string recorded = test::read_bytes(window_out);
+    QVERIFY(!recorded.empty());
+    QVERIFY(recorded.find("/MediaBox[0 0 432 360]") != std::string::npos);
+    std::filesystem::remove(window_out);
+
+    const auto replay =
+        test::run_program({ORVANE_BENCH, "run", "jpeg_pdf", line, jpegs_[0].string(), jpegs_[1].string()});
+    QVERIFY2(replay.exit_code == 0, replay.output.c_str());
+    QCOMPARE(test::read_bytes(window_out), recorded);
+}
+
+void album_window_test::a_replayed_step_hands_the_album_on() {
+    album_settings step;
+    step.album_name = "album";
+    state_->run_mode = "r";
+    state_->script_file.open_text(album_settings_line(step) + "\n");
+    state_->files = jpegs_;
+    state_->wait = true;  // the user resumed the step after a pause
+    ui::album_window w(nullptr, *state_);
+    w.timer()->stop();
+    w.ask_name = [](const std::string& proposed) { return proposed; };
+    w.show();
+    QCOMPARE(w.file_list()->topLevelItemCount(), 2);
+    test::when_message_box([](QWidget* box) { test::close_modal(box); });
+    w.do_action();
+    QCOMPARE(state_->files, std::vector<std::filesystem::path>{*tmp_ / "album_All.pdf"});
+    QVERIFY(!state_->wait);
+    QVERIFY(!w.isVisible());
+    state_->run_mode.clear();
+}
+
+void album_window_test::the_decoder_gives_the_stored_size() {
+    QCOMPARE(ui::decoded_jpeg_size(jpegs_[0]), std::optional<album_pixel_size>(album_pixel_size{72, 36}));
+    test::write_bytes(*tmp_ / "bad.jpg", "not a picture");
+    QCOMPARE(ui::decoded_jpeg_size(*tmp_ / "bad.jpg"), std::optional<album_pixel_size>());
 }
 
 void album_window_test::set_formats_opens_the_editor_once() {
