@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/imposition/tile/tile_window.h"
+#include "tools/inspect/pdf_analysis/pdf_analysis_window.h"
+#include "tools/inspect/pdf_info/pdf_info_window.h"
 #include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
 #include "tools/marks/color_strip/color_strip_window.h"
 #include "tools/pages/join/join_window.h"
@@ -58,6 +61,7 @@ class tab_places_test : public QObject {
     Q_OBJECT
 private slots:
     void each_window_puts_its_panel_and_frame_controls_where_its_layout_does();
+    void the_inspection_windows_keep_their_controls_at_window_places_on_every_tab();
 };
 
 void tab_places_test::each_window_puts_its_panel_and_frame_controls_where_its_layout_does() {
@@ -122,6 +126,63 @@ void tab_places_test::each_window_puts_its_panel_and_frame_controls_where_its_la
         QCOMPARE(w->help_button()->parentWidget(), static_cast<QWidget*>(w));
         QCOMPARE(w->action_button()->parentWidget(), w->tab_panel()->widget(0));
         QCOMPARE(w->progress()->parentWidget(), static_cast<QWidget*>(w->action_button()));
+        w->close();
+    }
+}
+
+// The analysis and information windows build their own panel; a control on
+// either tab of the analysis window stands at its window place too.
+void tab_places_test::the_inspection_windows_keep_their_controls_at_window_places_on_every_tab() {
+    struct named_place {
+        const char* name;
+        QRect place;
+    };
+    struct window_row {
+        const char* window;
+        std::function<std::unique_ptr<QDialog>(QWidget*, app_state&)> make;
+        std::vector<named_place> places;
+    };
+    const window_row rows[] = {
+        {"pdf analysis",
+         ui::make_pdf_analysis_window,
+         {{"TabPanel1", {50, 29, 800, 525}},
+          {"Label2", frame_notice},
+          {"page_box", {252, 64, 363, 200}},
+          {"pdf_file", {349, 276, 203, 22}},
+          {"PushButton16", {571, 276, 80, 20}},
+          {"action_button", {252, 310, 396, 78}},
+          {"display", {252, 441, 396, 22}},
+          {"PushButton36", {70, 514, 80, 20}},
+          {"search", {237, 93, 154, 22}},
+          {"objects_list", {220, 158, 477, 226}},
+          {"content", {236, 441, 379, 100}},
+          {"PushButton31", {60, 492, 80, 20}},
+          {"PushButton1", {733, 517, 80, 20}}}},
+        {"pdf info",
+         ui::make_pdf_info_window,
+         {{"TabPanel1", {50, 29, 800, 525}},
+          {"help_button", frame_help},
+          {"copyright", frame_notice},
+          {"pdf_file", {349, 116, 203, 22}},
+          {"content", {200, 373, 500, 165}}}},
+    };
+    for (const window_row& r : rows) {
+        app_state state;
+        const std::unique_ptr<QDialog> w = r.make(nullptr, state);
+        w->show();
+        for (const named_place& p : r.places) {
+            QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(p.name));
+            QVERIFY2(c != nullptr, p.name);
+            // Moving a control onto its page leaves it shown.
+            QVERIFY2(!c->isHidden(), p.name);
+            const QRect got = place_of(w.get(), c);
+            QVERIFY2(got == p.place, qPrintable(QStringLiteral("%1, %2: at %3,%4 %5x%6")
+                                                    .arg(QString::fromLatin1(r.window), QString::fromLatin1(p.name))
+                                                    .arg(got.x())
+                                                    .arg(got.y())
+                                                    .arg(got.width())
+                                                    .arg(got.height())));
+        }
         w->close();
     }
 }
