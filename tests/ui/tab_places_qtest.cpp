@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "defaults/defaults_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
@@ -130,8 +131,9 @@ void tab_places_test::each_window_puts_its_panel_and_frame_controls_where_its_la
     }
 }
 
-// The analysis and information windows build their own panel; a control on
-// either tab of the analysis window stands at its window place too.
+// The windows that build their own panel (defaults, analysis, information);
+// a control on either tab of the analysis window stands at its window place
+// too.
 void tab_places_test::the_inspection_windows_keep_their_controls_at_window_places_on_every_tab() {
     struct named_place {
         const char* name;
@@ -158,6 +160,14 @@ void tab_places_test::the_inspection_windows_keep_their_controls_at_window_place
           {"content", {236, 441, 379, 100}},
           {"PushButton31", {60, 492, 80, 20}},
           {"PushButton1", {733, 517, 80, 20}}}},
+        {"defaults",
+         ui::make_defaults_window,
+         {{"TabPanel1", {50, 29, 800, 525}},
+          {"help_button", frame_help},
+          {"Label2", frame_notice},
+          {"Canvas1", {785, 60, 50, 50}},
+          {"paper_names", {202, 140, 140, 263}},
+          {"standard_sizes", {550, 144, 150, 24}}}},
         {"pdf info",
          ui::make_pdf_info_window,
          {{"TabPanel1", {50, 29, 800, 525}},
