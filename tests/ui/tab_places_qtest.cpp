@@ -68,32 +68,123 @@ private slots:
 void tab_places_test::each_window_puts_its_panel_and_frame_controls_where_its_layout_does() {
     const frame_places rows[] = {
         // The frame's own places, from which the others differ.
-        {"single copy", ui::make_single_copy_window, {46, 23, 800, 525}, frame_help, {46, 10, 80, 20},
-         frame_notice, {345, 417, 299, 22}, {248, 444, 396, 78}, {259, 497, 374, 20}},
-        {"manual", ui::make_manual_window, {46, 23, 800, 525}, frame_help, {50, 10, 80, 20}, frame_notice,
-         {529, 414, 299, 22}, {399, 446, 429, 78}, {426, 498, 374, 20}},
-        {"tile", ui::make_tile_window, {46, 23, 800, 525}, frame_help, {50, 10, 80, 20}, frame_notice,
-         {345, 358, 299, 22}, {248, 390, 396, 78}, {259, 443, 374, 20}},
-        {"saddle stitch to perfect", ui::make_ss_perfect_window, {46, 23, 800, 525}, {785, 19, 50, 15},
-         {46, 10, 80, 20}, frame_notice, {345, 334, 302, 22}, {251, 366, 396, 78}, {262, 419, 374, 20}},
-        {"shapes", ui::make_shapes_window, {46, 23, 800, 525}, frame_help, {50, 10, 80, 20}, frame_notice,
-         {345, 406, 299, 22}, {252, 434, 396, 78}, {263, 487, 374, 20}},
-        {"join", ui::make_join_window, {50, 29, 800, 525}, frame_help, {50, 10, 80, 20}, frame_notice,
-         {349, 404, 299, 22}, {252, 431, 396, 78}, {264, 480, 374, 20}},
-        {"scale", ui::make_scale_window, {50, 29, 800, 525}, frame_help, {50, 10, 80, 20}, frame_notice,
-         {349, 388, 299, 22}, {252, 420, 396, 78}, {263, 473, 374, 20}},
-        {"resize", ui::make_resize_window, {50, 29, 800, 525}, frame_help, {50, 10, 80, 20}, frame_notice,
-         {349, 412, 299, 22}, {252, 444, 396, 78}, {263, 497, 374, 20}},
-        {"colour strip", ui::make_color_strip_window, {50, 29, 800, 525}, frame_help, {50, 10, 80, 20},
-         frame_notice, {349, 372, 299, 22}, {252, 404, 396, 78}, {263, 457, 374, 20}},
-        {"data generator", ui::make_data_generator_window, {50, 29, 800, 525}, {785, 20, 50, 19}, {},
-         frame_notice, {}, {}, {}},
-        {"page labels", ui::make_page_labels_window, {50, 29, 800, 525}, {785, 20, 50, 19}, {39, 8, 80, 20},
-         frame_notice, {349, 340, 302, 22}, {255, 372, 396, 78}, {266, 425, 374, 20}},
-        {"bookmarks", ui::make_bookmarks_window, {50, 29, 800, 525}, {785, 20, 50, 19}, {39, 8, 80, 20},
-         frame_notice, {349, 340, 302, 22}, {255, 372, 396, 78}, {266, 425, 374, 20}},
-        {"pdf viewer", ui::make_pdf_viewer_window, {50, 29, 800, 525}, frame_help, {50, 10, 80, 20},
-         frame_notice, {585, 122, 170, 22}, {422, 154, 396, 78}, {438, 206, 365, 20}},
+        {"single copy",
+         ui::make_single_copy_window,
+         {46, 23, 800, 525},
+         frame_help,
+         {46, 10, 80, 20},
+         frame_notice,
+         {345, 417, 299, 22},
+         {248, 444, 396, 78},
+         {259, 497, 374, 20}},
+        {"manual",
+         ui::make_manual_window,
+         {46, 23, 800, 525},
+         frame_help,
+         {50, 10, 80, 20},
+         frame_notice,
+         {529, 414, 299, 22},
+         {399, 446, 429, 78},
+         {426, 498, 374, 20}},
+        {"tile",
+         ui::make_tile_window,
+         {46, 23, 800, 525},
+         frame_help,
+         {50, 10, 80, 20},
+         frame_notice,
+         {345, 358, 299, 22},
+         {248, 390, 396, 78},
+         {259, 443, 374, 20}},
+        {"saddle stitch to perfect",
+         ui::make_ss_perfect_window,
+         {46, 23, 800, 525},
+         {785, 19, 50, 15},
+         {46, 10, 80, 20},
+         frame_notice,
+         {345, 334, 302, 22},
+         {251, 366, 396, 78},
+         {262, 419, 374, 20}},
+        {"shapes",
+         ui::make_shapes_window,
+         {46, 23, 800, 525},
+         frame_help,
+         {50, 10, 80, 20},
+         frame_notice,
+         {345, 406, 299, 22},
+         {252, 434, 396, 78},
+         {263, 487, 374, 20}},
+        {"join",
+         ui::make_join_window,
+         {50, 29, 800, 525},
+         frame_help,
+         {50, 10, 80, 20},
+         frame_notice,
+         {349, 404, 299, 22},
+         {252, 431, 396, 78},
+         {264, 480, 374, 20}},
+        {"scale",
+         ui::make_scale_window,
+         {50, 29, 800, 525},
+         frame_help,
+         {50, 10, 80, 20},
+         frame_notice,
+         {349, 388, 299, 22},
+         {252, 420, 396, 78},
+         {263, 473, 374, 20}},
+        {"resize",
+         ui::make_resize_window,
+         {50, 29, 800, 525},
+         frame_help,
+         {50, 10, 80, 20},
+         frame_notice,
+         {349, 412, 299, 22},
+         {252, 444, 396, 78},
+         {263, 497, 374, 20}},
+        {"colour strip",
+         ui::make_color_strip_window,
+         {50, 29, 800, 525},
+         frame_help,
+         {50, 10, 80, 20},
+         frame_notice,
+         {349, 372, 299, 22},
+         {252, 404, 396, 78},
+         {263, 457, 374, 20}},
+        {"data generator",
+         ui::make_data_generator_window,
+         {50, 29, 800, 525},
+         {785, 20, 50, 19},
+         {},
+         frame_notice,
+         {},
+         {},
+         {}},
+        {"page labels",
+         ui::make_page_labels_window,
+         {50, 29, 800, 525},
+         {785, 20, 50, 19},
+         {39, 8, 80, 20},
+         frame_notice,
+         {349, 340, 302, 22},
+         {255, 372, 396, 78},
+         {266, 425, 374, 20}},
+        {"bookmarks",
+         ui::make_bookmarks_window,
+         {50, 29, 800, 525},
+         {785, 20, 50, 19},
+         {39, 8, 80, 20},
+         frame_notice,
+         {349, 340, 302, 22},
+         {255, 372, 396, 78},
+         {266, 425, 374, 20}},
+        {"pdf viewer",
+         ui::make_pdf_viewer_window,
+         {50, 29, 800, 525},
+         frame_help,
+         {50, 10, 80, 20},
+         frame_notice,
+         {585, 122, 170, 22},
+         {422, 154, 396, 78},
+         {438, 206, 365, 20}},
     };
     for (const frame_places& r : rows) {
         app_state state;
@@ -105,16 +196,17 @@ void tab_places_test::each_window_puts_its_panel_and_frame_controls_where_its_la
         auto check = [&](const char* what, QWidget* c, const QRect& want) {
             if (want.isNull()) return;
             const QRect got = place_of(w, c);
-            QVERIFY2(got == want, qPrintable(QStringLiteral("%1, %2: at %3,%4 %5x%6, not %7,%8 %9x%10")
-                                                 .arg(QString::fromLatin1(r.window), QString::fromLatin1(what))
-                                                 .arg(got.x())
-                                                 .arg(got.y())
-                                                 .arg(got.width())
-                                                 .arg(got.height())
-                                                 .arg(want.x())
-                                                 .arg(want.y())
-                                                 .arg(want.width())
-                                                 .arg(want.height())));
+            QVERIFY2(got == want,
+                     qPrintable(QStringLiteral("%1, %2: at %3,%4 %5x%6, not %7,%8 %9x%10")
+                                    .arg(QString::fromLatin1(r.window), QString::fromLatin1(what))
+                                    .arg(got.x())
+                                    .arg(got.y())
+                                    .arg(got.width())
+                                    .arg(got.height())
+                                    .arg(want.x())
+                                    .arg(want.y())
+                                    .arg(want.width())
+                                    .arg(want.height())));
         };
         check("tab panel", w->tab_panel(), r.tab_panel);
         check("HELP", w->help_button(), r.help);
@@ -186,12 +278,13 @@ void tab_places_test::the_inspection_windows_keep_their_controls_at_window_place
             // Moving a control onto its page leaves it shown.
             QVERIFY2(!c->isHidden(), p.name);
             const QRect got = place_of(w.get(), c);
-            QVERIFY2(got == p.place, qPrintable(QStringLiteral("%1, %2: at %3,%4 %5x%6")
-                                                    .arg(QString::fromLatin1(r.window), QString::fromLatin1(p.name))
-                                                    .arg(got.x())
-                                                    .arg(got.y())
-                                                    .arg(got.width())
-                                                    .arg(got.height())));
+            QVERIFY2(got == p.place,
+                     qPrintable(QStringLiteral("%1, %2: at %3,%4 %5x%6")
+                                    .arg(QString::fromLatin1(r.window), QString::fromLatin1(p.name))
+                                    .arg(got.x())
+                                    .arg(got.y())
+                                    .arg(got.width())
+                                    .arg(got.height())));
         }
         w->close();
     }
