@@ -14,6 +14,7 @@
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/length_field.h"
+#include "ui/page_places.h"
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
@@ -27,16 +28,9 @@ namespace {
 
 using F = defaults_field;
 
-// The layout gives positions in window coordinates; the controls of the tab
-// sit on its page, whose top left corner lies here in the window.
-constexpr int page_left = 51;
-constexpr int page_top = 55;
-
-QRect on_page(int x, int y, int w, int h) { return {x - page_left, y - page_top, w, h}; }
-
 QLabel* caption(QWidget* page, const char* text, int top, Qt::Alignment align = Qt::AlignRight) {
     auto* label = new QLabel(QString::fromLatin1(text), page);
-    label->setGeometry(on_page(400, top, 145, 22));
+    label->setGeometry(400, top, 145, 22);
     label->setAlignment(align | Qt::AlignVCenter);
     return label;
 }
@@ -153,78 +147,81 @@ void defaults_window::build_form() {
     // The sheet-set editor, right-hand column.
     standard_sizes_ = new QComboBox(page);
     standard_sizes_->setObjectName(QStringLiteral("standard_sizes"));
-    standard_sizes_->setGeometry(on_page(550, 144, 150, 24));
+    standard_sizes_->setGeometry(QRect(550, 144, 150, 24));
     for (auto row : standard_size_rows) standard_sizes_->addItem(to_qt(row));
 
     caption(page, "Name", 178);
-    make_field(F::set_name, "set_name", on_page(550, 178, 150, 22), Qt::AlignLeft);
+    make_field(F::set_name, "set_name", QRect(550, 178, 150, 22), Qt::AlignLeft);
     caption(page, "Units", 211);
     unit_ = new QComboBox(page);
     unit_->setObjectName(QStringLiteral("unit"));
-    unit_->setGeometry(on_page(550, 211, 150, 24));
+    unit_->setGeometry(QRect(550, 211, 150, 24));
     for (auto row : defaults_unit_rows) unit_->addItem(to_qt(row));
 
     caption(page, "Sheet Size", 248);
-    make_field(F::sh_wd, "sh_wd", on_page(550, 248, 60, 22));
-    plain_label(page, "x", on_page(611, 248, 14, 20), Qt::AlignHCenter);
-    make_field(F::sh_ht, "sh_ht", on_page(626, 248, 60, 22));
-    make_unit_label(0, on_page(688, 249, 31, 20), Qt::AlignHCenter);
+    make_field(F::sh_wd, "sh_wd", QRect(550, 248, 60, 22));
+    plain_label(page, "x", QRect(611, 248, 14, 20), Qt::AlignHCenter);
+    make_field(F::sh_ht, "sh_ht", QRect(626, 248, 60, 22));
+    make_unit_label(0, QRect(688, 249, 31, 20), Qt::AlignHCenter);
     caption(page, "Print Size", 279);
-    make_field(F::prt_wd, "prt_wd", on_page(550, 279, 60, 22));
-    plain_label(page, "x", on_page(611, 279, 14, 20), Qt::AlignHCenter);
-    make_field(F::prt_ht, "prt_ht", on_page(626, 279, 60, 22));
-    make_unit_label(1, on_page(688, 280, 31, 20), Qt::AlignHCenter);
+    make_field(F::prt_wd, "prt_wd", QRect(550, 279, 60, 22));
+    plain_label(page, "x", QRect(611, 279, 14, 20), Qt::AlignHCenter);
+    make_field(F::prt_ht, "prt_ht", QRect(626, 279, 60, 22));
+    make_unit_label(1, QRect(688, 280, 31, 20), Qt::AlignHCenter);
     caption(page, "Bleed", 329);
-    make_field(F::bleed, "bleed", on_page(550, 329, 60, 22));
-    make_unit_label(2, on_page(619, 330, 31, 20), Qt::AlignLeft);
+    make_field(F::bleed, "bleed", QRect(550, 329, 60, 22));
+    make_unit_label(2, QRect(619, 330, 31, 20), Qt::AlignLeft);
     caption(page, "Cut Mark Length", 363);
-    make_field(F::bleed_length, "bleed_length", on_page(550, 363, 60, 22));
-    make_unit_label(3, on_page(619, 364, 31, 20), Qt::AlignLeft);
-    make_field(F::bleed_offset, "bleed_offset", on_page(652, 363, 60, 22));
-    plain_label(page, "offset", on_page(716, 364, 50, 20), Qt::AlignLeft);
+    make_field(F::bleed_length, "bleed_length", QRect(550, 363, 60, 22));
+    make_unit_label(3, QRect(619, 364, 31, 20), Qt::AlignLeft);
+    make_field(F::bleed_offset, "bleed_offset", QRect(652, 363, 60, 22));
+    plain_label(page, "offset", QRect(716, 364, 50, 20), Qt::AlignLeft);
     caption(page, "Cut Mark Color", 397);
     cut_color_picker_ = new color_picker(page);
     cut_color_picker_->setObjectName(QStringLiteral("cut_color_picker"));
-    cut_color_picker_->setGeometry(on_page(550, 397, 97, 24));
+    cut_color_picker_->setGeometry(QRect(550, 397, 97, 24));
     cut_color_picker_->link_custom_color(&state_.cmyk, [this] { return state_.run_mode; });
     cut_mark_color_ = new QLineEdit(QStringLiteral("0 0 0 1"), page);
     cut_mark_color_->setObjectName(QStringLiteral("cut_mark_color"));
-    cut_mark_color_->setGeometry(on_page(652, 397, 60, 22));
+    cut_mark_color_->setGeometry(QRect(652, 397, 60, 22));
     cut_mark_color_->setVisible(false);
 
-    add_button_ = push_button(page, "add_button", "Add/Update Setting", on_page(501, 450, 250, 20));
-    save_button_ = push_button(page, "save_button", "Save Defaults", on_page(553, 490, 145, 50), false);
+    add_button_ = push_button(page, "add_button", "Add/Update Setting", QRect(501, 450, 250, 20));
+    save_button_ = push_button(page, "save_button", "Save Defaults", QRect(553, 490, 145, 50), false);
 
     // The list column.
-    paper_names_ = name_list(page, "paper_names", "Paper Size", on_page(202, 140, 140, 263));
-    up_down_arrows1_ = up_down_arrows(page, "UpDownArrows1", on_page(344, 172, 13, 23), arrows1_);
-    del_paper_ = push_button(page, "del_paper", "Delete Paper Size", on_page(202, 415, 140, 20));
-    clear_button_ = push_button(page, "clear_button", "Clear Defaults", on_page(202, 490, 140, 50), false);
+    paper_names_ = name_list(page, "paper_names", "Paper Size", QRect(202, 140, 140, 263));
+    up_down_arrows1_ = up_down_arrows(page, "UpDownArrows1", QRect(344, 172, 13, 23), arrows1_);
+    del_paper_ = push_button(page, "del_paper", "Delete Paper Size", QRect(202, 415, 140, 20));
+    clear_button_ = push_button(page, "clear_button", "Clear Defaults", QRect(202, 490, 140, 50), false);
 
     auto* canvas = new QLabel(page);
     canvas->setObjectName(QStringLiteral("Canvas1"));
-    canvas->setGeometry(on_page(785, 60, 50, 50));
+    canvas->setGeometry(QRect(785, 60, 50, 50));
     canvas->setPixmap(product_logo());
 
     // The plate editor: laid out, never shown, still filled and read.
     std::vector<QWidget*> plate_editor;
-    plate_names_ = name_list(page, "plate_names", "Plate Size", on_page(53, 140, 140, 263));
-    del_plate_ = push_button(page, "del_plate", "Delete Plate Size", on_page(53, 415, 140, 20));
+    plate_names_ = name_list(page, "plate_names", "Plate Size", QRect(53, 140, 140, 263));
+    del_plate_ = push_button(page, "del_plate", "Delete Plate Size", QRect(53, 415, 140, 20));
     plate_editor.push_back(plate_names_);
     plate_editor.push_back(del_plate_);
-    plate_editor.push_back(up_down_arrows(page, "UpDownArrows2", on_page(70, 94, 13, 23), arrows2_));
+    plate_editor.push_back(up_down_arrows(page, "UpDownArrows2", QRect(70, 94, 13, 23), arrows2_));
     plate_editor.push_back(caption(page, "Plate Size", 60));
-    plate_editor.push_back(make_field(F::pl_wd, "pl_wd", on_page(550, 60, 60, 22)));
-    plate_editor.push_back(plain_label(page, "x", on_page(611, 60, 14, 20), Qt::AlignHCenter));
-    plate_editor.push_back(make_field(F::pl_ht, "pl_ht", on_page(626, 60, 60, 22)));
-    make_unit_label(4, on_page(688, 61, 31, 20), Qt::AlignHCenter);
+    plate_editor.push_back(make_field(F::pl_wd, "pl_wd", QRect(550, 60, 60, 22)));
+    plate_editor.push_back(plain_label(page, "x", QRect(611, 60, 14, 20), Qt::AlignHCenter));
+    plate_editor.push_back(make_field(F::pl_ht, "pl_ht", QRect(626, 60, 60, 22)));
+    make_unit_label(4, QRect(688, 61, 31, 20), Qt::AlignHCenter);
     plate_editor.push_back(unit_labels_[4]);
     plate_editor.push_back(caption(page, "Offset / Gripper", 91, Qt::AlignHCenter));
-    plate_editor.push_back(make_field(F::pl_o, "pl_o", on_page(550, 91, 60, 22)));
-    plate_editor.push_back(make_field(F::pl_g, "pl_g", on_page(626, 91, 60, 22)));
-    make_unit_label(5, on_page(688, 92, 31, 20), Qt::AlignHCenter);
+    plate_editor.push_back(make_field(F::pl_o, "pl_o", QRect(550, 91, 60, 22)));
+    plate_editor.push_back(make_field(F::pl_g, "pl_g", QRect(626, 91, 60, 22)));
+    make_unit_label(5, QRect(688, 92, 31, 20), Qt::AlignHCenter);
     plate_editor.push_back(unit_labels_[5]);
     for (QWidget* w : plate_editor) w->setVisible(false);
+
+    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        put_on_page(this, page, w, w->geometry());
 
     // On the window itself, above the tab's top edge.
     help_button_ = push_button(this, "help_button", "HELP", QRect(785, 19, 50, 20));
@@ -326,6 +323,13 @@ void defaults_window::refresh() {
         case defaults_focus::none: break;
     }
     refreshing_ = false;
+}
+
+void defaults_window::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (laid_out_) return;
+    laid_out_ = true;
+    settle_page_places(this, tab_);
 }
 
 void defaults_window::keyPressEvent(QKeyEvent* event) {

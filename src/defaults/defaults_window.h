@@ -46,6 +46,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build_form();
@@ -64,6 +65,7 @@ private:
     bool closed_ = false;
 
     QTabWidget* tab_ = nullptr;
+    bool laid_out_ = false;
     std::array<QLineEdit*, defaults_field_count> fields_{};
     std::array<QLabel*, 6> unit_labels_{};
     QComboBox* standard_sizes_ = nullptr;

@@ -16,13 +16,13 @@
 #include "state/open_windows.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
+#include "ui/page_places.h"
 #include "ui/push_button.h"
 
 namespace orvane::ui {
 
 namespace {
 
-const char* const window_place_property = "orvane_window_place";
 const char* const tab_property = "orvane_tab";
 
 }  // namespace
@@ -129,16 +129,8 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
 tool_window::~tool_window() = default;
 
 void tool_window::place_on_tab(int tab, QWidget* control, const QRect& window_place) {
-    const bool hidden = control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    control->setParent(tab_panel_->widget(tab));
-    control->setProperty(window_place_property, window_place);
+    put_on_page(this, tab_panel_->widget(tab), control, window_place);
     control->setProperty(tab_property, tab);
-    // A tab page has its place only once the panel is laid out, when the
-    // window is shown; until then the control keeps the window's numbers.
-    control->setGeometry(isVisible()
-                             ? QRect(tab_origin(tab) * -1 + window_place.topLeft(), window_place.size())
-                             : window_place);
-    if (!hidden) control->show();
 }
 
 QWidget* tool_window::place(QWidget* control, const char* name, int x, int y, int width, int height) {
@@ -147,21 +139,11 @@ QWidget* tool_window::place(QWidget* control, const char* name, int x, int y, in
     return control;
 }
 
-QPoint tool_window::tab_origin(int tab) { return tab_panel_->widget(tab)->mapTo(this, QPoint(0, 0)); }
-
 void tool_window::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!laid_out_) {
         laid_out_ = true;
-        for (int tab = 0; tab < tab_panel_->count(); ++tab) {
-            const QPoint origin = tab_origin(tab);
-            for (QWidget* w : tab_panel_->widget(tab)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                const QVariant place = w->property(window_place_property);
-                if (!place.isValid()) continue;
-                const QRect r = place.toRect();
-                w->setGeometry(QRect(r.topLeft() - origin, r.size()));
-            }
-        }
+        settle_page_places(this, tab_panel_);
     }
     if (!opened_) {
         opened_ = true;

@@ -116,7 +116,6 @@ protected:
 private:
     void take_files(const std::vector<std::filesystem::path>& files);
     void show_help();
-    QPoint tab_origin(int tab);
 
     app_state& state_;
     tool_description tool_;

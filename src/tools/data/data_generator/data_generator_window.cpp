@@ -63,6 +63,9 @@ std::filesystem::path path_of(const QString& file) {
 data_generator_window::data_generator_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, data_generator_description(), std::make_unique<no_pdf_engine>()) {
     tab_panel()->setTabText(0, QStringLiteral("DATA GENERATOR"));
+    // The frame's controls at this window's places.
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    help_button()->setGeometry(785, 20, 50, 19);
     dialogs_.open_text = [](QWidget* owner) {
         return path_of(QFileDialog::getOpenFileName(owner, QString(),
                                                     to_qt(base::user_desktop_folder().string()),

@@ -33,6 +33,10 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
           [&state]() -> std::unique_ptr<tool_engine> { return make_bookmarks_engine(state).engine; }()),
       choose_list_(list_dialog) {
     tab_panel()->setTabText(0, QStringLiteral("BOOK MARKS"));
+    // The frame's controls at this window's places.
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    help_button()->setGeometry(785, 20, 50, 19);
+    script_button()->setGeometry(39, 8, 80, 20);
     place_on_tab(0, action_button(), QRect(255, 372, 396, 78));
     place_on_tab(0, pdf_file(), QRect(349, 340, 302, 22));
 

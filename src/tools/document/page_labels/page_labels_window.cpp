@@ -36,6 +36,10 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
           return make_page_labels_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("PAGE LABELS"));
+    // The frame's controls at this window's places.
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    help_button()->setGeometry(785, 20, 50, 19);
+    script_button()->setGeometry(39, 8, 80, 20);
     place_on_tab(0, action_button(), QRect(255, 372, 396, 78));
     place_on_tab(0, pdf_file(), QRect(349, 340, 302, 22));
 

@@ -201,6 +201,7 @@ void manual_window::build_controls() {
     // The derived margins stay hidden behind the typed ones until their
     // label names them.
     text("right_m", &manual_layout::right_m, 399, 297, 60, true)->hide();
+    script_button()->setGeometry(50, 10, 80, 20);
     place_on_tab(0, action_button(), QRect(399, 446, 429, 78));
     progress()->setGeometry(27, 52, 374, 20);
     place_on_tab(0, pdf_file(), QRect(529, 414, 299, 22));

@@ -66,12 +66,17 @@ void ss_perfect_window::build_controls() {
     last_rotate_ = new QCheckBox(QStringLiteral("Last Page Rotate"));
     place(last_rotate_, "last_rotate", 459, 265, 131, 20);
 
+    // The file intake sits right under the options, well above the frame's
+    // place for it; HELP is a short button here.
+    help_button()->setGeometry(785, 19, 50, 15);
+    place_on_tab(0, pdf_file(), QRect(345, 334, 302, 22));
+    place_on_tab(0, action_button(), QRect(251, 366, 396, 78));
     auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
-    place(file_label, "Label1", 233, 418, 100, 20);
+    place(file_label, "Label1", 237, 334, 100, 20);
     auto* hint = new QLabel(QStringLiteral("Drop pdf files in the above box or Select pdf files"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setFont(small);
-    place(hint, "Label11", 248, 524, 396, 20);
+    place(hint, "Label11", 248, 447, 396, 20);
 
     connect(type_group, &QButtonGroup::idClicked, this, [this](int m) {
         select_spread_type(perfect_engine().settings(), m);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -99,6 +100,10 @@ void tile_window::build_controls() {
     auto_rotate_ = check("auto_rotate", "Auto Rotate", 345, 324, 100, &tile_settings::auto_rotate);
     tile_no_ = check("tile_no", "Tile Number", 450, 324, 104, &tile_settings::tile_no);
 
+    // The file intake sits higher than the frame puts it, under the options.
+    script_button()->setGeometry(50, 10, 80, 20);
+    place_on_tab(0, pdf_file(), QRect(345, 358, 299, 22));
+    place_on_tab(0, action_button(), QRect(248, 390, 396, 78));
     label("Label1", "PDF Filename", 234, 358, 100);
     auto* hint =
         label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,

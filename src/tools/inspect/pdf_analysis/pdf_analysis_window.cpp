@@ -24,6 +24,7 @@
 #include "pdf/standard_copy.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
+#include "ui/page_places.h"
 #include "ui/tool_windows.h"
 
 namespace orvane::ui {
@@ -63,117 +64,142 @@ void pdf_analysis_window::build() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setFixedSize(900, 600);
-    auto* notice = new QLabel("Object browser", this);
-    notice->setObjectName("copyright");
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setGeometry(705, 572, 141, 20);
 
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName("TabPanel1");
-    tabs->setGeometry(20, 10, 860, 560);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("TabPanel1");
+    tabs_->setGeometry(50, 29, 800, 525);
     auto* file_tab = new QWidget;
     auto* analyze_tab = new QWidget;
-    tabs->addTab(file_tab, "PDF FILE");
-    tabs->addTab(analyze_tab, "Analyze");
+    tabs_->addTab(file_tab, "PDF FILE");
+    tabs_->addTab(analyze_tab, "Analyze");
 
-    auto button = [this](QWidget* tab, const char* name, const char* caption, QRect r,
-                         void (pdf_analysis_window::*action)()) {
-        auto* b = new QPushButton(caption, tab);
-        b->setObjectName(name);
+    auto* notice = new QLabel("Object browser", this);
+    notice->setObjectName("Label2");
+    notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    notice->setGeometry(705, 560, 141, 20);
+
+    // Every place below is in the window's coordinates, whatever the panel's.
+    auto put = [this](QWidget* tab, QWidget* w, const char* name, QRect r) {
+        w->setObjectName(name);
+        put_on_page(this, tab, w, r);
+    };
+    auto button = [&](QWidget* tab, const char* name, const char* caption, QRect r,
+                      void (pdf_analysis_window::*action)()) {
+        auto* b = new QPushButton(caption);
         b->setAutoDefault(false);
-        b->setGeometry(r);
+        put(tab, b, name, r);
         if (action) connect(b, &QPushButton::clicked, this, action);
         return b;
     };
-    auto field = [](QWidget* tab, const char* name, const QString& text, QRect r) {
-        auto* f = new QLineEdit(text, tab);
-        f->setObjectName(name);
-        f->setGeometry(r);
+    auto field = [&](QWidget* tab, const char* name, const QString& text, QRect r) {
+        auto* f = new QLineEdit(text);
+        put(tab, f, name, r);
         return f;
     };
-    auto label = [](QWidget* tab, const char* name, const QString& text, QRect r) {
-        auto* l = new QLabel(text, tab);
-        l->setObjectName(name);
-        l->setGeometry(r);
+    auto label = [&](QWidget* tab, const char* name, const QString& text, QRect r,
+                     Qt::Alignment align = Qt::AlignLeft, int points = 0) {
+        auto* l = new QLabel(text);
+        l->setAlignment(align | Qt::AlignVCenter);
+        if (points > 0) {
+            QFont f = l->font();
+            f.setPointSize(points);
+            l->setFont(f);
+        }
+        put(tab, l, name, r);
         return l;
     };
 
     // First tab: the file.
-    label(file_tab, "Label1", "PDF Filename", {180, 60, 100, 20});
-    pdf_file_ = field(file_tab, "pdf_file", QString(), {290, 60, 260, 22});
-    pdf_file_->setEnabled(false);
-    button(file_tab, "PushButton16", "Select", {570, 60, 80, 22}, &pdf_analysis_window::select_file);
-    drop_button_ = button(file_tab, "action_button", "Analyze PDF", {230, 100, 396, 78}, nullptr);
-    drop_button_->setAcceptDrops(true);
-    drop_button_->installEventFilter(this);
-    only_open_ = new QCheckBox("Open PDF", file_tab);
-    only_open_->setObjectName("only_open");
-    only_open_->setGeometry(640, 130, 100, 20);
-    std_pdf_ = button(file_tab, "std_pdf", "Create Standard PDF", {360, 190, 139, 40},
-                      &pdf_analysis_window::standard_copy);
-    std_pdf_->hide();
-    button(file_tab, "PushButton36", "PDF INFO", {700, 190, 100, 22}, &pdf_analysis_window::pdf_info);
-    label(file_tab, "Label14", "PDF Properties", {60, 240, 200, 20});
-    display_ = field(file_tab, "display", QString(), {60, 262, 730, 22});
-    display_->setReadOnly(true);
-    auto* page_box = new QTreeWidget(file_tab);
-    page_box->setObjectName("page_box");
-    page_box->setGeometry(60, 300, 730, 200);
+    auto* page_box = new QTreeWidget;
     page_box->setHeaderLabels({"Page", "Account", "Order"});
     page_box->setColumnWidth(0, 60);
     page_box->setColumnWidth(1, 200);
+    page_box->setColumnWidth(2, 100);
     page_box->setRootIsDecorated(false);
+    page_box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    put(file_tab, page_box, "page_box", {252, 64, 363, 200});
+    put(file_tab, new QWidget, "Canvas1", {785, 60, 50, 50});
+    label(file_tab, "Label1", "PDF Filename", {231, 276, 100, 20}, Qt::AlignRight);
+    pdf_file_ = field(file_tab, "pdf_file", QString(), {349, 276, 203, 22});
+    pdf_file_->setEnabled(false);
+    button(file_tab, "PushButton16", "Select", {571, 276, 80, 20}, &pdf_analysis_window::select_file);
+    drop_button_ = button(file_tab, "action_button", "Analyze PDF", {252, 310, 396, 78}, nullptr);
+    drop_button_->setFocusPolicy(Qt::NoFocus);
+    drop_button_->setAcceptDrops(true);
+    drop_button_->installEventFilter(this);
+    only_open_ = new QCheckBox("Open PDF");
+    put(file_tab, only_open_, "only_open", {662, 333, 94, 20});
+    label(file_tab, "Label11", "Drop pdf files in the above box or Select pdf files", {252, 389, 396, 20},
+          Qt::AlignHCenter, 10);
+    label(file_tab, "Label14", "PDF Properties", {252, 421, 396, 20}, Qt::AlignHCenter, 10);
+    display_ = field(file_tab, "display", QString(), {252, 441, 396, 22});
+    display_->setReadOnly(true);
+    display_->setAlignment(Qt::AlignCenter);
+    display_->setFocusPolicy(Qt::ClickFocus);
+    std_pdf_ = button(file_tab, "std_pdf", "Create Standard PDF", {381, 482, 139, 49},
+                      &pdf_analysis_window::standard_copy);
+    std_pdf_->setFocusPolicy(Qt::NoFocus);
+    std_pdf_->hide();
+    button(file_tab, "PushButton36", "PDF INFO", {70, 514, 80, 20}, &pdf_analysis_window::pdf_info);
 
     // Second tab: the object browser.
     QWidget* t = analyze_tab;
-    button(t, "PushButton1", "Page Obj", {10, 10, 90, 22}, &pdf_analysis_window::page_obj);
-    button(t, "PushButton2", "Root", {105, 10, 70, 22}, &pdf_analysis_window::root);
-    button(t, "PushButton3", "Trailer", {180, 10, 70, 22}, &pdf_analysis_window::trailer);
-    button(t, "PushButton4", "Analyze", {255, 10, 70, 22}, &pdf_analysis_window::analyze_again);
-    button(t, "PushButton6", "xrefs", {330, 10, 60, 22}, &pdf_analysis_window::xrefs);
-    object_no_ = field(t, "object_no", QString(), {400, 10, 70, 22});
-    button(t, "PushButton7", "Get Obj", {475, 10, 70, 22}, &pdf_analysis_window::get_obj);
-    label(t, "Label2", "Position", {10, 40, 60, 22});
-    set_pos_ = field(t, "set_pos", QString(), {70, 40, 90, 22});
+    search_ = field(t, "search", "xref", {237, 93, 154, 22});
+    button(t, "PushButton22", "First", {421, 94, 60, 20}, &pdf_analysis_window::first);
+    button(t, "PushButton20", "Prev", {493, 93, 60, 20}, &pdf_analysis_window::previous);
+    button(t, "PushButton21", "Next", {565, 93, 60, 20}, &pdf_analysis_window::next);
+    button(t, "PushButton19", "Last", {637, 93, 60, 20}, &pdf_analysis_window::last);
+    button(t, "PushButton24", "All", {709, 93, 60, 20}, &pdf_analysis_window::all_hits);
+    label(t, "Label12", "Position", {237, 123, 55, 20}, Qt::AlignRight);
+    set_pos_ = field(t, "set_pos", QString(), {298, 123, 93, 22});
     set_pos_->installEventFilter(this);
-    nchar_ = field(t, "nchar", QString(), {165, 40, 70, 22});
-    auto* all = new QCheckBox("All", t);
-    all->setObjectName("all");
-    all->setGeometry(240, 40, 50, 22);
-    button(t, "PushButton18", "Read", {290, 40, 60, 22}, &pdf_analysis_window::do_read);
-    search_ = field(t, "search", "xref", {360, 40, 120, 22});
-    button(t, "PushButton22", "First", {485, 40, 55, 22}, &pdf_analysis_window::first);
-    button(t, "PushButton20", "Prev", {545, 40, 55, 22}, &pdf_analysis_window::previous);
-    button(t, "PushButton21", "Next", {605, 40, 55, 22}, &pdf_analysis_window::next);
-    button(t, "PushButton19", "Last", {665, 40, 55, 22}, &pdf_analysis_window::last);
-    button(t, "PushButton24", "All", {725, 40, 55, 22}, &pdf_analysis_window::all_hits);
+    button(t, "PushButton25", "All Objects", {421, 127, 132, 20}, &pdf_analysis_window::all_objects);
+    no_of_objects_ = label(t, "no_of_objects", QString(), {565, 127, 45, 20});
 
-    objects_list_ = new QTreeWidget(t);
-    objects_list_->setObjectName("objects_list");
-    objects_list_->setGeometry(10, 72, 690, 190);
+    objects_list_ = new QTreeWidget;
     objects_list_->setRootIsDecorated(false);
+    put(t, objects_list_, "objects_list", {220, 158, 477, 226});
     set_list({"Object No.", "Location"}, "100");
     connect(objects_list_, &QTreeWidget::itemClicked, this, &pdf_analysis_window::cell_clicked);
-    content_ = new QPlainTextEdit(t);
-    content_->setObjectName("content");
-    content_->setGeometry(10, 270, 690, 250);
 
-    button(t, "PushButton25", "All Objects", {710, 72, 130, 22}, &pdf_analysis_window::all_objects);
-    no_of_objects_ = label(t, "no_of_objects", QString(), {710, 96, 130, 18});
-    button(t, "PushButton26", "Page Objects", {710, 116, 130, 22}, &pdf_analysis_window::page_objects);
-    button(t, "PushButton27", "Labels", {710, 142, 130, 22}, &pdf_analysis_window::labels);
-    button(t, "PushButton33", "Get Images Info", {710, 168, 130, 22}, &pdf_analysis_window::images);
-    image_count_ = label(t, "image_count", QString(), {710, 192, 130, 18});
-    button(t, "PushButton34", "Get Font Info", {710, 212, 130, 22}, &pdf_analysis_window::fonts);
-    font_count_ = label(t, "font_count", QString(), {710, 236, 130, 18});
-    button(t, "PushButton35", "Pages", {710, 256, 130, 22}, &pdf_analysis_window::pages);
-    button(t, "PushButton23", "Decode", {710, 290, 130, 22}, &pdf_analysis_window::decode);
-    label(t, "Label3", "Length", {710, 316, 50, 22});
-    decode_length_ = field(t, "decode_length", QString(), {760, 316, 80, 22});
-    button(t, "PushButton31", "ASCII85 E", {710, 350, 62, 22}, &pdf_analysis_window::ascii85_encode_old);
-    button(t, "PushButton32", "ASCII85 D", {778, 350, 62, 22}, &pdf_analysis_window::ascii85_decode_old);
-    button(t, "PushButton29", "ASCII85 E", {710, 378, 62, 22}, &pdf_analysis_window::ascii85_encode);
-    button(t, "PushButton30", "ASCII85 D", {778, 378, 62, 22}, &pdf_analysis_window::ascii85_decode);
+    button(t, "PushButton33", "Get Images Info", {708, 172, 132, 20}, &pdf_analysis_window::images);
+    image_count_ = label(t, "image_count", QString(), {709, 199, 130, 20});
+    button(t, "PushButton34", "Get Font Info", {706, 235, 132, 20}, &pdf_analysis_window::fonts);
+    font_count_ = label(t, "font_count", QString(), {765, 259, 45, 20});
+    button(t, "PushButton26", "Page Objects", {100, 350, 99, 20}, &pdf_analysis_window::page_objects);
+    auto* all = new QCheckBox("All");
+    put(t, all, "all", {175, 408, 49, 20});
+    nchar_ = field(t, "nchar", QString(), {237, 408, 80, 22});
+    button(t, "PushButton18", "Read", {329, 409, 80, 20}, &pdf_analysis_window::do_read);
+    object_no_ = field(t, "object_no", QString(), {445, 408, 80, 22});
+    button(t, "PushButton7", "Get Obj", {535, 408, 80, 20}, &pdf_analysis_window::get_obj);
+    button(t, "PushButton4", "Analyze", {628, 409, 80, 20}, &pdf_analysis_window::analyze_again);
+    button(t, "PushButton6", "xrefs", {733, 409, 80, 20}, &pdf_analysis_window::xrefs);
+    button(t, "PushButton23", "Decode", {144, 440, 80, 20}, &pdf_analysis_window::decode);
+    content_ = new QPlainTextEdit;
+    content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    content_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    put(t, content_, "content", {236, 441, 379, 100});
+    button(t, "PushButton3", "Trailer", {628, 441, 80, 20}, &pdf_analysis_window::trailer);
+    label(t, "Label13", "Length", {73, 467, 59, 20}, Qt::AlignRight);
+    decode_length_ = field(t, "decode_length", QString(), {144, 466, 80, 22});
+    button(t, "PushButton2", "Root", {626, 473, 80, 20}, &pdf_analysis_window::root);
+    button(t, "PushButton27", "Labels", {733, 473, 80, 20}, &pdf_analysis_window::labels);
+    // The upper pair codes with the older ASCII85 routines, the lower pair
+    // with the current ones.
+    button(t, "PushButton31", "ASCII85 E", {60, 492, 80, 20}, &pdf_analysis_window::ascii85_encode_old);
+    button(t, "PushButton32", "ASCII85 D", {144, 492, 80, 20}, &pdf_analysis_window::ascii85_decode_old);
+    button(t, "PushButton29", "ASCII85 E", {60, 517, 80, 20}, &pdf_analysis_window::ascii85_encode);
+    button(t, "PushButton30", "ASCII85 D", {144, 517, 80, 20}, &pdf_analysis_window::ascii85_decode);
+    button(t, "PushButton35", "Pages", {626, 517, 80, 20}, &pdf_analysis_window::pages);
+    button(t, "PushButton1", "Page Obj", {733, 517, 80, 20}, &pdf_analysis_window::page_obj);
+}
+
+void pdf_analysis_window::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (laid_out_) return;
+    laid_out_ = true;
+    settle_page_places(this, tabs_);
 }
 
 bool pdf_analysis_window::eventFilter(QObject* watched, QEvent* event) {

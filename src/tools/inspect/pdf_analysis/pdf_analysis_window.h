@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -75,6 +76,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -96,6 +98,8 @@ private:
     bool encrypted_ = false;
     std::string current_;
 
+    QTabWidget* tabs_ = nullptr;
+    bool laid_out_ = false;
     QPushButton* drop_button_ = nullptr;
     QLineEdit* pdf_file_ = nullptr;
     QLineEdit* display_ = nullptr;

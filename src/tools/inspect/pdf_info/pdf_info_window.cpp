@@ -20,6 +20,7 @@
 #include "pdf/standard_copy.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 #include "ui/help_window.h"
+#include "ui/page_places.h"
 #include "ui/product_logo.h"
 
 namespace orvane::ui {
@@ -67,16 +68,16 @@ void pdf_info_window::build() {
     notice->setAlignment(Qt::AlignCenter);
     notice->setGeometry(705, 560, 141, 20);
 
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName("TabPanel1");
-    tabs->setGeometry(50, 29, 800, 525);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("TabPanel1");
+    tabs_->setGeometry(50, 29, 800, 525);
     auto* tab = new QWidget;
-    tabs->addTab(tab, "PDF INFO");
+    tabs_->addTab(tab, "PDF INFO");
     help->raise();
-    // Places are given in window coordinates; the page of the tab starts
-    // below its bar.
-    auto place = [](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(left - 52, top - 54, width, height);
+    // Places are given in window coordinates; the page of the tab has its
+    // own origin only once the window is shown.
+    auto place = [this, tab](QWidget* w, int left, int top, int width, int height) {
+        put_on_page(this, tab, w, QRect(left, top, width, height));
     };
     auto button = [&](const char* name, const char* caption, QRect r, void (pdf_info_window::*action)()) {
         auto* b = new QPushButton(caption, tab);
@@ -138,6 +139,13 @@ QString pdf_info_window::drag_colour(const QString& native_path) {
     const QStringList fields = native_path.split('.');
     const QString second = fields.size() > 1 ? fields[1] : QString();
     return second.compare("pdf", Qt::CaseInsensitive) == 0 ? "00FF00" : "FF0000";
+}
+
+void pdf_info_window::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (laid_out_) return;
+    laid_out_ = true;
+    settle_page_places(this, tabs_);
 }
 
 bool pdf_info_window::eventFilter(QObject* watched, QEvent* event) {

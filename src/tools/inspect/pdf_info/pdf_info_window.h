@@ -20,6 +20,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 
@@ -48,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -63,6 +65,8 @@ private:
     bool read_ok_ = false;
     bool encrypted_ = false;
 
+    QTabWidget* tabs_ = nullptr;
+    bool laid_out_ = false;
     QLineEdit* pdf_file_ = nullptr;
     QPushButton* drop_button_ = nullptr;
     QPushButton* std_pdf_ = nullptr;

@@ -110,6 +110,8 @@ pdf_viewer_window::~pdf_viewer_window() { viewer().remove_main_copy(); }
 
 void pdf_viewer_window::build() {
     tab_panel()->setTabText(0, QStringLiteral("PDF VIEWER"));
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    script_button()->setGeometry(50, 10, 80, 20);
     action_button()->setObjectName(QStringLiteral("action_button"));
     place_on_tab(0, action_button(), QRect(422, 154, 396, 78));
     progress()->setObjectName(QStringLiteral("progress"));

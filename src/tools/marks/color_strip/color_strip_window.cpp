@@ -40,6 +40,9 @@ color_strip_window::color_strip_window(QWidget* parent, app_state& state)
     state.pref_unit = "mm";
 
     tab_panel()->setTabText(0, QStringLiteral("ADD COLOR REGISTRATION MARKS"));
+    // The frame's controls at this window's places.
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    script_button()->setGeometry(50, 10, 80, 20);
     place_on_tab(0, action_button(), QRect(252, 404, 396, 78));
     place_on_tab(0, pdf_file(), QRect(349, 372, 299, 22));
 

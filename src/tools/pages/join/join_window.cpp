@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -36,7 +37,12 @@ QCheckBox* join_window::box(const char* name) const {
 }
 
 void join_window::build_controls() {
+    // The frame's controls at this window's places; the progress bar sits a
+    // little higher in the action button than the frame puts it.
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    script_button()->setGeometry(50, 10, 80, 20);
     place_on_tab(0, action_button(), QRect(252, 431, 396, 78));
+    progress()->setGeometry(12, 49, 374, 20);
     place_on_tab(0, pdf_file(), QRect(349, 404, 299, 22));
     auto place = [this](QWidget* w, const char* name, QRect r) {
         w->setObjectName(QString::fromLatin1(name));

@@ -44,6 +44,9 @@ resize_window::~resize_window() {
 }
 
 void resize_window::build_controls() {
+    // The frame's controls at this window's places.
+    tab_panel()->setGeometry(50, 29, 800, 525);
+    script_button()->setGeometry(50, 10, 80, 20);
     place_on_tab(0, action_button(), QRect(252, 444, 396, 78));
     place_on_tab(0, pdf_file(), QRect(349, 412, 299, 22));
     auto place = [this](QWidget* w, const char* name, QRect r) {

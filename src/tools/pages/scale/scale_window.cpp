@@ -20,6 +20,7 @@ scale_window::scale_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, scale_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_scale_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("SCALE PAGES"));
+    tab_panel()->setGeometry(50, 29, 800, 525);
     // This window shows its SCRIPT button above the tab panel.
     script_button()->setGeometry(50, 10, 80, 20);
     script_button()->show();

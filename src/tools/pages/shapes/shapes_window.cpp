@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -212,6 +213,9 @@ void shapes_window::build_controls() {
     // Options and intake.
     back_ground_ = check("back_ground", "Back Ground", 369, 375, 100);
     clip_ = check("clip", "Clip Mask", 488, 375, 100);
+    script_button()->setGeometry(50, 10, 80, 20);
+    place_on_tab(0, pdf_file(), QRect(345, 406, 299, 22));
+    place_on_tab(0, action_button(), QRect(252, 434, 396, 78));
     label("Label1", "PDF Filename", 234, 406, 100);
     small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
                 252, 515, 396, 11);
