@@ -9,7 +9,7 @@
 namespace orvane::ui {
 
 void show_tick(QCheckBox* box, bool on) {
-    if (box->isChecked() == on) return;
+    if (!box || box->isChecked() == on) return;
     const QSignalBlocker quiet(box);
     box->setChecked(on);
 }

@@ -10,7 +10,7 @@ namespace orvane::ui {
 
 class reporting_line_edit;
 
-// Ticks or unticks the box without raising its own signal.
+// Ticks or unticks the box without raising its own signal; no box, nothing.
 void show_tick(QCheckBox* box, bool on);
 
 // Sets the field's text without reporting a change. Only a different text is

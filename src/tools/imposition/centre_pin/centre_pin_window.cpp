@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -10,6 +9,7 @@
 
 #include "geometry/colors.h"
 #include "ui/color_picker.h"
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
@@ -64,12 +64,7 @@ void centre_pin_window::build_controls() {
     auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points,
                            Qt::Alignment align = Qt::AlignLeft) {
         QLabel* l = label(name, text, x, y, wd, align);
-        QFont f = l->font();
-        f.setPointSize(points);
-        // The hints keep their place and width and shrink until they fit.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, wd);
         return l;
     };
     auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignLeft) {

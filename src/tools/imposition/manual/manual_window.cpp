@@ -19,6 +19,7 @@
 #include "base/text_compare.h"
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_placement.h"
+#include "ui/hint_font.h"
 #include "ui/push_button.h"
 
 namespace orvane::ui {
@@ -210,12 +211,7 @@ void manual_window::build_controls() {
         QLabel* hint =
             label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
                   399, 527, 429);
-        QFont f = hint->font();
-        f.setPointSize(11);
-        // The hint keeps its place and width; a larger system font shrinks it.
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(hint->text()) > 429)
-            f.setPointSize(f.pointSize() - 1);
-        hint->setFont(f);
+        fit_hint_font(hint, 11, 429);
     }
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 590, 111, 164, 14);

@@ -22,6 +22,7 @@
 #include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -38,12 +39,6 @@ void show_text(QLineEdit* f, const std::string& t) {
         const QSignalBlocker quiet(f);
         f->setText(q);
     }
-}
-
-void show_tick(QCheckBox* b, bool on) {
-    if (!b || b->isChecked() == on) return;
-    const QSignalBlocker quiet(b);
-    b->setChecked(on);
 }
 
 void show_rows(QComboBox* popup, const std::vector<std::string>& rows, int row) {

@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 
@@ -108,11 +108,7 @@ void tile_window::build_controls() {
     auto* hint =
         label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
               471, 396, Qt::AlignHCenter);
-    QFont small = hint->font();
-    small.setPointSize(11);
-    while (small.pointSize() > 6 && QFontMetrics(small).horizontalAdvance(hint->text()) > 396)
-        small.setPointSize(small.pointSize() - 1);
-    hint->setFont(small);
+    fit_hint_font(hint, 11, 396);
 
     connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (!showing_) preset_chosen(row);

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "geometry/colors.h"
 #include "tools/pages/add_text/add_text_output.h"
 #include "ui/color_picker.h"
+#include "ui/hint_font.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/select_on_focus.h"
@@ -69,11 +69,7 @@ void add_text_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        QFont f = l->font();
-        f.setPointSize(points);
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, wd);
         return l;
     };
     auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 
 #include "geometry/colors.h"
 #include "ui/color_picker.h"
+#include "ui/hint_font.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -64,11 +64,7 @@ void shapes_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        QFont f = l->font();
-        f.setPointSize(points);
-        while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > wd)
-            f.setPointSize(f.pointSize() - 1);
-        l->setFont(f);
+        fit_hint_font(l, points, wd);
         return l;
     };
     auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
