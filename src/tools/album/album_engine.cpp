@@ -12,6 +12,18 @@
 
 namespace orvane {
 
+tool_description album_tool_description() {
+    tool_description d;
+    d.key = "jpeg_pdf";
+    d.title = "JPEG to PHOTO ALBUM";
+    d.caption = "Convert JPEG to PDF";
+    d.prompt = "Select JPEG files to convert to PDF";
+    d.help_key = "help_jpeg_pdf";
+    d.intake = file_intake::own_list;
+    d.has_file_field = false;
+    return d;
+}
+
 std::string album_tool_engine::unit() const {
     const char* units[] = {"mm", "in", "cm"};
     return settings_.unit_menu >= 0 && settings_.unit_menu < 3 ? units[settings_.unit_menu] : "mm";

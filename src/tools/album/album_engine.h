@@ -20,6 +20,10 @@
 
 namespace orvane {
 
+// The album window's place in the tool frame: its own image list takes the
+// files, and its action button runs on that list.
+tool_description album_tool_description();
+
 // The album window's engine: its settings, its image list and the pages
 // its earlier runs saved; records and replays the step "jpeg_pdf".
 class album_tool_engine final : public tool_engine {

@@ -37,18 +37,6 @@ namespace {
 
 using S = album_settings;
 
-tool_description album_description() {
-    tool_description d;
-    d.key = "jpeg_pdf";
-    d.title = "JPEG to PHOTO ALBUM";
-    d.caption = "Convert JPEG to PDF";
-    d.prompt = "Select JPEG files to convert to PDF";
-    d.help_key = "help_jpeg_pdf";
-    d.intake = file_intake::own_list;
-    d.has_file_field = false;
-    return d;
-}
-
 const QString jpeg_filter = QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG *.JPE *.JFIF)");
 
 bool is_jpeg_name(const std::filesystem::path& p) {
@@ -226,7 +214,7 @@ void album_list_view::dropEvent(QDropEvent* event) {
 }
 
 album_window::album_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, album_description(), std::make_unique<album_tool_engine>(state)) {
+    : tool_window(parent, state, album_tool_description(), std::make_unique<album_tool_engine>(state)) {
     tab_panel()->setTabText(0, QStringLiteral("JPEG TO PHOTO ALBUM"));
     // This window's panel leaves 50 pixels at either side and 30 above; the
     // controls keep their window places whatever the panel's.

@@ -8,6 +8,18 @@
 
 namespace orvane::tools {
 
+tool_description data_generator_tool_description() {
+    tool_description d;
+    d.key = "data_generator";
+    d.title = "Data Generator";
+    d.help_key = "help_data_generator";
+    d.intake = file_intake::none;
+    d.has_file_field = false;
+    d.has_progress = false;
+    d.scriptable = false;
+    return d;
+}
+
 std::int64_t whole_value(std::string_view text) {
     const double v = std::trunc(geometry::read_number(text));
     const auto bound = static_cast<double>(base::limits::max_sequential_number);

@@ -8,7 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "tools/frame/tool_run.h"
+
 namespace orvane::tools {
+
+// The data generator's place in the tool frame: of the frame only the HELP
+// button and the notice label; it reads no PDF file and records no step.
+tool_description data_generator_tool_description();
 
 struct data_generator_settings {
     // Number generation.

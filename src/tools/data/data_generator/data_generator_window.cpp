@@ -33,18 +33,6 @@ public:
     }
 };
 
-tool_description data_generator_description() {
-    tool_description d;
-    d.key = "data_generator";
-    d.title = "Data Generator";
-    d.help_key = "help_data_generator";
-    d.intake = file_intake::none;
-    d.has_file_field = false;
-    d.has_progress = false;
-    d.scriptable = false;
-    return d;
-}
-
 void show_text(QLineEdit* field, const std::string& text) {
     const QString t = to_qt(text);
     // Only a different text is set, so the cursor of a field being typed in
@@ -61,7 +49,7 @@ std::filesystem::path path_of(const QString& file) {
 }  // namespace
 
 data_generator_window::data_generator_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, data_generator_description(), std::make_unique<no_pdf_engine>()) {
+    : tool_window(parent, state, tools::data_generator_tool_description(), std::make_unique<no_pdf_engine>()) {
     tab_panel()->setTabText(0, QStringLiteral("DATA GENERATOR"));
     // The frame's controls at this window's places.
     tab_panel()->setGeometry(50, 29, 800, 525);

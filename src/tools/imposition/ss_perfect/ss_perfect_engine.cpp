@@ -32,6 +32,9 @@ tool_description ss_perfect_tool_description() {
     t.plural_text = " files created in Perect Order.";
     t.help_key = "help_ss_perfect";
     t.drag = drag_test::first_dots;
+    // The caption goes back after each file in every mode; while a script
+    // runs the bar and the reader are left as they are.
+    t.script_reset_caption = true;
     return t;
 }
 

@@ -30,6 +30,10 @@ tool_description join_tool_description() {
     t.plural_text = " files joined";
     t.help_key = "help_join";
     t.drag = drag_test::first_dots;
+    // While a script runs the window still returns to its caption and hides
+    // its bar after each file; the reader refills itself on the next read.
+    t.script_reset_caption = true;
+    t.script_hide_progress = true;
     return t;
 }
 

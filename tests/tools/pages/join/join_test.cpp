@@ -485,6 +485,10 @@ TEST(join_engine, recorded_step_replays_to_the_same_bytes) {
     test::recording_user_port user;
     test::recording_opener opener;
     ASSERT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
+    // Recording still returns the button to its caption and hides the bar.
+    ASSERT_FALSE(user.captions.empty());
+    EXPECT_EQ(user.captions.back(), "Join Pages");
+    EXPECT_FALSE(user.progress_visible);
     const std::string recorded = test::read_bytes(dir / "job_joined.pdf");
     EXPECT_QPDF_CHECK_OK(dir / "job_joined.pdf");
     const auto lines = base::split_lines(state.script_file_out.text());
