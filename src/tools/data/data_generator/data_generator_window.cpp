@@ -49,7 +49,8 @@ std::filesystem::path path_of(const QString& file) {
 }  // namespace
 
 data_generator_window::data_generator_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, tools::data_generator_tool_description(), std::make_unique<no_pdf_engine>()) {
+    : tool_window(parent, state, tools::data_generator_tool_description(),
+                  std::make_unique<no_pdf_engine>()) {
     tab_panel()->setTabText(0, QStringLiteral("DATA GENERATOR"));
     // The frame's controls at this window's places.
     tab_panel()->setGeometry(50, 29, 800, 525);
