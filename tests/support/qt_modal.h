@@ -55,20 +55,27 @@ inline QString modal_text(QWidget* w) {
     return w->windowTitle();
 }
 
+// How message_of answers each message box.
+enum class reply { default_button, yes, no };
+
 // Runs act and returns the texts of the message boxes it shows, joined by
-// "|". Each box is closed by its default button, or by Yes where it has one
-// and yes is asked for.
+// "|". A question with Yes and No gets the asked reply; Yes alone is pressed
+// for reply::yes; any other box is closed by its default button.
 template <typename F>
-QString message_of(F&& act, bool yes = false) {
+QString message_of(F&& act, reply how = reply::default_button) {
     QStringList shown;
     QTimer watch;
     watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown, yes] {
+    QObject::connect(&watch, &QTimer::timeout, [&shown, how] {
         auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!m || !m->isVisible()) return;
         shown << m->text();
-        if (yes && m->button(QMessageBox::Yes))
-            m->button(QMessageBox::Yes)->click();
+        QAbstractButton* yes = m->button(QMessageBox::Yes);
+        QAbstractButton* no = m->button(QMessageBox::No);
+        if (how == reply::yes && yes)
+            yes->click();
+        else if (how == reply::no && no && yes)
+            no->click();
         else
             close_modal(m);
     });
@@ -79,7 +86,7 @@ QString message_of(F&& act, bool yes = false) {
 
 template <typename F>
 QString message_of_saying_yes(F&& act) {
-    return message_of(std::forward<F>(act), true);
+    return message_of(std::forward<F>(act), reply::yes);
 }
 
 }  // namespace orvane::test

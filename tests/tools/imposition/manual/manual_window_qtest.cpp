@@ -50,25 +50,11 @@ QRect window_place(QWidget* window, const char* name) {
     return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
 }
 
-// Runs `act`, answering each question with `yes` (or its default), and
-// returns the texts shown, joined by "|".
+// Runs `act`, answering each question with `yes`, and returns the texts
+// shown, joined by "|".
 template <typename F>
 QString answered(bool yes, F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown, yes] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        if (m->button(QMessageBox::Yes) && m->button(QMessageBox::No))
-            (yes ? m->button(QMessageBox::Yes) : m->button(QMessageBox::No))->click();
-        else
-            test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
+    return test::message_of(std::forward<F>(act), yes ? test::reply::yes : test::reply::no);
 }
 
 bool reddish(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
