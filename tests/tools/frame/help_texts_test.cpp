@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 #include "tools/frame/help_texts.h"
 
@@ -88,6 +89,84 @@ TEST(help_texts, texts_are_kept_exactly) {
     EXPECT_EQ(lines(shapes->text), 35u);
     EXPECT_EQ(shapes->text.size(), 1503u);
     EXPECT_EQ(shapes->text.back(), ' ');
+}
+
+// Every help window in one table: its line count and one line that must stand
+// whole, so a text that loses, gains or rewraps lines is caught.
+TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
+    auto split_lines = [](std::string_view text) {
+        std::vector<std::string_view> lines;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find("\r\n", start);
+            lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+            if (end == std::string_view::npos) return lines;
+            start = end + 2;
+        }
+    };
+    struct row {
+        const char* key;
+        std::size_t lines;
+        const char* line;
+    };
+    const row rows[] = {
+        {"help_single", 51u,
+         "13. The output PDF file will be created with \"_single\" suffixed to the input file name."},
+        {"help_ups", 24u, " 1. Create Multiple copies for every page of a PDF file."},
+        {"help_centre_pin", 38u,
+         " 9.The output PDF file will be created with \"_imposed\" suffixed to the input file name. "},
+        {"help_signature", 56u, "     Sides is the number of sides per signature."},
+        {"help_gang", 30u, " 9. The output PDF file will be created with \"_gang\" suffixed to"},
+        {"help_manual", 28u, "     back pages and click \"Create PDF\": the file gets \"_manual_back\"."},
+        {"help_tile", 22u, " 7. The output file is named after the input file with \"_tiled\" added."},
+        {"help_ss_perfect", 22u,
+         " 1. Choose the type of spreads: \"Saddle Stitch\" or \"Section Sewed Perfect\"."},
+        {"help_page", 39u, " 2. Replace, Delete or Insert page/pages."},
+        {"help_combine", 49u, " 1. Combine two or more PDF files into one."},
+        {"help_duplicate", 22u, " 1. Duplicate a specified page specified number of times."},
+        {"help_blank", 12u, " 1. Insert blank pages at different places in the PDF file."},
+        {"help_blank_pdf", 13u, " 1. Create pdf of specificed size and required number of blank pages."},
+        {"help_split", 34u, "     \"First page is a Cover Page\"."},
+        {"help_join", 49u,
+         " 7. \"Merge last page as background\", or \"as foreground\", merges the last page with all"},
+        {"help_scale", 36u, "10. The output file is named after the input file with \"_scaled\" added."},
+        {"help_resize", 28u, " 8. The output file is named after the input file with \"_resized\" added."},
+        {"help_rotate", 20u, " 1. Rotate selected pages of a PDF file by the specified angle."},
+        {"help_opacity", 16u, " 1.  Set Opacity of selected pages"},
+        {"help_pagebox", 20u, " 1.  Add MedaiBox, ArtBox, CropBox, BleedBox and TrimBox"},
+        {"help_opa", 26u, " 1. Add OPA Registration Dots on all pages of a PDF file."},
+        {"help_color_strip", 32u, "     b. CMYK   : 100% CMYK boxes and CMYK text in appropriate color."},
+        {"help_add_text", 41u, "12. The output PDF file will be created with \u201c_text\u201d suffixed to"},
+        {"help_shapes", 35u, " 7.  The output PDF file will be created with \"_shapes\" suffixed"},
+        {"help_variable_data", 51u,
+         "      e.g.    Mr.[1] will give you the \"Mr.\" added to field 1 in the data file"},
+        {"help_data_generator", 45u, "      e.g. Skip 2 Every 3 would give 1,2,3,6,7,8,11,12,13 etc."},
+        {"help_page_labels", 21u, " 5. To delete a Page Label, select the row and click the Delete buttin."},
+        {"help_bookmarks", 24u, " 6. To delete a bookmark, select the row and click the Delete buttin."},
+        {"help_jpeg_pdf", 39u, " 5. Please select the preferred Color Space for RGB images"},
+        {"help_pdf_info", 20u,
+         "     The output PDF file will be created with \u201c_Std\u201d suffixed to the input file name. "},
+        {"help_pdf_view", 29u, " 1. View a PDF"},
+        {"help_script", 33u, " 1.  To record actions as a Script."},
+        {"help_defaults", 29u, " 1.  Create different Paper sizes"},
+        {"help_album_defaults", 31u, " 1.  Creat different Album formats"},
+    };
+    std::set<std::string_view> covered;
+    for (const auto& r : rows) {
+        covered.insert(r.key);
+        const help_entry* e = find_help(r.key);
+        ASSERT_NE(e, nullptr) << r.key;
+        const std::vector<std::string_view> lines = split_lines(e->text);
+        EXPECT_EQ(lines.size(), r.lines) << r.key;
+        const bool has_line = std::find(lines.begin(), lines.end(), std::string_view(r.line)) != lines.end();
+        EXPECT_TRUE(has_line) << r.key << " lacks the whole line: " << r.line;
+        EXPECT_EQ(lines.front(), "USES :") << r.key;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "HOW TO"), lines.end()) << r.key;
+        // CR LF is the only line end, and the text stops without one.
+        EXPECT_FALSE(lines.back().empty()) << r.key;
+        for (const std::string_view line : lines)
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string_view::npos) << r.key << ": " << line;
+    }
+    for (const auto& e : help_entries()) EXPECT_TRUE(covered.count(e.key)) << e.key;
 }
 
 }  // namespace orvane
