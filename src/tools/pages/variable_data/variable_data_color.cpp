@@ -43,16 +43,16 @@ std::vector<pdf::gradient_stop> item_colors::stops() const {
     return out;
 }
 
-bool is_keyed_spec(std::string_view spec) {
-    return spec.size() >= 6 && base::same_text(spec.substr(0, 6), "Linear");
+bool is_keyed_cell(std::string_view color_cell) {
+    return color_cell.size() >= 6 && base::same_text(color_cell.substr(0, 6), "Linear");
 }
 
-void load_color(item_colors& c, std::string_view spec,
+void load_color(item_colors& c, std::string_view color_cell,
                 const std::function<std::string(std::string_view)>& decode) {
     c.gbc.clear();
     c.gbl.clear();
-    if (is_keyed_spec(spec)) {
-        for (std::string_view item : split(spec, '%')) {
+    if (is_keyed_cell(color_cell)) {
+        for (std::string_view item : split(color_cell, '%')) {
             const auto [key, raw] = key_value(item, '@');
             const std::string value = decode ? decode(raw) : std::string(raw);
             auto is = [&](std::string_view k) { return base::same_text(key, k); };
@@ -84,7 +84,7 @@ void load_color(item_colors& c, std::string_view spec,
         }
         return;
     }
-    const auto fields = split(spec, ',');
+    const auto fields = split(color_cell, ',');
     auto field = [&](std::size_t i, std::string_view missing) {
         return i < fields.size() ? std::string(fields[i]) : std::string(missing);
     };
@@ -119,18 +119,18 @@ void set_color(std::vector<variable_item>& items, std::int64_t crow, const color
     row[vcol_color] = keyed ? get_gradient(p) : comma_spec(p);
 }
 
-item_opacities opacities_of(std::string_view spec) {
+item_opacities opacities_of(std::string_view color_cell) {
     item_opacities o;
-    if (is_keyed_spec(spec)) return o;
+    if (is_keyed_cell(color_cell)) return o;
     item_colors c;
-    load_color(c, spec);
+    load_color(c, color_cell);
     o.stroke = c.sopa;
     o.fill = c.fopa;
     return o;
 }
 
 bool has_shading(const variable_item& item) {
-    if (family_of(item[vcol_type]) != variable_family::text || !is_keyed_spec(item[vcol_color])) return false;
+    if (family_of(item[vcol_type]) != variable_family::text || !is_keyed_cell(item[vcol_color])) return false;
     item_colors c;
     load_color(c, item[vcol_color]);
     return c.gbc.size() >= 2;

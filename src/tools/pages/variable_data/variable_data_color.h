@@ -1,5 +1,5 @@
 #pragma once
-// The colour spec an item keeps in its Color cell, in its two forms: the
+// The colour text an item keeps in its Color cell, in its two forms: the
 // comma form "fill,stroke,width,fill opacity,stroke opacity" and the keyed
 // form "linear@1%radial@0%ang_menu@0%ang_rad@...%gradient_box@c*l$c*l...%
 // text_col@None%stroke_col@...%stroke_width@...%fill_opacity@...%
@@ -35,14 +35,14 @@ struct item_colors {
     std::vector<pdf::gradient_stop> stops() const;
 };
 
-bool is_keyed_spec(std::string_view spec);
+bool is_keyed_cell(std::string_view color_cell);
 
-// Reads a spec over `c`: the stops are always renewed, every other field
-// keeps its value when the spec does not set it. Keyed values pass through
+// Reads a colour text over `c`: the stops are always renewed, every other field
+// keeps its value when the colour text does not set it. Keyed values pass through
 // `decode` (script variables). A comma text lacking fields 3 to 5 takes
-// ".25", "100" and "100" for them, so a two-field spec never hides its item
+// ".25", "100" and "100" for them, so a two-field colour text never hides its item
 // behind opacity 0; a missing stroke colour is "None".
-void load_color(item_colors& c, std::string_view spec,
+void load_color(item_colors& c, std::string_view color_cell,
                 const std::function<std::string(std::string_view)>& decode = {});
 
 // The colour panel as the window holds it.
@@ -69,14 +69,14 @@ std::string comma_spec(const color_panel& p);
 void set_color(std::vector<variable_item>& items, std::int64_t crow, const color_panel& p, bool var_add);
 
 // The graphics-state opacities of a row (percent texts): both "100" for a
-// keyed spec, else fields 5 and 4, missing ones "100".
+// keyed colour text, else fields 5 and 4, missing ones "100".
 struct item_opacities {
     std::string stroke = "100";
     std::string fill = "100";
 };
-item_opacities opacities_of(std::string_view spec);
+item_opacities opacities_of(std::string_view color_cell);
 
-// The shading of a row: a text item with a keyed spec of two or more stops.
+// The shading of a row: a text item with a keyed colour text of two or more stops.
 bool has_shading(const variable_item& item);
 
 }  // namespace orvane

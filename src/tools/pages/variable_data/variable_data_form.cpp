@@ -529,7 +529,7 @@ void variable_data_form::data_choice_cancelled() {
     view_.data_button_left = 495;
 }
 
-void variable_data_form::show_color(std::string_view spec) {
+void variable_data_form::show_color(std::string_view color_cell) {
     const bool saved = var_add_;
     var_add_ = true;
     // The gradient controls start cleared, so an item without a gradient
@@ -539,19 +539,19 @@ void variable_data_form::show_color(std::string_view spec) {
     c.rad_val = false;
     c.angmenu = 0;
     c.angrad.clear();
-    // What a keyed spec leaves out keeps the panel's value.
+    // What a keyed colour text leaves out keeps the panel's value.
     c.tcol = s_.text_col;
     c.scol = s_.stroke_col;
     c.swidth = s_.stroke_width;
     c.fopa = s_.fill_opacity;
     c.sopa = s_.stroke_opacity;
-    load_color(c, spec);
+    load_color(c, color_cell);
     gradient_.clear();
     gradient_.set_linear(false);
     gradient_.set_radial(false);
-    if (is_keyed_spec(spec)) {
+    if (is_keyed_cell(color_cell)) {
         gradient_.assign(c.stops(), c.lin_val);
-        // The boxes show the spec's ticks, neither included, so showing an
+        // The boxes show the colour text's ticks, neither included, so showing an
         // item never changes its form.
         if (gradient_.types_enabled()) {
             gradient_.set_linear(false);
@@ -576,7 +576,7 @@ void variable_data_form::show_color(std::string_view spec) {
         }
         return geometry::custom_row;
     };
-    if (!is_keyed_spec(spec)) {
+    if (!is_keyed_cell(color_cell)) {
         s_.text_col = c.tcol;
         s_.text_color_picker = row_of(c.tcol);
     }

@@ -129,8 +129,8 @@ public:
     void choose_angle(int row);  // "0", "90", "180", "270"
     void type_radius(std::string_view text);
 
-    // The panel showing a colour spec (disp_color).
-    void show_color(std::string_view spec);
+    // The panel showing a colour text (disp_color).
+    void show_color(std::string_view color_cell);
 
 private:
     void write_color();

@@ -82,15 +82,15 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
     out += "q " + geometry::mm(size.w) + " 0 0 " + geometry::mm(size.h) + " 0 0 cm /Im" +
            std::to_string(image) + " Do Q" + cr;
     // The outline: fields 2 and 3 of the Outline cell.
-    const std::string& spec = row[vcol_color];
-    const std::size_t c1 = spec.find(',');
+    const std::string& color_cell = row[vcol_color];
+    const std::size_t c1 = color_cell.find(',');
     std::string colour = "None", width = ".25";
     if (c1 != std::string::npos) {
-        const std::size_t c2 = spec.find(',', c1 + 1);
-        colour = spec.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
+        const std::size_t c2 = color_cell.find(',', c1 + 1);
+        colour = color_cell.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
         if (c2 != std::string::npos) {
-            const std::size_t c3 = spec.find(',', c2 + 1);
-            width = spec.substr(c2 + 1, c3 == std::string::npos ? std::string::npos : c3 - c2 - 1);
+            const std::size_t c3 = color_cell.find(',', c2 + 1);
+            width = color_cell.substr(c2 + 1, c3 == std::string::npos ? std::string::npos : c3 - c2 - 1);
         }
     }
     if (!base::same_text(colour, "None")) {

@@ -109,13 +109,14 @@ item_paint item_colours(const variable_item& row, const item_colors& c) {
     item_paint p;
     std::string tcol = c.tcol, scol = c.scol;
     if (family_of(row[vcol_type]) != variable_family::text) {
-        const std::string& spec = row[vcol_color];
-        const std::size_t comma = spec.find(',');
-        const std::string f1 = spec.substr(0, comma);
+        const std::string& color_cell = row[vcol_color];
+        const std::size_t comma = color_cell.find(',');
+        const std::string f1 = color_cell.substr(0, comma);
         std::string f2 = "None";
         if (comma != std::string::npos) {
-            const std::size_t next = spec.find(',', comma + 1);
-            f2 = spec.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+            const std::size_t next = color_cell.find(',', comma + 1);
+            f2 = color_cell.substr(comma + 1,
+                                   next == std::string::npos ? std::string::npos : next - comma - 1);
         }
         p.fill = !is_none(f1);
         p.stroke = !is_none(f2);
@@ -123,7 +124,7 @@ item_paint item_colours(const variable_item& row, const item_colors& c) {
         if (p.stroke) p.stroke_op = colour_text(f2) + " K ";
         return p;
     }
-    const bool keyed = is_keyed_spec(row[vcol_color]);
+    const bool keyed = is_keyed_cell(row[vcol_color]);
     p.stroke_w = width_text(c.swidth);
     if (keyed && c.gbc.size() == 1) {
         // One stop paints no shading: the text takes that stop's colour.

@@ -91,7 +91,7 @@ std::string fixed_pitch_line(const pdf::font_metrics& m, int font, double size, 
 // left, ending the line with "Q": z is the size the line ended at, z_text
 // its operand (the size as typed for a plain line), w the line's width,
 // `row` the row whose "/Grad" it names, `angle_or_radius` the colour
-// spec's ang_rad, ascent and descent those of the item's font.
+// colour text's ang_rad, ascent and descent those of the item's font.
 std::string paint_gradient(double z, std::string_view z_text, double w, std::size_t row, bool linear,
                            std::string_view angle_or_radius, int ascent, int descent);
 

@@ -45,7 +45,7 @@ variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<
     bool image = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool text = family_of(items[i][vcol_type]) == variable_family::text;
-        const bool keyed = is_keyed_spec(items[i][vcol_color]);
+        const bool keyed = is_keyed_cell(items[i][vcol_color]);
         const std::size_t stops = i < colors.size() ? colors[i].gbc.size() : 0;
         if (text && keyed && stops >= 2) {
             n.gobj.push_back(next);
@@ -84,8 +84,8 @@ tool_description variable_data_tool_description() {
     return t;
 }
 
-std::string gstate_object(std::int64_t number, std::string_view spec) {
-    const item_opacities o = opacities_of(spec);
+std::string gstate_object(std::int64_t number, std::string_view color_cell) {
+    const item_opacities o = opacities_of(color_cell);
     return header(number) + pdf::ext_gstate_dictionary(o.stroke, o.fill) + cr + "endobj";
 }
 

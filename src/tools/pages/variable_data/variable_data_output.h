@@ -39,14 +39,14 @@ struct variable_data_numbering {
     std::vector<std::string> new_pages() const;
 };
 
-// `colors` holds each row's colour spec as read (load_color).
+// `colors` holds each row's colour text as read (load_color).
 variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<variable_item>& items,
                                        const std::vector<item_colors>& colors, std::int64_t pages);
 
 tool_description variable_data_tool_description();
 
 // Whole objects, header to "endobj".
-std::string gstate_object(std::int64_t number, std::string_view spec);
+std::string gstate_object(std::int64_t number, std::string_view color_cell);
 std::string page_tree_object(std::int64_t number, const std::vector<std::int64_t>& page_nos);
 
 // What one output page's dictionary names.

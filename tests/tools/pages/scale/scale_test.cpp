@@ -77,7 +77,7 @@ TEST(scale_geometry, fitting_modes_on_the_letter_page) {
         EXPECT_NEAR(g.new_width, c.w, 1e-9);
         EXPECT_NEAR(g.new_height, c.h, 1e-9);
     }
-    // The worked figures as the specification of the tool rounds them.
+    // The worked figures, rounded as the tool rounds them.
     const auto prop = scale_page(run_of(sizes("4.25", "4.25")), 0, 612, 792);
     EXPECT_NEAR(prop.new_width, 236.4545, 1e-4);
     EXPECT_NEAR(prop.x_scale, 0.386364, 1e-6);

@@ -135,7 +135,7 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     EXPECT_EQ(o.s.fill_opacity, "150");
     o.form.type_opacity(true, "-4");
     EXPECT_EQ(o.form.view().fill_slider, 0);
-    // Showing a spec puts its values in the panel without writing.
+    // Showing a colour text puts its values in the panel without writing.
     o.form.select_row(1);
     EXPECT_EQ(o.s.text_color_picker, geometry::black_row);
     o.form.show_color("0 0 0 .2");
@@ -173,7 +173,7 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     EXPECT_FALSE(o.form.panel().linear || o.form.panel().radial);
     EXPECT_EQ(o.form.panel().ang_menu, 0);
     EXPECT_EQ(o.form.panel().ang_rad, "");
-    // A keyed spec of the linear key alone clears the gradient and leaves
+    // A keyed colour text of the linear key alone clears the gradient and leaves
     // the colours, stroke width and opacities.
     o.form.show_color("linear@0");
     EXPECT_TRUE(o.form.panel().gradient_box.empty());
@@ -193,7 +193,7 @@ TEST(variable_data_form, colour_panel_into_the_current_item) {
     o.form.show_color(keyed);
     EXPECT_EQ(o.form.panel().gradient_box.size(), 3u);
     o.form.panel_changed();
-    EXPECT_TRUE(is_keyed_spec(o.s.items[1][vcol_color]));
+    EXPECT_TRUE(is_keyed_cell(o.s.items[1][vcol_color]));
     o.form.pick_font(4);
     EXPECT_EQ(o.s.items[1][vcol_font], "5");
 }
@@ -240,7 +240,7 @@ TEST(variable_data_form, gradient_editor) {
     }
     EXPECT_EQ(o.form.gradient().size(), 1u);
     o.form.panel_changed();
-    EXPECT_FALSE(is_keyed_spec(o.s.items[0][vcol_color]));
+    EXPECT_FALSE(is_keyed_cell(o.s.items[0][vcol_color]));
 }
 
 TEST(variable_data_form, page_controls_and_data_file) {

@@ -75,7 +75,7 @@ TEST(variable_data_items, kern_cells) {
 
 TEST(variable_data_items, colours_and_render_prefixes) {
     struct case_ {
-        std::string type, spec, fill, stroke, prefix;
+        std::string type, color_cell, fill, stroke, prefix;
     };
     const std::string keyed_grad =
         "linear@1%gradient_box@0 0 0 1*$1 0 0 0*%text_col@None%stroke_col@None%stroke_width@.3";
@@ -95,10 +95,10 @@ TEST(variable_data_items, colours_and_render_prefixes) {
              {"Code 128", "None,0 1 0 0", "", "0 1 0 0 K ", ""},
              {"EAN 13", "0 0 0 1", "0 0 0 1 k ", "", ""},
          }) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.color_cell);
         item_colors colors;
-        load_color(colors, c.spec);
-        const item_paint p = item_colours(item(c.type, "", "", "", "", "", "", "", "", c.spec), colors);
+        load_color(colors, c.color_cell);
+        const item_paint p = item_colours(item(c.type, "", "", "", "", "", "", "", "", c.color_cell), colors);
         EXPECT_EQ(p.fill_op, c.fill);
         EXPECT_EQ(p.stroke_op, c.stroke);
         if (c.type == "Text") EXPECT_EQ(p.render_prefix, c.prefix);

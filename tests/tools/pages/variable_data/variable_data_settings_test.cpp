@@ -1,5 +1,5 @@
 // The variable data tool's plain parts: the settings line and its packed
-// item table, the colour spec in both forms, the object numbering, the page
+// item table, the colour text in both forms, the object numbering, the page
 // objects, the page plan, the page number text and the field templates.
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ TEST(variable_data_color, set_color_chooses_the_form_and_the_row) {
     EXPECT_EQ(items[0][vcol_color], "0 1 1 0,0 0 0 1,.5,100,80");
     p.gradient_box = {{"0 0 0 1", ""}, {"1 0 0 0", ""}};
     set_color(items, 0, p, false);
-    EXPECT_TRUE(is_keyed_spec(items[0][vcol_color]));
+    EXPECT_TRUE(is_keyed_cell(items[0][vcol_color]));
     set_color(items, 1, p, false);
     EXPECT_EQ(items[1][vcol_color], "0 1 1 0,0 0 0 1,.5,100,80");
     const auto before = items;
