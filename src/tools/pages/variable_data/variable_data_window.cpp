@@ -141,18 +141,6 @@ void variable_data_window::build_controls() {
         place(f, name, x, y, wd, field_height);
         return f;
     };
-    auto push = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        place(b, name, x, y, wd, label_height);
-        return b;
-    };
-    auto popup = [&](const char* name, std::initializer_list<std::string_view> rows, int x, int y, int wd) {
-        auto* c = new QComboBox();
-        for (std::string_view r : rows) c->addItem(to_qt(r));
-        place(c, name, x, y, wd, label_height);
-        return c;
-    };
     auto tick = [&](const char* name, const char* caption, int x, int y, int wd) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
         place(b, name, x, y, wd, label_height);
@@ -181,11 +169,11 @@ void variable_data_window::build_controls() {
 
     // Settings and the data file.
     label("Label21", "Settings", 59, 66, 163, label_height, Qt::AlignHCenter);
-    auto* clear = push("PushButton3", "New", 59, 87, 50);
-    auto* save = push("save_settings", "Save", 116, 87, 50);
-    auto* load = push("load_settings", "Load", 173, 87, 50);
-    data_button_ = push("data_button", "Select Data File", 725, 151, 115);
-    field_names_ = popup("field_names", {"Select Field"}, 477, 151, 158);
+    auto* clear = form_push("PushButton3", "New", 59, 87, 50, label_height);
+    auto* save = form_push("save_settings", "Save", 116, 87, 50, label_height);
+    auto* load = form_push("load_settings", "Load", 173, 87, 50, label_height);
+    data_button_ = form_push("data_button", "Select Data File", 725, 151, 115, label_height);
+    field_names_ = form_popup("field_names", {"Select Field"}, 477, 151, 158, label_height);
 
     // Numbering.
     right_label("Label23", "Start", 238, 88, 68);
@@ -224,15 +212,15 @@ void variable_data_window::build_controls() {
 
     // The item table and its buttons.
     label("Label34", "Variable Type", 61, 125, 93, label_height, Qt::AlignHCenter);
-    variable_type_ = popup("variable_type", {}, 59, 151, 95);
+    variable_type_ = form_popup("variable_type", {}, 59, 151, 95, label_height);
     for (std::string_view type : variable_types) variable_type_->addItem(to_qt(type));
-    auto* plus_plus = push("PushButton4", "++", 160, 125, 37);
-    auto* plus = push("PushButton1", "+", 160, 151, 37);
-    auto* minus = push("PushButton2", "-", 204, 151, 37);
+    auto* plus_plus = form_push("PushButton4", "++", 160, 125, 37, label_height);
+    auto* plus = form_push("PushButton1", "+", 160, 151, 37, label_height);
+    auto* minus = form_push("PushButton2", "-", 204, 151, 37, label_height);
     place(up_down_arrows(nullptr, "UpDownArrows1", QRect(0, 0, 13, 23), arrows_), "UpDownArrows1", 252, 151,
           13, 23);
-    mtext_align_ = popup("mtext_align", {"Left", "Centre", "Right"}, 287, 151, 80);
-    vtext_align_ = popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80);
+    mtext_align_ = form_popup("mtext_align", {"Left", "Centre", "Right"}, 287, 151, 80, label_height);
+    vtext_align_ = form_popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80, label_height);
 
     variable_box_ = new QTableWidget(0, static_cast<int>(variable_data_columns));
     variable_box_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -284,9 +272,9 @@ void variable_data_window::build_controls() {
 
     // The gradient editor.
     label("Label36", "Gradient", 59, 343, 58);
-    auto* gr_clear = push("PushButton7", "C", 125, 343, 30);
-    auto* gr_add = push("gr_add", "+", 167, 343, 30);
-    auto* gr_del = push("gr_del", "-", 209, 343, 30);
+    auto* gr_clear = form_push("PushButton7", "C", 125, 343, 30, label_height);
+    auto* gr_add = form_push("gr_add", "+", 167, 343, 30, label_height);
+    auto* gr_del = form_push("gr_del", "-", 209, 343, 30, label_height);
     gradient_box_ = new QTreeWidget();
     gradient_box_->setColumnCount(2);
     gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
@@ -299,7 +287,7 @@ void variable_data_window::build_controls() {
     radial_ = tick("Radial", "Radial", 145, 453, 70);
     ang_rad_label_ = label("ang_rad_label", "Angle", 75, 477, 43);
     ang_rad_ = text("ang_rad", 119, 479, 53, true);
-    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52, label_height);
     ang_menu_->raise();
 
     connect(gr_add, &QPushButton::clicked, this,
