@@ -231,15 +231,8 @@ void single_copy_window::build_controls() {
     auto* plate_desc_label = form_label("Label39", "Plate", 446, 367, 37);
     plate_desc_label->setStyleSheet(QStringLiteral("color: rgb(0, 121, 54);"));
     plate_desc_label->setAttribute(Qt::WA_TranslucentBackground);
-    auto push = [&](const char* name, const char* caption, int x, int y) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        place(b, name, x, y, 80, field_height);
-        return b;
-    };
-    auto* save_desc = push("PushButton6", "Save Desc.", 764, 367);
-    auto* load_desc = push("PushButton7", "Load Desc.", 764, 444);
+    auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, field_height);
+    auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, field_height);
     for (QWidget* w : std::initializer_list<QWidget*>{fit_page_,
                                                       no_pg_,
                                                       pages_label_,
