@@ -20,7 +20,6 @@ namespace orvane::ui {
 namespace {
 
 constexpr int field_height = 22;
-constexpr int label_height = 20;
 
 // The frame wants an engine; this tool's work is done by its buttons, never
 // by a run over PDF files.
