@@ -1,6 +1,8 @@
 #include "ui/tool_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +18,10 @@
 #include "state/open_windows.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
+#include "ui/hint_font.h"
 #include "ui/page_places.h"
 #include "ui/push_button.h"
+#include "ui/reporting_line_edit.h"
 
 namespace orvane::ui {
 
@@ -137,6 +141,53 @@ QWidget* tool_window::place(QWidget* control, const char* name, int x, int y, in
     control->setObjectName(QString::fromLatin1(name));
     place_on_tab(0, control, QRect(x, y, width, height));
     return control;
+}
+
+QLabel* tool_window::form_label(const char* name, const char* text, int x, int y, int width,
+                                Qt::Alignment align, int height) {
+    auto* l = new QLabel(QString::fromUtf8(text));
+    l->setAlignment(align | Qt::AlignVCenter);
+    place(l, name, x, y, width, height);
+    return l;
+}
+
+QLabel* tool_window::form_small_label(const char* name, const char* text, int x, int y, int width, int points,
+                                      Qt::Alignment align) {
+    QLabel* l = form_label(name, text, x, y, width, align);
+    fit_hint_font(l, points, width);
+    return l;
+}
+
+reporting_line_edit* tool_window::form_text(const char* name, int x, int y, int width, Qt::Alignment align,
+                                            int height) {
+    auto* f = new reporting_line_edit();
+    f->setAlignment(align);
+    place(f, name, x, y, width, height);
+    return f;
+}
+
+QCheckBox* tool_window::form_check(const char* name, const char* caption, int x, int y, int width,
+                                   int height) {
+    auto* b = new QCheckBox(QString::fromUtf8(caption));
+    place(b, name, x, y, width, height);
+    return b;
+}
+
+QPushButton* tool_window::form_push(const char* name, const char* caption, int x, int y, int width,
+                                    int height) {
+    auto* b = new QPushButton(QString::fromUtf8(caption));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    place(b, name, x, y, width, height);
+    return b;
+}
+
+QComboBox* tool_window::form_popup(const char* name, std::initializer_list<std::string_view> rows, int x,
+                                   int y, int width, int height) {
+    auto* c = new QComboBox();
+    for (std::string_view r : rows) c->addItem(to_qt(r));
+    place(c, name, x, y, width, height);
+    return c;
 }
 
 void tool_window::showEvent(QShowEvent* event) {

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <QDialog>
@@ -19,6 +21,8 @@
 #include "ui/help_window.h"
 #include "ui/qt_ports.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -26,6 +30,8 @@ class QTabWidget;
 class QTimer;
 
 namespace orvane::ui {
+
+class reporting_line_edit;
 
 // The action button: a drop target for PDF files whose caption turns green
 // or red while a file is dragged over it. A drop is never refused.
@@ -107,6 +113,25 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+
+    // The form's usual controls, each named and put on the first tab at a
+    // place in the window's content coordinates. Captions are UTF-8; a label
+    // is always centred vertically in its place.
+    static constexpr int form_label_height = 20;
+    static constexpr int form_field_height = 22;
+    QLabel* form_label(const char* name, const char* text, int x, int y, int width,
+                       Qt::Alignment align = Qt::AlignRight, int height = form_label_height);
+    // A hint under a field, in a smaller font that fits its width.
+    QLabel* form_small_label(const char* name, const char* text, int x, int y, int width, int points,
+                             Qt::Alignment align = Qt::AlignHCenter);
+    reporting_line_edit* form_text(const char* name, int x, int y, int width,
+                                   Qt::Alignment align = Qt::AlignRight, int height = form_field_height);
+    QCheckBox* form_check(const char* name, const char* caption, int x, int y, int width,
+                          int height = form_label_height);
+    // A button that never takes Return from the form's fields.
+    QPushButton* form_push(const char* name, const char* caption, int x, int y, int width, int height);
+    QComboBox* form_popup(const char* name, std::initializer_list<std::string_view> rows, int x, int y,
+                          int width, int height);
 
     // The timer's shot once the window is up, and the hidden SCRIPT button;
     // a tool that hands files over its own way (the viewer) replaces them.

@@ -271,13 +271,6 @@ QLineEdit* album_window::field(const char* name) const {
 
 void album_window::build() {
     const geometry::unit pref = form_->pref();
-    auto label = [&](const char* name, const char* text, int x, int y, int wd,
-                     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter, int ht = 20) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align);
-        place(l, name, x, y, wd, ht);
-        return l;
-    };
     unit_labels_.assign(11, nullptr);
     auto unit_label = [&](int member, int x, int y, Qt::Alignment align) {
         auto* l = new QLabel(QStringLiteral("mm"));
@@ -330,7 +323,7 @@ void album_window::build() {
         return static_cast<QComboBox*>(nullptr);
     };
     auto opa_label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align) {
-        QLabel* l = label(name, text, x, y, wd, align);
+        QLabel* l = form_label(name, text, x, y, wd, align);
         opa_labels_.push_back(l);
         return l;
     };
@@ -338,7 +331,7 @@ void album_window::build() {
     // Top band: the OPA preference buttons, units and album formats.
     auto* save_opa = button("save_opa_button", "Save OPA", 52, 56, 78);
     auto* load_opa = button("load_opa_button", "Load OPA", 134, 56, 78);
-    label("Label17", "Units", 262, 57, 36, Qt::AlignLeft | Qt::AlignVCenter);
+    form_label("Label17", "Units", 262, 57, 36, Qt::AlignLeft | Qt::AlignVCenter);
     unit_menu_ = popup("unit_menu", 300, 56, 60);
     auto* new_button = button("PushButton5", "NEW", 368, 56, 50);
     set_names_ = new QComboBox();
@@ -378,11 +371,11 @@ void album_window::build() {
     bold.setBold(true);
     name_sort->setFont(bold);
     auto* select = button("PushButton4", "Select JPEG files", 232, 104, 150);
-    label("Label34", "Sheet Size", 386, 83, 74);
+    form_label("Label34", "Sheet Size", 386, 83, 74);
     text("sh_wd", 462, 82, 62, true);
     unit_label(0, 526, 83, Qt::AlignHCenter);
     text("sh_ht", 556, 82, 62, true);
-    label("Label35", "Album Size", 386, 107, 74);
+    form_label("Label35", "Album Size", 386, 107, 74);
     text("alb_wd", 462, 106, 62, true);
     unit_label(1, 526, 107, Qt::AlignHCenter);
     text("alb_ht", 556, 106, 62, true);
@@ -402,11 +395,11 @@ void album_window::build() {
     down->setArrowType(Qt::DownArrow);
     place(down, "UpDownArrows1_Down", 695, 215, 18, 16);
     auto* remove = button("PushButton1", "x", 695, 234, 20);
-    label("Label16", "Min. Resolution", 700, 133, 104, Qt::AlignRight | Qt::AlignVCenter);
+    form_label("Label16", "Min. Resolution", 700, 133, 104, Qt::AlignRight | Qt::AlignVCenter);
     text("min_res", 806, 132, 36, false);
     check("even_start", 722, 158, 110);
-    label("Label15", "PAGE COUNT", 718, 180, 124, Qt::AlignHCenter | Qt::AlignVCenter);
-    total_ = label("total", "0", 718, 198, 124, Qt::AlignHCenter | Qt::AlignVCenter, 42);
+    form_label("Label15", "PAGE COUNT", 718, 180, 124, Qt::AlignHCenter | Qt::AlignVCenter);
+    total_ = form_label("total", "0", 718, 198, 124, Qt::AlignHCenter | Qt::AlignVCenter, 42);
     QFont big = total_->font();
     big.setBold(true);
     big.setPixelSize(24);
@@ -425,25 +418,26 @@ void album_window::build() {
     data_file_ = button("data_file", "Data File - 0", 700, 301, 140);
 
     // The description line, its place and the hints.
-    label("margin_label", "Desc. Margin", 52, 327, 80);
+    form_label("margin_label", "Desc. Margin", 52, 327, 80);
     text("desc_margin", 134, 326, 46, true);
     unit_label(6, 182, 327, Qt::AlignLeft);
-    label("margin_label1", "Font Size", 210, 327, 58);
+    form_label("margin_label1", "Font Size", 210, 327, 58);
     text("font_size", 270, 326, 34, false);
-    auto* text_label = label("olap_label2", "Text", 308, 327, 34, Qt::AlignRight | Qt::AlignVCenter);
+    auto* text_label = form_label("olap_label2", "Text", 308, 327, 34, Qt::AlignRight | Qt::AlignVCenter);
     text_label->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57)"));
     text_label->installEventFilter(this);
     text("desc", 344, 326, 496, false)->setAlignment(Qt::AlignLeft);
     popup("desc_loc", 52, 350, 130);
-    QLabel* tokens = label("Label13",
-                           "[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], "
-                           "[y], [k], [w] for auto "
-                           "substitution",
-                           186, 350, 654);
+    QLabel* tokens =
+        form_label("Label13",
+                   "[filename], [album], [page], [pageof], [date], [var], [r], [g], [b], [c], [m], "
+                   "[y], [k], [w] for auto "
+                   "substitution",
+                   186, 350, 654);
     QFont hints = tokens->font();
     hints.setPixelSize(12);
     tokens->setFont(hints);
-    label("Label14", "{variable name} for user input substitution", 186, 368, 654)->setFont(hints);
+    form_label("Label14", "{variable name} for user input substitution", 186, 368, 654)->setFont(hints);
 
     // The page margins in the left column, with Centre Image at the foot.
     const struct {
@@ -457,7 +451,7 @@ void album_window::build() {
     y = 392;
     member = 7;
     for (const auto& r : margin_rows) {
-        label(r.label, r.caption, 52, y, 96);
+        form_label(r.label, r.caption, 52, y, 96);
         text(r.field, 150, y - 1, 50, true);
         unit_label(member++, 202, y, Qt::AlignLeft);
         y += 22;
@@ -467,9 +461,9 @@ void album_window::build() {
     // Page selection and cut marks above the action button; the logo right
     // of it.
     auto* clear_saved = button("PushButton9", "Clear Saved", 248, 391, 90);
-    label("opalabel7", "e.g. 1,5-7,10 or All or Others", 344, 392, 200, Qt::AlignLeft | Qt::AlignVCenter)
+    form_label("opalabel7", "e.g. 1,5-7,10 or All or Others", 344, 392, 200, Qt::AlignLeft | Qt::AlignVCenter)
         ->setFont(small);
-    label("Label1", "Select Pages", 234, 418, 82);
+    form_label("Label1", "Select Pages", 234, 418, 82);
     page_field(new page_list_only(), "select_pages", 318, 417, 112);
     check("cut_marks", 438, 418, 100);
     auto* save_desc = button("PushButton6", "Save Desc.", 544, 417, 80);
@@ -485,7 +479,7 @@ void album_window::build() {
     // Hidden fields the run and the script step read.
     auto* profile = popup("color_profile", 0, 0, 60);
     profile->setVisible(false);
-    label("Label12", "RGB Color Space", 0, 0, 100)->setVisible(false);
+    form_label("Label12", "RGB Color Space", 0, 0, 100)->setVisible(false);
     for (const char* hidden : {"album_name", "fill_col"}) text(hidden, 0, 0, 10, false)->setVisible(false);
     for (const char* hidden : {"rows", "columns"}) text(hidden, 0, 0, 10, true)->setVisible(false);
 

@@ -20,7 +20,6 @@ namespace orvane::ui {
 namespace {
 
 constexpr int field_height = 22;
-constexpr int label_height = 20;
 
 // The frame wants an engine; this tool's work is done by its buttons, never
 // by a run over PDF files.
@@ -87,24 +86,13 @@ void data_generator_window::build_controls() {
     };
     // A field's label stands on its left, right-aligned; "Skip" and "Every"
     // stand centred above their fields.
-    auto label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
-        return l;
-    };
     auto field = [&](const char* name, const char* label_name, const char* label_text, int x, int y, int wd,
                      bool right) {
         auto* f = new QLineEdit();
         f->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
         place(f, name, x, y, wd, field_height);
-        if (label_name != nullptr) label(label_name, label_text, x - 104, y + 1, 100, Qt::AlignRight);
+        if (label_name != nullptr) form_label(label_name, label_text, x - 104, y + 1, 100, Qt::AlignRight);
         return f;
-    };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
-        return b;
     };
     auto button = [&](const char* name, const char* caption, int x, int y, int wd,
                       void (data_generator_window::*action)()) {
@@ -118,36 +106,36 @@ void data_generator_window::build_controls() {
     // Number generation.
     start_num_ = field("start_num", "Label21", "Start Number", 369, 100, 139, true);
     no_digits_ = field("no_digits", "Label36", "Digits", 562, 100, 32, true);
-    label("Label44", "Skip", 610, 80, 45, Qt::AlignHCenter);
+    form_label("Label44", "Skip", 610, 80, 45, Qt::AlignHCenter);
     skip_ = field("skip", nullptr, nullptr, 610, 100, 45, true);
-    every_label_ = label("every_label", "Every", 665, 80, 45, Qt::AlignHCenter);
+    every_label_ = form_label("every_label", "Every", 665, 80, 45, Qt::AlignHCenter);
     every_ = field("every", nullptr, nullptr, 665, 100, 45, true);
     num_prefix_ = field("num_prefix", "Label40", "Prefix", 369, 135, 72, false);
     num_suffix_ = field("num_suffix", "Label41", "Suffix", 499, 136, 76, false);
     num_count_ = field("num_count", "Label37", "Count", 369, 169, 72, true);
-    random_numbers_ = check("random_numbers", "Random", 458, 170, 80);
-    random_alpha_ = check("random_alpha", "Random Alpha", 539, 170, 113);
-    unique_ = check("unique", "Unique", 663, 170, 73);
-    unique_digits_ = check("unique_digits", "Digits", 739, 170, 60);
+    random_numbers_ = form_check("random_numbers", "Random", 458, 170, 80);
+    random_alpha_ = form_check("random_alpha", "Random Alpha", 539, 170, 113);
+    unique_ = form_check("unique", "Unique", 663, 170, 73);
+    unique_digits_ = form_check("unique_digits", "Digits", 739, 170, 60);
     field_name_ = field("field_name", "Label42", "Field Name", 369, 203, 139, false);
-    add_column_ = check("add_column", "Add Column", 273, 234, 100);
-    add_rows_ = check("add_rows", "Add Rows", 383, 234, 100);
-    digit_column_ = check("digit_column", "Digits as Columns", 479, 234, 141);
+    add_column_ = form_check("add_column", "Add Column", 273, 234, 100);
+    add_rows_ = form_check("add_rows", "Add Rows", 383, 234, 100);
+    digit_column_ = form_check("digit_column", "Digits as Columns", 479, 234, 141);
     button("PushButton5", "GENERATE DATA", 277, 266, 342, &data_generator_window::generate_data);
 
     // File utilities.
     per_file_ = field("per_file", "Label45", "Cards / File", 186, 312, 72, true);
-    include_start_ = check("include_start", "Include Start Number", 279, 313, 161);
+    include_start_ = form_check("include_start", "Include Start Number", 279, 313, 161);
     cards_page_ = field("cards_page", "Label38", "Cards / Page", 564, 312, 39, true);
     pages_set_ = field("Pages_set", "Label39", "Pages / Set", 692, 312, 52, true);
-    page_wise_ = check("page_wise", "Page Wise", 751, 313, 90);
+    page_wise_ = form_check("page_wise", "Page Wise", 751, 313, 90);
     button("PushButton9", "SPLIT FILE", 100, 344, 342, &data_generator_window::split_file);
     button("PushButton8", "COLLATE DATA", 462, 344, 342, &data_generator_window::collate_data);
     button("PushButton6", "COMBINE FILES ROW WISE", 100, 382, 342, &data_generator_window::combine_files);
     button("PushButton7", "APPEND FILES", 462, 382, 342, &data_generator_window::append_files);
     button("PushButton10", "LINE TO TAB", 100, 420, 342, &data_generator_window::line_to_tab);
     button("PushButton11", "TAB TO LINE", 462, 420, 226, &data_generator_window::tab_to_line);
-    blanks_ = check("blanks", "Include Blanks", 693, 420, 116);
+    blanks_ = form_check("blanks", "Include Blanks", 693, 420, 116);
 
     // Set codes.
     button("set_button", "SET Code", 301, 477, 80, &data_generator_window::choose_set_file);

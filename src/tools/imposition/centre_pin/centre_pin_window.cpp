@@ -54,36 +54,12 @@ void centre_pin_window::change(F&& f, color_picker* custom) {
 void centre_pin_window::build_controls() {
     const geometry::unit u = geometry::unit_from_text(state().pref_unit);
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd,
-                     Qt::Alignment align = Qt::AlignLeft) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
-        return l;
-    };
-    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points,
-                           Qt::Alignment align = Qt::AlignLeft) {
-        QLabel* l = label(name, text, x, y, wd, align);
-        fit_hint_font(l, points, wd);
-        return l;
-    };
-    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignLeft) {
-        auto* f = new reporting_line_edit();
-        f->setAlignment(align);
-        place(f, name, x, y, wd, field_height);
-        return f;
-    };
     auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {
         length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
         f->set_unit_source(unit_source);
         f->setAlignment(Qt::AlignRight);
         place(f, name, x, y, wd, field_height);
         return f;
-    };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
-        return b;
     };
     auto picker = [&](const char* name, int x, int y) {
         auto* p = new color_picker();
@@ -92,12 +68,12 @@ void centre_pin_window::build_controls() {
         return p;
     };
     auto unit_label = [&](int index, int x, int y) {
-        unit_label_[index] =
-            label(("unit_label_" + std::to_string(index)).c_str(), geometry::unit_text(u), x, y, 28);
+        unit_label_[index] = form_label(("unit_label_" + std::to_string(index)).c_str(),
+                                        geometry::unit_text(u), x, y, 28, Qt::AlignLeft);
     };
 
     // Book type and orientation.
-    book_kind_ = label("Label13", "SADDLE STITCH", 180, 93, 113, Qt::AlignHCenter);
+    book_kind_ = form_label("Label13", "SADDLE STITCH", 180, 93, 113, Qt::AlignHCenter);
     auto* orientation = new QButtonGroup(this);
     hor_[0] = new QRadioButton(QStringLiteral("Hor"));
     hor_[1] = new QRadioButton(QStringLiteral("Ver"));
@@ -105,87 +81,88 @@ void centre_pin_window::build_controls() {
     place(hor_[1], "hor_1", 366, 93, 58, label_height);
     orientation->addButton(hor_[0], 0);
     orientation->addButton(hor_[1], 1);
-    last_rotate_ = check("last_rotate", "Last Page Rotate", 366, 118, 131);
-    auto_blanks_ = check("auto_blanks", "Auto blanks", 422, 93, 116);
+    last_rotate_ = form_check("last_rotate", "Last Page Rotate", 366, 118, 131);
+    auto_blanks_ = form_check("auto_blanks", "Auto blanks", 422, 93, 116);
     auto* logo = new QLabel();
     logo->setPixmap(product_logo());
     place(logo, "Canvas1", 785, 54, 50, 50);
 
     // Sections.
-    sec_pages_ = text("sec_pages", 297, 155, 40, Qt::AlignRight);
-    label("Label12", "Pages / section", 340, 155, 100);
-    label("Label25", "Custom Sections", 465, 155, 113);
-    custom_sec_ = text("custom_sec", 575, 155, 198);
-    small_label("Label27", "e.g. 8x16,1x8+4,1x8", 619, 177, 110, 10, Qt::AlignHCenter);
+    sec_pages_ = form_text("sec_pages", 297, 155, 40, Qt::AlignRight);
+    form_label("Label12", "Pages / section", 340, 155, 100, Qt::AlignLeft);
+    form_label("Label25", "Custom Sections", 465, 155, 113, Qt::AlignLeft);
+    custom_sec_ = form_text("custom_sec", 575, 155, 198, Qt::AlignLeft);
+    form_small_label("Label27", "e.g. 8x16,1x8+4,1x8", 619, 177, 110, 10, Qt::AlignHCenter);
 
     // Odd section.
-    min_pages_ = text("min_pages", 297, 203, 40, Qt::AlignRight);
-    label("Label19", "Min. pages in the odd section", 340, 204, 187);
-    odd_sec_no_ = text("odd_sec_no", 576, 203, 34);
-    odd_caption_ = label("Label23", "section before last", 617, 204, 129);
-    small_label("Label24", "Leave blank for middle section", 619, 220, 200, 10);
+    min_pages_ = form_text("min_pages", 297, 203, 40, Qt::AlignRight);
+    form_label("Label19", "Min. pages in the odd section", 340, 204, 187, Qt::AlignLeft);
+    odd_sec_no_ = form_text("odd_sec_no", 576, 203, 34, Qt::AlignLeft);
+    odd_caption_ = form_label("Label23", "section before last", 617, 204, 129, Qt::AlignLeft);
+    form_small_label("Label24", "Leave blank for middle section", 619, 220, 200, 10, Qt::AlignLeft);
 
     // Section marks.
-    sec_mark_ = check("sec_mark", "Section marker", 297, 241, 130);
+    sec_mark_ = form_check("sec_mark", "Section marker", 297, 241, 130);
     scut_color_picker_ = picker("scut_color_picker", 424, 241);
-    width_label_ = label("Label17", "Width", 533, 241, 41, Qt::AlignRight);
+    width_label_ = form_label("Label17", "Width", 533, 241, 41, Qt::AlignRight);
     sm_width_ = length("sm_width", 576, 241, 36);
     unit_label(3, 619, 241);
-    scut_color_ = text("scut_color", 659, 240, 60);
+    scut_color_ = form_text("scut_color", 659, 240, 60, Qt::AlignLeft);
 
     // Description.
-    label("Label26", "Description", 252, 273, 79, Qt::AlignRight);
-    desc_ = text("desc", 347, 273, 260);
+    form_label("Label26", "Description", 252, 273, 79, Qt::AlignRight);
+    desc_ = form_text("desc", 347, 273, 260, Qt::AlignLeft);
     ui::select_all_on_focus(desc_);
-    small_label("Label28", "filename for name of file", 619, 274, 126, 10);
+    form_small_label("Label28", "filename for name of file", 619, 274, 126, 10, Qt::AlignLeft);
 
     // Bleed, extra space and creep.
-    label("Label20", "Bleed", 236, 305, 34, Qt::AlignRight);
-    bleed_ = text("bleed", 275, 305, 40, Qt::AlignRight);
+    form_label("Label20", "Bleed", 236, 305, 34, Qt::AlignRight);
+    bleed_ = form_text("bleed", 275, 305, 40, Qt::AlignRight);
     unit_label(0, 318, 305);
-    centre_bleed_ = check("centre_bleed", "Centre", 346, 306, 70);
-    label("Label22", "Extra Space", 429, 305, 77, Qt::AlignRight);
+    centre_bleed_ = form_check("centre_bleed", "Centre", 346, 306, 70);
+    form_label("Label22", "Extra Space", 429, 305, 77, Qt::AlignRight);
     extra_ = length("extra", 513, 305, 40);
     unit_label(1, 558, 305);
-    label("Label30", "Creep Value", 603, 305, 77, Qt::AlignRight);
-    thick_ = text("thick", 687, 305, 50, Qt::AlignRight);
+    form_label("Label30", "Creep Value", 603, 305, 77, Qt::AlignRight);
+    thick_ = form_text("thick", 687, 305, 50, Qt::AlignRight);
     unit_label(2, 742, 305);
-    creep_scale_ = check("creep_scale", "Scale", 772, 306, 67);
+    creep_scale_ = form_check("creep_scale", "Scale", 772, 306, 67);
 
     // Cut marks and external cut marks.
-    cut_marks_ = check("cut_marks", "Cut Marks", 297, 338, 100);
-    label("Label14", "Color", 460, 338, 42);
+    cut_marks_ = form_check("cut_marks", "Cut Marks", 297, 338, 100);
+    form_label("Label14", "Color", 460, 338, 42, Qt::AlignLeft);
     cut_color_picker_ = picker("cut_color_picker", 510, 338);
-    cut_color_ = text("cut_color", 638, 338, 60);
-    ecut_marks_ = check("ecut_marks", "External Cut Marks", 297, 370, 158);
-    label("Label15", "Color", 460, 370, 42);
+    cut_color_ = form_text("cut_color", 638, 338, 60, Qt::AlignLeft);
+    ecut_marks_ = form_check("ecut_marks", "External Cut Marks", 297, 370, 158);
+    form_label("Label15", "Color", 460, 370, 42, Qt::AlignLeft);
     ecut_color_picker_ = picker("ecut_color_picker", 510, 370);
-    ecut_color_ = text("ecut_color", 638, 370, 60);
+    ecut_color_ = form_text("ecut_color", 638, 370, 60, Qt::AlignLeft);
 
     // Notes.
-    notes_[0] = label("note_label", "Note, Size & Location", 556, 61, 135);
-    note_text_ = text("note_text", 556, 93, 200);
+    notes_[0] = form_label("note_label", "Note, Size & Location", 556, 61, 135, Qt::AlignLeft);
+    note_text_ = form_text("note_text", 556, 93, 200, Qt::AlignLeft);
     notes_[4] = note_text_;
     auto* size_label = new QLabel(QStringLiteral("Size"));
     place(size_label, "note_labelsize", 556, 120, 29, 14);
     notes_[1] = size_label;
-    note_size_ = text("note_size", 588, 120, 63, Qt::AlignRight);
+    note_size_ = form_text("note_size", 588, 120, 63, Qt::AlignRight);
     notes_[5] = note_size_;
-    notes_[2] = label("note_labelx", "X", 651, 120, 21, Qt::AlignRight);
+    notes_[2] = form_label("note_labelx", "X", 651, 120, 21, Qt::AlignRight);
     note_x_ = length("note_x", 683, 120, 49, true);
     notes_[6] = note_x_;
-    notes_[3] = label("note_labely", "Y", 734, 120, 21, Qt::AlignRight);
+    notes_[3] = form_label("note_labely", "Y", 734, 120, 21, Qt::AlignRight);
     note_y_ = length("note_y", 766, 120, 49, true);
     notes_[7] = note_y_;
-    note_labelunits_ = label("note_labelunits", geometry::unit_text(u), 821, 120, 27, Qt::AlignRight);
+    note_labelunits_ = form_label("note_labelunits", geometry::unit_text(u), 821, 120, 27, Qt::AlignRight);
     notes_[8] = note_labelunits_;
 
     // File intake: the frame's field and button at this form's places.
-    label("Label1", "PDF Filename", 237, 399, 100, Qt::AlignRight);
+    form_label("Label1", "PDF Filename", 237, 399, 100, Qt::AlignRight);
     place_on_tab(0, pdf_file(), QRect(349, 399, 298, 22));
     place_on_tab(0, action_button(), QRect(252, 430, 396, 78));
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-                252, 511, 396, 11, Qt::AlignHCenter);
+    form_small_label("Label11",
+                     "Drop pdf files into the above button or Click the button to select pdf files", 252, 511,
+                     396, 11, Qt::AlignHCenter);
 
     for (QWidget* w : std::initializer_list<QWidget*>{scut_color_, cut_color_, ecut_color_}) {
         static_cast<QLineEdit*>(w)->setReadOnly(true);

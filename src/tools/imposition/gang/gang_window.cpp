@@ -102,23 +102,6 @@ void gang_window::build_controls() {
         place(f, name, x, y, wd, field_height);
         return f;
     };
-    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align) {
-        auto* f = new reporting_line_edit();
-        f->setAlignment(align);
-        place(f, name, x, y, wd, field_height);
-        return f;
-    };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
-        // A caption's doubled ampersand shows one ampersand, not an access key.
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
-        return b;
-    };
-    auto popup = [&](const char* name, int x, int y, int wd) {
-        auto* p = new QComboBox();
-        place(p, name, x, y, wd, label_height);
-        return p;
-    };
     auto unit_label = [&](int index, int x, int y) {
         const std::string name = "unit_label_" + std::to_string(index);
         unit_label_[static_cast<std::size_t>(index)] = label(name.c_str(), "mm", x, y, 31, Qt::AlignHCenter);
@@ -139,7 +122,7 @@ void gang_window::build_controls() {
                 252, 517, 396, 11);
 
     // Bleed, cut marks and their colour.
-    cut_mark_color_ = text("cut_mark_color", 305, 305, 60, Qt::AlignLeft);
+    cut_mark_color_ = form_text("cut_mark_color", 305, 305, 60, Qt::AlignLeft);
     cut_mark_color_->hide();
     label("Label23", "Cut Mark Color", 83, 305, 111, Qt::AlignRight);
     label("Label24", "offset", 372, 277, 43, Qt::AlignLeft);
@@ -162,7 +145,7 @@ void gang_window::build_controls() {
     label("Label32", "Sheet Size", 126, 182, 68, Qt::AlignRight);
 
     // Sheet preset and the hidden unit change.
-    set_names_ = popup("set_names", 201, 114, 164);
+    set_names_ = form_popup("set_names", {}, 201, 114, 164, label_height);
     label("Label33", "Sheet Size", 103, 115, 88, Qt::AlignRight);
     label("Label2", "Units", 150, 147, 39, Qt::AlignRight)->hide();
     cut_color_picker_ = new color_picker();
@@ -190,15 +173,15 @@ void gang_window::build_controls() {
     }
 
     // Sides and marks: two rows of three.
-    back_ = check("back", "Back", 305, 353, 57);
-    unit_ = popup("unit", 201, 146, 130);
+    back_ = form_check("back", "Back", 305, 353, 57);
+    unit_ = form_popup("unit", {}, 201, 146, 130, label_height);
     for (std::string_view row : gang_unit_rows) unit_->addItem(to_qt(row));
     unit_->hide();
-    turn_ = check("turn", "Work && Turn", 396, 353, 105);
-    front_ = check("front", "Front", 305, 333, 57);
-    frontback_ = check("frontback", "Front && Back", 396, 333, 105);
-    color_strip_ = check("color_strip", "Color Strip", 533, 353, 105);
-    cut_mark_ = check("cut_mark", "Cut Marks", 533, 333, 91);
+    turn_ = form_check("turn", "Work && Turn", 396, 353, 105);
+    front_ = form_check("front", "Front", 305, 333, 57);
+    frontback_ = form_check("frontback", "Front && Back", 396, 333, 105);
+    color_strip_ = form_check("color_strip", "Color Strip", 533, 353, 105);
+    cut_mark_ = form_check("cut_mark", "Cut Marks", 533, 333, 91);
     top_margin_ = length("top_margin", 668, 180, 60);
     xg_ = length("xg", 569, 147, 60);
     yg_ = length("yg", 668, 149, 60);
@@ -207,20 +190,20 @@ void gang_window::build_controls() {
     label("Label18", "Gutter X", 478, 149, 81, Qt::AlignRight);
 
     // Plate (top row).
-    plate_names_ = popup("plate_names", 201, 82, 164);
+    plate_names_ = form_popup("plate_names", {}, 201, 82, 164, label_height);
     label("Label36", "Plate Size", 106, 83, 88, Qt::AlignRight);
 
     // Colour strips and descriptions.
-    plate_desc_ = text("plate_desc", 473, 279, 315, Qt::AlignLeft);
+    plate_desc_ = form_text("plate_desc", 473, 279, 315, Qt::AlignLeft);
     label("Label14", "Description && Size", 688, 230, 126, Qt::AlignRight);
-    job_desc_ = text("job_desc", 473, 254, 315, Qt::AlignLeft);
+    job_desc_ = form_text("job_desc", 473, 254, 315, Qt::AlignLeft);
     plate_desc_label_ = green("Label37", "Plate", 427, 279);
     job_label_ = green("Label38", "Job", 427, 254);
-    c_strip_ = check("c_strip", "Color Strips", 473, 230, 91);
-    top_strip_ = check("top_strip", "Only Top Strip", 567, 230, 121);
+    c_strip_ = form_check("c_strip", "Color Strips", 473, 230, 91);
+    top_strip_ = form_check("top_strip", "Only Top Strip", 567, 230, 121);
     small_label("Label39", "[filename], [page], [date] for substitution", 534, 301, 200, 10);
-    plate_desc_size_ = text("plate_desc_size", 791, 279, 40, Qt::AlignRight);
-    job_desc_size_ = text("job_desc_size", 791, 254, 40, Qt::AlignRight);
+    plate_desc_size_ = form_text("plate_desc_size", 791, 279, 40, Qt::AlignRight);
+    job_desc_size_ = form_text("job_desc_size", 791, 254, 40, Qt::AlignRight);
     plate_label_ = label("plate_label", "", 380, 83, 124, Qt::AlignLeft);
     plate_label_->setAttribute(Qt::WA_TranslucentBackground);
 

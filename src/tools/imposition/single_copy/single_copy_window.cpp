@@ -58,18 +58,6 @@ void single_copy_window::change(F&& f) {
 void single_copy_window::build_controls() {
     const geometry::unit u = geometry::unit_from_text(state().pref_unit);
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd,
-                     Qt::Alignment align = Qt::AlignRight) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
-        return l;
-    };
-    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
-        QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        fit_hint_font(l, points, wd);
-        return l;
-    };
     auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {
         length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
         f->set_unit_source(unit_source);
@@ -77,31 +65,20 @@ void single_copy_window::build_controls() {
         place(f, name, x, y, wd, field_height);
         return f;
     };
-    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
-        auto* f = new reporting_line_edit();
-        f->setAlignment(align);
-        place(f, name, x, y, wd, field_height);
-        return f;
-    };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
-        return b;
-    };
     auto unit_label = [&](int index, int x, int y) {
-        QLabel* l = label(("unit_label_" + std::to_string(index)).c_str(), geometry::unit_text(u), x, y, 31,
-                          Qt::AlignHCenter);
+        QLabel* l = form_label(("unit_label_" + std::to_string(index)).c_str(), geometry::unit_text(u), x, y,
+                               31, Qt::AlignHCenter);
         unit_label_[index] = l;
     };
     auto hidden = [](QWidget* w) { w->hide(); };
 
     // Sheet and print sizes (left column).
-    auto* plate_label = label("plate_label", "", 335, 83, 124, Qt::AlignLeft);
+    auto* plate_label = form_label("plate_label", "", 335, 83, 124, Qt::AlignLeft);
     plate_label->setAttribute(Qt::WA_TranslucentBackground);
-    label("Label35", "Sheet Size", 52, 115, 100);
+    form_label("Label35", "Sheet Size", 52, 115, 100);
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 160, 114, 164, field_height);
-    label("Label34", "Sheet Size", 52, 145, 100);
+    form_label("Label34", "Sheet Size", 52, 145, 100);
     sh_wd_ = length("sh_wd", 160, 145, 65);
     unit_label(0, 227, 146);
     sh_ht_ = length("sh_ht", 260, 145, 65);
@@ -114,68 +91,68 @@ void single_copy_window::build_controls() {
         sh_wd_->setFocus();
         sh_wd_->selectAll();
     });
-    label("Label32", "Print Size", 52, 176, 100);
+    form_label("Label32", "Print Size", 52, 176, 100);
     prt_wd_ = length("prt_wd", 160, 176, 65);
     unit_label(1, 227, 177);
     prt_ht_ = length("prt_ht", 260, 176, 65);
 
     // Bleed, folds and cut marks (left column).
-    label("Label30", "Bleed", 52, 209, 100);
+    form_label("Label30", "Bleed", 52, 209, 100);
     bleed_ = length("bleed", 160, 209, 65);
     unit_label(2, 227, 210);
-    label("Label37", "Folds H", 300, 210, 50, Qt::AlignLeft);
-    fold_h_ = text("fold_h", 350, 209, 33);
-    label("Label38", "V", 392, 210, 14, Qt::AlignLeft);
-    fold_v_ = text("fold_v", 408, 209, 33);
-    label("Label28", "Cut Mark", 52, 242, 100);
+    form_label("Label37", "Folds H", 300, 210, 50, Qt::AlignLeft);
+    fold_h_ = form_text("fold_h", 350, 209, 33);
+    form_label("Label38", "V", 392, 210, 14, Qt::AlignLeft);
+    fold_v_ = form_text("fold_v", 408, 209, 33);
+    form_label("Label28", "Cut Mark", 52, 242, 100);
     bleed_length_ = length("bleed_length", 160, 242, 65);
     unit_label(3, 227, 243);
     bleed_offset_ = length("bleed_offset", 260, 242, 65, true);
-    label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
-    label("Label23", "Cut Mark Color", 52, 271, 100);
+    form_label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
+    form_label("Label23", "Cut Mark Color", 52, 271, 100);
     cut_color_picker_ = new color_picker();
     place(cut_color_picker_, "cut_color_picker", 160, 270, 97, field_height);
-    sheet_centre_ = check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
+    sheet_centre_ = form_check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
 
     // Repeat, rows, columns and centring (right column).
-    repeat_ = check("repeat", "Repeat Pages", 560, 96, 115);
-    page_wise_ = check("page_wise", "Page Wise", 680, 96, 110);
-    label("Label20", "Rows", 494, 121, 62);
-    rows_ = text("rows", 560, 121, 60);
-    label("Label19", "Cols", 625, 122, 32, Qt::AlignLeft);
-    columns_ = text("columns", 658, 121, 60);
-    small_label("Label21", "Leave blank to maximize", 560, 143, 158, 10);
-    centre_page_ = check("centre_page", "Center Individual page", 494, 164, 175);
-    equal_margins_ = check("equal_margins", "Equal Margins", 680, 164, 130);
+    repeat_ = form_check("repeat", "Repeat Pages", 560, 96, 115);
+    page_wise_ = form_check("page_wise", "Page Wise", 680, 96, 110);
+    form_label("Label20", "Rows", 494, 121, 62);
+    rows_ = form_text("rows", 560, 121, 60);
+    form_label("Label19", "Cols", 625, 122, 32, Qt::AlignLeft);
+    columns_ = form_text("columns", 658, 121, 60);
+    form_small_label("Label21", "Leave blank to maximize", 560, 143, 158, 10);
+    centre_page_ = form_check("centre_page", "Center Individual page", 494, 164, 175);
+    equal_margins_ = form_check("equal_margins", "Equal Margins", 680, 164, 130);
 
     // Scale, gutters and margins (right column).
-    label("Label44", "Scale X", 494, 195, 62);
-    scale_x_ = text("scale_x", 560, 195, 60);
+    form_label("Label44", "Scale X", 494, 195, 62);
+    scale_x_ = form_text("scale_x", 560, 195, 60);
     unit_label(9, 622, 196);
-    scale_y_ = text("scale_y", 655, 195, 60);
-    percent_ = check("percent", "%", 722, 196, 45);
-    label("Label18", "Gutter X", 494, 228, 62);
+    scale_y_ = form_text("scale_y", 655, 195, 60);
+    percent_ = form_check("percent", "%", 722, 196, 45);
+    form_label("Label18", "Gutter X", 494, 228, 62);
     xg_ = length("xg", 560, 228, 60);
     unit_label(4, 622, 229);
     yg_ = length("yg", 655, 228, 60);
-    label("Label16", "Y", 718, 229, 20, Qt::AlignLeft);
-    label("Label15", "Margin Left", 474, 256, 82);
+    form_label("Label16", "Y", 718, 229, 20, Qt::AlignLeft);
+    form_label("Label15", "Margin Left", 474, 256, 82);
     left_margin_ = length("left_margin", 560, 256, 60);
     unit_label(5, 622, 257);
     top_margin_ = length("top_margin", 655, 256, 60);
-    label("Label13", "Bottom", 718, 257, 50, Qt::AlignLeft);
-    small_label("Label12", "Leave blank to centre", 560, 277, 158, 10);
+    form_label("Label13", "Bottom", 718, 257, 50, Qt::AlignLeft);
+    form_small_label("Label12", "Leave blank to centre", 560, 277, 158, 10);
 
     // Job description (middle and right).
-    job_label_ = label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
+    job_label_ = form_label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
     make_description_label(job_label_, this);
-    job_desc_ = text("job_desc", 485, 319, 315, Qt::AlignLeft);
-    job_desc_size_ = text("job_desc_size", 804, 319, 40);
-    small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 521, 343, 242, 10);
+    job_desc_ = form_text("job_desc", 485, 319, 315, Qt::AlignLeft);
+    job_desc_size_ = form_text("job_desc_size", 804, 319, 40);
+    form_small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 521, 343, 242, 10);
 
     // Duplex, direction and sheet options (middle band).
-    duplex_ = check("duplex", "Duplex", 300, 370, 80);
-    dir_label_ = label("dir_label", "Text Direction", 385, 370, 100);
+    duplex_ = form_check("duplex", "Duplex", 300, 370, 80);
+    dir_label_ = form_label("dir_label", "Text Direction", 385, 370, 100);
     dir_label_->setAttribute(Qt::WA_TranslucentBackground);
     auto* direction = new QButtonGroup(this);
     hor_ver_[0] = new QRadioButton(QStringLiteral("Horizontal"));
@@ -185,31 +162,32 @@ void single_copy_window::build_controls() {
     direction->addButton(hor_ver_[0], 0);
     direction->addButton(hor_ver_[1], 1);
     // The caption's doubled ampersand shows one ampersand, not an access key.
-    cut_stack_ = check("cut_stack", "Cut && Stack", 300, 394, 95);
-    auto_rotate_ = check("auto_rotate", "Auto Rotate", 400, 394, 100);
-    cut_marks_ = check("cut_marks", "Cut Marks", 505, 394, 90);
-    inner_ = check("inner", "Inner", 600, 394, 70);
+    cut_stack_ = form_check("cut_stack", "Cut && Stack", 300, 394, 95);
+    auto_rotate_ = form_check("auto_rotate", "Auto Rotate", 400, 394, 100);
+    cut_marks_ = form_check("cut_marks", "Cut Marks", 505, 394, 90);
+    inner_ = form_check("inner", "Inner", 600, 394, 70);
 
     // File intake (bottom centre): the frame places the field and the button.
-    label("Label1", "PDF Filename", 233, 418, 100);
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-                248, 524, 396, 11);
+    form_label("Label1", "PDF Filename", 233, 418, 100);
+    form_small_label("Label11",
+                     "Drop pdf files into the above button or Click the button to select pdf files", 248, 524,
+                     396, 11);
 
     // OPA marks (bottom left).
-    opa_ = check("opa", "OPA Marks", 56, 426, 120);
-    label("opalabel1", "Side Margin", 56, 451, 80, Qt::AlignLeft);
+    opa_ = form_check("opa", "OPA Marks", 56, 426, 120);
+    form_label("opalabel1", "Side Margin", 56, 451, 80, Qt::AlignLeft);
     s_margin_ = length("s_margin", 140, 451, 40);
     unit_label(6, 183, 452);
-    label("opalabel2", "Top Margin", 56, 476, 80, Qt::AlignLeft);
+    form_label("opalabel2", "Top Margin", 56, 476, 80, Qt::AlignLeft);
     t_margin_ = length("t_margin", 140, 476, 40);
     unit_label(7, 183, 477);
-    label("opalabel3", "White Margin", 56, 501, 80, Qt::AlignLeft);
+    form_label("opalabel3", "White Margin", 56, 501, 80, Qt::AlignLeft);
     w_margin_ = length("w_margin", 140, 501, 40);
     unit_label(8, 183, 502);
 
     // Manual layout (bottom right).
-    label("Label36", "Manual Layout", 723, 452, 109);
-    layout_ = text("layout", 723, 476, 109, Qt::AlignLeft);
+    form_label("Label36", "Manual Layout", 723, 452, 109);
+    layout_ = form_text("layout", 723, 476, 109, Qt::AlignLeft);
 
     auto* canvas = new QWidget();
     canvas->setAttribute(Qt::WA_TranslucentBackground);
@@ -217,20 +195,20 @@ void single_copy_window::build_controls() {
 
     // Hidden controls. The plate and unit controls never take effect in this
     // window: it works without a plate and in the preferred unit.
-    fit_page_ = check("fit_page", "Fit to", 494, 66, 60);
-    no_pg_ = text("no_pg", 556, 66, 41);
-    pages_label_ = label("Label45", "pages", 600, 66, 40, Qt::AlignLeft);
-    page_number_ = check("page_number", "Page Nos.", 650, 68, 90);
-    auto* auto_box = check("auto", "Auto Sheet Size", 335, 115, 120);
-    auto* side_lay = check("side_lay", "Side Lay Marks", 725, 394, 110);
-    auto* sheet_outline = check("sheet_outline", "Sheet Outline", 494, 424, 110);
-    auto* top_strip = check("top_strip", "Top Color Strip", 56, 502, 120);
-    auto* r_mark = check("r_mark", "Side Reg. Mark", 56, 524, 120);
+    fit_page_ = form_check("fit_page", "Fit to", 494, 66, 60);
+    no_pg_ = form_text("no_pg", 556, 66, 41);
+    pages_label_ = form_label("Label45", "pages", 600, 66, 40, Qt::AlignLeft);
+    page_number_ = form_check("page_number", "Page Nos.", 650, 68, 90);
+    auto* auto_box = form_check("auto", "Auto Sheet Size", 335, 115, 120);
+    auto* side_lay = form_check("side_lay", "Side Lay Marks", 725, 394, 110);
+    auto* sheet_outline = form_check("sheet_outline", "Sheet Outline", 494, 424, 110);
+    auto* top_strip = form_check("top_strip", "Top Color Strip", 56, 502, 120);
+    auto* r_mark = form_check("r_mark", "Side Reg. Mark", 56, 524, 120);
     auto* plate_names = new QComboBox();
     fill_plate_popup(plate_names, state());
     place(plate_names, "plate_names", 160, 83, 164, field_height);
-    auto* plate_desc = text("plate_desc", 446, 344, 21, Qt::AlignLeft);
-    auto* plate_desc_size = text("plate_desc_size", 470, 344, 40);
+    auto* plate_desc = form_text("plate_desc", 446, 344, 21, Qt::AlignLeft);
+    auto* plate_desc_size = form_text("plate_desc_size", 470, 344, 40);
     plate_desc_size->setText(QStringLiteral("36"));
     auto* unit_popup = new QComboBox();
     unit_popup->addItems({QStringLiteral("Change Units to"), QStringLiteral("mm"), QStringLiteral("in"),
@@ -240,28 +218,21 @@ void single_copy_window::build_controls() {
     place(job_color_picker_, "job_color_picker", 560, 330, 97, field_height);
     back_color_picker_ = new color_picker();
     place(back_color_picker_, "back_color_picker", 560, 300, 97, field_height);
-    cut_mark_color_ = text("cut_mark_color", 660, 300, 60, Qt::AlignLeft);
-    job_color_ = text("job_color", 660, 330, 60, Qt::AlignLeft);
-    back_color_ = text("back_color", 725, 300, 60, Qt::AlignLeft);
+    cut_mark_color_ = form_text("cut_mark_color", 660, 300, 60, Qt::AlignLeft);
+    job_color_ = form_text("job_color", 660, 330, 60, Qt::AlignLeft);
+    back_color_ = form_text("back_color", 725, 300, 60, Qt::AlignLeft);
     // Captions of the hidden popups, and the plate description's label and
     // buttons: laid out with the rest, never shown, and bound to nothing,
     // since this window has no plate and no description file.
-    auto* units_label = label("Label2", "Units", 52, 50, 100);
-    auto* plate_size_label = label("Label41", "Plate Size", 52, 83, 100);
-    auto* back_label = label("Label46", "Back Ground", 474, 300, 82);
-    auto* job_color_label = label("Label43", "Job ID Color", 474, 330, 82);
-    auto* plate_desc_label = label("Label39", "Plate", 446, 367, 37);
+    auto* units_label = form_label("Label2", "Units", 52, 50, 100);
+    auto* plate_size_label = form_label("Label41", "Plate Size", 52, 83, 100);
+    auto* back_label = form_label("Label46", "Back Ground", 474, 300, 82);
+    auto* job_color_label = form_label("Label43", "Job ID Color", 474, 330, 82);
+    auto* plate_desc_label = form_label("Label39", "Plate", 446, 367, 37);
     plate_desc_label->setStyleSheet(QStringLiteral("color: rgb(0, 121, 54);"));
     plate_desc_label->setAttribute(Qt::WA_TranslucentBackground);
-    auto push = [&](const char* name, const char* caption, int x, int y) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        place(b, name, x, y, 80, field_height);
-        return b;
-    };
-    auto* save_desc = push("PushButton6", "Save Desc.", 764, 367);
-    auto* load_desc = push("PushButton7", "Load Desc.", 764, 444);
+    auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, field_height);
+    auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, field_height);
     for (QWidget* w : std::initializer_list<QWidget*>{fit_page_,
                                                       no_pg_,
                                                       pages_label_,

@@ -35,13 +35,6 @@ tile_engine& tile_window::tiles() { return static_cast<tile_engine&>(engine()); 
 
 void tile_window::build_controls() {
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto label = [&](const char* name, const char* text, int x, int y, int wd,
-                     Qt::Alignment align = Qt::AlignRight) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
-        return l;
-    };
     auto length = [&](const char* name, int x, int y, std::string tile_settings::*field) {
         auto* f = new measure();
         f->set_unit_source(unit_source);
@@ -64,36 +57,36 @@ void tile_window::build_controls() {
     const char* unit = geometry::unit_text(geometry::unit_from_text(state().pref_unit));
     auto unit_label = [&](int index, int x, int y) {
         unit_label_[index] =
-            label(("unit_label_" + std::to_string(index)).c_str(), unit, x, y, 31, Qt::AlignHCenter);
+            form_label(("unit_label_" + std::to_string(index)).c_str(), unit, x, y, 31, Qt::AlignHCenter);
     };
 
-    label("Label30", "Sheet Size", 294, 124, 88);
+    form_label("Label30", "Sheet Size", 294, 124, 88);
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 392, 123, 164, label_height);
     for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
 
     // Laid out hidden: nothing shows them, but the popup still converts.
-    QLabel* units_label = label("Label3", "Units", 345, 155, 45);
+    QLabel* units_label = form_label("Label3", "Units", 345, 155, 45);
     units_label->hide();
     unit_ = new QComboBox();
     for (const char* row : {"Change Units to", "mm", "in", "cm"}) unit_->addItem(QString::fromLatin1(row));
     place(unit_, "unit", 395, 155, 130, label_height);
     unit_->hide();
-    label("Label41", "Plate Size", 52, 155, 100)->hide();
-    label("plate_label", "", 335, 83, 124, Qt::AlignLeft)->hide();
+    form_label("Label41", "Plate Size", 52, 155, 100)->hide();
+    form_label("plate_label", "", 335, 83, 124, Qt::AlignLeft)->hide();
 
-    label("Label29", "Sheet Size", 317, 191, 68);
+    form_label("Label29", "Sheet Size", 317, 191, 68);
     sh_wd_ = length("sh_wd", 395, 188, &tile_settings::sh_wd);
     unit_label(0, 459, 189);
     sh_ht_ = length("sh_ht", 496, 188, &tile_settings::sh_ht);
     auto* switch_button = new QPushButton(QStringLiteral("Switch"));
     switch_button->setAutoDefault(false);
     place(switch_button, "BevelButton1", 567, 188, 57, 22);
-    label("Label27", "Print Size", 317, 222, 68);
+    form_label("Label27", "Print Size", 317, 222, 68);
     prt_wd_ = length("prt_wd", 395, 219, &tile_settings::prt_wd);
     unit_label(1, 460, 219);
     prt_ht_ = length("prt_ht", 496, 219, &tile_settings::prt_ht);
-    label("Label25", "Overlap", 283, 253, 100);
+    form_label("Label25", "Overlap", 283, 253, 100);
     overlap_ = length("overlap", 395, 251, &tile_settings::overlap);
     unit_label(2, 459, 252);
     duplex_ = check("duplex", "Duplex", 395, 288, 69, &tile_settings::duplex);
@@ -104,10 +97,10 @@ void tile_window::build_controls() {
     script_button()->setGeometry(50, 10, 80, 20);
     place_on_tab(0, pdf_file(), QRect(345, 358, 299, 22));
     place_on_tab(0, action_button(), QRect(248, 390, 396, 78));
-    label("Label1", "PDF Filename", 234, 358, 100);
+    form_label("Label1", "PDF Filename", 234, 358, 100);
     auto* hint =
-        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
-              471, 396, Qt::AlignHCenter);
+        form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                   248, 471, 396, Qt::AlignHCenter);
     fit_hint_font(hint, 11, 396);
 
     connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {

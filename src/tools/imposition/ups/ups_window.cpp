@@ -54,17 +54,6 @@ void ups_window::build_controls() {
     // Every place is the window's own: left, top, width and height from the
     // top-left corner of its content area, the frame maps them onto the tab.
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto label = [&](const char* name, const char* text, QRect r, Qt::Alignment align = Qt::AlignRight) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, r.x(), r.y(), r.width(), r.height());
-        return l;
-    };
-    auto small_label = [&](const char* name, const char* text, QRect r, int points) {
-        QLabel* l = label(name, text, r, Qt::AlignHCenter);
-        fit_hint_font(l, points, r.width());
-        return l;
-    };
     auto length = [&](const char* name, QRect r, bool negative = false) -> reporting_line_edit* {
         length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
         f->set_unit_source(unit_source);
@@ -72,36 +61,14 @@ void ups_window::build_controls() {
         place(f, name, r.x(), r.y(), r.width(), r.height());
         return f;
     };
-    auto text = [&](const char* name, QRect r, Qt::Alignment align = Qt::AlignRight) {
-        auto* f = new reporting_line_edit();
-        f->setAlignment(align);
-        place(f, name, r.x(), r.y(), r.width(), r.height());
-        return f;
-    };
-    auto check = [&](const char* name, const char* caption, QRect r) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, r.x(), r.y(), r.width(), r.height());
-        return b;
-    };
-    auto popup = [&](const char* name, QRect r) {
-        auto* p = new QComboBox();
-        place(p, name, r.x(), r.y(), r.width(), r.height());
-        return p;
-    };
     auto picker = [&](const char* name, QRect r) {
         auto* p = new color_picker();
         place(p, name, r.x(), r.y(), r.width(), r.height());
         return p;
     };
-    auto push = [&](const char* name, const char* caption, QRect r) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        place(b, name, r.x(), r.y(), r.width(), r.height());
-        return b;
-    };
     auto unit_label = [&](int index, int x, int y) {
-        unit_label_[static_cast<std::size_t>(index)] = label(("unit_label_" + std::to_string(index)).c_str(),
-                                                             "mm", QRect(x, y, 31, 20), Qt::AlignHCenter);
+        unit_label_[static_cast<std::size_t>(index)] =
+            form_label(("unit_label_" + std::to_string(index)).c_str(), "mm", x, y, 31, Qt::AlignHCenter, 20);
     };
 
     // The frame's controls at this window's places.
@@ -115,13 +82,13 @@ void ups_window::build_controls() {
     place(logo, "Canvas1", 785, 60, 50, 50);
 
     // Sheet and print size.
-    set_names_ = popup("set_names", QRect(161, 114, 164, 20));
-    plate_names_ = popup("plate_names", QRect(161, 87, 164, 20));
-    auto_ = check("auto", "Auto Sheet Size", QRect(337, 116, 120, 18));
-    unit_ = popup("unit", QRect(161, 58, 130, 20));
+    set_names_ = form_popup("set_names", {}, 161, 114, 164, 20);
+    plate_names_ = form_popup("plate_names", {}, 161, 87, 164, 20);
+    auto_ = form_check("auto", "Auto Sheet Size", 337, 116, 120, 18);
+    unit_ = form_popup("unit", {}, 161, 58, 130, 20);
     sh_wd_ = length("sh_wd", QRect(164, 147, 65, 22));
     sh_ht_ = length("sh_ht", QRect(265, 147, 65, 22));
-    auto* switch_button = push("BevelButton1", "Switch", QRect(340, 147, 57, 22));
+    auto* switch_button = form_push("BevelButton1", "Switch", 340, 147, 57, 22);
     switch_button->setFocusPolicy(Qt::NoFocus);
     connect(switch_button, &QPushButton::clicked, this, [this] {
         change([](ups_form& f) { f.switch_sizes(); });
@@ -133,104 +100,104 @@ void ups_window::build_controls() {
 
     // Bleed, folds and marks.
     bleed_ = length("bleed", QRect(164, 210, 65, 22));
-    fold_h_ = text("fold_h", QRect(329, 210, 33, 22));
-    fold_v_ = text("fold_v", QRect(392, 210, 33, 22));
+    fold_h_ = form_text("fold_h", 329, 210, 33, Qt::AlignRight, 22);
+    fold_v_ = form_text("fold_v", 392, 210, 33, Qt::AlignRight, 22);
     bleed_length_ = length("bleed_length", QRect(164, 244, 65, 22));
     bleed_offset_ = length("bleed_offset", QRect(263, 244, 65, 22), true);
     cut_color_picker_ = picker("cut_color_picker", QRect(164, 275, 97, 20));
-    cut_mark_color_ = text("cut_mark_color", QRect(203, 334, 60, 22), Qt::AlignLeft);
-    cut_marks_ = check("cut_marks", "Cut Marks", QRect(520, 385, 89, 20));
-    inner_ = check("inner", "Inner", QRect(616, 385, 64, 20));
-    sheet_centre_ = check("sheet_centre", "Sheet Centre Mark", QRect(263, 277, 154, 20));
-    sheet_outline_ = check("sheet_outline", "Sheet Outline", QRect(70, 335, 100, 20));
-    side_lay_ = check("side_lay", "Side Lay Marks", QRect(70, 361, 121, 20));
-    r_mark_ = check("r_mark", "Side Reg. Mark", QRect(478, 245, 120, 20));
-    top_strip_ = check("top_strip", "Top Color Strip", QRect(729, 241, 121, 20));
+    cut_mark_color_ = form_text("cut_mark_color", 203, 334, 60, Qt::AlignLeft, 22);
+    cut_marks_ = form_check("cut_marks", "Cut Marks", 520, 385, 89, 20);
+    inner_ = form_check("inner", "Inner", 616, 385, 64, 20);
+    sheet_centre_ = form_check("sheet_centre", "Sheet Centre Mark", 263, 277, 154, 20);
+    sheet_outline_ = form_check("sheet_outline", "Sheet Outline", 70, 335, 100, 20);
+    side_lay_ = form_check("side_lay", "Side Lay Marks", 70, 361, 121, 20);
+    r_mark_ = form_check("r_mark", "Side Reg. Mark", 478, 245, 120, 20);
+    top_strip_ = form_check("top_strip", "Top Color Strip", 729, 241, 121, 20);
 
     // Columns, rows and scale.
-    rows_ = text("rows", QRect(568, 114, 60, 22));
-    columns_ = text("columns", QRect(670, 114, 60, 22));
-    fit_page_ = check("fit_page", "Fit to Page", QRect(741, 115, 95, 18));
-    scale_x_ = text("scale_x", QRect(568, 146, 60, 22));
-    scale_y_ = text("scale_y", QRect(668, 146, 60, 22));
-    percent_ = check("percent", "%", QRect(741, 147, 55, 20));
+    rows_ = form_text("rows", 568, 114, 60, Qt::AlignRight, 22);
+    columns_ = form_text("columns", 670, 114, 60, Qt::AlignRight, 22);
+    fit_page_ = form_check("fit_page", "Fit to Page", 741, 115, 95, 18);
+    scale_x_ = form_text("scale_x", 568, 146, 60, Qt::AlignRight, 22);
+    scale_y_ = form_text("scale_y", 668, 146, 60, Qt::AlignRight, 22);
+    percent_ = form_check("percent", "%", 741, 147, 55, 20);
 
     // Gutters and margins.
     xg_ = length("xg", QRect(569, 179, 60, 22));
     yg_ = length("yg", QRect(668, 179, 60, 22));
     left_margin_ = length("left_margin", QRect(569, 210, 60, 22));
     top_margin_ = length("top_margin", QRect(668, 210, 60, 22));
-    centre_page_ = check("centre_page", "Center Individual page", QRect(500, 261, 169, 20));
-    equal_margins_ = check("equal_margins", "Equal Margins", QRect(679, 261, 114, 20));
+    centre_page_ = form_check("centre_page", "Center Individual page", 500, 261, 169, 20);
+    equal_margins_ = form_check("equal_margins", "Equal Margins", 679, 261, 114, 20);
 
     // Layout modes. A doubled ampersand shows one ampersand, not an access
     // key.
-    mixed_ = check("mixed", "Mixed Layout", QRect(221, 385, 109, 21));
-    duplex_ = check("duplex", "Duplex", QRect(335, 385, 68, 20));
-    auto_rotate_ = check("auto_rotate", "Auto Rotate", QRect(412, 385, 100, 20));
-    head_ = check("head", "Head-Head", QRect(544, 358, 100, 20));
-    flip_back_ = check("flip_back", "Flip Back Side", QRect(335, 361, 113, 20));
-    turn_ = check("turn", "Work && Turn", QRect(713, 501, 106, 20));
-    tumble_ = check("tumble", "Work && Tumble", QRect(698, 469, 121, 20));
-    orientation_ = check("orientation", "Hor. Orientation", QRect(728, 369, 123, 20));
-    fill_blanks_ = check("fill_blanks", "Fill Blanks", QRect(728, 394, 100, 20));
-    back_side_ = check("back_side", "Back Side", QRect(86, 521, 100, 20));
+    mixed_ = form_check("mixed", "Mixed Layout", 221, 385, 109, 21);
+    duplex_ = form_check("duplex", "Duplex", 335, 385, 68, 20);
+    auto_rotate_ = form_check("auto_rotate", "Auto Rotate", 412, 385, 100, 20);
+    head_ = form_check("head", "Head-Head", 544, 358, 100, 20);
+    flip_back_ = form_check("flip_back", "Flip Back Side", 335, 361, 113, 20);
+    turn_ = form_check("turn", "Work && Turn", 713, 501, 106, 20);
+    tumble_ = form_check("tumble", "Work && Tumble", 698, 469, 121, 20);
+    orientation_ = form_check("orientation", "Hor. Orientation", 728, 369, 123, 20);
+    fill_blanks_ = form_check("fill_blanks", "Fill Blanks", 728, 394, 100, 20);
+    back_side_ = form_check("back_side", "Back Side", 86, 521, 100, 20);
     c_margin_ = length("c_margin", QRect(768, 421, 43, 22));
 
     // Descriptions and their colour.
-    job_desc_ = text("job_desc", QRect(489, 285, 315, 22), Qt::AlignLeft);
-    job_desc_size_ = text("job_desc_size", QRect(807, 285, 40, 22));
-    plate_desc_ = text("plate_desc", QRect(489, 326, 315, 22), Qt::AlignLeft);
-    plate_desc_size_ = text("plate_desc_size", QRect(807, 326, 40, 22));
+    job_desc_ = form_text("job_desc", 489, 285, 315, Qt::AlignLeft, 22);
+    job_desc_size_ = form_text("job_desc_size", 807, 285, 40, Qt::AlignRight, 22);
+    plate_desc_ = form_text("plate_desc", 489, 326, 315, Qt::AlignLeft, 22);
+    plate_desc_size_ = form_text("plate_desc_size", 807, 326, 40, Qt::AlignRight, 22);
     job_color_picker_ = picker("job_color_picker", QRect(164, 307, 97, 20));
-    job_color_ = text("job_color", QRect(268, 307, 60, 22), Qt::AlignLeft);
-    save_desc_ = push("PushButton6", "Save Desc.", QRect(765, 335, 80, 20));
-    load_desc_ = push("PushButton7", "Load Desc.", QRect(755, 229, 80, 20));
+    job_color_ = form_text("job_color", 268, 307, 60, Qt::AlignLeft, 22);
+    save_desc_ = form_push("PushButton6", "Save Desc.", 765, 335, 80, 20);
+    load_desc_ = form_push("PushButton7", "Load Desc.", 755, 229, 80, 20);
 
     // OPA marks.
-    opa_ = check("opa", "OPA Marks", QRect(89, 393, 100, 20));
+    opa_ = form_check("opa", "OPA Marks", 89, 393, 100, 20);
     s_margin_ = length("s_margin", QRect(148, 418, 40, 22));
     t_margin_ = length("t_margin", QRect(149, 443, 40, 22));
     w_margin_ = length("w_margin", QRect(149, 468, 40, 22));
 
     // Labels.
-    label("Label33", "Sheet Size", QRect(63, 115, 88, 20));
-    label("Label36", "Plate Size", QRect(62, 88, 88, 20))->hide();
-    plate_label_ = label("plate_label", "", QRect(337, 88, 124, 20), Qt::AlignLeft);
-    label("Label2", "Units", QRect(110, 59, 39, 20))->hide();
-    label("Label32", "Sheet Size", QRect(86, 147, 68, 20));
-    label("Label30", "Print Size", QRect(86, 181, 68, 20));
-    label("Label28", "Bleed", QRect(52, 212, 100, 20));
-    label("Label34", "Folds H", QRect(274, 210, 54, 20), Qt::AlignLeft);
-    label("Label35", "V", QRect(374, 210, 17, 20), Qt::AlignLeft);
-    label("Label26", "Cut Mark", QRect(73, 247, 81, 20));
-    label("Label24", "offset", QRect(340, 245, 43, 20), Qt::AlignLeft);
-    label("Label23", "Cut Mark Color", QRect(52, 275, 102, 20));
-    label("Label40", "Job ID Color", QRect(52, 307, 105, 20))->hide();
-    small_label("Label21", "Leave blank to maximize", QRect(569, 89, 157, 20), 10);
-    label("Label20", "Rows", QRect(489, 114, 68, 20));
-    label("Label19", "Cols", QRect(636, 114, 31, 20), Qt::AlignLeft);
-    label("Label42", "Scale X", QRect(489, 146, 68, 20));
-    label("Label18", "Gutter X", QRect(457, 179, 100, 20));
-    label("Label16", "Y", QRect(735, 179, 31, 21), Qt::AlignHCenter);
-    label("Label15", "Margin Left", QRect(478, 210, 81, 20));
-    label("Label13", "Top", QRect(736, 210, 43, 20), Qt::AlignLeft);
-    small_label("Label12", "Leave blank to centre", QRect(572, 233, 157, 20), 10);
+    form_label("Label33", "Sheet Size", 63, 115, 88, Qt::AlignRight, 20);
+    form_label("Label36", "Plate Size", 62, 88, 88, Qt::AlignRight, 20)->hide();
+    plate_label_ = form_label("plate_label", "", 337, 88, 124, Qt::AlignLeft, 20);
+    form_label("Label2", "Units", 110, 59, 39, Qt::AlignRight, 20)->hide();
+    form_label("Label32", "Sheet Size", 86, 147, 68, Qt::AlignRight, 20);
+    form_label("Label30", "Print Size", 86, 181, 68, Qt::AlignRight, 20);
+    form_label("Label28", "Bleed", 52, 212, 100, Qt::AlignRight, 20);
+    form_label("Label34", "Folds H", 274, 210, 54, Qt::AlignLeft, 20);
+    form_label("Label35", "V", 374, 210, 17, Qt::AlignLeft, 20);
+    form_label("Label26", "Cut Mark", 73, 247, 81, Qt::AlignRight, 20);
+    form_label("Label24", "offset", 340, 245, 43, Qt::AlignLeft, 20);
+    form_label("Label23", "Cut Mark Color", 52, 275, 102, Qt::AlignRight, 20);
+    form_label("Label40", "Job ID Color", 52, 307, 105, Qt::AlignRight, 20)->hide();
+    form_small_label("Label21", "Leave blank to maximize", 569, 89, 157, 10);
+    form_label("Label20", "Rows", 489, 114, 68, Qt::AlignRight, 20);
+    form_label("Label19", "Cols", 636, 114, 31, Qt::AlignLeft, 20);
+    form_label("Label42", "Scale X", 489, 146, 68, Qt::AlignRight, 20);
+    form_label("Label18", "Gutter X", 457, 179, 100, Qt::AlignRight, 20);
+    form_label("Label16", "Y", 735, 179, 31, Qt::AlignHCenter, 21);
+    form_label("Label15", "Margin Left", 478, 210, 81, Qt::AlignRight, 20);
+    form_label("Label13", "Top", 736, 210, 43, Qt::AlignLeft, 20);
+    form_small_label("Label12", "Leave blank to centre", 572, 233, 157, 10);
     // The two description labels are green and edit their text on a press.
-    job_label_ = label("Label38", "Job", QRect(443, 285, 37, 20));
-    small_label("Label39", "[filename], [page], [pageof], [date] for substitution", QRect(524, 309, 242, 20),
-                10);
-    plate_label_37_ = label("Label37", "Plate", QRect(443, 326, 37, 20));
+    job_label_ = form_label("Label38", "Job", 443, 285, 37, Qt::AlignRight, 20);
+    form_small_label("Label39", "[filename], [page], [pageof], [date] for substitution", 524, 309, 242, 10);
+    plate_label_37_ = form_label("Label37", "Plate", 443, 326, 37, Qt::AlignRight, 20);
     plate_label_37_->hide();
     for (QLabel* l : {job_label_, plate_label_37_}) make_description_label(l, this);
-    cm_label_ = label("cm_label", "Centre Margin", QRect(668, 420, 102, 20), Qt::AlignHCenter);
-    cmb_label_ = small_label("cmb_label", "Leave blank to centre", QRect(681, 444, 157, 20), 10);
-    label("opalabel1", "Side Margin", QRect(62, 418, 78, 20));
-    label("opalabel2", "Top Margin", QRect(62, 443, 78, 20));
-    label("opalabel3", "White Margin", QRect(60, 468, 80, 20));
-    label("Label1", "PDF Filename", QRect(237, 420, 100, 20));
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-                QRect(252, 533, 396, 20), 11);
+    cm_label_ = form_label("cm_label", "Centre Margin", 668, 420, 102, Qt::AlignHCenter, 20);
+    cmb_label_ = form_small_label("cmb_label", "Leave blank to centre", 681, 444, 157, 10);
+    form_label("opalabel1", "Side Margin", 62, 418, 78, Qt::AlignRight, 20);
+    form_label("opalabel2", "Top Margin", 62, 443, 78, Qt::AlignRight, 20);
+    form_label("opalabel3", "White Margin", 60, 468, 80, Qt::AlignRight, 20);
+    form_label("Label1", "PDF Filename", 237, 420, 100, Qt::AlignRight, 20);
+    form_small_label("Label11",
+                     "Drop pdf files into the above button or Click the button to select pdf files", 252, 533,
+                     396, 11);
 
     // Unit labels, each beside the first field of its row.
     unit_label(0, 231, 147);

@@ -45,11 +45,6 @@ opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, r);
     };
-    auto label = [&](const char* name, const char* text, QRect r) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        place(l, name, r);
-        return l;
-    };
     auto field = [&](const char* name, QRect r) {
         auto* f = new QLineEdit();
         f->setAlignment(Qt::AlignRight);
@@ -67,20 +62,20 @@ opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
     cnc_button_ = new QRadioButton(QStringLiteral("CNC"));
     place(cnc_button_, "opa_cnc_1", QRect(160, 80, 60, 20));
     load_default_ = button("PushButton18", "Load Default", QRect(250, 80, 100, 20));
-    dia_label_ = label("Label17", "OPA Diameter", QRect(70, 115, 110, 20));
+    dia_label_ = form_label("Label17", "OPA Diameter", 70, 115, 110, Qt::AlignLeft, 20);
     opa_dia_ = field("opa_dia", QRect(185, 115, 60, 22));
-    label("Label16", "mm", QRect(250, 115, 30, 20));
+    form_label("Label16", "mm", 250, 115, 30, Qt::AlignLeft, 20);
     save_default_ = button("PushButton17", "Save Default", QRect(290, 115, 100, 20));
-    top_label_ = label("Label15", "Top Margin", QRect(70, 145, 110, 20));
+    top_label_ = form_label("Label15", "Top Margin", 70, 145, 110, Qt::AlignLeft, 20);
     top_margin_ = field("top_margin", QRect(185, 145, 60, 22));
-    label("Label14", "mm", QRect(250, 145, 30, 20));
-    side_label_ = label("Label6", "Side Margin", QRect(70, 175, 110, 20));
+    form_label("Label14", "mm", 250, 145, 30, Qt::AlignLeft, 20);
+    side_label_ = form_label("Label6", "Side Margin", 70, 175, 110, Qt::AlignLeft, 20);
     side_margin_ = field("side_margin", QRect(185, 175, 60, 22));
-    label("Label5", "mm", QRect(250, 175, 30, 20));
-    white_label_ = label("Label13", "White Space", QRect(70, 205, 110, 20));
+    form_label("Label5", "mm", 250, 175, 30, Qt::AlignLeft, 20);
+    white_label_ = form_label("Label13", "White Space", 70, 205, 110, Qt::AlignLeft, 20);
     white_ = field("white", QRect(185, 205, 60, 22));
-    label("Label4", "mm", QRect(250, 205, 30, 20));
-    colour_label_ = label("Label3", "OPA Color", QRect(70, 235, 110, 20));
+    form_label("Label4", "mm", 250, 205, 30, Qt::AlignLeft, 20);
+    colour_label_ = form_label("Label3", "OPA Color", 70, 235, 110, Qt::AlignLeft, 20);
     cnc_color_ = new color_picker();
     cnc_color_->link_custom_color(&state.cmyk, [&state] { return state.run_mode; });
     place(cnc_color_, "cnc_color", QRect(185, 235, 110, 22));
@@ -90,13 +85,13 @@ opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
 
     bar_code_ = new QCheckBox(QStringLiteral("Bar Code"));
     place(bar_code_, "bar_code", QRect(470, 80, 100, 20));
-    label("Label20", "Width", QRect(470, 110, 45, 20));
+    form_label("Label20", "Width", 470, 110, 45, Qt::AlignLeft, 20);
     sheet_width_ = field("sheet_width", QRect(520, 110, 60, 22));
-    label("Label21", "Height", QRect(595, 110, 45, 20));
+    form_label("Label21", "Height", 595, 110, 45, Qt::AlignLeft, 20);
     sheet_height_ = field("sheet_height", QRect(645, 110, 60, 22));
-    label("Label18", "Batch", QRect(470, 140, 45, 20));
+    form_label("Label18", "Batch", 470, 140, 45, Qt::AlignLeft, 20);
     batch_string_ = field("batch_string", QRect(520, 140, 60, 22));
-    label("Label19", "Start", QRect(595, 140, 45, 20));
+    form_label("Label19", "Start", 595, 140, 45, Qt::AlignLeft, 20);
     batch_no_ = field("batch_no", QRect(645, 140, 60, 22));
     bar_box_ = new QTableWidget(0, 3);
     QStringList headings;
@@ -114,14 +109,14 @@ opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
     for (const std::string_view name : bar_align_names) align_menu_->addItem(to_qt(name));
     place(align_menu_, "align_menu", QRect(730, 300, 70, 22));
 
-    label("Label23", "Select Pages", QRect(252, 355, 396, 20));
+    form_label("Label23", "Select Pages", 252, 355, 396, Qt::AlignLeft, 20);
     ex_pages_ = new page_list();
     place(ex_pages_, "ex_pages", QRect(252, 375, 396, 22));
-    auto* label1 = label("Label1", "PDF Filename", QRect(237, 405, 100, 20));
+    auto* label1 = form_label("Label1", "PDF Filename", 237, 405, 100, Qt::AlignLeft, 20);
     label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* label11 =
-        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-              QRect(252, 515, 396, 20));
+        form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                   252, 515, 396, Qt::AlignLeft, 20);
     label11->setAlignment(Qt::AlignCenter);
 
     // The opening: Bar Code unticked, the defaults file, the opening sheet

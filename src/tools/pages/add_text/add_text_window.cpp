@@ -60,42 +60,6 @@ std::string add_text_window::custom_color(color_picker* picker) {
 }
 
 void add_text_window::build_controls() {
-    auto label = [&](const char* name, const char* text, int x, int y, int wd,
-                     Qt::Alignment align = Qt::AlignRight) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
-        return l;
-    };
-    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
-        QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        fit_hint_font(l, points, wd);
-        return l;
-    };
-    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
-        auto* f = new reporting_line_edit();
-        f->setAlignment(align);
-        place(f, name, x, y, wd, field_height);
-        return f;
-    };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
-        return b;
-    };
-    auto push = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        place(b, name, x, y, wd, field_height);
-        return b;
-    };
-    auto popup = [&](const char* name, std::initializer_list<const char*> rows, int x, int y, int wd) {
-        auto* c = new QComboBox();
-        for (const char* r : rows) c->addItem(QString::fromUtf8(r));
-        place(c, name, x, y, wd, field_height);
-        return c;
-    };
     auto slider = [&](const char* name, int x, int y, int wd) {
         auto* s = new QSlider(Qt::Horizontal);
         s->setRange(0, 100);
@@ -108,82 +72,82 @@ void add_text_window::build_controls() {
     };
 
     // Text and numbering.
-    label("Label20", "Prefix Text", 60, 62, 90);
-    prefix_text_ = text("prefix_text", 155, 62, 150, Qt::AlignLeft);
-    label("Label23", "Number Start", 315, 62, 90);
-    num_start_ = text("num_start", 410, 62, 50);
-    of_pages_ = check("of_pages", "of pages", 470, 63, 85);
-    label("Label22", "Min. Digits", 555, 62, 80);
-    digits_ = text("digits", 640, 62, 40);
-    label("Label19", "Suffix Text", 60, 92, 90);
-    suffix_text_ = text("suffix_text", 155, 92, 150, Qt::AlignLeft);
+    form_label("Label20", "Prefix Text", 60, 62, 90);
+    prefix_text_ = form_text("prefix_text", 155, 62, 150, Qt::AlignLeft);
+    form_label("Label23", "Number Start", 315, 62, 90);
+    num_start_ = form_text("num_start", 410, 62, 50);
+    of_pages_ = form_check("of_pages", "of pages", 470, 63, 85);
+    form_label("Label22", "Min. Digits", 555, 62, 80);
+    digits_ = form_text("digits", 640, 62, 40);
+    form_label("Label19", "Suffix Text", 60, 92, 90);
+    suffix_text_ = form_text("suffix_text", 155, 92, 150, Qt::AlignLeft);
 
     // Data file.
-    auto* data_file = push("data_file", "Data File", 320, 92, 80);
+    auto* data_file = form_push("data_file", "Data File", 320, 92, 80, field_height);
     connect(data_file, &QPushButton::clicked, this, &add_text_window::choose_data_file);
-    label("page_label", "Pages", 405, 92, 42);
-    d_page_ = text("d_page", 450, 92, 35);
-    field_label_ = label("field_label", "Field", 490, 92, 40);
-    field_ = text("field", 533, 92, 35);
-    auto* clear = push("PushButton4", "Clear Data", 580, 92, 90);
+    form_label("page_label", "Pages", 405, 92, 42);
+    d_page_ = form_text("d_page", 450, 92, 35);
+    field_label_ = form_label("field_label", "Field", 490, 92, 40);
+    field_ = form_text("field", 533, 92, 35);
+    auto* clear = form_push("PushButton4", "Clear Data", 580, 92, 90, field_height);
     connect(clear, &QPushButton::clicked, this, &add_text_window::clear_data);
 
     // Font and size.
-    label("Label14", "Text Font", 60, 127, 90);
+    form_label("Label14", "Text Font", 60, 127, 90);
     font_name_ = new QComboBox();
     for (std::string_view row : add_text_font_rows) font_name_->addItem(to_qt(row));
     place(font_name_, "font_name", 155, 127, 170, field_height);
-    label("Label13", "Size", 330, 127, 45);
-    text_size_ = text("text_size", 380, 127, 45);
-    label("Label32", "Increase by", 430, 127, 90);
-    increase_by_ = text("increase_by", 525, 127, 45);
+    form_label("Label13", "Size", 330, 127, 45);
+    text_size_ = form_text("text_size", 380, 127, 45);
+    form_label("Label32", "Increase by", 430, 127, 90);
+    increase_by_ = form_text("increase_by", 525, 127, 45);
 
     // Fill and stroke.
-    label("Label12", "Text Color", 60, 162, 90);
+    form_label("Label12", "Text Color", 60, 162, 90);
     text_color_picker_ = new color_picker();
     place(text_color_picker_, "text_color_picker", 155, 162, 100, field_height);
-    text_col_ = text("text_col", 660, 162, 80, Qt::AlignLeft);
-    label("Label27", "Opacity", 262, 162, 55);
-    fill_opacity_ = text("fill_opacity", 322, 162, 40);
+    text_col_ = form_text("text_col", 660, 162, 80, Qt::AlignLeft);
+    form_label("Label27", "Opacity", 262, 162, 55);
+    fill_opacity_ = form_text("fill_opacity", 322, 162, 40);
     fill_opacity_slider_ = slider("fill_opacity_slider", 370, 162, 150);
-    label("Label28", "Stroke Color", 60, 197, 90);
+    form_label("Label28", "Stroke Color", 60, 197, 90);
     stroke_color_picker_ = new color_picker();
     place(stroke_color_picker_, "stroke_color_picker", 155, 197, 100, field_height);
-    label("Label29", "Opacity", 262, 197, 55);
-    stroke_opacity_ = text("stroke_opacity", 322, 197, 40);
+    form_label("Label29", "Opacity", 262, 197, 55);
+    stroke_opacity_ = form_text("stroke_opacity", 322, 197, 40);
     stroke_opacity_slider_ = slider("stroke_opacity_slider", 370, 197, 150);
-    stroke_col_ = text("stroke_col", 660, 197, 80, Qt::AlignLeft);
-    label("Label30", "Width", 525, 197, 50);
-    stroke_width_ = text("stroke_width", 578, 197, 45);
-    label("Label31", "pt.", 626, 197, 28, Qt::AlignLeft);
+    stroke_col_ = form_text("stroke_col", 660, 197, 80, Qt::AlignLeft);
+    form_label("Label30", "Width", 525, 197, 50);
+    stroke_width_ = form_text("stroke_width", 578, 197, 45);
+    form_label("Label31", "pt.", 626, 197, 28, Qt::AlignLeft);
     for (color_picker* p : {text_color_picker_, stroke_color_picker_})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
 
     // Position, rotation, leading and kerning.
     const QString unit =
         QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
-    label("Label18", "Location X", 60, 232, 90);
-    p_x_ = text("p_x", 155, 232, 60);
-    label("Label17", "Y", 218, 232, 20);
-    p_y_ = text("p_y", 241, 232, 60);
-    unit_label_[0] = label("Label21", "mm", 304, 232, 32, Qt::AlignLeft);
-    label("Label16", "Alignment", 338, 232, 75);
-    text_align_ = popup("text_align", {"Left", "Centre", "Right"}, 418, 232, 90);
-    label("Label24", "Rotate", 512, 232, 55);
-    rot_ = text("rot", 570, 232, 45);
-    small_label("Label15", "Blank-centre, Negative-distance from right/top", 140, 255, 200, 10);
-    label("Label25", "Leading", 60, 280, 90);
-    p_lead_ = text("p_lead", 155, 280, 60);
-    unit_label_[1] = label("Label26", "mm", 218, 280, 32, Qt::AlignLeft);
-    label("Label33", "Kern", 250, 280, 45);
-    p_kern_ = text("p_kern", 298, 280, 60);
-    unit_label_[2] = label("Label34", "mm", 361, 280, 32, Qt::AlignLeft);
-    kern_align_ = popup("kern_align", {"Left", "Centre", "Right"}, 395, 280, 90);
+    form_label("Label18", "Location X", 60, 232, 90);
+    p_x_ = form_text("p_x", 155, 232, 60);
+    form_label("Label17", "Y", 218, 232, 20);
+    p_y_ = form_text("p_y", 241, 232, 60);
+    unit_label_[0] = form_label("Label21", "mm", 304, 232, 32, Qt::AlignLeft);
+    form_label("Label16", "Alignment", 338, 232, 75);
+    text_align_ = form_popup("text_align", {"Left", "Centre", "Right"}, 418, 232, 90, field_height);
+    form_label("Label24", "Rotate", 512, 232, 55);
+    rot_ = form_text("rot", 570, 232, 45);
+    form_small_label("Label15", "Blank-centre, Negative-distance from right/top", 140, 255, 200, 10);
+    form_label("Label25", "Leading", 60, 280, 90);
+    p_lead_ = form_text("p_lead", 155, 280, 60);
+    unit_label_[1] = form_label("Label26", "mm", 218, 280, 32, Qt::AlignLeft);
+    form_label("Label33", "Kern", 250, 280, 45);
+    p_kern_ = form_text("p_kern", 298, 280, 60);
+    unit_label_[2] = form_label("Label34", "mm", 361, 280, 32, Qt::AlignLeft);
+    kern_align_ = form_popup("kern_align", {"Left", "Centre", "Right"}, 395, 280, 90, field_height);
     for (QLabel* l : unit_label_) l->setText(unit);
 
     // Page selection: on screen All, Odd, Even, Selected; by index Odd,
     // Even, All, Selected.
-    first_page_ = check("first_page", "Skip First Page", 60, 322, 125);
+    first_page_ = form_check("first_page", "Skip First Page", 60, 322, 125);
     auto* group = new QButtonGroup(this);
     const char* captions[4] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
     const int xs[4] = {283, 378, 188, 478};
@@ -192,16 +156,17 @@ void add_text_window::build_controls() {
         place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), xs[i], 322, 92, label_height);
         group->addButton(odd_even_[i], i);
     }
-    label("qty_label", "Qty", 565, 322, 30);
-    pg_qty_ = text("pg_qty", 598, 322, 50);
+    form_label("qty_label", "Qty", 565, 322, 30);
+    pg_qty_ = form_text("pg_qty", 598, 322, 50);
     pg_no_ = new page_list();
     pg_no_->setAlignment(Qt::AlignLeft);
     place(pg_no_, "pg_no", 188, 350, 300, field_height);
-    small_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 188, 374, 300, 10);
+    form_small_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 188, 374, 300, 10);
 
-    label("Label1", "PDF Filename", 233, 418, 100);
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-                248, 524, 396, 11);
+    form_label("Label1", "PDF Filename", 233, 418, 100);
+    form_small_label("Label11",
+                     "Drop pdf files into the above button or Click the button to select pdf files", 248, 524,
+                     396, 11);
 
     // The gradient group, laid out hidden; nothing shows it.
     gradient_box_ = new QTreeWidget();
@@ -211,15 +176,15 @@ void add_text_window::build_controls() {
     gradient_box_->setRootIsDecorated(false);
     gradient_box_->header()->setSectionsMovable(false);
     place(gradient_box_, "gradient_box", 690, 240, 150, 90);
-    auto* plus = push("PushButton1", "+", 760, 215, 25);
-    auto* minus = push("PushButton2", "-", 788, 215, 25);
-    auto* clear_stops = push("PushButton3", "C", 732, 215, 25);
-    auto* gradient_label = label("Label35", "Gradient", 690, 215, 40, Qt::AlignLeft);
-    linear_ = check("linear", "Linear", 690, 335, 70);
-    radial_ = check("Radial", "Radial", 765, 335, 70);
-    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60);
-    ang_rad_label_ = label("ang_rad_label", "Angle", 690, 360, 65, Qt::AlignLeft);
-    ang_rad_ = text("ang_rad", 760, 360, 60);
+    auto* plus = form_push("PushButton1", "+", 760, 215, 25, field_height);
+    auto* minus = form_push("PushButton2", "-", 788, 215, 25, field_height);
+    auto* clear_stops = form_push("PushButton3", "C", 732, 215, 25, field_height);
+    auto* gradient_label = form_label("Label35", "Gradient", 690, 215, 40, Qt::AlignLeft);
+    linear_ = form_check("linear", "Linear", 690, 335, 70);
+    radial_ = form_check("Radial", "Radial", 765, 335, 70);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60, field_height);
+    ang_rad_label_ = form_label("ang_rad_label", "Angle", 690, 360, 65, Qt::AlignLeft);
+    ang_rad_ = form_text("ang_rad", 760, 360, 60);
     for (QWidget* w : std::initializer_list<QWidget*>{gradient_box_, plus, minus, clear_stops, gradient_label,
                                                       linear_, radial_, ang_menu_, ang_rad_label_, ang_rad_,
                                                       text_col_, stroke_col_})

@@ -30,11 +30,6 @@ blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, QRect(x, y, wd, ht));
     };
-    auto label = [&](const char* name, const QString& text, int x, int y, int wd) {
-        auto* l = new QLabel(text);
-        place(l, name, x, y, wd, 20);
-        return l;
-    };
     auto field = [&](int i, int x, int y, int wd, bool right = true) {
         auto* f = new QLineEdit();
         if (right) f->setAlignment(Qt::AlignRight);
@@ -42,27 +37,26 @@ blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
         fields_[i] = f;
     };
     const int rows[4] = {140, 180, 220, 260};
-    label("Label12", QStringLiteral("Add"), 200, rows[0], 40);
+    form_label("Label12", "Add", 200, rows[0], 40, Qt::AlignLeft);
     field(0, 245, rows[0], 50);
-    label("Label13", QStringLiteral("blank pages at the beginning"), 305, rows[0], 250);
-    label("Label15", QStringLiteral("Add"), 200, rows[1], 40);
+    form_label("Label13", "blank pages at the beginning", 305, rows[0], 250, Qt::AlignLeft);
+    form_label("Label15", "Add", 200, rows[1], 40, Qt::AlignLeft);
     field(1, 245, rows[1], 50);
-    label("Label14", QStringLiteral("pages at the end"), 305, rows[1], 250);
-    label("Label17", QStringLiteral("Add"), 200, rows[2], 40);
+    form_label("Label14", "pages at the end", 305, rows[1], 250, Qt::AlignLeft);
+    form_label("Label17", "Add", 200, rows[2], 40, Qt::AlignLeft);
     field(2, 245, rows[2], 50);
-    label("Label16", QStringLiteral("pages after"), 305, rows[2], 90);
+    form_label("Label16", "pages after", 305, rows[2], 90, Qt::AlignLeft);
     field(3, 400, rows[2], 180, false);
-    QLabel* hint = label("Label20", QStringLiteral("e.g. 10,20,25"), 590, rows[2], 100);
+    QLabel* hint = form_label("Label20", "e.g. 10,20,25", 590, rows[2], 100, Qt::AlignLeft);
     QFont small = hint->font();
     small.setPointSize(10);
     hint->setFont(small);
-    label("Label19", QStringLiteral("Add"), 200, rows[3], 40);
+    form_label("Label19", "Add", 200, rows[3], 40, Qt::AlignLeft);
     field(4, 245, rows[3], 50);
-    vlabel1_ = label("vlabel1", QString(), 305, rows[3], 130);
+    vlabel1_ = form_label("vlabel1", "", 305, rows[3], 130, Qt::AlignLeft);
     field(5, 440, rows[3], 50);
-    vlabel2_ = label("vlabel2", QString(), 500, rows[3], 80);
-    label("Label1", QStringLiteral("PDF Filename"), 233, 418, 100)
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    vlabel2_ = form_label("vlabel2", "", 500, rows[3], 80, Qt::AlignLeft);
+    form_label("Label1", "PDF Filename", 233, 418, 100, Qt::AlignRight);
     auto* drop_hint = new QLabel(
         QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
     drop_hint->setAlignment(Qt::AlignCenter);

@@ -17,31 +17,24 @@ blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, QRect(x, y, wd, ht));
     };
-    auto label = [&](const char* name, const QString& text, int x, int y, int wd) {
-        auto* l = new QLabel(text);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        place(l, name, x, y, wd, 20);
-        return l;
-    };
-    const QString unit = to_qt(state.pref_unit);
     auto unit_source = [this] { return geometry::unit_from_text(this->state().pref_unit); };
-    label("Label13", QStringLiteral("Width"), 250, 200, 60);
+    form_label("Label13", "Width", 250, 200, 60);
     page_width_ = new measure();
     page_width_->set_unit_source(unit_source);
     page_width_->setAlignment(Qt::AlignRight);
     place(page_width_, "page_width", 316, 200, 80, 22);
-    label("Label16", unit, 400, 200, 30)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label("Label14", QStringLiteral("Height"), 440, 200, 60);
+    form_label("Label16", state.pref_unit.c_str(), 400, 200, 30, Qt::AlignLeft);
+    form_label("Label14", "Height", 440, 200, 60);
     page_height_ = new measure();
     page_height_->set_unit_source(unit_source);
     page_height_->setAlignment(Qt::AlignRight);
     place(page_height_, "page_height", 506, 200, 80, 22);
-    label("Label17", unit, 590, 200, 30)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label("Label15", QStringLiteral("Pages"), 250, 240, 60);
+    form_label("Label17", state.pref_unit.c_str(), 590, 200, 30, Qt::AlignLeft);
+    form_label("Label15", "Pages", 250, 240, 60);
     page_nos_ = new QLineEdit();
     page_nos_->setAlignment(Qt::AlignRight);
     place(page_nos_, "page_nos", 316, 240, 80, 22);
-    label("Label1", QStringLiteral("PDF Filename"), 233, 418, 100);
+    form_label("Label1", "PDF Filename", 233, 418, 100);
 
     show_settings();
     connect(page_width_, &reporting_line_edit::value_changed, this,

@@ -60,11 +60,6 @@ void join_window::build_controls() {
         place(l, name, r);
         return l;
     };
-    auto check = [&](const char* caption, const char* name, QRect r) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, r);
-        return b;
-    };
     auto length = [&](const char* name, QRect r) {
         auto* f = new measure();
         f->setAlignment(Qt::AlignRight);
@@ -94,27 +89,27 @@ void join_window::build_controls() {
         "pages 1,2 && 3 and 4,5 && 6 or blank for joining all pages",
         "Label21", QRect(74, 134, 752, 20), Qt::AlignHCenter, 10);
     hint->setText(hint->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
-    cut_marks_ = check("Cut Marks", "cut_marks", QRect(468, 370, 100, 20));
+    cut_marks_ = form_check("cut_marks", "Cut Marks", 468, 370, 100, 20);
     gutter_ = length("gutter", QRect(394, 345, 40, 22));
     label("Gutter", "Label23", QRect(346, 345, 41, 20));
-    template_ = check("Merge last page as background", "template", QRect(346, 260, 225, 20));
-    constant_start_ = check("Join last page before each page", "constant_start", QRect(346, 188, 226, 20));
-    constant_end_ = check("Join last page after each page", "constant_end", QRect(346, 211, 220, 20));
-    facing_ = check("Facing Pages", "facing", QRect(346, 164, 111, 20));
-    cover_ = check("Cover included", "cover", QRect(469, 164, 159, 20));
+    template_ = form_check("template", "Merge last page as background", 346, 260, 225, 20);
+    constant_start_ = form_check("constant_start", "Join last page before each page", 346, 188, 226, 20);
+    constant_end_ = form_check("constant_end", "Join last page after each page", 346, 211, 220, 20);
+    facing_ = form_check("facing", "Facing Pages", 346, 164, 111, 20);
+    cover_ = form_check("cover", "Cover included", 469, 164, 159, 20);
     mpages_ = new page_list();
     place(mpages_, "mpages", QRect(426, 285, 160, 22));
     template_row_[0] = label("to pages", "Label24", QRect(360, 285, 61, 20), Qt::AlignRight);
     template_row_[1] = label("e.g. blank for all pages or Odd or Even", "Label25", QRect(591, 284, 227, 20),
                              Qt::AlignLeft, 10);
     template_row_[2] = label("or 1,5-10,20", "Label26", QRect(591, 304, 215, 20), Qt::AlignLeft, 10);
-    template_f_ = check("as foreground", "template_f", QRect(568, 260, 115, 20));
+    template_f_ = form_check("template_f", "as foreground", 568, 260, 115, 20);
     template_oe_ =
-        check("Merge last two pages as background (Odd / Even)", "template_oe", QRect(346, 235, 340, 20));
-    template_oe_f_ = check("as foreground", "template_oe_f", QRect(683, 235, 115, 20));
+        form_check("template_oe", "Merge last two pages as background (Odd / Even)", 346, 235, 340, 20);
+    template_oe_f_ = form_check("template_oe_f", "as foreground", 683, 235, 115, 20);
     // The page-order boxes are reached only by a replayed settings line.
-    right_left_ = check("Right & Left", "right_left", QRect(671, 108, 107, 20));
-    left_right_ = check("Left & Right", "left_right", QRect(561, 108, 110, 20));
+    right_left_ = form_check("right_left", "Right & Left", 671, 108, 107, 20);
+    left_right_ = form_check("left_right", "Left & Right", 561, 108, 110, 20);
     right_left_->hide();
     left_right_->hide();
     bleed_ = length("bleed", QRect(394, 370, 40, 22));

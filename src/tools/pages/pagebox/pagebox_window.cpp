@@ -32,13 +32,7 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, QRect(x, y, wd, ht));
     };
-    auto label = [&](const char* name, const QString& text, int x, int y, int wd) {
-        auto* l = new QLabel(text);
-        l->setAlignment(Qt::AlignCenter);
-        place(l, name, x, y, wd, 20);
-        return l;
-    };
-    label("label_top1", QStringLiteral("BLEED MARGINS"), 120, 80, 200);
+    form_label("label_top1", "BLEED MARGINS", 120, 80, 200, Qt::AlignHCenter);
     const char* names[4] = {"topm", "bottomm", "leftm", "rightm"};
     const QRect places[4] = {{185, 125, 70, 22}, {185, 205, 70, 22}, {110, 165, 70, 22}, {260, 165, 70, 22}};
     auto unit_source = [this] { return geometry::unit_from_text(this->state().pref_unit); };
@@ -53,11 +47,11 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
             if (!showing_) *margin_text(pagebox().settings(), i) = t.toStdString();
         });
     }
-    label("label_top", QStringLiteral("Top"), 185, 105, 70);
-    label("label_bottom", QStringLiteral("Bottom"), 185, 229, 70);
-    label("label_left", QStringLiteral("Left"), 60, 166, 45);
-    label("label_right", QStringLiteral("Right"), 335, 166, 45);
-    label("Label14", to_qt(state.pref_unit), 195, 166, 50);
+    form_label("label_top", "Top", 185, 105, 70, Qt::AlignHCenter);
+    form_label("label_bottom", "Bottom", 185, 229, 70, Qt::AlignHCenter);
+    form_label("label_left", "Left", 60, 166, 45, Qt::AlignHCenter);
+    form_label("label_right", "Right", 335, 166, 45, Qt::AlignHCenter);
+    form_label("Label14", state.pref_unit.c_str(), 195, 166, 50, Qt::AlignHCenter);
 
     auto* placard = new QFrame();
     placard->setFrameShape(QFrame::StyledPanel);
@@ -91,13 +85,12 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
     }
     ex_pages_ = new QLineEdit();
     place(ex_pages_, "ex_pages", 248, 330, 396, 22);
-    label13_ = label("Label13", QStringLiteral("e.g. 1,5-7,10"), 248, 354, 396);
+    label13_ = form_label("Label13", "e.g. 1,5-7,10", 248, 354, 396, Qt::AlignHCenter);
     auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
     file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(file_label, "Label1", 233, 418, 100, 20);
-    label("Label11",
-          QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"), 248,
-          524, 396);
+    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
+               524, 396, Qt::AlignHCenter);
 
     show_settings();
     margins_[0]->setFocus();

@@ -53,12 +53,6 @@ void resize_window::build_controls() {
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, r);
     };
-    auto label = [&](const char* text, const char* name, QRect r, Qt::Alignment align = Qt::AlignLeft) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, r);
-        return l;
-    };
     auto box = [&](const char* caption, const char* name, QRect r) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
         place(b, name, r);
@@ -77,9 +71,9 @@ void resize_window::build_controls() {
     auto* canvas = new QLabel();
     canvas->setPixmap(product_logo());
     place(canvas, "Canvas1", QRect(785, 60, 50, 50));
-    label("PDF Filename", "Label1", QRect(238, 412, 100, 20), Qt::AlignRight);
-    label("Drop pdf files into the above button or Click the button to select pdf files", "Label11",
-          QRect(252, 525, 396, 20), Qt::AlignHCenter);
+    form_label("Label1", "PDF Filename", 238, 412, 100, Qt::AlignRight, 20);
+    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
+               525, 396, Qt::AlignHCenter, 20);
 
     const char* side_names[] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
     const QRect side_places[] = {QRect(348, 332, 94, 20), QRect(454, 330, 100, 20), QRect(571, 332, 100, 20),
@@ -88,18 +82,19 @@ void resize_window::build_controls() {
         sides_[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromUtf8(side_names[i]));
         place(sides_[static_cast<std::size_t>(i)], "sides", side_places[i]);
     }
-    label12_ = label("Positive values increase white space and negative values crop the image", "Label12",
-                     QRect(252, 266, 396, 20), Qt::AlignHCenter);
-    label_bottom_ = label("Bottom", "label_bottom", QRect(423, 242, 60, 20), Qt::AlignHCenter);
+    label12_ =
+        form_label("Label12", "Positive values increase white space and negative values crop the image", 252,
+                   266, 396, Qt::AlignHCenter, 20);
+    label_bottom_ = form_label("label_bottom", "Bottom", 423, 242, 60, Qt::AlignHCenter, 20);
     bottomm_ = length("bottomm", QRect(423, 219, 60, 22));
-    label_right_ = label("Right", "label_right", QRect(537, 179, 41, 20));
+    label_right_ = form_label("label_right", "Right", 537, 179, 41, Qt::AlignLeft, 20);
     rightm_ = length("rightm", QRect(475, 178, 60, 22));
-    label13_ = label("mm", "Label13", QRect(440, 179, 24, 20), Qt::AlignHCenter);
+    label13_ = form_label("Label13", "mm", 440, 179, 24, Qt::AlignHCenter, 20);
     label13_->setText(to_qt(state().pref_unit));
     leftm_ = length("leftm", QRect(370, 178, 60, 22));
-    label_left_ = label("Left", "label_left", QRect(326, 179, 40, 20), Qt::AlignRight);
+    label_left_ = form_label("label_left", "Left", 326, 179, 40, Qt::AlignRight, 20);
     topm_ = length("topm", QRect(423, 137, 60, 22));
-    label_top_ = label("Top", "label_top", QRect(423, 115, 60, 20), Qt::AlignHCenter);
+    label_top_ = form_label("label_top", "Top", 423, 115, 60, Qt::AlignHCenter, 20);
     set_size_ = box("Set Size", "set_size", QRect(481, 88, 77, 20));
     min_ = box("Minimum", "min", QRect(458, 138, 100, 20));
     max_ = box("Maximum", "max", QRect(359, 138, 88, 20));
@@ -113,8 +108,8 @@ void resize_window::build_controls() {
     }
     pg_no_ = new page_list();
     place(pg_no_, "pg_no", QRect(252, 356, 396, 22));
-    pg_label_ = label("e.g. 1,5-10,12 or Right,Left or Bottom,Top", "pg_label", QRect(252, 378, 396, 20),
-                      Qt::AlignHCenter);
+    pg_label_ = form_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 252, 378, 396,
+                           Qt::AlignHCenter, 20);
     as_bleed_ = box("Extend as Bleed", "as_bleed", QRect(343, 88, 126, 20));
     crop_size_ = box("Crop Size", "crop_size", QRect(621, 88, 91, 20));
     // The crop margins file has no writer; the box stays out of reach.
@@ -123,7 +118,7 @@ void resize_window::build_controls() {
     fill_picker_ = new color_picker();
     place(fill_picker_, "fill_color_picker", QRect(439, 292, 97, 20));
     fill_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-    fill_label_ = label("Fill Colour", "fill_label", QRect(358, 292, 69, 20), Qt::AlignRight);
+    fill_label_ = form_label("fill_label", "Fill Colour", 358, 292, 69, Qt::AlignRight, 20);
     fill_col_ = new QLineEdit();
     place(fill_col_, "fill_col", QRect(554, 292, 80, 22));
     fill_col_->hide();

@@ -43,32 +43,21 @@ void scale_window::build_controls() {
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, r);
     };
-    auto label = [&](const char* text, const char* name, QRect r, Qt::Alignment align) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, r);
-        return l;
-    };
-    auto box = [&](const char* caption, const char* name, QRect r) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, r);
-        return b;
-    };
     auto* canvas = new QLabel();
     canvas->setPixmap(product_logo());
     place(canvas, "Canvas1", QRect(785, 60, 50, 50));
-    label("PDF Filename", "Label1", QRect(239, 388, 100, 20), Qt::AlignRight);
+    form_label("Label1", "PDF Filename", 239, 388, 100, Qt::AlignRight, 20);
 
-    exact_ = box("Increase to Exact Size", "exact_size", QRect(254, 236, 160, 20));
-    label14_ = label("mm", "Label14", QRect(522, 200, 37, 20), Qt::AlignLeft);
-    label16_ = label("mm", "Label16", QRect(522, 166, 37, 20), Qt::AlignLeft);
-    label("Page Width", "Label17", QRect(318, 166, 100, 20), Qt::AlignRight);
-    label("Page Height", "Label15", QRect(318, 200, 100, 20), Qt::AlignRight);
+    exact_ = form_check("exact_size", "Increase to Exact Size", 254, 236, 160, 20);
+    label14_ = form_label("Label14", "mm", 522, 200, 37, Qt::AlignLeft, 20);
+    label16_ = form_label("Label16", "mm", 522, 166, 37, Qt::AlignLeft, 20);
+    form_label("Label17", "Page Width", 318, 166, 100, Qt::AlignRight, 20);
+    form_label("Label15", "Page Height", 318, 200, 100, Qt::AlignRight, 20);
     s_width_ = new reporting_line_edit();
     s_width_->setAlignment(Qt::AlignRight);
     place(s_width_, "s_width", QRect(430, 165, 80, 22));
-    max_ = box("Maximum", "max", QRect(365, 95, 91, 20));
-    min_ = box("Minimum", "min", QRect(468, 95, 91, 20));
+    max_ = form_check("max", "Maximum", 365, 95, 91, 20);
+    min_ = form_check("min", "Minimum", 468, 95, 91, 20);
     const char* side_names[] = {"All Pages", "Even Pages", "Odd Pages", "Selected"};
     const QRect side_places[] = {QRect(573, 305, 100, 20), QRect(461, 305, 100, 20), QRect(350, 305, 94, 20),
                                  QRect(252, 305, 83, 20)};
@@ -78,16 +67,16 @@ void scale_window::build_controls() {
     }
     pg_no_ = new page_list();
     place(pg_no_, "pg_no", QRect(254, 329, 396, 22));
-    pg_label_ = label("e.g. 1,5-10,12", "pg_label", QRect(254, 351, 396, 20), Qt::AlignHCenter);
+    pg_label_ = form_label("pg_label", "e.g. 1,5-10,12", 254, 351, 396, Qt::AlignHCenter, 20);
     QFont small = pg_label_->font();
     small.setPointSize(10);
     pg_label_->setFont(small);
-    values_ = box("Value", "values", QRect(365, 134, 68, 20));
-    percentage_ = box("Percentage", "Percentage", QRect(468, 134, 91, 20));
-    crop_ = box("Crop to Exact Size", "crop_size", QRect(421, 236, 138, 20));
-    stretch_ = box("Stretch to size", "stretch_size", QRect(565, 236, 114, 20));
-    repeat_ = box("Repeat to size", "repeat_size", QRect(567, 174, 110, 20));
-    stretch_side_ = box("Stretch Side", "stretch_side", QRect(567, 196, 110, 20));
+    values_ = form_check("values", "Value", 365, 134, 68, 20);
+    percentage_ = form_check("Percentage", "Percentage", 468, 134, 91, 20);
+    crop_ = form_check("crop_size", "Crop to Exact Size", 421, 236, 138, 20);
+    stretch_ = form_check("stretch_size", "Stretch to size", 565, 236, 114, 20);
+    repeat_ = form_check("repeat_size", "Repeat to size", 567, 174, 110, 20);
+    stretch_side_ = form_check("stretch_side", "Stretch Side", 567, 196, 110, 20);
     fill_picker_ = new color_picker();
     place(fill_picker_, "fill_color_picker", QRect(430, 268, 97, 20));
     fill_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
@@ -97,9 +86,9 @@ void scale_window::build_controls() {
     s_height_ = new reporting_line_edit();
     s_height_->setAlignment(Qt::AlignRight);
     place(s_height_, "s_height", QRect(430, 199, 80, 22));
-    fill_label_ = label("Fill Colour", "fill_label", QRect(340, 269, 78, 20), Qt::AlignRight);
-    label("Drop pdf files into the above button or Click the button to select pdf files", "Label11",
-          QRect(252, 501, 396, 20), Qt::AlignHCenter);
+    fill_label_ = form_label("fill_label", "Fill Colour", 340, 269, 78, Qt::AlignRight, 20);
+    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
+               501, 396, Qt::AlignHCenter, 20);
 }
 
 void scale_window::change(const std::function<void(scale_form&)>& apply) {

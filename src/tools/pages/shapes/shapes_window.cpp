@@ -55,42 +55,6 @@ void shapes_window::change(F&& f) {
 }
 
 void shapes_window::build_controls() {
-    auto label = [&](const char* name, const char* text, int x, int y, int wd,
-                     Qt::Alignment align = Qt::AlignRight) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, x, y, wd, label_height);
-        return l;
-    };
-    auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
-        QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        fit_hint_font(l, points, wd);
-        return l;
-    };
-    auto text = [&](const char* name, int x, int y, int wd, Qt::Alignment align = Qt::AlignRight) {
-        auto* f = new reporting_line_edit();
-        f->setAlignment(align);
-        place(f, name, x, y, wd, field_height);
-        return f;
-    };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
-        return b;
-    };
-    auto push = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        place(b, name, x, y, wd, label_height);
-        return b;
-    };
-    auto popup = [&](const char* name, std::initializer_list<std::string_view> rows, int x, int y, int wd) {
-        auto* c = new QComboBox();
-        for (std::string_view r : rows) c->addItem(to_qt(r));
-        place(c, name, x, y, wd, label_height);
-        return c;
-    };
     auto slider = [&](const char* name, int x, int y, int wd) {
         auto* s = new QSlider(Qt::Horizontal);
         s->setRange(0, 100);
@@ -103,7 +67,7 @@ void shapes_window::build_controls() {
     };
 
     // Shape type and circle part.
-    circle_menu_ = popup("circle_menu", {}, 358, 69, 109);
+    circle_menu_ = form_popup("circle_menu", {}, 358, 69, 109, label_height);
     for (std::string_view row : shapes_circle_rows) circle_menu_->addItem(to_qt(row));
     auto* shape_group = new QButtonGroup(this);
     const char* shape_captions[6] = {"Line", "Box", "Circle", "Oval", "Triangle", "Free"};
@@ -117,38 +81,38 @@ void shapes_window::build_controls() {
     }
 
     // Position and size.
-    first_x_ = label("Label18", "Origin X", 268, 133, 127);
-    p_x1_ = text("p_x1", 407, 132, 50);
-    label("Label17", "Y", 464, 133, 26);
-    p_y1_ = text("p_y1", 502, 133, 50);
-    unit1_ = label("Label21", "mm", 553, 133, 28, Qt::AlignLeft);
-    second_x_ = label("type_def1", "End Point X", 295, 163, 100);
-    p_x2_ = text("p_x2", 407, 162, 50);
-    second_y_ = label("type_def2", "Y", 464, 163, 26);
-    p_y2_ = text("p_y2", 502, 162, 50);
-    unit2_ = label("Label22", "mm", 553, 163, 28, Qt::AlignLeft);
-    rad_label_ = label("type_def4", "Rad", 584, 163, 26);
-    p_r_ = text("p_r", 617, 162, 41);
-    small_label("Label30",
-                "Leave fields blank for centre of page, negative values for distances from right or top", 233,
-                196, 434, 10);
+    first_x_ = form_label("Label18", "Origin X", 268, 133, 127);
+    p_x1_ = form_text("p_x1", 407, 132, 50);
+    form_label("Label17", "Y", 464, 133, 26);
+    p_y1_ = form_text("p_y1", 502, 133, 50);
+    unit1_ = form_label("Label21", "mm", 553, 133, 28, Qt::AlignLeft);
+    second_x_ = form_label("type_def1", "End Point X", 295, 163, 100);
+    p_x2_ = form_text("p_x2", 407, 162, 50);
+    second_y_ = form_label("type_def2", "Y", 464, 163, 26);
+    p_y2_ = form_text("p_y2", 502, 162, 50);
+    unit2_ = form_label("Label22", "mm", 553, 163, 28, Qt::AlignLeft);
+    rad_label_ = form_label("type_def4", "Rad", 584, 163, 26);
+    p_r_ = form_text("p_r", 617, 162, 41);
+    form_small_label("Label30",
+                     "Leave fields blank for centre of page, negative values for distances from right or top",
+                     233, 196, 434, 10);
     path_box_ = new QPlainTextEdit();
     path_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     path_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(path_box_, "path_box", 246, 130, 415, 100);
 
     // Line thickness, the repeat grid.
-    label("type_def3", "Thick", 654, 265, 43);
-    p_t_ = text("p_t", 703, 264, 50);
-    label("Label23", "pt", 756, 264, 28, Qt::AlignLeft);
-    dash_ = check("dash", "Dash", 784, 265, 54);
-    label("type_def5", "Repeat", 682, 133, 49);
-    r_n_ = text("r_n", 740, 133, 41);
-    label("type_def6", "Times", 787, 134, 41, Qt::AlignHCenter);
-    rx_label_ = label("rx_label", "X mm", 727, 157, 41, Qt::AlignHCenter);
-    ry_label_ = label("ry_label", "Y mm", 777, 157, 41, Qt::AlignHCenter);
-    r_x_ = text("r_x", 724, 181, 41);
-    r_y_ = text("r_y", 777, 181, 41);
+    form_label("type_def3", "Thick", 654, 265, 43);
+    p_t_ = form_text("p_t", 703, 264, 50);
+    form_label("Label23", "pt", 756, 264, 28, Qt::AlignLeft);
+    dash_ = form_check("dash", "Dash", 784, 265, 54);
+    form_label("type_def5", "Repeat", 682, 133, 49);
+    r_n_ = form_text("r_n", 740, 133, 41);
+    form_label("type_def6", "Times", 787, 134, 41, Qt::AlignHCenter);
+    rx_label_ = form_label("rx_label", "X mm", 727, 157, 41, Qt::AlignHCenter);
+    ry_label_ = form_label("ry_label", "Y mm", 777, 157, 41, Qt::AlignHCenter);
+    r_x_ = form_text("r_x", 724, 181, 41);
+    r_y_ = form_text("r_y", 777, 181, 41);
 
     // Page selection: on screen All, Odd, Even, Selected; by index Odd,
     // Even, All, Selected.
@@ -165,33 +129,33 @@ void shapes_window::build_controls() {
     pg_no_ = new page_list();
     pg_no_->setAlignment(Qt::AlignLeft);
     place(pg_no_, "pg_no", 270, 341, 345, field_height);
-    pg_label_ = small_label("pg_label", "e.g. 1,5-7,10", 605, 341, 100, 10);
+    pg_label_ = form_small_label("pg_label", "e.g. 1,5-7,10", 605, 341, 100, 10);
 
     // Fill and stroke.
-    label("Label12", "Fill Colour", 279, 238, 78);
+    form_label("Label12", "Fill Colour", 279, 238, 78);
     fill_color_picker_ = new color_picker();
     place(fill_color_picker_, "fill_color_picker", 369, 237, 97, label_height);
-    label("Label27", "Opacity", 464, 238, 55);
-    fill_opacity_ = text("fill_opacity", 528, 238, 38);
+    form_label("Label27", "Opacity", 464, 238, 55);
+    fill_opacity_ = form_text("fill_opacity", 528, 238, 38);
     fill_opacity_slider_ = slider("fill_opacity_slider", 571, 240, 81);
-    fill_col_ = text("fill_col", 703, 237, 80, Qt::AlignLeft);
-    label("Label13", "Stroke Colour", 257, 270, 100);
+    fill_col_ = form_text("fill_col", 703, 237, 80, Qt::AlignLeft);
+    form_label("Label13", "Stroke Colour", 257, 270, 100);
     stroke_color_picker_ = new color_picker();
     place(stroke_color_picker_, "stroke_color_picker", 369, 269, 97, label_height);
-    label("Label29", "Opacity", 464, 267, 55);
-    stroke_opacity_ = text("stroke_opacity", 528, 267, 38);
+    form_label("Label29", "Opacity", 464, 267, 55);
+    stroke_opacity_ = form_text("stroke_opacity", 528, 267, 38);
     stroke_opacity_slider_ = slider("stroke_opacity_slider", 571, 269, 81);
-    stroke_col_ = text("stroke_col", 703, 289, 80, Qt::AlignLeft);
+    stroke_col_ = form_text("stroke_col", 703, 289, 80, Qt::AlignLeft);
     for (color_picker* p : {fill_color_picker_, stroke_color_picker_})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
     fill_col_->hide();
     stroke_col_->hide();
 
     // Gradient.
-    label("Label31", "Gradient", 57, 195, 58, Qt::AlignLeft);
-    auto* clear_stops = push("PushButton3", "C", 123, 195, 30);
-    auto* plus = push("PushButton1", "+", 165, 195, 30);
-    auto* minus = push("PushButton2", "-", 207, 195, 30);
+    form_label("Label31", "Gradient", 57, 195, 58, Qt::AlignLeft);
+    auto* clear_stops = form_push("PushButton3", "C", 123, 195, 30, label_height);
+    auto* plus = form_push("PushButton1", "+", 165, 195, 30, label_height);
+    auto* minus = form_push("PushButton2", "-", 207, 195, 30, label_height);
     gradient_box_ = new QTreeWidget();
     gradient_box_->setColumnCount(2);
     gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
@@ -200,21 +164,22 @@ void shapes_window::build_controls() {
     gradient_box_->header()->setSectionsMovable(false);
     gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(gradient_box_, "gradient_box", 57, 220, 183, 82);
-    linear_ = check("linear", "Linear", 57, 315, 70);
-    radial_ = check("Radial", "Radial", 127, 315, 70);
-    ang_rad_label_ = label("ang_rad_label", "Angle", 57, 342, 43, Qt::AlignLeft);
-    ang_rad_ = text("ang_rad", 101, 341, 43);
-    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52);
+    linear_ = form_check("linear", "Linear", 57, 315, 70);
+    radial_ = form_check("Radial", "Radial", 127, 315, 70);
+    ang_rad_label_ = form_label("ang_rad_label", "Angle", 57, 342, 43, Qt::AlignLeft);
+    ang_rad_ = form_text("ang_rad", 101, 341, 43);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52, label_height);
 
     // Options and intake.
-    back_ground_ = check("back_ground", "Back Ground", 369, 375, 100);
-    clip_ = check("clip", "Clip Mask", 488, 375, 100);
+    back_ground_ = form_check("back_ground", "Back Ground", 369, 375, 100);
+    clip_ = form_check("clip", "Clip Mask", 488, 375, 100);
     script_button()->setGeometry(50, 10, 80, 20);
     place_on_tab(0, pdf_file(), QRect(345, 406, 299, 22));
     place_on_tab(0, action_button(), QRect(252, 434, 396, 78));
-    label("Label1", "PDF Filename", 234, 406, 100);
-    small_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-                252, 515, 396, 11);
+    form_label("Label1", "PDF Filename", 234, 406, 100);
+    form_small_label("Label11",
+                     "Drop pdf files into the above button or Click the button to select pdf files", 252, 515,
+                     396, 11);
 
     connect(plus, &QPushButton::clicked, this, [this] { change([](shapes_form& f) { f.gradient_add(); }); });
     connect(minus, &QPushButton::clicked, this, [this] {

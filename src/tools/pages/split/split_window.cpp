@@ -56,29 +56,12 @@ void split_window::build_controls() {
         w->setObjectName(QString::fromLatin1(name));
         place_on_tab(0, w, r);
     };
-    auto label = [&](const char* text, const char* name, QRect r, Qt::Alignment align = Qt::AlignLeft) {
-        auto* l = new QLabel(QString::fromUtf8(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, r);
-        return l;
-    };
-    auto check = [&](const char* caption, const char* name, QRect r) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, r);
-        return b;
-    };
-    auto field = [&](const char* name, QRect r) {
-        auto* f = new reporting_line_edit();
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, r);
-        return f;
-    };
     auto* canvas = new QLabel();
     canvas->setPixmap(product_logo());
     place(canvas, "Canvas1", QRect(785, 60, 50, 50));
-    label("PDF Filename", "Label1", QRect(238, 412, 100, 20), Qt::AlignRight);
-    label("Drop pdf files into the above button or Click the button to select pdf files", "Label11",
-          QRect(252, 525, 396, 20), Qt::AlignHCenter);
+    form_label("Label1", "PDF Filename", 238, 412, 100, Qt::AlignRight, 20);
+    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
+               525, 396, Qt::AlignHCenter, 20);
 
     hor_ver_[0] = new QRadioButton(QStringLiteral("Horizontal"));
     hor_ver_[1] = new QRadioButton(QStringLiteral("Vertical"));
@@ -87,8 +70,8 @@ void split_window::build_controls() {
     auto* order = new QButtonGroup(this);
     order->addButton(hor_ver_[0]);
     order->addButton(hor_ver_[1]);
-    direction_[0] = check("L-R", "direction", QRect(90, 96, 60, 20));
-    direction_[1] = check("R-L", "direction", QRect(160, 96, 60, 20));
+    direction_[0] = form_check("direction", "L-R", 90, 96, 60, 20);
+    direction_[1] = form_check("direction", "R-L", 160, 96, 60, 20);
 
     parts_ = new QTableWidget(0, 1);
     parts_->setHorizontalHeaderLabels({QStringLiteral("Parts")});
@@ -103,8 +86,8 @@ void split_window::build_controls() {
     place(del_part_, "del_part", QRect(236, 150, 30, 20));
     clear_parts_ = make_push_button(nullptr, "C", QRect());
     place(clear_parts_, "clear_parts", QRect(236, 174, 30, 20));
-    label("Split into", "Label12", QRect(90, 302, 70, 20), Qt::AlignRight);
-    split_into_ = field("split_into", QRect(166, 302, 50, 22));
+    form_label("Label12", "Split into", 90, 302, 70, Qt::AlignRight, 20);
+    split_into_ = form_text("split_into", 166, 302, 50, Qt::AlignRight, 22);
 
     auto* types = new QGroupBox();
     place(types, "GroupBox1", QRect(290, 60, 160, 90));
@@ -117,13 +100,13 @@ void split_window::build_controls() {
     }
     val_type_[2]->setText(QStringLiteral("Value (") + to_qt(state().pref_unit) + QStringLiteral(")"));
 
-    olap_label_ = label("Overlap", "olap_label", QRect(290, 160, 60, 20), Qt::AlignRight);
+    olap_label_ = form_label("olap_label", "Overlap", 290, 160, 60, Qt::AlignRight, 20);
     olap_ = new measure();
     olap_->setAlignment(Qt::AlignRight);
     app_state* shared = &state();
     olap_->set_unit_source([shared] { return geometry::unit_from_text(shared->pref_unit); });
     place(olap_, "olap", QRect(356, 160, 60, 22));
-    olap_mlabel_ = label(state().pref_unit.c_str(), "olap_mlabel", QRect(420, 160, 30, 20));
+    olap_mlabel_ = form_label("olap_mlabel", state().pref_unit.c_str(), 420, 160, 30, Qt::AlignLeft, 20);
 
     auto* pages_box = new QGroupBox();
     place(pages_box, "GroupBox2", QRect(470, 60, 160, 120));
@@ -136,23 +119,24 @@ void split_window::build_controls() {
     }
     pg_no_ = new page_list();
     place(pg_no_, "pg_no", QRect(470, 186, 160, 22));
-    label("e.g. 1,5-10,12", "pg_label", QRect(470, 210, 160, 20), Qt::AlignHCenter);
-    ignore_other_pages_ = check("Delete other pages", "ignore_other_pages", QRect(640, 186, 150, 20));
-    ignore_blanks_ = check("Ignore Blanks", "ignore_blanks", QRect(290, 190, 150, 20));
-    cover_ = check("First page is a Cover Page", "cover", QRect(290, 214, 200, 20));
+    form_label("pg_label", "e.g. 1,5-10,12", 470, 210, 160, Qt::AlignHCenter, 20);
+    ignore_other_pages_ = form_check("ignore_other_pages", "Delete other pages", 640, 186, 150, 20);
+    ignore_blanks_ = form_check("ignore_blanks", "Ignore Blanks", 290, 190, 150, 20);
+    cover_ = form_check("cover", "First page is a Cover Page", 290, 214, 200, 20);
 
-    margin_label_ = label("Bottom Margin", "margin_label", QRect(270, 250, 100, 20), Qt::AlignRight);
-    margin_ = field("margin", QRect(376, 250, 60, 22));
-    label(state().pref_unit.c_str(), "unit_label", QRect(440, 250, 30, 20));
-    label("Font Size", "margin_label1", QRect(470, 250, 70, 20), Qt::AlignRight);
-    font_size_ = field("font_size", QRect(546, 250, 40, 22));
-    text_label_ = label("Text", "olap_label2", QRect(270, 280, 100, 20), Qt::AlignRight);
+    margin_label_ = form_label("margin_label", "Bottom Margin", 270, 250, 100, Qt::AlignRight, 20);
+    margin_ = form_text("margin", 376, 250, 60, Qt::AlignRight, 22);
+    form_label("unit_label", state().pref_unit.c_str(), 440, 250, 30, Qt::AlignLeft, 20);
+    form_label("margin_label1", "Font Size", 470, 250, 70, Qt::AlignRight, 20);
+    font_size_ = form_text("font_size", 546, 250, 40, Qt::AlignRight, 22);
+    text_label_ = form_label("olap_label2", "Text", 270, 280, 100, Qt::AlignRight, 20);
     text_label_->setStyleSheet(QStringLiteral("color: rgb(0, 138, 57);"));
     text_label_->installEventFilter(this);
     desc_ = new reporting_line_edit();
     place(desc_, "desc", QRect(376, 280, 360, 22));
-    label("[filename], [page], [date], [var], [r]. [g], [b], [c], [m], [y], [k] for substitution", "Label13",
-          QRect(276, 304, 460, 20), Qt::AlignRight);
+    form_label("Label13",
+               "[filename], [page], [date], [var], [r]. [g], [b], [c], [m], [y], [k] for substitution", 276,
+               304, 460, Qt::AlignRight, 20);
     // The data file's loader has no caller in the window: the button stays
     // hidden as laid out.
     data_file_ = make_push_button(nullptr, "Data File - 0", QRect());

@@ -135,24 +135,6 @@ void variable_data_window::build_controls() {
     auto right_label = [&](const char* name, const char* text, int x, int y, int wd) {
         return label(name, text, x, y, wd, label_height, Qt::AlignRight);
     };
-    auto text = [&](const char* name, int x, int y, int wd, bool right = false) {
-        auto* f = new reporting_line_edit();
-        if (right) f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, field_height);
-        return f;
-    };
-    auto push = [&](const char* name, const char* caption, int x, int y, int wd) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        place(b, name, x, y, wd, label_height);
-        return b;
-    };
-    auto popup = [&](const char* name, std::initializer_list<std::string_view> rows, int x, int y, int wd) {
-        auto* c = new QComboBox();
-        for (std::string_view r : rows) c->addItem(to_qt(r));
-        place(c, name, x, y, wd, label_height);
-        return c;
-    };
     auto tick = [&](const char* name, const char* caption, int x, int y, int wd) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
         place(b, name, x, y, wd, label_height);
@@ -181,25 +163,25 @@ void variable_data_window::build_controls() {
 
     // Settings and the data file.
     label("Label21", "Settings", 59, 66, 163, label_height, Qt::AlignHCenter);
-    auto* clear = push("PushButton3", "New", 59, 87, 50);
-    auto* save = push("save_settings", "Save", 116, 87, 50);
-    auto* load = push("load_settings", "Load", 173, 87, 50);
-    data_button_ = push("data_button", "Select Data File", 725, 151, 115);
-    field_names_ = popup("field_names", {"Select Field"}, 477, 151, 158);
+    auto* clear = form_push("PushButton3", "New", 59, 87, 50, label_height);
+    auto* save = form_push("save_settings", "Save", 116, 87, 50, label_height);
+    auto* load = form_push("load_settings", "Load", 173, 87, 50, label_height);
+    data_button_ = form_push("data_button", "Select Data File", 725, 151, 115, label_height);
+    field_names_ = form_popup("field_names", {"Select Field"}, 477, 151, 158, label_height);
 
     // Numbering.
     right_label("Label23", "Start", 238, 88, 68);
-    num_start_ = text("num_start", 313, 87, 105, true);
+    num_start_ = form_text("num_start", 313, 87, 105, Qt::AlignRight);
     // Digits only, at most thirteen.
     num_start_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,13}")), num_start_));
     right_label("Label22", "Min. Digits", 421, 88, 70);
-    digits_ = text("digits", 493, 87, 40, true);
+    digits_ = form_text("digits", 493, 87, 40, Qt::AlignRight);
     of_pages_ = tick("of_pages", "of pages", 545, 88, 77);
     right_label("Label20", "Prefix Text", 206, 118, 100);
-    prefix_text_ = text("prefix_text", 313, 117, 158);
+    prefix_text_ = form_text("prefix_text", 313, 117, 158, Qt::AlignLeft | Qt::AlignVCenter);
     right_label("Label19", "Suffix Text", 472, 117, 69);
-    suffix_text_ = text("suffix_text", 549, 116, 158);
+    suffix_text_ = form_text("suffix_text", 549, 116, 158, Qt::AlignLeft | Qt::AlignVCenter);
     label("auto_label", "Blank or $auto - Prefix+Number+Suffix", 457, 171, 200, label_height,
           Qt::AlignHCenter, 10);
 
@@ -218,21 +200,21 @@ void variable_data_window::build_controls() {
     pg_label_ = label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 352, 394, 203, label_height,
                       Qt::AlignHCenter, 10);
     qty_label_ = label("qty_label", "Qty", 640, 151, 27);
-    pg_qty_ = text("pg_qty", 667, 151, 48, true);
+    pg_qty_ = form_text("pg_qty", 667, 151, 48, Qt::AlignRight);
     first_page_ = tick("first_page", "Skip First Page", 679, 520, 121);
     first_page_->hide();
 
     // The item table and its buttons.
     label("Label34", "Variable Type", 61, 125, 93, label_height, Qt::AlignHCenter);
-    variable_type_ = popup("variable_type", {}, 59, 151, 95);
+    variable_type_ = form_popup("variable_type", {}, 59, 151, 95, label_height);
     for (std::string_view type : variable_types) variable_type_->addItem(to_qt(type));
-    auto* plus_plus = push("PushButton4", "++", 160, 125, 37);
-    auto* plus = push("PushButton1", "+", 160, 151, 37);
-    auto* minus = push("PushButton2", "-", 204, 151, 37);
+    auto* plus_plus = form_push("PushButton4", "++", 160, 125, 37, label_height);
+    auto* plus = form_push("PushButton1", "+", 160, 151, 37, label_height);
+    auto* minus = form_push("PushButton2", "-", 204, 151, 37, label_height);
     place(up_down_arrows(nullptr, "UpDownArrows1", QRect(0, 0, 13, 23), arrows_), "UpDownArrows1", 252, 151,
           13, 23);
-    mtext_align_ = popup("mtext_align", {"Left", "Centre", "Right"}, 287, 151, 80);
-    vtext_align_ = popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80);
+    mtext_align_ = form_popup("mtext_align", {"Left", "Centre", "Right"}, 287, 151, 80, label_height);
+    vtext_align_ = form_popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80, label_height);
 
     variable_box_ = new QTableWidget(0, static_cast<int>(variable_data_columns));
     variable_box_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -259,14 +241,14 @@ void variable_data_window::build_controls() {
     right_label("Label12", "Text Color", 56, 311, 67);
     text_color_picker_ = new color_picker();
     place(text_color_picker_, "text_color_picker", 124, 311, 97, label_height);
-    text_col_ = text("text_col", 660, 495, 80);
+    text_col_ = form_text("text_col", 660, 495, 80, Qt::AlignLeft | Qt::AlignVCenter);
     text_col_->hide();
     stroke_label_ = right_label("stroke_label", "Stroke Color", 227, 311, 106);
     stroke_color_picker_ = new color_picker();
     place(stroke_color_picker_, "stroke_color_picker", 337, 311, 97, label_height);
-    stroke_col_ = text("stroke_col", 756, 495, 80);
+    stroke_col_ = form_text("stroke_col", 756, 495, 80, Qt::AlignLeft | Qt::AlignVCenter);
     stroke_col_->hide();
-    stroke_width_ = text("stroke_width", 439, 311, 43, true);
+    stroke_width_ = form_text("stroke_width", 439, 311, 43, Qt::AlignRight);
     right_label("Label14", "Font", 491, 311, 32);
     font_name_ = new QComboBox();
     for (std::string_view f : variable_data_font_rows) font_name_->addItem(to_qt(f));
@@ -278,15 +260,15 @@ void variable_data_window::build_controls() {
     opacity_caption->setGeometry(713, 289, 142, label_height);
     opacity_caption->raise();
     fill_opacity_slider_ = slider("fill_opacity_slider", 714, 311);
-    fill_opacity_ = text("fill_opacity", 802, 311, 38, true);
+    fill_opacity_ = form_text("fill_opacity", 802, 311, 38, Qt::AlignRight);
     stroke_opacity_slider_ = slider("stroke_opacity_slider", 714, 337);
-    stroke_opacity_ = text("stroke_opacity", 802, 337, 38, true);
+    stroke_opacity_ = form_text("stroke_opacity", 802, 337, 38, Qt::AlignRight);
 
     // The gradient editor.
     label("Label36", "Gradient", 59, 343, 58);
-    auto* gr_clear = push("PushButton7", "C", 125, 343, 30);
-    auto* gr_add = push("gr_add", "+", 167, 343, 30);
-    auto* gr_del = push("gr_del", "-", 209, 343, 30);
+    auto* gr_clear = form_push("PushButton7", "C", 125, 343, 30, label_height);
+    auto* gr_add = form_push("gr_add", "+", 167, 343, 30, label_height);
+    auto* gr_del = form_push("gr_del", "-", 209, 343, 30, label_height);
     gradient_box_ = new QTreeWidget();
     gradient_box_->setColumnCount(2);
     gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
@@ -298,8 +280,8 @@ void variable_data_window::build_controls() {
     linear_ = tick("linear", "Linear", 75, 453, 70);
     radial_ = tick("Radial", "Radial", 145, 453, 70);
     ang_rad_label_ = label("ang_rad_label", "Angle", 75, 477, 43);
-    ang_rad_ = text("ang_rad", 119, 479, 53, true);
-    ang_menu_ = popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52);
+    ang_rad_ = form_text("ang_rad", 119, 479, 53, Qt::AlignRight);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52, label_height);
     ang_menu_->raise();
 
     connect(gr_add, &QPushButton::clicked, this,
