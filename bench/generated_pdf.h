@@ -224,4 +224,12 @@ inline double megabytes(const std::filesystem::path& file) {
     return static_cast<double>(std::filesystem::file_size(file, ec)) / (1 << 20);
 }
 
+// One result line: what ran, its time, peak memory, exit status and the size
+// of what it wrote, the name padded to `width` so the figures line up.
+inline void report(const std::string& what, const child_run& r, const std::filesystem::path& out,
+                   int width = 30) {
+    std::printf("%-*s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", width, what.c_str(), r.ms,
+                r.peak_kb / 1024, r.status, megabytes(out));
+}
+
 }  // namespace bench
