@@ -70,6 +70,14 @@ inline void type_into(QWidget* w, const char* name, const QString& text) {
         QTest::keyClicks(f, text);
 }
 
+// Gives a field the focus, selects what it holds and types over it; the
+// field finishes its edit when the focus later moves on.
+inline void type_into(QLineEdit* f, const QString& text) {
+    f->setFocus();
+    f->selectAll();
+    QTest::keyClicks(f, text);
+}
+
 // Drags local files onto a control and drops them there.
 inline void drop_files(QWidget* target, const std::vector<std::filesystem::path>& files) {
     QMimeData data;
