@@ -79,10 +79,7 @@ bench::child_run run_stamp(const std::filesystem::path& in, const std::filesyste
     return bench::run_in_child([&] { return stamp_once(in, out); });
 }
 
-void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
-                r.status, bench::megabytes(out));
-}
+using bench::report;
 
 }  // namespace
 

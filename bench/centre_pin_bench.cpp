@@ -31,10 +31,9 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     return engine.write_pdf(in, out, user).written ? 0 : 1;
 }
 
-void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-34s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
-                r.status, bench::megabytes(out));
-}
+using bench::report;
+// Room for the longest name in the table.
+constexpr int name_width = 34;
 
 }  // namespace
 
@@ -53,12 +52,13 @@ int main(int argc, char** argv) {
 
     const auto out = folder / "book_imposed.pdf";
     report("read + centre pin, sections of 16", bench::run_in_child([&] { return impose_once(in, out); }),
-           out);
+           out, name_width);
     const auto rewrite = folder / "qpdf.pdf";
-    report("qpdf in out", bench::run({"qpdf", in.string(), rewrite.string()}), rewrite);
+    report("qpdf in out", bench::run({"qpdf", in.string(), rewrite.string()}), rewrite, name_width);
     const auto copied = folder / "qpdf_pages.pdf";
     report("qpdf --empty --pages in",
-           bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}), copied);
+           bench::run({"qpdf", "--empty", "--pages", in.string(), "--", copied.string()}), copied,
+           name_width);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the imposed output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

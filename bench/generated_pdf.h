@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the benchmarks: a generated PDF of many pages, and running an
 // outside program (qpdf) with its time and peak memory.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace bench {
 
@@ -102,6 +104,53 @@ inline std::string generate_image_pdf(int pages, int image_kb) {
     return pdf.finish();
 }
 
+// `data` compressed at zlib's default level, as most producers write Flate.
+inline std::string zlib_default(const std::string& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+              static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+// A4 pages of set text, each page's content compressed by zlib's default
+// level, all sharing one font.
+inline std::string generate_text_pdf(int pages) {
+    const int per_page = 2;
+    classic_pdf pdf(per_page * pages + 3, static_cast<std::size_t>(pages) * 2000);
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) kids += std::to_string(4 + per_page * i) + " 0 R ";
+    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
+                      " /MediaBox [0 0 595.28 841.89] "
+                      "/Resources << /Font << /F1 3 0 R >> >> /Kids [" +
+                      kids + "] >>");
+    pdf.object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    std::mt19937 random(7);
+    const char* words[] = {"print",  "sheet", "bleed", "margin",  "imposition", "signature",
+                           "proof",  "plate", "ink",   "paper",   "fold",       "trim",
+                           "gutter", "spine", "press", "register"};
+    for (int i = 0; i < pages; ++i) {
+        const int page = 4 + per_page * i;
+        std::string text = "BT /F1 10 Tf 12 TL 56 790 Td\n";
+        for (int line = 0; line < 60; ++line) {
+            text += "(";
+            for (int w = 0; w < 11; ++w) {
+                text += words[random() % 16];
+                text += ' ';
+            }
+            text += ") '\n";
+        }
+        text += "ET\n";
+        const std::string packed = zlib_default(text);
+        pdf.object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
+        pdf.object(page + 1, "<< /Length " + std::to_string(packed.size()) +
+                                 " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream");
+    }
+    return pdf.finish();
+}
+
 struct child_run {
     double ms = 0;
     long peak_kb = 0;
@@ -146,9 +195,41 @@ inline child_run run_in_child(const std::function<int()>& work) {
     return measure(pid, t0);
 }
 
+struct median_run {
+    double ms = 0;
+    double peak_mb = 0;
+    int status = 0;
+};
+
+// The median time and peak memory of `runs` runs, each writing a new `out`
+// (the previous one is deleted first); the status is the last failing one.
+template <typename Run>
+median_run median_of(int runs, const std::filesystem::path& out, Run run) {
+    std::vector<double> ms, peak;
+    int status = 0;
+    for (int k = 0; k < runs; ++k) {
+        std::filesystem::remove(out);
+        const child_run r = run();
+        ms.push_back(r.ms);
+        peak.push_back(static_cast<double>(r.peak_kb) / 1024);
+        if (r.status != 0) status = r.status;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(peak.begin(), peak.end());
+    return {ms[ms.size() / 2], peak[peak.size() / 2], status};
+}
+
 inline double megabytes(const std::filesystem::path& file) {
     std::error_code ec;
     return static_cast<double>(std::filesystem::file_size(file, ec)) / (1 << 20);
+}
+
+// One result line: what ran, its time, peak memory, exit status and the size
+// of what it wrote, the name padded to `width` so the figures line up.
+inline void report(const std::string& what, const child_run& r, const std::filesystem::path& out,
+                   int width = 30) {
+    std::printf("%-*s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", width, what.c_str(), r.ms,
+                r.peak_kb / 1024, r.status, megabytes(out));
 }
 
 }  // namespace bench

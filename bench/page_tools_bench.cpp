@@ -35,10 +35,9 @@ int run_step(const char* word, const std::string& line, const std::filesystem::p
     return run.error.empty() && !run.reports.empty() && run.reports[0].ok ? 0 : 1;
 }
 
-void report(const std::string& what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-44s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what.c_str(), r.ms,
-                r.peak_kb / 1024, r.status, bench::megabytes(out));
-}
+using bench::report;
+// Room for the longest name in the table.
+constexpr int name_width = 44;
 
 }  // namespace
 
@@ -96,7 +95,7 @@ int main(int argc, char** argv) {
     for (const auto& row : rows) {
         const auto out = folder / (std::string("in") + row.suffix);
         report(std::string("read + ") + row.word,
-               bench::run_in_child([&] { return run_step(row.word, row.line, in); }), out);
+               bench::run_in_child([&] { return run_step(row.word, row.line, in); }), out, name_width);
         std::vector<std::string> argv_q;
         const auto qout = folder / (std::string("qpdf_") + row.word + ".pdf");
         for (const auto& a : row.qpdf)
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
                             : row.qpdf[i] == "{out}" ? std::string("out.pdf")
                                                      : row.qpdf[i]);
         }
-        report(shown, bench::run(argv_q), qout);
+        report(shown, bench::run(argv_q), qout, name_width);
         const auto check = bench::run({"qpdf", "--check", out.string()});
         std::printf("qpdf --check of the %s output: exit %d\n", row.word, check.status);
     }

@@ -43,10 +43,9 @@ int draw_once(const std::filesystem::path& in, const std::filesystem::path& out)
     return engine.write_pdf(in, out, user).written ? 0 : 1;
 }
 
-void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-34s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
-                r.status, bench::megabytes(out));
-}
+using bench::report;
+// Room for the longest name in the table.
+constexpr int name_width = 34;
 
 }  // namespace
 
@@ -64,9 +63,9 @@ int main(int argc, char** argv) {
     std::printf("%d pages, %.1f MB\n", pages, bench::megabytes(in));
 
     const auto out = folder / "in_shapes.pdf";
-    report("read + add shapes", bench::run_in_child([&] { return draw_once(in, out); }), out);
+    report("read + add shapes", bench::run_in_child([&] { return draw_once(in, out); }), out, name_width);
     const auto rewrite = folder / "qpdf.pdf";
-    report("qpdf in out", bench::run({"qpdf", in.string(), rewrite.string()}), rewrite);
+    report("qpdf in out", bench::run({"qpdf", in.string(), rewrite.string()}), rewrite, name_width);
     // A one-page box for qpdf's overlay, written beside the input.
     const auto box_file = folder / "box.pdf";
     const std::string box_content = "q 0 0 1 0 k 1 0 0 1 0 0 cm 250 400 140 85 re f Q";
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
     report("qpdf --overlay box --repeat=1",
            bench::run(
                {"qpdf", in.string(), "--overlay", box_file.string(), "--repeat=1", "--", overlaid.string()}),
-           overlaid);
+           overlaid, name_width);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the shapes output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

@@ -20,7 +20,6 @@
 #include <random>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 #include "base/file_io.h"
 #include "base/ports.h"
@@ -67,52 +66,6 @@ std::string image_job(int pages, int image_kb) {
     return pdf.finish();
 }
 
-std::string zlib_default(const std::string& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-              static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
-    out.resize(size);
-    return out;
-}
-
-// A4 pages of set text, each page's content compressed by zlib's default
-// level, all sharing one font.
-std::string text_job(int pages) {
-    const int per_page = 2;
-    bench::classic_pdf pdf(per_page * pages + 3, static_cast<std::size_t>(pages) * 2000);
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (int i = 0; i < pages; ++i) kids += std::to_string(4 + per_page * i) + " 0 R ";
-    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
-                      " /MediaBox [0 0 595.28 841.89] "
-                      "/Resources << /Font << /F1 3 0 R >> >> /Kids [" +
-                      kids + "] >>");
-    pdf.object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
-    std::mt19937 random(7);
-    const char* words[] = {"print",  "sheet", "bleed", "margin",  "imposition", "signature",
-                           "proof",  "plate", "ink",   "paper",   "fold",       "trim",
-                           "gutter", "spine", "press", "register"};
-    for (int i = 0; i < pages; ++i) {
-        const int page = 4 + per_page * i;
-        std::string text = "BT /F1 10 Tf 12 TL 56 790 Td\n";
-        for (int line = 0; line < 60; ++line) {
-            text += "(";
-            for (int w = 0; w < 11; ++w) {
-                text += words[random() % 16];
-                text += ' ';
-            }
-            text += ") '\n";
-        }
-        text += "ET\n";
-        const std::string packed = zlib_default(text);
-        pdf.object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
-        pdf.object(page + 1, "<< /Length " + std::to_string(packed.size()) +
-                                 " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream");
-    }
-    return pdf.finish();
-}
-
 int impose_once(const std::filesystem::path& in, const std::filesystem::path& out) {
     using namespace orvane;
     app_state state;
@@ -132,29 +85,6 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     return engine.write_pdf(in, out, user).written ? 0 : 1;
 }
 
-struct median_run {
-    double ms = 0;
-    double peak_mb = 0;
-    int status = 0;
-};
-
-// The median time and peak memory of `runs` runs, each writing a new `out`.
-template <typename Run>
-median_run median_of(int runs, const std::filesystem::path& out, Run run) {
-    std::vector<double> ms, peak;
-    int status = 0;
-    for (int k = 0; k < runs; ++k) {
-        std::filesystem::remove(out);
-        const bench::child_run r = run();
-        ms.push_back(r.ms);
-        peak.push_back(static_cast<double>(r.peak_kb) / 1024);
-        if (r.status != 0) status = r.status;
-    }
-    std::sort(ms.begin(), ms.end());
-    std::sort(peak.begin(), peak.end());
-    return {ms[ms.size() / 2], peak[peak.size() / 2], status};
-}
-
 void compare(const char* job, const std::filesystem::path& folder, std::string bytes, int runs) {
     const auto in = folder / "in.pdf";
     const bool written = orvane::base::write_file_atomic(in, bytes).ok;
@@ -169,13 +99,13 @@ void compare(const char* job, const std::filesystem::path& folder, std::string b
     const auto out = folder / "in_single.pdf";
     const auto copied = folder / "copy.pdf";
     const auto paged = folder / "qpdf_pages.pdf";
-    const median_run ours =
-        median_of(runs, out, [&] { return bench::run_in_child([&] { return impose_once(in, out); }); });
+    const bench::median_run ours = bench::median_of(
+        runs, out, [&] { return bench::run_in_child([&] { return impose_once(in, out); }); });
     const double out_mb = bench::megabytes(out);
-    const median_run cp = median_of(runs, copied, [&] {
+    const bench::median_run cp = bench::median_of(runs, copied, [&] {
         return bench::run({"cp", in.string(), copied.string()});
     });
-    const median_run qpdf = median_of(runs, paged, [&] {
+    const bench::median_run qpdf = bench::median_of(runs, paged, [&] {
         return bench::run({"qpdf", in.string(), "--pages", in.string(), "--", paged.string()});
     });
     const int check = bench::run({"qpdf", "--check", out.string()}).status;
@@ -208,7 +138,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("orvane_single_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     compare("image job", folder, image_job(image_pages, image_kb), runs);
-    compare("text job", folder, text_job(text_pages), runs);
+    compare("text job", folder, bench::generate_text_pdf(text_pages), runs);
     std::filesystem::remove_all(folder);
     return 0;
 }

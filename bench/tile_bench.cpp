@@ -29,10 +29,9 @@ int run_step(const std::string& line, const std::filesystem::path& in) {
     return run.error.empty() && !run.reports.empty() && run.reports[0].ok ? 0 : 1;
 }
 
-void report(const std::string& what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-44s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what.c_str(), r.ms,
-                r.peak_kb / 1024, r.status, bench::megabytes(out));
-}
+using bench::report;
+// Room for the longest name in the table.
+constexpr int name_width = 44;
 
 }  // namespace
 
@@ -51,10 +50,12 @@ int main(int argc, char** argv) {
     const std::string line =
         "set_names~-1|sh_wd~320|sh_ht~475|prt_wd~300|prt_ht~450|overlap~10|duplex~0|auto_rotate~0|tile_no~1";
     const auto out = folder / "in_tiled.pdf";
-    report("read + tile (4 tiles a page)", bench::run_in_child([&] { return run_step(line, in); }), out);
+    report("read + tile (4 tiles a page)", bench::run_in_child([&] { return run_step(line, in); }), out,
+           name_width);
     const auto qout = folder / "qpdf_pages.pdf";
     report("qpdf --empty --pages in.pdf 1-z -- out.pdf",
-           bench::run({"qpdf", "--empty", "--pages", in.string(), "1-z", "--", qout.string()}), qout);
+           bench::run({"qpdf", "--empty", "--pages", in.string(), "1-z", "--", qout.string()}), qout,
+           name_width);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the tile output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

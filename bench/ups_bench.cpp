@@ -36,10 +36,7 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     return engine.write_pdf(in, out, user).written ? 0 : 1;
 }
 
-void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-30s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
-                r.status, bench::megabytes(out));
-}
+using bench::report;
 
 }  // namespace
 

@@ -54,10 +54,9 @@ int run_once(const std::filesystem::path& in, const std::filesystem::path& out, 
     return engine.write_pdf(in, out, user).written ? 0 : 1;
 }
 
-void report(const char* what, const bench::child_run& r, const std::filesystem::path& out) {
-    std::printf("%-34s %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", what, r.ms, r.peak_kb / 1024,
-                r.status, bench::megabytes(out));
-}
+using bench::report;
+// Room for the longest name in the table.
+constexpr int name_width = 34;
 
 }  // namespace
 
@@ -73,12 +72,14 @@ int main(int argc, char** argv) {
     }
     std::printf("quantity %d of page 1 of a 3-page file\n", pages);
     const auto out = folder / "in_variable.pdf";
-    report("read + variable data", bench::run_in_child([&] { return run_once(in, out, pages); }), out);
+    report("read + variable data", bench::run_in_child([&] { return run_once(in, out, pages); }), out,
+           name_width);
     std::string range = "1";
     for (int i = 1; i < pages; ++i) range += ",1";
     const auto repeated = folder / "qpdf.pdf";
     report("qpdf --pages in.pdf 1,1,...",
-           bench::run({"qpdf", "--empty", "--pages", in.string(), range, "--", repeated.string()}), repeated);
+           bench::run({"qpdf", "--empty", "--pages", in.string(), range, "--", repeated.string()}), repeated,
+           name_width);
     const auto check = bench::run({"qpdf", "--check", out.string()});
     std::printf("qpdf --check of the output: exit %d\n", check.status);
     std::filesystem::remove_all(folder);

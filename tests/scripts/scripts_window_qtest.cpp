@@ -16,6 +16,7 @@
 #include "scripts/scripts_window.h"
 #include "support/message_boxes.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "ui/help_window.h"
 #include "ui/text_input_dialog.h"
@@ -69,18 +70,8 @@ struct fixture {
     }
 };
 
-QRect in_window(QWidget* w, QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
-
-void drop_files(QWidget* target, const std::vector<fs::path>& files) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const auto& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(f.string()));
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-}
+using test::controls::drop_files;
+using test::controls::place_of;
 
 void click_row(QTableWidget* list, int row) {
     const QRect r = list->visualItemRect(list->item(row, 0));
@@ -150,7 +141,7 @@ void scripts_window_test::controls_open_in_their_places_and_states() {
         {w.help_button(), {785, 19, 50, 20}},
         {w.notice_label(), {705, 560, 141, 20}},
     };
-    for (const auto& [control, place] : places) QCOMPARE(in_window(control, &w), place);
+    for (const auto& [control, place] : places) QCOMPARE(place_of(&w, control), place);
 
     QCOMPARE(w.scripts()->count(), 3);
     QCOMPARE(w.scripts()->itemText(0), QStringLiteral("Select a Script"));

@@ -10,6 +10,7 @@
 #include "ui/cmyk_values_dialog.h"
 
 using orvane::ui::cmyk_values;
+using orvane::ui::testing::button;
 using orvane::ui::testing::field_texts;
 using orvane::ui::testing::set_fields;
 using orvane::ui::testing::when_modal;
@@ -20,13 +21,6 @@ QList<int> slider_values(const cmyk_values& d) {
     QList<int> values;
     for (int i = 0; i < 4; ++i) values << d.slider(static_cast<cmyk_values::ink>(i))->value();
     return values;
-}
-
-QAbstractButton* button(QMessageBox* box, const QString& caption) {
-    for (QAbstractButton* b : box->buttons()) {
-        if (b->text() == caption) return b;
-    }
-    return nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +44,14 @@ void when_modal(std::function<void(Modal*)> action) {
     auto poller = std::make_shared<modal_poller<Modal>>();
     poller->action = std::move(action);
     QTimer::singleShot(0, [poller] { poller->step(); });
+}
+
+// A message box's button by its caption; null when it has none such.
+inline QAbstractButton* button(QMessageBox* box, const QString& caption) {
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == caption) return b;
+    }
+    return nullptr;
 }
 
 }  // namespace orvane::ui::testing

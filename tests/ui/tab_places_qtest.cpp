@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "defaults/defaults_window.h"
+#include "support/qt_controls.h"
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/document/page_labels/page_labels_window.h"
@@ -36,8 +37,7 @@ namespace ui = orvane::ui;
 
 namespace {
 
-// A control's place in the window's content area.
-QRect place_of(QWidget* window, QWidget* c) { return {c->mapTo(window, QPoint(0, 0)), c->size()}; }
+using orvane::test::controls::place_of;
 
 // The places a window's layout gives, in window coordinates; an empty
 // rectangle where the window has no such control.

@@ -12,6 +12,7 @@
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "ui/help_window.h"
@@ -53,26 +54,14 @@ orvane::tool_description tool_with_key(const std::string& key) {
     return t;
 }
 
-QRect in_window(QWidget* w, QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+using test::controls::place_of;
 
 fs::path good_pdf(const test::temp_folder& t, const std::string& name) {
     test::write_bytes(t / name, test::simple_pdf(2));
     return t / name;
 }
 
-// Sends a drag and then a drop of one local file onto a widget.
-QColor drag_colour_then_drop(QWidget* target, const fs::path& file, bool drop) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    const QColor colour = target->palette().color(QPalette::ButtonText);
-    if (drop) {
-        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &dropped);
-    }
-    return colour;
-}
+using test::controls::drag_over;
 
 }  // namespace
 
@@ -108,17 +97,17 @@ void tool_window_test::frame_controls_sit_in_their_places() {
     QCOMPARE(w.windowTitle(), QStringLiteral("Copy Pages"));
     QCOMPARE(w.size(), QSize(900, 600));
     QCOMPARE(w.tab_panel()->geometry(), QRect(46, 23, 800, 525));
-    QCOMPARE(in_window(w.action_button(), &w), QRect(248, 444, 396, 78));
-    QCOMPARE(in_window(w.progress(), &w), QRect(259, 497, 374, 20));
-    QCOMPARE(in_window(w.pdf_file(), &w), QRect(345, 417, 299, 22));
-    QCOMPARE(in_window(form_field, &w), QRect(100, 120, 80, 22));
+    QCOMPARE(place_of(&w, w.action_button()), QRect(248, 444, 396, 78));
+    QCOMPARE(place_of(&w, w.progress()), QRect(259, 497, 374, 20));
+    QCOMPARE(place_of(&w, w.pdf_file()), QRect(345, 417, 299, 22));
+    QCOMPARE(place_of(&w, form_field), QRect(100, 120, 80, 22));
     QVERIFY(!second_tab_field->isVisible());
     w.tab_panel()->setCurrentIndex(1);
     QVERIFY(second_tab_field->isVisible());
-    QCOMPARE(in_window(second_tab_field, &w), QRect(300, 200, 60, 22));
+    QCOMPARE(place_of(&w, second_tab_field), QRect(300, 200, 60, 22));
     auto* late = new QLineEdit();
     w.place_on_tab(1, late, QRect(310, 240, 60, 22));
-    QCOMPARE(in_window(late, &w), QRect(310, 240, 60, 22));
+    QCOMPARE(place_of(&w, late), QRect(310, 240, 60, 22));
     w.tab_panel()->setCurrentIndex(0);
     QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
     QCOMPARE(w.copyright_label()->geometry(), QRect(705, 560, 141, 20));
@@ -145,7 +134,7 @@ void tool_window_test::drag_colours_the_caption_and_a_drop_runs_the_tool() {
     const fs::path in = good_pdf(t, "v1.2/job.pdf");
     app_state state;
     copy_window w(nullptr, state, test::copy_tool());
-    QCOMPARE(drag_colour_then_drop(w.action_button(), in, false), QColor(255, 0, 0));
+    QCOMPARE(drag_over(w.action_button(), in, false), QColor(255, 0, 0));
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(w.action_button(), &leave);
     QCOMPARE(w.action_button()->palette().color(QPalette::ButtonText), QColor(Qt::black));
@@ -153,14 +142,14 @@ void tool_window_test::drag_colours_the_caption_and_a_drop_runs_the_tool() {
     auto ending = test::copy_tool();
     ending.drag = orvane::drag_test::ends_with_pdf;
     copy_window rotate(nullptr, state, ending);
-    QCOMPARE(drag_colour_then_drop(rotate.action_button(), in, false), QColor(0, 255, 0));
+    QCOMPARE(drag_over(rotate.action_button(), in, false), QColor(0, 255, 0));
 
     QString summary;
     test::when_modal([&](QWidget* box) {
         summary = test::modal_text(box);
         test::close_modal(box);
     });
-    drag_colour_then_drop(w.action_button(), in, true);
+    drag_over(w.action_button(), in, true);
     QCOMPARE(summary, QStringLiteral("Copy job_copy.pdf file created."));
     QVERIFY_QPDF_CHECK_OK(t / "v1.2" / "job_copy.pdf");
     QCOMPARE(w.action_button()->palette().color(QPalette::ButtonText), QColor(Qt::black));
@@ -367,7 +356,7 @@ void tool_window_test::partial_frames_are_fields_of_the_description() {
         QVERIFY(!w.timer()->isActive());
         QVERIFY(w.action_button()->acceptDrops());
         test::when_message_box([](QWidget* box) { test::close_modal(box); });
-        drag_colour_then_drop(w.action_button(), t / "a.pdf", true);
+        drag_over(w.action_button(), t / "a.pdf", true);
         QVERIFY(!w.progress()->isVisible());
         QVERIFY_QPDF_CHECK_OK(t / "a_copy.pdf");
         fs::remove(t / "a_copy.pdf");

@@ -7,18 +7,8 @@
 
 using orvane::ui::clarification;
 using orvane::ui::confirm;
+using orvane::ui::testing::button;
 using orvane::ui::testing::when_modal;
-
-namespace {
-
-QAbstractButton* button(QMessageBox* box, const QString& caption) {
-    for (QAbstractButton* b : box->buttons()) {
-        if (b->text() == caption) return b;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 class YesNoTest : public QObject {
     Q_OBJECT

@@ -24,6 +24,7 @@
 #include "support/message_boxes.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
 #include "ui/help_window.h"
@@ -80,20 +81,7 @@ std::string three_pages() {
     return b.build();
 }
 
-// A drag of one local file over a widget, then optionally its drop; the
-// caption colour the drag left.
-QColor drag_over(QWidget* target, const fs::path& file, bool drop) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    const QColor colour = target->palette().color(QPalette::ButtonText);
-    if (drop) {
-        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &dropped);
-    }
-    return colour;
-}
+using test::controls::drag_over;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "base/file_io.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/recording_user_port.h"
 #include "tools/data/data_generator/data_generator_window.h"
@@ -26,9 +27,10 @@ namespace test = orvane::test;
 
 namespace {
 
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
-QWidget* control(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
+using test::controls::box;
+using test::controls::control;
+using test::controls::field;
+
 QString text_of(QWidget* w, const char* name) { return field(w, name)->text(); }
 
 // Types a text into a field as a user does, replacing what it held.

@@ -16,6 +16,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_window.h"
@@ -30,13 +31,12 @@ namespace test = orvane::test;
 
 namespace {
 
+using test::controls::box;
+using test::controls::button;
+
 QString text_of(QWidget* w, const char* name) {
     if (auto* f = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return f->text();
     return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
-}
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
-QPushButton* button(QWidget* w, const char* name) {
-    return w->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 // The upper or lower half of a pair of up-down arrows.
 QToolButton* arrow(QWidget* w, const char* name, bool up) {

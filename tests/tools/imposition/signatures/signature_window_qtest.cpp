@@ -21,6 +21,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/imposition/signatures/signature_window.h"
@@ -37,8 +38,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QWidget* control(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
+using test::controls::box;
+using test::controls::control;
+using test::controls::field;
+using test::controls::place_of;
+
 QComboBox* popup(QWidget* w) { return w->findChild<QComboBox*>(QStringLiteral("signature_type")); }
 
 void type_into(QWidget* w, const char* name, const QString& text) {
@@ -48,7 +52,6 @@ void type_into(QWidget* w, const char* name, const QString& text) {
 }
 
 QComboBox* combo(QWidget* w, const char* name) { return w->findChild<QComboBox*>(QString::fromLatin1(name)); }
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
 
 QStringList unit_labels(QWidget* w) {
     QStringList captions;
@@ -212,8 +215,6 @@ const laid_out full_only[] = {
 const QRect unit_label_places[] = {
     {232, 146, 31, 20}, {232, 177, 31, 20}, {231, 210, 31, 20}, {231, 244, 31, 20}};
 
-QRect window_rect(QWidget* window, QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
-
 void signature_window_test::both_forms_stand_where_laid_out() {
     for (const bool lite : {false, true}) {
         app_state state;
@@ -228,19 +229,19 @@ void signature_window_test::both_forms_stand_where_laid_out() {
         QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
         QCOMPARE(w.copyright_label()->geometry(), QRect(705, 560, 141, 20));
         QCOMPARE(w.script_button()->geometry(), QRect(50, 10, 80, 20));
-        QCOMPARE(window_rect(&w, w.action_button()), QRect(252, 427, 396, 78));
-        QCOMPARE(window_rect(&w, w.progress()), QRect(263, 480, 374, 20));
-        QCOMPARE(window_rect(&w, w.pdf_file()), QRect(349, 395, 299, 22));
+        QCOMPARE(place_of(&w, w.action_button()), QRect(252, 427, 396, 78));
+        QCOMPARE(place_of(&w, w.progress()), QRect(263, 480, 374, 20));
+        QCOMPARE(place_of(&w, w.pdf_file()), QRect(349, 395, 299, 22));
         for (const laid_out& c : form_places) {
             QWidget* found = control(&w, c.name);
             QVERIFY2(found, c.name);
             const QRect want = lite && !c.lite.isNull() ? c.lite : c.full;
-            QVERIFY2(window_rect(&w, found) == want, (std::string(form) + " " + c.name).c_str());
+            QVERIFY2(place_of(&w, found) == want, (std::string(form) + " " + c.name).c_str());
         }
         for (const laid_out& c : full_only) {
             QWidget* found = control(&w, c.name);
             QCOMPARE(found != nullptr, !lite);
-            if (found) QVERIFY2(window_rect(&w, found) == c.full, c.name);
+            if (found) QVERIFY2(place_of(&w, found) == c.full, c.name);
         }
         // The counts and gaps are never reached with the Tab key.
         for (const char* name : {"sides", "rows", "columns", "h_gap", "v_gap"})
@@ -251,7 +252,7 @@ void signature_window_test::both_forms_stand_where_laid_out() {
         for (QLabel* l : members) {
             const int index = l->property("Index").toInt();
             QVERIFY(index >= 0 && index < 4);
-            QCOMPARE(window_rect(&w, l), unit_label_places[index]);
+            QCOMPARE(place_of(&w, l), unit_label_places[index]);
         }
         if (const char* shot = std::getenv("ORVANE_SHOT")) {
             popup(&w)->setCurrentIndex(0);

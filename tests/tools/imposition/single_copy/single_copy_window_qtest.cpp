@@ -19,6 +19,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
@@ -37,33 +38,11 @@ namespace test = orvane::test;
 
 namespace {
 
-QString text_of(QWidget* w, const char* name) {
-    if (auto* f = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return f->text();
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
-}
-
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-
-// Types a text into a field as a user does, replacing what it held.
-void type_into(QWidget* w, const char* name, const QString& text) {
-    QLineEdit* f = field(w, name);
-    f->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(f, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(f, text);
-}
-
-void drop_file(QWidget* target, const fs::path& file) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &dropped);
-}
+using test::controls::box;
+using test::controls::drop_file;
+using test::controls::field;
+using test::controls::text_of;
+using test::controls::type_into;
 
 using test::message_of_saying_yes;
 

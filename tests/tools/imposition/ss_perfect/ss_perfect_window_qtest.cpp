@@ -16,6 +16,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/frame/help_texts.h"
@@ -32,12 +33,10 @@ namespace test = orvane::test;
 
 namespace {
 
-QRadioButton* radio(QWidget* w, const char* name) {
-    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
-}
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QLabel* label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+using test::controls::box;
+using test::controls::field;
+using test::controls::label;
+using test::controls::radio;
 
 using test::message_of;
 

@@ -14,6 +14,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/imposition/tile/tile_window.h"
@@ -28,13 +29,11 @@ namespace test = orvane::test;
 
 namespace {
 
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QLabel* label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
-QComboBox* popup(QWidget* w, const char* name) { return w->findChild<QComboBox*>(QString::fromLatin1(name)); }
-QPushButton* button(QWidget* w, const char* name) {
-    return w->findChild<QPushButton*>(QString::fromLatin1(name));
-}
+using test::controls::box;
+using test::controls::button;
+using test::controls::field;
+using test::controls::label;
+using test::controls::popup;
 
 QStringList sizes(QWidget* w) {
     return {field(w, "sh_wd")->text(), field(w, "sh_ht")->text(), field(w, "prt_wd")->text(),

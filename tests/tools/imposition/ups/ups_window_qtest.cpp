@@ -19,6 +19,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/imposition/ups/ups_window.h"
@@ -34,13 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString text_of(QWidget* w, const char* name) {
-    if (auto* f = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return f->text();
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
-}
-
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+using test::controls::box;
+using test::controls::text_of;
 
 using test::message_of;
 
@@ -50,8 +46,7 @@ QWidget* control(QWidget* w, const char* name) {
     return c;
 }
 
-// A control's place in the window's content area.
-QRect place_of(QWidget* window, QWidget* c) { return {c->mapTo(window, QPoint(0, 0)), c->size()}; }
+using test::controls::place_of;
 
 // What a control draws: a label its text where its alignment puts it, a
 // check box its box and caption from the left; other controls their whole

@@ -10,6 +10,7 @@
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/pages/blank_pdf/blank_pdf_window.h"
@@ -22,7 +23,8 @@ namespace test = orvane::test;
 
 namespace {
 
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+using test::controls::field;
+
 QString label(QWidget* w, const char* name) {
     return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
 }

@@ -15,6 +15,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/pages/combine/combine_window.h"
@@ -28,7 +29,8 @@ namespace test = orvane::test;
 
 namespace {
 
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+using test::controls::box;
+
 QTreeWidget* list(QWidget* w) { return w->findChild<QTreeWidget*>(QStringLiteral("file_list")); }
 
 void click_row(QWidget* w, int row, int column = 0) {

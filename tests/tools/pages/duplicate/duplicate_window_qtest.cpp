@@ -11,6 +11,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/pages/duplicate/duplicate_window.h"
@@ -25,8 +26,8 @@ namespace test = orvane::test;
 
 namespace {
 
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+using test::controls::box;
+using test::controls::field;
 
 using test::message_of;
 

@@ -13,6 +13,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/pages/opacity/opacity_window.h"
@@ -26,11 +27,10 @@ namespace test = orvane::test;
 
 namespace {
 
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+using test::controls::field;
+using test::controls::radio;
+
 QSlider* slider(QWidget* w, const char* name) { return w->findChild<QSlider*>(QString::fromLatin1(name)); }
-QRadioButton* radio(QWidget* w, const char* name) {
-    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
-}
 
 using test::message_of;
 

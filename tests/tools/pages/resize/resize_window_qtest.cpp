@@ -15,6 +15,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/pages/resize/resize_window.h"
@@ -34,11 +35,7 @@ namespace {
 
 using test::message_of;
 
-void type_into(QLineEdit* field, const QString& text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-}
+using test::controls::type_into;
 
 }  // namespace
 

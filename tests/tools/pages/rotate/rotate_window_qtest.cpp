@@ -13,6 +13,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/pages/rotate/rotate_window.h"
@@ -27,9 +28,7 @@ namespace test = orvane::test;
 
 namespace {
 
-QRadioButton* radio(QWidget* w, const char* name) {
-    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
-}
+using test::controls::radio;
 
 using test::message_of;
 

@@ -14,6 +14,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/pages/scale/scale_window.h"
@@ -33,11 +34,7 @@ namespace {
 
 using test::message_of;
 
-void type_into(QLineEdit* field, const QString& text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-}
+using test::controls::type_into;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/frame/help_texts.h"
@@ -34,13 +35,10 @@ namespace test = orvane::test;
 
 namespace {
 
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QString text_of(QWidget* w, const char* name) {
-    if (auto* f = field(w, name)) return f->text();
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
-}
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+using test::controls::box;
+using test::controls::field;
+using test::controls::text_of;
+
 QRadioButton* shape(QWidget* w, int i) {
     return w->findChild<QRadioButton*>(QStringLiteral("line_box_%1").arg(i));
 }

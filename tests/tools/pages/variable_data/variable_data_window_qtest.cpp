@@ -22,6 +22,7 @@
 #include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "tools/pages/variable_data/variable_data_window.h"
@@ -38,12 +39,11 @@ namespace test = orvane::test;
 
 namespace {
 
-QLineEdit* field(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+using test::controls::button;
+using test::controls::field;
+
 QRadioButton* member(QWidget* w, int i) {
     return w->findChild<QRadioButton*>(QStringLiteral("odd_even_%1").arg(i));
-}
-QPushButton* button(QWidget* w, const char* name) {
-    return w->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 using test::message_of_saying_yes;
