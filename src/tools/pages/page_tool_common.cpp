@@ -12,8 +12,7 @@
 namespace orvane {
 
 void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    out.write_object(number, text);
+    out.write_object(number, pdf::without_final_cr(text));
 }
 
 pdf::copy_writer_options form_object_options(std::string caption, const std::vector<std::string>& filters) {
