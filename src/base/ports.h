@@ -70,6 +70,12 @@ public:
     std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
 };
 
+// The wall clock an engine uses when nobody passes one.
+inline const system_clock& default_system_clock() {
+    static const system_clock clock;
+    return clock;
+}
+
 // The one random generator of the application. Seeded from the system's
 // entropy source unless a test passes a seed.
 class random_source {

@@ -26,6 +26,18 @@ bool true_false(std::string_view value) {
     return error == std::errc{} && end == value.data() + value.size() && number == 1;
 }
 
+void select_members(std::string_view value, int members, const std::function<void(int member)>& select) {
+    std::size_t from = 0;
+    for (int m = 0; m < members; ++m) {
+        const std::size_t comma = value.find(',', from);
+        const std::string_view piece =
+            value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
+        if (true_false(piece)) select(m);
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+}
+
 std::string current_date_string(const clock_port& clock) {
     const std::time_t t = std::chrono::system_clock::to_time_t(clock.now());
     std::tm local{};

@@ -8,7 +8,23 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/limits.h"
+
 namespace orvane::geometry {
+
+std::int64_t bounded_count(double d) {
+    constexpr std::int64_t past = base::limits::max_user_count + 1;
+    if (std::isnan(d)) return 0;
+    d = std::trunc(d);
+    if (d > double(past)) return past;
+    if (d < -double(past)) return -past;
+    return static_cast<std::int64_t>(d);
+}
+
+std::string count_too_large(std::string_view what) {
+    return "The number of " + std::string(what) + " is too large (at most " +
+           std::to_string(base::limits::max_user_count) + ").";
+}
 
 namespace {
 

@@ -3,11 +3,22 @@
 // Always a point as the decimal separator and no digit grouping, whatever the
 // user's locale, and never an exponent: PDF readers accept neither.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvane::geometry {
+
+// A count from a floating-point quotient or a typed number, truncated toward
+// zero; NaN gives 0. Values beyond the typed-count limit are clamped just
+// past it (so the caller's bound check refuses them) instead of overflowing
+// the conversion.
+std::int64_t bounded_count(double d);
+
+// "The number of <what> is too large (at most <limit>).", the refusal of a
+// count past the typed-count limit.
+std::string count_too_large(std::string_view what);
 
 // The short decimal form: no trailing zeros after the point and no point for a
 // whole number (595.28, 612, -0.5). The shortest text that reads back as the

@@ -94,6 +94,8 @@ double pref_units(double pts, unit u) {
     return round_decimal(pts / 72 * 25.4, 2);
 }
 
+double mm_in_unit(double millimetres, unit u) { return pref_units(read_number(mm(millimetres)), u); }
+
 std::string convert_units(std::string_view text, unit u) { return convert_with(text, 2, u); }
 
 std::string convert_unitsd(std::string_view text, int decimals, unit u) {

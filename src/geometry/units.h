@@ -45,6 +45,9 @@ std::string points(double length, unit u);
 std::string spoints(double length, unit u);
 // Points to the preferred unit, rounded to two decimals.
 double pref_units(double pts, unit u);
+// A length given in millimetres in the preferred unit, the way fixed lengths
+// are taken: to points rounded to two decimals, then to the unit.
+double mm_in_unit(double millimetres, unit u);
 
 // Normalises a typed length ("8.5in", "2.5 cm", "12") into the preferred unit
 // in the fixed form "-0.00": a text ending in a digit is a plain number in the

@@ -9,6 +9,11 @@
 
 namespace orvane::pdf {
 
+std::string_view without_final_cr(std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}
+
 namespace {
 
 using size_type = std::string_view::size_type;

@@ -17,6 +17,10 @@
 
 namespace orvane::pdf {
 
+// `text` without its final CR, if it ends in one: the object writer ends
+// every object with CR itself.
+std::string_view without_final_cr(std::string_view text);
+
 // "<", "/", ">", blank, LF and CR: the bytes the searches take as token bounds.
 bool is_search_delimiter(unsigned char byte);
 

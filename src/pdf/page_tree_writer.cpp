@@ -115,4 +115,21 @@ std::unordered_set<std::int64_t> page_closure(reader_state& state, const std::ve
     return needed;
 }
 
+copy_result write_page_order_copy(const std::filesystem::path& pdf_out, reader_state& state,
+                                  const std::vector<std::size_t>& order,
+                                  const page_attribute_lookup& inherited, base::user_port& user) {
+    const std::unordered_set<std::int64_t> needed = page_closure(state, order, inherited, user);
+    copy_writer_options options;
+    options.pages = page_handling::page_full;
+    options.catalog = document_pages_catalog();
+    options.keep_object = [&needed](std::int64_t n) { return needed.count(n) != 0; };
+    const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
+    const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
+        write_ordered_page_tree(c, tree, order, inherited);
+        return std::nullopt;
+    };
+    bool warned = false;
+    return write_copy(pdf_out, state, options, inherited, phase, user, warned);
+}
+
 }  // namespace orvane::pdf

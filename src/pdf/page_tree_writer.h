@@ -4,6 +4,7 @@
 // which a copy of the last page follows every other page.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -42,5 +43,13 @@ std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
 // Empties the reader's record of examined objects first.
 std::unordered_set<std::int64_t> page_closure(reader_state& state, const std::vector<std::size_t>& pages,
                                               const page_attribute_lookup& inherited, base::user_port& user);
+
+// Writes `pdf_out` holding the pages of `order` (page indexes, repeats
+// allowed) in full page form under the document pages catalog. Whatever
+// those pages reach is written too (a link's target page among it), though
+// only the pages of `order` stand in the tree.
+copy_result write_page_order_copy(const std::filesystem::path& pdf_out, reader_state& state,
+                                  const std::vector<std::size_t>& order,
+                                  const page_attribute_lookup& inherited, base::user_port& user);
 
 }  // namespace orvane::pdf

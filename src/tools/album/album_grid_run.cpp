@@ -83,16 +83,9 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     const std::filesystem::path pdf_out = list.parent_folder() / *file_name;
 
     // Every image is read and checked before the file is opened.
-    std::vector<album_image> images(rows.size());
-    for (int r : pdf_jpegs) {
-        if (files[r].empty()) {
-            if (s.blanks == 0) return result;
-            continue;
-        }
-        auto im = album_read_image(files[r], ports);
-        if (!im) return result;
-        images[r] = std::move(*im);
-    }
+    auto read = album_read_images(rows.size(), pdf_jpegs, files, s.blanks != 0, ports);
+    if (!read) return result;
+    std::vector<album_image> images = std::move(*read);
 
     // The logo is written as object 8, as in every album file, but a grid
     // page never draws it and so does not list it.

@@ -132,6 +132,22 @@ std::optional<album_image> album_read_image(const std::filesystem::path& file, c
     return im;
 }
 
+std::optional<std::vector<album_image>> album_read_images(std::size_t count, const std::vector<int>& rows,
+                                                          const std::vector<std::filesystem::path>& files,
+                                                          bool keep_blanks, const album_run_ports& ports) {
+    std::vector<album_image> images(count);
+    for (int r : rows) {
+        if (files[r].empty()) {
+            if (!keep_blanks) return std::nullopt;
+            continue;
+        }
+        auto im = album_read_image(files[r], ports);
+        if (!im) return std::nullopt;
+        images[r] = std::move(*im);
+    }
+    return images;
+}
+
 std::string album_fill_colour(const std::string& fill_col) {
     const auto parts = base::blank_fields(fill_col);
     bool sound = parts.size() == 4;
@@ -270,16 +286,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     // Every image to be written is read and checked first, so that the
     // predicted page tree always matches the pages written, and a blank row
     // that stops the run does so before anything is opened.
-    std::vector<album_image> images(rows.size());
-    for (int r : pdf_jpegs) {
-        if (files[r].empty()) {
-            if (s.blanks == 0) return result;
-            continue;
-        }
-        auto im = album_read_image(files[r], ports);
-        if (!im) return result;
-        images[r] = std::move(*im);
-    }
+    auto read = album_read_images(rows.size(), pdf_jpegs, files, s.blanks != 0, ports);
+    if (!read) return result;
+    std::vector<album_image> images = std::move(*read);
 
     // The logo, read and checked like the images.
     std::optional<album_logo> logo;

@@ -60,6 +60,14 @@ struct album_image {
 // with its warning and the value corrected.
 std::optional<album_image> album_read_image(const std::filesystem::path& file, const album_run_ports& ports);
 
+// Reads the images of the rows listed in `rows` (the others stay empty) into
+// a list of `count`, each by album_read_image: nothing when one is no
+// readable JPEG, or when a row has no file and blank rows are not kept
+// (`keep_blanks` false).
+std::optional<std::vector<album_image>> album_read_images(std::size_t count, const std::vector<int>& rows,
+                                                          const std::vector<std::filesystem::path>& files,
+                                                          bool keep_blanks, const album_run_ports& ports);
+
 // The fill colour as four CMYK numbers from 0 to 1; anything else is black.
 std::string album_fill_colour(const std::string& fill_col);
 

@@ -1,12 +1,33 @@
 #include "tools/pages/page_tool_common.h"
 
+#include <cmath>
+
 #include "geometry/number_text.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_tree_writer.h"
+#include "state/app_state.h"
 
 namespace orvane {
 
 void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    out.write_object(number, text);
+    out.write_object(number, pdf::without_final_cr(text));
+}
+
+pdf::copy_writer_options form_object_options(std::string caption, const std::vector<std::string>& filters) {
+    pdf::copy_writer_options options;
+    options.catalog = pdf::bookmark_keeping_catalog(1);
+    options.pages = pdf::page_handling::form_object;
+    options.tool_caption = std::move(caption);
+    if (!filters.empty()) options.forms.filters = filters;
+    return options;
+}
+
+void write_kids_tree(pdf::pdf_output& out, std::int64_t tree, const std::vector<std::string>& pages) {
+    std::string kids;
+    for (std::size_t k = 0; k < pages.size(); ++k) kids += (k ? " " : "") + pages[k];
+    pdf::write_page_tree(out, tree, kids, static_cast<std::int64_t>(pages.size()));
 }
 
 std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
@@ -63,6 +84,59 @@ std::vector<std::string> numbered_references(std::int64_t first, std::int64_t st
     for (std::size_t k = 0; k < count; ++k)
         refs.push_back(std::to_string(first + step * static_cast<std::int64_t>(k)) + " 0 R");
     return refs;
+}
+
+namespace {
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
+
+}  // namespace
+
+bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
+                      base::user_port& user, const form_pages_job& job) {
+    const std::size_t n = reader.pages.size();
+    std::vector<pdf::form_geometry> boxes(n);
+    pdf::link_options links;
+    links.per_page.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto box = pdf::read_box(reader.page_dim[k]);
+        if (!box || !positive(box->width) || !positive(box->height)) {
+            user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
+                         job.done + ".");
+            return false;
+        }
+        boxes[k] = *box;
+        const auto link = job.place(k, *box);
+        if (!link) return false;
+        links.per_page[k] = *link;
+    }
+
+    const std::int64_t tree = reader.last_obj + 1;
+    const auto new_pages = numbered_references(tree + 1, 2, n);
+    auto options = form_object_options(job.caption, state.filters);
+    const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks,
+                                            pdf::page_mapping::one_to_one(reader.pages, new_pages),
+                                            std::move(links), options);
+
+    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
+        write_kids_tree(c.out, tree, new_pages);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::string& ref = c.state.pages[k];
+            const std::string src = ref.substr(0, ref.find(' '));
+            const std::string annots =
+                pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user), "Annots");
+            const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
+            write_text_object(c.out, page_number,
+                              job.page_object(k, page_number, tree, annots, src, page_number + 1));
+            write_text_object(c.out, page_number + 1,
+                              content_stream_object(page_number + 1, job.content(k, src, boxes[k])));
+        }
+        return std::nullopt;
+    };
+    bool filter_warning = state.filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader, options, phase, user, filter_warning);
+    state.filter_warning = filter_warning;
+    return result.written;
 }
 
 }  // namespace orvane

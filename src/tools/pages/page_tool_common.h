@@ -4,7 +4,10 @@
 // carry-over set up for a file whose source pages become form objects.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +15,24 @@
 #include "base/ports.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
 #include "pdf/reader_state.h"
 
 namespace orvane {
 
+struct app_state;
+
 // Writes `text` (header to "endobj", with or without its final CR) as
 // object `number`; the output adds the CR itself.
 void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_view text);
+
+// Writer options for a file whose source pages become form objects: the
+// catalog keeps its bookmarks, `caption` names the copy's progress, and the
+// stream filters the user allows (when any are set) are the ones accepted.
+pdf::copy_writer_options form_object_options(std::string caption, const std::vector<std::string>& filters);
+
+// Writes the page tree at `tree` whose kids are `pages`, in order.
+void write_kids_tree(pdf::pdf_output& out, std::int64_t tree, const std::vector<std::string>& pages);
 
 // The carry-over of one file: the outline and named destinations read
 // unless bookmarks are ignored, the new pages mapped and the link options
@@ -49,5 +63,33 @@ std::string content_stream_object(std::int64_t number, std::string_view content)
 
 // "N 0 R" for first, first + step, ... one per page.
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
+
+// A rebuild that gives every source page one new page drawing its form
+// object: the new page of source page k is object tree + 1 + 2k and its
+// content stream the object after it. Each tool places and draws its pages.
+struct form_pages_job {
+    // The writer's progress caption ("Resizing objects").
+    std::string caption;
+    // What the tool does to a file, for its refusals ("resized" gives
+    // "the file is not resized.").
+    std::string done;
+    // Called for every page in order with its box: the page's link
+    // placement, or nullopt after telling the user why the file cannot be
+    // written.
+    std::function<std::optional<pdf::link_rectangle>(std::size_t k, const pdf::form_geometry& box)> place;
+    // The text of page k's page object (see form_page_object).
+    std::function<std::string(std::size_t k, std::int64_t number, std::int64_t parent,
+                              std::string_view annots, std::string_view src, std::int64_t contents)>
+        page_object;
+    // Page k's content stream drawing form `src`.
+    std::function<std::string(std::size_t k, std::string_view src, const pdf::form_geometry& box)> content;
+};
+
+// Writes `pdf_out` from the analysed file by `job`, carrying bookmarks and
+// links over unless the state ignores bookmarks. False when nothing was
+// written (the user has been told why). The caller has checked that every
+// page has its box text.
+bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
+                      base::user_port& user, const form_pages_job& job);
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
@@ -14,12 +15,6 @@
 namespace orvane {
 
 namespace {
-
-// The object writer ends every object with CR itself.
-std::string_view without_final_cr(std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
-}
 
 std::optional<book_box> first_box(const pdf::reader_state& reader) {
     if (reader.page_dim.empty()) return std::nullopt;
@@ -158,7 +153,7 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
                                                       pdf::font_numbering::centre_pin, c.state.last_obj);
         const std::int64_t page_tree = c.state.last_obj + 1;
         const auto sides = static_cast<std::int64_t>(plan_.sides.size());
-        c.out.write_object(page_tree, without_final_cr(centre_pin_page_tree(page_tree, sides)));
+        c.out.write_object(page_tree, pdf::without_final_cr(centre_pin_page_tree(page_tree, sides)));
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(sides - 1, 1'000'000'000)));
         centre_pin_sheet_input in{settings_, frame, plan_, page_tree, font_obj, {}};
@@ -179,7 +174,7 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
                     c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
                     c.user.repaint();
                 }
-                c.out.write_object(number, without_final_cr(text));
+                c.out.write_object(number, pdf::without_final_cr(text));
             },
             blocks);
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/frame/tool_run.h"
@@ -12,11 +13,6 @@
 namespace orvane {
 
 namespace {
-
-std::string_view without_final_cr(std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
-}
 
 std::string halved(std::string_view field) {
     return geometry::fixed_number(geometry::read_number(field) / 2, 2);
@@ -151,10 +147,11 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
                 extras.plate_y = options.plate.pl_y;
             }
         }
-        c.out.write_object(tree, without_final_cr(gang_page_tree_text(tree)));
-        c.out.write_object(tree + 1, without_final_cr(gang_sheet_page_text(laid, u, tree, pages, extras)));
+        c.out.write_object(tree, pdf::without_final_cr(gang_page_tree_text(tree)));
+        c.out.write_object(tree + 1,
+                           pdf::without_final_cr(gang_sheet_page_text(laid, u, tree, pages, extras)));
         c.out.write_object(tree + 2,
-                           without_final_cr(gang_content_object_text(tree + 2, result.sheet.content)));
+                           pdf::without_final_cr(gang_content_object_text(tree + 2, result.sheet.content)));
         return std::nullopt;
     };
     const auto written = pdf::write_copy(result.output, reader, copy, phase, user, filter_warning);

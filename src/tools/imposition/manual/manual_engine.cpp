@@ -4,6 +4,7 @@
 #include "base/text_compare.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/manual/manual_sheets.h"
@@ -11,12 +12,6 @@
 namespace orvane {
 
 namespace {
-
-// The object writer ends every object with CR itself.
-std::string_view without_final_cr(std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
-}
 
 // The bar goes back to 0 and out of sight once a read ends.
 void end_progress(base::user_port& user) {
@@ -137,7 +132,7 @@ std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
         const std::int64_t tree = c.state.last_obj;
         c.out.write_object(tree, manual_page_tree_text(tree, l.sheet_count));
         write_manual_sheets(l, page_numbers, tree, [&](std::int64_t number, std::string_view text) {
-            c.out.write_object(number, without_final_cr(text));
+            c.out.write_object(number, pdf::without_final_cr(text));
         });
         return std::nullopt;
     };

@@ -5,26 +5,12 @@
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
 
 namespace orvane {
-
-namespace {
-
-// The object writer ends every object with CR itself.
-std::string_view without_final_cr(std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
-}
-
-const base::system_clock& default_clock() {
-    static const base::system_clock clock;
-    return clock;
-}
-
-}  // namespace
 
 pdf::reader_options signature_reader_options() {
     pdf::reader_options o;
@@ -199,7 +185,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
                                                          pdf::font_numbering::signature, c.state.last_obj);
         const std::int64_t page_tree = c.state.last_obj + 1;
         const auto count = static_cast<std::int64_t>(sides_.size());
-        c.out.write_object(page_tree, without_final_cr(signature_page_tree(page_tree, count)));
+        c.out.write_object(page_tree, pdf::without_final_cr(signature_page_tree(page_tree, count)));
 
         signature_sheet_input in = sheet_input(*box);
         in.pg_width = c.last_form.width;
@@ -218,7 +204,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
                     c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
                     c.user.repaint();
                 }
-                c.out.write_object(number, without_final_cr(text));
+                c.out.write_object(number, pdf::without_final_cr(text));
             });
         return std::nullopt;
     };
@@ -233,11 +219,13 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
 }
 
 signature_tool make_signature_engine(app_state& state) {
-    return {signature_tool_description(), std::make_unique<signature_engine>(state, default_clock())};
+    return {signature_tool_description(),
+            std::make_unique<signature_engine>(state, base::default_system_clock())};
 }
 
 signature_tool make_signature_lite_engine(app_state& state) {
-    return {signature_tool_description(), std::make_unique<signature_engine>(state, default_clock(), true)};
+    return {signature_tool_description(),
+            std::make_unique<signature_engine>(state, base::default_system_clock(), true)};
 }
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
@@ -17,24 +18,12 @@ namespace orvane {
 
 namespace {
 
-// The object writer ends every object with CR itself.
-std::string_view without_final_cr(std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
-}
-
 pdf::reader_options single_copy_reader_options() {
     pdf::reader_options o;
     o.depth = pdf::analysis_depth::per_page;
     o.reserve_page_numbers = true;
     o.check_pages = true;
     return o;
-}
-
-// The clock the engine uses when nobody passes one.
-const base::system_clock& default_clock() {
-    static const base::system_clock clock;
-    return clock;
 }
 
 }  // namespace
@@ -133,7 +122,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         const std::int64_t font_object =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         const auto sides = static_cast<std::int64_t>(plan.sides.size());
-        c.out.write_object(n.page_tree(), without_final_cr(single_copy_page_tree_text(n, sides)));
+        c.out.write_object(n.page_tree(), pdf::without_final_cr(single_copy_page_tree_text(n, sides)));
 
         single_copy_sheet_input in;
         in.settings = settings_;
@@ -148,7 +137,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         const auto context = single_copy_sheet_context_for(std::move(in), plan.pages);
         write_single_copy_sheets(context, plan.sides, n, font_object,
                                  [&](std::int64_t number, std::string_view text) {
-                                     c.out.write_object(number, without_final_cr(text));
+                                     c.out.write_object(number, pdf::without_final_cr(text));
                                  });
         return std::nullopt;
     };
@@ -163,7 +152,8 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
 }
 
 single_copy_tool make_single_copy_engine(app_state& state) {
-    return {single_copy_tool_description(), std::make_unique<single_copy_engine>(state, default_clock())};
+    return {single_copy_tool_description(),
+            std::make_unique<single_copy_engine>(state, base::default_system_clock())};
 }
 
 }  // namespace orvane

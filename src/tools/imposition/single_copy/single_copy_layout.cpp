@@ -17,28 +17,6 @@ using geometry::short_number;
 
 constexpr std::int64_t max_count = base::limits::max_user_count;
 
-// A count from a floating-point quotient or a typed number, truncated toward
-// zero. Values beyond the bound are clamped just past it (so the caller's
-// bound check refuses them) instead of overflowing the conversion.
-std::int64_t count_of(double d) {
-    if (std::isnan(d)) return 0;
-    d = std::trunc(d);
-    if (d > double(max_count + 1)) return max_count + 1;
-    if (d < -double(max_count + 1)) return -(max_count + 1);
-    return static_cast<std::int64_t>(d);
-}
-
-// A length given in millimetres, in the preferred unit the way the tool
-// always takes it: to points rounded to two decimals, then to the unit.
-double mm_in_unit(double millimetres, geometry::unit u) {
-    return geometry::pref_units(read_number(geometry::mm(millimetres)), u);
-}
-
-std::string too_many(std::string_view what) {
-    return "The number of " + std::string(what) + " is too large (at most " + std::to_string(max_count) +
-           ").";
-}
-
 single_copy_layout_result stop(std::string message) {
     single_copy_layout_result r;
     r.message = std::move(message);
@@ -47,10 +25,10 @@ single_copy_layout_result stop(std::string message) {
 
 // Typed counts are refused before anything is laid out with them.
 std::string check_typed_counts(const single_copy_settings& s) {
-    if (read_number(s.rows) > double(max_count)) return too_many("rows");
-    if (read_number(s.columns) > double(max_count)) return too_many("columns");
+    if (read_number(s.rows) > double(max_count)) return geometry::count_too_large("rows");
+    if (read_number(s.columns) > double(max_count)) return geometry::count_too_large("columns");
     if (read_number(s.fold_h) > double(max_count) || read_number(s.fold_v) > double(max_count))
-        return too_many("folds");
+        return geometry::count_too_large("folds");
     // A negative count would otherwise lose to the turned grid and be
     // replaced silently; it asks for no cell at all.
     if (read_number(s.rows) < 0 || read_number(s.columns) < 0) return single_copy_no_cell_text;
@@ -71,7 +49,7 @@ std::int64_t reduce_to_fit(std::int64_t n, double cell, double gutter, double re
     // A gutter as negative as the cell is wide makes fewer cells no smaller.
     if (!(cell + gutter > 0)) return 0;
     const double estimate = std::floor((area - reserved + gutter) / (cell + gutter));
-    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, count_of(estimate) + 2);
+    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, geometry::bounded_count(estimate) + 2);
     while (n > 0 && too_big(n)) --n;
     return n;
 }
@@ -90,8 +68,8 @@ std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std
         const double h = (prt_ht - double(r - 1) * yg - 2 * tm - l.msp) / double(r);
         const double w = h / l.card_ht * l.card_wd;
         if (!(h > 0) || !(w > 0) || !std::isfinite(w)) return single_copy_no_cell_text;
-        c = count_of(prt_wd / w);
-        if (c > max_count) return too_many("columns");
+        c = geometry::bounded_count(prt_wd / w);
+        if (c > max_count) return geometry::count_too_large("columns");
         c = reduce_to_fit(c, w, xg, 2 * lm + l.msp, prt_wd, false);
     }
     l.rows = std::to_string(r);
@@ -199,12 +177,12 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
         const std::string_view t = remaining.substr(0, blank);
         remaining = blank == std::string_view::npos ? std::string_view{} : remaining.substr(blank + 1);
         const bool upright = t[0] == 'P' || t[0] == 'p';
-        const std::int64_t n = count_of(read_number(t.substr(1)));
+        const std::int64_t n = geometry::bounded_count(read_number(t.substr(1)));
         if (n < 0) return single_copy_no_cell_text;
-        if (n > max_count) return too_many("cells");
+        if (n > max_count) return geometry::count_too_large("cells");
         tokens.push_back(upright ? token{n, l.card_wd, l.card_ht, 0} : token{n, l.card_ht, l.card_wd, 90});
         l.stacks += n;
-        if (l.stacks > max_count) return too_many("cells");
+        if (l.stacks > max_count) return geometry::count_too_large("cells");
     }
     if (l.stacks < 1) return single_copy_no_cell_text;
 
@@ -247,7 +225,7 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
 // Columns and rows of upright (or, with the sides exchanged, turned) cells
 // that fit the print area with the mark spaces kept free.
 std::int64_t fitting(double area, double cell, double gutter, double reserved) {
-    return reduce_to_fit(count_of(area / cell), cell, gutter, reserved, area, true);
+    return reduce_to_fit(geometry::bounded_count(area / cell), cell, gutter, reserved, area, true);
 }
 
 // The grid's margin along one axis: from the sheet's left edge to the first
@@ -275,8 +253,10 @@ double grid_margin(const std::string& typed, double sheet, std::int64_t count, d
 std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
     l.manual = false;
     const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
-    l.ocol = typed_cols != 0 ? count_of(typed_cols) : fitting(l.opx, l.card_wd, l.ogx, 2 * l.ssp);
-    l.orow = typed_rows != 0 ? count_of(typed_rows) : fitting(l.opy, l.card_ht, l.ogy, l.msp + l.tsp);
+    l.ocol =
+        typed_cols != 0 ? geometry::bounded_count(typed_cols) : fitting(l.opx, l.card_wd, l.ogx, 2 * l.ssp);
+    l.orow = typed_rows != 0 ? geometry::bounded_count(typed_rows)
+                             : fitting(l.opy, l.card_ht, l.ogy, l.msp + l.tsp);
     l.pmode = 'P';
     const bool auto_rotate = s.auto_rotate && !l.counts_found;
     if (typed_cols > 0 || typed_rows > 0) {
@@ -290,12 +270,13 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
             l.orow = r;
         }
     }
-    if (l.ocol > max_count || l.orow > max_count) return too_many(l.ocol > max_count ? "columns" : "rows");
+    if (l.ocol > max_count || l.orow > max_count)
+        return geometry::count_too_large(l.ocol > max_count ? "columns" : "rows");
     // A page that fits neither way, or a typed count of 0 or less, leaves no
     // cell to place a page in.
     if (l.ocol < 1 || l.orow < 1) return single_copy_no_cell_text;
     l.stacks = l.ocol * l.orow;
-    if (l.stacks > max_count) return too_many("cells");
+    if (l.stacks > max_count) return geometry::count_too_large("cells");
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
 
@@ -325,7 +306,7 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
     l.ssp = l.msp;
     l.tsp = l.msp;
     if (s.opa) {
-        const double opa_space = mm_in_unit(12.5 - read_number(s.w_margin), u);
+        const double opa_space = geometry::mm_in_unit(12.5 - read_number(s.w_margin), u);
         if (opa_space > l.tsp) l.tsp = opa_space;
     }
     l.ogx = read_number(s.xg);

@@ -36,38 +36,17 @@ std::string ss_perfect_settings_line(const ss_perfect_settings& s) {
     return l.text();
 }
 
-namespace {
-
-// Each element of a radio value selects its member when it reads as 1;
-// selecting runs the group's rule, as a click would.
-template <typename Select>
-void select_members(std::string_view value, Select select) {
-    int member = 0;
-    std::size_t from = 0;
-    while (member < 2) {
-        const std::size_t comma = value.find(',', from);
-        const std::string_view element =
-            value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
-        if (base::true_false(element)) select(member);
-        if (comma == std::string_view::npos) break;
-        from = comma + 1;
-        ++member;
-    }
-}
-
-}  // namespace
-
 void apply_ss_perfect_line(ss_perfect_settings& s, std::string_view line,
                            const std::function<std::string(std::string_view)>& decode) {
     auto items = base::settings_line::parse(line);
     if (decode) items.transform_values(decode);
     for (const auto& item : items.items()) {
         if (base::same_text(item.key, "ss_or_perfect")) {
-            select_members(item.value, [&](int m) { select_spread_type(s, m); });
+            base::select_members(item.value, 2, [&](int m) { select_spread_type(s, m); });
         } else if (base::same_text(item.key, "ex_pages")) {
             s.ex_pages = item.value;
         } else if (base::same_text(item.key, "hor_ver")) {
-            select_members(item.value, [&](int m) { select_orientation(s, m); });
+            base::select_members(item.value, 2, [&](int m) { select_orientation(s, m); });
         } else if (base::same_text(item.key, "last_rotate")) {
             s.last_rotate = base::true_false(item.value);
         }

@@ -7,6 +7,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
@@ -17,20 +18,6 @@
 #include "tools/imposition/ups/ups_step_repeat.h"
 
 namespace orvane {
-
-namespace {
-
-std::string_view without_final_cr(std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
-}
-
-const base::system_clock& default_clock() {
-    static const base::system_clock clock;
-    return clock;
-}
-
-}  // namespace
 
 pdf::reader_options ups_reader_options() {
     pdf::reader_options o;
@@ -200,9 +187,9 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         const std::int64_t font_object =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         c.out.write_object(n.page_tree(),
-                           without_final_cr(ups_page_tree_text(n.page_tree(), file.sheet_count)));
+                           pdf::without_final_cr(ups_page_tree_text(n.page_tree(), file.sheet_count)));
         const auto emit = [&](std::int64_t number, std::string_view text) {
-            c.out.write_object(number, without_final_cr(text));
+            c.out.write_object(number, pdf::without_final_cr(text));
         };
         if (mixed) {
             write_mixed_sheets(file, mixed_sheets, static_cast<std::int64_t>(forms.size()), n, font_object,
@@ -238,7 +225,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
 }
 
 ups_tool make_ups_engine(app_state& state) {
-    return {ups_tool_description(), std::make_unique<ups_engine>(state, default_clock())};
+    return {ups_tool_description(), std::make_unique<ups_engine>(state, base::default_system_clock())};
 }
 
 }  // namespace orvane

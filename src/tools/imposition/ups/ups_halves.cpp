@@ -316,8 +316,7 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
         return plan;
     }
     if (cells > base::limits::max_user_count) {
-        plan.message = "The number of copies per sheet is too large (at most " +
-                       std::to_string(base::limits::max_user_count) + ").";
+        plan.message = geometry::count_too_large("copies per sheet");
         return plan;
     }
     plan.untick_mixed_and_back_side = first.untick_mixed_and_back_side;

@@ -17,25 +17,6 @@ using geometry::short_number;
 
 constexpr std::int64_t max_count = base::limits::max_user_count;
 
-std::int64_t clamp_count(double d) {
-    if (std::isnan(d)) return 0;
-    d = std::trunc(d);
-    if (d > double(max_count + 1)) return max_count + 1;
-    if (d < -double(max_count + 1)) return -(max_count + 1);
-    return static_cast<std::int64_t>(d);
-}
-
-// A length in millimetres in the preferred unit, as the tool takes fixed
-// lengths: to points with two decimals, then to the unit with two.
-double mm_in_unit(double millimetres, geometry::unit u) {
-    return geometry::pref_units(read_number(geometry::mm(millimetres)), u);
-}
-
-std::string too_many(const char* what) {
-    return std::string("The number of ") + what + " is too large (at most " + std::to_string(max_count) +
-           ").";
-}
-
 }  // namespace
 
 std::string ups_no_copy_text(double w, double h, double osx, double osy) {
@@ -109,7 +90,7 @@ bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::u
 ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u) {
     ups_mark_room r;
     r.mark = s.cut_marks ? read_number(s.bleed_offset) + read_number(s.bleed_length) : 0;
-    const double five = mm_in_unit(5, u);
+    const double five = geometry::mm_in_unit(5, u);
     r.side = s.r_mark && five > r.mark ? five : r.mark;
     r.top = s.top_strip && five > r.mark ? five : r.mark;
     return r;
@@ -120,11 +101,11 @@ std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
     return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
 }
 
-std::int64_t ups_typed_count(const std::string& text) { return clamp_count(read_number(text)); }
+std::int64_t ups_typed_count(const std::string& text) { return geometry::bounded_count(read_number(text)); }
 
 std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
     if (!(cell > 0) || !std::isfinite(cell)) return 0;
-    std::int64_t n = std::max<std::int64_t>(0, clamp_count(std::floor(area / cell)));
+    std::int64_t n = std::max<std::int64_t>(0, geometry::bounded_count(std::floor(area / cell)));
     auto too_big = [&](std::int64_t k) {
         return double(k) * cell + double(k - 1) * gutter + reserved > area;
     };
@@ -133,7 +114,7 @@ std::int64_t ups_fit_count(double area, double cell, double gutter, double reser
     // the search ends at 0 instead of running on.
     if (!(cell + gutter > 0)) return 0;
     const double estimate = std::floor((area - reserved + gutter) / (cell + gutter));
-    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, clamp_count(estimate) + 2);
+    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, geometry::bounded_count(estimate) + 2);
     while (n > 0 && too_big(n)) --n;
     return n;
 }
@@ -165,11 +146,11 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
 
     const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
     if (typed_cols > max_count) {
-        r.message = too_many("columns");
+        r.message = geometry::count_too_large("columns");
         return r;
     }
     if (typed_rows > max_count) {
-        r.message = too_many("rows");
+        r.message = geometry::count_too_large("rows");
         return r;
     }
     auto columns_of = [&](double cell, double gutter) {
@@ -195,7 +176,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     }
     if (l.ocol <= 0 || l.orow <= 0) return no_copy();
     if (l.total() > max_count) {
-        r.message = too_many("copies per sheet");
+        r.message = geometry::count_too_large("copies per sheet");
         return r;
     }
 

@@ -128,8 +128,7 @@ bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
-        r.message = "The number of copies per sheet is too large (at most " +
-                    std::to_string(base::limits::max_user_count) + ").";
+        r.message = geometry::count_too_large("copies per sheet");
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "tools/pages/document_pages/document_pages_own_writer.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "base/file_io.h"
@@ -42,33 +41,11 @@ own_writer_result write_own_selection(const fs::path& pdf_in, const own_writer_r
     if (order.refusal) return refuse(*order.refusal);
 
     std::vector<std::size_t> indexes;
-    std::vector<bool> kept(state.pages.size(), false);
-    for (const std::int64_t p : order.pages) {
-        const auto i = static_cast<std::size_t>(p - 1);
-        indexes.push_back(i);
-        kept[i] = true;
-    }
-    std::vector<std::size_t> unique;
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        if (kept[i]) unique.push_back(i);
+    for (const std::int64_t p : order.pages) indexes.push_back(static_cast<std::size_t>(p - 1));
 
     const pdf::page_attribute_lookup lookup = pdf::reader_attributes(state, user);
-    const std::unordered_set<std::int64_t> needed = pdf::page_closure(state, unique, lookup, user);
-
-    pdf::copy_writer_options options;
-    options.pages = pdf::page_handling::page_full;
-    options.catalog = pdf::document_pages_catalog();
-    // Pages the kept objects reach (a link's target) are written too, though
-    // only the kept pages stand in the tree.
-    options.keep_object = [&needed](std::int64_t n) { return needed.count(n) != 0; };
-    const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
-    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        pdf::write_ordered_page_tree(c, tree, indexes, lookup);
-        return std::nullopt;
-    };
     result.output = output_name(pdf_in, suffix);
-    bool warned = false;
-    const auto copied = pdf::write_copy(result.output, state, options, lookup, phase, user, warned);
+    const auto copied = pdf::write_page_order_copy(result.output, state, indexes, lookup, user);
     result.written = copied.written;
     result.message = copied.error;
     return result;

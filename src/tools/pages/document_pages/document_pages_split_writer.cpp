@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unordered_set>
 
 #include "base/file_io.h"
 #include "base/limits.h"
@@ -138,20 +137,7 @@ split_writer_result write_split_files(const fs::path& pdf_in, std::string_view t
     for (const auto& part : parts) {
         std::vector<std::size_t> order;
         for (const std::int64_t p : part.pages) order.push_back(static_cast<std::size_t>(p - 1));
-        const std::unordered_set<std::int64_t> needed = pdf::page_closure(state, order, lookup, user);
-        pdf::copy_writer_options options;
-        options.pages = pdf::page_handling::page_full;
-        options.catalog = pdf::document_pages_catalog();
-        // Pages the part's objects reach (a link's target) are written too,
-        // though only the part's own pages stand in its tree.
-        options.keep_object = [&needed](std::int64_t n) { return needed.count(n) != 0; };
-        const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
-        const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-            pdf::write_ordered_page_tree(c, tree, order, lookup);
-            return std::nullopt;
-        };
-        bool warned = false;
-        const auto copied = pdf::write_copy(folder / part.name, state, options, lookup, phase, user, warned);
+        const auto copied = pdf::write_page_order_copy(folder / part.name, state, order, lookup, user);
         if (!copied.written) {
             result.message = copied.error;
             return result;

@@ -12,7 +12,6 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
-#include "pdf/page_tree_writer.h"
 #include "scripts/variables.h"
 #include "tools/pages/join/join_groups.h"
 #include "tools/pages/join/join_pages.h"
@@ -119,19 +118,13 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
 
     const std::int64_t tree = reader_.last_obj + 1;
     const auto new_pages = numbered_references(tree + 1, 2, grouping.ipage.size());
-    pdf::copy_writer_options options;
-    options.catalog = pdf::bookmark_keeping_catalog(1);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Writing Objects";
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    auto options = form_object_options("Writing Objects", state_.filters);
     const auto carry =
         page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
                              pdf::page_mapping::sheets(grouping.ipage, new_pages), {}, options);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::string kids;
-        for (std::size_t k = 0; k < new_pages.size(); ++k) kids += (k ? " " : "") + new_pages[k];
-        pdf::write_page_tree(c.out, tree, kids, static_cast<std::int64_t>(new_pages.size()));
+        write_kids_tree(c.out, tree, new_pages);
         for (std::size_t i = 0; i < grouping.ipage.size(); ++i) {
             join_page p;
             p.layout = s.hor_ver;

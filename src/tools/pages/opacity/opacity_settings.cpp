@@ -57,15 +57,7 @@ void apply_opacity_line(opacity_settings& s, std::string_view line,
         } else if (base::same_text(item.key, "ex_pages")) {
             pages = item.value;
         } else if (base::same_text(item.key, "sides")) {
-            std::size_t from = 0;
-            for (int m = 0; m < 4; ++m) {
-                const std::size_t comma = item.value.find(',', from);
-                const std::string piece =
-                    item.value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-                if (base::true_false(piece)) select_opacity_sides(s, m);
-                if (comma == std::string::npos) break;
-                from = comma + 1;
-            }
+            base::select_members(item.value, 4, [&](int m) { select_opacity_sides(s, m); });
         }
     }
     if (pages) s.ex_pages = *pages;

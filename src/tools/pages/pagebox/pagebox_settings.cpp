@@ -33,19 +33,6 @@ namespace {
 constexpr const char* box_keys[5] = {"mediabox", "artbox", "cropbox", "bleedbox", "trimbox"};
 constexpr const char* box_names[5] = {"MediaBox", "ArtBox", "CropBox", "BleedBox", "TrimBox"};
 
-template <typename Select>
-void select_members(std::string_view value, int members, Select select) {
-    std::size_t from = 0;
-    for (int m = 0; m < members; ++m) {
-        const std::size_t comma = value.find(',', from);
-        const std::string_view piece =
-            value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
-        if (base::true_false(piece)) select(m);
-        if (comma == std::string_view::npos) break;
-        from = comma + 1;
-    }
-}
-
 }  // namespace
 
 std::string pagebox_settings_line(const pagebox_settings& s) {
@@ -76,9 +63,9 @@ void apply_pagebox_line(pagebox_settings& s, std::string_view line,
         else if (base::same_text(k, "rightm"))
             s.rightm = item.value;
         else if (base::same_text(k, "print"))
-            select_members(item.value, 3, [&](int m) { select_preset(s, m); });
+            base::select_members(item.value, 3, [&](int m) { select_preset(s, m); });
         else if (base::same_text(k, "sides"))
-            select_members(item.value, 4, [&](int m) { select_pagebox_sides(s, m); });
+            base::select_members(item.value, 4, [&](int m) { select_pagebox_sides(s, m); });
         else if (base::same_text(k, "ex_pages"))
             s.ex_pages = item.value;
         else {

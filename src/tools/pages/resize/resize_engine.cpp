@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "pdf/bookmarks.h"
-#include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
-#include "pdf/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
-#include "pdf/page_tree_writer.h"
 #include "scripts/variables.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/resize/resize_content.h"
@@ -101,69 +97,34 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     const resize_run run = start_resize_run(settings_, u, static_cast<std::int64_t>(n), reader_.max_width,
                                             reader_.max_height, reader_.min_width, reader_.min_height);
     std::vector<resize_page_geometry> pages(n);
-    std::vector<pdf::form_geometry> boxes(n);
-    pdf::link_options links;
-    links.per_page.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const auto box = pdf::read_box(reader_.page_dim[k]);
-        if (!box || !positive(box->width) || !positive(box->height)) {
-            user.message("Page " + std::to_string(k + 1) +
-                         " has no width or height: the file is not resized.");
-            return outcome;
-        }
-        boxes[k] = *box;
-        pages[k] = resize_page(run, k, box->width, box->height);
+    form_pages_job job;
+    job.caption = "Resizing objects";
+    job.done = "resized";
+    job.place = [&](std::size_t k, const pdf::form_geometry& box) -> std::optional<pdf::link_rectangle> {
+        pages[k] = resize_page(run, k, box.width, box.height);
         const auto& g = pages[k];
         // An empty or zero size, or crop margins as wide as the page, would
         // give a page nothing can show.
         if (!positive(g.new_width) || !positive(g.new_height)) {
             user.message("Page " + std::to_string(k + 1) + " would have no width or height (" + g.width_text +
                          " x " + g.height_text + " points): the file is not resized.");
-            return outcome;
+            return std::nullopt;
         }
-        links.per_page[k] = pdf::placed_link(box->left, box->bottom, 1, 1, g.x_offset, g.y_offset);
-    }
-
-    const std::int64_t tree = reader_.last_obj + 1;
-    const auto new_pages = numbered_references(tree + 1, 2, n);
-    pdf::copy_writer_options options;
-    options.catalog = pdf::bookmark_keeping_catalog(1);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Resizing objects";
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
-    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
-                                            pdf::page_mapping::one_to_one(reader_.pages, new_pages),
-                                            std::move(links), options);
-
+        return pdf::placed_link(box.left, box.bottom, 1, 1, g.x_offset, g.y_offset);
+    };
+    job.page_object = [&](std::size_t k, std::int64_t number, std::int64_t parent, std::string_view annots,
+                          std::string_view src, std::int64_t contents) {
+        return form_page_object(number, parent, annots, pages[k].width_text, pages[k].height_text, src,
+                                contents);
+    };
     resize_drawing drawing;
     drawing.fill = settings_.fill_color_picker != 1;
     drawing.fill_col = settings_.fill_col;
     drawing.bleed = settings_.as_bleed;
-    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::string kids;
-        for (std::size_t k = 0; k < n; ++k) kids += (k ? " " : "") + new_pages[k];
-        pdf::write_page_tree(c.out, tree, kids, static_cast<std::int64_t>(n));
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::string& ref = c.state.pages[k];
-            const std::string src = ref.substr(0, ref.find(' '));
-            const std::string annots =
-                pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user), "Annots");
-            const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
-            const auto& g = pages[k];
-            write_text_object(c.out, page_number,
-                              form_page_object(page_number, tree, annots, g.width_text, g.height_text, src,
-                                               page_number + 1));
-            write_text_object(
-                c.out, page_number + 1,
-                content_stream_object(page_number + 1,
-                                      resize_content(g, drawing, src, boxes[k].width, boxes[k].height)));
-        }
-        return std::nullopt;
+    job.content = [&](std::size_t k, std::string_view src, const pdf::form_geometry& box) {
+        return resize_content(pages[k], drawing, src, box.width, box.height);
     };
-    bool filter_warning = state_.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
-    state_.filter_warning = filter_warning;
-    if (!result.written) return outcome;
+    if (!write_form_pages(pdf_out, reader_, state_, user, job)) return outcome;
     outcome.written = true;
     outcome.mess = "Resized " + pdf_out.filename().string() + " file created.";
     return outcome;

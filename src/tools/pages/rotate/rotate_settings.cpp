@@ -40,23 +40,6 @@ std::string rotate_settings_line(const rotate_settings& s) {
     return l.text();
 }
 
-namespace {
-
-template <typename Select>
-void select_members(std::string_view value, int members, Select select) {
-    std::size_t from = 0;
-    for (int m = 0; m < members; ++m) {
-        const std::size_t comma = value.find(',', from);
-        const std::string_view piece =
-            value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
-        if (base::true_false(piece)) select(m);
-        if (comma == std::string_view::npos) break;
-        from = comma + 1;
-    }
-}
-
-}  // namespace
-
 void apply_rotate_line(rotate_settings& s, std::string_view line,
                        const std::function<std::string(std::string_view)>& decode) {
     auto items = base::settings_line::parse(line);
@@ -64,15 +47,15 @@ void apply_rotate_line(rotate_settings& s, std::string_view line,
     std::optional<int> angle;
     for (const auto& item : items.items()) {
         if (base::same_text(item.key, "rotate_flip")) {
-            select_members(item.value, 2, [&](int m) { select_mode(s, m); });
+            base::select_members(item.value, 2, [&](int m) { select_mode(s, m); });
         } else if (base::same_text(item.key, "hor_ver")) {
-            select_members(item.value, 2, [&](int m) { select_axis(s, m); });
+            base::select_members(item.value, 2, [&](int m) { select_axis(s, m); });
         } else if (base::same_text(item.key, "rot")) {
             const double row = std::trunc(geometry::read_number(item.value));
             // A row the popup does not have leaves the angle as it is.
             if (row >= 0 && row <= 2) angle = static_cast<int>(row);
         } else if (base::same_text(item.key, "sides")) {
-            select_members(item.value, 6, [&](int m) { select_sides(s, m); });
+            base::select_members(item.value, 6, [&](int m) { select_sides(s, m); });
         } else if (base::same_text(item.key, "ex_pages")) {
             s.ex_pages = item.value;
         }

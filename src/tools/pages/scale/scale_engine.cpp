@@ -5,12 +5,8 @@
 
 #include "base/limits.h"
 #include "pdf/bookmarks.h"
-#include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
-#include "pdf/object_lookup.h"
-#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
-#include "pdf/page_tree_writer.h"
 #include "scripts/variables.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/scale/scale_content.h"
@@ -109,72 +105,37 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
     }
 
     std::vector<scale_page_geometry> pages(n);
-    std::vector<pdf::form_geometry> boxes(n);
-    pdf::link_options links;
-    links.per_page.resize(n);
     const bool keep_first = !reader_.diff_size && settings_.sides == scale_sides::all;
-    for (std::size_t k = 0; k < n; ++k) {
-        const auto box = pdf::read_box(reader_.page_dim[k]);
-        if (!box || !positive(box->width) || !positive(box->height)) {
-            user.message("Page " + std::to_string(k + 1) +
-                         " has no width or height: the file is not scaled.");
-            return outcome;
-        }
-        boxes[k] = *box;
+    form_pages_job job;
+    job.caption = "Scaling objects";
+    job.done = "scaled";
+    job.place = [&](std::size_t k, const pdf::form_geometry& box) -> std::optional<pdf::link_rectangle> {
         // Pages of one size under All Pages share the first page's geometry.
-        pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box->width, box->height);
+        pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box.width, box.height);
         const auto& g = pages[k];
         if (!positive(g.new_width) || !positive(g.new_height)) {
             user.message("Page " + std::to_string(k + 1) +
                          " would have no width or height: the file is not scaled.");
-            return outcome;
+            return std::nullopt;
         }
         if (g.treated && g.drawing == scale_drawing::repeat && g.copies > base::limits::max_user_count) {
             user.message("Repeat to size would need more than " +
                          std::to_string(base::limits::max_user_count) + " copies of page " +
                          std::to_string(k + 1) + ": the file is not scaled.");
-            return outcome;
+            return std::nullopt;
         }
-        links.per_page[k] = page_link(g, *box);
-    }
-
-    const std::int64_t tree = reader_.last_obj + 1;
-    const auto new_pages = numbered_references(tree + 1, 2, n);
-    pdf::copy_writer_options options;
-    options.catalog = pdf::bookmark_keeping_catalog(1);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Scaling objects";
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
-    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
-                                            pdf::page_mapping::one_to_one(reader_.pages, new_pages),
-                                            std::move(links), options);
-
-    const std::string fill_col = settings_.fill_col;
-    const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::string kids;
-        for (std::size_t k = 0; k < n; ++k) kids += (k ? " " : "") + new_pages[k];
-        pdf::write_page_tree(c.out, tree, kids, static_cast<std::int64_t>(n));
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::string& ref = c.state.pages[k];
-            const std::string src = ref.substr(0, ref.find(' '));
-            const std::string annots =
-                pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user), "Annots");
-            const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
-            const auto& g = pages[k];
-            write_text_object(c.out, page_number,
-                              scale_page_object(page_number, tree, annots, g.new_width, g.new_height, src,
-                                                page_number + 1));
-            write_text_object(
-                c.out, page_number + 1,
-                content_stream_object(page_number + 1,
-                                      scale_content(g, fill_col, src, boxes[k].width, boxes[k].height)));
-        }
-        return std::nullopt;
+        return page_link(g, box);
     };
-    bool filter_warning = state_.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
-    state_.filter_warning = filter_warning;
-    if (!result.written) return outcome;
+    job.page_object = [&](std::size_t k, std::int64_t number, std::int64_t parent, std::string_view annots,
+                          std::string_view src, std::int64_t contents) {
+        return scale_page_object(number, parent, annots, pages[k].new_width, pages[k].new_height, src,
+                                 contents);
+    };
+    const std::string fill_col = settings_.fill_col;
+    job.content = [&](std::size_t k, std::string_view src, const pdf::form_geometry& box) {
+        return scale_content(pages[k], fill_col, src, box.width, box.height);
+    };
+    if (!write_form_pages(pdf_out, reader_, state_, user, job)) return outcome;
     outcome.written = true;
     outcome.output = pdf_out;
     outcome.mess = "Scaled " + pdf_out.filename().string() + " file created.";

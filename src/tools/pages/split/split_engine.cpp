@@ -41,15 +41,6 @@ pdf::reader_options split_reader_options() {
     return o;
 }
 
-namespace {
-
-const base::system_clock& default_clock() {
-    static const base::system_clock clock;
-    return clock;
-}
-
-}  // namespace
-
 split_engine::split_engine(app_state& state, const base::clock_port& clock) : state_(state), clock_(clock) {
     reader_.options = split_reader_options();
     form().open();
@@ -167,7 +158,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
 }
 
 split_tool make_split_engine(app_state& state) {
-    return {split_tool_description(), std::make_unique<split_engine>(state, default_clock())};
+    return {split_tool_description(), std::make_unique<split_engine>(state, base::default_system_clock())};
 }
 
 }  // namespace orvane
