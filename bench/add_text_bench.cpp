@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,38 +21,6 @@
 #include "tools/pages/add_text/add_text_engine.h"
 
 namespace {
-
-std::string generate(int pages, int image_kb) {
-    std::mt19937 random(11);
-    std::string image(static_cast<std::size_t>(image_kb) * 1024, '\0');
-    for (char& c : image) c = static_cast<char>(random() & 0xff);
-    const int per_page = 3;
-    bench::classic_pdf pdf(per_page * pages + 2, static_cast<std::size_t>(pages) * (image.size() + 500));
-    auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
-    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
-    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox [0 0 595.28 841.89] /Kids [" +
-                  kids + "] >>");
-    const int side = 32;
-    const int height = static_cast<int>(image.size()) / (side * 3);
-    for (int i = 0; i < pages; ++i) {
-        const int page = 3 + per_page * i;
-        object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " +
-                         std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
-                         " 0 R >>");
-        const std::string content = "0." + std::to_string(i % 10) +
-                                    " g 0 0 595.28 841.89 re f q 300 0 0 300 " +
-                                    std::to_string(20 + i % 200) + " 400 cm /Im0 Do Q";
-        object(page + 1,
-               "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-        object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
-                             std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
-                             std::to_string(side * 3 * height) + " >>\nstream\n" +
-                             image.substr(0, static_cast<std::size_t>(side * 3 * height)) + "\nendstream");
-    }
-    return pdf.finish();
-}
 
 int stamp_once(const std::filesystem::path& in, const std::filesystem::path& out) {
     using namespace orvane;
@@ -90,7 +57,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("orvane_add_text_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto in = folder / "in.pdf";
-    if (!orvane::base::write_file_atomic(in, generate(pages, image_kb)).ok) {
+    if (!orvane::base::write_file_atomic(in, bench::generate_image_pdf(pages, image_kb)).ok) {
         std::printf("could not write %s\n", in.string().c_str());
         return 1;
     }
