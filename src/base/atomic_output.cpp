@@ -1,9 +1,12 @@
 #include "base/atomic_output.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace orvane::base {
@@ -16,6 +19,8 @@ constexpr std::size_t buffer_size = std::size_t{1} << 20;
 // output grows, so the sync before the rename waits for the last piece only
 // rather than for the whole file.
 constexpr std::int64_t writeback_step = std::int64_t{8} << 20;
+// Ranges copied file to file pass through a pipe of this size.
+constexpr std::size_t pipe_capacity = std::size_t{1} << 20;
 
 bool target_exists(const std::filesystem::path& target) {
     struct stat st {};
@@ -66,27 +71,112 @@ void atomic_output::copy_range(std::string_view bytes, int source, std::int64_t 
     }
     flush();
     position_ += static_cast<std::int64_t>(bytes.size());
-    auto from = static_cast<off64_t>(offset);
+    const std::size_t copied = splice_range(source, offset, bytes.size());
+    if (error_ == 0 && copied < bytes.size()) write_all(bytes.data() + copied, bytes.size() - copied);
+    start_writeback();
+}
+
+namespace {
+
+// The errors with which a file says it takes no part in splicing (a file
+// system without it, a descriptor not open for reading); every other error
+// is a failure of the output.
+bool refuses_splice(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF || error == EXDEV;
+}
+
+}  // namespace
+
+bool atomic_output::open_pipe() {
+    if (pipe_size_ > 0) return true;
+    if (splice_off_ || ::pipe2(pipe_, O_CLOEXEC) != 0) {
+        splice_off_ = true;
+        return false;
+    }
+    // The pipe's size is the length of each piece written to the output: in
+    // the kernel's own 64 KB pipe (copy_file_range) a range that starts at
+    // another offset in the output than in the input is written in pieces
+    // that split most output pages in two. Where the user's pipe allowance
+    // is spent the default size still works, in smaller steps.
+    ::fcntl(pipe_[1], F_SETPIPE_SZ, static_cast<int>(pipe_capacity));
+    const int size = ::fcntl(pipe_[1], F_GETPIPE_SZ);
+    pipe_size_ = size > 0 ? static_cast<std::size_t>(size) : 4096;
+    return true;
+}
+
+void atomic_output::close_pipe() {
+    for (int& end : pipe_) {
+        if (end >= 0) ::close(end);
+        end = -1;
+    }
+    pipe_size_ = 0;
+}
+
+std::size_t atomic_output::splice_range(int source, std::int64_t offset, std::size_t size) {
+    if (!open_pipe()) return 0;
+    auto from = static_cast<loff_t>(offset);
     std::size_t copied = 0;
-    while (copied < bytes.size() && error_ == 0) {
-        const ssize_t n = ::copy_file_range(source, &from, fd_, nullptr, bytes.size() - copied, 0);
-        if (n > 0) {
-            copied += static_cast<std::size_t>(n);
-            continue;
+    while (copied < size && error_ == 0) {
+        const ssize_t in =
+            ::splice(source, &from, pipe_[1], nullptr, std::min(size - copied, pipe_size_), SPLICE_F_MOVE);
+        if (in < 0) {
+            if (errno == EINTR) continue;
+            if (refuses_splice(errno)) {
+                splice_off_ = true;
+            } else {
+                error_ = errno;
+            }
+            break;
         }
-        if (n == 0) {
+        if (in == 0) {
             // The source ended before the range did: it was cut short.
             error_ = EIO;
-        } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-                   errno == EBADF) {
-            // No file-to-file copy between these files; the mapping serves.
-            write_all(bytes.data() + copied, bytes.size() - copied);
             break;
-        } else if (errno != EINTR) {
-            error_ = errno;
         }
+        auto in_pipe = static_cast<std::size_t>(in);
+        while (in_pipe > 0 && error_ == 0) {
+            const ssize_t out = ::splice(pipe_[0], nullptr, fd_, nullptr, in_pipe, SPLICE_F_MOVE);
+            if (out > 0) {
+                in_pipe -= static_cast<std::size_t>(out);
+                copied += static_cast<std::size_t>(out);
+            } else if (out < 0 && errno == EINTR) {
+                continue;
+            } else if (out < 0 && refuses_splice(errno)) {
+                // The output takes no splicing: what is in the pipe is read
+                // back and written, and the rest comes from the caller's bytes.
+                splice_off_ = true;
+                std::string held(in_pipe, '\0');
+                std::size_t got = 0;
+                while (got < in_pipe) {
+                    const ssize_t n = ::read(pipe_[0], held.data() + got, in_pipe - got);
+                    if (n > 0) {
+                        got += static_cast<std::size_t>(n);
+                    } else if (n == 0 || errno != EINTR) {
+                        error_ = n == 0 ? EIO : errno;
+                        break;
+                    }
+                }
+                write_all(held.data(), got);
+                copied += got;
+                in_pipe = 0;
+            } else {
+                error_ = out < 0 ? errno : EIO;
+            }
+        }
+        if (splice_off_) break;
     }
-    start_writeback();
+    // A pipe left holding bytes (a failed output) or refused is of no further use.
+    if (error_ != 0 || splice_off_) close_pipe();
+    return copied;
+}
+
+void atomic_output::expect_size(std::int64_t bytes) {
+    if (error_ != 0 || done_ || bytes <= position_) return;
+    // In memory (tmpfs) a reservation only holds pages early and saves nothing.
+    struct statfs fs {};
+    if (::fstatfs(fd_, &fs) != 0 || fs.f_type == TMPFS_MAGIC) return;
+    // A refusal (no room, no support) is left for the writes to meet.
+    if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) reserved_ = true;
 }
 
 void atomic_output::flush() {
@@ -149,6 +239,9 @@ io_status atomic_output::commit() {
     if (done_) return status();
     if (error_ == 0) flush();
     stop_writeback();
+    close_pipe();
+    // Blocks reserved past the end are given back; the size stays.
+    if (error_ == 0 && reserved_ && ::ftruncate(fd_, static_cast<off_t>(position_)) != 0) error_ = errno;
     // The target may have appeared since the output began.
     const bool sync = replaces_ || target_exists(target_);
     if (error_ == 0 && sync) {
@@ -166,6 +259,7 @@ io_status atomic_output::commit() {
 void atomic_output::abandon() {
     if (done_) return;
     stop_writeback();
+    close_pipe();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     ::unlink(temp_.c_str());

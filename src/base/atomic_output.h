@@ -35,11 +35,16 @@ public:
     // commit reports that failure.
     void write(std::string_view bytes);
     // Appends `bytes`, which are the bytes of the open file `source` from
-    // `offset` on (a view into a mapped input): the kernel copies them file
-    // to file, as cp does, without reading them into this process. Where
-    // the file systems cannot, `bytes` are written. A source that ends
-    // early fails the output.
+    // `offset` on (a view into a mapped input): the kernel moves them file
+    // to file through a pipe of this output's own, without reading them
+    // into this process. Where either file refuses that, `bytes` are
+    // written. A source that ends early fails the output.
     void copy_range(std::string_view bytes, int source, std::int64_t offset);
+    // Tells the output it will be about `bytes` long (a copy is about as
+    // long as its input): the file system reserves the blocks at once
+    // rather than a few at every write. Only a hint: the output may end up
+    // longer or shorter, and commit gives back what it did not use.
+    void expect_size(std::int64_t bytes);
     // Bytes written so far: the offset of the next byte.
     std::int64_t position() const { return position_; }
     bool ok() const { return error_ == 0; }
@@ -63,6 +68,12 @@ private:
     // Writes all of the bytes, retrying after interruptions; the first other
     // failure is kept in error_ and ends the write.
     void write_all(const char* p, std::size_t left);
+    // Moves up to `size` bytes of `source` from `offset` to the file through
+    // pipe_ and returns how many arrived; fewer without error_ means one of
+    // the files refused splicing and the rest is the caller's to write.
+    std::size_t splice_range(int source, std::int64_t offset, std::size_t size);
+    bool open_pipe();
+    void close_pipe();
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
@@ -71,7 +82,15 @@ private:
     bool done_ = false;
     bool replaces_ = false;  // the target existed when the output began
     bool synced_ = false;
+    bool reserved_ = false;  // blocks were reserved past the end (expect_size)
     std::int64_t position_ = 0;
+    // Ranges pass through this pipe on their way from a source file to the
+    // output: read end, write end, and its capacity (0 until opened).
+    int pipe_[2] = {-1, -1};
+    std::size_t pipe_size_ = 0;
+    // No pipe could be had, or a file refused splicing: ranges are written
+    // from their bytes from then on.
+    bool splice_off_ = false;
     std::int64_t written_back_ = 0;  // bytes handed to the writeback thread
     std::string buffer_;
     std::thread writeback_;

@@ -368,6 +368,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     }
     pdf_output out(file, state.mb);
+    file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     file.write("%PDF-1.4\r");
 
     std::string root_reference = trailer_root(state.trailer_object);

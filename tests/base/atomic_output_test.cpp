@@ -1,8 +1,11 @@
 // A streamed output appears only whole: until commit the target is the old
 // file, a failed rename or an abandoned output leaves no temporary file.
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/atomic_output.h"
 #include "support/pdf_tools.h"
@@ -71,6 +74,35 @@ TEST(AtomicOutput, AbandonedOrFailedOutputsLeaveNothing) {
     EXPECT_FALSE(nowhere.commit().ok);
 }
 
+// The expected size is a hint: blocks reserved past what was written are
+// given back at commit, an output longer than expected is whole, and an
+// abandoned one leaves nothing.
+TEST(AtomicOutput, ExpectedSizeIsOnlyAHint) {
+    test::temp_folder dir;
+    base::atomic_output short_one(dir / "short.bin");
+    short_one.expect_size(64 << 20);
+    short_one.write(std::string(5000, 's'));
+    ASSERT_TRUE(short_one.commit().ok);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "short.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 5000);
+    EXPECT_LE(static_cast<std::int64_t>(st.st_blocks) * 512, 1 << 20);  // not the 64 MB reserved
+
+    base::atomic_output long_one(dir / "long.bin");
+    long_one.expect_size(1000);
+    const std::string body(3u << 20, 'l');
+    long_one.write(body);
+    ASSERT_TRUE(long_one.commit().ok);
+    EXPECT_EQ(test::read_bytes(dir / "long.bin"), body);
+
+    {
+        base::atomic_output dropped(dir / "dropped.bin");
+        dropped.expect_size(8 << 20);
+        dropped.write("partial");
+    }
+    EXPECT_EQ(files_in(dir.path()), 2u);
+}
+
 }  // namespace
 }  // namespace orvane
 
@@ -112,6 +144,59 @@ TEST(AtomicOutput, CopyRangePastTheSourceEndFails) {
     EXPECT_FALSE(out.ok());
     EXPECT_FALSE(out.commit().ok);
     EXPECT_EQ(base::list_files(dir.path()), std::vector<std::string>{"in.bin"});
+}
+
+// Ranges pass through a pipe of the output's own in pieces of its size:
+// ranges longer than a piece, starting at odd offsets in both files, with
+// buffered writes between them, arrive whole and in order.
+TEST(AtomicOutput, CopyRangesLongerThanThePipeArriveWholeInOrder) {
+    test::temp_folder dir;
+    std::string source((5u << 20) + 333, '\0');
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 13 + i / 4093);
+    test::write_bytes(dir / "in.bin", source);
+    const auto mapped = base::map_file(dir / "in.bin");
+    ASSERT_TRUE(mapped && mapped->descriptor() >= 0);
+
+    struct range {
+        std::size_t offset, size;
+    };
+    const range ranges[] = {
+        {1, (1u << 20) - 1},        // just under a piece
+        {4097, (1u << 20) + 1},     // just over
+        {77, (3u << 20) + 12345},   // several pieces
+        {(5u << 20) + 300, 33},     // the file's last bytes
+        {0, 65536},                 // page-aligned in the input only
+    };
+    base::atomic_output out(dir / "out.bin");
+    std::string expected;
+    for (const range& r : ranges) {
+        const std::string header = std::to_string(r.offset) + " 0 obj\r";  // shifts the output offset
+        out.write(header);
+        out.copy_range(mapped->view().substr(r.offset, r.size), mapped->descriptor(),
+                       static_cast<std::int64_t>(r.offset));
+        expected += header + source.substr(r.offset, r.size);
+    }
+    EXPECT_EQ(out.position(), static_cast<std::int64_t>(expected.size()));
+    ASSERT_TRUE(out.commit().ok);
+    EXPECT_EQ(test::read_bytes(dir / "out.bin"), expected);
+    EXPECT_EQ(test::read_bytes(dir / "in.bin"), source);
+}
+
+// A descriptor the kernel cannot read from takes no part in splicing; its
+// bytes are written from the view instead, for this range and the next.
+TEST(AtomicOutput, CopyRangeFromAnUnspliceableSourceWritesTheBytes) {
+    test::temp_folder dir;
+    const std::string source(300 * 1024, 'q');
+    test::write_bytes(dir / "in.bin", source);
+    const int write_only = ::open((dir / "in.bin").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(write_only, 0);
+    base::atomic_output out(dir / "out.bin");
+    out.copy_range(std::string_view(source).substr(10, 200 * 1024), write_only, 10);
+    out.write("|");
+    out.copy_range(std::string_view(source).substr(0, 100 * 1024), write_only, 0);
+    ::close(write_only);
+    ASSERT_TRUE(out.commit().ok);
+    EXPECT_EQ(test::read_bytes(dir / "out.bin"), source.substr(10, 200 * 1024) + "|" + source.substr(0, 100 * 1024));
 }
 
 }  // namespace
