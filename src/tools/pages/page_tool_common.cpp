@@ -133,9 +133,7 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
         }
         return std::nullopt;
     };
-    bool filter_warning = state.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader, options, phase, user, filter_warning);
-    state.filter_warning = filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader, options, phase, user, state.filter_warning);
     return result.written;
 }
 

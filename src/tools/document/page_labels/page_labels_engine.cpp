@@ -55,9 +55,8 @@ write_outcome page_labels_engine::write_pdf(const std::filesystem::path&,
     options.catalog = pdf::entry_setting_catalog("PageLabels", page_labels_value(settings_.rows));
     options.pages = pdf::page_handling::copy;
     options.leave_out_content_streams = false;
-    bool filter_warning = state_.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader_, options, pdf::tool_phase{}, user, filter_warning);
-    state_.filter_warning = filter_warning;
+    const auto result =
+        pdf::write_copy(pdf_out, reader_, options, pdf::tool_phase{}, user, state_.filter_warning);
     if (!result.written) return outcome;
     outcome.written = true;
     outcome.output = pdf_out;

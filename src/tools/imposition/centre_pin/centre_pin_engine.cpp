@@ -179,9 +179,7 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
             blocks);
         return std::nullopt;
     };
-    bool filter_warning = state_.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
-    state_.filter_warning = filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
     if (!result.written) return outcome;
     books_.add(static_cast<std::int64_t>(plan_.pages.size()), file_name);
     outcome.written = true;

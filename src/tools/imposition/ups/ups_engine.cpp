@@ -202,9 +202,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         }
         return std::nullopt;
     };
-    bool filter_warning = state_.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
-    state_.filter_warning = filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
     if (!result.written) return outcome;
     if (mixed) {
         const auto& last = mixed_sheets.sheets.back().layout;

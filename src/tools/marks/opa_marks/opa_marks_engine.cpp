@@ -160,9 +160,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
         }
         return std::nullopt;
     };
-    bool filter_warning = state_.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
-    state_.filter_warning = filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
     if (!result.written) return outcome;
     if (with_list) {
         // The marked file and its list belong together: neither stays alone.

@@ -81,9 +81,7 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
             c.out.write_object(number, text);
         return std::nullopt;
     };
-    bool filter_warning = state_.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, filter_warning);
-    state_.filter_warning = filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
     if (!result.written) return outcome;
     outcome.written = true;
     outcome.output = pdf_out;

@@ -80,9 +80,7 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
         if (p < pages.size() && pages[p]) return std::move(*pages[p]);
         return std::nullopt;
     };
-    bool filter_warning = state_.filter_warning;
-    const auto result = pdf::write_copy(pdf_out, reader_, options, {}, user, filter_warning);
-    state_.filter_warning = filter_warning;
+    const auto result = pdf::write_copy(pdf_out, reader_, options, {}, user, state_.filter_warning);
     if (!result.written) return outcome;
     outcome.written = true;
     outcome.output = pdf_out;
