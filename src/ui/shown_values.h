@@ -4,7 +4,10 @@
 
 #include <string>
 
+class QAbstractSlider;
 class QCheckBox;
+class QComboBox;
+class QLineEdit;
 
 namespace orvane::ui {
 
@@ -16,5 +19,15 @@ void show_tick(QCheckBox* box, bool on);
 // Sets the field's text without reporting a change. Only a different text is
 // set, so the cursor of a field being typed in stays where it is.
 void show_text(reporting_line_edit* field, const std::string& text);
+// The same for a plain field, whose signals are held back meanwhile; no
+// field, nothing.
+void show_text(QLineEdit* field, const std::string& text);
+
+// Chooses the popup's row without raising its signals; a row outside the
+// list chooses none.
+void show_index(QComboBox* box, int index);
+
+// Moves the slider without raising its signals.
+void show_value(QAbstractSlider* slider, int value);
 
 }  // namespace orvane::ui

@@ -32,15 +32,6 @@ public:
     }
 };
 
-void show_text(QLineEdit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    // Only a different text is set, so the cursor of a field being typed in
-    // stays where it is.
-    if (field->text() == t) return;
-    const QSignalBlocker quiet(field);
-    field->setText(t);
-}
-
 std::filesystem::path path_of(const QString& file) {
     return file.isEmpty() ? std::filesystem::path() : std::filesystem::path(file.toStdString());
 }

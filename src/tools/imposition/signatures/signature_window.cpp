@@ -32,15 +32,6 @@ constexpr int label_height = 20;
 
 std::string text_of(const QLineEdit* f) { return f ? f->text().toStdString() : std::string(); }
 
-void show_text(QLineEdit* f, const std::string& t) {
-    if (!f) return;
-    const QString q = QString::fromStdString(t);
-    if (f->text() != q) {
-        const QSignalBlocker quiet(f);
-        f->setText(q);
-    }
-}
-
 void show_rows(QComboBox* popup, const std::vector<std::string>& rows, int row) {
     const QSignalBlocker quiet(popup);
     if (popup->count() != static_cast<int>(rows.size())) {

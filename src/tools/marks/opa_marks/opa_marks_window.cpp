@@ -15,17 +15,13 @@
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/separator_free_delegate.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
 namespace {
 
 constexpr int align_row = bar_align;
-
-void show_text(QLineEdit* field, const std::string& text) {
-    const QString t = to_qt(text);
-    if (field->text() != t) field->setText(t);
-}
 
 }  // namespace
 

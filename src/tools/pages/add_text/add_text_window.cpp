@@ -28,11 +28,6 @@ namespace {
 constexpr int field_height = 22;
 constexpr int label_height = 20;
 
-void show_index(QComboBox* box, int index) {
-    const QSignalBlocker quiet(box);
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-}
-
 }  // namespace
 
 add_text_window::add_text_window(QWidget* parent, app_state& state)
@@ -361,19 +356,13 @@ void add_text_window::show_form() {
     show_text(text_col_, s.text_col);
     show_text(fill_opacity_, s.fill_opacity);
     fill_opacity_->setEnabled(v.fill_opacity_enabled);
-    {
-        const QSignalBlocker quiet(fill_opacity_slider_);
-        fill_opacity_slider_->setValue(v.fill_slider);
-    }
+    show_value(fill_opacity_slider_, v.fill_slider);
     fill_opacity_slider_->setEnabled(v.fill_opacity_enabled);
     stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
     show_text(stroke_col_, s.stroke_col);
     show_text(stroke_opacity_, s.stroke_opacity);
     stroke_opacity_->setEnabled(v.stroke_opacity_enabled);
-    {
-        const QSignalBlocker quiet(stroke_opacity_slider_);
-        stroke_opacity_slider_->setValue(v.stroke_slider);
-    }
+    show_value(stroke_opacity_slider_, v.stroke_slider);
     stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setEnabled(v.stroke_width_enabled);

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/qt_ports.h"
@@ -21,11 +20,6 @@ constexpr const char* list_hint = "e.g. 1,5-7,10";
 constexpr const char* split_hint =
     "30 (Split into files with 30 pages each) or 1-20,35-60,70-80 to split into three files, S2 to split "
     "into odd and even pages, Sn to split into n sections";
-
-void show_text(QLineEdit* field, const std::string& text) {
-    const QString t = QString::fromStdString(text);
-    if (field->text() != t) field->setText(t);
-}
 
 }  // namespace
 

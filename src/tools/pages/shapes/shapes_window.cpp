@@ -27,11 +27,6 @@ namespace {
 constexpr int field_height = 22;
 constexpr int label_height = 20;
 
-void show_index(QComboBox* box, int index) {
-    const QSignalBlocker quiet(box);
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-}
-
 }  // namespace
 
 shapes_window::shapes_window(QWidget* parent, app_state& state)
@@ -334,19 +329,13 @@ void shapes_window::show_form() {
     show_text(fill_col_, s.fill_col);
     show_text(fill_opacity_, s.fill_opacity);
     fill_opacity_->setEnabled(v.fill_opacity_enabled);
-    {
-        const QSignalBlocker quiet(fill_opacity_slider_);
-        fill_opacity_slider_->setValue(v.fill_slider);
-    }
+    show_value(fill_opacity_slider_, v.fill_slider);
     fill_opacity_slider_->setEnabled(v.fill_opacity_enabled);
     stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
     show_text(stroke_col_, s.stroke_col);
     show_text(stroke_opacity_, s.stroke_opacity);
     stroke_opacity_->setEnabled(v.stroke_opacity_enabled);
-    {
-        const QSignalBlocker quiet(stroke_opacity_slider_);
-        stroke_opacity_slider_->setValue(v.stroke_slider);
-    }
+    show_value(stroke_opacity_slider_, v.stroke_slider);
     stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
 
     const auto& list = shapes().form().gradient();

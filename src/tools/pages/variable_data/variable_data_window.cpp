@@ -487,14 +487,8 @@ void variable_data_window::show_form() {
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setVisible(v.stroke_width_visible);
     vtext_align_->setVisible(v.vtext_align_visible);
-    {
-        const QSignalBlocker quiet(fill_opacity_slider_);
-        fill_opacity_slider_->setValue(v.fill_slider);
-    }
-    {
-        const QSignalBlocker quiet(stroke_opacity_slider_);
-        stroke_opacity_slider_->setValue(v.stroke_slider);
-    }
+    show_value(fill_opacity_slider_, v.fill_slider);
+    show_value(stroke_opacity_slider_, v.stroke_slider);
     data_button_->setText(to_qt(data_files::data_button_caption(s.data)));
     if (data_button_left_ != v.data_button_left) {
         data_button_left_ = v.data_button_left;
