@@ -175,8 +175,11 @@ void atomic_output::expect_size(std::int64_t bytes) {
     // In memory (tmpfs) a reservation only holds pages early and saves nothing.
     struct statfs fs {};
     if (::fstatfs(fd_, &fs) != 0 || fs.f_type == TMPFS_MAGIC) return;
-    // A refusal (no room, no support) is left for the writes to meet.
-    if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) reserved_ = true;
+    // A refusal (no room, no support) is left for the writes to meet. A file
+    // system short of room may reserve part before it refuses, so commit
+    // gives back what lies past the end either way.
+    reserved_ = true;
+    ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
 }
 
 void atomic_output::flush() {

@@ -82,7 +82,7 @@ private:
     bool done_ = false;
     bool replaces_ = false;  // the target existed when the output began
     bool synced_ = false;
-    bool reserved_ = false;  // blocks were reserved past the end (expect_size)
+    bool reserved_ = false;  // blocks may lie reserved past the end (expect_size)
     std::int64_t position_ = 0;
     // Ranges pass through this pipe on their way from a source file to the
     // output: read end, write end, and its capacity (0 until opened).
