@@ -88,6 +88,8 @@ inline std::string generate_image_pdf(int pages, int image_kb) {
     const int height = static_cast<int>(image.size()) / (side * 3);
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + per_page * i;
+        // Each page's image differs, as scans do.
+        image[0] = static_cast<char>(i), image[1] = static_cast<char>(i >> 8);
         object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " +
                          std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
                          " 0 R >>");

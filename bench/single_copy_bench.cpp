@@ -13,13 +13,10 @@
 //
 //   single_copy_bench [runs] [image_pages] [image_kb] [text_pages]
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "base/file_io.h"
 #include "base/ports.h"
@@ -28,43 +25,6 @@
 #include "tools/imposition/single_copy/single_copy_engine.h"
 
 namespace {
-
-// Pages that each draw an image of their own: bytes the copy passes on
-// unread.
-std::string image_job(int pages, int image_kb) {
-    std::mt19937 random(11);
-    // Square RGB samples of about image_kb: random bytes, which no filter
-    // would shrink (qpdf --check decodes JPEG data, so the samples are
-    // stored plain; to the copy they are the same unread bytes).
-    const int side = static_cast<int>(std::sqrt(image_kb * 1024.0 / 3));
-    std::string image(static_cast<std::size_t>(side) * side * 3, '\0');
-    for (char& c : image) c = static_cast<char>(random() & 0xff);
-    const int per_page = 3;
-    bench::classic_pdf pdf(per_page * pages + 2, static_cast<std::size_t>(pages) * (image.size() + 600));
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (int i = 0; i < pages; ++i) kids += std::to_string(3 + per_page * i) + " 0 R ";
-    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
-                      " /MediaBox [0 0 595.28 841.89] /Kids [" + kids + "] >>");
-    for (int i = 0; i < pages; ++i) {
-        const int page = 3 + per_page * i;
-        // Each page's image differs, as scans do.
-        image[0] = static_cast<char>(i), image[1] = static_cast<char>(i >> 8);
-        pdf.object(page, "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Im0 " +
-                             std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
-                             " 0 R >>");
-        const std::string content = "0." + std::to_string(i % 10) +
-                                    " g 0 0 595.28 841.89 re f q 500 0 0 700 " + std::to_string(20 + i % 50) +
-                                    " 60 cm /Im0 Do Q";
-        pdf.object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                                 "\nendstream");
-        pdf.object(page + 2, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) +
-                                 " /Height " + std::to_string(side) +
-                                 " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
-                                 std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream");
-    }
-    return pdf.finish();
-}
 
 int impose_once(const std::filesystem::path& in, const std::filesystem::path& out) {
     using namespace orvane;
@@ -137,7 +97,7 @@ int main(int argc, char** argv) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("orvane_single_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    compare("image job", folder, image_job(image_pages, image_kb), runs);
+    compare("image job", folder, bench::generate_image_pdf(image_pages, image_kb), runs);
     compare("text job", folder, bench::generate_text_pdf(text_pages), runs);
     std::filesystem::remove_all(folder);
     return 0;
