@@ -142,30 +142,17 @@ std::size_t atomic_output::splice_range(int source, std::int64_t offset, std::si
             } else if (out < 0 && errno == EINTR) {
                 continue;
             } else if (out < 0 && refuses_splice(errno)) {
-                // The output takes no splicing: what is in the pipe is read
-                // back and written, and the rest comes from the caller's bytes.
+                // The output takes no splicing: the pipe's bytes are dropped
+                // with it, and the caller writes everything not yet arrived.
                 splice_off_ = true;
-                std::string held(in_pipe, '\0');
-                std::size_t got = 0;
-                while (got < in_pipe) {
-                    const ssize_t n = ::read(pipe_[0], held.data() + got, in_pipe - got);
-                    if (n > 0) {
-                        got += static_cast<std::size_t>(n);
-                    } else if (n == 0 || errno != EINTR) {
-                        error_ = n == 0 ? EIO : errno;
-                        break;
-                    }
-                }
-                write_all(held.data(), got);
-                copied += got;
-                in_pipe = 0;
+                break;
             } else {
                 error_ = out < 0 ? errno : EIO;
             }
         }
         if (splice_off_) break;
     }
-    // A pipe left holding bytes (a failed output) or refused is of no further use.
+    // A pipe left holding bytes (a failed or refusing output) is of no further use.
     if (error_ != 0 || splice_off_) close_pipe();
     return copied;
 }
