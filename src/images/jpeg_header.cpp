@@ -168,6 +168,7 @@ exif_facts read_exif(bytes_view segment) {
 
 jpeg_header read_jpeg_header(std::string_view bytes) {
     jpeg_header header;
+    if (bytes.size() < 2 || byte_at(bytes, 0) != 0xFF || byte_at(bytes, 1) != 0xD8) return header;
     bool frame_seen = false, app1_seen = false;
     std::optional<resolution> jfif;
     exif_facts exif;

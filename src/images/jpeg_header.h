@@ -6,7 +6,10 @@
 //
 // The reader never reads outside the buffer and never fails: a file it
 // cannot make sense of reads as having no frame header, orientation 1 and no
-// resolution. Callers refuse a file without a frame header with a message.
+// resolution. A file that does not open with the start-of-image marker is no
+// JPEG, whatever marker-like bytes it holds further on (compressed data in a
+// PDF often does). Callers refuse a file without a frame header with a
+// message.
 
 #include <optional>
 #include <string_view>

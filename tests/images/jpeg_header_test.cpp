@@ -136,6 +136,10 @@ TEST(JpegHeader, NoFrameHeaderIsSaidSo) {
         soi + "\xFF\xC0",                                  // no length
         soi + "\xFF\xC0" + be16(17) + "\x08\x01\xE0\x02",  // cut inside the header
         soi + segment(0xFE, "x").substr(0, 3),
+        // A frame header inside another kind of file (a PDF's compressed
+        // data) makes it no JPEG.
+        "%PDF-1.4\n" + frame_segment(0xCD, 16, 16, 1) + eoi,
+        frame_segment(0xC0, 480, 640, 3) + eoi,
     };
     for (const std::string& c : cases) {
         const jpeg_header h = read_jpeg_header(c);
