@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "base/text_compare.h"
+#include "geometry/colors.h"
 #include "geometry/number_text.h"
 
 namespace orvane::sheets {
@@ -38,10 +39,7 @@ double u_mm(geometry::unit u, double n) {
     return geometry::read_number(geometry::convert_units(geometry::short_number(n) + "mm", u));
 }
 
-std::string colour(std::string_view cmyk) {
-    if (base::trim_blanks(cmyk).empty()) return "0 0 0 1";
-    return std::string(cmyk);
-}
+std::string colour(std::string_view cmyk) { return geometry::cmyk_or_black(cmyk); }
 
 std::string size_text(std::string_view typed, std::string_view fallback) {
     const auto t = base::trim_blanks(typed);

@@ -20,8 +20,9 @@ double sp(geometry::unit u, double length);
 double pt(geometry::unit u, double length);
 // `n` millimetres in the preferred unit, two decimals, as convert_units does.
 double u_mm(geometry::unit u, double n);
-// A colour text; an empty one (a custom colour replayed without its dialog)
-// paints black rather than writing an operator without operands.
+// A colour text as the mark operators take it; an empty one (a custom colour
+// replayed without its dialog) or any other that is not four numbers (a
+// hand-edited script) paints black rather than spoiling the page's content.
 std::string colour(std::string_view cmyk);
 // A text size field: the text when it is a plain number, else `fallback`.
 std::string size_text(std::string_view typed, std::string_view fallback);

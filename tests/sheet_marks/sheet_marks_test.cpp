@@ -131,6 +131,22 @@ TEST(sheet_marks, centre_lines_in_the_cut_colour) {
     EXPECT_EQ(sheet_centre_lines(f, 1, 1, ""), "q 0 0 0 1 K\r Q\r");
 }
 
+// A colour that is not four numbers (empty after a replay without the
+// dialog, or typed into a script by hand) paints black: written as it
+// stands it would leave the operator without operands and spoil the page.
+TEST(sheet_marks, colour_texts_that_are_not_four_numbers_paint_black) {
+    const struct {
+        const char* text;
+        const char* drawn;
+    } cases[] = {
+        {"0 .65 1 0", "0 .65 1 0"}, {"1 0 0 0", "1 0 0 0"}, {"", "0 0 0 1"},          {"   ", "0 0 0 1"},
+        {"abc", "0 0 0 1"},         {"1 2", "0 0 0 1"},     {"0 0 0 1 0", "0 0 0 1"}, {"0 0 x 1", "0 0 0 1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(colour(c.text), c.drawn) << '"' << c.text << '"';
+    const sheet_frame f{unit::mm, 450, 320, 0, 0, 0};
+    EXPECT_EQ(sheet_centre_lines(f, 1, 1, "abc"), "q 0 0 0 1 K\r Q\r");
+}
+
 TEST(sheet_marks, cell_cut_and_fold_marks) {
     // Bleed 3, offset 3, length 5, a 100 x 140 cell.
     const cell_mark_geometry g{100, 140, 3, 3, 5, 94, 134, 2, 1};
