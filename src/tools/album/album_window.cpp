@@ -597,10 +597,7 @@ void album_window::build() {
         form_->saved_pages = 0;
     });
     connect(new_button, &QPushButton::clicked, this, [this] {
-        {
-            const QSignalBlocker quiet(set_names_);
-            set_names_->setCurrentIndex(0);
-        }
+        show_index(set_names_, 0);
         format_chosen(0);
     });
     connect(set_names_, &QComboBox::activated, this, [this](int row) { format_chosen(row); });
@@ -697,10 +694,7 @@ void album_window::show_form() {
         if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(c.name))) show_tick(b, s.*c.member);
     }
     for (const popup_item& p : popup_items) {
-        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name))) {
-            const QSignalBlocker quiet(combo);
-            combo->setCurrentIndex(s.*p.member);
-        }
+        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name))) show_index(combo, s.*p.member);
     }
     auto enable = [&](const char* name, bool on) {
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setEnabled(on);
