@@ -333,8 +333,20 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         logo ? album_logo_drawing_size(*logo, s.bind_margin, unit, horizontal) : album_logo_size{};
 
     // The run's pages.
-    const std::string date =
-        !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
+    // What the descriptions share stands for the whole run, the data file's
+    // lines among it; each page then sets only its own place and numbers.
+    album_desc_page dp;
+    dp.desc = s.desc;
+    dp.album_name = s.album_name;
+    dp.select_pages = s.select_pages;
+    dp.total_pages = total_pages;
+    dp.date = !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
+    dp.var_page = s.var_page;
+    dp.var_data = s.var_data;
+    dp.font_size = s.font_size;
+    dp.desc_loc = s.desc_loc;
+    dp.dm = dm, dp.tdm = tdm;
+    dp.bm = bm;
     std::int64_t c_page = 0, r_page = 0;
     int last_orient = 1;
     const album_image* last_picture = nullptr;
@@ -466,21 +478,13 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             cm.parts = parts;
             g.cut_marks = album_cut_marks(cm);
             ++r_page;
-            album_desc_page dp;
-            dp.desc = s.desc;
-            dp.album_name = s.album_name;
-            if (im) dp.file_name = files[u].filename().string();
-            dp.select_pages = s.select_pages;
+            if (im)
+                dp.file_name = files[u].filename().string();
+            else
+                dp.file_name.reset();
             dp.c_page = c_page;
             dp.r_page = r_page;
-            dp.total_pages = total_pages;
-            dp.date = date;
-            dp.var_page = s.var_page;
-            dp.var_data = s.var_data;
-            dp.font_size = s.font_size;
-            dp.desc_loc = s.desc_loc;
-            dp.dm = dm, dp.tdm = tdm;
-            dp.bm = bm, dp.bmd = bmd;
+            dp.bmd = bmd;
             dp.npg_width = box.npg_width, dp.npg_height = box.npg_height;
             dp.parts = parts;
             g.description = horizontal ? album_desc_text(dp, album_description_metrics())
