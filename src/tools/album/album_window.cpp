@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "base/file_io.h"
+#include "base/file_types.h"
 #include "base/text_compare.h"
 #include "geometry/units.h"
 #include "tools/album/album_defaults_window.h"
@@ -39,18 +40,10 @@ using S = album_settings;
 
 const QString jpeg_filter = QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG *.JPE *.JFIF)");
 
-bool is_jpeg_name(const std::filesystem::path& p) {
-    const std::string ext = p.extension().string();
-    for (const char* e : {".jpg", ".jpeg", ".jpe", ".jfif"}) {
-        if (base::same_text(ext, e)) return true;
-    }
-    return false;
-}
-
 std::vector<std::filesystem::path> jpeg_files(const QMimeData* data) {
     std::vector<std::filesystem::path> out;
     for (const auto& f : dropped_local_files(data)) {
-        if (is_jpeg_name(f)) out.push_back(f);
+        if (base::file_types::jpeg.matches(f)) out.push_back(f);
     }
     return out;
 }
