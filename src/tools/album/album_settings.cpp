@@ -210,8 +210,9 @@ album_data_file album_data_from_text(std::string_view text) {
     return out;
 }
 
-album_form::album_form(album_settings& settings, album_list& list, geometry::unit pref, base::user_port& user)
-    : s_(settings), list_(list), pref_(pref), user_(user) {}
+album_form::album_form(album_settings& settings, album_list& list, std::vector<std::string>& saved,
+                       geometry::unit pref, base::user_port& user)
+    : s_(settings), list_(list), saved_(saved), pref_(pref), user_(user) {}
 
 void album_form::set_sh_wd(std::string v) {
     if (store(s_.sh_wd, std::move(v))) sheet_rule();
@@ -288,8 +289,8 @@ void album_form::set_select_pages(std::string v) {
     if (!store(s_.select_pages, std::move(v))) return;
     // Once earlier runs saved some but not all pages, all pages means the
     // ones not yet saved.
-    if (base::same_text(s_.select_pages, "All") && saved_pages >= 1 &&
-        static_cast<std::int64_t>(saved_pages) < list_.total_pages())
+    if (base::same_text(s_.select_pages, "All") && !saved_.empty() &&
+        static_cast<std::int64_t>(saved_.size()) < list_.total_pages())
         set_select_pages("Others");
 }
 
@@ -496,7 +497,7 @@ void album_form::replay(const album_settings& step) {
 
 void album_form::choose_format(int row, const std::vector<std::pair<std::string, std::string>>& entries) {
     list_.clear();
-    saved_pages = 0;
+    saved_.clear();
     auto load_new = [&] {
         set_sh_wd("");
         set_sh_ht("");

@@ -215,7 +215,7 @@ album_window::album_window(QWidget* parent, app_state& state)
     script_button()->setGeometry(50, 10, 80, 20);
     album().decoded_size = decoded_jpeg_size;
     const geometry::unit pref = geometry::unit_from_text(state.pref_unit);
-    form_ = std::make_unique<album_form>(album().settings(), album().list(), pref, user());
+    form_ = std::make_unique<album_form>(album().settings(), album().list(), album().saved(), pref, user());
     form_->set_opa_pref_file(state.opa_pref_folder);
     form_->set_desc_file(state.album_desc_folder);
     ask_name = [this](const std::string& proposed) { return ask_album_name(this->state(), proposed, this); };
@@ -482,7 +482,6 @@ void album_window::build() {
         auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(t.name));
         connect(f, &reporting_line_edit::value_changed, this, [this, t](const QString& v) {
             if (showing_) return;
-            if (t.member == &S::select_pages) form_->saved_pages = album().saved().size();
             if (t.set)
                 (form_.get()->*t.set)(from_qt(v));
             else
@@ -585,10 +584,7 @@ void album_window::build() {
         changed();
     });
     connect(set_formats_button, &QPushButton::clicked, this, [this] { set_formats(); });
-    connect(clear_saved, &QPushButton::clicked, this, [this] {
-        album().saved().clear();
-        form_->saved_pages = 0;
-    });
+    connect(clear_saved, &QPushButton::clicked, this, [this] { album().saved().clear(); });
     connect(new_button, &QPushButton::clicked, this, [this] {
         show_index(set_names_, 0);
         format_chosen(0);
@@ -633,7 +629,6 @@ void album_window::format_chosen(int row) {
         const std::string name = state().album_format_name[row - 1];
         entries = album_format_entries(state(), name, name);
     }
-    album().saved().clear();
     form_->choose_format(row, entries);
     state().files.clear();
     engine_to_form();
@@ -790,7 +785,6 @@ void album_window::do_action() {
         album().start(user(), ask_name, [this](const std::string& title, const std::string& text) {
             return from_qt(get_variables::run(to_qt(title), to_qt(text), this));
         });
-    form_->saved_pages = album().saved().size();
     // Showing the rows puts their files back into the shared list; a script
     // hands the run's outputs to its next step instead.
     const std::vector<std::filesystem::path> handed_on = state().files;
