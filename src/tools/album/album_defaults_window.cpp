@@ -20,6 +20,7 @@
 #include "ui/length_field.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -48,14 +49,10 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, QRect w
 }
 
 void set_text_quietly(QLineEdit* field, const std::string& text) {
-    const QString wanted = to_qt(text);
-    if (field->text() == wanted) return;
-    if (auto* reporting = qobject_cast<reporting_line_edit*>(field)) {
-        reporting->set_text(wanted, change_report::silent);
-    } else {
-        const QSignalBlocker block(field);
-        field->setText(wanted);
-    }
+    if (auto* reporting = qobject_cast<reporting_line_edit*>(field))
+        show_text(reporting, text);
+    else
+        show_text(field, text);
 }
 
 std::optional<std::filesystem::path> platform_file(QWidget* parent, bool save) {
@@ -269,18 +266,9 @@ void album_defaults_window::refresh() {
     refreshing_ = true;
     const album_format_editor& e = *editor_;
     for (int i = 0; i < album_field_count; ++i) set_text_quietly(fields_[i], e.text(static_cast<F>(i)));
-    for (int c = 0; c < 3; ++c) {
-        const QSignalBlocker block(checks_[c]);
-        checks_[c]->setChecked(e.checked(static_cast<album_check>(c)));
-    }
-    {
-        const QSignalBlocker block(unit_);
-        unit_->setCurrentIndex(e.unit_row());
-    }
-    {
-        const QSignalBlocker block(hor_ver_);
-        hor_ver_->setCurrentIndex(e.hor_ver());
-    }
+    for (int c = 0; c < 3; ++c) show_tick(checks_[c], e.checked(static_cast<album_check>(c)));
+    show_index(unit_, e.unit_row());
+    show_index(hor_ver_, e.hor_ver());
     for (QLabel* l : unit_labels_) l->setText(to_qt(e.unit_caption()));
     {
         const QSignalBlocker block(set_names_);

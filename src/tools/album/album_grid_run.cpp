@@ -36,10 +36,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         return result;
     }
 
-    const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
-    if (bold == 1 && !user.question("There is one warning. Proceed ?")) return result;
-    if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?"))
-        return result;
+    if (!album_confirm_warnings(rows, user)) return result;
 
     // The grid pages print no description, but the template is filled in
     // all the same, as the album window keeps it.
@@ -72,15 +69,9 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     const album_grid_size g = no_sheet ? album_grid_size{1, 1} : *grid;
     const std::vector<std::string> cells = album_grid_cells(pdf_pages, g);
 
-    const std::string name = ports.ask_album_name ? ports.ask_album_name(s.album_name) : s.album_name;
-    if (name.empty()) return result;
-    const auto file_name = album_file_name(name, s.select_pages);
-    if (!file_name) {
-        user.message("The album name \"" + name + "\" cannot be used as a file name.");
-        return result;
-    }
-    s.album_name = name;
-    const std::filesystem::path pdf_out = list.parent_folder() / *file_name;
+    const auto file = album_output_file(s, list, ports);
+    if (!file) return result;
+    const std::filesystem::path pdf_out = *file;
 
     // Every image is read and checked before the file is opened.
     auto read = album_read_images(rows.size(), pdf_jpegs, files, s.blanks != 0, ports);
@@ -92,20 +83,12 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     std::optional<album_logo> logo;
     if (!album_read_logo(s.logo, logo, user)) return result;
 
-    if (files.size() >= 2) {
-        user.set_progress_maximum(static_cast<int>(files.size()));
-        user.set_progress_visible(true);
-    } else {
-        user.set_progress_visible(false);
-    }
+    album_progress progress(user, files.size());
     album_file out(pdf_out);
     out.open_without_tree(logo ? &*logo : nullptr, s.color_profile == 0);
     std::vector<std::int64_t> imgo(rows.size(), -1);
     for (int r : pdf_jpegs) {
-        if (files.size() >= 2) {
-            user.set_progress_value(r + 1);
-            user.repaint();
-        }
+        progress.at_row(static_cast<std::size_t>(r));
         if (!images[r].bytes) continue;
         imgo[r] = out.image(images[r].bytes->view(), images[r].width, images[r].height, images[r].components,
                             s.color_profile == 0);
@@ -157,13 +140,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         out.page_with("<</Parent 2 0 R " + box,
                       "/XObject<<" + resources + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>", content);
     }
-    user.set_caption("Writing Cross Reference Table");
-    user.repaint();
-    const auto error = out.close();
-    user.set_caption("Convert JPEG to PDF");
-    user.set_progress_value(0);
-    user.set_progress_visible(false);
-    if (error) {
+    if (const auto error = progress.close(out)) {
         user.message(*error);
         return result;
     }

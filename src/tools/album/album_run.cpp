@@ -198,6 +198,51 @@ bool album_read_logo(const std::string& path, std::optional<album_logo>& logo, b
     return true;
 }
 
+std::optional<std::filesystem::path> album_output_file(album_settings& s, const album_list& list,
+                                                       const album_run_ports& ports) {
+    const std::string name = ports.ask_album_name ? ports.ask_album_name(s.album_name) : s.album_name;
+    if (name.empty()) return std::nullopt;
+    const auto file_name = album_file_name(name, s.select_pages);
+    if (!file_name) {
+        ports.user.message("The album name \"" + name + "\" cannot be used as a file name.");
+        return std::nullopt;
+    }
+    s.album_name = name;
+    return list.parent_folder() / *file_name;
+}
+
+bool album_confirm_warnings(const std::vector<album_row>& rows, base::user_port& user) {
+    const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
+    if (bold == 1) return user.question("There is one warning. Proceed ?");
+    if (bold > 1) return user.question("There are " + std::to_string(bold) + " warnings. Proceed ?");
+    return true;
+}
+
+album_progress::album_progress(base::user_port& user, std::size_t files) : user_(user), several_(files >= 2) {
+    if (several_) {
+        user_.set_progress_maximum(static_cast<int>(files));
+        user_.set_progress_visible(true);
+    } else {
+        user_.set_progress_visible(false);
+    }
+}
+
+void album_progress::at_row(std::size_t row) {
+    if (!several_) return;
+    user_.set_progress_value(static_cast<int>(row) + 1);
+    user_.repaint();
+}
+
+std::optional<std::string> album_progress::close(album_file& out) {
+    user_.set_caption("Writing Cross Reference Table");
+    user_.repaint();
+    auto error = out.close();
+    user_.set_caption("Convert JPEG to PDF");
+    user_.set_progress_value(0);
+    user_.set_progress_visible(false);
+    return error;
+}
+
 void album_fill_job_data(album_settings& s, const album_run_ports& ports) {
     if (s.desc.find('{') == std::string::npos || !ports.fill_variables) return;
     s.desc = ports.fill_variables("Data for Job Description", s.desc);
@@ -213,24 +258,15 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     auto pts = [&](const std::string& t) { return V(geometry::points(V(t), unit)); };
 
     // 1. Warnings the list carries.
-    const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
-    if (bold == 1 && !user.question("There is one warning. Proceed ?")) return result;
-    if (bold > 1 && !user.question("There are " + std::to_string(bold) + " warnings. Proceed ?"))
-        return result;
+    if (!album_confirm_warnings(rows, user)) return result;
 
     // 2. Album name and file.
     std::filesystem::path pdf_out;
     const bool combined = s.combine_jpegs;
     if (combined) {
-        const std::string name = ports.ask_album_name ? ports.ask_album_name(s.album_name) : s.album_name;
-        if (name.empty()) return result;
-        const auto file_name = album_file_name(name, s.select_pages);
-        if (!file_name) {
-            user.message("The album name \"" + name + "\" cannot be used as a file name.");
-            return result;
-        }
-        s.album_name = name;
-        pdf_out = list.parent_folder() / *file_name;
+        const auto file = album_output_file(s, list, ports);
+        if (!file) return result;
+        pdf_out = *file;
     }
 
     // 3. Job data.
@@ -297,8 +333,20 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         logo ? album_logo_drawing_size(*logo, s.bind_margin, unit, horizontal) : album_logo_size{};
 
     // The run's pages.
-    const std::string date =
-        !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
+    // What the descriptions share stands for the whole run, the data file's
+    // lines among it; each page then sets only its own place and numbers.
+    album_desc_page dp;
+    dp.desc = s.desc;
+    dp.album_name = s.album_name;
+    dp.select_pages = s.select_pages;
+    dp.total_pages = total_pages;
+    dp.date = !ports.date.empty() ? ports.date : base::current_date_string(base::system_clock());
+    dp.var_page = s.var_page;
+    dp.var_data = s.var_data;
+    dp.font_size = s.font_size;
+    dp.desc_loc = s.desc_loc;
+    dp.dm = dm, dp.tdm = tdm;
+    dp.bm = bm;
     std::int64_t c_page = 0, r_page = 0;
     int last_orient = 1;
     const album_image* last_picture = nullptr;
@@ -319,21 +367,10 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         out->open(album_page_refs(layout, pdf_pages, logo.has_value()), logo ? &*logo : nullptr,
                   s.color_profile == 0);
     };
-    const bool several = files.size() >= 2;
-    if (several) {
-        user.set_progress_maximum(static_cast<int>(files.size()));
-        user.set_progress_visible(true);
-    } else {
-        user.set_progress_visible(false);
-    }
+    album_progress progress(user, files.size());
     auto finish_file = [&]() -> bool {
-        user.set_caption("Writing Cross Reference Table");
-        user.repaint();
-        auto error = out->close();
+        auto error = progress.close(*out);
         out.reset();
-        user.set_caption("Convert JPEG to PDF");
-        user.set_progress_value(0);
-        user.set_progress_visible(false);
         if (error) {
             user.message(*error);
             return false;
@@ -347,10 +384,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     };
     for (std::size_t u = 0; u < rows.size() && u < files.size(); ++u) {
         if (u > 0) note_row(u - 1);
-        if (several) {
-            user.set_progress_value(static_cast<int>(u) + 1);
-            user.repaint();
-        }
+        progress.at_row(u);
         const int parts = album_split_pages(rows[u]);
         const bool chosen =
             std::find(pdf_jpegs.begin(), pdf_jpegs.end(), static_cast<int>(u)) != pdf_jpegs.end();
@@ -444,21 +478,13 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             cm.parts = parts;
             g.cut_marks = album_cut_marks(cm);
             ++r_page;
-            album_desc_page dp;
-            dp.desc = s.desc;
-            dp.album_name = s.album_name;
-            if (im) dp.file_name = files[u].filename().string();
-            dp.select_pages = s.select_pages;
+            if (im)
+                dp.file_name = files[u].filename().string();
+            else
+                dp.file_name.reset();
             dp.c_page = c_page;
             dp.r_page = r_page;
-            dp.total_pages = total_pages;
-            dp.date = date;
-            dp.var_page = s.var_page;
-            dp.var_data = s.var_data;
-            dp.font_size = s.font_size;
-            dp.desc_loc = s.desc_loc;
-            dp.dm = dm, dp.tdm = tdm;
-            dp.bm = bm, dp.bmd = bmd;
+            dp.bmd = bmd;
             dp.npg_width = box.npg_width, dp.npg_height = box.npg_height;
             dp.parts = parts;
             g.description = horizontal ? album_desc_text(dp, album_description_metrics())

@@ -93,6 +93,32 @@ struct album_run_result {
 album_run_result album_run(album_settings& settings, const album_list& list, const std::string& unit,
                            std::vector<std::string>& saved, const album_run_ports& ports);
 
+// The album's name asked for (the settings' name proposed), kept in the
+// settings, and the file it gives beside the list's first image; nothing,
+// with the message where one is due, after CANCEL or for a name that makes
+// no file name.
+std::optional<std::filesystem::path> album_output_file(album_settings& settings, const album_list& list,
+                                                       const album_run_ports& ports);
+
+// The warning marks of the list asked about ("There is one warning.
+// Proceed ?"); false when the user declines to go on.
+bool album_confirm_warnings(const std::vector<album_row>& rows, base::user_port& user);
+
+// A run's progress: a bar over the list's files while there are two or more,
+// and the caption shown while a file's cross-reference table is written.
+class album_progress {
+public:
+    album_progress(base::user_port& user, std::size_t files);
+    // The bar at the list row `row` (0-based).
+    void at_row(std::size_t row);
+    // Closes `out` under its caption and puts the bar away; the error, if any.
+    std::optional<std::string> close(album_file& out);
+
+private:
+    base::user_port& user_;
+    bool several_;
+};
+
 // The album pages a run writes, in selection order, after the questions
 // about pages saved by earlier runs (which it records); nothing when the
 // user ends the run.

@@ -112,6 +112,15 @@ std::string first_line(std::string_view text) {
     return lines.empty() ? std::string() : lines.front();
 }
 
+// Keeps `value` in `field`; false when the field held it already, so the
+// control's rule does not run again.
+template <class T>
+bool store(T& field, T value) {
+    if (value == field) return false;
+    field = std::move(value);
+    return true;
+}
+
 }  // namespace
 
 std::string album_default_desc_margin(std::string_view font_size, geometry::unit pref) {
@@ -201,36 +210,28 @@ album_data_file album_data_from_text(std::string_view text) {
     return out;
 }
 
-album_form::album_form(album_settings& settings, album_list& list, geometry::unit pref, base::user_port& user)
-    : s_(settings), list_(list), pref_(pref), user_(user) {}
+album_form::album_form(album_settings& settings, album_list& list, std::vector<std::string>& saved,
+                       geometry::unit pref, base::user_port& user)
+    : s_(settings), list_(list), saved_(saved), pref_(pref), user_(user) {}
 
 void album_form::set_sh_wd(std::string v) {
-    if (v == s_.sh_wd) return;
-    s_.sh_wd = std::move(v);
-    sheet_rule();
+    if (store(s_.sh_wd, std::move(v))) sheet_rule();
 }
 
 void album_form::set_sh_ht(std::string v) {
-    if (v == s_.sh_ht) return;
-    s_.sh_ht = std::move(v);
-    sheet_rule();
+    if (store(s_.sh_ht, std::move(v))) sheet_rule();
 }
 
 void album_form::set_alb_wd(std::string v) {
-    if (v == s_.alb_wd) return;
-    s_.alb_wd = std::move(v);
-    album_rule();
+    if (store(s_.alb_wd, std::move(v))) album_rule();
 }
 
 void album_form::set_alb_ht(std::string v) {
-    if (v == s_.alb_ht) return;
-    s_.alb_ht = std::move(v);
-    album_rule();
+    if (store(s_.alb_ht, std::move(v))) album_rule();
 }
 
 void album_form::set_bind_margin(std::string v) {
-    if (v == s_.bind_margin) return;
-    s_.bind_margin = std::move(v);
+    if (!store(s_.bind_margin, std::move(v))) return;
     if (!s_.bind_margin.empty()) {
         enabled_.extend_image = true;
     } else {
@@ -242,21 +243,16 @@ void album_form::set_bind_margin(std::string v) {
 void album_form::set_extend_image(std::string v) { s_.extend_image = std::move(v); }
 
 void album_form::set_desc_margin(std::string v) {
-    if (v == s_.desc_margin) return;
-    s_.desc_margin = std::move(v);
+    if (!store(s_.desc_margin, std::move(v))) return;
     if (s_.desc_margin.empty()) set_desc("");
 }
 
 void album_form::set_font_size(std::string v) {
-    if (v == s_.font_size) return;
-    s_.font_size = std::move(v);
-    font_size_rule();
+    if (store(s_.font_size, std::move(v))) font_size_rule();
 }
 
 void album_form::set_desc(std::string v) {
-    if (v == s_.desc) return;
-    s_.desc = std::move(v);
-    desc_rule();
+    if (store(s_.desc, std::move(v))) desc_rule();
 }
 
 void album_form::set_desc_loc(int row) { s_.desc_loc = row; }
@@ -281,38 +277,31 @@ void album_form::set_fill_color(int row, std::string cmyk) {
 }
 
 void album_form::set_opa(bool on) {
-    if (on == s_.opa) return;
-    s_.opa = on;
-    opa_rule();
+    if (store(s_.opa, on)) opa_rule();
 }
 
 void album_form::set_ex_pages(std::string v) {
-    if (v == s_.ex_pages) return;
-    s_.ex_pages = std::move(v);
+    if (!store(s_.ex_pages, std::move(v))) return;
     if (!s_.ex_pages.empty() && (s_.ex_pages[0] == 'a' || s_.ex_pages[0] == 'A')) set_ex_pages("All");
 }
 
 void album_form::set_select_pages(std::string v) {
-    if (v == s_.select_pages) return;
-    s_.select_pages = std::move(v);
+    if (!store(s_.select_pages, std::move(v))) return;
     // Once earlier runs saved some but not all pages, all pages means the
     // ones not yet saved.
-    if (base::same_text(s_.select_pages, "All") && saved_pages >= 1 &&
-        static_cast<std::int64_t>(saved_pages) < list_.total_pages())
+    if (base::same_text(s_.select_pages, "All") && !saved_.empty() &&
+        static_cast<std::int64_t>(saved_.size()) < list_.total_pages())
         set_select_pages("Others");
 }
 
 void album_form::set_combine_jpegs(bool on) {
-    if (on == s_.combine_jpegs) return;
-    s_.combine_jpegs = on;
+    if (!store(s_.combine_jpegs, on)) return;
     s_.album_name = on ? "album" : "";
     enabled_.album_name = on;
 }
 
 void album_form::set_split_jpeg(bool on) {
-    if (on == s_.split_jpeg) return;
-    s_.split_jpeg = on;
-    split_rule();
+    if (store(s_.split_jpeg, on)) split_rule();
 }
 
 void album_form::sheet_rule() {
@@ -508,7 +497,7 @@ void album_form::replay(const album_settings& step) {
 
 void album_form::choose_format(int row, const std::vector<std::pair<std::string, std::string>>& entries) {
     list_.clear();
-    saved_pages = 0;
+    saved_.clear();
     auto load_new = [&] {
         set_sh_wd("");
         set_sh_ht("");

@@ -129,12 +129,13 @@ std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view 
                                              std::string_view sh_ht);
 
 // The album window's rules between its controls, on the settings record and
-// the image list: each setter stores a control's value and, when it differs
-// from the one held, runs that control's rule, which may set other controls
-// through their own setters, as code that sets a control does in the window.
+// the image list (with the pages earlier runs saved): each setter stores a control's value and, when it
+// differs from the one held, runs that control's rule, which may set other controls through their own
+// setters, as code that sets a control does in the window.
 class album_form {
 public:
-    album_form(album_settings& settings, album_list& list, geometry::unit pref, base::user_port& user);
+    album_form(album_settings& settings, album_list& list, std::vector<std::string>& saved,
+               geometry::unit pref, base::user_port& user);
 
     album_settings& settings() { return s_; }
     const album_enabled& enabled() const { return enabled_; }
@@ -145,8 +146,6 @@ public:
     void set_desc_file(std::filesystem::path file) { desc_file_ = std::move(file); }
     // The default description of the formats file.
     std::string default_desc;
-    // The album pages earlier runs of the window saved.
-    std::size_t saved_pages = 0;
 
     void set_sh_wd(std::string v);
     void set_sh_ht(std::string v);
@@ -176,7 +175,8 @@ public:
     // running its control's rule as it would when set by code.
     void replay(const album_settings& step);
     // Choosing a row of the album formats: 0 "Album Format" gives the
-    // no-format values; another row applies the entries of its format.
+    // no-format values; another row applies the entries of its format. The
+    // list and the saved pages start again.
     void choose_format(int row, const std::vector<std::pair<std::string, std::string>>& entries);
     // "Load OPA": the lengths from the preferences file, or the built-in
     // ones when there is none.
@@ -202,6 +202,7 @@ private:
 
     album_settings& s_;
     album_list& list_;
+    std::vector<std::string>& saved_;  // the album pages earlier runs saved
     geometry::unit pref_;
     base::user_port& user_;
     album_enabled enabled_;

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "base/file_io.h"
+#include "base/file_types.h"
 #include "base/text_compare.h"
 #include "geometry/units.h"
 #include "tools/album/album_defaults_window.h"
@@ -39,18 +40,10 @@ using S = album_settings;
 
 const QString jpeg_filter = QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif *.JPG *.JPEG *.JPE *.JFIF)");
 
-bool is_jpeg_name(const std::filesystem::path& p) {
-    const std::string ext = p.extension().string();
-    for (const char* e : {".jpg", ".jpeg", ".jpe", ".jfif"}) {
-        if (base::same_text(ext, e)) return true;
-    }
-    return false;
-}
-
 std::vector<std::filesystem::path> jpeg_files(const QMimeData* data) {
     std::vector<std::filesystem::path> out;
     for (const auto& f : dropped_local_files(data)) {
-        if (is_jpeg_name(f)) out.push_back(f);
+        if (base::file_types::jpeg.matches(f)) out.push_back(f);
     }
     return out;
 }
@@ -222,7 +215,7 @@ album_window::album_window(QWidget* parent, app_state& state)
     script_button()->setGeometry(50, 10, 80, 20);
     album().decoded_size = decoded_jpeg_size;
     const geometry::unit pref = geometry::unit_from_text(state.pref_unit);
-    form_ = std::make_unique<album_form>(album().settings(), album().list(), pref, user());
+    form_ = std::make_unique<album_form>(album().settings(), album().list(), album().saved(), pref, user());
     form_->set_opa_pref_file(state.opa_pref_folder);
     form_->set_desc_file(state.album_desc_folder);
     ask_name = [this](const std::string& proposed) { return ask_album_name(this->state(), proposed, this); };
@@ -489,7 +482,6 @@ void album_window::build() {
         auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(t.name));
         connect(f, &reporting_line_edit::value_changed, this, [this, t](const QString& v) {
             if (showing_) return;
-            if (t.member == &S::select_pages) form_->saved_pages = album().saved().size();
             if (t.set)
                 (form_.get()->*t.set)(from_qt(v));
             else
@@ -592,15 +584,9 @@ void album_window::build() {
         changed();
     });
     connect(set_formats_button, &QPushButton::clicked, this, [this] { set_formats(); });
-    connect(clear_saved, &QPushButton::clicked, this, [this] {
-        album().saved().clear();
-        form_->saved_pages = 0;
-    });
+    connect(clear_saved, &QPushButton::clicked, this, [this] { album().saved().clear(); });
     connect(new_button, &QPushButton::clicked, this, [this] {
-        {
-            const QSignalBlocker quiet(set_names_);
-            set_names_->setCurrentIndex(0);
-        }
+        show_index(set_names_, 0);
         format_chosen(0);
     });
     connect(set_names_, &QComboBox::activated, this, [this](int row) { format_chosen(row); });
@@ -643,7 +629,6 @@ void album_window::format_chosen(int row) {
         const std::string name = state().album_format_name[row - 1];
         entries = album_format_entries(state(), name, name);
     }
-    album().saved().clear();
     form_->choose_format(row, entries);
     state().files.clear();
     engine_to_form();
@@ -697,10 +682,7 @@ void album_window::show_form() {
         if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(c.name))) show_tick(b, s.*c.member);
     }
     for (const popup_item& p : popup_items) {
-        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name))) {
-            const QSignalBlocker quiet(combo);
-            combo->setCurrentIndex(s.*p.member);
-        }
+        if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(p.name))) show_index(combo, s.*p.member);
     }
     auto enable = [&](const char* name, bool on) {
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setEnabled(on);
@@ -803,7 +785,6 @@ void album_window::do_action() {
         album().start(user(), ask_name, [this](const std::string& title, const std::string& text) {
             return from_qt(get_variables::run(to_qt(title), to_qt(text), this));
         });
-    form_->saved_pages = album().saved().size();
     // Showing the rows puts their files back into the shared list; a script
     // hands the run's outputs to its next step instead.
     const std::vector<std::filesystem::path> handed_on = state().files;

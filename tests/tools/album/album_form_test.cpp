@@ -30,9 +30,10 @@ std::vector<std::string> column(const album_list& list, int c) {
 struct form_fixture {
     album_settings settings;
     album_list list;
+    std::vector<std::string> saved;
     test::recording_user_port user;
     album_form form;
-    explicit form_fixture(unit pref = unit::mm) : form(settings, list, pref, user) {}
+    explicit form_fixture(unit pref = unit::mm) : form(settings, list, saved, pref, user) {}
 };
 
 TEST(AlbumForm, DefaultDescriptionMarginFollowsTheFontSize) {
@@ -404,11 +405,11 @@ TEST(AlbumForm, PageFieldsAndCombine) {
     for (int i = 0; i < 10; ++i) f.list.append_row(sized_row("a.jpg", "1", "1", "72", "1"), "/p/a.jpg");
     f.list.show_pages();
     f.settings.select_pages = "1";
-    f.form.saved_pages = 3;
+    f.saved = {"1", "2", "3"};
     f.form.set_select_pages("all");
     EXPECT_EQ(f.settings.select_pages, "Others");
     f.form.set_select_pages("Odd");
-    f.form.saved_pages = 10;
+    f.saved.assign(10, "1");
     f.form.set_select_pages("All");
     EXPECT_EQ(f.settings.select_pages, "All");
 
