@@ -15,21 +15,17 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/imposition/signatures/signature_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
-#include "ui/qt_ports.h"
 #include "ui/text_input_dialog.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::signature_window;
@@ -561,18 +557,9 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
 // recorded and the replayed output.
 std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t, double width,
                                                        double height, bool labels) {
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = test::simple_pdf(8, width, height);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t, input, "mm");
+    app_state& state = run.recording;
     {
         signature_window w(nullptr, state, lite);
         type_into(&w, "job_desc", QStringLiteral("[filename] [page] [date]"));
@@ -582,20 +569,13 @@ std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path
         const QString shown = message_of([&] { w.do_action(); });
         if (shown != QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) return {};
     }
-    if (!state.script_file_out.close().ok) return {};
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    if (!run.stop_recording()) return {};
+    const auto lines = run.script_lines();
     if (lines.size() < 3 || lines[1] != "signature") return {};
 
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     if (!shown.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) ||
-        runner.stopped() || !replay.openwindows.empty() || replay.pref_unit != "mm")
+        run.runner.stopped() || !run.replaying.openwindows.empty() || run.replaying.pref_unit != "mm")
         return {};
     return {test::read_bytes(t / "recorded" / "in_8 Portrait.pdf"),
             test::read_bytes(t / "replayed" / "in_8 Portrait.pdf")};

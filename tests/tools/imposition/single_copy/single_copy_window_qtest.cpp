@@ -14,14 +14,12 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -29,7 +27,6 @@
 #include "ui/reporting_line_edit.h"
 #include "ui/text_input_dialog.h"
 #include "ui/tool_windows.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::single_copy_window;
@@ -413,19 +410,10 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
     for (const row& r : rows) {
         const QByteArray name(r.name);
         test::temp_folder t;
-        fs::create_directories(t / "recorded");
-        fs::create_directories(t / "replayed");
-        fs::create_directories(t / "scripts");
         // Two by two on both sides: eight pages fill one sheet, so nothing is asked.
         const std::string input = test::simple_pdf(8, 283.46, 425.2);
-        test::write_bytes(t / "recorded" / "in.pdf", input);
-        test::write_bytes(t / "replayed" / "in.pdf", input);
-
-        app_state state;
-        state.pref_unit = "mm";
-        state.scripts_folder = t / "scripts";
-        state.script_name = t / "scripts" / "proof.sts";
-        orvane::scripts::start_recording(state, true, "proof");
+        test::recorded_replay run(t.path(), input, "mm");
+        app_state& state = run.recording;
         {
             single_copy_window w(nullptr, state);
             type_into(&w, "rows", QStringLiteral("2"));
@@ -446,9 +434,8 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
             // While recording the output takes the input's place for the next step.
             QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});
         }
-        QVERIFY(state.script_file_out.close().ok);
-        state.run_mode.clear();
-        const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+        QVERIFY(run.stop_recording());
+        const auto lines = run.script_lines();
         QVERIFY(lines.size() >= 3);
         QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("single_copy"));
         const std::string& line = lines[2];
@@ -460,22 +447,12 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
         QVERIFY2(line.find(r.item) != std::string::npos, (std::string(r.name) + ": " + line).c_str());
         QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_single.pdf");
 
-        // The replay runs the stored script on a fresh copy of the input. Each
-        // step opens a fresh window through the desktop's step host: the window
-        // reads the line while it opens and its timer runs the step and closes it.
-        app_state replay;
-        replay.pref_unit = "mm";
-        replay.scripts_folder = t / "scripts";
-        replay.files = {t / "replayed" / "in.pdf"};
-        orvane::ui::qt_user_port user(nullptr);
-        orvane::ui::window_step_host host(nullptr, user);
-        orvane::scripts::script_runner runner(replay, host, user);
-        const QString shown = message_of_saying_yes([&] { runner.replay("proof"); });
+        const QString shown = run.replay(test::reply::yes);
         QVERIFY2(shown.startsWith(QStringLiteral("Single Copy in_single.pdf file created.")),
                  name + ": " + shown.toUtf8());
-        QVERIFY(!runner.stopped());
-        QVERIFY(replay.run_mode.empty());
-        QVERIFY(replay.openwindows.empty());
+        QVERIFY(!run.runner.stopped());
+        QVERIFY(run.replaying.run_mode.empty());
+        QVERIFY(run.replaying.openwindows.empty());
         QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_single.pdf");
         const std::string a = test::read_bytes(t / "recorded" / "in_single.pdf");
         const std::string b = test::read_bytes(t / "replayed" / "in_single.pdf");
