@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/ups/ups_fixture.h"
@@ -154,11 +155,7 @@ void gang_window_test::the_form_places() {
     QTRY_COMPARE(w.sh_wd()->selectedText(), QStringLiteral("320.00"));
     // Every shown control lies inside the tab panel's page.
     const QRect page(50, 29, 800, 525);
-    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
-    }
+    test::controls::check_controls_inside(&w, w.tab_panel()->widget(0), page);
     // A picture for looking at by eye: the window's own grab, and time for a
     // capture of the whole screen when run under a real X server.
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));

@@ -36,6 +36,7 @@ namespace test = orvane::test;
 namespace {
 
 using test::controls::box;
+using test::controls::check_controls_inside;
 using test::controls::drop_file;
 using test::controls::field;
 using test::controls::text_of;
@@ -544,11 +545,7 @@ void single_copy_window_test::layout_and_screenshot() {
     QCOMPARE(at("opa").topLeft(), QPoint(56, 426));
     // Every shown control lies inside the tab panel's page.
     const QRect page(46, 23, 800, 525);
-    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
-    }
+    check_controls_inside(&w, w.tab_panel()->widget(0), page);
     // A picture for looking at by eye: the window's own grab, and time for a
     // capture of the whole screen when run under a real X server.
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));

@@ -32,6 +32,7 @@ namespace test = orvane::test;
 namespace {
 
 using test::controls::box;
+using test::controls::check_controls_inside;
 using test::controls::drop_file;
 using test::controls::field;
 using test::controls::popup;
@@ -227,11 +228,7 @@ void add_text_window_test::layout_and_screenshot() {
     auto x_of = [&](int i) { return member(&w, i)->mapTo(&w, QPoint(0, 0)).x(); };
     QVERIFY(x_of(2) < x_of(0) && x_of(0) < x_of(1) && x_of(1) < x_of(3));
     const QRect page(46, 23, 800, 525);
-    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
-    }
+    check_controls_inside(&w, w.tab_panel()->widget(0), page);
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
 }
 
