@@ -36,6 +36,7 @@ using test::controls::box;
 using test::controls::control;
 using test::controls::drop_file;
 using test::controls::field;
+using test::controls::place_of;
 using test::controls::text_of;
 using test::controls::type_into;
 
@@ -252,15 +253,11 @@ void centre_pin_window_test::layout_and_screenshot() {
     centre_pin_window w(nullptr, state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto at = [&](const char* name) {
-        QWidget* c = control(&w, name);
-        return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-    };
-    QCOMPARE(at("sec_pages").topLeft(), QPoint(297, 155));
-    QCOMPARE(at("custom_sec").topLeft(), QPoint(575, 155));
-    QCOMPARE(at("desc").size(), QSize(260, 22));
-    QCOMPARE(at("thick").topLeft(), QPoint(687, 305));
-    QCOMPARE(at("ecut_marks").topLeft(), QPoint(297, 370));
+    QCOMPARE(place_of(&w, "sec_pages").topLeft(), QPoint(297, 155));
+    QCOMPARE(place_of(&w, "custom_sec").topLeft(), QPoint(575, 155));
+    QCOMPARE(place_of(&w, "desc").size(), QSize(260, 22));
+    QCOMPARE(place_of(&w, "thick").topLeft(), QPoint(687, 305));
+    QCOMPARE(place_of(&w, "ecut_marks").topLeft(), QPoint(297, 370));
     QCOMPARE(w.action_button()->geometry().size(), QSize(396, 78));
     QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), QSize(1, 1)).topLeft(), QPoint(252, 430));
     QCOMPARE(w.copyright_label()->text(), QStringLiteral("Orvane PDF"));
@@ -274,9 +271,9 @@ void centre_pin_window_test::layout_and_screenshot() {
          {"sec_mark", "scut_color_picker", "Label17", "sm_width", "unit_label_3", "note_label", "note_text",
           "note_labelsize", "note_size", "note_x", "note_y", "note_labelunits"}) {
         QVERIFY2(!control(&w, name)->isHidden(), name);
-        QVERIFY2(page.contains(at(name)), name);
+        QVERIFY2(page.contains(place_of(&w, name)), name);
     }
-    QCOMPARE(at("note_labelsize").size(), QSize(29, 14));
+    QCOMPARE(place_of(&w, "note_labelsize").size(), QSize(29, 14));
     if (const char* shot = std::getenv("ORVANE_SHOT_FILLED")) w.grab().save(QString::fromLocal8Bit(shot));
     if (const char* hold = std::getenv("ORVANE_SHOT_HOLD_MS")) QTest::qWait(std::atoi(hold));
 }

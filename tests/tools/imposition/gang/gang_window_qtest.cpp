@@ -34,13 +34,6 @@ namespace test = orvane::test;
 
 namespace {
 
-// A control's place in the window's content coordinates.
-QRect window_place(gang_window& w, const char* name) {
-    auto* c = w.findChild<QWidget*>(QString::fromLatin1(name));
-    if (!c) return {};
-    return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-}
-
 // Closes any modal window that shows up within `ms` and says whether one did.
 bool modal_within(int ms, const std::function<void()>& act) {
     bool shown = false;
@@ -130,7 +123,7 @@ void gang_window_test::the_form_places() {
         {"gang_type_1", {344, 380, 100, 20}}, {"gang_type_2", {457, 380, 100, 20}},
         {"Label1", {237, 404, 100, 20}},      {"Label11", {252, 517, 396, 20}},
     };
-    for (const auto& p : places) QCOMPARE(window_place(w, p.name), p.place);
+    for (const auto& p : places) QCOMPARE(test::controls::place_of(&w, p.name), p.place);
     QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), w.action_button()->size()),
              QRect(252, 436, 396, 78));
     QCOMPARE(QRect(w.pdf_file()->mapTo(&w, QPoint(0, 0)), w.pdf_file()->size()), QRect(349, 404, 299, 22));

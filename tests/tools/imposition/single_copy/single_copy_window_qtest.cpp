@@ -39,6 +39,7 @@ using test::controls::box;
 using test::controls::check_controls_inside;
 using test::controls::drop_file;
 using test::controls::field;
+using test::controls::place_of;
 using test::controls::text_of;
 using test::controls::type_into;
 
@@ -489,7 +490,7 @@ void single_copy_window_test::hidden_captions_and_description_buttons_are_laid_o
         QVERIFY2(c->isHidden(), r.name);
         // On the tab, beside the hidden control each one names.
         QVERIFY2(w.tab_panel()->widget(0)->isAncestorOf(c), r.name);
-        QCOMPARE(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()), r.place);
+        QCOMPARE(place_of(&w, c), r.place);
         if (auto* l = qobject_cast<QLabel*>(c)) {
             QCOMPARE(l->text(), QString::fromUtf8(r.text));
             QVERIFY2(l->alignment() & Qt::AlignRight, r.name);
@@ -529,20 +530,16 @@ void single_copy_window_test::layout_and_screenshot() {
     single_copy_window w(nullptr, state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto at = [&](const char* name) {
-        QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(name));
-        return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-    };
-    QCOMPARE(at("sh_wd").topLeft().y(), 145);
+    QCOMPARE(place_of(&w, "sh_wd").topLeft().y(), 145);
     // The opening leaves the sheet width focused and selected.
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(&w, "sh_wd")));
     QTRY_COMPARE(field(&w, "sh_wd")->selectedText(), QStringLiteral("320.00"));
-    QCOMPARE(at("set_names").width(), 164);
+    QCOMPARE(place_of(&w, "set_names").width(), 164);
     QCOMPARE(w.action_button()->geometry().size(), QSize(396, 78));
-    QCOMPARE(at("job_desc").width(), 315);
-    QCOMPARE(at("layout").topLeft(), QPoint(723, 476));
-    QCOMPARE(at("duplex").topLeft().y(), 370);
-    QCOMPARE(at("opa").topLeft(), QPoint(56, 426));
+    QCOMPARE(place_of(&w, "job_desc").width(), 315);
+    QCOMPARE(place_of(&w, "layout").topLeft(), QPoint(723, 476));
+    QCOMPARE(place_of(&w, "duplex").topLeft().y(), 370);
+    QCOMPARE(place_of(&w, "opa").topLeft(), QPoint(56, 426));
     // Every shown control lies inside the tab panel's page.
     const QRect page(46, 23, 800, 525);
     check_controls_inside(&w, w.tab_panel()->widget(0), page);

@@ -39,6 +39,7 @@ namespace {
 
 using test::controls::button;
 using test::controls::field;
+using test::controls::place_of;
 
 QRadioButton* member(QWidget* w, int i) {
     return w->findChild<QRadioButton*>(QStringLiteral("odd_even_%1").arg(i));
@@ -208,7 +209,7 @@ void variable_data_window_test::layout_places_every_control() {
     for (const place& p : places) {
         auto* c = w.findChild<QWidget*>(QString::fromLatin1(p.name));
         QVERIFY2(c, p.name);
-        QCOMPARE(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()), p.where);
+        QCOMPARE(place_of(&w, c), p.where);
     }
     // The opacity caption lies on the window itself.
     QCOMPARE(w.findChild<QLabel*>("Label27")->parentWidget(), static_cast<QWidget*>(&w));
