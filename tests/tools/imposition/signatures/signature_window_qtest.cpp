@@ -573,7 +573,7 @@ std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path
     const auto lines = run.script_lines();
     if (lines.size() < 3 || lines[1] != "signature") return {};
 
-    const QString shown = run.replay();
+    const QString shown = run.replay(test::reply::yes);
     if (!shown.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) ||
         run.runner.stopped() || !run.replaying.openwindows.empty() || run.replaying.pref_unit != "mm")
         return {};
