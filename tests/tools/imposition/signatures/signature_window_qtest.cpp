@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include "support/pdf_builder.h"
@@ -55,26 +54,8 @@ QStringList unit_labels(QWidget* w) {
     return captions;
 }
 
-// Answers every message box Yes (or closes it) while `act` runs; returns
-// their texts joined by "|".
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        if (m->button(QMessageBox::Yes))
-            m->button(QMessageBox::Yes)->click();
-        else
-            test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+// Every message box a run shows is answered Yes (or closed).
+using test::message_of_saying_yes;
 
 const char* const big_plate =
     "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12";
@@ -320,11 +301,11 @@ void signature_window_test::template_files_through_the_window() {
     // A file that cannot be read or written shows a message and changes no
     // control.
     type_into(&other, "columns", QStringLiteral("3"));
-    QCOMPARE(message_of([&] { other.load_template_from(dir / "none.stp"); }),
+    QCOMPARE(message_of_saying_yes([&] { other.load_template_from(dir / "none.stp"); }),
              QStringLiteral("Unable to read Signature Template."));
     QCOMPARE(field(&other, "columns")->text(), QStringLiteral("3"));
     QCOMPARE(field(&other, "h_gap")->text(), QStringLiteral("20"));
-    QVERIFY(message_of([&] {
+    QVERIFY(message_of_saying_yes([&] {
                 other.save_template_to(dir / "missing" / "x.stp");
             }).startsWith(QStringLiteral("Unable to save Signature Template.")));
     QVERIFY(!fs::exists(dir / "missing" / "x.stp"));
@@ -491,12 +472,13 @@ void signature_window_test::descriptions_save_and_load() {
     signature_window w(nullptr, state, false);
     w.show();
     // Without a file there is nothing to load.
-    QCOMPARE(message_of([&] { QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton); }),
+    QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton); }),
              QStringLiteral("Saved description not available."));
     combo(&w, "plate_names")->setCurrentIndex(1);
     type_into(&w, "job_desc", QStringLiteral("Job [date]"));
     type_into(&w, "plate_desc", QStringLiteral("Plate 1"));
-    QCOMPARE(message_of([&] { QTest::mouseClick(control(&w, "PushButton6"), Qt::LeftButton); }), QString());
+    QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(control(&w, "PushButton6"), Qt::LeftButton); }),
+             QString());
     QCOMPARE(QString::fromStdString(test::read_bytes(state.plate_desc_folder)),
              QStringLiteral("Job [date]|Plate 1"));
 
@@ -566,7 +548,7 @@ std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path
         if (labels) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
         QTest::mouseClick(box(&w, "section"), Qt::LeftButton);
         state.files = {t / "recorded" / "in.pdf"};
-        const QString shown = message_of([&] { w.do_action(); });
+        const QString shown = message_of_saying_yes([&] { w.do_action(); });
         if (shown != QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) return {};
     }
     if (!run.stop_recording()) return {};
@@ -699,7 +681,7 @@ void signature_window_test::a_sheet_larger_than_the_plate_stops_the_run() {
         type_into(&w, "sh_ht", QString::fromLatin1(r.ht));
         fs::remove(t / "in_8 Portrait.pdf");
         state.files = {t / "in.pdf"};
-        const QString shown = message_of([&] { w.do_action(); });
+        const QString shown = message_of_saying_yes([&] { w.do_action(); });
         QVERIFY2(shown.contains(QStringLiteral("Sheet size is bigger than plate size")) != r.fits,
                  shown.toUtf8());
         QCOMPARE(fs::exists(t / "in_8 Portrait.pdf"), r.fits);
