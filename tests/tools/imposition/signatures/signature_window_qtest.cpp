@@ -37,6 +37,7 @@ using test::controls::box;
 using test::controls::control;
 using test::controls::field;
 using test::controls::place_of;
+using test::controls::popup;
 
 QComboBox* popup(QWidget* w) { return w->findChild<QComboBox*>(QStringLiteral("signature_type")); }
 
@@ -45,8 +46,6 @@ void type_into(QWidget* w, const char* name, const QString& text) {
     f->selectAll();
     QTest::keyClicks(f, text);
 }
-
-QComboBox* combo(QWidget* w, const char* name) { return w->findChild<QComboBox*>(QString::fromLatin1(name)); }
 
 QStringList unit_labels(QWidget* w) {
     QStringList captions;
@@ -96,12 +95,12 @@ void signature_window_test::opening_shows_the_first_template() {
     QVERIFY(!control(&w, "side_lay")->isEnabled());
     QVERIFY(!qobject_cast<QCheckBox*>(control(&w, "side_lay"))->isChecked());
     QVERIFY(!control(&w, "plate_desc")->isEnabled());
-    QCOMPARE(combo(&w, "set_names")->currentText(), QStringLiteral("None"));
-    QCOMPARE(combo(&w, "plate_names")->currentText(), QStringLiteral("None"));
+    QCOMPARE(popup(&w, "set_names")->currentText(), QStringLiteral("None"));
+    QCOMPARE(popup(&w, "plate_names")->currentText(), QStringLiteral("None"));
     QCOMPARE(field(&w, "sh_wd")->text(), QString());
     QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("1.00"));
     QVERIFY(control(&w, "unit")->isHidden());
-    QCOMPARE(combo(&w, "job_color_picker")->currentText(), QStringLiteral("None"));
+    QCOMPARE(popup(&w, "job_color_picker")->currentText(), QStringLiteral("None"));
     // Controls stand where the form puts them, in window coordinates.
     w.show();
     QCOMPARE(control(&w, "sh_wd")->mapTo(&w, QPoint(0, 0)), QPoint(162, 146));
@@ -387,7 +386,7 @@ void signature_window_test::sheet_sets_fill_the_sizes() {
     state.default_group_name = {"A4"};
     state.default_group_val = {"A4:type:sheet\rA4:pref_unit:mm\rA4:sh_wd:210.00\rA4:cut_mark_color:Red"};
     signature_window w(nullptr, state, false);
-    auto* sets = combo(&w, "set_names");
+    auto* sets = popup(&w, "set_names");
     QCOMPARE(sets->count(), 3);
     QCOMPARE(sets->itemText(0), QStringLiteral("Custom"));
     QCOMPARE(sets->itemText(1), QStringLiteral("A4"));
@@ -406,7 +405,7 @@ void signature_window_test::sheet_sets_fill_the_sizes() {
     sets->setCurrentIndex(1);
     QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("8.27"));
     QCOMPARE(field(&w, "cut_mark_color")->text(), QStringLiteral("0 1 1 0"));
-    QCOMPARE(combo(&w, "cut_color_picker")->currentText(), QStringLiteral("Red"));
+    QCOMPARE(popup(&w, "cut_color_picker")->currentText(), QStringLiteral("Red"));
     sets->setCurrentIndex(2);
     QCOMPARE(field(&w, "sh_wd")->text(), QString());
     QVERIFY(!box(&w, "side_lay")->isChecked());
@@ -418,8 +417,8 @@ void signature_window_test::units_and_switch() {
     state.pref_unit = "mm";
     signature_window w(nullptr, state, false);
     w.show();
-    combo(&w, "set_names")->setCurrentIndex(0);
-    auto* units = combo(&w, "unit");
+    popup(&w, "set_names")->setCurrentIndex(0);
+    auto* units = popup(&w, "unit");
     units->setCurrentIndex(2);
     QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("12.60"));
     QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("18.70"));
@@ -451,7 +450,7 @@ void signature_window_test::closing_gives_back_the_preferred_unit() {
         signature_window w(nullptr, state, false);
         w.show();
         QCOMPARE(unit_labels(&w), (QStringList{"in", "in", "in", "in"}));
-        combo(&w, "unit")->setCurrentIndex(3);
+        popup(&w, "unit")->setCurrentIndex(3);
         QCOMPARE(state.pref_unit, std::string("cm"));
         w.close();
     }
@@ -474,7 +473,7 @@ void signature_window_test::descriptions_save_and_load() {
     // Without a file there is nothing to load.
     QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton); }),
              QStringLiteral("Saved description not available."));
-    combo(&w, "plate_names")->setCurrentIndex(1);
+    popup(&w, "plate_names")->setCurrentIndex(1);
     type_into(&w, "job_desc", QStringLiteral("Job [date]"));
     type_into(&w, "plate_desc", QStringLiteral("Plate 1"));
     QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(control(&w, "PushButton6"), Qt::LeftButton); }),
@@ -496,7 +495,7 @@ void signature_window_test::descriptions_save_and_load() {
     QCOMPARE(w.signature().settings().plate_desc, std::string("P2"));
 
     // Without a plate the plate description stays as it is.
-    combo(&w, "plate_names")->setCurrentIndex(0);
+    popup(&w, "plate_names")->setCurrentIndex(0);
     test::write_bytes(state.plate_desc_folder, "A|B");
     QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton);
     QCOMPARE(field(&w, "job_desc")->text(), QStringLiteral("A"));
@@ -650,7 +649,7 @@ void signature_window_test::description_labels_open_the_text_input() {
     QCOMPARE(field(&w, "job_desc")->text(), QStringLiteral("new (job)"));
     QCOMPARE(w.signature().settings().job_desc, std::string("new (job)"));
     QCOMPARE(state.get_input_text, std::string("new (job)"));
-    combo(&w, "plate_names")->setCurrentIndex(1);
+    popup(&w, "plate_names")->setCurrentIndex(1);
     test::when_modal([](QWidget* dialog) {
         auto* input = qobject_cast<orvane::ui::get_input*>(dialog);
         QVERIFY(input);
@@ -670,8 +669,8 @@ void signature_window_test::a_sheet_larger_than_the_plate_stops_the_run() {
     state.default_plate_val = {big_plate};
     signature_window w(nullptr, state, false);
     w.show();
-    combo(&w, "plate_names")->setCurrentIndex(1);
-    combo(&w, "set_names")->setCurrentIndex(0);
+    popup(&w, "plate_names")->setCurrentIndex(1);
+    popup(&w, "set_names")->setCurrentIndex(0);
     struct row {
         const char *wd, *ht;
         bool fits;
