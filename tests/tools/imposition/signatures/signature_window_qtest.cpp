@@ -38,14 +38,9 @@ using test::controls::control;
 using test::controls::field;
 using test::controls::place_of;
 using test::controls::popup;
+using test::controls::type_into;
 
 QComboBox* popup(QWidget* w) { return w->findChild<QComboBox*>(QStringLiteral("signature_type")); }
-
-void type_into(QWidget* w, const char* name, const QString& text) {
-    QLineEdit* f = field(w, name);
-    f->selectAll();
-    QTest::keyClicks(f, text);
-}
 
 QStringList unit_labels(QWidget* w) {
     QStringList captions;
