@@ -52,6 +52,22 @@ inline QWidget* control(QWidget* w, const char* name) {
 // A control's place in the window's content area.
 inline QRect place_of(QWidget* window, QWidget* c) { return {c->mapTo(window, QPoint(0, 0)), c->size()}; }
 
+// The place of the control of that name; an empty rectangle when there is
+// none, so a renamed control fails the comparison instead of crashing it.
+inline QRect place_of(QWidget* window, const char* name) {
+    QWidget* c = control(window, name);
+    return c ? place_of(window, c) : QRect();
+}
+
+// Every shown control placed directly on a tab's page lies wholly inside
+// `area` of the window; a control that leaves it fails the test by its name.
+inline void check_controls_inside(QWidget* window, QWidget* page, const QRect& area) {
+    for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden()) continue;
+        QVERIFY2(area.contains(place_of(window, c)), qPrintable(c->objectName()));
+    }
+}
+
 // What a field or label shows; a missing control reads as "<no name>", so a
 // renamed control fails the comparison instead of crashing the test.
 inline QString text_of(QWidget* w, const char* name) {

@@ -17,6 +17,7 @@
 #include "images/jpeg_fixtures.h"
 #include "support/copy_tool.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "tools/album/album_formats.h"
 #include "tools/album/album_settings.h"
@@ -383,12 +384,11 @@ void album_window_test::the_panel_and_the_window_places() {
     QCOMPARE(w.script_button()->geometry(), QRect(50, 10, 80, 20));
     // The controls stand where the window lays them out, not where the
     // panel's page happens to begin.
-    auto place_of = [&](QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
-    QCOMPARE(place_of(w.file_list()), QRect(232, 132, 460, 120));
-    QCOMPARE(place_of(w.action_button()), QRect(248, 444, 396, 78));
+    QCOMPARE(test::controls::place_of(&w, w.file_list()), QRect(232, 132, 460, 120));
+    QCOMPARE(test::controls::place_of(&w, w.action_button()), QRect(248, 444, 396, 78));
     for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QVariant place = c->property("orvane_window_place");
-        if (place.isValid()) QCOMPARE(place_of(c), place.toRect());
+        if (place.isValid()) QCOMPARE(test::controls::place_of(&w, c), place.toRect());
     }
 }
 

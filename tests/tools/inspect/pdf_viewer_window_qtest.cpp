@@ -64,10 +64,7 @@ struct harness {
         window->do_action();
     }
     void press(const char* name) { QTest::mouseClick(get<QWidget>(name), Qt::LeftButton); }
-    QRect in_window(const char* name) {
-        QWidget* w = get<QWidget>(name);
-        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-    }
+    QRect in_window(const char* name) { return test::controls::place_of(window.get(), name); }
 };
 
 std::string three_pages() {

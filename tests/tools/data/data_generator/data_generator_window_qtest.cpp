@@ -28,6 +28,7 @@ namespace test = orvane::test;
 namespace {
 
 using test::controls::box;
+using test::controls::check_controls_inside;
 using test::controls::control;
 using test::controls::field;
 
@@ -128,11 +129,7 @@ void data_generator_window_test::opens_in_its_starting_state() {
     QCOMPARE(qobject_cast<QPushButton*>(control(w, "PushButton5"))->text(), QStringLiteral("GENERATE DATA"));
     // Every shown control lies inside the tab panel's page.
     const QRect page(46, 23, 800, 525);
-    for (QWidget* c : f.w->tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
-    }
+    check_controls_inside(w, f.w->tab_panel()->widget(0), page);
 }
 
 void data_generator_window_test::option_rules_as_a_table() {

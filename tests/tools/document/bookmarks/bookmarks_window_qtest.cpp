@@ -10,18 +10,15 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
 #include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/document/bookmarks/bookmarks_window.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
-#include "ui/qt_ports.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::bookmarks_window;
@@ -232,17 +229,9 @@ void bookmarks_window_test::import_fills_the_grid_and_writes_nothing() {
 
 void bookmarks_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = outlined(6);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), input);
+    app_state& state = run.recording;
     {
         bookmarks_window w(nullptr, state);
         w.show();
@@ -255,24 +244,17 @@ void bookmarks_window_test::recorded_run_replays_to_the_same_bytes() {
         const QString shown = message_of([&] { w.do_action(); });
         QCOMPARE(shown, QStringLiteral("Bookmarks added to in_bookmarks.pdf"));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("bookmarks"));
     QCOMPARE(QString::fromStdString(lines[2]), QStringLiteral("bookmark_box~1\tIntro\t^2\t\tScope^5\tEnd\t"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_bookmarks.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("Bookmarks added to in_bookmarks.pdf")), shown.toUtf8());
-    QVERIFY(!runner.stopped());
-    QVERIFY(replay.openwindows.empty());
+    QVERIFY(!run.runner.stopped());
+    QVERIFY(run.replaying.openwindows.empty());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_bookmarks.pdf"),
              test::read_bytes(t / "recorded" / "in_bookmarks.pdf"));
 }

@@ -12,21 +12,18 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/tool_windows.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::centre_pin_window;
@@ -39,6 +36,7 @@ using test::controls::box;
 using test::controls::control;
 using test::controls::drop_file;
 using test::controls::field;
+using test::controls::place_of;
 using test::controls::text_of;
 using test::controls::type_into;
 
@@ -185,18 +183,9 @@ void centre_pin_window_test::dropped_files_run_and_are_reported() {
 
 void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = pages(24);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), input, "mm");
+    app_state& state = run.recording;
     {
         centre_pin_window w(nullptr, state);
         QTest::mouseClick(w.findChild<QRadioButton*>("hor_1"), Qt::LeftButton);
@@ -214,9 +203,8 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
         QVERIFY2(shown.startsWith(QStringLiteral("Imposed file in_imposed.pdf created.")), qPrintable(shown));
         QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_imposed.pdf"});
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("centre_pin"));
     QCOMPARE(
@@ -228,17 +216,10 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
             "sm_width~3|scut_color_picker~0|scut_color~0 0 0 1|note_text~|note_size~|note_x~|note_y~"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_imposed.pdf");
 
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of_saying_yes([&] { runner.replay("proof"); });
+    const QString shown = run.replay(test::reply::yes);
     QVERIFY2(shown.startsWith(QStringLiteral("Imposed file in_imposed.pdf created.")), qPrintable(shown));
-    QVERIFY(!runner.stopped());
-    QVERIFY(replay.openwindows.empty());
+    QVERIFY(!run.runner.stopped());
+    QVERIFY(run.replaying.openwindows.empty());
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_imposed.pdf");
     QVERIFY2(test::read_bytes(t / "recorded" / "in_imposed.pdf") ==
                  test::read_bytes(t / "replayed" / "in_imposed.pdf"),
@@ -272,15 +253,11 @@ void centre_pin_window_test::layout_and_screenshot() {
     centre_pin_window w(nullptr, state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto at = [&](const char* name) {
-        QWidget* c = control(&w, name);
-        return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-    };
-    QCOMPARE(at("sec_pages").topLeft(), QPoint(297, 155));
-    QCOMPARE(at("custom_sec").topLeft(), QPoint(575, 155));
-    QCOMPARE(at("desc").size(), QSize(260, 22));
-    QCOMPARE(at("thick").topLeft(), QPoint(687, 305));
-    QCOMPARE(at("ecut_marks").topLeft(), QPoint(297, 370));
+    QCOMPARE(place_of(&w, "sec_pages").topLeft(), QPoint(297, 155));
+    QCOMPARE(place_of(&w, "custom_sec").topLeft(), QPoint(575, 155));
+    QCOMPARE(place_of(&w, "desc").size(), QSize(260, 22));
+    QCOMPARE(place_of(&w, "thick").topLeft(), QPoint(687, 305));
+    QCOMPARE(place_of(&w, "ecut_marks").topLeft(), QPoint(297, 370));
     QCOMPARE(w.action_button()->geometry().size(), QSize(396, 78));
     QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), QSize(1, 1)).topLeft(), QPoint(252, 430));
     QCOMPARE(w.copyright_label()->text(), QStringLiteral("Orvane PDF"));
@@ -294,9 +271,9 @@ void centre_pin_window_test::layout_and_screenshot() {
          {"sec_mark", "scut_color_picker", "Label17", "sm_width", "unit_label_3", "note_label", "note_text",
           "note_labelsize", "note_size", "note_x", "note_y", "note_labelunits"}) {
         QVERIFY2(!control(&w, name)->isHidden(), name);
-        QVERIFY2(page.contains(at(name)), name);
+        QVERIFY2(page.contains(place_of(&w, name)), name);
     }
-    QCOMPARE(at("note_labelsize").size(), QSize(29, 14));
+    QCOMPARE(place_of(&w, "note_labelsize").size(), QSize(29, 14));
     if (const char* shot = std::getenv("ORVANE_SHOT_FILLED")) w.grab().save(QString::fromLocal8Bit(shot));
     if (const char* hold = std::getenv("ORVANE_SHOT_HOLD_MS")) QTest::qWait(std::atoi(hold));
 }

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/ups/ups_fixture.h"
@@ -32,13 +33,6 @@ namespace fs = std::filesystem;
 namespace test = orvane::test;
 
 namespace {
-
-// A control's place in the window's content coordinates.
-QRect window_place(gang_window& w, const char* name) {
-    auto* c = w.findChild<QWidget*>(QString::fromLatin1(name));
-    if (!c) return {};
-    return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-}
 
 // Closes any modal window that shows up within `ms` and says whether one did.
 bool modal_within(int ms, const std::function<void()>& act) {
@@ -129,7 +123,7 @@ void gang_window_test::the_form_places() {
         {"gang_type_1", {344, 380, 100, 20}}, {"gang_type_2", {457, 380, 100, 20}},
         {"Label1", {237, 404, 100, 20}},      {"Label11", {252, 517, 396, 20}},
     };
-    for (const auto& p : places) QCOMPARE(window_place(w, p.name), p.place);
+    for (const auto& p : places) QCOMPARE(test::controls::place_of(&w, p.name), p.place);
     QCOMPARE(QRect(w.action_button()->mapTo(&w, QPoint(0, 0)), w.action_button()->size()),
              QRect(252, 436, 396, 78));
     QCOMPARE(QRect(w.pdf_file()->mapTo(&w, QPoint(0, 0)), w.pdf_file()->size()), QRect(349, 404, 299, 22));
@@ -154,11 +148,7 @@ void gang_window_test::the_form_places() {
     QTRY_COMPARE(w.sh_wd()->selectedText(), QStringLiteral("320.00"));
     // Every shown control lies inside the tab panel's page.
     const QRect page(50, 29, 800, 525);
-    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
-    }
+    test::controls::check_controls_inside(&w, w.tab_panel()->widget(0), page);
     // A picture for looking at by eye: the window's own grab, and time for a
     // capture of the whole screen when run under a real X server.
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));

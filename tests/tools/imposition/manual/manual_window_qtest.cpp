@@ -33,6 +33,7 @@ namespace {
 
 using test::controls::box;
 using test::controls::button;
+using test::controls::place_of;
 
 QString text_of(QWidget* w, const char* name) {
     if (auto* f = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return f->text();
@@ -42,12 +43,6 @@ QString text_of(QWidget* w, const char* name) {
 QToolButton* arrow(QWidget* w, const char* name, bool up) {
     QWidget* pair = w->findChild<QWidget*>(QString::fromLatin1(name));
     return pair ? pair->findChild<QToolButton*>(QString::fromLatin1(up ? "up" : "down")) : nullptr;
-}
-// A control's place in the window's content coordinates.
-QRect window_place(QWidget* window, const char* name) {
-    QWidget* c = window->findChild<QWidget*>(QString::fromLatin1(name));
-    if (!c) return {};
-    return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
 }
 
 // Runs `act`, answering each question with `yes`, and returns the texts
@@ -459,7 +454,7 @@ void manual_window_test::layout_capture() {
         {"Label1", {417, 414, 100, 20}, "PDF Filename"},
     };
     for (const spot& s : spots) {
-        QCOMPARE(window_place(&w, s.name), s.place);
+        QCOMPARE(place_of(&w, s.name), s.place);
         if (!s.caption) continue;
         QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(s.name));
         QString caption;
@@ -491,8 +486,8 @@ void manual_window_test::layout_capture() {
     // A landscape sheet: canvas and frame shrink about their top-left corners.
     w.findChild<QLineEdit*>("sh_wd")->setText("475");
     w.findChild<QLineEdit*>("sh_ht")->setText("320");
-    QCOMPARE(window_place(&w, "Rectangle1"), QRect(65, 59, 322, 217));
-    QCOMPARE(window_place(&w, "sheets"), QRect(66, 60, 320, 215));
+    QCOMPARE(place_of(&w, "Rectangle1"), QRect(65, 59, 322, 217));
+    QCOMPARE(place_of(&w, "sheets"), QRect(66, 60, 320, 215));
 }
 
 void manual_window_test::escape_presses_c_and_layer_follows_the_click() {

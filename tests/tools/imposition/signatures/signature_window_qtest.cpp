@@ -12,24 +12,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/imposition/signatures/signature_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
-#include "ui/qt_ports.h"
 #include "ui/text_input_dialog.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::signature_window;
@@ -42,16 +37,10 @@ using test::controls::box;
 using test::controls::control;
 using test::controls::field;
 using test::controls::place_of;
+using test::controls::popup;
+using test::controls::type_into;
 
 QComboBox* popup(QWidget* w) { return w->findChild<QComboBox*>(QStringLiteral("signature_type")); }
-
-void type_into(QWidget* w, const char* name, const QString& text) {
-    QLineEdit* f = field(w, name);
-    f->selectAll();
-    QTest::keyClicks(f, text);
-}
-
-QComboBox* combo(QWidget* w, const char* name) { return w->findChild<QComboBox*>(QString::fromLatin1(name)); }
 
 QStringList unit_labels(QWidget* w) {
     QStringList captions;
@@ -59,26 +48,8 @@ QStringList unit_labels(QWidget* w) {
     return captions;
 }
 
-// Answers every message box Yes (or closes it) while `act` runs; returns
-// their texts joined by "|".
-template <typename F>
-QString message_of(F&& act) {
-    QStringList shown;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible()) return;
-        shown << m->text();
-        if (m->button(QMessageBox::Yes))
-            m->button(QMessageBox::Yes)->click();
-        else
-            test::close_modal(m);
-    });
-    watch.start();
-    act();
-    return shown.join(QLatin1Char('|'));
-}
+// Every message box a run shows is answered Yes (or closed).
+using test::message_of_saying_yes;
 
 const char* const big_plate =
     "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12";
@@ -119,12 +90,12 @@ void signature_window_test::opening_shows_the_first_template() {
     QVERIFY(!control(&w, "side_lay")->isEnabled());
     QVERIFY(!qobject_cast<QCheckBox*>(control(&w, "side_lay"))->isChecked());
     QVERIFY(!control(&w, "plate_desc")->isEnabled());
-    QCOMPARE(combo(&w, "set_names")->currentText(), QStringLiteral("None"));
-    QCOMPARE(combo(&w, "plate_names")->currentText(), QStringLiteral("None"));
+    QCOMPARE(popup(&w, "set_names")->currentText(), QStringLiteral("None"));
+    QCOMPARE(popup(&w, "plate_names")->currentText(), QStringLiteral("None"));
     QCOMPARE(field(&w, "sh_wd")->text(), QString());
     QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("1.00"));
     QVERIFY(control(&w, "unit")->isHidden());
-    QCOMPARE(combo(&w, "job_color_picker")->currentText(), QStringLiteral("None"));
+    QCOMPARE(popup(&w, "job_color_picker")->currentText(), QStringLiteral("None"));
     // Controls stand where the form puts them, in window coordinates.
     w.show();
     QCOMPARE(control(&w, "sh_wd")->mapTo(&w, QPoint(0, 0)), QPoint(162, 146));
@@ -324,11 +295,11 @@ void signature_window_test::template_files_through_the_window() {
     // A file that cannot be read or written shows a message and changes no
     // control.
     type_into(&other, "columns", QStringLiteral("3"));
-    QCOMPARE(message_of([&] { other.load_template_from(dir / "none.stp"); }),
+    QCOMPARE(message_of_saying_yes([&] { other.load_template_from(dir / "none.stp"); }),
              QStringLiteral("Unable to read Signature Template."));
     QCOMPARE(field(&other, "columns")->text(), QStringLiteral("3"));
     QCOMPARE(field(&other, "h_gap")->text(), QStringLiteral("20"));
-    QVERIFY(message_of([&] {
+    QVERIFY(message_of_saying_yes([&] {
                 other.save_template_to(dir / "missing" / "x.stp");
             }).startsWith(QStringLiteral("Unable to save Signature Template.")));
     QVERIFY(!fs::exists(dir / "missing" / "x.stp"));
@@ -410,7 +381,7 @@ void signature_window_test::sheet_sets_fill_the_sizes() {
     state.default_group_name = {"A4"};
     state.default_group_val = {"A4:type:sheet\rA4:pref_unit:mm\rA4:sh_wd:210.00\rA4:cut_mark_color:Red"};
     signature_window w(nullptr, state, false);
-    auto* sets = combo(&w, "set_names");
+    auto* sets = popup(&w, "set_names");
     QCOMPARE(sets->count(), 3);
     QCOMPARE(sets->itemText(0), QStringLiteral("Custom"));
     QCOMPARE(sets->itemText(1), QStringLiteral("A4"));
@@ -429,7 +400,7 @@ void signature_window_test::sheet_sets_fill_the_sizes() {
     sets->setCurrentIndex(1);
     QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("8.27"));
     QCOMPARE(field(&w, "cut_mark_color")->text(), QStringLiteral("0 1 1 0"));
-    QCOMPARE(combo(&w, "cut_color_picker")->currentText(), QStringLiteral("Red"));
+    QCOMPARE(popup(&w, "cut_color_picker")->currentText(), QStringLiteral("Red"));
     sets->setCurrentIndex(2);
     QCOMPARE(field(&w, "sh_wd")->text(), QString());
     QVERIFY(!box(&w, "side_lay")->isChecked());
@@ -441,8 +412,8 @@ void signature_window_test::units_and_switch() {
     state.pref_unit = "mm";
     signature_window w(nullptr, state, false);
     w.show();
-    combo(&w, "set_names")->setCurrentIndex(0);
-    auto* units = combo(&w, "unit");
+    popup(&w, "set_names")->setCurrentIndex(0);
+    auto* units = popup(&w, "unit");
     units->setCurrentIndex(2);
     QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("12.60"));
     QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("18.70"));
@@ -474,7 +445,7 @@ void signature_window_test::closing_gives_back_the_preferred_unit() {
         signature_window w(nullptr, state, false);
         w.show();
         QCOMPARE(unit_labels(&w), (QStringList{"in", "in", "in", "in"}));
-        combo(&w, "unit")->setCurrentIndex(3);
+        popup(&w, "unit")->setCurrentIndex(3);
         QCOMPARE(state.pref_unit, std::string("cm"));
         w.close();
     }
@@ -495,12 +466,13 @@ void signature_window_test::descriptions_save_and_load() {
     signature_window w(nullptr, state, false);
     w.show();
     // Without a file there is nothing to load.
-    QCOMPARE(message_of([&] { QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton); }),
+    QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton); }),
              QStringLiteral("Saved description not available."));
-    combo(&w, "plate_names")->setCurrentIndex(1);
+    popup(&w, "plate_names")->setCurrentIndex(1);
     type_into(&w, "job_desc", QStringLiteral("Job [date]"));
     type_into(&w, "plate_desc", QStringLiteral("Plate 1"));
-    QCOMPARE(message_of([&] { QTest::mouseClick(control(&w, "PushButton6"), Qt::LeftButton); }), QString());
+    QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(control(&w, "PushButton6"), Qt::LeftButton); }),
+             QString());
     QCOMPARE(QString::fromStdString(test::read_bytes(state.plate_desc_folder)),
              QStringLiteral("Job [date]|Plate 1"));
 
@@ -518,7 +490,7 @@ void signature_window_test::descriptions_save_and_load() {
     QCOMPARE(w.signature().settings().plate_desc, std::string("P2"));
 
     // Without a plate the plate description stays as it is.
-    combo(&w, "plate_names")->setCurrentIndex(0);
+    popup(&w, "plate_names")->setCurrentIndex(0);
     test::write_bytes(state.plate_desc_folder, "A|B");
     QTest::mouseClick(control(&w, "PushButton7"), Qt::LeftButton);
     QCOMPARE(field(&w, "job_desc")->text(), QStringLiteral("A"));
@@ -561,41 +533,25 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
 // recorded and the replayed output.
 std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t, double width,
                                                        double height, bool labels) {
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = test::simple_pdf(8, width, height);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t, input, "mm");
+    app_state& state = run.recording;
     {
         signature_window w(nullptr, state, lite);
         type_into(&w, "job_desc", QStringLiteral("[filename] [page] [date]"));
         if (labels) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
         QTest::mouseClick(box(&w, "section"), Qt::LeftButton);
         state.files = {t / "recorded" / "in.pdf"};
-        const QString shown = message_of([&] { w.do_action(); });
+        const QString shown = message_of_saying_yes([&] { w.do_action(); });
         if (shown != QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) return {};
     }
-    if (!state.script_file_out.close().ok) return {};
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    if (!run.stop_recording()) return {};
+    const auto lines = run.script_lines();
     if (lines.size() < 3 || lines[1] != "signature") return {};
 
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay(test::reply::yes);
     if (!shown.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) ||
-        runner.stopped() || !replay.openwindows.empty() || replay.pref_unit != "mm")
+        run.runner.stopped() || !run.replaying.openwindows.empty() || run.replaying.pref_unit != "mm")
         return {};
     return {test::read_bytes(t / "recorded" / "in_8 Portrait.pdf"),
             test::read_bytes(t / "replayed" / "in_8 Portrait.pdf")};
@@ -688,7 +644,7 @@ void signature_window_test::description_labels_open_the_text_input() {
     QCOMPARE(field(&w, "job_desc")->text(), QStringLiteral("new (job)"));
     QCOMPARE(w.signature().settings().job_desc, std::string("new (job)"));
     QCOMPARE(state.get_input_text, std::string("new (job)"));
-    combo(&w, "plate_names")->setCurrentIndex(1);
+    popup(&w, "plate_names")->setCurrentIndex(1);
     test::when_modal([](QWidget* dialog) {
         auto* input = qobject_cast<orvane::ui::get_input*>(dialog);
         QVERIFY(input);
@@ -708,8 +664,8 @@ void signature_window_test::a_sheet_larger_than_the_plate_stops_the_run() {
     state.default_plate_val = {big_plate};
     signature_window w(nullptr, state, false);
     w.show();
-    combo(&w, "plate_names")->setCurrentIndex(1);
-    combo(&w, "set_names")->setCurrentIndex(0);
+    popup(&w, "plate_names")->setCurrentIndex(1);
+    popup(&w, "set_names")->setCurrentIndex(0);
     struct row {
         const char *wd, *ht;
         bool fits;
@@ -719,7 +675,7 @@ void signature_window_test::a_sheet_larger_than_the_plate_stops_the_run() {
         type_into(&w, "sh_ht", QString::fromLatin1(r.ht));
         fs::remove(t / "in_8 Portrait.pdf");
         state.files = {t / "in.pdf"};
-        const QString shown = message_of([&] { w.do_action(); });
+        const QString shown = message_of_saying_yes([&] { w.do_action(); });
         QVERIFY2(shown.contains(QStringLiteral("Sheet size is bigger than plate size")) != r.fits,
                  shown.toUtf8());
         QCOMPARE(fs::exists(t / "in_8 Portrait.pdf"), r.fits);

@@ -14,14 +14,12 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -29,7 +27,6 @@
 #include "ui/reporting_line_edit.h"
 #include "ui/text_input_dialog.h"
 #include "ui/tool_windows.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::single_copy_window;
@@ -39,8 +36,10 @@ namespace test = orvane::test;
 namespace {
 
 using test::controls::box;
+using test::controls::check_controls_inside;
 using test::controls::drop_file;
 using test::controls::field;
+using test::controls::place_of;
 using test::controls::text_of;
 using test::controls::type_into;
 
@@ -413,19 +412,10 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
     for (const row& r : rows) {
         const QByteArray name(r.name);
         test::temp_folder t;
-        fs::create_directories(t / "recorded");
-        fs::create_directories(t / "replayed");
-        fs::create_directories(t / "scripts");
         // Two by two on both sides: eight pages fill one sheet, so nothing is asked.
         const std::string input = test::simple_pdf(8, 283.46, 425.2);
-        test::write_bytes(t / "recorded" / "in.pdf", input);
-        test::write_bytes(t / "replayed" / "in.pdf", input);
-
-        app_state state;
-        state.pref_unit = "mm";
-        state.scripts_folder = t / "scripts";
-        state.script_name = t / "scripts" / "proof.sts";
-        orvane::scripts::start_recording(state, true, "proof");
+        test::recorded_replay run(t.path(), input, "mm");
+        app_state& state = run.recording;
         {
             single_copy_window w(nullptr, state);
             type_into(&w, "rows", QStringLiteral("2"));
@@ -446,9 +436,8 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
             // While recording the output takes the input's place for the next step.
             QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});
         }
-        QVERIFY(state.script_file_out.close().ok);
-        state.run_mode.clear();
-        const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+        QVERIFY(run.stop_recording());
+        const auto lines = run.script_lines();
         QVERIFY(lines.size() >= 3);
         QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("single_copy"));
         const std::string& line = lines[2];
@@ -460,22 +449,12 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
         QVERIFY2(line.find(r.item) != std::string::npos, (std::string(r.name) + ": " + line).c_str());
         QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_single.pdf");
 
-        // The replay runs the stored script on a fresh copy of the input. Each
-        // step opens a fresh window through the desktop's step host: the window
-        // reads the line while it opens and its timer runs the step and closes it.
-        app_state replay;
-        replay.pref_unit = "mm";
-        replay.scripts_folder = t / "scripts";
-        replay.files = {t / "replayed" / "in.pdf"};
-        orvane::ui::qt_user_port user(nullptr);
-        orvane::ui::window_step_host host(nullptr, user);
-        orvane::scripts::script_runner runner(replay, host, user);
-        const QString shown = message_of_saying_yes([&] { runner.replay("proof"); });
+        const QString shown = run.replay(test::reply::yes);
         QVERIFY2(shown.startsWith(QStringLiteral("Single Copy in_single.pdf file created.")),
                  name + ": " + shown.toUtf8());
-        QVERIFY(!runner.stopped());
-        QVERIFY(replay.run_mode.empty());
-        QVERIFY(replay.openwindows.empty());
+        QVERIFY(!run.runner.stopped());
+        QVERIFY(run.replaying.run_mode.empty());
+        QVERIFY(run.replaying.openwindows.empty());
         QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_single.pdf");
         const std::string a = test::read_bytes(t / "recorded" / "in_single.pdf");
         const std::string b = test::read_bytes(t / "replayed" / "in_single.pdf");
@@ -511,7 +490,7 @@ void single_copy_window_test::hidden_captions_and_description_buttons_are_laid_o
         QVERIFY2(c->isHidden(), r.name);
         // On the tab, beside the hidden control each one names.
         QVERIFY2(w.tab_panel()->widget(0)->isAncestorOf(c), r.name);
-        QCOMPARE(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()), r.place);
+        QCOMPARE(place_of(&w, c), r.place);
         if (auto* l = qobject_cast<QLabel*>(c)) {
             QCOMPARE(l->text(), QString::fromUtf8(r.text));
             QVERIFY2(l->alignment() & Qt::AlignRight, r.name);
@@ -551,27 +530,19 @@ void single_copy_window_test::layout_and_screenshot() {
     single_copy_window w(nullptr, state);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto at = [&](const char* name) {
-        QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(name));
-        return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-    };
-    QCOMPARE(at("sh_wd").topLeft().y(), 145);
+    QCOMPARE(place_of(&w, "sh_wd").topLeft().y(), 145);
     // The opening leaves the sheet width focused and selected.
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(&w, "sh_wd")));
     QTRY_COMPARE(field(&w, "sh_wd")->selectedText(), QStringLiteral("320.00"));
-    QCOMPARE(at("set_names").width(), 164);
+    QCOMPARE(place_of(&w, "set_names").width(), 164);
     QCOMPARE(w.action_button()->geometry().size(), QSize(396, 78));
-    QCOMPARE(at("job_desc").width(), 315);
-    QCOMPARE(at("layout").topLeft(), QPoint(723, 476));
-    QCOMPARE(at("duplex").topLeft().y(), 370);
-    QCOMPARE(at("opa").topLeft(), QPoint(56, 426));
+    QCOMPARE(place_of(&w, "job_desc").width(), 315);
+    QCOMPARE(place_of(&w, "layout").topLeft(), QPoint(723, 476));
+    QCOMPARE(place_of(&w, "duplex").topLeft().y(), 370);
+    QCOMPARE(place_of(&w, "opa").topLeft(), QPoint(56, 426));
     // Every shown control lies inside the tab panel's page.
     const QRect page(46, 23, 800, 525);
-    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
-    }
+    check_controls_inside(&w, w.tab_panel()->widget(0), page);
     // A picture for looking at by eye: the window's own grab, and time for a
     // capture of the whole screen when run under a real X server.
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));

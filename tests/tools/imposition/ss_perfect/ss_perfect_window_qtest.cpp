@@ -11,20 +11,17 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/frame/help_texts.h"
 #include "tools/imposition/ss_perfect/ss_perfect_window.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
 #include "ui/tool_window.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::ss_perfect_window;
@@ -175,16 +172,8 @@ void ss_perfect_window_test::help_windows_show_their_titles_and_texts() {
 
 void ss_perfect_window_test::a_run_fills_the_breakup_and_a_recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
-    test::write_bytes(t / "recorded" / "book.pdf", spreads());
-    test::write_bytes(t / "replayed" / "book.pdf", spreads());
-
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), spreads(), {}, "book.pdf");
+    app_state& state = run.recording;
     {
         ss_perfect_window w(nullptr, state);
         QTest::mouseClick(radio(&w, "ss_or_perfect_1"), Qt::LeftButton);
@@ -197,24 +186,17 @@ void ss_perfect_window_test::a_run_fills_the_breakup_and_a_recorded_run_replays_
         QCOMPARE(w.action_button()->text(), QStringLiteral("Section Sewed Perfect to Perfect"));
         QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "book_vperfect.pdf"});
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("ss_perfect"));
     QCOMPARE(QString::fromStdString(lines[2]),
              QStringLiteral("ss_or_perfect~0,1|ex_pages~1x8|hor_ver~0,1|last_rotate~1"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "book_vperfect.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "book.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("Split book_vperfect.pdf")), qPrintable(shown));
-    QVERIFY(replay.openwindows.empty());
+    QVERIFY(run.replaying.openwindows.empty());
     QCOMPARE(test::read_bytes(t / "replayed" / "book_vperfect.pdf"),
              test::read_bytes(t / "recorded" / "book_vperfect.pdf"));
 }

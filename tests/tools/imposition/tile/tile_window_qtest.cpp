@@ -9,18 +9,15 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/imposition/tile/tile_window.h"
 #include "tools/window_registry.h"
 #include "ui/tool_window.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::tile_window;
@@ -157,17 +154,8 @@ void tile_window_test::a_replayed_line_sets_the_nine_settings() {
 
 void tile_window_test::a_recorded_run_gives_its_line_and_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
-    test::write_bytes(t / "recorded" / "wide.pdf", wide_pages());
-    test::write_bytes(t / "replayed" / "wide.pdf", wide_pages());
-
-    app_state state;
-    state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), wide_pages(), "mm", "wide.pdf");
+    app_state& state = run.recording;
     {
         tile_window w(nullptr, state);
         // About 300 by 200 points with an overlap of 20: turned, 8 tiles
@@ -186,9 +174,8 @@ void tile_window_test::a_recorded_run_gives_its_line_and_replays_to_the_same_byt
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(field(&w, "sh_wd")));
         QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "wide_tiled.pdf"});
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("tile"));
     QCOMPARE(QString::fromStdString(lines[2]),
@@ -196,16 +183,9 @@ void tile_window_test::a_recorded_run_gives_its_line_and_replays_to_the_same_byt
                             "duplex~0|auto_rotate~1|tile_no~1"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "wide_tiled.pdf");
 
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "wide.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("Tiled wide_tiled.pdf")), qPrintable(shown));
-    QVERIFY(replay.openwindows.empty());
+    QVERIFY(run.replaying.openwindows.empty());
     QCOMPARE(test::read_bytes(t / "replayed" / "wide_tiled.pdf"),
              test::read_bytes(t / "recorded" / "wide_tiled.pdf"));
 }

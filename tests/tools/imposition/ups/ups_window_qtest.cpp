@@ -14,19 +14,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/imposition/ups/ups_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/text_input_dialog.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::ups_window;
@@ -605,18 +602,9 @@ void ups_window_test::replayed_step_wins_over_the_opening() {
 
 void ups_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = test::simple_pdf(3, 283.46, 425.2);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), input, "mm");
+    app_state& state = run.recording;
     {
         ups_window w(nullptr, state);
         QTest::keyClicks(w.findChild<QLineEdit*>("rows"), QStringLiteral("2"));
@@ -630,9 +618,8 @@ void ups_window_test::recorded_run_replays_to_the_same_bytes() {
         const QString shown = message_of([&] { w.do_action(); });
         QVERIFY2(shown.startsWith(QStringLiteral("in_ups.pdf file created")), qPrintable(shown));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("ups"));
     const std::string& line = lines[2];
@@ -642,20 +629,10 @@ void ups_window_test::recorded_run_replays_to_the_same_bytes() {
         QVERIFY2(line.find(item) != std::string::npos, (std::string(item) + " in " + line).c_str());
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_ups.pdf");
 
-    // Each step opens a fresh window through the desktop's step host: the
-    // window reads the line while it opens and its timer runs the step and
-    // closes it.
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("in_ups.pdf file created")), qPrintable(shown));
-    QVERIFY(!runner.stopped());
-    QVERIFY(replay.openwindows.empty());
+    QVERIFY(!run.runner.stopped());
+    QVERIFY(run.replaying.openwindows.empty());
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_ups.pdf");
     // Both runs name the same file and fall on one day: the bytes are equal.
     QVERIFY(test::read_bytes(t / "recorded" / "in_ups.pdf") ==

@@ -9,18 +9,14 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/marks/color_strip/color_strip_window.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
-#include "ui/qt_ports.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::color_strip_window;
@@ -202,12 +198,6 @@ void color_strip_window_test::settings_file_save_and_load() {
 
 void color_strip_window_test::run_converts_units_and_recorded_run_replays() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
-    test::write_bytes(t / "recorded" / "in.pdf", two_page_pdf());
-    test::write_bytes(t / "replayed" / "in.pdf", two_page_pdf());
-
     {
         app_state state;
         color_strip_window w(nullptr, state);
@@ -223,10 +213,8 @@ void color_strip_window_test::run_converts_units_and_recorded_run_replays() {
         QCOMPARE(cell(w, 0, 1), QStringLiteral("-20.00"));
     }
 
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), two_page_pdf());
+    app_state& state = run.recording;
     {
         color_strip_window w(nullptr, state);
         w.show();
@@ -242,25 +230,18 @@ void color_strip_window_test::run_converts_units_and_recorded_run_replays() {
         QCOMPARE(shown, QStringLiteral("in_color.pdf file created."));
         QCOMPARE(w.strip_box()->rowCount(), 0);
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("color_strip"));
     QCOMPARE(QString::fromStdString(lines[2]),
              QStringLiteral("strip_box~25.40|*|Centre|0|12|*|Color|*|*|Centre|0|12|Proof|TEXT"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_color.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("in_color.pdf file created.")), shown.toUtf8());
-    QVERIFY(!runner.stopped());
-    QVERIFY(replay.openwindows.empty());
+    QVERIFY(!run.runner.stopped());
+    QVERIFY(run.replaying.openwindows.empty());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_color.pdf"),
              test::read_bytes(t / "recorded" / "in_color.pdf"));
 }

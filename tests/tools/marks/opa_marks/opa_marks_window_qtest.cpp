@@ -12,20 +12,16 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/marks/opa_marks/opa_marks_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/page_list_field.h"
-#include "ui/qt_ports.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::opa_marks_window;
@@ -190,16 +186,8 @@ void opa_marks_window_test::defaults_file_saved_and_read_at_opening() {
 
 void opa_marks_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
-    test::write_bytes(t / "recorded" / "in.pdf", a4_pdf(2));
-    test::write_bytes(t / "replayed" / "in.pdf", a4_pdf(2));
-
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), a4_pdf(2));
+    app_state& state = run.recording;
     {
         opa_marks_window w(nullptr, state);
         w.show();
@@ -212,24 +200,17 @@ void opa_marks_window_test::recorded_run_replays_to_the_same_bytes() {
         QCOMPARE(w.action_button()->text(), QStringLiteral("Add CNC Marks"));
         QVERIFY(state.files == std::vector<fs::path>{t / "recorded" / "in.pdf"});
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("opa_marks"));
     QVERIFY(lines[2].rfind("opa_cnc~0|opa_dia~7|", 0) == 0);
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_cnc.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("in_cnc.pdf file created.")), shown.toUtf8());
-    QVERIFY(!runner.stopped());
-    QVERIFY(replay.openwindows.empty());
+    QVERIFY(!run.runner.stopped());
+    QVERIFY(run.replaying.openwindows.empty());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_cnc.pdf"),
              test::read_bytes(t / "recorded" / "in_cnc.pdf"));
 }

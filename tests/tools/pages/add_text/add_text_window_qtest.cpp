@@ -14,19 +14,15 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
-#include "ui/qt_ports.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::add_text_window;
@@ -36,6 +32,7 @@ namespace test = orvane::test;
 namespace {
 
 using test::controls::box;
+using test::controls::check_controls_inside;
 using test::controls::drop_file;
 using test::controls::field;
 using test::controls::popup;
@@ -181,20 +178,10 @@ void add_text_window_test::dropped_file_is_stamped() {
 
 void add_text_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     test::pdf_builder b;
     for (int i = 0; i < 4; ++i) b.add_page({});
-    const std::string input = b.build();
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), b.build(), "mm");
+    app_state& state = run.recording;
     {
         add_text_window w(nullptr, state);
         type_into(&w, "prefix_text", QStringLiteral("Sheet "));
@@ -212,25 +199,17 @@ void add_text_window_test::recorded_run_replays_to_the_same_bytes() {
         const QString shown = message_of([&] { w.do_action(); });
         QCOMPARE(shown, QStringLiteral("in_text.pdf file created."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("add_text"));
     QVERIFY2(lines[2].find("prefix_text~Sheet |") != std::string::npos, lines[2].c_str());
     QVERIFY2(lines[2].find("odd_even~1,0,0,0|first_page~1|pg_no~Odd|pg_qty~") != std::string::npos,
              lines[2].c_str());
 
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("in_text.pdf file created.")), shown.toUtf8());
-    QVERIFY(!runner.stopped());
+    QVERIFY(!run.runner.stopped());
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_text.pdf");
     QVERIFY(test::read_bytes(t / "recorded" / "in_text.pdf") ==
             test::read_bytes(t / "replayed" / "in_text.pdf"));
@@ -249,11 +228,7 @@ void add_text_window_test::layout_and_screenshot() {
     auto x_of = [&](int i) { return member(&w, i)->mapTo(&w, QPoint(0, 0)).x(); };
     QVERIFY(x_of(2) < x_of(0) && x_of(0) < x_of(1) && x_of(1) < x_of(3));
     const QRect page(46, 23, 800, 525);
-    for (QWidget* c : w.tab_panel()->widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isHidden()) continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(page.contains(r), qPrintable(c->objectName()));
-    }
+    check_controls_inside(&w, w.tab_panel()->widget(0), page);
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
 }
 

@@ -6,17 +6,14 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/blank_pages/blank_pages_window.h"
 #include "tools/window_registry.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::blank_pages_window;
@@ -70,13 +67,8 @@ void blank_pages_window_test::fields_follow_their_rules_and_labels_their_number(
 
 void blank_pages_window_test::a_recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    for (const char* d : {"recorded", "replayed", "scripts"}) fs::create_directories(t / d);
-    test::write_bytes(t / "recorded" / "in.pdf", test::simple_pdf(4));
-    test::write_bytes(t / "replayed" / "in.pdf", test::simple_pdf(4));
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), test::simple_pdf(4));
+    app_state& state = run.recording;
     {
         blank_pages_window w(nullptr, state);
         QTest::keyClicks(field(&w, "vblanks"), QStringLiteral("2"));
@@ -85,9 +77,8 @@ void blank_pages_window_test::a_recorded_run_replays_to_the_same_bytes() {
         QCOMPARE(message_of([&] { w.do_action(); }),
                  QStringLiteral("in_blank.pdf file created with blank pages."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("blank_page"));
     QCOMPARE(QString::fromStdString(lines[2]),
@@ -95,13 +86,7 @@ void blank_pages_window_test::a_recorded_run_replays_to_the_same_bytes() {
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_blank.pdf");
     QCOMPARE(test::pdfinfo_page_sizes(t / "recorded" / "in_blank.pdf").size(), std::size_t{4});
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    message_of([&] { runner.replay("proof"); });
+    run.replay();
     QCOMPARE(test::read_bytes(t / "replayed" / "in_blank.pdf"),
              test::read_bytes(t / "recorded" / "in_blank.pdf"));
 }

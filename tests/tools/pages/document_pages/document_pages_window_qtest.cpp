@@ -11,17 +11,14 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/document_pages/document_pages_window.h"
 #include "tools/window_registry.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::document_pages_window;
@@ -197,17 +194,9 @@ void document_pages_window_test::replayed_lines_set_the_controls() {
 
 void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = test::simple_pdf(6);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), input);
+    app_state& state = run.recording;
     {
         document_pages_window w(nullptr, state);
         w.show();
@@ -218,9 +207,8 @@ void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
         QCOMPARE(shown, QString());
         QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_Deleted.pdf"});
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("page"));
     QCOMPARE(QString::fromStdString(lines[2]),
@@ -229,15 +217,9 @@ void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_Deleted.pdf");
     QCOMPARE(test::pdfinfo_page_sizes(t / "recorded" / "in_Deleted.pdf").size(), std::size_t{3});
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    message_of([&] { runner.replay("proof"); });
-    QVERIFY(!runner.stopped());
-    QCOMPARE(replay.files, std::vector<fs::path>{t / "replayed" / "in_Deleted.pdf"});
+    run.replay();
+    QVERIFY(!run.runner.stopped());
+    QCOMPARE(run.replaying.files, std::vector<fs::path>{t / "replayed" / "in_Deleted.pdf"});
     QVERIFY(test::read_bytes(t / "recorded" / "in_Deleted.pdf") ==
             test::read_bytes(t / "replayed" / "in_Deleted.pdf"));
 }

@@ -6,18 +6,15 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/duplicate/duplicate_window.h"
 #include "tools/window_registry.h"
 #include "ui/page_list_field.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::duplicate_window;
@@ -88,15 +85,8 @@ void duplicate_window_test::a_replayed_line_acts_in_its_order() {
 
 void duplicate_window_test::a_recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
-    test::write_bytes(t / "recorded" / "in.pdf", test::simple_pdf(3));
-    test::write_bytes(t / "replayed" / "in.pdf", test::simple_pdf(3));
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), test::simple_pdf(3));
+    app_state& state = run.recording;
     {
         duplicate_window w(nullptr, state);
         QTest::keyClicks(field(&w, "pg_no"), QStringLiteral("2"));
@@ -105,21 +95,14 @@ void duplicate_window_test::a_recorded_run_replays_to_the_same_bytes() {
         QCOMPARE(message_of([&] { w.do_action(); }),
                  QStringLiteral("in_duplicated.pdf file created with page duplicated 2 times."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("duplicate"));
     QCOMPARE(QString::fromStdString(lines[2]), QStringLiteral("pg_no~2|delete_others~0|times~2|page_wise~1"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_duplicated.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    message_of([&] { runner.replay("proof"); });
+    run.replay();
     QCOMPARE(test::read_bytes(t / "replayed" / "in_duplicated.pdf"),
              test::read_bytes(t / "recorded" / "in_duplicated.pdf"));
 }

@@ -9,20 +9,16 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/join/join_window.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
-#include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::join_window;
@@ -90,17 +86,9 @@ void join_window_test::chained_end_states() {
 
 void join_window_test::recorded_and_replayed() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = test::simple_pdf(4);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), input);
+    app_state& state = run.recording;
     {
         join_window w(nullptr, state);
         w.show();
@@ -112,22 +100,15 @@ void join_window_test::recorded_and_replayed() {
         const QString shown = message_of([&] { w.do_action(); });
         QCOMPARE(shown, QStringLiteral("Joined in_joined.pdf file created."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("join"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_joined.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("Joined in_joined.pdf file created.")), shown.toUtf8());
-    QVERIFY(!runner.stopped());
+    QVERIFY(!run.runner.stopped());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_joined.pdf"),
              test::read_bytes(t / "recorded" / "in_joined.pdf"));
 }

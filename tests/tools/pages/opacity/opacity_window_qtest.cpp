@@ -8,17 +8,14 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/opacity/opacity_window.h"
 #include "tools/window_registry.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::opacity_window;
@@ -76,13 +73,8 @@ void opacity_window_test::opening_defaults_and_linked_rows() {
 
 void opacity_window_test::a_recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    for (const char* d : {"recorded", "replayed", "scripts"}) fs::create_directories(t / d);
-    test::write_bytes(t / "recorded" / "in.pdf", test::simple_pdf(3));
-    test::write_bytes(t / "replayed" / "in.pdf", test::simple_pdf(3));
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), test::simple_pdf(3));
+    app_state& state = run.recording;
     {
         opacity_window w(nullptr, state);
         QTest::mouseClick(w.findChild<QCheckBox*>("same_value"), Qt::LeftButton);
@@ -94,9 +86,8 @@ void opacity_window_test::a_recorded_run_replays_to_the_same_bytes() {
         QCOMPARE(message_of([&] { w.do_action(); }),
                  QStringLiteral("in_opacity.pdf file with opacity created."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("opacity"));
     QCOMPARE(QString::fromStdString(lines[2]),
@@ -104,13 +95,7 @@ void opacity_window_test::a_recorded_run_replays_to_the_same_bytes() {
                  "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_opacity.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    message_of([&] { runner.replay("proof"); });
+    run.replay();
     QCOMPARE(test::read_bytes(t / "replayed" / "in_opacity.pdf"),
              test::read_bytes(t / "recorded" / "in_opacity.pdf"));
 }

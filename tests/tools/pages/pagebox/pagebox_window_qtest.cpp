@@ -8,17 +8,14 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/pagebox/pagebox_window.h"
 #include "tools/window_registry.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::pagebox_window;
@@ -81,14 +78,8 @@ void pagebox_window_test::opening_presets_and_margins() {
 
 void pagebox_window_test::a_recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    for (const char* d : {"recorded", "replayed", "scripts"}) fs::create_directories(t / d);
-    test::write_bytes(t / "recorded" / "in.pdf", test::simple_pdf(2));
-    test::write_bytes(t / "replayed" / "in.pdf", test::simple_pdf(2));
-    app_state state;
-    state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), test::simple_pdf(2), "mm");
+    app_state& state = run.recording;
     {
         pagebox_window w(nullptr, state);
         QTest::keyClicks(field(&w, "topm"), QStringLiteral("3"));
@@ -98,9 +89,8 @@ void pagebox_window_test::a_recorded_run_replays_to_the_same_bytes() {
         QCOMPARE(message_of([&] { w.do_action(); }),
                  QStringLiteral("in_pagebox.pdf with page boxes file created."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("pagebox"));
     QCOMPARE(QString::fromStdString(lines[2]),
@@ -108,14 +98,7 @@ void pagebox_window_test::a_recorded_run_replays_to_the_same_bytes() {
                             "bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_pagebox.pdf");
 
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    message_of([&] { runner.replay("proof"); });
+    run.replay();
     QCOMPARE(test::read_bytes(t / "replayed" / "in_pagebox.pdf"),
              test::read_bytes(t / "recorded" / "in_pagebox.pdf"));
 }

@@ -10,21 +10,17 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/resize/resize_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
-#include "ui/qt_ports.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::resize_window;
@@ -121,17 +117,9 @@ void resize_window_test::return_copies_a_margin() {
 
 void resize_window_test::recorded_and_replayed() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = test::simple_pdf(3);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), input);
+    app_state& state = run.recording;
     {
         resize_window w(nullptr, state);
         w.show();
@@ -141,9 +129,8 @@ void resize_window_test::recorded_and_replayed() {
         const QString shown = message_of([&] { w.do_action(); });
         QCOMPARE(shown, QStringLiteral("Resized in_bleed.pdf file created."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("resize"));
     QCOMPARE(
@@ -152,15 +139,9 @@ void resize_window_test::recorded_and_replayed() {
                        "fill_color_picker~1|fill_col~0 0 0 0|anchor~0,0,0,0,1,0,0,0,0|sides~0,0,1,0|pg_no~"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_bleed.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("Resized in_bleed.pdf file created.")), shown.toUtf8());
-    QVERIFY(!runner.stopped());
+    QVERIFY(!run.runner.stopped());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_bleed.pdf"),
              test::read_bytes(t / "recorded" / "in_bleed.pdf"));
 }

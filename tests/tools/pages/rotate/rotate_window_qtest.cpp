@@ -8,17 +8,14 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/rotate/rotate_window.h"
 #include "tools/window_registry.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::select_axis;
@@ -74,13 +71,8 @@ void rotate_window_test::opening_defaults_and_interlocks() {
 
 void rotate_window_test::a_landscape_step_recorded_at_180_replays_at_180_to_the_same_bytes() {
     test::temp_folder t;
-    for (const char* d : {"recorded", "replayed", "scripts"}) fs::create_directories(t / d);
-    test::write_bytes(t / "recorded" / "in.pdf", test::simple_pdf(2));
-    test::write_bytes(t / "replayed" / "in.pdf", test::simple_pdf(2));
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), test::simple_pdf(2));
+    app_state& state = run.recording;
     {
         rotate_window w(nullptr, state);
         QTest::mouseClick(radio(&w, "sides_4"), Qt::LeftButton);
@@ -88,9 +80,8 @@ void rotate_window_test::a_landscape_step_recorded_at_180_replays_at_180_to_the_
         state.files = {t / "recorded" / "in.pdf"};
         QCOMPARE(message_of([&] { w.do_action(); }), QStringLiteral("Rotated in_rotated.pdf file created."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("rotate"));
     QCOMPARE(QString::fromStdString(lines[2]),
@@ -99,13 +90,7 @@ void rotate_window_test::a_landscape_step_recorded_at_180_replays_at_180_to_the_
     QVERIFY(recorded.find("/Rotate 180>>") != std::string::npos);
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_rotated.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    message_of([&] { runner.replay("proof"); });
+    run.replay();
     QCOMPARE(test::read_bytes(t / "replayed" / "in_rotated.pdf"), recorded);
 }
 

@@ -13,20 +13,16 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/frame/help_texts.h"
 #include "tools/pages/shapes/shapes_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
-#include "ui/qt_ports.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::shapes_window;
@@ -150,20 +146,10 @@ void shapes_window_test::interlocks_through_the_controls() {
 
 void shapes_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     test::pdf_builder b;
     for (int i = 0; i < 3; ++i) b.add_page({});
-    const std::string input = b.build();
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.pref_unit = "mm";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), b.build(), "mm");
+    app_state& state = run.recording;
     {
         shapes_window w(nullptr, state);
         shape(&w, 5)->click();
@@ -178,21 +164,13 @@ void shapes_window_test::recorded_run_replays_to_the_same_bytes() {
         // The recorded run resets the form.
         QVERIFY(shape(&w, 0)->isChecked());
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("shapes"));
     QVERIFY2(lines[2].find("path_box~100,200,80,40\\n60 180 m") != std::string::npos, lines[2].c_str());
 
-    app_state replay;
-    replay.pref_unit = "mm";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("in_shapes.pdf file created.")), shown.toUtf8());
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_shapes.pdf");
     QVERIFY(test::read_bytes(t / "recorded" / "in_shapes.pdf") ==

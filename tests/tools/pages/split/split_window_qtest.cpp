@@ -11,22 +11,18 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/split/split_window.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
-#include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/text_input_dialog.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::split_window;
@@ -117,17 +113,9 @@ void split_window_test::parts_and_options() {
 
 void split_window_test::recorded_and_replayed() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = test::simple_pdf(2);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), input);
+    app_state& state = run.recording;
     {
         split_window w(nullptr, state);
         w.show();
@@ -138,22 +126,15 @@ void split_window_test::recorded_and_replayed() {
         const QString shown = message_of([&] { w.do_action(); });
         QCOMPARE(shown, QStringLiteral("Split in_vsplit.pdf file created."));
     }
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("split"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_vsplit.pdf");
 
-    app_state replay;
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of([&] { runner.replay("proof"); });
+    const QString shown = run.replay();
     QVERIFY2(shown.startsWith(QStringLiteral("Split in_vsplit.pdf file created.")), shown.toUtf8());
-    QVERIFY(!runner.stopped());
+    QVERIFY(!run.runner.stopped());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_vsplit.pdf"),
              test::read_bytes(t / "recorded" / "in_vsplit.pdf"));
 }

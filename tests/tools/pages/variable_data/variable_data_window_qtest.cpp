@@ -18,19 +18,17 @@
 #include <QtTest>
 
 #include "base/text_streams.h"
-#include "scripts/recorder.h"
-#include "scripts/replay.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/pages/variable_data/variable_data_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/reporting_line_edit.h"
-#include "ui/window_step_host.h"
 
 using orvane::app_state;
 using orvane::ui::variable_data_window;
@@ -41,6 +39,7 @@ namespace {
 
 using test::controls::button;
 using test::controls::field;
+using test::controls::place_of;
 
 QRadioButton* member(QWidget* w, int i) {
     return w->findChild<QRadioButton*>(QStringLiteral("odd_even_%1").arg(i));
@@ -210,7 +209,7 @@ void variable_data_window_test::layout_places_every_control() {
     for (const place& p : places) {
         auto* c = w.findChild<QWidget*>(QString::fromLatin1(p.name));
         QVERIFY2(c, p.name);
-        QCOMPARE(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()), p.where);
+        QCOMPARE(place_of(&w, c), p.where);
     }
     // The opacity caption lies on the window itself.
     QCOMPARE(w.findChild<QLabel*>("Label27")->parentWidget(), static_cast<QWidget*>(&w));
@@ -377,18 +376,9 @@ void variable_data_window_test::font_cell_names_the_font_and_barcode_colour_cell
 
 void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
     test::temp_folder t;
-    fs::create_directories(t / "recorded");
-    fs::create_directories(t / "replayed");
-    fs::create_directories(t / "scripts");
     const std::string input = test::simple_pdf(3);
-    test::write_bytes(t / "recorded" / "in.pdf", input);
-    test::write_bytes(t / "replayed" / "in.pdf", input);
-
-    app_state state;
-    state.pref_unit = "in";
-    state.scripts_folder = t / "scripts";
-    state.script_name = t / "scripts" / "proof.sts";
-    orvane::scripts::start_recording(state, true, "proof");
+    test::recorded_replay run(t.path(), input, "in");
+    app_state& state = run.recording;
     {
         variable_data_window w(nullptr, state);
         w.show();
@@ -420,27 +410,19 @@ void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
         w.reject();
     }
     QCOMPARE(state.pref_unit, std::string("in"));
-    QVERIFY(state.script_file_out.close().ok);
-    state.run_mode.clear();
-    const auto lines = orvane::base::split_lines(test::read_bytes(t / "scripts" / "proof.sts"));
+    QVERIFY(run.stop_recording());
+    const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("variable_data"));
     QVERIFY2(lines[2].find("linear@1") != std::string::npos, lines[2].c_str());
     QVERIFY2(lines[2].find("prefix_text~A-") != std::string::npos, lines[2].c_str());
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_variable.pdf");
 
-    app_state replay;
-    replay.pref_unit = "in";
-    replay.scripts_folder = t / "scripts";
-    replay.files = {t / "replayed" / "in.pdf"};
-    orvane::ui::qt_user_port user(nullptr);
-    orvane::ui::window_step_host host(nullptr, user);
-    orvane::scripts::script_runner runner(replay, host, user);
-    const QString shown = message_of_saying_yes([&] { runner.replay("proof"); });
+    const QString shown = run.replay(test::reply::yes);
     QVERIFY2(shown.startsWith(QStringLiteral("in_variable.pdf file created.")), shown.toUtf8());
-    QVERIFY(!runner.stopped());
-    QVERIFY(replay.openwindows.empty());
-    QCOMPARE(replay.pref_unit, std::string("in"));
+    QVERIFY(!run.runner.stopped());
+    QVERIFY(run.replaying.openwindows.empty());
+    QCOMPARE(run.replaying.pref_unit, std::string("in"));
     QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_variable.pdf");
     const std::string a = test::read_bytes(t / "recorded" / "in_variable.pdf");
     const std::string b = test::read_bytes(t / "replayed" / "in_variable.pdf");
