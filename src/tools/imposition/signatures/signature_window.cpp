@@ -447,11 +447,8 @@ void signature_window::show_settings() {
     show_tick(top_strip_, s.top_strip);
     show_rows(set_names_, view_.set_rows, view_.set_row);
     show_rows(plate_names_, view_.plate_rows, view_.plate_row);
-    {
-        // The units popup always returns to its prompt.
-        const QSignalBlocker quiet(unit_);
-        unit_->setCurrentIndex(0);
-    }
+    // The units popup always returns to its prompt.
+    show_index(unit_, 0);
     plate_label_->setText(QString::fromStdString(view_.plate_caption));
     plate_desc_->setEnabled(view_.plate_fields_enabled);
     plate_desc_size_->setEnabled(view_.plate_fields_enabled);
