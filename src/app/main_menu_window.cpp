@@ -22,6 +22,7 @@
 #include "scripts/recorder.h"
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
+#include "ui/shown_values.h"
 #include "ui/tool_windows.h"
 #include "ui/user_message_dialog.h"
 
@@ -282,19 +283,13 @@ void main_menu_window::apply_preferences_to_controls() {
     view_imposed_pdf_->setChecked(view);
     menu_.at(122)->setEnabled(!ignore);
     const int row = unit_row(s.pref_unit);
-    if (row >= 0) {
-        const QSignalBlocker quiet(unit_menu_);
-        unit_menu_->setCurrentIndex(row);
-    }
+    if (row >= 0) show_index(unit_menu_, row);
 }
 
 void main_menu_window::on_unit_changed(int row) {
     if (row < 0) return;
     const int shown = change_unit(app_.state, from_qt(unit_menu_->itemText(row)), user_);
-    if (shown >= 0 && shown != row) {
-        const QSignalBlocker quiet(unit_menu_);
-        unit_menu_->setCurrentIndex(shown);
-    }
+    if (shown >= 0 && shown != row) show_index(unit_menu_, shown);
 }
 
 void main_menu_window::menu_action(int index) {

@@ -4,6 +4,7 @@
 #include "defaults/presets_file.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "state/app_state.h"
 
 namespace orvane::defaults {
 
@@ -22,6 +23,16 @@ void set(std::string* field, std::string value) {
 }
 
 }  // namespace
+
+preset_lists preset_lists_of(const app_state& state) {
+    return {&state.default_group_name, &state.default_group_val, &state.default_plate_name,
+            &state.default_plate_val};
+}
+
+const std::vector<std::string>& listed(const std::vector<std::string>* list) {
+    static const std::vector<std::string> none;
+    return list ? *list : none;
+}
 
 void load_sheet_preset(std::string_view name, const std::vector<std::string>& names,
                        const std::vector<std::string>& values, geometry::unit u,

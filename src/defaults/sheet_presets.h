@@ -11,7 +11,26 @@
 
 #include "geometry/units.h"
 
+namespace orvane {
+struct app_state;
+}
+
 namespace orvane::defaults {
+
+// The named sheet sets and plates of the defaults file: parallel lists of
+// names and their lines. A list not given reads as empty.
+struct preset_lists {
+    const std::vector<std::string>* set_names = nullptr;
+    const std::vector<std::string>* set_values = nullptr;
+    const std::vector<std::string>* plate_names = nullptr;
+    const std::vector<std::string>* plate_values = nullptr;
+};
+
+// The run's named sheet sets and plates.
+preset_lists preset_lists_of(const app_state& state);
+
+// The list, or an empty one where none is given.
+const std::vector<std::string>& listed(const std::vector<std::string>* list);
 
 // The fields a sheet preset fills (texts in the preferred unit).
 struct sheet_preset_fields {

@@ -1,7 +1,7 @@
 #include "ui/shown_values.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -11,7 +11,7 @@
 
 namespace orvane::ui {
 
-void show_tick(QCheckBox* box, bool on) {
+void show_tick(QAbstractButton* box, bool on) {
     if (!box || box->isChecked() == on) return;
     const QSignalBlocker quiet(box);
     box->setChecked(on);

@@ -4,8 +4,8 @@
 
 #include <string>
 
+class QAbstractButton;
 class QAbstractSlider;
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -13,8 +13,10 @@ namespace orvane::ui {
 
 class reporting_line_edit;
 
-// Ticks or unticks the box without raising its own signal; no box, nothing.
-void show_tick(QCheckBox* box, bool on);
+// Ticks or unticks the box or radio button without raising its own signal;
+// a radio button's partners that its group unticks still report it. No box,
+// nothing.
+void show_tick(QAbstractButton* box, bool on);
 
 // Sets the field's text without reporting a change. Only a different text is
 // set, so the cursor of a field being typed in stays where it is.

@@ -253,11 +253,9 @@ void centre_pin_window::show_form() {
     book_kind_->setText(to_qt(v.book_kind));
     odd_caption_->setText(to_qt(v.odd_sec_caption));
     for (int i = 0; i < 2; ++i) {
-        if (hor_[i]->isChecked() == s.hor[static_cast<std::size_t>(i)]) continue;
-        const QSignalBlocker quiet(hor_[i]);
         // Both members may be off after a replayed "0,0".
         hor_[i]->group()->setExclusive(false);
-        hor_[i]->setChecked(s.hor[static_cast<std::size_t>(i)]);
+        show_tick(hor_[i], s.hor[static_cast<std::size_t>(i)]);
         hor_[i]->group()->setExclusive(true);
     }
     show_tick(last_rotate_, s.last_rotate);

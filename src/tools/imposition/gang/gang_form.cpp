@@ -14,17 +14,13 @@ namespace orvane {
 
 namespace {
 
+using defaults::listed;
 using geometry::popup_row;
 
 std::vector<std::string*> lengths(gang_settings& s) {
     // The order in which a unit change converts them.
     return {&s.sh_wd, &s.sh_ht,        &s.prt_wd,       &s.prt_ht, &s.left_margin, &s.top_margin,
             &s.bleed, &s.bleed_length, &s.bleed_offset, &s.xg,     &s.yg};
-}
-
-const std::vector<std::string>& or_none(const std::vector<std::string>* list) {
-    static const std::vector<std::string> none;
-    return list ? *list : none;
 }
 
 }  // namespace
@@ -52,19 +48,19 @@ void gang_change_unit(gang_settings& s, geometry::unit from, geometry::unit to) 
 }
 
 gang_form::gang_form(gang_settings& s, gang_view& v, gang_fields& f, std::string& pref_unit,
-                     gang_preset_lists lists, custom_color custom)
+                     defaults::preset_lists lists, custom_color custom)
     : s_(s), v_(v), f_(f), pref_unit_(pref_unit), lists_(lists), custom_(std::move(custom)) {}
 
 geometry::unit gang_form::unit() const { return geometry::unit_from_text(pref_unit_); }
 
-int gang_form::sheet_rows() const { return 1 + static_cast<int>(or_none(lists_.sheet_names).size()); }
+int gang_form::sheet_rows() const { return 1 + static_cast<int>(listed(lists_.set_names).size()); }
 
-int gang_form::plate_rows() const { return 1 + static_cast<int>(or_none(lists_.plate_names).size()); }
+int gang_form::plate_rows() const { return 1 + static_cast<int>(listed(lists_.plate_names).size()); }
 
 std::string gang_form::plate_row_text(int row) const {
     if (row == 0) return "None";
     if (row < 0 || row >= plate_rows()) return {};
-    return or_none(lists_.plate_names)[static_cast<std::size_t>(row - 1)];
+    return listed(lists_.plate_names)[static_cast<std::size_t>(row - 1)];
 }
 
 std::string gang_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
@@ -96,15 +92,14 @@ void gang_form::open() {
 void gang_form::select_set(int row) {
     if (row < 0 || row >= sheet_rows() || row == s_.set_names) return;
     s_.set_names = row;
-    load_defaults(row == 0
-                      ? std::string_view("Custom")
-                      : std::string_view(or_none(lists_.sheet_names)[static_cast<std::size_t>(row - 1)]));
+    load_defaults(row == 0 ? std::string_view("Custom")
+                           : std::string_view(listed(lists_.set_names)[static_cast<std::size_t>(row - 1)]));
 }
 
 void gang_form::load_defaults(std::string_view name) {
     defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
     f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
-    defaults::load_sheet_preset(name, or_none(lists_.sheet_names), or_none(lists_.sheet_values), unit(), f);
+    defaults::load_sheet_preset(name, listed(lists_.set_names), listed(lists_.set_values), unit(), f);
 }
 
 void gang_form::select_plate(int row) {
@@ -118,7 +113,7 @@ void gang_form::select_plate(int row) {
         v_.plate_desc_enabled = false;
         return;
     }
-    defaults::load_plate_preset(name, or_none(lists_.plate_names), or_none(lists_.plate_values), unit(),
+    defaults::load_plate_preset(name, listed(lists_.plate_names), listed(lists_.plate_values), unit(),
                                 f_.plate);
     v_.plate_caption = f_.plate.label;
     set_c_strip(true);

@@ -67,14 +67,6 @@ struct gang_fields {
     defaults::plate_preset plate;  // pl_x, pl_y, pl_o, pl_g of the last plate loaded
 };
 
-// The named sheet and plate presets (defaults.txt), names and their lines.
-struct gang_preset_lists {
-    const std::vector<std::string>* sheet_names = nullptr;
-    const std::vector<std::string>* sheet_values = nullptr;
-    const std::vector<std::string>* plate_names = nullptr;
-    const std::vector<std::string>* plate_values = nullptr;
-};
-
 // Converts every length of the settings from `from` to `to`; an empty field
 // stays empty.
 void gang_change_unit(gang_settings& settings, geometry::unit from, geometry::unit to);
@@ -88,7 +80,7 @@ public:
     // `pref_unit` is the application's preferred unit, which the hidden unit
     // popup changes for good.
     gang_form(gang_settings& s, gang_view& v, gang_fields& f, std::string& pref_unit,
-              gang_preset_lists lists = {}, custom_color custom = {});
+              defaults::preset_lists lists = {}, custom_color custom = {});
 
     // The window's opening: the form's laid-out values (Cut Marks and Color
     // Strip ticked, gutters empty), margins emptied, the first named sheet preset
@@ -151,7 +143,7 @@ private:
     gang_view& v_;
     gang_fields& f_;
     std::string& pref_unit_;
-    gang_preset_lists lists_;
+    defaults::preset_lists lists_;
     custom_color custom_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
+#include "defaults/sheet_presets.h"
 #include "scripts/headless_host.h"
 #include "scripts/variables.h"
 #include "tools/tool_engines.h"
@@ -23,9 +24,7 @@ tool_description gang_tool_description() {
 gang_tool::gang_tool(app_state& state) : state_(state) { form().open(); }
 
 gang_form gang_tool::form(gang_form::custom_color custom) {
-    return gang_form(settings_, view_, fields_, state_.pref_unit,
-                     {&state_.default_group_name, &state_.default_group_val, &state_.default_plate_name,
-                      &state_.default_plate_val},
+    return gang_form(settings_, view_, fields_, state_.pref_unit, defaults::preset_lists_of(state_),
                      std::move(custom));
 }
 

@@ -293,19 +293,10 @@ void gang_window::show_settings() {
     showing_ = true;
     const gang_settings& s = gang().settings();
     const gang_view& v = gang().view();
-    {
-        const QSignalBlocker quiet(set_names_);
-        set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
-    }
-    {
-        const QSignalBlocker quiet(plate_names_);
-        plate_names_->setCurrentIndex(v.plate_row < plate_names_->count() ? v.plate_row : -1);
-    }
-    {
-        // The unit popup always rests on "Change Units to".
-        const QSignalBlocker quiet(unit_);
-        unit_->setCurrentIndex(0);
-    }
+    show_index(set_names_, s.set_names);
+    show_index(plate_names_, v.plate_row);
+    // The unit popup always rests on "Change Units to".
+    show_index(unit_, 0);
     show_text(sh_wd_, s.sh_wd);
     show_text(sh_ht_, s.sh_ht);
     show_text(prt_wd_, s.prt_wd);
@@ -335,11 +326,7 @@ void gang_window::show_settings() {
     show_tick(top_strip_, s.top_strip);
     c_strip_->setEnabled(v.c_strip_enabled);
     top_strip_->setEnabled(v.top_strip_enabled);
-    {
-        QRadioButton* chosen = gang_type_[static_cast<std::size_t>(s.type)];
-        const QSignalBlocker quiet(chosen);
-        chosen->setChecked(true);
-    }
+    show_tick(gang_type_[static_cast<std::size_t>(s.type)], true);
     plate_label_->setText(to_qt(v.plate_caption));
     plate_desc_->setEnabled(v.plate_desc_enabled);
     plate_desc_size_->setEnabled(v.plate_desc_enabled);

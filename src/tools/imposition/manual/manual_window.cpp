@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -21,6 +20,7 @@
 #include "tools/imposition/manual/manual_placement.h"
 #include "ui/hint_font.h"
 #include "ui/push_button.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -385,8 +385,7 @@ void manual_window::build_controls() {
         if (!state().default_group_name.empty()) {
             // The first preset again, shown in the popup and loaded even when
             // it was the one chosen already.
-            const QSignalBlocker quiet(set_names_);
-            set_names_->setCurrentIndex(0);
+            show_index(set_names_, 0);
             manual_choose_sheet_set(layout(), state().default_group_name.front(), state().default_group_name,
                                     state().default_group_val);
         }

@@ -9,17 +9,10 @@
 
 namespace orvane {
 
-namespace {
-
-const std::vector<std::string>& or_none(const std::vector<std::string>* list) {
-    static const std::vector<std::string> none;
-    return list ? *list : none;
-}
-
-}  // namespace
+using defaults::listed;
 
 signature_form::signature_form(signature_settings& s, signature_plate& p, signature_view& v,
-                               std::string& pref_unit, bool lite, signature_presets presets,
+                               std::string& pref_unit, bool lite, defaults::preset_lists presets,
                                custom_color custom)
     : s_(s),
       p_(p),
@@ -41,10 +34,10 @@ void signature_form::open() {
         start_unit_ = pref_unit_;
     }
     v_.set_rows = {"Custom"};
-    for (const auto& name : or_none(presets_.set_names)) v_.set_rows.push_back(name);
+    for (const auto& name : listed(presets_.set_names)) v_.set_rows.push_back(name);
     v_.set_rows.emplace_back("None");
     v_.plate_rows = {"None"};
-    for (const auto& name : or_none(presets_.plate_names)) v_.plate_rows.push_back(name);
+    for (const auto& name : listed(presets_.plate_names)) v_.plate_rows.push_back(name);
     // The popups have no row until they are filled, so both choices below
     // apply their entry.
     v_.set_row = v_.plate_row = -1;
@@ -79,12 +72,12 @@ void signature_form::load_defaults(std::string_view name) {
         set_cut_color(geometry::black_row);
         return;
     }
-    defaults::load_sheet_preset(name, or_none(presets_.set_names), or_none(presets_.set_values), unit(), f);
+    defaults::load_sheet_preset(name, listed(presets_.set_names), listed(presets_.set_values), unit(), f);
 }
 
 void signature_form::load_plate(std::string_view name) {
     defaults::plate_preset loaded{p_.pl_x, p_.pl_y, p_.pl_o, p_.pl_g, v_.plate_caption};
-    defaults::load_plate_preset(name, or_none(presets_.plate_names), or_none(presets_.plate_values), unit(),
+    defaults::load_plate_preset(name, listed(presets_.plate_names), listed(presets_.plate_values), unit(),
                                 loaded);
     p_.pl_x = loaded.pl_x, p_.pl_y = loaded.pl_y, p_.pl_o = loaded.pl_o, p_.pl_g = loaded.pl_g;
     v_.plate_caption = loaded.label;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "defaults/sheet_presets.h"
 #include "geometry/field_text.h"
 #include "geometry/units.h"
 #include "sheet_marks/description_file.h"
@@ -31,15 +32,6 @@ struct signature_view {
     bool operator==(const signature_view&) const = default;
 };
 
-// The named sheet sets and plates (defaults.txt), parallel lists of names
-// and their lines joined by CR.
-struct signature_presets {
-    const std::vector<std::string>* set_names = nullptr;
-    const std::vector<std::string>* set_values = nullptr;
-    const std::vector<std::string>* plate_names = nullptr;
-    const std::vector<std::string>* plate_values = nullptr;
-};
-
 // The rows of the (hidden) units popup: a prompt, then the three units.
 inline constexpr const auto& signature_unit_rows = geometry::unit_popup_rows;
 
@@ -54,7 +46,7 @@ public:
     // writes. The lite form keeps its lengths in millimetres whatever the
     // preferred unit, as its writer reads them, and never changes the unit.
     signature_form(signature_settings& s, signature_plate& p, signature_view& v, std::string& pref_unit,
-                   bool lite, signature_presets presets = {}, custom_color custom = {});
+                   bool lite, defaults::preset_lists presets = {}, custom_color custom = {});
 
     // The window's opening: both popups filled, the sheet set "None" and
     // then the plate "None" applied; the full form also chooses no job
@@ -97,7 +89,7 @@ private:
     signature_view& v_;
     std::string& pref_unit_;
     bool lite_;
-    signature_presets presets_;
+    defaults::preset_lists presets_;
     custom_color custom_;
     std::string start_unit_;
 };

@@ -13,6 +13,7 @@
 
 #include "base/file_io.h"
 #include "base/text_compare.h"
+#include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/signatures/signature_template_file.h"
@@ -71,11 +72,10 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
     place_on_tab(0, pdf_file(), QRect(349, 395, 299, 22));
     place_on_tab(0, action_button(), QRect(252, 427, 396, 78));
     build_controls();
-    signature_presets presets{&state.default_group_name, &state.default_group_val, &state.default_plate_name,
-                              &state.default_plate_val};
     // Both colour popups share the one custom colour; either asks for it.
     form_ = std::make_unique<signature_form>(
-        signature().settings(), signature().plate(), view_, state.pref_unit, lite_, presets,
+        signature().settings(), signature().plate(), view_, state.pref_unit, lite_,
+        defaults::preset_lists_of(state),
         [this] { return cut_color_picker_->color_value(geometry::custom_row).toStdString(); });
     form_->open();
     show_settings();
@@ -447,11 +447,8 @@ void signature_window::show_settings() {
     show_tick(top_strip_, s.top_strip);
     show_rows(set_names_, view_.set_rows, view_.set_row);
     show_rows(plate_names_, view_.plate_rows, view_.plate_row);
-    {
-        // The units popup always returns to its prompt.
-        const QSignalBlocker quiet(unit_);
-        unit_->setCurrentIndex(0);
-    }
+    // The units popup always returns to its prompt.
+    show_index(unit_, 0);
     plate_label_->setText(QString::fromStdString(view_.plate_caption));
     plate_desc_->setEnabled(view_.plate_fields_enabled);
     plate_desc_size_->setEnabled(view_.plate_fields_enabled);

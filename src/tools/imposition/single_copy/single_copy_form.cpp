@@ -35,7 +35,7 @@ single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v,
 std::string single_copy_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 int single_copy_form::set_rows_count() const {
-    return 1 + (sets_.names ? static_cast<int>(sets_.names->size()) : 0);
+    return 1 + static_cast<int>(defaults::listed(sets_.names).size());
 }
 
 void single_copy_form::open() {
@@ -64,11 +64,9 @@ void single_copy_form::select_set(int row) {
 }
 
 void single_copy_form::load_defaults(std::string_view name) {
-    static const std::vector<std::string> none;
     defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
     f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
-    const bool stored = sets_.names && sets_.values;
-    defaults::load_sheet_preset(name, stored ? *sets_.names : none, stored ? *sets_.values : none, u_, f);
+    defaults::load_sheet_preset(name, defaults::listed(sets_.names), defaults::listed(sets_.values), u_, f);
     set_columns({});
     set_rows({});
 }

@@ -374,10 +374,7 @@ void single_copy_window::show_form() {
     showing_ = true;
     const single_copy_settings& s = single_engine().settings();
     const single_copy_view& v = single_engine().view();
-    {
-        const QSignalBlocker quiet(set_names_);
-        set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
-    }
+    show_index(set_names_, s.set_names);
     show_text(sh_wd_, s.sh_wd);
     show_text(sh_ht_, s.sh_ht);
     show_text(prt_wd_, s.prt_wd);
@@ -410,19 +407,15 @@ void single_copy_window::show_form() {
     show_tick(duplex_, s.duplex);
     dir_label_->setEnabled(v.direction_enabled);
     for (int i = 0; i < 2; ++i) {
-        const QSignalBlocker quiet(hor_ver_[i]);
         hor_ver_[i]->setEnabled(v.direction_enabled);
-        if (s.hor_ver[i]) hor_ver_[i]->setChecked(true);
+        if (s.hor_ver[i]) show_tick(hor_ver_[i], true);
     }
     if (!s.hor_ver[0] && !s.hor_ver[1]) {
         // A replayed line may clear both buttons, which a group cannot show
         // while it is exclusive.
         auto* group = hor_ver_[0]->group();
         group->setExclusive(false);
-        for (auto* b : hor_ver_) {
-            const QSignalBlocker quiet(b);
-            b->setChecked(false);
-        }
+        for (auto* b : hor_ver_) show_tick(b, false);
         group->setExclusive(true);
     }
     show_tick(cut_stack_, s.cut_stack);

@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -103,10 +103,7 @@ void ss_perfect_window::show_settings() {
     label14_->setVisible(sections);
     label13_->setText(sections ? QStringLiteral("e.g. 8x16,1x8+4,1x8") : QString());
     label13_->setVisible(sections);
-    {
-        const QSignalBlocker quiet(last_rotate_);
-        last_rotate_->setChecked(s.last_rotate);
-    }
+    show_tick(last_rotate_, s.last_rotate);
     last_rotate_->setVisible(s.hor_ver == 1);
     action_button()->setText(to_qt(ss_perfect_caption(s)));
 }

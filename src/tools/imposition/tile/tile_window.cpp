@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -129,8 +129,7 @@ void tile_window::units_chosen(int row) {
     for (QLabel* l : unit_label_) l->setText(QString::fromLatin1(geometry::unit_text(to)));
     change_tile_units(tiles().settings(), from, to);
     show_settings();
-    const QSignalBlocker quiet(unit_);
-    unit_->setCurrentIndex(0);
+    show_index(unit_, 0);
 }
 
 void tile_window::switch_sizes() {

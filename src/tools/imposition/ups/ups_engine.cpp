@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/setting_flags.h"
+#include "defaults/sheet_presets.h"
 #include "geometry/number_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
@@ -39,9 +40,7 @@ ups_engine::ups_engine(app_state& state, const base::clock_port& clock) : state_
 
 ups_form ups_engine::form(ups_form::custom_color custom, base::user_port* user) {
     return ups_form(settings_, plate_, view_, geometry::unit_from_text(state_.pref_unit),
-                    {&state_.default_group_name, &state_.default_group_val, &state_.default_plate_name,
-                     &state_.default_plate_val},
-                    std::move(custom), user);
+                    defaults::preset_lists_of(state_), std::move(custom), user);
 }
 
 void ups_engine::change_unit(geometry::unit to) {

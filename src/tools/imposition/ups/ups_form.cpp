@@ -14,21 +14,15 @@ namespace orvane {
 
 namespace {
 
+using defaults::listed;
 using geometry::read_number;
 
-int rows_of(const std::vector<std::string>* names) {
-    return 1 + (names ? static_cast<int>(names->size()) : 0);
-}
-
-const std::vector<std::string>& or_none(const std::vector<std::string>* list) {
-    static const std::vector<std::string> none;
-    return list ? *list : none;
-}
+int rows_of(const std::vector<std::string>* names) { return 1 + static_cast<int>(listed(names).size()); }
 
 }  // namespace
 
-ups_form::ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::unit u, ups_presets presets,
-                   custom_color custom, base::user_port* user)
+ups_form::ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::unit u,
+                   defaults::preset_lists presets, custom_color custom, base::user_port* user)
     : s_(s), p_(p), v_(v), u_(u), presets_(presets), custom_(std::move(custom)), user_(user) {}
 
 std::string ups_form::length(std::string v) const {
@@ -85,7 +79,7 @@ void ups_form::select_set(int row) {
 void ups_form::load_defaults(std::string_view name) {
     defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
     f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
-    defaults::load_sheet_preset(name, or_none(presets_.set_names), or_none(presets_.set_values), u_, f);
+    defaults::load_sheet_preset(name, listed(presets_.set_names), listed(presets_.set_values), u_, f);
     set_columns({});
     set_rows({});
 }
@@ -107,7 +101,7 @@ void ups_form::load_plate(std::string_view name) {
     if (base::find_text(*presets_.plate_names, name) < 0) return;
     p_.name = std::string(name);
     defaults::plate_preset loaded{p_.pl_x, p_.pl_y, p_.pl_o, p_.pl_g, v_.plate_caption};
-    defaults::load_plate_preset(name, *presets_.plate_names, or_none(presets_.plate_values), u_, loaded);
+    defaults::load_plate_preset(name, *presets_.plate_names, listed(presets_.plate_values), u_, loaded);
     p_.pl_x = loaded.pl_x, p_.pl_y = loaded.pl_y, p_.pl_o = loaded.pl_o, p_.pl_g = loaded.pl_g;
     v_.plate_caption = loaded.label;
     s_.r_mark = true;

@@ -14,6 +14,7 @@
 
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "defaults/sheet_presets.h"
 #include "geometry/units.h"
 #include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/ups/ups_settings.h"
@@ -42,20 +43,12 @@ struct ups_view {
     bool operator==(const ups_view&) const = default;
 };
 
-// The named sheet sets and plates (defaults.txt), names and their lines.
-struct ups_presets {
-    const std::vector<std::string>* set_names = nullptr;
-    const std::vector<std::string>* set_values = nullptr;
-    const std::vector<std::string>* plate_names = nullptr;
-    const std::vector<std::string>* plate_values = nullptr;
-};
-
 class ups_form {
 public:
     using custom_color = std::function<std::string()>;
 
-    ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::unit u, ups_presets presets = {},
-             custom_color custom = {}, base::user_port* user = nullptr);
+    ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::unit u,
+             defaults::preset_lists presets = {}, custom_color custom = {}, base::user_port* user = nullptr);
 
     // The window's opening: starting values, the first named sheet set (or
     // "Custom"), no plate, no job colour, layout modes cleared.
@@ -105,7 +98,7 @@ private:
     sheets::plate& p_;
     ups_view& v_;
     geometry::unit u_;
-    ups_presets presets_;
+    defaults::preset_lists presets_;
     custom_color custom_;
     base::user_port* user_;
 };

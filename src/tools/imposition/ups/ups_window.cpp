@@ -317,10 +317,7 @@ void ups_window::change_unit(int row) {
     if (showing_ || !to) return;
     ups().change_unit(*to);
     // The popup reads "Change Units to" again at once.
-    {
-        const QSignalBlocker quiet(unit_);
-        unit_->setCurrentIndex(0);
-    }
+    show_index(unit_, 0);
     show_form();
 }
 
@@ -421,15 +418,9 @@ void ups_window::show_form() {
     const ups_settings& s = ups().settings();
     const ups_view& v = ups().view();
     const sheets::plate& p = ups().plate();
-    {
-        const QSignalBlocker quiet(set_names_);
-        set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
-    }
-    {
-        const QSignalBlocker quiet(plate_names_);
-        const int row = plate_names_->findText(to_qt(p.name), Qt::MatchFixedString);
-        plate_names_->setCurrentIndex(row < 0 ? 0 : row);
-    }
+    show_index(set_names_, s.set_names);
+    const int plate_row = plate_names_->findText(to_qt(p.name), Qt::MatchFixedString);
+    show_index(plate_names_, plate_row < 0 ? 0 : plate_row);
     for (auto [field, value] : std::initializer_list<std::pair<reporting_line_edit*, const std::string*>>{
              {sh_wd_, &s.sh_wd},
              {sh_ht_, &s.sh_ht},
