@@ -1,8 +1,6 @@
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 
-#include <cstdlib>
-
-#include "base/text_compare.h"
+#include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "pdf/fonts.h"
@@ -35,24 +33,6 @@ void place(std::string_view text, geometry::unit u, double extent, double width,
         anchor = field_points(text, u);
         if (offset) *offset = 0;
     }
-}
-
-// A colour text as the operators take it: four numbers. Anything else (an
-// empty Custom colour left by a replay, a hand-edited script) would leave
-// the operator without its operands and spoil the whole page, so it draws
-// in black.
-std::string cmyk_or_black(std::string_view text) {
-    int numbers = 0;
-    for (const std::string_view item : base::split_text(text, ' ')) {
-        if (item.empty()) continue;
-        std::string token(item);
-        char* end = nullptr;
-        std::strtod(token.c_str(), &end);
-        if (end == token.c_str() || *end != '\0' || token.find_first_of("eEnN") != std::string::npos)
-            return "0 0 0 1";
-        ++numbers;
-    }
-    return numbers == 4 ? std::string(text) : std::string("0 0 0 1");
 }
 
 }  // namespace
@@ -92,7 +72,7 @@ std::string centre_pin_cut_marks(const centre_pin_settings& s, geometry::unit u,
     const std::string m = n(read_number(geometry::points(f.mark_length, u)) + f.xspace);
     std::string out;
     // The vertical sheets stroke their marks in the stream's initial black.
-    if (f.horizontal) out += "\r" + cmyk_or_black(s.cut_color) + " K\r";
+    if (f.horizontal) out += "\r" + geometry::cmyk_or_black(s.cut_color) + " K\r";
     out += "q 1 0 0 1 " + m + " " + m + " cm\r";
     out += b + " 0 m " + b + " -" + t + " l s 0 " + b + " m -" + t + " " + b + " l s\r";
     const double top = f.horizontal ? h : 2 * h, right = f.horizontal ? 2 * w : w;
@@ -125,7 +105,7 @@ std::string centre_pin_external_cut_marks(const centre_pin_settings& s, geometry
     std::string out;
     if (f.horizontal) {
         const std::string mid = n(swv / 2);
-        out += "\r" + cmyk_or_black(s.ecut_color) + " K\r";
+        out += "\r" + geometry::cmyk_or_black(s.ecut_color) + " K\r";
         out += "0 " + d + " m " + t + " " + d + " l s 0 " + top_d + " m " + t + " " + top_d + " l s\r";
         out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + top_d + " m " + right_t + " " +
                top_d + " l s\r";
@@ -154,7 +134,7 @@ std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::un
     const std::string width = geometry::points(w, u);
     const double along = (read_number(geometry::points(f.mark_length, u)) + f.xspace) +
                          static_cast<double>(section) * f.section_step;
-    std::string out = "\r" + cmyk_or_black(s.scut_color) + " k\r";
+    std::string out = "\r" + geometry::cmyk_or_black(s.scut_color) + " k\r";
     if (f.horizontal) {
         const double across = read_number(f.sheet_width) / 2 - half;
         out += n(across) + " " + n(along) + " " + width + " " + n(f.section_step) + " re f\r";
