@@ -16,10 +16,6 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
           return make_duplicate_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("DUPLICATE PAGE"));
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     auto* heading = new QLabel(QStringLiteral("Duplicate pages"));
     place(heading, "Label12", 250, 150, 300, 20);
     pg_no_ = new page_list();
