@@ -86,11 +86,9 @@ std::vector<std::string> numbered_references(std::int64_t first, std::int64_t st
     return refs;
 }
 
-namespace {
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
-}  // namespace
+bool page_has_size(double width, double height) {
+    return std::isfinite(width) && width > 0 && std::isfinite(height) && height > 0;
+}
 
 bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
                       base::user_port& user, const form_pages_job& job) {
@@ -100,7 +98,7 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
     links.per_page.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const auto box = pdf::read_box(reader.page_dim[k]);
-        if (!box || !positive(box->width) || !positive(box->height)) {
+        if (!box || !page_has_size(box->width, box->height)) {
             user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
                          job.done + ".");
             return false;

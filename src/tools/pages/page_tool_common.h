@@ -64,6 +64,9 @@ std::string content_stream_object(std::int64_t number, std::string_view content)
 // "N 0 R" for first, first + step, ... one per page.
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
 
+// Whether a page of these sides can show anything: both finite and above 0.
+bool page_has_size(double width, double height);
+
 // A rebuild that gives every source page one new page drawing its form
 // object: the new page of source page k is object tree + 1 + 2k and its
 // content stream the object after it. Each tool places and draws its pages.

@@ -71,10 +71,6 @@ std::filesystem::path data_generator_window::open_text() { return dialogs_.open_
 std::filesystem::path data_generator_window::save_text() { return dialogs_.save_text(this); }
 
 void data_generator_window::build_controls() {
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     // A field's label stands on its left, right-aligned; "Skip" and "Every"
     // stand centred above their fields.
     auto field = [&](const char* name, const char* label_name, const char* label_text, int x, int y, int wd,

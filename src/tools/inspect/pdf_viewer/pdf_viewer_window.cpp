@@ -125,13 +125,7 @@ void pdf_viewer_window::build() {
     auto* logo = new QLabel();
     logo->setPixmap(product_logo());
     place(logo, "Canvas1", 785, 60, 50, 50);
-    auto label = [this](const char* name, const char* text, QRect r, Qt::Alignment align) {
-        auto* l = new QLabel(QString::fromLatin1(text));
-        l->setAlignment(align | Qt::AlignVCenter);
-        place(l, name, r.x(), r.y(), r.width(), r.height());
-        return l;
-    };
-    label("Label1", "PDF Filename", {473, 123, 100, 20}, Qt::AlignRight);
+    form_label("Label1", "PDF Filename", 473, 123, 100);
 
     canvas_ = new viewer_canvas(this);
     place(canvas_, "pdf_canvas", canvas_left, canvas_top, inspect::canvas_max_width,
@@ -139,8 +133,7 @@ void pdf_viewer_window::build() {
 
     auto button = [this](const char* name, const char* caption, QRect r,
                          void (pdf_viewer_window::*action)()) {
-        auto* b = make_push_button(nullptr, caption, {0, 0, r.width(), r.height()});
-        place(b, name, r.x(), r.y(), r.width(), r.height());
+        QPushButton* b = form_push(name, caption, r.x(), r.y(), r.width(), r.height());
         connect(b, &QPushButton::clicked, this, action);
         return b;
     };
@@ -154,19 +147,18 @@ void pdf_viewer_window::build() {
     navigation_[4] = page_field_;
     navigation_[5] = button("go_button", "GO", {683, 289, 40, 20}, &pdf_viewer_window::go);
 
-    anchor_ = new QComboBox();
-    anchor_->addItems({"from Top Left", "from Top Right", "from Bottom Left", "from Bottom Right",
-                       "between 2 Points", "margins", "crop"});
-    place(anchor_, "anchor", 410, 451, 171, 20);
+    anchor_ = form_popup("anchor",
+                         {"from Top Left", "from Top Right", "from Bottom Left", "from Bottom Right",
+                          "between 2 Points", "margins", "crop"},
+                         410, 451, 171, 20);
     zoom_ = new QSlider(Qt::Horizontal);
     zoom_->setRange(100, 1000);
     zoom_->setValue(100);
     zoom_->setSingleStep(1);
     zoom_->setPageStep(50);
     place(zoom_, "zoom", 410, 321, 171, 23);
-    live_ = new QCheckBox(QStringLiteral("LIve Zoom"));
+    live_ = form_check("live", "LIve Zoom", 453, 292, 100);
     live_->setChecked(true);
-    place(live_, "live", 453, 292, 100, 20);
     // The slider follows the box from the start: ticked, it zooms while it
     // is dragged.
     zoom_->setTracking(live_->isChecked());
@@ -186,11 +178,11 @@ void pdf_viewer_window::build() {
     py_[2] = field("py_2", 739, 417);
     px_[3] = field("px_3", 665, 451);
     py_[3] = field("py_3", 739, 450);
-    p1_label_ = label("p1_label", "Point 1", {553, 385, 96, 20}, Qt::AlignRight);
-    p2_label_ = label("p2_label", "Point 2", {553, 418, 96, 20}, Qt::AlignRight);
-    label("Label6", "Distance", {582, 452, 67, 20}, Qt::AlignRight);
+    p1_label_ = form_label("p1_label", "Point 1", 553, 385, 96);
+    p2_label_ = form_label("p2_label", "Point 2", 553, 418, 96);
+    form_label("Label6", "Distance", 582, 452, 67);
     button("clear_button", "C", {807, 451, 35, 20}, &pdf_viewer_window::clear_points);
-    label("Label7", "Paper Size", {582, 351, 67, 20}, Qt::AlignRight);
+    form_label("Label7", "Paper Size", 582, 351, 67);
 
     ver_ = new QScrollBar(Qt::Vertical);
     place(ver_, "ver", 385, canvas_top, bar_thickness, inspect::canvas_max_height);
@@ -205,8 +197,8 @@ void pdf_viewer_window::build() {
     ver_->setPageStep(20);
     hor_->setPageStep(1);
     QLabel* hint =
-        label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-              {422, 236, 396, 20}, Qt::AlignHCenter);
+        form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                   422, 236, 396, Qt::AlignHCenter);
     // The hint keeps its laid-out width: with a wide platform font it is set
     // smaller rather than cut at both ends.
     QFont hint_font = hint->font();

@@ -26,10 +26,6 @@ blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
           return make_blank_pages_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("BLANK PAGES"));
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     auto field = [&](int i, int x, int y, int wd, bool right = true) {
         auto* f = new QLineEdit();
         if (right) f->setAlignment(Qt::AlignRight);

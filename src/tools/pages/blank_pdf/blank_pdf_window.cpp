@@ -13,10 +13,6 @@ namespace orvane::ui {
 blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, blank_pdf_tool_description(), std::make_unique<blank_pdf_engine>(state)) {
     tab_panel()->setTabText(0, QStringLiteral("BLANK PDF"));
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     auto unit_source = [this] { return geometry::unit_from_text(this->state().pref_unit); };
     form_label("Label13", "Width", 250, 200, 60);
     page_width_ = new measure();

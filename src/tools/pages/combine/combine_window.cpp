@@ -72,10 +72,6 @@ combine_window::combine_window(QWidget* parent, app_state& state)
 combine_engine& combine_window::combine() { return static_cast<combine_engine&>(engine()); }
 
 void combine_window::build_controls() {
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     auto button = [&](const char* name, const char* caption, int x, int y, int wd, int ht) {
         auto* b = new QPushButton(QString::fromUtf8(caption));
         b->setAutoDefault(false);

@@ -38,10 +38,6 @@ document_pages_engine& document_pages_window::pages_engine() {
 }
 
 void document_pages_window::build_controls() {
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     // The two rows of operations, in the places of the window's layout.
     struct member {
         int index;

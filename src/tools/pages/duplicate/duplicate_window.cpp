@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -16,10 +16,6 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
           return make_duplicate_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("DUPLICATE PAGE"));
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     auto* heading = new QLabel(QStringLiteral("Duplicate pages"));
     place(heading, "Label12", 250, 150, 300, 20);
     pg_no_ = new page_list();
@@ -63,11 +59,10 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
 
 void duplicate_window::show_settings() {
     const duplicate_settings& s = duplicate().settings();
-    if (pg_no_->text() != to_qt(s.pg_no)) pg_no_->set_text(to_qt(s.pg_no), change_report::silent);
-    if (times_->text() != to_qt(s.times)) times_->setText(to_qt(s.times));
-    const QSignalBlocker q1(page_wise_), q2(delete_others_);
-    page_wise_->setChecked(s.page_wise);
-    delete_others_->setChecked(s.delete_others);
+    show_text(pg_no_, s.pg_no);
+    show_text(times_, s.times);
+    show_tick(page_wise_, s.page_wise);
+    show_tick(delete_others_, s.delete_others);
     delete_others_->setEnabled(delete_others_enabled(s));
 }
 

@@ -20,10 +20,6 @@ opacity_window::opacity_window(QWidget* parent, app_state& state)
           return make_opacity_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("SET OPACITY OF PAGES"));
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     const char* value_names[2] = {"stroke_opacity_value", "fill_opacity_value"};
     const char* slider_names[2] = {"stroke_opacity_slider", "fill_opacity_slider"};
     const char* captions[2] = {"Stroke Opacity %", "Fill Opacity %"};

@@ -28,10 +28,6 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
           return make_pagebox_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("ADD PAGE BOXES"));
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     form_label("label_top1", "BLEED MARGINS", 120, 80, 200, Qt::AlignHCenter);
     const char* names[4] = {"topm", "bottomm", "leftm", "rightm"};
     const QRect places[4] = {{185, 125, 70, 22}, {185, 205, 70, 22}, {110, 165, 70, 22}, {260, 165, 70, 22}};

@@ -76,12 +76,6 @@ void resize_engine::load_script(base::line_reader& script) {
 
 void resize_engine::write_script(base::line_writer& script) { write_resize_step(script, settings_); }
 
-namespace {
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
-}  // namespace
-
 write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                        base::user_port& user) {
     write_outcome outcome;
@@ -105,7 +99,7 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         const auto& g = pages[k];
         // An empty or zero size, or crop margins as wide as the page, would
         // give a page nothing can show.
-        if (!positive(g.new_width) || !positive(g.new_height)) {
+        if (!page_has_size(g.new_width, g.new_height)) {
             user.message("Page " + std::to_string(k + 1) + " would have no width or height (" + g.width_text +
                          " x " + g.height_text + " points): the file is not resized.");
             return std::nullopt;

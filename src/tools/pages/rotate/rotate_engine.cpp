@@ -11,6 +11,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
+#include "tools/pages/page_tool_common.h"
 
 namespace orvane {
 
@@ -71,11 +72,7 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     if (!prepare_output(pdf_out, user)) return outcome;
 
     const std::int64_t last = reader_.last_obj;
-    std::vector<std::string> new_pages;
-    new_pages.reserve(reader_.pages.size());
-    for (std::size_t i = 0; i < reader_.pages.size(); ++i) {
-        new_pages.push_back(std::to_string(last + 2 + 2 * static_cast<std::int64_t>(i)) + " 0 R");
-    }
+    const std::vector<std::string> new_pages = numbered_references(last + 2, 2, reader_.pages.size());
     pdf::carry_over carry(reader_, user);
     if (!state_.ignore_bookmarks) {
         carry.get_dests(true);
@@ -83,12 +80,8 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     }
     carry.set_mapping(pdf::page_mapping::one_to_one(reader_.pages, new_pages));
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::bookmark_keeping_catalog(1);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Rotating objects";
+    pdf::copy_writer_options options = form_object_options("Rotating objects", state_.filters);
     options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
     options.copy_object = [&carry](std::int64_t n, std::string_view text) {
         return carry.copy_object(n, text);
     };

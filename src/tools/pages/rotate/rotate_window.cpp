@@ -16,10 +16,6 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, rotate_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_rotate_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("ROTATE OR FLIP PAGES"));
-    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, QRect(x, y, wd, ht));
-    };
     auto radio_row = [&](QWidget* frame, QRadioButton** buttons, const char* prefix,
                          const QStringList& captions, int x, int y, int step) {
         auto* group = new QButtonGroup(this);

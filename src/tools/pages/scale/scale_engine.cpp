@@ -82,8 +82,6 @@ pdf::link_rectangle page_link(const scale_page_geometry& g, const pdf::form_geom
     return pdf::placed_link(box.left, box.bottom, g.x_scale, g.y_scale, g.x_shift, g.y_shift);
 }
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
 }  // namespace
 
 write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
@@ -113,7 +111,7 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
         // Pages of one size under All Pages share the first page's geometry.
         pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box.width, box.height);
         const auto& g = pages[k];
-        if (!positive(g.new_width) || !positive(g.new_height)) {
+        if (!page_has_size(g.new_width, g.new_height)) {
             user.message("Page " + std::to_string(k + 1) +
                          " would have no width or height: the file is not scaled.");
             return std::nullopt;

@@ -466,19 +466,13 @@ void variable_data_window::show_form() {
         const QSignalBlocker quiet(odd_even_[i]);
         odd_even_[i]->setChecked(static_cast<int>(s.odd_even) == i);
     }
-    if (pg_no_->text() != to_qt(s.pg_no)) {
-        const QSignalBlocker quiet(pg_no_);
-        pg_no_->setText(to_qt(s.pg_no));
-    }
+    show_text(pg_no_, s.pg_no);
     pg_no_->setEnabled(v.pg_no_enabled);
     pg_label_->setVisible(v.pg_label_visible);
     qty_label_->setVisible(v.qty_visible);
     pg_qty_->setVisible(v.qty_visible);
     show_text(pg_qty_, s.pg_qty);
-    {
-        const QSignalBlocker quiet(font_name_);
-        font_name_->setCurrentIndex(std::clamp(s.font_name, 0, 7));
-    }
+    show_index(font_name_, std::clamp(s.font_name, 0, 7));
     text_color_picker_->select_row(s.text_color_picker, change_report::silent);
     stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
     stroke_label_->setText(to_qt(v.stroke_label));
@@ -507,12 +501,8 @@ void variable_data_window::show_form() {
         field_names_->setCurrentIndex(std::clamp(v.field_row, 0, field_names_->count() - 1));
     }
     field_names_->setVisible(v.field_names_visible);
-    {
-        const QSignalBlocker quiet_h(mtext_align_);
-        const QSignalBlocker quiet_v(vtext_align_);
-        mtext_align_->setCurrentIndex(v.mtext_align);
-        vtext_align_->setCurrentIndex(v.vtext_align);
-    }
+    show_index(mtext_align_, v.mtext_align);
+    show_index(vtext_align_, v.vtext_align);
     show_text(text_col_, s.text_col);
     show_text(stroke_col_, s.stroke_col);
     ang_menu_->setEnabled(v.angle_enabled);
@@ -533,10 +523,7 @@ void variable_data_window::show_form() {
     show_tick(radial_, list.radial());
     linear_->setEnabled(list.types_enabled());
     radial_->setEnabled(list.types_enabled());
-    {
-        const QSignalBlocker quiet(ang_menu_);
-        ang_menu_->setCurrentIndex(std::clamp(form_.panel().ang_menu, 0, 3));
-    }
+    show_index(ang_menu_, std::clamp(form_.panel().ang_menu, 0, 3));
     show_text(ang_rad_, form_.panel().ang_rad);
     ang_rad_label_->setText(list.radial() ? QStringLiteral("Radius") : QStringLiteral("Angle"));
     ang_menu_->setVisible(!list.radial());
