@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/colors.h"
 #include "pdf/bookmarks.h"
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
@@ -113,7 +114,8 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     };
     resize_drawing drawing;
     drawing.fill = settings_.fill_color_picker != 1;
-    drawing.fill_col = settings_.fill_col;
+    // A colour a hand-edited script left empty or malformed fills in black.
+    drawing.fill_col = geometry::cmyk_or_black(settings_.fill_col);
     drawing.bleed = settings_.as_bleed;
     job.content = [&](std::size_t k, std::string_view src, const pdf::form_geometry& box) {
         return resize_content(pages[k], drawing, src, box.width, box.height);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "geometry/colors.h"
 #include "pdf/bookmarks.h"
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
@@ -129,7 +130,8 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
         return scale_page_object(number, parent, annots, pages[k].new_width, pages[k].new_height, src,
                                  contents);
     };
-    const std::string fill_col = settings_.fill_col;
+    // A colour a hand-edited script left empty or malformed fills in black.
+    const std::string fill_col = geometry::cmyk_or_black(settings_.fill_col);
     job.content = [&](std::size_t k, std::string_view src, const pdf::form_geometry& box) {
         return scale_content(pages[k], fill_col, src, box.width, box.height);
     };

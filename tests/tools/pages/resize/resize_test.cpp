@@ -373,6 +373,24 @@ TEST(resize_engine, margins_render_white_around_the_page) {
     }
 }
 
+// A fill colour a hand-edited script left empty or malformed fills in black
+// rather than leaving the colour operator without its operands.
+TEST(resize_engine, a_fill_colour_that_is_not_four_numbers_fills_black) {
+    for (const char* colour : {"", "abc", "1 2"}) {
+        SCOPED_TRACE(colour);
+        test::temp_folder dir;
+        resized r;
+        resize_file(
+            r, dir.path(), a4_colour_pdf(1),
+            std::string("leftm~10|rightm~10|topm~10|bottomm~10|fill_color_picker~0|fill_col~") + colour);
+        ASSERT_TRUE(r.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const std::string content =
+            test::run_program({"qpdf", "--qdf", "--object-streams=disable", r.out.string(), "-"}).output;
+        EXPECT_NE(content.find("\n0 0 0 1 k 0 0 651.9"), std::string::npos);
+    }
+}
+
 TEST(resize_engine, bleed_mirrors_the_edges) {
     test::temp_folder dir;
     resized r;

@@ -512,6 +512,22 @@ TEST(scale_engine, exact_size_fills_the_margins) {
     EXPECT_TRUE(is_dark(page->at_point(92, 590)));  // the corner square beside the left bar
 }
 
+// A fill colour a hand-edited script left empty or malformed fills in black
+// rather than leaving the colour operator without its operands.
+TEST(scale_engine, a_fill_colour_that_is_not_four_numbers_fills_black) {
+    for (const char* colour : {"", "abc", "1 2"}) {
+        SCOPED_TRACE(colour);
+        test::temp_folder dir;
+        scaled r;
+        scale_file(
+            r, dir.path(), a4_colour_pdf(1),
+            std::string("s_width~210|s_height~210|exact_size~1|fill_color_picker~0|fill_col~") + colour);
+        ASSERT_TRUE(r.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        EXPECT_NE(test::read_bytes(r.out).find("q 0 0 0 1 k 0 0 87.19 595.28 re f"), std::string::npos);
+    }
+}
+
 TEST(scale_engine, links_take_their_own_pages_placement) {
     test::pdf_builder b;
     const int annot = b.reserve();
