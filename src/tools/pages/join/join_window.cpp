@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/length_field.h"
@@ -186,10 +185,7 @@ void join_window::show_form() {
     for (QLabel* l : template_row_) l->setVisible(s.mpages_shown);
     for (int i = 0; i < 3; ++i) {
         QRadioButton* b = hor_ver_[static_cast<std::size_t>(i)];
-        if (b->isChecked() != (static_cast<int>(s.hor_ver) == i)) {
-            const QSignalBlocker quiet(b);
-            b->setChecked(static_cast<int>(s.hor_ver) == i);
-        }
+        show_tick(b, static_cast<int>(s.hor_ver) == i);
     }
     const auto [first, second] = join_order_captions(s.hor_ver);
     left_right_->setText(to_qt(first));

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/color_picker.h"
@@ -17,15 +16,7 @@
 
 namespace orvane::ui {
 
-namespace {
-
-void show_choice(QRadioButton* b, bool on) {
-    if (b->isChecked() == on) return;
-    const QSignalBlocker quiet(b);
-    b->setChecked(on);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 resize_window::resize_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, resize_tool_description(),
@@ -195,8 +186,8 @@ void resize_window::show_form() {
         fill_picker_->select_row(s.fill_color_picker, change_report::silent);
     fill_col_->setText(to_qt(s.fill_col));
     for (int i = 0; i < 4; ++i)
-        show_choice(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
-    for (int i = 0; i < 9; ++i) show_choice(anchors_[static_cast<std::size_t>(i)], s.anchor == i);
+        show_tick(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
+    for (int i = 0; i < 9; ++i) show_tick(anchors_[static_cast<std::size_t>(i)], s.anchor == i);
     const bool size = s.size_layout;
     label_top_->setVisible(!size);
     topm_->setVisible(!size);

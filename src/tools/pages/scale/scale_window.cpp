@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "ui/color_picker.h"
@@ -157,10 +156,7 @@ void scale_window::show_form() {
     fill_col_->setText(to_qt(s.fill_col));
     for (int i = 0; i < 4; ++i) {
         QRadioButton* b = sides_[static_cast<std::size_t>(i)];
-        if (b->isChecked() != (static_cast<int>(s.sides) == i)) {
-            const QSignalBlocker quiet(b);
-            b->setChecked(static_cast<int>(s.sides) == i);
-        }
+        show_tick(b, static_cast<int>(s.sides) == i);
     }
     label14_->setText(to_qt(s.unit_label));
     label16_->setText(to_qt(s.unit_label));

@@ -280,10 +280,7 @@ void shapes_window::show_form() {
     showing_ = true;
     shapes_settings& s = shapes().settings();
     shapes_view& v = shapes().view();
-    for (int i = 0; i < 6; ++i) {
-        const QSignalBlocker quiet(line_box_[i]);
-        line_box_[i]->setChecked(s.line_box == i);
-    }
+    for (int i = 0; i < 6; ++i) show_tick(line_box_[i], s.line_box == i);
     line_box_[0]->setEnabled(v.line_enabled);
     show_index(circle_menu_, s.circle_menu);
     circle_menu_->setVisible(v.circle_menu_visible);
@@ -317,10 +314,7 @@ void shapes_window::show_form() {
     ry_label_->setText(to_qt(v.ry_label));
     for (QWidget* w : std::initializer_list<QWidget*>{r_x_, r_y_, rx_label_, ry_label_})
         w->setVisible(v.offsets_visible);
-    for (int i = 0; i < 4; ++i) {
-        const QSignalBlocker quiet(odd_even_[i]);
-        odd_even_[i]->setChecked(s.odd_even == i);
-    }
+    for (int i = 0; i < 4; ++i) show_tick(odd_even_[i], s.odd_even == i);
     show_text(pg_no_, s.pg_no);
     pg_no_->setVisible(v.page_list_visible);
     pg_label_->setVisible(v.page_list_visible);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -24,15 +23,7 @@
 
 namespace orvane::ui {
 
-namespace {
-
-void show_choice(QRadioButton* b, bool on) {
-    if (b->isChecked() == on) return;
-    const QSignalBlocker quiet(b);
-    b->setChecked(on);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 split_window::split_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, split_tool_description(),
@@ -254,16 +245,16 @@ void split_window::show_form() {
     show_text(pg_no_, s.pg_no);
     pg_no_->setEnabled(s.pg_no_enabled);
     for (int i = 0; i < 3; ++i)
-        show_choice(val_type_[static_cast<std::size_t>(i)], static_cast<int>(s.val_type) == i);
-    show_choice(hor_ver_[0], s.horizontal);
-    show_choice(hor_ver_[1], !s.horizontal);
+        show_tick(val_type_[static_cast<std::size_t>(i)], static_cast<int>(s.val_type) == i);
+    show_tick(hor_ver_[0], s.horizontal);
+    show_tick(hor_ver_[1], !s.horizontal);
     direction_[0]->setText(s.horizontal ? QStringLiteral("L-R") : QStringLiteral("B-T"));
     direction_[1]->setText(s.horizontal ? QStringLiteral("R-L") : QStringLiteral("T-B"));
     show_tick(direction_[0], s.direction[0]);
     show_tick(direction_[1], s.direction[1]);
     margin_label_->setText(s.horizontal ? QStringLiteral("Bottom Margin") : QStringLiteral("Side Margin"));
     for (int i = 0; i < 4; ++i)
-        show_choice(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
+        show_tick(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
     show_tick(ignore_other_pages_, s.ignore_other_pages);
     ignore_other_pages_->setEnabled(s.ignore_other_enabled);
     show_tick(ignore_blanks_, s.ignore_blanks);

@@ -462,10 +462,7 @@ void variable_data_window::show_form() {
     show_tick(of_pages_, s.of_pages);
     show_tick(first_page_, s.first_page);
     first_page_->setVisible(v.first_page_visible);
-    for (int i = 0; i < 4; ++i) {
-        const QSignalBlocker quiet(odd_even_[i]);
-        odd_even_[i]->setChecked(static_cast<int>(s.odd_even) == i);
-    }
+    for (int i = 0; i < 4; ++i) show_tick(odd_even_[i], static_cast<int>(s.odd_even) == i);
     show_text(pg_no_, s.pg_no);
     pg_no_->setEnabled(v.pg_no_enabled);
     pg_label_->setVisible(v.pg_label_visible);
