@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/text_compare.h"
+#include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
@@ -19,22 +20,6 @@ std::string sn(double v) { return geometry::short_number(geometry::round_decimal
 double num(std::string_view text) { return geometry::read_number(text); }
 
 bool is_none(std::string_view colour) { return base::same_text(colour, "None"); }
-
-// Four numbers, as a colour operator needs them; anything else is Black.
-std::string colour_text(std::string_view colour) {
-    int count = 0;
-    std::size_t i = 0;
-    while (i < colour.size()) {
-        while (i < colour.size() && colour[i] == ' ') ++i;
-        if (i >= colour.size()) break;
-        std::size_t j = i;
-        while (j < colour.size() && colour[j] != ' ') ++j;
-        if (!geometry::whole_number(colour.substr(i, j - i))) return "0 0 0 1";
-        ++count;
-        i = j;
-    }
-    return count == 4 ? std::string(colour) : std::string("0 0 0 1");
-}
 
 std::string width_text(std::string_view width) {
     return geometry::whole_number(width) ? std::string(width) : std::string(".25");
@@ -120,8 +105,8 @@ item_paint item_colours(const variable_item& row, const item_colors& c) {
         }
         p.fill = !is_none(f1);
         p.stroke = !is_none(f2);
-        if (p.fill) p.fill_op = colour_text(f1) + " k ";
-        if (p.stroke) p.stroke_op = colour_text(f2) + " K ";
+        if (p.fill) p.fill_op = geometry::cmyk_or_black(f1) + " k ";
+        if (p.stroke) p.stroke_op = geometry::cmyk_or_black(f2) + " K ";
         return p;
     }
     const bool keyed = is_keyed_cell(row[vcol_color]);
@@ -131,8 +116,8 @@ item_paint item_colours(const variable_item& row, const item_colors& c) {
         tcol = c.gbc[0];
     }
     const bool gradient = keyed && c.gbc.size() >= 2;
-    if (!is_none(scol)) p.stroke_op = colour_text(scol) + " K";
-    if ((!keyed || c.gbc.size() == 1) && !is_none(tcol)) p.fill_op = colour_text(tcol) + " k";
+    if (!is_none(scol)) p.stroke_op = geometry::cmyk_or_black(scol) + " K";
+    if ((!keyed || c.gbc.size() == 1) && !is_none(tcol)) p.fill_op = geometry::cmyk_or_black(tcol) + " k";
     p.fill = !is_none(tcol);
     p.stroke = !is_none(scol);
     if (gradient)
