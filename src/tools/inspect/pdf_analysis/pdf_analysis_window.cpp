@@ -300,7 +300,7 @@ void pdf_analysis_window::standard_copy() {
         user_.message(*failed);
         return;
     }
-    user_.message("Standard version " + name + " creaed.");
+    user_.message("Standard version " + name + " created.");
     std_pdf_->hide();
 }
 
