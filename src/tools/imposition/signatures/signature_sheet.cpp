@@ -42,7 +42,17 @@ signature_margins signature_mark_margins(const signature_settings& s, geometry::
     m.plm = m.bll + m.blo;
     m.pbm = m.plm;
     if (s.pageno || !s.job_desc.empty()) {
-        const double t = std::floor(1.2 * geometry::pref_units(num(s.job_desc_size), u));
+        // Room for the page labels and the description: 1.2 times the text
+        // size in whole millimetres, never less than the text itself. Taken
+        // in the preferred unit it rounded to 0 in inches and centimetres,
+        // and the texts fell off the sheet.
+        const double size = num(s.job_desc_size);
+        const double size_mm = geometry::pref_units(size, geometry::unit::mm);
+        double t_mm = std::floor(1.2 * size_mm);
+        if (t_mm < size_mm) t_mm = std::ceil(size_mm);
+        double t = geometry::mm_in_unit(t_mm, u);
+        // The unit's two decimals may round just below the text.
+        if (geometry::to_points(t, u) < size) t = std::ceil(100 * size / geometry::to_points(1, u)) / 100;
         if (t > m.plm) m.plm = m.pbm = t;
     }
     return m;
@@ -93,7 +103,7 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
         return c;
     }
     auto ask = [&](double a, double b) {
-        c.question = "Warning :\rSheet size should be atleast " + geometry::short_number(a) + " x " +
+        c.question = "Warning :\rSheet size should be at least " + geometry::short_number(a) + " x " +
                      geometry::short_number(b) + "\rContinue ?";
     };
     if (!g.sideways) {
