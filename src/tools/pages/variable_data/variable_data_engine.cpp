@@ -58,7 +58,8 @@ std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
     for (const variable_item& item : settings_.items) {
         if (item[vcol_text].find('[') == std::string::npos) continue;
-        if (geometry::read_number(settings_.pg_qty) == 0)
+        // A replayed step brings its quantity but never the data file.
+        if (!settings_.data.loaded || geometry::read_number(settings_.pg_qty) == 0)
             return std::string("Please select a Variable Data file");
         break;
     }

@@ -83,6 +83,7 @@ private slots:
     void field_names_insert_into_the_text_cell();
     void font_cell_names_the_font_and_barcode_colour_cell_takes_the_panel();
     void recorded_run_replays_to_the_same_bytes();
+    void replay_without_its_data_file_writes_nothing();
     void help_shows_the_tool_text();
 };
 
@@ -437,6 +438,38 @@ void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY2(pages[0].contains(QStringLiteral("A-1")), text.output.c_str());
     QVERIFY2(pages[1].trimmed().isEmpty(), text.output.c_str());
     QVERIFY2(pages[2].contains(QStringLiteral("A-3")), text.output.c_str());
+}
+
+// A step records the quantity of its data file but never the file: its
+// replay has no records to fill the fields with and writes nothing.
+void variable_data_window_test::replay_without_its_data_file_writes_nothing() {
+    test::temp_folder t;
+    test::recorded_replay run(t.path(), test::simple_pdf(4));
+    app_state& state = run.recording;
+    {
+        variable_data_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* table = w.findChild<QTableWidget*>("variable_box");
+        QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+        click_cell(table, 0, 7);
+        QWidget* editor = table->indexWidget(table->model()->index(0, 7));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("[Name]"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!editing(table, 0, 7));
+        load_four_records(w, t.path());
+        state.files = {t / "recorded" / "in.pdf"};
+        QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
+                 QStringLiteral("in_variable.pdf file created."));
+        w.reject();
+    }
+    QVERIFY(run.stop_recording());
+    QVERIFY(fs::exists(t / "recorded" / "in_variable.pdf"));
+
+    const QString shown = run.replay(test::reply::yes);
+    QVERIFY2(shown.contains(QStringLiteral("Please select a Variable Data file")), shown.toUtf8());
+    QVERIFY(!fs::exists(t / "replayed" / "in_variable.pdf"));
 }
 
 void variable_data_window_test::opening_state_and_unit() {
