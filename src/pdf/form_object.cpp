@@ -100,7 +100,7 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         for (const std::string& name : names) {
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
                                             [&](const std::string& f) { return base::same_text(f, name); });
-            if (!listed || !decodable_filter(name)) return fail(name + " is an unsupported Fitler");
+            if (!listed || !decodable_filter(name)) return fail(name + " is an unsupported Filter");
         }
         for (const std::string& name : names) {
             if (base::same_text(name, "LZWDecode") && !filter_warning) {

@@ -1152,7 +1152,7 @@ constexpr std::array<help_entry, 34> entries{{
     {"help_single", "SINGLE COPY - Help", 14, single_text},
     {"help_ups", "MULTIPLE COPIES - Help", 20, ups_text},
     {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14, centre_pin_text},
-    {"help_signature", "SiGNATURE - Help", 14, signature_text},
+    {"help_signature", "SIGNATURE - Help", 14, signature_text},
     {"help_gang", "GANG - Help", 14, gang_text},
     {"help_manual", "MANUAL IMPOSITION - Help", 14, manual_text},
     {"help_tile", "TILE - Help", 14, tile_help_text},

@@ -85,8 +85,8 @@ TEST(information_reading, refusals_give_their_messages_and_never_offer_the_copy)
         std::string bytes;
         std::string message;
     } cases[] = {
-        {"no header", "%pdf-1.4\n" + test::simple_pdf(1).substr(9), "Not a stadard PDF."},
-        {"blank before header", " " + test::simple_pdf(1), "Not a stadard PDF."},
+        {"no header", "%pdf-1.4\n" + test::simple_pdf(1).substr(9), "Not a standard PDF."},
+        {"blank before header", " " + test::simple_pdf(1), "Not a standard PDF."},
         {"no root", in_file_order({{2, "<< /Type /Pages /Kids [] /Count 0 >>"}}),
          "Root Object not found. Aborting."},
         {"stream xref cut off",

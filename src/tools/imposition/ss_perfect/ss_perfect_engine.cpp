@@ -29,7 +29,7 @@ tool_description ss_perfect_tool_description() {
     t.title = "Saddle Stitch to Perfect";
     t.caption = "Saddle Stitch to Perfect";
     t.prompt = "Select PDF files to insert blank pages";
-    t.plural_text = " files created in Perect Order.";
+    t.plural_text = " files created in Perfect Order.";
     t.help_key = "help_ss_perfect";
     t.drag = drag_test::first_dots;
     // The caption goes back after each file in every mode; while a script

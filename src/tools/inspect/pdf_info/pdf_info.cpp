@@ -71,7 +71,7 @@ pdf::reader_options information_options(geometry::unit preferred) {
     o.sizes = pdf::size_range::minimum_and_maximum;
     o.filter_missing_by_catalog = false;
     o.refuse_encrypted_classic = false;
-    o.header_message = "Not a stadard PDF.";
+    o.header_message = "Not a standard PDF.";
     o.root_message = "Root Object not found. Aborting.";
     o.accept_no_pages = true;
     o.page_rotations = true;

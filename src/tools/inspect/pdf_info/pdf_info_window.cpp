@@ -287,7 +287,7 @@ void pdf_info_window::standard_copy() {
         user_.message(*failed);
         return;
     }
-    user_.message("Standard version " + name + " creaed.");
+    user_.message("Standard version " + name + " created.");
     std_pdf_->hide();
 }
 

@@ -157,7 +157,7 @@ void pdf_viewer_window::build() {
     zoom_->setSingleStep(1);
     zoom_->setPageStep(50);
     place(zoom_, "zoom", 410, 321, 171, 23);
-    live_ = form_check("live", "LIve Zoom", 453, 292, 100);
+    live_ = form_check("live", "Live Zoom", 453, 292, 100);
     live_->setChecked(true);
     // The slider follows the box from the start: ticked, it zooms while it
     // is dragged.

@@ -473,7 +473,7 @@ TEST(opa_marks_engine, lzw_pages_refused_here_while_other_tools_convert_them) {
     mark(m, pdf, opa_settings{});
     EXPECT_EQ(m.written, 0);
     ASSERT_FALSE(m.user.messages.empty());
-    EXPECT_EQ(m.user.messages.back(), "LZWDecode is an unsupported Fitler");
+    EXPECT_EQ(m.user.messages.back(), "LZWDecode is an unsupported Filter");
     EXPECT_FALSE(fs::exists(m.dir / "job_opa.pdf"));
     EXPECT_EQ(m.state.filters.size(), 4u);
 
