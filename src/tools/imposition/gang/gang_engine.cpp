@@ -97,17 +97,22 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     // never reach the caller's settings, so nothing has to be turned back.
     gang_settings laid = gang_pass_settings(settings, side);
     const std::vector<gang_page> pages = gang_pages(reader);
-    result.details = get_gang_details(laid, pages, side, u);
+    // The back of a two-sided run is laid out as its front and each place
+    // then takes the page after the front's: so every back lies behind its
+    // front in every packing, whatever sizes the back pages have.
+    gang_backing backing;
+    if (settings.two_sided() && side == gang_side::back) backing.partner = 1;
+    result.details = get_gang_details(laid, pages, backing.partner != 0 ? gang_side::front : side, u);
     if (!result.details.error.empty()) {
         user.message(result.details.error);
         return result;
     }
     switch (laid.type) {
         case gang_type::height_wise:
-            result.sheet = gang_pack_rows(laid, u, pages, result.details.pages_no);
+            result.sheet = gang_pack_rows(laid, u, pages, result.details.pages_no, backing);
             break;
         case gang_type::width_wise:
-            result.sheet = gang_pack_columns(laid, u, pages, result.details.pages_no);
+            result.sheet = gang_pack_columns(laid, u, pages, result.details.pages_no, backing);
             break;
         case gang_type::size_wise: {
             const gang_block block = gang_block_edges(laid, u, result.details, options.plate);
@@ -117,12 +122,16 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
             fields.side = 1;
             fields.side_count = 1;
             fields.date = options.date;
-            result.sheet = gang_pack_sizes(laid, u, pages, result.details, block);
+            gang_size_options size_options;
+            size_options.backing = backing;
+            result.sheet = gang_pack_sizes(laid, u, pages, result.details, block, size_options);
             result.sheet.content =
                 gang_furniture(laid, u, result.details, block, options.plate, fields) + result.sheet.content;
             break;
         }
     }
+    // The order the back's pages took their places in.
+    for (std::int64_t& i : result.details.pages_no) i += backing.partner;
     if (side == gang_side::front && !prepare_output(result.output, user)) return result;
 
     // The back file's new objects lie three numbers above the front file's.

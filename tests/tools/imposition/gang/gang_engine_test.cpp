@@ -110,14 +110,15 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_number_the_back_three_
 
     // Three pages of 100 x 140 mm in a row from the print area's corner
     // (7.09, 35.435): the front red, blue, magenta; the back green, yellow,
-    // cyan.
+    // cyan, each behind its front once the sheet is turned over sideways
+    // (the mirror across the 907.09 pt sheet).
     const auto fr = test::render_page(front.output, 1);
     const auto br = test::render_page(back.output, 1);
     ASSERT_TRUE(fr && br);
     for (int k = 0; k < 3; ++k) {
         const double x = 7.09 + k * test::page_w + test::page_w / 2, y = 35.435 + test::page_h / 2;
         EXPECT_TRUE(test::near_colour(fr->at_point(x, y), test::palette[2 * k])) << k;
-        EXPECT_TRUE(test::near_colour(br->at_point(x, y), test::palette[2 * k + 1])) << k;
+        EXPECT_TRUE(test::near_colour(br->at_point(907.09 - x, y), test::palette[2 * k + 1])) << k;
         EXPECT_TRUE(test::is_white(fr->at_point(x, y + test::page_h)));
     }
 }
