@@ -244,11 +244,13 @@ bool gang_on_sheet(double left, double bottom, double right, double top, double 
     return left >= -slack && bottom >= -slack && right <= width + slack && top <= height + slack;
 }
 
-std::string gang_left_off_text(const std::filesystem::path& output, const std::vector<std::int64_t>& left_off) {
+std::string gang_left_off_text(const std::filesystem::path& output,
+                               const std::vector<std::int64_t>& left_off) {
     if (left_off.empty()) return {};
     std::vector<std::int64_t> sorted = left_off;
     std::sort(sorted.begin(), sorted.end());
-    std::string t = "These pages do not fit on the sheet of " + output.filename().string() + " and were left off: ";
+    std::string t =
+        "These pages do not fit on the sheet of " + output.filename().string() + " and were left off: ";
     for (std::size_t k = 0; k < sorted.size(); ++k) {
         if (k > 0) t += ", ";
         t += std::to_string(sorted[k] + 1);

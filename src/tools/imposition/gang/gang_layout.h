@@ -115,7 +115,8 @@ bool gang_on_sheet(double left, double bottom, double right, double top, double 
 
 // "These pages do not fit on the sheet of NAME and were left off: 3, 7."
 // (page numbers from 1); empty when nothing was left off.
-std::string gang_left_off_text(const std::filesystem::path& output, const std::vector<std::int64_t>& left_off);
+std::string gang_left_off_text(const std::filesystem::path& output,
+                               const std::vector<std::int64_t>& left_off);
 
 // Height-wise: rows upwards from the lower left of the centred print area,
 // a row broken when the next page passes the print width, a page left off

@@ -151,15 +151,16 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         const std::string f = std::to_string(p->form);
         if (!turned) {
             sheet.ups.push_back({shown, left, bottom});
-            sheet.content += "q 1 0 0 1 " + num(left) + " " + num(bottom) + " cm /P" + f + " Do " + marks(*p) + end;
+            sheet.content +=
+                "q 1 0 0 1 " + num(left) + " " + num(bottom) + " cm /P" + f + " Do " + marks(*p) + end;
         } else if (!back) {
             sheet.ups.push_back({shown, left + pw, bottom});
-            sheet.content += "q 1 0 0 1 " + num(left + pw) + " " + num(bottom) + " cm 0 1 -1 0 0 0 cm /P" + f +
-                             " Do " + marks(*p) + end;
+            sheet.content += "q 1 0 0 1 " + num(left + pw) + " " + num(bottom) + " cm 0 1 -1 0 0 0 cm /P" +
+                             f + " Do " + marks(*p) + end;
         } else {
             sheet.ups.push_back({shown, left, bottom + ph});
-            sheet.content += "q 1 0 0 1 " + num(left) + " " + num(bottom + ph) + " cm 0 -1 1 0 0 0 cm /P" + f +
-                             " Do " + marks(*p) + end;
+            sheet.content += "q 1 0 0 1 " + num(left) + " " + num(bottom + ph) + " cm 0 -1 1 0 0 0 cm /P" +
+                             f + " Do " + marks(*p) + end;
         }
     };
 
@@ -243,7 +244,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     // Every page of the side that no pass drew is named, once.
     std::vector<char> named(pages.size() + static_cast<std::size_t>(partner), 0);
     for (const std::int64_t shown : sheet.left_off) {
-        if (shown >= 0 && static_cast<std::size_t>(shown) < named.size()) named[static_cast<std::size_t>(shown)] = 1;
+        if (shown >= 0 && static_cast<std::size_t>(shown) < named.size())
+            named[static_cast<std::size_t>(shown)] = 1;
     }
     for (const auto& key : d.page_area_str) {
         const std::int64_t index = split_entry(key).index;

@@ -2,9 +2,8 @@
 // sheet's content stream as a viewer would draw it: every back lies behind
 // its front in every packing and side mode, no page reaches off the sheet,
 // and the pages that found no place are the ones the run names.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -67,7 +66,8 @@ std::map<std::int64_t, box> drawn_boxes(const std::string& content, const std::v
             const gang_page& p = pages[static_cast<std::size_t>(index)];
             const matrix& m = stack.back();
             box b{1e300, 1e300, -1e300, -1e300};
-            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {p.width, 0.0}, {0.0, p.height}, {p.width, p.height}}) {
+            for (const auto& [x, y] :
+                 {std::pair{0.0, 0.0}, {p.width, 0.0}, {0.0, p.height}, {p.width, p.height}}) {
                 const double sx = m.a * x + m.c * y + m.e, sy = m.b * x + m.d * y + m.f;
                 b.left = std::min(b.left, sx), b.right = std::max(b.right, sx);
                 b.bottom = std::min(b.bottom, sy), b.top = std::max(b.top, sy);
@@ -86,7 +86,9 @@ std::map<std::int64_t, box> drawn_boxes(const std::string& content, const std::v
     return out;
 }
 
-double points_of(const std::string& field, unit u) { return geometry::to_points(geometry::read_number(field), u); }
+double points_of(const std::string& field, unit u) {
+    return geometry::to_points(geometry::read_number(field), u);
+}
 
 const char* packing_name(gang_type t) {
     switch (t) {
@@ -127,7 +129,8 @@ TEST(gang_backing, every_back_lies_behind_its_front_in_every_packing) {
             s.sh_wd = "18", s.sh_ht = "13", s.prt_wd = "16", s.prt_ht = "12";
             s.frontback = m == mode::front_and_back;
             s.turn = m == mode::work_and_turn;
-            const std::string what = std::string(packing_name(type)) + (s.turn ? ", Work & Turn" : ", Front & Back");
+            const std::string what =
+                std::string(packing_name(type)) + (s.turn ? ", Work & Turn" : ", Front & Back");
             const auto front = lay_out_gang_pass(s, unit::in, pages, gang_side::front, {});
             const auto back = lay_out_gang_pass(s, unit::in, pages, gang_side::back, {});
             ASSERT_TRUE(front.details.error.empty() && back.details.error.empty()) << what;
@@ -152,7 +155,8 @@ TEST(gang_backing, every_back_lies_behind_its_front_in_every_packing) {
             }
             for (const auto* drawn : {&fronts, &backs}) {
                 for (const auto& [index, b] : *drawn) {
-                    EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, w, h)) << what << ", page " << index + 1;
+                    EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, w, h))
+                        << what << ", page " << index + 1;
                 }
             }
             // Each pass names every page of its side it did not draw.
@@ -227,12 +231,17 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
         std::vector<gang_page> pages;
     };
     const row rows[] = {
-        {"taller than the room above the block", gang_type::size_wise,
+        {"taller than the room above the block",
+         gang_type::size_wise,
          {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1200}}},
-        {"wider than the room beside the block", gang_type::size_wise,
+        {"wider than the room beside the block",
+         gang_type::size_wise,
          {{5, 0, 0, 500, 900}, {9, 0, 0, 850, 1000}}},
-        {"a row's page wider than the sheet", gang_type::height_wise, {{5, 0, 0, 400, 500}, {9, 0, 0, 1000, 600}}},
-        {"a column's page taller than the sheet", gang_type::width_wise,
+        {"a row's page wider than the sheet",
+         gang_type::height_wise,
+         {{5, 0, 0, 400, 500}, {9, 0, 0, 1000, 600}}},
+        {"a column's page taller than the sheet",
+         gang_type::width_wise,
          {{5, 0, 0, 400, 500}, {9, 0, 0, 450, 1400}}},
     };
     for (const auto& r : rows) {
@@ -241,7 +250,8 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
         const auto pass = lay_out_gang_pass(s, unit::mm, r.pages, gang_side::front, {});
         ASSERT_TRUE(pass.details.error.empty()) << r.what;
         EXPECT_FALSE(pass.details.switched) << r.what;
-        const double w = points_of(pass.settings.sh_wd, unit::mm), h = points_of(pass.settings.sh_ht, unit::mm);
+        const double w = points_of(pass.settings.sh_wd, unit::mm),
+                     h = points_of(pass.settings.sh_ht, unit::mm);
         const auto drawn = drawn_boxes(pass.sheet.content, r.pages);
         for (const auto& [index, b] : drawn)
             EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, w, h))
@@ -268,9 +278,10 @@ TEST(gang_left_off, the_run_names_every_page_it_left_off) {
     test::recording_user_port user;
     const auto run = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
     ASSERT_EQ(run.outputs.size(), 1u);
-    EXPECT_EQ(run.summary,
-              "Ganged up file a_gang_height.pdf created.\r"
-              "These pages do not fit on the sheet of a_gang_height.pdf and were left off: 5, 6, 7, 8, 9, 10.");
+    EXPECT_EQ(
+        run.summary,
+        "Ganged up file a_gang_height.pdf created.\r"
+        "These pages do not fit on the sheet of a_gang_height.pdf and were left off: 5, 6, 7, 8, 9, 10.");
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), run.summary);
     EXPECT_QPDF_CHECK_OK(run.outputs[0]);

@@ -233,9 +233,9 @@ TEST(ManualListButtons, ClearingAskForAYesBeforeTakingPagesAway) {
                                            row("3", "1", "1", "", "", "", "", "1")};
     struct step {
         const char* what;
-        bool whole_list;     // "C" (and Escape) or "CLEAR"
-        const char* sheet;   // the sheet shown
-        bool yes;            // the answer
+        bool whole_list;    // "C" (and Escape) or "CLEAR"
+        const char* sheet;  // the sheet shown
+        bool yes;           // the answer
         bool asked, changed;
     };
     const step steps[] = {
@@ -255,8 +255,9 @@ TEST(ManualListButtons, ClearingAskForAYesBeforeTakingPagesAway) {
         EXPECT_EQ(done, s.changed) << s.what;
         EXPECT_EQ(user.questions.size(), s.asked ? 1u : 0u) << s.what;
         if (s.asked)
-            EXPECT_EQ(user.questions[0], s.whole_list ? std::string(manual_empty_list_question)
-                                                      : "Clear all pages from sheet " + std::string(s.sheet) + " ?")
+            EXPECT_EQ(user.questions[0], s.whole_list
+                                             ? std::string(manual_empty_list_question)
+                                             : "Clear all pages from sheet " + std::string(s.sheet) + " ?")
                 << s.what;
         if (!s.changed) {
             EXPECT_EQ(l.rows, start) << s.what;

@@ -297,7 +297,8 @@ void manual_window_test::sheet_arrows_and_list_buttons() {
     QVERIFY(l.rows.empty());
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
     // An empty list asks nothing.
-    QCOMPARE(answered(true, [&] { QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton); }), QString());
+    QCOMPARE(answered(true, [&] { QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton); }),
+             QString());
 }
 
 void manual_window_test::option_rules() {
