@@ -254,11 +254,12 @@ TEST(ManualListButtons, ClearingAskForAYesBeforeTakingPagesAway) {
         const bool done = s.whole_list ? manual_empty_list(l, user) : manual_clear_sheet(l, user);
         EXPECT_EQ(done, s.changed) << s.what;
         EXPECT_EQ(user.questions.size(), s.asked ? 1u : 0u) << s.what;
-        if (s.asked)
-            EXPECT_EQ(user.questions[0], s.whole_list
-                                             ? std::string(manual_empty_list_question)
-                                             : "Clear all pages from sheet " + std::string(s.sheet) + " ?")
-                << s.what;
+        if (s.asked) {
+            const std::string asked = s.whole_list
+                                          ? std::string(manual_empty_list_question)
+                                          : "Clear all pages from sheet " + std::string(s.sheet) + " ?";
+            EXPECT_EQ(user.questions[0], asked) << s.what;
+        }
         if (!s.changed) {
             EXPECT_EQ(l.rows, start) << s.what;
         } else if (s.whole_list) {
