@@ -58,6 +58,11 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     if (stopped) *stopped = false;
     std::size_t written = 0;
     std::filesystem::path last_output;
+    std::string left_off;  // a line per sheet that left pages off
+    const auto note_left_off = [&](const gang_file_result& file) {
+        const std::string text = gang_left_off_text(file.output, file.sheet.left_off);
+        if (!text.empty()) left_off += "\r" + text;
+    };
     bool filter_warning = false;
     for (const auto& in : files) {
         scripts::file_outcome outcome;
@@ -94,6 +99,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         }
         run.outputs.push_back(front.output);
         last_output = front.output;
+        note_left_off(front);
         outcome.ok = true;
         outcome.output = front.output;
         if (settings.two_sided()) {
@@ -103,6 +109,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             if (back.written) {
                 run.outputs.push_back(back.output);
                 last_output = back.output;
+                note_left_off(back);
             }
         }
         ++written;
@@ -110,6 +117,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     }
     user.set_caption("Impose Pages");
     run.summary = gang_result_text(written, last_output);
+    if (!run.summary.empty()) run.summary += left_off;
     if (!run.summary.empty()) user.message(run.summary);
     return run;
 }

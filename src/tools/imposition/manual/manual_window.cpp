@@ -19,6 +19,7 @@
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_placement.h"
 #include "ui/hint_font.h"
+#include "ui/page_places.h"
 #include "ui/push_button.h"
 #include "ui/shown_values.h"
 
@@ -377,8 +378,7 @@ void manual_window::build_controls() {
         show_layout();
     });
     connect(del, &QPushButton::clicked, this, [this] {
-        manual_clear_sheet(layout());
-        show_layout();
+        if (manual_clear_sheet(layout(), user())) show_layout();
     });
     connect(fresh, &QPushButton::clicked, this, [this] {
         const std::string caption = manual_new_layout(layout(), user());
@@ -395,7 +395,7 @@ void manual_window::build_controls() {
         show_layout();
     });
     connect(cancel_, &QPushButton::clicked, this, [this] {
-        layout().rows.clear();
+        if (!manual_empty_list(layout(), user())) return;
         manual().set_caption(std::string(manual_impose_caption));
         action_button()->setText(to_qt(manual_impose_caption));
         show_layout();
@@ -403,7 +403,8 @@ void manual_window::build_controls() {
 }
 
 void manual_window::keyPressEvent(QKeyEvent* event) {
-    // Escape empties the list as "C" does; it does not close the window.
+    // Escape presses "C" (which asks before it empties a list with pages);
+    // it does not close the window.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         cancel_->click();
         event->accept();
@@ -416,7 +417,9 @@ void manual_window::change_sheet() {
     zoom_ = manual_zoom(layout().sh_wd, layout().sh_ht, zoom_);
     const manual_canvas_size c = manual_canvas(layout().sh_wd, layout().sh_ht, zoom_);
     sheets_->resize(c.width, c.height);
-    frame_->resize(c.width + 2, c.height + 2);
+    // The frame's recorded place takes the new size too: the first showing
+    // puts every control at its recorded place.
+    resize_placed(frame_, QSize(c.width + 2, c.height + 2));
     sheets_->update();
 }
 

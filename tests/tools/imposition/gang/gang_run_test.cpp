@@ -178,16 +178,19 @@ TEST(gang_step, work_and_turn_outside_scripts_ends_with_the_joined_sheet) {
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width, 2 * 453.54, 0.05);
     // The front sheet (page 1, red) at the left, the back sheet (page 2,
-    // green) at the right, each inside its own half.
+    // green) at the right, each inside its own half: turned over sideways,
+    // the back lies behind the front, so the page that starts 1.25 mm from
+    // the left edge has its back ending 1.25 mm from the right edge.
     const auto shown = test::render_page(run.outputs[0], 1);
     ASSERT_TRUE(shown.has_value());
     const double mm = 72 / 25.4;
     const auto left = shown->at_point(50 * mm, 80 * mm);
-    const auto right = shown->at_point(210 * mm, 80 * mm);
+    const auto right = shown->at_point((320 - 50) * mm, 80 * mm);
     EXPECT_GT(left.r, 200);
     EXPECT_LT(left.g, 60);
     EXPECT_LT(right.r, 60);
     EXPECT_GT(right.g, 150);
+    EXPECT_TRUE(test::is_white(shown->at_point(200 * mm, 80 * mm)));
     EXPECT_EQ(state.files, run.outputs);
 }
 
