@@ -56,6 +56,11 @@ std::string matrix_text(const std::array<double, 6>& m) {
     return text;
 }
 
+// A reference on one line, however the source spaced it.
+std::string reference_text(const reference& ref) {
+    return std::to_string(ref.number) + " " + std::to_string(ref.generation) + " R";
+}
+
 // The normal appearance stream of an annotation, as a reference; empty when
 // it has none a viewer would draw.
 std::string normal_appearance(reader_state& state, std::string_view annotation) {
@@ -65,7 +70,7 @@ std::string normal_appearance(reader_state& state, std::string_view annotation) 
     std::string states;
     if (const auto ref = as_reference(n)) {
         const std::string_view object = find_object(state, ref->number);
-        if (find_stream_data(object)) return std::string(n);
+        if (find_stream_data(object)) return reference_text(*ref);
         states = std::string(object_value(object));
     } else {
         states = std::string(n);
@@ -80,7 +85,7 @@ std::string normal_appearance(reader_state& state, std::string_view annotation) 
         dict_value(states, std::string_view(as).substr(start + 1, value_end(as, start) - start - 1)).value_or("");
     const auto ref = as_reference(chosen);
     if (!ref || !find_stream_data(find_object(state, ref->number))) return {};
-    return std::string(chosen);
+    return reference_text(*ref);
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ TEST(AppearancePlacement, MapsTheTransformedBoxOntoTheRect) {
 }
 
 // One page with one annotation: `body` with {S} standing for an appearance
-// stream of box [0 0 150 20], {T} for a second one, {F4} for an object
-// holding 4 and {STATES} for a state dictionary object (/On S /Off T).
+// stream of box [0 0 150 20] ({SPLIT} for the same reference spread over
+// lines), {T} for a second one, {F4} for an object holding 4 and {STATES}
+// for a state dictionary object (/On S /Off T).
 std::vector<form_annotation> annotations_of(const std::string& body, std::string& stream, std::string& other) {
     test::pdf_builder b;
     const int s = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "0 g 0 0 150 20 re f");
@@ -82,6 +83,7 @@ std::vector<form_annotation> annotations_of(const std::string& body, std::string
     put("{T}", other);
     put("{F4}", std::to_string(f4) + " 0 R");
     put("{STATES}", std::to_string(states) + " 0 R");
+    put("{SPLIT}", std::to_string(s) + "\n0\r\n  R");
     const int a = b.add_object("<< " + text + " >>");
     test::page_spec page;
     page.media = test::box{0, 0, 300, 200};
@@ -104,6 +106,7 @@ TEST(PrintableAnnotations, WhatAViewerPrints) {
         {"printable field", "/Subtype /Widget /F 4 " + rect + "/AP << /N {S} >>", "S"},
         {"print and no view", "/Subtype /Widget /F 36 " + rect + "/AP << /N {S} >>", "S"},
         {"print and locked", "/Subtype /Stamp /F 132 " + rect + "/AP << /N {S} >>", "S"},
+        {"reference over lines", "/Subtype /Widget /F 4 " + rect + "/AP << /N {SPLIT} >>", "S"},
         {"flags by reference", "/Subtype /Widget /F {F4} " + rect + "/AP << /N {S} >>", "S"},
         {"hidden", "/Subtype /Widget /F 6 " + rect + "/AP << /N {S} >>", ""},
         {"no print flag", "/Subtype /Widget /F 32 " + rect + "/AP << /N {S} >>", ""},
