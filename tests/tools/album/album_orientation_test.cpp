@@ -310,6 +310,35 @@ TEST_F(AlbumOrientation, FillColourGapsLieBesideTheUprightPicture) {
     }
 }
 
+// The logo is a picture of its own: beside a turned photo it stands where
+// and as it stands beside an upright one, never mirrored or turned with it.
+TEST_F(AlbumOrientation, TheLogoStandsUprightBesideATurnedPhoto) {
+    // 72 x 36 pixels at 144 per inch, red on its left half.
+    test::write_bytes(tmp / "logo.jpg", test::made_jpeg({"-jpeg", "-r", "144"}));
+    for (const stored_picture& p : stored_pictures) {
+        const std::string o = "orientation " + std::to_string(p.orientation);
+        SCOPED_TRACE(o);
+        const fs::path photo = tmp / ("photo" + std::to_string(p.orientation) + ".jpg");
+        test::write_bytes(photo, made_photo(p, tmp.path()));
+        album_list list = list_of(photo, false);
+        list.set_cell(0, 1, "100");
+        list.set_cell(0, 2, "90");
+        album_settings s;
+        s.logo = (tmp / "logo.jpg").string();
+        s.bind_margin = "20";
+        const fs::path out = run(s, list);
+        // The first page is bound at its left: the logo, 18 mm wide, ends
+        // 1 mm left of the picture, its foot 25 mm above the page's.
+        const double bm = 56.6929, lw = 51.0236, lh = 25.5118, x = bm - lw - 2.8346, y = 70.8661;
+        expect_samples(out,
+                       {{1, x + lw / 4, y + lh / 2, hue::red},
+                        {1, x + 3 * lw / 4, y + lh / 2, hue::white},
+                        {1, x + lw / 4, y - 4, hue::white},
+                        {1, x + lw / 4, y + lh + 4, hue::white}},
+                       o);
+    }
+}
+
 // A blank page after a turned photo has the size its row gives: the turn
 // belongs to the photo, not to the page after it.
 TEST_F(AlbumOrientation, ABlankPageAfterATurnedPhotoKeepsItsSize) {
