@@ -1,8 +1,8 @@
 #pragma once
 // What the photo album and variable data tools need of a JPEG file, read
 // straight from its bytes without decoding the image: the first frame
-// header's size and component count, the Exif orientation and the
-// resolution the file states.
+// header's size and component count, the Exif orientation, the
+// resolution the file states and whether its picture data runs to its end.
 //
 // The reader never reads outside the buffer and never fails: a file it
 // cannot make sense of reads as having no frame header, orientation 1 and no

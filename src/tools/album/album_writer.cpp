@@ -21,6 +21,18 @@ std::string N(double v) { return short_number(v); }
 double V(std::string_view t) { return geometry::read_number(t); }
 std::string P(double v, geometry::unit u) { return geometry::points(v, u); }
 
+// The whole picture at its placed size, its lower left corner at x, y, inset
+// by the fit margins; the part's clip shows its share. The turn comes last,
+// inside the picture's own square, so the shares of a spread are shares of
+// the upright picture.
+std::string picture_item(const album_page_geometry& g, double x, double y) {
+    if (!g.has_image) return {};
+    const std::string ssm = P(g.ssm, g.unit), sbm = P(g.sbm, g.unit);
+    return "q /Perceptual ri 1 0 0 1 " + N(x) + " " + N(y) + " cm 1 0 0 1 " + ssm + " " + sbm + " cm " +
+           N(g.npg_width - 2 * V(ssm)) + " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm " +
+           g.orientation_matrix + "/Im" + std::to_string(g.file_no + 1) + " Do Q\r";
+}
+
 }  // namespace
 
 std::vector<std::int64_t> album_page_refs(const std::vector<album_row_pages>& rows,
@@ -95,12 +107,7 @@ std::string album_page_content(const album_page_geometry& g) {
         }
     }
     const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
-    const std::string image =
-        g.has_image
-            ? "q /Perceptual ri 1 0 0 1 " + N(-(g.part - 1) * w) + " " + N(g.dm) + " cm 1 0 0 1 " + ssm +
-                  " " + sbm + " cm " + N(g.npg_width - 2 * V(ssm)) + " 0 0 " + N(g.npg_height - 2 * V(sbm)) +
-                  " 0 0 cm " + g.orientation_matrix + "/Im" + std::to_string(g.file_no + 1) + " Do Q\r"
-            : std::string();
+    const std::string image = picture_item(g, -(g.part - 1) * w, g.dm);
     const double e = V(P(V(g.extend_image), u));
     const double one_mm = V(geometry::mm(1));
     const bool draw_logo = g.logo && g.has_image;
@@ -179,12 +186,7 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
                        : "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(h + g.bm) + " re f Q\r";
     }
     const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
-    const std::string picture =
-        g.has_image
-            ? "q /Perceptual ri 1 0 0 1 " + N(g.dm) + " " + N(-h * (parts - g.part)) + " cm 1 0 0 1 " + ssm +
-                  " " + sbm + " cm " + N(g.npg_width - 2 * V(ssm)) + " 0 0 " + N(g.npg_height - 2 * V(sbm)) +
-                  " 0 0 cm " + g.orientation_matrix + "/Im" + std::to_string(g.file_no + 1) + " Do Q\r"
-            : std::string();
+    const std::string picture = picture_item(g, g.dm, -h * (parts - g.part));
     const bool draw_logo = g.logo && g.has_image;
     const std::string two_mm_ish = geometry::mm(1);
     auto logo = [&](const std::string& y) {
