@@ -136,6 +136,19 @@ void expect_pages(const fs::path& out, const std::vector<std::pair<double, doubl
 
 class AlbumOrientation : public ::testing::Test {
 protected:
+    // The photo of one orientation, written once into the folder.
+    fs::path photo_of(const stored_picture& p) {
+        const fs::path photo = tmp / ("photo" + std::to_string(p.orientation) + ".jpg");
+        if (!fs::exists(photo)) test::write_bytes(photo, made_photo(p, tmp.path()));
+        return photo;
+    }
+    // Its list with the row's placed size typed over, in mm.
+    album_list sized_list(const stored_picture& p, const std::string& width, const std::string& height) {
+        album_list list = list_of(photo_of(p), false);
+        list.set_cell(0, 1, width);
+        list.set_cell(0, 2, height);
+        return list;
+    }
     // The list of one photo, split over two album pages when asked.
     album_list list_of(const fs::path& photo, bool split) {
         album_list list;
@@ -173,8 +186,7 @@ TEST_F(AlbumOrientation, EveryOrientationShowsUprightInEveryLayout) {
     for (const stored_picture& p : stored_pictures) {
         const std::string o = "orientation " + std::to_string(p.orientation);
         SCOPED_TRACE(o);
-        const fs::path photo = tmp / ("photo" + std::to_string(p.orientation) + ".jpg");
-        test::write_bytes(photo, made_photo(p, tmp.path()));
+        const fs::path photo = photo_of(p);
         const bool turned = p.orientation >= 5;
         const double W = turned ? stored_h : stored_w, H = turned ? stored_w : stored_h;
         const album_list single = list_of(photo, false), spread = list_of(photo, true);
@@ -289,11 +301,7 @@ TEST_F(AlbumOrientation, FillColourGapsLieBesideTheUprightPicture) {
         if (p.orientation < 5) continue;
         const std::string o = "orientation " + std::to_string(p.orientation);
         SCOPED_TRACE(o);
-        const fs::path photo = tmp / ("photo" + std::to_string(p.orientation) + ".jpg");
-        test::write_bytes(photo, made_photo(p, tmp.path()));
-        album_list list = list_of(photo, false);
-        list.set_cell(0, 1, "40");
-        list.set_cell(0, 2, "40");
+        const album_list list = sized_list(p, "40", "40");
         album_settings s;
         s.fit = 1;
         s.fill_color_picker = 0;  // Black
@@ -318,11 +326,7 @@ TEST_F(AlbumOrientation, TheLogoStandsUprightBesideATurnedPhoto) {
     for (const stored_picture& p : stored_pictures) {
         const std::string o = "orientation " + std::to_string(p.orientation);
         SCOPED_TRACE(o);
-        const fs::path photo = tmp / ("photo" + std::to_string(p.orientation) + ".jpg");
-        test::write_bytes(photo, made_photo(p, tmp.path()));
-        album_list list = list_of(photo, false);
-        list.set_cell(0, 1, "100");
-        list.set_cell(0, 2, "90");
+        const album_list list = sized_list(p, "100", "90");
         album_settings s;
         s.logo = (tmp / "logo.jpg").string();
         s.bind_margin = "20";
@@ -342,8 +346,7 @@ TEST_F(AlbumOrientation, TheLogoStandsUprightBesideATurnedPhoto) {
 // A blank page after a turned photo has the size its row gives: the turn
 // belongs to the photo, not to the page after it.
 TEST_F(AlbumOrientation, ABlankPageAfterATurnedPhotoKeepsItsSize) {
-    const fs::path photo = tmp / "six.jpg";
-    test::write_bytes(photo, made_photo(stored_pictures[5], tmp.path()));
+    const fs::path photo = photo_of(stored_pictures[5]);
     album_list list;
     album_list_options o;
     o.min_res = "";
