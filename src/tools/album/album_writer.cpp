@@ -315,7 +315,8 @@ std::optional<std::string> album_file::close() {
         return error;
     }
     const base::io_status done = file_.commit();
-    if (!done.ok) return base::io_error_message("Unable to write " + target_.filename().string(), done);
+    if (!done.ok)
+        return base::output_error_message("Unable to write " + target_.filename().string(), target_, done);
     return std::nullopt;
 }
 
