@@ -43,8 +43,8 @@ std::string get_resource(reader_state& state, std::string_view page_text, base::
     auto resources = [&](std::string_view value) {
         if (const auto ref = as_reference(value))
             return "/Resources" +
-                   single_space(without_comments(object_value(get_object(state, ref->number, user))));
-        return "/Resources" + single_space(without_comments(value));
+                   one_line_value(object_value(get_object(state, ref->number, user)));
+        return "/Resources" + one_line_value(value);
     };
     if (const auto value = dict_value(page_text, "Resources")) return resources(*value);
     const auto parent = dict_value(page_text, "Parent");
