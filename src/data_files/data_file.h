@@ -57,7 +57,7 @@ private:
     std::string buffer_;
     std::size_t pos_ = 0;
     bool exhausted_ = true;
-    bool marked_utf8_ = false;    // began with the UTF-8 byte order mark
+    bool marked_utf8_ = false;   // began with the UTF-8 byte order mark
     bool windows_1252_ = false;  // a line was no UTF-8: the file is Windows-1252
     int error_ = 0;
 };

@@ -32,7 +32,8 @@ int index_of(font_face face) {
 char to_1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (unsigned byte = 0x80; byte < 0xA0; ++byte)
-        if (base::windows_1252_character(static_cast<unsigned char>(byte)) == c) return static_cast<char>(byte);
+        if (base::windows_1252_character(static_cast<unsigned char>(byte)) == c)
+            return static_cast<char>(byte);
     return '?';
 }
 

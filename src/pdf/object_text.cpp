@@ -82,7 +82,8 @@ extent value_extent(std::string_view text, size_type from) {
 // The text to edit: `text` itself, or its copy without comments (kept in
 // `clean`) when its dictionary part holds one.
 std::string_view commentless(std::string_view text, std::string& clean) {
-    if (text.substr(0, static_cast<size_type>(stream_cut(text))).find('%') == std::string_view::npos) return text;
+    if (text.substr(0, static_cast<size_type>(stream_cut(text))).find('%') == std::string_view::npos)
+        return text;
     clean = without_comments(text);
     return clean;
 }

@@ -171,7 +171,7 @@ TEST(font_widths, match_the_programs_samples) {
         int w[8];
     };
     const row rows[] = {
-        {0, {600, 600, 600, 600, 0, 0, 0, 0}},
+        {0, {600, 600, 600, 600, 0, 0, 0, 0}},  // no character: the missing glyph, or nothing
         {31, {600, 600, 600, 600, 0, 0, 0, 0}},
         {32, {260, 260, 260, 260, 250, 250, 250, 250}},
         {34, {401, 472, 386, 453, 408, 555, 420, 555}},
@@ -221,14 +221,14 @@ TEST(font_measure, measures_texts_in_points) {
         {ff::open_sans, "Page 1", 10, 30.99},
         {ff::open_sans, "", 10, 0},
         {ff::open_sans_bold, "AM", 12, (690 + 943) * 0.012},
-        {ff::open_sans, "\xC3\xA9", 10, 5.61},          // é is code 233
-        {ff::open_sans, "\xE2\x82\xAC", 1000, 590},     // € is code 128
-        {ff::open_sans, "\xE4\xB8\xAD", 1000, 429},     // outside Windows-1252: '?'
-        {ff::open_sans, "\xC2\x81", 1000, 429},         // a C1 control is not Windows-1252
-        {ff::open_sans, "\xFF", 1000, 429},             // malformed: '?'
-        {ff::open_sans, "\xE2\x82", 1000, 2 * 429},     // cut off: a '?' per byte
+        {ff::open_sans, "\xC3\xA9", 10, 5.61},            // é is code 233
+        {ff::open_sans, "\xE2\x82\xAC", 1000, 590},       // € is code 128
+        {ff::open_sans, "\xE4\xB8\xAD", 1000, 429},       // outside Windows-1252: '?'
+        {ff::open_sans, "\xC2\x81", 1000, 429},           // a C1 control is not Windows-1252
+        {ff::open_sans, "\xFF", 1000, 429},               // malformed: '?'
+        {ff::open_sans, "\xE2\x82", 1000, 2 * 429},       // cut off: a '?' per byte
         {ff::times_roman, "A\xC3\xA9", 1000, 722 + 444},  // é
-        {ff::times_roman, "\t", 1000, 0},               // below FirstChar
+        {ff::times_roman, "\t", 1000, 0},                 // below FirstChar
         {ff::times_roman_bold, "\xC2\xA9", 1000, 747},
     };
     for (const auto& r : rows)
@@ -467,7 +467,8 @@ TEST(font_file, every_font_draws_every_character_it_can_write) {
         EXPECT_EQ(blank, "") << "codes drawn as nothing";
     }
     // The text layer and the print agree.
-    const auto text = test::run_program({"pdftotext", "-enc", "UTF-8", "-f", "5", "-l", "5", path.string(), "-"});
+    const auto text =
+        test::run_program({"pdftotext", "-enc", "UTF-8", "-f", "5", "-l", "5", path.string(), "-"});
     EXPECT_NE(text.output.find("\xC3\xA9"), std::string::npos) << text.output;
 }
 

@@ -3,9 +3,8 @@
 // was cut off), and a page whose arrays and dictionaries carry comments (a
 // rewritten page took the rest of its dictionary into the comment). Each
 // output must pass qpdf --check with no warning.
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -77,8 +76,8 @@ std::string commented_arrays_pdf() {
     const int link = b.add_object(
         "<< /Type /Annot /Subtype /Link /Rect [100 % left\n100 200 200] /Border [0 0 0]"
         " /A << /S /URI /URI (http://example.com/100%25) >> >>");
-    const int square = b.add_object(
-        "<< /Type /Annot /Subtype /Square /Rect [300 300 400 400] /C [1 % red\n0 0] /F 4 >>");
+    const int square =
+        b.add_object("<< /Type /Annot /Subtype /Square /Rect [300 300 400 400] /C [1 % red\n0 0] /F 4 >>");
     // Inherited by every page, with a comment inside the box.
     b.set_root_attributes("/MediaBox [0 0 % origin\n595 842]");
     for (int i = 0; i < 8; ++i) {
@@ -86,7 +85,8 @@ std::string commented_arrays_pdf() {
         p.media.reset();
         p.content = "0 0 1 rg 100 100 200 200 re f";
         p.extra = "/Annots [ " + std::to_string(link) + " 0 R % orphaned\n" + std::to_string(square) +
-                  " 0 R ] /Resources << /ProcSet [/PDF % drawing\n/Text] >> /CropBox [0 % was [0 0 600 850]\n0 595 842]"
+                  " 0 R ] /Resources << /ProcSet [/PDF % drawing\n/Text] >> /CropBox [0 % was [0 0 600 "
+                  "850]\n0 595 842]"
                   " /TrimBox [5 5 % trimmed ]\n590 837] /Rotate 0 % upright\n";
         b.add_page(p);
     }
@@ -144,8 +144,8 @@ TEST(tool_steps, keep_the_strip_of_a_media_box_that_starts_below_zero) {
 TEST(tool_steps, keep_the_whole_page_of_a_media_box_that_starts_below_zero) {
     // The tools that write pages of the source page's size.
     const std::string fixture = below_zero_pdf();
-    for (const char* word : {"add_text", "color_strip", "duplicate", "opa_marks", "pagebox", "resize", "rotate",
-                             "shapes", "blank_page", "opacity"}) {
+    for (const char* word : {"add_text", "color_strip", "duplicate", "opa_marks", "pagebox", "resize",
+                             "rotate", "shapes", "blank_page", "opacity"}) {
         SCOPED_TRACE(word);
         test::temp_folder dir;
         const auto in = dir / "job.pdf";
