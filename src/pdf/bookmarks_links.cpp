@@ -316,7 +316,7 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     }
     if (const auto dest = dict_value(out, "Dest")) {
         // Written back single-spaced, as the copy has always written it.
-        const std::string spaced = single_space(without_comments(*dest));
+        const std::string spaced = one_line_value(*dest);
         if (!spaced.empty() && spaced.front() == '[') {
             if (const auto moved = repoint(spaced, spaced, mapping_)) {
                 out = replace_value(out, *dest, *moved);

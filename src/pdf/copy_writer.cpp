@@ -263,7 +263,7 @@ std::string trailer_root(std::string_view trailer) {
     if (at == std::string_view::npos) return {};
     std::size_t end = at + 5;
     while (end < trailer.size() && trailer[end] != '/' && trailer[end] != '>') ++end;
-    return single_space(without_comments(trailer.substr(at + 5, end - at - 5)));
+    return one_line_value(trailer.substr(at + 5, end - at - 5));
 }
 
 namespace {

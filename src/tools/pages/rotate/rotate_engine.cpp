@@ -99,7 +99,7 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
             in.index = j;
             in.page_ref = c.state.pages[j];
             in.box = c.state.page_dim[j];
-            const std::string annots_text = annots ? pdf::single_space(*annots) : std::string();
+            const std::string annots_text = annots ? pdf::one_line_value(*annots) : std::string();
             in.annots = annots_text;
             in.changed = req[j];
             c.out.write_object(last + 2 + 2 * static_cast<std::int64_t>(j), rotate_page_text(settings_, in));

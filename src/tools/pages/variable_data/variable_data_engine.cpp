@@ -17,6 +17,7 @@
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "scripts/variables.h"
@@ -214,7 +215,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 // it is read once.
                 source_form = form;
                 const std::string_view source = pdf::get_object(c.state, form, c.user);
-                annots = std::string(pdf::dict_value(source, "Annots").value_or(""));
+                annots = pdf::one_line_value(pdf::dict_value(source, "Annots").value_or(""));
                 box =
                     pdf::read_box(index < c.state.page_dim.size() ? c.state.page_dim[index] : std::string());
             }
