@@ -177,8 +177,10 @@ std::string annotated_pdf() {
         p.rotate = c.rotate;
         p.content = "BT /F1 20 Tf 1 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + " Tm (" + c.word +
                     ") Tj ET";
-        p.extra = "/Resources << /Font << /F1 " + ref(font) + " >> >> /Annots [" + ref(link) + " " +
-                  ref(highlight) + " " + ref(field) + "]";
+        std::string annots = "[" + ref(link) + " " + ref(highlight) + " " + ref(field) + "]";
+        // One page keeps its list as an object of its own.
+        if (c.word == std::string("Echo")) annots = ref(b.add_object(annots));
+        p.extra = "/Resources << /Font << /F1 " + ref(font) + " >> >> /Annots " + annots;
         b.add_page(p);
     }
     std::string list;
@@ -417,6 +419,35 @@ TEST(annotation_placement, annotations_cover_their_words_after_every_page_tool) 
         EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
         EXPECT_EQ(drawn.output.find("error"), std::string::npos) << drawn.output;
     }
+}
+
+TEST(annotation_placement, a_flipped_page_mirrors_its_annotations) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "job.pdf", annotated_pdf());
+    app_state state;
+    state.ignore_bookmarks = false;
+    state.files = {dir / "job.pdf"};
+    test::recording_user_port user;
+    auto t = make_rotate_engine(state);
+    // Flip, left and right exchanged, the first two pages.
+    apply_rotate_line(t.engine->settings(), "rotate_flip~0,1|hor_ver~1,0|sides~0,0,0,1,0,0|ex_pages~1-2");
+    const fs::path out = run_one(std::move(t), state, "_flipped.pdf", user);
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto doc = test::qpdf_json(out);
+    ASSERT_TRUE(doc);
+    const auto& pages = (*doc)["pages"].items;
+    ASSERT_EQ(pages.size(), 8u);
+    // The link of each page, as the page object lists it first.
+    auto link_rect = [&](std::size_t k) {
+        const auto& page = test::qpdf_object(*doc, pages[k]["object"].text);
+        return numbers(resolved(*doc, resolved(*doc, page["/Annots"]).items.at(0))["/Rect"]);
+    };
+    // Page 1 (400 wide, link from x 246 to 386) mirrored; page 2 turned a
+    // quarter (500 wide as shown, the link 50 to 84 across) then mirrored;
+    // page 3 is not flipped and keeps its turn in the form.
+    EXPECT_EQ(link_rect(0), (std::vector<double>{14, 50, 154, 84}));
+    EXPECT_EQ(link_rect(1), (std::vector<double>{416, 14, 450, 154}));
+    EXPECT_EQ(link_rect(2), (std::vector<double>{14, 416, 154, 450}));
 }
 
 }  // namespace
