@@ -260,17 +260,23 @@ void carry_over::find_turned_appearances() {
         if (value.substr(0, 2) != "<<") continue;
         const auto ap = dict_value(value, "AP");
         if (!ap || ap->substr(0, 2) != "<<") continue;
+        // An appearance that annotations of several pages share turns with
+        // the first of them, whatever order the map is walked in.
+        const auto note = [&](std::string_view stream) {
+            const auto ref = as_reference(stream);
+            if (!ref) return;
+            const auto [it, added] = appearance_pages_.emplace(ref->number, page);
+            if (!added && page < it->second) it->second = page;
+        };
         // Each appearance is a stream, or a dictionary of streams by state
         // (a check box's /Off and /Yes).
         for (const auto& [kind, streams] : dict_entries(*ap)) {
             if (kind != "N" && kind != "R" && kind != "D") continue;
-            if (const auto ref = as_reference(streams)) {
-                appearance_pages_.emplace(ref->number, page);
+            if (streams.substr(0, 2) != "<<") {
+                note(streams);
                 continue;
             }
-            if (streams.substr(0, 2) != "<<") continue;
-            for (const auto& [state, stream] : dict_entries(streams))
-                if (const auto ref = as_reference(stream)) appearance_pages_.emplace(ref->number, page);
+            for (const auto& [state, stream] : dict_entries(streams)) note(stream);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "tools/pages/join/join_engine.h"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "geometry/number_text.h"
@@ -185,13 +185,13 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             p.entries.push_back(std::move(e));
         }
         const auto at = join_positions(p);
-        std::vector<std::string> annots;
+        std::string list;
+        std::unordered_set<std::string> listed;
         for (std::size_t j = 0; j < sources.size(); ++j) {
             if (!sources[j]) continue;
             const std::size_t k = *sources[j];
             for (std::string& a : page_annotations(reader_, k, user))
-                if (std::find(annots.begin(), annots.end(), a) == annots.end())
-                    annots.push_back(std::move(a));
+                if (listed.insert(a).second) list += (list.empty() ? "[" : " ") + a;
             // A page placed twice keeps its annotations where it stands first.
             if (placed[k]) continue;
             placed[k] = true;
@@ -200,8 +200,6 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
                                              : pdf::translation(at[j].first, at[j].second);
             links.per_page[k] = pdf::placed_link(pdf::then(forms[k], where));
         }
-        std::string list;
-        for (const std::string& a : annots) list += (list.empty() ? "[" : " ") + a;
         sheet_annots.push_back(list.empty() ? list : list + "]");
         sheets.push_back(std::move(p));
     }
