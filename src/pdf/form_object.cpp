@@ -8,6 +8,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_reader.h"
 
 namespace orvane::pdf {
 
@@ -76,6 +77,31 @@ std::string rotation_prefix(int rotation, const form_geometry& g) {
                    short_number((g.height + g.bottom) + g.bottom) + " cm -1 0 0 -1 0 0 cm";
         default: return {};
     }
+}
+
+placement form_placement(const form_input& page) {
+    const auto g = read_box(page.box);
+    if (!g) return {};
+    const double l = g->left, b = g->bottom, w = g->width, h = g->height;
+    // Each case is rotation_prefix's turn followed by the /Matrix shift.
+    switch (displayed_turn(page.rotation)) {
+        case 90: return {0, -1, 1, 0, -l, b + h};
+        case 180: return {-1, 0, 0, -1, l + w, b + h};
+        case 270: return {0, 1, -1, 0, l + w, -b};
+        default: return translation(-l, -b);
+    }
+}
+
+std::vector<placement> page_form_placements(reader_state& state, const form_options& options,
+                                            base::user_port& user) {
+    const page_attribute_lookup inherited = reader_attributes(state, user);
+    std::vector<placement> out;
+    out.reserve(state.pages.size());
+    for (std::size_t k = 0; k < state.pages.size(); ++k) {
+        const std::int64_t n = reference_number(state.pages[k]);
+        out.push_back(form_placement(page_form_input(state, n, k, inherited, options)));
+    }
+    return out;
 }
 
 form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,

@@ -185,7 +185,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     for (std::size_t k = 0; k < r.state.pages.size(); ++k)
         w.new_pages.push_back(ref(w.tree + 1 + 2 * static_cast<std::int64_t>(k)));
     carry_over carry(r.state, r.port);
-    prepare_stamp_carry(carry, bookmarks, r.state.pages, w.new_pages);
+    prepare_stamp_carry(carry, bookmarks, r.state, w.new_pages, r.port);
     copy_writer_options options = stamp_writer_options(tool, bookmarks);
     options.copy_object = stamp_copy_object(carry, bookmarks);
     const std::int64_t tree = w.tree;

@@ -77,10 +77,12 @@ struct form_pages_job {
     // What the tool does to a file, for its refusals ("resized" gives
     // "the file is not resized.").
     std::string done;
-    // Called for every page in order with its box: the page's link
-    // placement, or nullopt after telling the user why the file cannot be
-    // written.
-    std::function<std::optional<pdf::link_rectangle>(std::size_t k, const pdf::form_geometry& box)> place;
+    // Called for every page in order with its box: the matrix by which the
+    // page's content stream draws its form object (where the form's origin,
+    // the box's lower-left corner, lands on the new page), or nullopt after
+    // telling the user why the file cannot be written. The page's
+    // annotations follow the form's own turn and shift, then this matrix.
+    std::function<std::optional<pdf::placement>(std::size_t k, const pdf::form_geometry& box)> place;
     // The text of page k's page object (see form_page_object).
     std::function<std::string(std::size_t k, std::int64_t number, std::int64_t parent,
                               std::string_view annots, std::string_view src, std::int64_t contents)>

@@ -87,7 +87,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = s.odd_even == add_text_pages::selected && geometry::read_number(s.pg_qty) > 0;
     pdf::carry_over carry(reader_, user);
-    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;

@@ -93,7 +93,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     pdf::carry_over carry(reader_, user);
-    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::shapes, bookmarks);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;

@@ -120,7 +120,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = run.quantity;
     pdf::carry_over carry(reader_, user);
-    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     if (run.quantity) {
         // Every output page shows one source page; links to it go to its
         // first copy, links to the other pages keep their source targets.
