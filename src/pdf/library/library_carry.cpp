@@ -215,17 +215,24 @@ private:
             if (!annot.isDictionary()) continue;
             const bool link = source.isDictionary() && source.getKey("/Subtype").isName() &&
                               source.getKey("/Subtype").getName() == "/Link";
-            const auto dest = link ? inner_dest(source) : std::nullopt;
+            const auto dest = source.isDictionary() ? inner_dest(source) : std::nullopt;
             if (dest) {
                 const auto made = new_dest(origin.source, *dest);
                 // A link whose page is not in the output goes with it.
-                if (!made) continue;
+                if (!made && link) continue;
                 // A page placed twice shares its annotation objects with its
                 // first copy; each copy takes links of its own.
-                if (annot.isIndirect() && !placed.insert(annot.getObjGen()).second)
+                if (link && annot.isIndirect() && !placed.insert(annot.getObjGen()).second)
                     annot = output_.makeIndirectObject(annot.shallowCopy());
-                set_dest(annot, *made, !source.hasKey("/Dest"));
-                if (annot.hasKey("/P")) annot.replaceKey("/P", page);
+                if (made) {
+                    set_dest(annot, *made, !source.hasKey("/Dest"));
+                } else {
+                    // Another annotation (a button) stays, without the jump
+                    // to a page that is gone.
+                    annot.removeKey("/Dest");
+                    annot.removeKey("/A");
+                }
+                if (link && annot.hasKey("/P")) annot.replaceKey("/P", page);
             } else if (annot.isIndirect()) {
                 placed.insert(annot.getObjGen());
             }

@@ -138,6 +138,45 @@ TEST_F(carry_fixture, a_file_put_inside_another_keeps_its_outline_after_the_firs
     EXPECT_NE(dests.find("\"b1\""), std::string::npos) << dests;
 }
 
+// A button that jumps to a page keeps its place on its page: its jump
+// follows the page, or goes when the page is not in the output.
+TEST_F(carry_fixture, a_button_jumping_to_a_page_left_out_stays_without_its_jump) {
+    test::pdf_builder b;
+    const int button = b.reserve();
+    b.add_page({});
+    test::page_spec second;
+    second.extra = "/Annots [" + std::to_string(button) + " 0 R]";
+    b.add_page(second);
+    b.set_object(button,
+                 "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /Rect [10 10 50 50] /A << "
+                 "/S /GoTo /D [" +
+                     std::to_string(b.page_numbers()[0]) + " 0 R /Fit] >> >>");
+    test::write_bytes(in, b.build());
+    // The jump's page of the output, by its position (from 1); 0 without a
+    // jump. Read from qpdf's own listing, which names each page object.
+    auto jump = [this]() {
+        const std::string qdf =
+            test::run_program({"qpdf", "--qdf", "--object-streams=disable", out.string(), "-"}).output;
+        if (qdf.find("/Subtype /Widget") == std::string::npos) return -2;  // the button went
+        const auto d = qdf.find("/D [");
+        if (d == std::string::npos) return 0;
+        const int target = std::atoi(qdf.c_str() + qdf.find_first_not_of(" \n", d + 4));
+        for (int k = 1;; ++k) {
+            const auto page = qdf.find("%% Page " + std::to_string(k) + "\n");
+            if (page == std::string::npos) return -1;
+            const auto header = qdf.find(" 0 obj", page);
+            const auto start = qdf.rfind('\n', header) + 1;
+            if (std::atoi(qdf.c_str() + start) == target) return k;
+        }
+    };
+    write({2, 1});
+    EXPECT_EQ(jump(), 2);
+    expect_clean(out);
+    write({2});
+    EXPECT_EQ(jump(), 0);
+    expect_clean(out);
+}
+
 TEST_F(carry_fixture, a_looping_outline_ends_and_the_pages_are_written) {
     test::pdf_builder b;
     const int outlines = b.reserve(), item = b.reserve();
