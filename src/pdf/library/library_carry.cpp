@@ -116,10 +116,14 @@ public:
     }
 
     void run() {
-        links();
-        outline();
-        destinations();
-        information();
+        // A part that cannot be carried is left out; it never costs the
+        // output its pages.
+        for (auto step : {&carry::links, &carry::outline, &carry::destinations, &carry::information}) {
+            try {
+                (this->*step)();
+            } catch (const std::exception&) {
+            }
+        }
     }
 
 private:
@@ -298,6 +302,9 @@ private:
                 for (auto& kid : kids) out.push_back(std::move(kid));
                 continue;
             }
+            // A heading that leads nowhere itself goes with the last of the
+            // bookmarks it held.
+            if (!n.dest && !n.action && kids.empty() && oh.getKey("/First").isDictionary()) continue;
             n.kids = std::move(kids);
             out.push_back(std::move(n));
         }

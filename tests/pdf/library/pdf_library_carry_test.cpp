@@ -177,6 +177,29 @@ TEST_F(carry_fixture, a_button_jumping_to_a_page_left_out_stays_without_its_jump
     expect_clean(out);
 }
 
+// A heading without a page of its own stays while it holds a bookmark and
+// goes with the last one; a heading that never held any stays as it was.
+TEST_F(carry_fixture, a_heading_goes_with_the_last_bookmark_it_held) {
+    test::pdf_builder b;
+    const int outlines = b.reserve(), part = b.reserve(), kid = b.reserve(), note = b.reserve();
+    b.add_page({});
+    const int p2 = b.add_page({});
+    auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(part) + " /Last " + ref(note) + " /Count 3 >>");
+    b.set_object(part, "<< /Title (Part) /Parent " + ref(outlines) + " /Next " + ref(note) + " /First " +
+                           ref(kid) + " /Last " + ref(kid) + " /Count 1 >>");
+    b.set_object(kid, "<< /Title (Kid) /Parent " + ref(part) + " /Dest [" + ref(p2) + " /Fit] >>");
+    b.set_object(note, "<< /Title (Note) /Parent " + ref(outlines) + " /Prev " + ref(part) + " >>");
+    b.set_catalog_extra("/Outlines " + ref(outlines));
+    test::write_bytes(in, b.build());
+    write({2, 1});
+    EXPECT_EQ(test::mutool_outline(out),
+              (std::vector<bookmark>{{1, "Part", -1}, {2, "Kid", 1}, {1, "Note", -1}}));
+    write({1});
+    EXPECT_EQ(test::mutool_outline(out), (std::vector<bookmark>{{1, "Note", -1}}));
+    EXPECT_QPDF_CHECK_OK(out);
+}
+
 TEST_F(carry_fixture, a_looping_outline_ends_and_the_pages_are_written) {
     test::pdf_builder b;
     const int outlines = b.reserve(), item = b.reserve();
