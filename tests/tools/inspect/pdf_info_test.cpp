@@ -391,6 +391,27 @@ TEST(font_inventory, each_font_once_with_its_base_font) {
     EXPECT_TRUE(list_fonts(empty, user).empty());
 }
 
+TEST(font_inventory, a_missing_font_named_by_every_page_is_reported_once) {
+    const std::string file = in_file_order({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2,
+         "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /Resources << /Font << /F1 99 0 R /F2 6 0 R >> "
+         ">> >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"},
+        {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"},
+        {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"},
+        {6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"},
+    });
+    read_file r(file, information_options(unit::mm));
+    ASSERT_TRUE(r.result.read);
+    r.user.messages.clear();
+    const auto rows = list_fonts(r.state, r.user);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].number, "6");
+    EXPECT_EQ(rows[0].name, "Courier");
+    EXPECT_EQ(r.user.messages, std::vector<std::string>{"99 Object not found"});
+}
+
 // ---- images and fonts against pdfimages and pdffonts ------------------------
 
 std::string gray_image() {

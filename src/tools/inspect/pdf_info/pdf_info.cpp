@@ -203,29 +203,36 @@ public:
         }
     }
 
+    // `dict` is the object's value, a stream's dictionary without its data.
     struct image {
         std::int64_t number = 0;
-        std::string object;
+        std::string dict;
         std::vector<std::size_t> pages;
     };
     struct font {
         std::int64_t number = 0;
-        std::string object;
+        std::string dict;
     };
     std::vector<image> images;
     std::vector<font> fonts;
 
 private:
-    // An object's text, copied: a view into the object-stream store may not
-    // outlive the next lookup.
-    std::string object_text(std::int64_t number) {
-        return std::string(pdf::get_object(state_, number, user_));
+    // An object's value (a stream's dictionary), fetched once per pass: a
+    // missing object is reported once however many pages name it. Kept as a
+    // copy, since a view into the object-stream store may not outlive the
+    // next lookup.
+    const std::string& value_of(std::int64_t number) {
+        auto it = values_.find(number);
+        if (it == values_.end())
+            it = values_
+                     .emplace(number, std::string(pdf::object_value(pdf::get_object(state_, number, user_))))
+                     .first;
+        return it->second;
     }
 
     // A dictionary value, opened when it is a reference.
     std::string opened(std::string_view value) {
-        if (const auto ref = pdf::as_reference(value))
-            return std::string(pdf::object_value(object_text(ref->number)));
+        if (const auto ref = pdf::as_reference(value)) return value_of(ref->number);
         return std::string(value);
     }
 
@@ -235,51 +242,49 @@ private:
     }
 
     void walk(std::string_view resources_value, int depth) {
-        const std::string resources = opened(resources_value);
         if (depth > base::limits::max_tree_depth) return;
+        const std::string resources = opened(resources_value);
         const std::string xobjects = entry(resources, "XObject");
         for (const auto& [name, value] : pdf::dict_entries(xobjects)) {
             const auto ref = pdf::as_reference(value);
             if (!ref) continue;
-            const std::string text = object_text(ref->number);
-            const std::string_view dict = pdf::object_value(text);
+            const std::string& dict = value_of(ref->number);
             const auto subtype = pdf::dict_value(dict, "Subtype");
             if (subtype && base::same_text(*subtype, "/Image")) {
-                add_image(ref->number, text);
+                add_image(ref->number, dict);
             } else if (subtype && base::same_text(*subtype, "/Form")) {
-                walk_owner(ref->number, dict, depth);
+                walk_owner(ref->number, depth);
             }
         }
         const std::string fonts_dict = entry(resources, "Font");
         for (const auto& [name, value] : pdf::dict_entries(fonts_dict)) {
             const auto ref = pdf::as_reference(value);
             if (!ref) continue;
-            const std::string text = object_text(ref->number);
-            if (text.empty()) continue;
-            if (font_seen_.insert(ref->number).second) fonts.push_back({ref->number, text});
+            const std::string& dict = value_of(ref->number);
+            if (dict.empty()) continue;
+            if (font_seen_.insert(ref->number).second) fonts.push_back({ref->number, dict});
             // A Type 3 font draws its glyphs with resources of its own.
-            walk_owner(ref->number, pdf::object_value(text), depth);
+            walk_owner(ref->number, depth);
         }
         // A tiling pattern paints with resources of its own too.
         const std::string patterns = entry(resources, "Pattern");
         for (const auto& [name, value] : pdf::dict_entries(patterns)) {
-            const auto ref = pdf::as_reference(value);
-            if (!ref) continue;
-            const std::string text = object_text(ref->number);
-            walk_owner(ref->number, pdf::object_value(text), depth);
+            if (const auto ref = pdf::as_reference(value)) walk_owner(ref->number, depth);
         }
     }
 
     // The resources of a form, font or pattern, once per page: a form drawn
     // twice adds nothing new, and one that draws itself ends here.
-    void walk_owner(std::int64_t number, std::string_view dict, int depth) {
+    void walk_owner(std::int64_t number, int depth) {
         if (!walked_.insert(number).second) return;
+        // A copy: the walk below may add to the store the value lies in.
+        const std::string dict = value_of(number);
         if (const auto resources = pdf::dict_value(dict, "Resources")) walk(*resources, depth + 1);
     }
 
-    void add_image(std::int64_t number, const std::string& text) {
+    void add_image(std::int64_t number, const std::string& dict) {
         auto [at, added] = image_index_.try_emplace(number, images.size());
-        if (added) images.push_back({number, text, {}});
+        if (added) images.push_back({number, dict, {}});
         auto& pages = images[at->second].pages;
         if (pages.empty() || pages.back() != page_) pages.push_back(page_);
     }
@@ -290,6 +295,7 @@ private:
     std::unordered_set<std::int64_t> walked_;
     std::unordered_set<std::int64_t> font_seen_;
     std::unordered_map<std::int64_t, std::size_t> image_index_;
+    std::unordered_map<std::int64_t, std::string> values_;
 };
 
 }  // namespace
@@ -301,9 +307,9 @@ image_list list_images(pdf::reader_state& state, base::user_port& user) {
     for (const auto& image : walk.images) {
         image_row row;
         row.number = std::to_string(image.number);
-        row.width = pdf::get_property(image.object, "Width");
-        row.height = pdf::get_property(image.object, "Height");
-        row.colour_space = pdf::get_property(image.object, "ColorSpace");
+        row.width = pdf::get_property(image.dict, "Width");
+        row.height = pdf::get_property(image.dict, "Height");
+        row.colour_space = pdf::get_property(image.dict, "ColorSpace");
         const std::size_t ref = base::find_ignoring_case(row.colour_space, " 0 R");
         if (ref != std::string::npos) {
             std::size_t d = ref;
@@ -333,7 +339,7 @@ std::vector<font_row> list_fonts(pdf::reader_state& state, base::user_port& user
     walk.walk_pages();
     for (const auto& font : walk.fonts) {
         std::string name;
-        for (char c : pdf::get_property(font.object, "BaseFont")) {
+        for (char c : pdf::get_property(font.dict, "BaseFont")) {
             if (c != '/') name += c;
         }
         const std::size_t plus = name.find('+');
