@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "geometry/number_text.h"
 #include "scripts/headless_host.h"
 #include "sheet_marks/sheet_text.h"
 #include "support/pdf_builder.h"
@@ -18,6 +19,7 @@
 #include "tools/imposition/manual/manual_engine.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 #include "tools/imposition/tile/tile_plan.h"
+#include "tools/imposition/ups/ups_mixed.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -202,6 +204,36 @@ TEST_F(SheetChecks, FoldCountsBeyondTheTrimStopTheFile) {
                 << base << line << ": " << report.text;
             EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"job.pdf"}) << base << line;
         }
+    }
+}
+
+// The card layout turns strips of cards a quarter, so both counts must fit
+// the shorter edge of the trim, on the front and on the back.
+TEST(fold_bound, mixed_layouts_bound_both_counts_by_the_shorter_trim) {
+    ups_settings s;
+    s.sh_wd = "450", s.sh_ht = "320", s.prt_wd = "440", s.prt_ht = "310";
+    s.xg = "0", s.yg = "0";
+    s.cut_marks = true, s.bleed_offset = "2", s.bleed_length = "3", s.bleed = "0";
+    s.auto_rotate = false;
+    s.mixed = true;
+    const ups_page_box card{0, 0, geometry::read_number(geometry::mm(90)),
+                            geometry::read_number(geometry::mm(50))};
+    for (const auto layout : {&ups_mixed_front_layout, &ups_mixed_back_layout}) {
+        s.fold_h = "49", s.fold_v = "49";
+        const auto fits = layout(s, card, geometry::unit::mm, {});
+        EXPECT_TRUE(fits.ok) << fits.message;
+        s.fold_h = "50";
+        auto refused = layout(s, card, geometry::unit::mm, {});
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, "The number of folds is too large for the trim (at most 49).");
+        s.fold_h = "0", s.fold_v = "100001";
+        refused = layout(s, card, geometry::unit::mm, {});
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, "The number of folds is too large for the trim (at most 49).");
+        // Without cut marks no fold mark is drawn, and the count is not read.
+        s.cut_marks = false;
+        EXPECT_TRUE(layout(s, card, geometry::unit::mm, {}).ok);
+        s.cut_marks = true;
     }
 }
 
