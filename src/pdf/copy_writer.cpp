@@ -568,10 +568,17 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         return fail("The input file was changed by another program while it was read; " +
                     pdf_out.filename().string() + " was not written.");
     }
+    if (file.ok() && options.before_commit) {
+        if (auto message = options.before_commit()) {
+            file.abandon();
+            return fail(std::move(*message));
+        }
+    }
     const std::int64_t size = file.position();
     const base::io_status committed = file.commit();
     if (!committed.ok) {
-        return fail(base::io_error_message("Unable to write " + pdf_out.filename().string(), committed));
+        return fail(
+            base::output_error_message("Unable to write " + pdf_out.filename().string(), pdf_out, committed));
     }
     result.written = true;
     result.size = size;

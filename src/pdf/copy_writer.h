@@ -76,6 +76,11 @@ struct copy_writer_options {
     std::function<std::optional<std::string>(std::size_t page_index, std::int64_t number,
                                              std::string_view text)>
         rewrite_page;
+    // Called once every byte of the output is written, before it takes the
+    // place of an earlier file of its name: a text stops the output, which
+    // is thrown away with the earlier file left as it was (a file that
+    // belongs with this one could not be written). Empty: nothing to do.
+    std::function<std::optional<std::string>()> before_commit;
 };
 
 // The output as the tool's phase sees it: every object goes through

@@ -110,6 +110,11 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         }
         job.contents.push_back({*number, get_stream_data(state, text), std::move(names)});
     }
+    if (options.draw_annotations) {
+        job.annotations = printable_annotations(state, job.page.number);
+        if (!job.annotations.empty())
+            job.annotation_resources = with_annotation_xobjects(state, job.page.resources, job.annotations);
+    }
     return job;
 }
 
@@ -130,7 +135,8 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
                        "] /Matrix [1 0 0 1 " + matrix_number(fields[0], geometry->left) + " " +
                        matrix_number(fields[1], geometry->bottom) + "] ";
 
-    if (page.content_refs.empty()) {
+    const bool annotations = !job.annotations.empty();
+    if (page.content_refs.empty() && !annotations) {
         result.text = head + " /Length 0>>" + cr + "stream" + cr + "\nendstream" + cr + "endobj";
         result.ok = true;
         return result;
@@ -141,6 +147,12 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     const std::string prefix = rotation_prefix(page.rotation, *geometry);
     if (!prefix.empty()) {
         content += prefix;
+        content += cr;
+    }
+    // The page's content may leave its graphics state changed (a clip, a
+    // matrix); the annotations are drawn from the page's own state.
+    if (annotations) {
+        content += 'q';
         content += cr;
     }
     for (const form_content& stream : job.contents) {
@@ -163,13 +175,19 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         content += data;
         content += cr;
     }
+    if (annotations) {
+        content += 'Q';
+        content += cr;
+        content += annotation_content(job.annotations);
+    }
     const std::string packed = deflate(content);
 
     std::string& out = result.text;
-    out.reserve(head.size() + page.resources.size() + packed.size() + 80);
+    const std::string& resources = annotations ? job.annotation_resources : page.resources;
+    out.reserve(head.size() + resources.size() + packed.size() + 80);
     out = std::move(head);
     // The dictionary is joined onto the form's line: a comment in it must end where it did.
-    if (!page.resources.empty()) out += "/Resources" + without_comments(page.resources);
+    if (!resources.empty()) out += "/Resources" + without_comments(resources);
     out += "/Filter /FlateDecode /Length " + std::to_string(packed.size()) + ">>" + cr;
     out += "stream";
     out += cr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "pdf/form_annotations.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
 
@@ -33,6 +34,12 @@ std::vector<std::string> filters_without_lzw();
 struct form_options {
     rotation_source rotation = rotation_source::page_tree;
     std::vector<std::string> filters = default_filters();
+    // The page's printable annotations (filled form fields, stamps) are drawn
+    // into the form after its content, as a viewer prints them: a tool that
+    // places pages as forms leaves their /Annots behind, and a filled form
+    // would print empty. A tool that keeps the annotations as annotations of
+    // its new pages turns this off, or they would print twice.
+    bool draw_annotations = true;
 };
 
 // The geometry of the last converted page, in points.
@@ -75,6 +82,10 @@ struct form_content {
 struct form_job {
     form_input page;
     std::vector<form_content> contents;
+    // The annotations drawn after the content, and the form's resources that
+    // name their appearances (used in place of page.resources when there are any).
+    std::vector<form_annotation> annotations;
+    std::string annotation_resources;
     std::optional<form_result> failed;  // set when gathering already ended the conversion
 };
 

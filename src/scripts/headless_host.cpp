@@ -1,5 +1,6 @@
 #include "scripts/headless_host.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "scripts/run_modes.h"
@@ -76,6 +77,15 @@ const frame_tool_factory* tool_registry::frame(std::string_view word) const {
 const whole_run_tool* tool_registry::whole_run(std::string_view word) const {
     const auto it = whole_run_.find(std::string(word));
     return it == whole_run_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> tool_registry::words() const {
+    std::vector<std::string> out;
+    out.reserve(frame_.size() + whole_run_.size());
+    for (const auto& [word, factory] : frame_) out.push_back(word);
+    for (const auto& [word, run] : whole_run_) out.push_back(word);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::string no_engine_message(std::string_view word) {

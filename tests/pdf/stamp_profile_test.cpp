@@ -273,6 +273,14 @@ TEST(stamp_profile, outline_left_out_when_ignored_or_in_quantity_mode) {
     EXPECT_EQ(quantity.link_target, quantity.new_pages[2]) << quantity.link;
 }
 
+TEST(stamp_profile, only_shapes_draws_the_annotations_into_its_forms) {
+    // Add text and variable data keep each page's /Annots on its new page;
+    // shapes leaves them behind, so its forms print them.
+    EXPECT_FALSE(stamp_writer_options(stamp_tool::add_text, {}).forms.draw_annotations);
+    EXPECT_FALSE(stamp_writer_options(stamp_tool::variable_data, {}, 3).forms.draw_annotations);
+    EXPECT_TRUE(stamp_writer_options(stamp_tool::shapes, {}).forms.draw_annotations);
+}
+
 TEST(stamp_profile, catalog_points_at_the_tool_tree) {
     const std::string catalog =
         "1 0 obj\r<</Type /Catalog /Pages 3 0 R /Outlines 9 0 R /StructTreeRoot 12 0 R /PageMode "

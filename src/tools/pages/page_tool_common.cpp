@@ -21,6 +21,8 @@ pdf::copy_writer_options form_object_options(std::string caption, const std::vec
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = std::move(caption);
     if (!filters.empty()) options.forms.filters = filters;
+    // These tools keep each page's annotations on its new page.
+    options.forms.draw_annotations = false;
     return options;
 }
 

@@ -29,6 +29,7 @@ void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_vi
 // Writer options for a file whose source pages become form objects: the
 // catalog keeps its bookmarks, `caption` names the copy's progress, and the
 // stream filters the user allows (when any are set) are the ones accepted.
+// The new pages keep the source pages' annotations, so the forms draw none.
 pdf::copy_writer_options form_object_options(std::string caption, const std::vector<std::string>& filters);
 
 // Writes the page tree at `tree` whose kids are `pages`, in order.

@@ -157,12 +157,13 @@ TEST(run_tool, script_variants_are_fields_of_the_description) {
     EXPECT_EQ(f.engine.blanks, 2);
 }
 
-TEST(run_tool, an_output_that_cannot_be_deleted_is_reported_with_the_error_code) {
+TEST(run_tool, an_output_that_cannot_be_replaced_is_reported_with_the_error_code) {
     fixture f;
-    fs::create_directories(f.tmp / "a_copy.pdf" / "inside");  // cannot be unlinked
+    fs::create_directories(f.tmp / "a_copy.pdf" / "inside");  // no file can be renamed over it
     f.state.files = {f.good("a.pdf"), f.good("b.pdf")};
     const auto out = f.run();
     EXPECT_EQ(out.written, 1);
+    EXPECT_TRUE(fs::is_directory(f.tmp / "a_copy.pdf" / "inside"));
     ASSERT_EQ(f.user.messages.size(), 2u);
     EXPECT_EQ(f.user.messages[0],
               "Unable to delete existing a_copy.pdf\rI/O Error Code : " + std::to_string(EISDIR));

@@ -147,7 +147,6 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
         result.sheet.content =
             gang_furniture(laid, u, result.details, pass.block, options.plate, fields) + result.sheet.content;
     }
-    if (side == gang_side::front && !prepare_output(result.output, user)) return result;
 
     // The back file's new objects lie three numbers above the front file's.
     const std::int64_t shift = side == gang_side::back ? 3 : 0;

@@ -89,7 +89,6 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     }
 
     const std::filesystem::path pdf_out = ss_perfect_output_name(pdf_in, settings_);
-    if (!prepare_output(pdf_out, user)) return outcome;
 
     pdf::copy_writer_options options;
     options.catalog = pdf::imposition_catalog(1);

@@ -82,7 +82,6 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     write_outcome outcome;
     const auto pdf_out = output_name(pdf_in, settings_.as_bleed ? "_bleed.pdf" : "_resized.pdf");
     outcome.output = pdf_out;
-    if (!prepare_output(pdf_out, user)) return outcome;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     const std::size_t n = reader_.pages.size();
     if (n == 0 || reader_.page_dim.size() != n) {

@@ -69,7 +69,6 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
                                        base::user_port& user) {
     write_outcome outcome;
     const std::filesystem::path pdf_out = rotate_output_name(pdf_in, settings_);
-    if (!prepare_output(pdf_out, user)) return outcome;
 
     const std::int64_t last = reader_.last_obj;
     const std::vector<std::string> new_pages = numbered_references(last + 2, 2, reader_.pages.size());

@@ -185,7 +185,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             auto bytes = base::read_file(file);
             if (!bytes) return refuse(name + " could not be read.");
             const images::jpeg_header header = images::read_jpeg_header(*bytes);
-            if (!header.frame) return refuse(name + " is not a JPEG image.");
+            // A file cut off inside its picture data would print a grey remainder.
+            if (!header.frame || !header.scan_complete) return refuse(name + " is not a JPEG image.");
             const auto text = images::jpeg_image_object(
                 next_image, *bytes, header.frame->width, header.frame->height, header.frame->components,
                 n.icc_object != 0 ? std::optional<std::int64_t>(n.icc_object) : std::nullopt);
