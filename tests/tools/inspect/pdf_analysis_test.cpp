@@ -312,7 +312,7 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
                        std::to_string(random() % 3), text);
         }
         all_objects(mb);
-        list_fonts(mb);
+        list_fonts(l.state, l.user);
         list_images(l.state, l.user);
         xrefs_listing(l.state);
         labels_text(l.state, l.user);

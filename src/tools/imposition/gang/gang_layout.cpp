@@ -8,6 +8,7 @@
 #include "geometry/number_text.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_objects.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -121,6 +122,11 @@ std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, s
 gang_details get_gang_details(gang_settings& settings, const std::vector<gang_page>& pages, gang_side side,
                               geometry::unit u) {
     gang_details d;
+    // A sheet or print area without size has room for no page.
+    if (!sheets::usable_lengths({settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht})) {
+        d.error = gang_too_small_text;
+        return d;
+    }
     const auto considered = gang_considered_pages(settings, pages.size(), side);
     if (considered.empty()) {
         d.error = gang_too_small_text;

@@ -96,6 +96,15 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
 
 signature_check signature_sheet_check(const signature_sheet_input& in, const signature_geometry& g) {
     signature_check c;
+    // A chosen sheet set lays the pages on the sheet (or checks it against
+    // the plate): a sheet without size would hold none of them.
+    if (!in.lite && !is_none(in.settings.set_name) &&
+        !sheets::usable_lengths({in.settings.sh_wd, in.settings.sh_ht})) {
+        c.refusal = "Sheet size should be at least " +
+                    geometry::short_number(g.sideways ? g.need_ht : g.need_wd) + " x " +
+                    geometry::short_number(g.sideways ? g.need_wd : g.need_ht);
+        return c;
+    }
     if (is_none(in.settings.set_name) || !in.plate.chosen) return c;
     const auto& p = in.plate;
     if (g.osx > p.pl_x || g.osy + p.pl_g > p.pl_y) {

@@ -440,7 +440,7 @@ void pdf_analysis_window::images() {
 
 void pdf_analysis_window::fonts() {
     set_list({"Object No.", "Font"}, "100");
-    const auto rows = inspect::list_fonts(reader_.mb.view());
+    const auto rows = read_ok_ ? inspect::list_fonts(reader_, user_) : std::vector<inspect::font_row>{};
     for (const auto& row : rows) add_row({to_qt(row.number), to_qt(row.name)});
     font_count_->setText(QString::number(rows.size()));
     image_count_->clear();

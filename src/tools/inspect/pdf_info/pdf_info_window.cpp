@@ -274,7 +274,7 @@ void pdf_info_window::list_fonts() {
     image_count_->clear();
     show_list(true);
     set_list({"Object No.", "Font"}, "100");
-    for (const auto& row : inspect::list_fonts(reader_.mb.view())) {
+    for (const auto& row : inspect::list_fonts(reader_, user_)) {
         objects_list_->addTopLevelItem(new QTreeWidgetItem(QStringList{to_qt(row.number), to_qt(row.name)}));
     }
 }
