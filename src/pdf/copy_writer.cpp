@@ -433,7 +433,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     std::size_t pooled = 0;  // forms taken from the pool
 
-    user.set_caption("Writing Objects");
+    user.set_caption("Writing objects");
     user.repaint();
     user.set_progress_value(0);
     user.set_progress_maximum(

@@ -18,7 +18,7 @@
 #include "base/text_compare.h"
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_placement.h"
-#include "ui/hint_font.h"
+#include "ui/caption_fit.h"
 #include "ui/page_places.h"
 #include "ui/push_button.h"
 #include "ui/shown_values.h"
@@ -212,7 +212,7 @@ void manual_window::build_controls() {
         QLabel* hint =
             label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
                   399, 527, 429);
-        fit_hint_font(hint, 11, 429);
+        set_caption_points(hint, 11);
     }
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 590, 111, 164, 14);

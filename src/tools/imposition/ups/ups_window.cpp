@@ -14,7 +14,7 @@
 #include "tools/imposition/ups/ups_output.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/hint_font.h"
+#include "ui/caption_fit.h"
 #include "ui/length_field.h"
 #include "ui/preset_popups.h"
 #include "ui/product_logo.h"

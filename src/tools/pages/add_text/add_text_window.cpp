@@ -15,7 +15,7 @@
 #include "geometry/colors.h"
 #include "tools/pages/add_text/add_text_output.h"
 #include "ui/color_picker.h"
-#include "ui/hint_font.h"
+#include "ui/caption_fit.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/select_on_focus.h"

@@ -118,7 +118,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
 
     const std::int64_t tree = reader_.last_obj + 1;
     const auto new_pages = numbered_references(tree + 1, 2, grouping.ipage.size());
-    auto options = form_object_options("Writing Objects", state_.filters);
+    auto options = form_object_options("Writing objects", state_.filters);
     const auto carry =
         page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
                              pdf::page_mapping::sheets(grouping.ipage, new_pages), {}, options);

@@ -64,7 +64,7 @@ void document_pages_window_test::opens_on_select_pages() {
     QVERIFY(!box(&w, "last_page")->isVisible());
     QVERIFY(!field(&w, "inter_pages")->isVisible());
     QVERIFY(!box(&w, "check_pages")->isVisible());
-    QCOMPARE(member(&w, 8)->text(), QStringLiteral("Separate B&W and Color Pages"));
+    QCOMPARE(member(&w, 8)->text(), QStringLiteral("Separate B&&W and Color Pages"));
     QVERIFY(member(&w, 9) == nullptr);
 }
 
