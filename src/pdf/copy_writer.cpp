@@ -549,6 +549,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
 
     if (file.ok() && phase) {
+        if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
         user.set_caption(options.tool_caption);
         user.repaint();
         tool_phase_context context{out, state, forms, page_written, last_form, user};

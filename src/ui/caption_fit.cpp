@@ -60,8 +60,10 @@ void set_caption_text(QWidget* w, const QString& text) {
 QString drawn_button_text(const QString& caption) {
     QString out;
     for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
-        else if (caption[i] == u'&') continue;
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == u'&')
+            continue;
         out += caption[i];
     }
     return out;
@@ -109,7 +111,24 @@ bool fits_in(const QWidget* w, const QString& caption, const QFont& font) {
     return fm.size(Qt::TextShowMnemonic, caption).width() <= room.width();
 }
 
-int points_of(const QFont& f) { return f.pointSize() > 0 ? f.pointSize() : -1; }
+// A font's size as one number: points when it is given in points, minus the
+// pixels when it is given in pixels (some hints are sized to their places in
+// pixels). The floor in pixels is the point floor at 96 dots per inch.
+constexpr int caption_floor_pixels = 8;
+
+int size_of(const QFont& f) { return f.pointSize() > 0 ? f.pointSize() : -f.pixelSize(); }
+
+void set_size(QFont& f, int size) {
+    if (size > 0)
+        f.setPointSize(size);
+    else
+        f.setPixelSize(-size);
+}
+
+bool above_floor(int size) { return size > 0 ? size > caption_floor_points : -size > caption_floor_pixels; }
+
+// One step smaller: a point or a pixel.
+int smaller(int size) { return size > 0 ? size - 1 : size + 1; }
 
 class caption_rule : public QObject {
 public:
@@ -191,7 +210,7 @@ void fit_caption(QWidget* w) {
     const QString text = caption_of(w);
     const QVariant shown = w->property(shown_property);
     const int width = w->width();
-    const int points = points_of(w->font());
+    const int points = size_of(w->font());
     const bool new_text = !shown.isValid() || shown.toString() != text;
     const bool new_font = w->property(drawn_points_property).toInt() != points;
     if (!new_text && !new_font && w->property(width_property).toInt() == width) return;
@@ -200,7 +219,7 @@ void fit_caption(QWidget* w) {
     const QString old_full = w->property(full_property).toString();
     const QString full = new_text ? text : old_full;
     int base = w->property(base_points_property).toInt();
-    if (new_font || base <= 0) base = points;
+    if (new_font || base == 0) base = points;
 
     // A tooltip the rule set for an elided caption goes with that caption.
     const QString old_tip = is_label ? old_full : drawn_button_text(old_full);
@@ -208,14 +227,10 @@ void fit_caption(QWidget* w) {
 
     QFont f = w->font();
     QString result = full;
-    bool fitted = true;
-    if (base > 0) {
-        f.setPointSize(base);
-        while (!fits_in(w, full, f) && f.pointSize() > caption_floor_points) f.setPointSize(f.pointSize() - 1);
-        fitted = fits_in(w, full, f);
-    } else {
-        fitted = fits_in(w, full, f);
-    }
+    int size = base;
+    set_size(f, size);
+    while (!fits_in(w, full, f) && above_floor(size)) set_size(f, size = smaller(size));
+    const bool fitted = fits_in(w, full, f);
     const bool wraps = is_label && static_cast<QLabel*>(w)->wordWrap();
     if (!fitted) {
         const QString whole = is_label ? full : drawn_button_text(full);
@@ -231,9 +246,9 @@ void fit_caption(QWidget* w) {
     w->setProperty(full_property, full);
     w->setProperty(shown_property, result);
     w->setProperty(base_points_property, base);
-    w->setProperty(drawn_points_property, base > 0 ? f.pointSize() : points);
+    w->setProperty(drawn_points_property, size);
     w->setProperty(width_property, width);
-    if (base > 0 && f.pointSize() != points) w->setFont(f);
+    if (size != points) w->setFont(f);
     if (result != text) set_caption_text(w, result);
 }
 

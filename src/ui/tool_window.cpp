@@ -16,9 +16,9 @@
 #include "base/file_types.h"
 #include "scripts/tool_side.h"
 #include "state/open_windows.h"
+#include "ui/caption_fit.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
-#include "ui/caption_fit.h"
 #include "ui/page_places.h"
 #include "ui/push_button.h"
 #include "ui/reporting_line_edit.h"
@@ -106,7 +106,7 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     copyright_label_ = new QLabel(this);
     copyright_label_->setGeometry(705, 560, 141, 20);
     copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (!tool_.notice_keeps_own_text) copyright_label_->setText(to_qt(state_.copyright));
+    copyright_label_->setText(to_qt(state_.copyright));
     copyright_label_->setVisible(tool_.has_notice);
 
     script_button_ = new QPushButton(QStringLiteral("SCRIPT"), this);

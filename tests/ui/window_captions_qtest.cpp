@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "support/qt_modal.h"
 #include "tools/window_registry.h"
 #include "ui/caption_fit.h"
+#include "ui/tool_window.h"
 #include "ui/tool_windows.h"
 
 using orvane::app_state;
@@ -35,8 +37,8 @@ QString caption_of(const QWidget* w) {
 }
 
 QString name_of(const QWidget* w) {
-    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                     : w->objectName();
+    const QString name =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     return name + QStringLiteral(" \"") + caption_of(w) + QStringLiteral("\"");
 }
 
@@ -44,8 +46,10 @@ QString name_of(const QWidget* w) {
 QString drawn_button_text(const QString& caption) {
     QString out;
     for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
-        else if (caption[i] == u'&') continue;
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == u'&')
+            continue;
         out += caption[i];
     }
     return out;
@@ -58,7 +62,8 @@ bool caption_fits_box(const QWidget* w) {
     if (caption.isEmpty()) return true;
     const QFontMetrics fm(w->font());
     if (const auto* l = qobject_cast<const QLabel*>(w)) {
-        if (!l->pixmap().isNull() || Qt::mightBeRichText(caption) || l->textFormat() == Qt::RichText) return true;
+        if (!l->pixmap().isNull() || Qt::mightBeRichText(caption) || l->textFormat() == Qt::RichText)
+            return true;
         const QRect box = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         if (l->wordWrap())
             return fm.boundingRect(box.adjusted(0, 0, 0, 100000), Qt::TextWordWrap, caption).height() <=
@@ -69,8 +74,8 @@ bool caption_fits_box(const QWidget* w) {
     const QStyle* style = w->style();
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
-        const int indicator =
-            style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+        const int indicator = style->pixelMetric(
+            check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
         const int spacing = style->pixelMetric(
             check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
         return text <= w->width() - indicator - spacing;
@@ -86,8 +91,12 @@ QStringList caption_faults(QWidget* window) {
         if (w->window() != window || !w->isVisible() || !is_checked_control(w)) continue;
         if (!w->parentWidget()->rect().contains(w->geometry()))
             faults << name_of(w) + QStringLiteral(" lies outside its parent (%1,%2 %3x%4 in %5x%6)")
-                                       .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
-                                       .arg(w->parentWidget()->width()).arg(w->parentWidget()->height());
+                                       .arg(w->x())
+                                       .arg(w->y())
+                                       .arg(w->width())
+                                       .arg(w->height())
+                                       .arg(w->parentWidget()->width())
+                                       .arg(w->parentWidget()->height());
         if (!caption_fits_box(w)) faults << name_of(w) + QStringLiteral(" is wider than its box");
         if (!qobject_cast<const QLabel*>(w) && orvane::ui::has_lone_ampersand(caption_of(w)))
             faults << name_of(w) + QStringLiteral(" holds a lone &");
@@ -100,6 +109,26 @@ void settle(QWidget* window) {
     QApplication::processEvents();
     (void)window->grab();
     QApplication::processEvents();
+}
+
+// With ORVANE_SHOTS naming a folder, each window is saved there as a picture
+// in its opening state, and the captions the rule drew smaller or cut are
+// listed, for a person to look at.
+void record_for_review(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("ORVANE_SHOTS");
+    if (folder.isEmpty()) return;
+    window->grab().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !is_checked_control(w)) continue;
+        const int chosen = w->property("orvane_caption_points").toInt();
+        const int drawn = w->property("orvane_caption_drawn").toInt();
+        const QString full = w->property("orvane_caption_full").toString();
+        if (!full.isEmpty() && caption_of(w) != full)
+            qInfo("%s: elided %s (full: \"%s\")", qPrintable(name), qPrintable(name_of(w)), qPrintable(full));
+        else if (chosen != drawn)
+            qInfo("%s: shrunk %s from %d to %d %s", qPrintable(name), qPrintable(name_of(w)),
+                  std::abs(chosen), std::abs(drawn), chosen > 0 ? "pt" : "px");
+    }
 }
 
 // Closes every message box or dialog a click opens.
@@ -120,9 +149,10 @@ private:
 
 // The window's faults in its opening state and after each one-click change
 // of a check box or radio button.
-QStringList faults_in_every_state(QWidget* window) {
+QStringList faults_in_every_state(QWidget* window, const QString& name = QStringLiteral("window")) {
     window->show();
     settle(window);
+    record_for_review(window, name);
     QStringList faults;
     for (const QString& f : caption_faults(window)) faults << QStringLiteral("opening: ") + f;
 
@@ -171,9 +201,40 @@ private slots:
         app_state state;
         auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
         QVERIFY(window);
-        const QStringList faults = faults_in_every_state(window.get());
+        const QStringList faults = faults_in_every_state(window.get(), key);
         window->hide();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    }
+
+    // A window that takes dropped files in its action button names its file
+    // field and says under the button what the button takes.
+    void every_drop_target_names_its_file_field_and_shows_the_drop_hint_data() {
+        QTest::addColumn<QString>("key");
+        for (const std::string& key : orvane::ui::registered_window_keys())
+            QTest::newRow(key.c_str()) << QString::fromStdString(key);
+    }
+    void every_drop_target_names_its_file_field_and_shows_the_drop_hint() {
+        QFETCH(QString, key);
+        app_state state;
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
+        if (!tool) QSKIP("not a tool window");
+        tool->show();
+        settle(tool);
+        if (!tool->pdf_file()->isVisible() || !tool->action_button()->isVisible() ||
+            !tool->action_button()->acceptDrops())
+            QSKIP("no file field or no drop target");
+        bool named = false, hinted = false;
+        for (QLabel* l : tool->findChildren<QLabel*>()) {
+            if (!l->isVisible()) continue;
+            named = named || l->text() == QStringLiteral("PDF Filename");
+            hinted = hinted || l->text().startsWith(QStringLiteral("Drop pdf files")) ||
+                     l->toolTip().startsWith(QStringLiteral("Drop pdf files"));
+        }
+        tool->hide();
+        QVERIFY2(named, "no \"PDF Filename\" caption");
+        QVERIFY2(hinted, "no drop hint");
     }
 
     void every_registered_dialog_fits_its_captions_data() {
@@ -187,7 +248,7 @@ private slots:
         app_state state;
         auto dialog = orvane::ui::make_registered_dialog(name.toStdString(), nullptr, state);
         QVERIFY(dialog);
-        const QStringList faults = faults_in_every_state(dialog.get());
+        const QStringList faults = faults_in_every_state(dialog.get(), QStringLiteral("dialog_") + name);
         dialog->hide();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
@@ -207,7 +268,8 @@ private slots:
         settle(&window);
         QCOMPARE(caption_faults(&window), QStringList());
 
-        fits->setText(QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
+        fits->setText(
+            QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
         settle(&window);
         QCOMPARE(caption_faults(&window).size(), 1);
         QVERIFY(caption_faults(&window).front().contains(QStringLiteral("wider than its box")));
@@ -244,7 +306,8 @@ private slots:
         QWidget window;
         window.setFixedSize(500, 200);
         orvane::ui::fit_captions(&window);
-        const QString hint = QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files");
+        const QString hint =
+            QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files");
         auto* wide = new QLabel(hint, &window);
         wide->setGeometry(10, 10, 396, 20);
         auto* narrow = new QPushButton(hint, &window);

@@ -64,7 +64,6 @@ struct frame_row {
     bool has_file_field = true;
     bool has_progress = true;
     bool scriptable = true;
-    bool notice_keeps_own_text = false;
     bool reset_reader_each_file = true;
     bool failure_ends_run = false;
     bool normal_replaces_input = false;
@@ -368,7 +367,6 @@ const frame_row rows[] = {
      .plural_text = " files given colour registration marks.",
      .help_key = "help_color_strip",
      .help_title = "COLOR STRIP - Help",
-     .notice_keeps_own_text = true,
      .reset_reader_each_file = false},
     {.window = "add_text",
      .make = add_text_tool_description,
@@ -392,7 +390,6 @@ const frame_row rows[] = {
      .plural_text = " files.",
      .help_key = "help_shapes",
      .help_title = "SHAPES - Help",
-     .notice_keeps_own_text = true,
      .reset_reader_each_file = false},
     {.window = "variable_data",
      .make = variable_data_tool_description,
@@ -488,7 +485,6 @@ TEST(tool_descriptions, every_window_fills_in_the_frame_as_its_row_says) {
         EXPECT_EQ(t.has_progress, r.has_progress);
         EXPECT_TRUE(t.has_notice);
         EXPECT_EQ(t.scriptable, r.scriptable);
-        EXPECT_EQ(t.notice_keeps_own_text, r.notice_keeps_own_text);
         EXPECT_EQ(t.reset_reader_each_file, r.reset_reader_each_file);
         EXPECT_EQ(t.failure_ends_run, r.failure_ends_run);
         EXPECT_EQ(t.normal_replaces_input, r.normal_replaces_input);

@@ -10,9 +10,9 @@
 #include <QTabWidget>
 
 #include "geometry/colors.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/caption_fit.h"
 #include "ui/length_field.h"
 #include "ui/preset_popups.h"
 #include "ui/qt_ports.h"

@@ -47,10 +47,10 @@ void document_pages_window::build_controls() {
         int x, y, wd;
     };
     const member members[] = {
-        {1, "Even Pages", 116, 90, 110},      {2, "Odd Pages", 236, 90, 105},
-        {3, "Reverse Pages", 351, 90, 130},   {4, "Interleave", 491, 90, 110},
-        {7, "Calendar Order", 611, 90, 140},  {0, "Select Pages", 116, 120, 120},
-        {5, "Delete Pages", 246, 120, 120},   {8, "Separate B&&W and Color Pages", 376, 120, 240},
+        {1, "Even Pages", 116, 90, 110},          {2, "Odd Pages", 236, 90, 105},
+        {3, "Reverse Pages", 351, 90, 130},       {4, "Interleave", 491, 90, 110},
+        {7, "Calendar Order", 611, 90, 140},      {0, "Select Pages", 116, 120, 120},
+        {5, "Delete Pages", 246, 120, 120},       {8, "Separate B&&W and Color Pages", 376, 120, 240},
         {6, "Split into N Files", 626, 120, 150},
     };
     for (const auto& m : members) {
