@@ -457,7 +457,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     std::size_t pooled = 0;  // forms taken from the pool
 
-    user.set_caption("Writing Objects");
+    user.set_caption("Writing objects");
     user.repaint();
     user.set_progress_value(0);
     user.set_progress_maximum(
@@ -573,6 +573,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
 
     if (file.ok() && phase) {
+        if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
         user.set_caption(options.tool_caption);
         user.repaint();
         tool_phase_context context{out, state, forms, page_written, last_form, user};

@@ -62,6 +62,9 @@ struct copy_writer_options {
     std::function<bool(std::size_t page_index)> keep_page;
     // The caption of the tool's phase, e.g. "Writing Tile objects.".
     std::string tool_caption = "Writing Pages object";
+    // A caption shown, without a repaint, just before the tool's phase
+    // (gang: "Generating Gang Up details."); empty for none.
+    std::string layout_caption;
     // The main menu's "ignore bookmarks" box, read when the file is written.
     bool ignore_bookmarks = false;
     // The bookmark and link carry-over (carry_over::copy_object): every

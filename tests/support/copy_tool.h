@@ -43,7 +43,7 @@ public:
     }
     write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                             base::user_port& user) override {
-        user.set_caption("Writing Objects");
+        user.set_caption("Writing objects");
         const base::io_status written = base::write_file_atomic(pdf_out, mb);
         if (!written.ok) {
             user.message(base::output_error_message("Unable to write " + pdf_out.filename().string(), pdf_out,

@@ -1168,7 +1168,7 @@ constexpr std::array<help_entry, 34> entries{{
     {"help_resize", "RESIZE - Help", 14, resize_help_text},
     {"help_rotate", "ROTATE - Help", 14, rotate_text},
     {"help_opacity", "OPACITY - Help", 14, opacity_text},
-    {"help_pagebox", "SPLIT - Help", 14, pagebox_text},
+    {"help_pagebox", "ADD PAGE BOXES - Help", 14, pagebox_text},
     {"help_opa", "ADD OPA - Help", 14, opa_text},
     {"help_color_strip", "COLOR STRIP - Help", 14, color_strip_text},
     {"help_add_text", "ADD TEXT - Help", 14, add_text_text},

@@ -51,9 +51,6 @@ struct tool_description {
     // The hidden SCRIPT button and the timer that hands the window to a
     // replayed script.
     bool scriptable = true;
-    // The notice label keeps the window's own text instead of the footer
-    // notice (shapes, colour strip).
-    bool notice_keeps_own_text = false;
     // Normal mode resets the reader state after each file (shapes and colour
     // strip reset at points of their own).
     bool reset_reader_each_file = true;

@@ -153,6 +153,7 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     pdf::copy_writer_options copy;
     copy.catalog = pdf::imposition_catalog(3 + shift);
     copy.pages = pdf::page_handling::form_object;
+    copy.layout_caption = "Generating Gang Up details.";
     copy.tool_caption = "Creating Ups";
     copy.ignore_bookmarks = options.ignore_bookmarks;
     if (!options.filters.empty()) copy.forms.filters = options.filters;

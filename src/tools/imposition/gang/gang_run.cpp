@@ -88,6 +88,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             // The run stops here; what earlier files wrote stays the list.
             user.message(gang_odd_pages_text(in.filename().string()));
             user.set_caption("Impose Pages");
+            user.set_file_name("");
             if (stopped) *stopped = true;
             return run;
         }
@@ -116,6 +117,8 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         run.files.push_back(std::move(outcome));
     }
     user.set_caption("Impose Pages");
+    // The field shows no file once the run is over, in every run mode.
+    user.set_file_name("");
     run.summary = gang_result_text(written, last_output);
     if (!run.summary.empty()) run.summary += left_off;
     if (!run.summary.empty()) user.message(run.summary);

@@ -18,7 +18,7 @@
 #include "base/text_compare.h"
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_placement.h"
-#include "ui/hint_font.h"
+#include "ui/caption_fit.h"
 #include "ui/page_places.h"
 #include "ui/push_button.h"
 #include "ui/shown_values.h"
@@ -212,7 +212,9 @@ void manual_window::build_controls() {
         QLabel* hint =
             label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
                   399, 527, 429);
-        fit_hint_font(hint, 11, 429);
+        set_caption_points(hint, 11);
+        // One pixel shorter than laid out, so that the hint ends inside the panel.
+        resize_placed(hint, QSize(429, 19));
     }
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 590, 111, 164, 14);
@@ -448,7 +450,8 @@ void manual_window::show_layout() {
     page_details_->setRowCount(static_cast<int>(l.rows.size()));
     for (int r = 0; r < static_cast<int>(l.rows.size()); ++r) {
         for (int c = 0; c < manual_column_count; ++c) {
-            const QString v = to_qt(l.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            const QString v =
+                to_qt(manual_shown_cell(c, l.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
             QTableWidgetItem* item = page_details_->item(r, c);
             if (!item)
                 page_details_->setItem(r, c, new QTableWidgetItem(v));

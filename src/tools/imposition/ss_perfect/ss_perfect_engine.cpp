@@ -28,7 +28,7 @@ tool_description ss_perfect_tool_description() {
     t.key = "ss_perfect";
     t.title = "Saddle Stitch to Perfect";
     t.caption = "Saddle Stitch to Perfect";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to convert from saddle stitch to perfect";
     t.plural_text = " files created in Perfect Order.";
     t.help_key = "help_ss_perfect";
     t.drag = drag_test::first_dots;

@@ -24,6 +24,7 @@
 #include "pdf/standard_copy.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
+#include "ui/caption_fit.h"
 #include "ui/page_places.h"
 #include "ui/tool_windows.h"
 
@@ -47,6 +48,8 @@ QString mac_roman_text(std::string_view bytes) { return display_text(pdf::mac_ro
 
 pdf_analysis_window::pdf_analysis_window(QWidget* parent, app_state& state, hooks with)
     : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     if (!hooks_.choose_file) hooks_.choose_file = [this] { return QFileDialog::getOpenFileName(this); };
     if (!hooks_.open_information) {
         QPointer<QWidget> opener = parent;

@@ -151,7 +151,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     // Every joined page is laid out before the copy: each placed page's
     // annotations are placed while the copy writes them.
     const auto blank = last_converted_box(reader_);
-    auto options = form_object_options("Writing Objects", state_.filters);
+    auto options = form_object_options("Writing objects", state_.filters);
     const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);
     pdf::link_options links;
     links.per_page.resize(reader_.pages.size());

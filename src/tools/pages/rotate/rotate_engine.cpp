@@ -30,7 +30,7 @@ tool_description rotate_tool_description() {
     t.key = "rotate";
     t.title = "Rotate or Flip Pages";
     t.caption = "Rotate Pages";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to rotate or flip";
     t.plural_text = " Rotated files created.";
     t.help_key = "help_rotate";
     t.drag = drag_test::ends_with_pdf;

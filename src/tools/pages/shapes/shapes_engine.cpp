@@ -27,7 +27,6 @@ tool_description shapes_tool_description() {
     t.plural_text = " files.";
     t.help_key = "help_shapes";
     t.drag = drag_test::first_dots;
-    t.notice_keeps_own_text = true;
     // The reader clears what it fills at the start of each file.
     t.reset_reader_each_file = false;
     return t;

@@ -134,7 +134,7 @@ void variable_data_window_test::layout_places_every_control() {
     };
     const place places[] = {
         {"Label1", {238, 421, 100, 20}},
-        {"Label11", {252, 530, 396, 20}},
+        {"Label11", {252, 530, 396, 16}},
         {"Label21", {59, 66, 163, 20}},
         {"PushButton3", {59, 87, 50, 20}},
         {"save_settings", {116, 87, 50, 20}},
