@@ -68,6 +68,21 @@ void load_four_records(variable_data_window& w, const fs::path& folder) {
     QVERIFY(asked.endsWith(QStringLiteral("Is this a heading ?")));
 }
 
+// Adds an item row and types its Text cell as a user does (the window is
+// shown); the delegate commits once the event loop runs.
+void add_item_with_text(variable_data_window& w, const QString& text) {
+    auto* table = w.findChild<QTableWidget*>("variable_box");
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    const int row = table->rowCount() - 1;
+    click_cell(table, row, 7);
+    QWidget* editor = table->indexWidget(table->model()->index(row, 7));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!editing(table, row, 7));
+    QCOMPARE(table->item(row, 7)->text(), text);
+}
+
 }  // namespace
 
 class variable_data_window_test : public QObject {
@@ -384,16 +399,8 @@ void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
         variable_data_window w(nullptr, state);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* table = w.findChild<QTableWidget*>("variable_box");
-        QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
-        click_cell(table, 0, 7);
-        QWidget* editor = table->indexWidget(table->model()->index(0, 7));
-        QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral("No. $auto"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The delegate commits once the event loop runs.
-        QTRY_VERIFY(!editing(table, 0, 7));
-        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("No. $auto"));
+        add_item_with_text(w, QStringLiteral("No. $auto"));
+        if (QTest::currentTestFailed()) return;
         w.findChild<orvane::ui::color_picker*>("text_color_picker")
             ->select_row(2, orvane::ui::change_report::if_changed);
         QTest::mouseClick(button(&w, "gr_add"), Qt::LeftButton);
@@ -450,14 +457,8 @@ void variable_data_window_test::replay_without_its_data_file_writes_nothing() {
         variable_data_window w(nullptr, state);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* table = w.findChild<QTableWidget*>("variable_box");
-        QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
-        click_cell(table, 0, 7);
-        QWidget* editor = table->indexWidget(table->model()->index(0, 7));
-        QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral("[Name]"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!editing(table, 0, 7));
+        add_item_with_text(w, QStringLiteral("[Name]"));
+        if (QTest::currentTestFailed()) return;
         load_four_records(w, t.path());
         state.files = {t / "recorded" / "in.pdf"};
         QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
