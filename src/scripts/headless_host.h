@@ -49,6 +49,8 @@ public:
     bool has(std::string_view word) const;
     const frame_tool_factory* frame(std::string_view word) const;
     const whole_run_tool* whole_run(std::string_view word) const;
+    // Every registered step word, in alphabetical order.
+    std::vector<std::string> words() const;
 
 private:
     std::unordered_map<std::string, frame_tool_factory> frame_;

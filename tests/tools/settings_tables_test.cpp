@@ -1,0 +1,241 @@
+// Every tool in the step table against its settings table: each member of
+// the tool's settings value has a row, and settings drawn at random within
+// each row's kind survive a step line: written, applied to a fresh engine,
+// they give the same settings and the same line again.
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "base/text_streams.h"
+#include "geometry/units.h"
+#include "scripts/settings_table.h"
+#include "state/app_state.h"
+#include "support/struct_fields.h"
+#include "tools/imposition/centre_pin/centre_pin_engine.h"
+#include "tools/imposition/gang/gang_tool.h"
+#include "tools/imposition/signatures/signature_engine.h"
+#include "tools/imposition/single_copy/single_copy_engine.h"
+#include "tools/imposition/tile/tile_engine.h"
+#include "tools/imposition/ups/ups_engine.h"
+#include "tools/pages/duplicate/duplicate_engine.h"
+#include "tools/pages/opacity/opacity_engine.h"
+#include "tools/pages/rotate/rotate_engine.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+using scripts::setting_kind;
+using scripts::step_place;
+
+using rng = std::mt19937;
+
+int draw(rng& r, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r); }
+
+std::string draw_number(rng& r) {
+    switch (draw(r, 0, 3)) {
+        case 0: return "";
+        case 1: return std::to_string(draw(r, 0, 40));
+        default: return std::to_string(draw(r, 0, 500)) + "." + std::to_string(draw(r, 10, 99));
+    }
+}
+
+const std::array<const char*, 3> unit_names{"mm", "in", "cm"};
+
+// A value a user could type or a window could write for a row of `kind`:
+// never "|" or "~", which no line can hold.
+std::string draw_value(rng& r, setting_kind kind, int members) {
+    switch (kind) {
+        case setting_kind::text:
+        case setting_kind::list: {
+            // A list's rows and cells are joined by "^" and tabs.
+            static const std::string letters = "abcXYZ 0123456789.-_,^\t";
+            const int last = kind == setting_kind::list ? 22 : 20;
+            std::string out;
+            for (int n = draw(r, 0, 12); n > 0; --n) out += letters[static_cast<std::size_t>(draw(r, 0, last))];
+            return out;
+        }
+        case setting_kind::number: return draw_number(r);
+        case setting_kind::length: {
+            std::string v = draw_number(r);
+            if (!v.empty() && draw(r, 0, 3) == 0) v += unit_names[static_cast<std::size_t>(draw(r, 0, 2))];
+            return v;
+        }
+        case setting_kind::tick: return draw(r, 0, 1) ? "1" : "0";
+        case setting_kind::row: return std::to_string(draw(r, 0, members > 0 ? members - 1 : 3));
+        case setting_kind::colour: {
+            std::string out;
+            for (int i = 0; i < 4; ++i) out += (i ? " 0." : "0.") + std::to_string(draw(r, 0, 9));
+            return out;
+        }
+        case setting_kind::radio: return base::radio_value(draw(r, 0, members - 1), members);
+    }
+    return {};
+}
+
+// The settings line of a written step: the line after the step's word.
+template <typename Engine>
+std::string line_of(Engine& engine) {
+    base::line_writer w;
+    w.open("never-closed.txt", false);  // held in memory; only close() writes
+    engine.write_script(w);
+    const auto lines = base::split_lines(w.text());
+    return lines.size() == 2 ? lines[1] : "(step of " + std::to_string(lines.size()) + " lines)";
+}
+
+template <typename Engine>
+void load(Engine& engine, const std::string& line) {
+    base::line_reader script;
+    script.open_text(line + "\r\n");
+    engine.load_script(script);
+}
+
+struct tool_check {
+    // Checks that every member has a row, then `rounds` random settings.
+    std::function<void(rng&, int rounds)> run;
+};
+
+// Every member of `settings` is some row's, and no key is two rows'.
+template <typename Settings, typename Table>
+void check_rows(const std::string& word, const Settings& settings, const Table& table) {
+    std::set<const void*> claimed;
+    std::set<std::string, std::less<>> keys;
+    for (const auto& row : table.rows()) {
+        claimed.insert(row.where(settings));
+        if (row.repeat) continue;
+        EXPECT_TRUE(keys.insert(std::string(row.key)).second) << word << ": key " << row.key << " twice";
+    }
+    const auto fields = test::field_addresses(settings);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_TRUE(claimed.count(fields[i])) << word << ": member " << i << " of the settings has no row in the table";
+    }
+}
+
+// A line with a drawn value for most rows the step writes, in the table's
+// order; a row left out keeps what the opening and the other rows' rules
+// give it, as a line recorded before the row was added does. (Drawn in any
+// order the values could reach states a window never shows, since the
+// forms' rules lock the controls they override.)
+template <typename Table>
+std::string drawn_line(rng& r, const Table& table) {
+    std::vector<base::setting_item> items;
+    for (const auto& row : table.rows()) {
+        if (row.place == step_place::written && !row.repeat && draw(r, 0, 4) > 0)
+            items.push_back({std::string(row.key), draw_value(r, row.kind, row.members)});
+    }
+    base::settings_line drawn;
+    for (const auto& item : items) drawn.add(item.key, item.value);
+    return drawn.text();
+}
+
+// The settings as the writers read them: a line break inside a list is one
+// break whatever its form (the readers split at CR LF, CR or LF), so the
+// template's LF and the replayed CR compare alike.
+template <typename Settings, typename Table>
+Settings as_read(Settings s, const Table& table) {
+    for (const auto& row : table.rows()) {
+        if (row.kind != setting_kind::list || row.place == step_place::kept_out) continue;
+        auto& text = *static_cast<std::string*>(const_cast<void*>(row.where(s)));
+        text = base::replace_all(base::replace_all(text, "\r\n", "\n"), "\r", "\n");
+    }
+    return s;
+}
+
+// A tool run by the frame: `make` gives its engine as the step table does,
+// `table` its settings table.
+template <typename Make, typename Table>
+tool_check frame_check(std::string word, Make make, const Table& table) {
+    return {[word, make, &table](rng& r, int rounds) {
+        app_state state;
+        check_rows(word, make(state).engine->settings(), table);
+        for (int round = 0; round < rounds; ++round) {
+            state.pref_unit = unit_names[static_cast<std::size_t>(draw(r, 0, 2))];
+            const std::string drawn = drawn_line(r, table);
+            auto a = make(state);
+            load(*a.engine, drawn);
+            const std::string line = line_of(*a.engine);
+            auto b = make(state);
+            load(*b.engine, line);
+            EXPECT_TRUE(as_read(b.engine->settings(), table) == as_read(a.engine->settings(), table))
+                << word << " under " << state.pref_unit << ": drawn " << drawn << "\nwritten  " << line
+                << "\nreplayed " << line_of(*b.engine);
+            EXPECT_EQ(line_of(*b.engine), line) << word;
+            if (::testing::Test::HasFailure()) return;
+        }
+    }};
+}
+
+std::map<std::string, tool_check, std::less<>> tool_checks() {
+    std::map<std::string, tool_check, std::less<>> checks;
+    auto frame = [&checks](std::string word, auto make, const auto& table) {
+        checks.emplace(word, frame_check(word, make, table));
+    };
+    frame("centre_pin", make_centre_pin_engine, centre_pin_form::table());
+    // Gang-up runs as a whole; its window's tool applies and writes the step.
+    frame(
+        "gang",
+        [](app_state& state) {
+            struct made {
+                std::unique_ptr<gang_tool> engine;
+            };
+            return made{std::make_unique<gang_tool>(state)};
+        },
+        gang_form::table());
+    frame("signature", make_signature_engine, signature_settings_table());
+    frame("single_copy", make_single_copy_engine, single_copy_form::table());
+    frame("tile", make_tile_engine, tile_settings_table());
+    frame("ups", make_ups_engine, ups_form::table());
+    frame("duplicate", make_duplicate_engine, duplicate_settings_table());
+    frame("opacity", make_opacity_engine, opacity_settings_table());
+    frame("rotate", make_rotate_engine, rotate_settings_table());
+    return checks;
+}
+
+// Tools still writing their step by hand; each leaves this list as it moves
+// onto a table.
+const std::set<std::string, std::less<>> by_hand = {
+    "add_text", "blank_page", "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", "join",
+    "opa_marks", "page", "page_labels", "pagebox", "resize", "scale", "shapes", "split", "ss_perfect",
+    "variable_data",
+};
+
+TEST(SettingsTables, EveryStepWordHasATable) {
+    const auto checks = tool_checks();
+    for (const std::string& word : tools::builtin_tools().words()) {
+        EXPECT_TRUE(checks.count(word) || by_hand.count(word)) << word << " has no settings table";
+    }
+}
+
+TEST(SettingsTables, RandomSettingsSurviveTheStepLine) {
+    rng r(20261218);
+    for (const auto& [word, check] : tool_checks()) {
+        SCOPED_TRACE(word);
+        check.run(r, 300);
+    }
+}
+
+// The check itself catches a table that lost a row.
+TEST(SettingsTables, ARowRemovedFromATableIsCaught) {
+    const auto& full = ups_form::table();
+    for (std::size_t drop : {std::size_t{0}, std::size_t{12}, full.rows().size() - 1}) {
+        auto rows = full.rows();
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(drop));
+        static std::vector<scripts::settings_table<ups_settings, ups_form>> kept;
+        kept.emplace_back(std::move(rows));
+        const auto check = frame_check("ups", make_ups_engine, kept.back());
+        rng r(7);
+        EXPECT_NONFATAL_FAILURE(check.run(r, 0), "has no row in the table");
+    }
+}
+
+}  // namespace
+}  // namespace orvane
