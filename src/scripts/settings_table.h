@@ -68,6 +68,10 @@ struct setting_row {
     // The member the row lives in (checked against the settings value's
     // members by the property test).
     std::function<const void*(const Settings&)> where;
+    // Copies the member from one value into another.
+    std::function<void(Settings& to, const Settings& from)> copy_member;
+    // The member itself where it is a text; empty otherwise.
+    std::function<std::string*(Settings&)> text_member;
     std::function<std::string(const Settings&)> write;
     // Applies one replayed value (script variables already substituted).
     std::function<void(Form&, Settings&, const std::string&, geometry::unit)> apply;
@@ -189,6 +193,8 @@ struct setting_rows {
         r.key = key;
         r.kind = kind;
         r.where = [m](const S& s) -> const void* { return &(s.*m); };
+        r.copy_member = [m](S& to, const S& from) { to.*m = from.*m; };
+        if constexpr (std::is_same_v<M, std::string>) r.text_member = [m](S& s) { return &(s.*m); };
         return r;
     }
 
@@ -230,6 +236,10 @@ struct setting_rows {
         };
         return r;
     }
+
+    // A length a replay takes as written, with no unit conversion (the
+    // tools whose fields convert only when typed into).
+    static row plain_length(std::string_view key, std::string S::*m) { return text(key, m, setting_kind::length); }
 
     static row tick(std::string_view key, bool S::*m) {
         row r = base_row(key, setting_kind::tick, m);

@@ -26,9 +26,13 @@
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/tile/tile_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
+#include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 #include "tools/pages/opacity/opacity_engine.h"
+#include "tools/pages/pagebox/pagebox_engine.h"
+#include "tools/pages/resize/resize_engine.h"
 #include "tools/pages/rotate/rotate_engine.h"
+#include "tools/pages/split/split_engine.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -139,12 +143,15 @@ std::string drawn_line(rng& r, const Table& table) {
 
 // The settings as the writers read them: a line break inside a list is one
 // break whatever its form (the readers split at CR LF, CR or LF), so the
-// template's LF and the replayed CR compare alike.
+// template's LF and the replayed CR compare alike. The members the table
+// keeps out of the step are known not to replay: they are taken from
+// `recorded`, so the check is about every other member.
 template <typename Settings, typename Table>
-Settings as_read(Settings s, const Table& table) {
+Settings as_read(Settings s, const Table& table, const Settings& recorded) {
     for (const auto& row : table.rows()) {
-        if (row.kind != setting_kind::list || row.place == step_place::kept_out) continue;
-        auto& text = *static_cast<std::string*>(const_cast<void*>(row.where(s)));
+        if (row.place == step_place::kept_out && row.copy_member) row.copy_member(s, recorded);
+        if (row.kind != setting_kind::list || row.place == step_place::kept_out || !row.text_member) continue;
+        std::string& text = *row.text_member(s);
         text = base::replace_all(base::replace_all(text, "\r\n", "\n"), "\r", "\n");
     }
     return s;
@@ -165,7 +172,8 @@ tool_check frame_check(std::string word, Make make, const Table& table) {
             const std::string line = line_of(*a.engine);
             auto b = make(state);
             load(*b.engine, line);
-            EXPECT_TRUE(as_read(b.engine->settings(), table) == as_read(a.engine->settings(), table))
+            const auto& recorded = a.engine->settings();
+            EXPECT_TRUE(as_read(b.engine->settings(), table, recorded) == as_read(recorded, table, recorded))
                 << word << " under " << state.pref_unit << ": drawn " << drawn << "\nwritten  " << line
                 << "\nreplayed " << line_of(*b.engine);
             EXPECT_EQ(line_of(*b.engine), line) << word;
@@ -197,14 +205,18 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("duplicate", make_duplicate_engine, duplicate_settings_table());
     frame("opacity", make_opacity_engine, opacity_settings_table());
     frame("rotate", make_rotate_engine, rotate_settings_table());
+    frame("blank_page", make_blank_pages_engine, blank_pages_settings_table());
+    frame("pagebox", make_pagebox_engine, pagebox_settings_table());
+    frame("resize", make_resize_engine, resize_form::table());
+    frame("split", make_split_engine, split_form::table());
     return checks;
 }
 
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "add_text", "blank_page", "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", "join",
-    "opa_marks", "page", "page_labels", "pagebox", "resize", "scale", "shapes", "split", "ss_perfect",
+    "add_text", "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", "join",
+    "opa_marks", "page", "page_labels", "scale", "shapes", "ss_perfect",
     "variable_data",
 };
 

@@ -102,8 +102,8 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
         t::number("job_desc_size", &S::job_desc_size),
         t::text("plate_desc", &S::plate_desc),
         t::number("plate_desc_size", &S::plate_desc_size),
-        t::number("sh_wd", &S::sh_wd),
-        t::number("sh_ht", &S::sh_ht),
+        t::plain_length("sh_wd", &S::sh_wd),
+        t::plain_length("sh_ht", &S::sh_ht),
         t::index("cut_color_picker", &S::cut_color_picker,
                  [](scripts::no_form&, S& s, const std::string& v) {
                      const int row = popup_index(v);
@@ -115,9 +115,9 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
                  },
                  static_cast<int>(geometry::color_rows.size())),
         t::colour("cut_mark_color", &S::cut_mark_color),
-        t::number("bleed", &S::bleed),
-        t::number("bleed_length", &S::bleed_length),
-        t::number("bleed_offset", &S::bleed_offset),
+        t::plain_length("bleed", &S::bleed),
+        t::plain_length("bleed_length", &S::bleed_length),
+        t::plain_length("bleed_offset", &S::bleed_offset),
         t::tick("draw_sheet", &S::draw_sheet),
         t::tick("cut_marks", &S::cut_marks),
         t::tick("inner", &S::inner),

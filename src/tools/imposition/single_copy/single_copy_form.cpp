@@ -20,11 +20,6 @@ namespace {
 using geometry::convert_units;
 using geometry::read_number;
 
-// A length field turns a text ending in a unit into the preferred unit the
-// moment it is set; plain numbers, empty texts, "max" and "min" stay.
-std::string length_text(std::string v, geometry::unit u) {
-    return geometry::length_text_on_change(v, u).value_or(std::move(v));
-}
 
 }  // namespace
 
