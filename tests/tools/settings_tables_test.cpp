@@ -28,6 +28,8 @@
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
+#include "tools/pages/join/join_engine.h"
+#include "tools/pages/scale/scale_engine.h"
 #include "tools/pages/opacity/opacity_engine.h"
 #include "tools/pages/pagebox/pagebox_engine.h"
 #include "tools/pages/resize/resize_engine.h"
@@ -209,14 +211,16 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("pagebox", make_pagebox_engine, pagebox_settings_table());
     frame("resize", make_resize_engine, resize_form::table());
     frame("split", make_split_engine, split_form::table());
+    frame("join", make_join_engine, join_form::table());
+    frame("scale", make_scale_engine, scale_form::table());
     return checks;
 }
 
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "add_text", "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", "join",
-    "opa_marks", "page", "page_labels", "scale", "shapes", "ss_perfect",
+    "add_text", "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", 
+    "opa_marks", "page", "page_labels", "shapes", "ss_perfect",
     "variable_data",
 };
 
