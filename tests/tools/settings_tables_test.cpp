@@ -34,6 +34,7 @@
 #include "tools/pages/pagebox/pagebox_engine.h"
 #include "tools/pages/resize/resize_engine.h"
 #include "tools/pages/rotate/rotate_engine.h"
+#include "tools/pages/shapes/shapes_engine.h"
 #include "tools/pages/split/split_engine.h"
 #include "tools/tool_engines.h"
 
@@ -171,14 +172,18 @@ tool_check frame_check(std::string word, Make make, const Table& table) {
             const std::string drawn = drawn_line(r, table);
             auto a = make(state);
             load(*a.engine, drawn);
+            // Copied before the step is written: writing may reset the form
+            // (shapes starts its next run from Line and All Pages).
+            const auto recorded = a.engine->settings();
             const std::string line = line_of(*a.engine);
             auto b = make(state);
             load(*b.engine, line);
-            const auto& recorded = a.engine->settings();
-            EXPECT_TRUE(as_read(b.engine->settings(), table, recorded) == as_read(recorded, table, recorded))
+            const auto replayed = b.engine->settings();
+            const std::string again = line_of(*b.engine);
+            EXPECT_TRUE(as_read(replayed, table, recorded) == as_read(recorded, table, recorded))
                 << word << " under " << state.pref_unit << ": drawn " << drawn << "\nwritten  " << line
-                << "\nreplayed " << line_of(*b.engine);
-            EXPECT_EQ(line_of(*b.engine), line) << word;
+                << "\nreplayed " << again;
+            EXPECT_EQ(again, line) << word;
             if (::testing::Test::HasFailure()) return;
         }
     }};
@@ -213,6 +218,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("split", make_split_engine, split_form::table());
     frame("join", make_join_engine, join_form::table());
     frame("scale", make_scale_engine, scale_form::table());
+    frame("shapes", make_shapes_engine, shapes_form::table());
     return checks;
 }
 
@@ -220,7 +226,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
     "add_text", "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", 
-    "opa_marks", "page", "page_labels", "shapes", "ss_perfect",
+    "opa_marks", "page", "page_labels", "ss_perfect",
     "variable_data",
 };
 
