@@ -26,6 +26,7 @@
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/tile/tile_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
+#include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 #include "tools/pages/join/join_engine.h"
@@ -219,13 +220,14 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("join", make_join_engine, join_form::table());
     frame("scale", make_scale_engine, scale_form::table());
     frame("shapes", make_shapes_engine, shapes_form::table());
+    frame("add_text", make_add_text_engine, add_text_form::table());
     return checks;
 }
 
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "add_text", "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", 
+    "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", 
     "opa_marks", "page", "page_labels", "ss_perfect",
     "variable_data",
 };
