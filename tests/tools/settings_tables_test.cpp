@@ -37,6 +37,7 @@
 #include "tools/pages/rotate/rotate_engine.h"
 #include "tools/pages/shapes/shapes_engine.h"
 #include "tools/pages/split/split_engine.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -221,6 +222,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("scale", make_scale_engine, scale_form::table());
     frame("shapes", make_shapes_engine, shapes_form::table());
     frame("add_text", make_add_text_engine, add_text_form::table());
+    frame("variable_data", make_variable_data_engine, variable_data_settings_table());
     return checks;
 }
 
@@ -229,7 +231,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
 const std::set<std::string, std::less<>> by_hand = {
     "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", 
     "opa_marks", "page", "page_labels", "ss_perfect",
-    "variable_data",
+    
 };
 
 TEST(SettingsTables, EveryStepWordHasATable) {
