@@ -20,14 +20,17 @@
 #include "scripts/settings_table.h"
 #include "state/app_state.h"
 #include "support/struct_fields.h"
+#include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/gang/gang_tool.h"
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
+#include "tools/imposition/ss_perfect/ss_perfect_engine.h"
 #include "tools/imposition/tile/tile_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
+#include "tools/pages/document_pages/document_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 #include "tools/pages/join/join_engine.h"
 #include "tools/pages/scale/scale_engine.h"
@@ -223,15 +226,16 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("shapes", make_shapes_engine, shapes_form::table());
     frame("add_text", make_add_text_engine, add_text_form::table());
     frame("variable_data", make_variable_data_engine, variable_data_settings_table());
+    frame("ss_perfect", make_ss_perfect_engine, ss_perfect_settings_table());
+    frame("page", make_document_pages_engine, document_pages_settings_table());
+    frame("page_labels", make_page_labels_engine, page_labels_settings_table());
     return checks;
 }
 
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", 
-    "opa_marks", "page", "page_labels", "ss_perfect",
-    
+    "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", "opa_marks",
 };
 
 TEST(SettingsTables, EveryStepWordHasATable) {
