@@ -28,6 +28,7 @@
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
 #include "tools/imposition/tile/tile_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
+#include "tools/marks/opa_marks/opa_marks_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
@@ -229,13 +230,14 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("ss_perfect", make_ss_perfect_engine, ss_perfect_settings_table());
     frame("page", make_document_pages_engine, document_pages_settings_table());
     frame("page_labels", make_page_labels_engine, page_labels_settings_table());
+    frame("opa_marks", make_opa_marks_engine, opa_settings_table());
     return checks;
 }
 
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", "opa_marks",
+    "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", 
 };
 
 TEST(SettingsTables, EveryStepWordHasATable) {
