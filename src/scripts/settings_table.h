@@ -130,13 +130,19 @@ public:
         apply(none, s, line, u, decode);
     }
 
+    // `changed`, when given, hears the key of every item whose setting then
+    // reads otherwise than before, so a window can run that control's
+    // handler.
     void apply(Form& form, Settings& s, const base::settings_line& items, geometry::unit u,
-               const decoder& decode = {}) const {
+               const decoder& decode = {}, const std::function<void(std::string_view key)>& changed = {}) const {
         auto apply_item = [&](const row& r, const std::string& value) {
             // A form that can change its unit part way through a line (a
             // unit popup among the items) gives the unit of the moment.
             if constexpr (requires { { form.unit() } -> std::convertible_to<geometry::unit>; }) u = form.unit();
+            const bool heard = changed && r.write;
+            const std::string before = heard ? r.write(s) : std::string();
             r.apply(form, s, decode ? decode(value) : value, u);
+            if (heard && r.write(s) != before) changed(r.key);
         };
         for (const row& r : rows_) {
             if (r.order != apply_order::first_before || r.place == step_place::kept_out) continue;

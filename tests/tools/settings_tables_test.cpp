@@ -20,6 +20,7 @@
 #include "scripts/settings_table.h"
 #include "state/app_state.h"
 #include "support/struct_fields.h"
+#include "tools/album/album_engine.h"
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/gang/gang_tool.h"
@@ -231,13 +232,24 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("page", make_document_pages_engine, document_pages_settings_table());
     frame("page_labels", make_page_labels_engine, page_labels_settings_table());
     frame("opa_marks", make_opa_marks_engine, opa_settings_table());
+    // The photo album runs as a whole; its window's engine applies and
+    // writes the step.
+    frame(
+        "jpeg_pdf",
+        [](app_state& state) {
+            struct made {
+                std::unique_ptr<album_tool_engine> engine;
+            };
+            return made{std::make_unique<album_tool_engine>(state)};
+        },
+        album_settings_table());
     return checks;
 }
 
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "blank_pdf", "bookmarks", "color_strip", "combine", "jpeg_pdf", 
+    "blank_pdf", "bookmarks", "color_strip", "combine", 
 };
 
 TEST(SettingsTables, EveryStepWordHasATable) {
