@@ -32,6 +32,7 @@
 #include "tools/marks/opa_marks/opa_marks_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
+#include "tools/pages/combine/combine_engine.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 #include "tools/pages/join/join_engine.h"
@@ -232,6 +233,17 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("page", make_document_pages_engine, document_pages_settings_table());
     frame("page_labels", make_page_labels_engine, page_labels_settings_table());
     frame("opa_marks", make_opa_marks_engine, opa_settings_table());
+    // Combine runs as a whole; its window's engine applies and writes the
+    // step.
+    frame(
+        "combine",
+        [](app_state& state) {
+            struct made {
+                std::unique_ptr<combine_engine> engine;
+            };
+            return made{std::make_unique<combine_engine>(state)};
+        },
+        combine_settings_table());
     // The photo album runs as a whole; its window's engine applies and
     // writes the step.
     frame(
@@ -249,7 +261,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "blank_pdf", "bookmarks", "color_strip", "combine", 
+    "blank_pdf", "bookmarks", "color_strip", 
 };
 
 TEST(SettingsTables, EveryStepWordHasATable) {
