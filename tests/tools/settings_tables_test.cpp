@@ -32,6 +32,7 @@
 #include "tools/marks/opa_marks/opa_marks_engine.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
+#include "tools/pages/blank_pdf/blank_pdf.h"
 #include "tools/pages/combine/combine_engine.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
@@ -197,6 +198,24 @@ tool_check frame_check(std::string word, Make make, const Table& table) {
     }};
 }
 
+// A tool whose step runs without an engine object: its settings with the
+// tool's own reader and writer of the step's line, as an engine holds them.
+template <typename Settings>
+struct bare_engine {
+    Settings s;
+    geometry::unit u;
+    std::function<void(Settings&, const std::string&, geometry::unit)> apply;
+    std::function<std::string(const Settings&)> write;
+    Settings& settings() { return s; }
+    void load_script(base::line_reader& script) {
+        if (const auto line = script.read_line()) apply(s, *line, u);
+    }
+    void write_script(base::line_writer& script) {
+        script.write_line("step");
+        script.write_line(write(s));
+    }
+};
+
 std::map<std::string, tool_check, std::less<>> tool_checks() {
     std::map<std::string, tool_check, std::less<>> checks;
     auto frame = [&checks](std::string word, auto make, const auto& table) {
@@ -233,6 +252,21 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("page", make_document_pages_engine, document_pages_settings_table());
     frame("page_labels", make_page_labels_engine, page_labels_settings_table());
     frame("opa_marks", make_opa_marks_engine, opa_settings_table());
+    frame(
+        "blank_pdf",
+        [](app_state& state) {
+            struct made {
+                std::unique_ptr<bare_engine<blank_pdf_settings>> engine;
+            };
+            const geometry::unit u = geometry::unit_from_text(state.pref_unit);
+            return made{std::make_unique<bare_engine<blank_pdf_settings>>(bare_engine<blank_pdf_settings>{
+                blank_pdf_defaults(u), u,
+                [](blank_pdf_settings& s, const std::string& line, geometry::unit u) {
+                    apply_blank_pdf_items(s, base::settings_line::parse(line), u);
+                },
+                blank_pdf_settings_line})};
+        },
+        blank_pdf_settings_table());
     // Combine runs as a whole; its window's engine applies and writes the
     // step.
     frame(
@@ -261,7 +295,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "blank_pdf", "bookmarks", "color_strip", 
+    "bookmarks", "color_strip", 
 };
 
 TEST(SettingsTables, EveryStepWordHasATable) {
