@@ -21,6 +21,7 @@
 #include "state/app_state.h"
 #include "support/struct_fields.h"
 #include "tools/album/album_engine.h"
+#include "tools/document/bookmarks/bookmarks_engine.h"
 #include "tools/document/page_labels/page_labels_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/gang/gang_tool.h"
@@ -252,6 +253,22 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("page", make_document_pages_engine, document_pages_settings_table());
     frame("page_labels", make_page_labels_engine, page_labels_settings_table());
     frame("opa_marks", make_opa_marks_engine, opa_settings_table());
+    // The bookmarks engine keeps its settings as the list's grid.
+    frame(
+        "bookmarks",
+        [](app_state& state) {
+            struct grid_engine {
+                bookmarks_tool tool;
+                bookmark_grid& settings() { return tool.engine->grid(); }
+                void load_script(base::line_reader& script) { tool.engine->load_script(script); }
+                void write_script(base::line_writer& script) { tool.engine->write_script(script); }
+            };
+            struct made {
+                std::unique_ptr<grid_engine> engine;
+            };
+            return made{std::make_unique<grid_engine>(grid_engine{make_bookmarks_engine(state)})};
+        },
+        bookmarks_settings_table());
     frame(
         "blank_pdf",
         [](app_state& state) {
@@ -295,7 +312,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
 // Tools still writing their step by hand; each leaves this list as it moves
 // onto a table.
 const std::set<std::string, std::less<>> by_hand = {
-    "bookmarks", "color_strip", 
+    "color_strip", 
 };
 
 TEST(SettingsTables, EveryStepWordHasATable) {
