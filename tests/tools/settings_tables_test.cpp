@@ -119,6 +119,9 @@ void load(Engine& engine, const std::string& line) {
 struct tool_check {
     // Checks that every member has a row, then `rounds` random settings.
     std::function<void(rng&, int rounds)> run;
+    // The member check over the table less each row in turn that alone
+    // holds its member: each must fail once.
+    std::function<void()> run_without_each_row;
 };
 
 // Every member of `settings` is some row's, and no key is two rows'.
@@ -174,7 +177,31 @@ Settings as_read(Settings s, const Table& table, const Settings& recorded) {
 // `table` its settings table.
 template <typename Make, typename Table>
 tool_check frame_check(std::string word, Make make, const Table& table) {
-    return {[word, make, &table](rng& r, int rounds) {
+    auto without_each_row = [word, make, &table] {
+        app_state state;
+        auto made = make(state);
+        const auto& settings = made.engine->settings();
+        std::map<const void*, int> holders;
+        for (const auto& row : table.rows())
+            if (!row.repeat) ++holders[row.where(settings)];
+        std::size_t dropped = 0;
+        for (std::size_t drop = 0; drop < table.rows().size(); ++drop) {
+            const auto& row = table.rows()[drop];
+            const void* member = row.where(settings);
+            // Rows that live in no member, write a key again, or share their
+            // member (a table's cells in one array) are not the member
+            // check's to find.
+            if (!member || row.repeat || holders[member] != 1) continue;
+            auto rows = table.rows();
+            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(drop));
+            const Table less(std::move(rows));
+            SCOPED_TRACE(std::string(row.key));
+            EXPECT_NONFATAL_FAILURE(check_rows(word, settings, less), "has no row in the table");
+            ++dropped;
+        }
+        EXPECT_GT(dropped, 0u) << word;
+    };
+    auto run = [word, make, &table](rng& r, int rounds) {
         app_state state;
         check_rows(word, make(state).engine->settings(), table);
         for (int round = 0; round < rounds; ++round) {
@@ -196,7 +223,8 @@ tool_check frame_check(std::string word, Make make, const Table& table) {
             EXPECT_EQ(again, line) << word;
             if (::testing::Test::HasFailure()) return;
         }
-    }};
+    };
+    return {run, without_each_row};
 }
 
 // A tool whose step runs without an engine object: its settings with the
@@ -309,16 +337,15 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     return checks;
 }
 
-// Tools still writing their step by hand; each leaves this list as it moves
-// onto a table.
-const std::set<std::string, std::less<>> by_hand = {
-    "color_strip", 
-};
+// Step words whose line is no settings line, so no table can hold it:
+// colour strip writes its one table's cells joined by "|", the separator of
+// the line's own items, and reads everything after the first "~" back.
+const std::set<std::string, std::less<>> no_settings_line = {"color_strip"};
 
 TEST(SettingsTables, EveryStepWordHasATable) {
     const auto checks = tool_checks();
     for (const std::string& word : tools::builtin_tools().words()) {
-        EXPECT_TRUE(checks.count(word) || by_hand.count(word)) << word << " has no settings table";
+        EXPECT_TRUE(checks.count(word) || no_settings_line.count(word)) << word << " has no settings table";
     }
 }
 
@@ -330,17 +357,11 @@ TEST(SettingsTables, RandomSettingsSurviveTheStepLine) {
     }
 }
 
-// The check itself catches a table that lost a row.
-TEST(SettingsTables, ARowRemovedFromATableIsCaught) {
-    const auto& full = ups_form::table();
-    for (std::size_t drop : {std::size_t{0}, std::size_t{12}, full.rows().size() - 1}) {
-        auto rows = full.rows();
-        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(drop));
-        static std::vector<scripts::settings_table<ups_settings, ups_form>> kept;
-        kept.emplace_back(std::move(rows));
-        const auto check = frame_check("ups", make_ups_engine, kept.back());
-        rng r(7);
-        EXPECT_NONFATAL_FAILURE(check.run(r, 0), "has no row in the table");
+// The check itself catches a table that lost a row, in every tool.
+TEST(SettingsTables, ARowRemovedFromAnyTableIsCaught) {
+    for (const auto& [word, check] : tool_checks()) {
+        SCOPED_TRACE(word);
+        check.run_without_each_row();
     }
 }
 
