@@ -130,8 +130,9 @@ void check_rows(const std::string& word, const Settings& settings, const Table& 
     std::set<const void*> claimed;
     std::set<std::string, std::less<>> keys;
     for (const auto& row : table.rows()) {
-        claimed.insert(row.where(settings));
+        // A key written again holds no member of its own.
         if (row.repeat) continue;
+        claimed.insert(row.where(settings));
         EXPECT_TRUE(keys.insert(std::string(row.key)).second) << word << ": key " << row.key << " twice";
     }
     const auto fields = test::field_addresses(settings);
