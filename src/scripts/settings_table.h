@@ -123,9 +123,7 @@ public:
     }
     // The same for a tool whose rules need nothing beside its settings.
     void apply(Settings& s, std::string_view line, const decoder& decode = {},
-               geometry::unit u = geometry::unit::mm) const
-        requires std::is_same_v<Form, no_form>
-    {
+               geometry::unit u = geometry::unit::mm) const requires std::is_same_v<Form, no_form> {
         no_form none;
         apply(none, s, line, u, decode);
     }
@@ -134,11 +132,15 @@ public:
     // reads otherwise than before, so a window can run that control's
     // handler.
     void apply(Form& form, Settings& s, const base::settings_line& items, geometry::unit u,
-               const decoder& decode = {}, const std::function<void(std::string_view key)>& changed = {}) const {
+               const decoder& decode = {},
+               const std::function<void(std::string_view key)>& changed = {}) const {
         auto apply_item = [&](const row& r, const std::string& value) {
             // A form that can change its unit part way through a line (a
             // unit popup among the items) gives the unit of the moment.
-            if constexpr (requires { { form.unit() } -> std::convertible_to<geometry::unit>; }) u = form.unit();
+            if constexpr (requires {
+                              { form.unit() } -> std::convertible_to<geometry::unit>;
+                          })
+                u = form.unit();
             const bool heard = changed && r.write;
             const std::string before = heard ? r.write(s) : std::string();
             r.apply(form, s, decode ? decode(value) : value, u);
@@ -211,7 +213,8 @@ struct setting_rows {
         return r;
     }
     template <typename Rule>
-    static row text(std::string_view key, std::string S::*m, Rule rule, setting_kind kind = setting_kind::text) {
+    static row text(std::string_view key, std::string S::*m, Rule rule,
+                    setting_kind kind = setting_kind::text) {
         row r = text(key, m, kind);
         r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit) { run(rule, f, s, v); };
         return r;
@@ -245,7 +248,9 @@ struct setting_rows {
 
     // A length a replay takes as written, with no unit conversion (the
     // tools whose fields convert only when typed into).
-    static row plain_length(std::string_view key, std::string S::*m) { return text(key, m, setting_kind::length); }
+    static row plain_length(std::string_view key, std::string S::*m) {
+        return text(key, m, setting_kind::length);
+    }
 
     static row tick(std::string_view key, bool S::*m) {
         row r = base_row(key, setting_kind::tick, m);
@@ -300,7 +305,8 @@ struct setting_rows {
 
     // Any other shape: the row's own writer and reader over member `m`.
     template <typename M, typename Write, typename Apply>
-    static row custom(std::string_view key, setting_kind kind, M S::*m, Write write, Apply apply, int members = 0) {
+    static row custom(std::string_view key, setting_kind kind, M S::*m, Write write, Apply apply,
+                      int members = 0) {
         row r = base_row(key, kind, m);
         r.members = members;
         r.write = write;
@@ -317,7 +323,8 @@ struct setting_rows {
     // still runs `rule` (a popup the window rests on its first row); it
     // lives in no member.
     template <typename Rule>
-    static row fixed(std::string_view key, setting_kind kind, std::string_view value, Rule rule, int members = 0) {
+    static row fixed(std::string_view key, setting_kind kind, std::string_view value, Rule rule,
+                     int members = 0) {
         row r;
         r.key = key;
         r.kind = kind;

@@ -3,11 +3,10 @@
 // each row's kind survive a step line: written, applied to a fresh engine,
 // they give the same settings and the same line again.
 
-#include <gtest/gtest-spi.h>
-#include <gtest/gtest.h>
-
 #include <array>
 #include <functional>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <set>
@@ -38,11 +37,11 @@
 #include "tools/pages/document_pages/document_pages_engine.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 #include "tools/pages/join/join_engine.h"
-#include "tools/pages/scale/scale_engine.h"
 #include "tools/pages/opacity/opacity_engine.h"
 #include "tools/pages/pagebox/pagebox_engine.h"
 #include "tools/pages/resize/resize_engine.h"
 #include "tools/pages/rotate/rotate_engine.h"
+#include "tools/pages/scale/scale_engine.h"
 #include "tools/pages/shapes/shapes_engine.h"
 #include "tools/pages/split/split_engine.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
@@ -78,7 +77,8 @@ std::string draw_value(rng& r, setting_kind kind, int members) {
             static const std::string letters = "abcXYZ 0123456789.-_,^\t";
             const int last = kind == setting_kind::list ? 22 : 20;
             std::string out;
-            for (int n = draw(r, 0, 12); n > 0; --n) out += letters[static_cast<std::size_t>(draw(r, 0, last))];
+            for (int n = draw(r, 0, 12); n > 0; --n)
+                out += letters[static_cast<std::size_t>(draw(r, 0, last))];
             return out;
         }
         case setting_kind::number: return draw_number(r);
@@ -137,7 +137,8 @@ void check_rows(const std::string& word, const Settings& settings, const Table& 
     }
     const auto fields = test::field_addresses(settings);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        EXPECT_TRUE(claimed.count(fields[i])) << word << ": member " << i << " of the settings has no row in the table";
+        EXPECT_TRUE(claimed.count(fields[i]))
+            << word << ": member " << i << " of the settings has no row in the table";
     }
 }
 

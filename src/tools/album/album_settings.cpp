@@ -78,7 +78,8 @@ void apply_album_settings_line(std::string_view text, album_settings& s,
                                const std::function<std::string(std::string_view)>& decode,
                                const std::function<void(std::string_view key)>& changed) {
     scripts::no_form none;
-    album_settings_table().apply(none, s, base::settings_line::parse(text), geometry::unit::mm, decode, changed);
+    album_settings_table().apply(none, s, base::settings_line::parse(text), geometry::unit::mm, decode,
+                                 changed);
 }
 
 namespace {
@@ -527,11 +528,15 @@ void album_form::choose_format(int row, const std::vector<std::pair<std::string,
             {"top_margin", [&](const std::string& v) { s_.top_margin = length(v); }},
             {"hor_ver", [&](const std::string& v) { set_hor_ver(!v.empty() && number(v) >= 1 ? 1 : 0); }},
             {"font_size", [&](const std::string& v) { set_font_size(v); }},
-            {"in_binding", [&](const std::string& v) { set_desc_loc(!v.empty() && base::true_false(v) ? 3 : 0); }},
-            {"centre_image", [&](const std::string& v) { s_.centre_image = !v.empty() && base::true_false(v); }},
+            {"in_binding",
+             [&](const std::string& v) { set_desc_loc(!v.empty() && base::true_false(v) ? 3 : 0); }},
+            {"centre_image",
+             [&](const std::string& v) { s_.centre_image = !v.empty() && base::true_false(v); }},
             {"cut_marks", [&](const std::string& v) { s_.cut_marks = !v.empty() && base::true_false(v); }},
             {"min_res",
-             [&](const std::string& v) { s_.min_res = v.empty() ? "" : geometry::fixed_number(number(v), 0); }},
+             [&](const std::string& v) {
+                 s_.min_res = v.empty() ? "" : geometry::fixed_number(number(v), 0);
+             }},
         };
         for (const auto& [key, value] : entries) {
             for (const auto& [name, set] : keyed) {

@@ -126,7 +126,9 @@ const scripts::settings_table<bookmark_grid, scripts::no_form>& bookmarks_settin
     return rows;
 }
 
-std::string bookmarks_settings_line(const bookmark_grid& grid) { return bookmarks_settings_table().line(grid); }
+std::string bookmarks_settings_line(const bookmark_grid& grid) {
+    return bookmarks_settings_table().line(grid);
+}
 
 void apply_bookmarks_line(bookmark_grid& grid, std::string_view line,
                           const std::function<std::string(std::string_view)>& decode) {

@@ -61,7 +61,9 @@ const scripts::settings_table<page_labels_settings, scripts::no_form>& page_labe
     return rows;
 }
 
-std::string page_labels_settings_line(const page_labels_settings& settings) { return page_labels_settings_table().line(settings); }
+std::string page_labels_settings_line(const page_labels_settings& settings) {
+    return page_labels_settings_table().line(settings);
+}
 
 void apply_page_labels_line(page_labels_settings& settings, std::string_view line,
                             const std::function<std::string(std::string_view)>& decode) {

@@ -228,11 +228,12 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
                  }),
         // The hidden unit popup rests on its first row; a hand-edited line
         // may still choose a unit.
-        t::fixed("unit", setting_kind::row, "0",
-                 [](F& f, const std::string& v) {
-                     if (auto row = popup_row(v, static_cast<int>(gang_unit_rows.size()))) f.select_unit(*row);
-                 },
-                 static_cast<int>(gang_unit_rows.size())),
+        t::fixed(
+            "unit", setting_kind::row, "0",
+            [](F& f, const std::string& v) {
+                if (auto row = popup_row(v, static_cast<int>(gang_unit_rows.size()))) f.select_unit(*row);
+            },
+            static_cast<int>(gang_unit_rows.size())),
         t::length("sh_wd", &S::sh_wd),
         t::length("sh_ht", &S::sh_ht),
         t::length("prt_wd", &S::prt_wd),
@@ -240,12 +241,13 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         t::length("bleed", &S::bleed),
         t::length("bleed_length", &S::bleed_length),
         t::length("bleed_offset", &S::bleed_offset),
-        t::index("cut_color_picker", &S::cut_color_picker,
-                 [](F& f, const std::string& v) {
-                     if (auto row = popup_row(v, static_cast<int>(geometry::color_rows.size())))
-                         f.set_cut_color(*row);
-                 },
-                 static_cast<int>(geometry::color_rows.size())),
+        t::index(
+            "cut_color_picker", &S::cut_color_picker,
+            [](F& f, const std::string& v) {
+                if (auto row = popup_row(v, static_cast<int>(geometry::color_rows.size())))
+                    f.set_cut_color(*row);
+            },
+            static_cast<int>(geometry::color_rows.size())),
         t::colour("cut_mark_color", &S::cut_mark_color),
         t::text("job_desc", &S::job_desc),
         t::number("job_desc_size", &S::job_desc_size),
@@ -267,7 +269,8 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
             [](F& f, S&, const std::string& v) {
                 // Three members; parts past the third are no member.
                 const auto parts = base::split_text(v, ',');
-                for (std::size_t j = 0; j < parts.size() && j < static_cast<std::size_t>(gang_type_members); ++j)
+                for (std::size_t j = 0; j < parts.size() && j < static_cast<std::size_t>(gang_type_members);
+                     ++j)
                     f.set_gang_type(static_cast<int>(j), base::true_false(parts[j]));
             },
             gang_type_members),

@@ -82,13 +82,14 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
     using scripts::setting_kind;
     // The sizes take a replayed value as written, in the preferred unit.
     static const scripts::settings_table<signature_settings, scripts::no_form> rows{{
-        t::index("signature_type", &S::signature_type,
-                 [](scripts::no_form&, S& s, const std::string& v) {
-                     // An edited script may name a row the popup does not have.
-                     const int row = popup_index(v);
-                     if (row != s.signature_type) choose_signature_template(s, row);
-                 },
-                 static_cast<int>(signature_template_names().size())),
+        t::index(
+            "signature_type", &S::signature_type,
+            [](scripts::no_form&, S& s, const std::string& v) {
+                // An edited script may name a row the popup does not have.
+                const int row = popup_index(v);
+                if (row != s.signature_type) choose_signature_template(s, row);
+            },
+            static_cast<int>(signature_template_names().size())),
         t::number("sides", &S::sides),
         t::number("rows", &S::rows),
         t::number("columns", &S::columns),
@@ -97,23 +98,26 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
         t::custom(
             "custom", setting_kind::list, &S::custom,
             [](const S& s) { return base::replace_all(pdf::linefeed(s.custom), "\n", "^"); },
-            [](scripts::no_form&, S& s, const std::string& v) { s.custom = base::replace_all(v, "^", "\r"); }),
+            [](scripts::no_form&, S& s, const std::string& v) {
+                s.custom = base::replace_all(v, "^", "\r");
+            }),
         t::text("job_desc", &S::job_desc),
         t::number("job_desc_size", &S::job_desc_size),
         t::text("plate_desc", &S::plate_desc),
         t::number("plate_desc_size", &S::plate_desc_size),
         t::plain_length("sh_wd", &S::sh_wd),
         t::plain_length("sh_ht", &S::sh_ht),
-        t::index("cut_color_picker", &S::cut_color_picker,
-                 [](scripts::no_form&, S& s, const std::string& v) {
-                     const int row = popup_index(v);
-                     if (row >= 0 && row < static_cast<int>(geometry::color_rows.size()) &&
-                         row != s.cut_color_picker) {
-                         s.cut_color_picker = row;
-                         s.cut_mark_color = cut_colour_for(row);
-                     }
-                 },
-                 static_cast<int>(geometry::color_rows.size())),
+        t::index(
+            "cut_color_picker", &S::cut_color_picker,
+            [](scripts::no_form&, S& s, const std::string& v) {
+                const int row = popup_index(v);
+                if (row >= 0 && row < static_cast<int>(geometry::color_rows.size()) &&
+                    row != s.cut_color_picker) {
+                    s.cut_color_picker = row;
+                    s.cut_mark_color = cut_colour_for(row);
+                }
+            },
+            static_cast<int>(geometry::color_rows.size())),
         t::colour("cut_mark_color", &S::cut_mark_color),
         t::plain_length("bleed", &S::bleed),
         t::plain_length("bleed_length", &S::bleed_length),
@@ -141,7 +145,9 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
     return rows;
 }
 
-std::string signature_settings_line(const signature_settings& s) { return signature_settings_table().line(s); }
+std::string signature_settings_line(const signature_settings& s) {
+    return signature_settings_table().line(s);
+}
 
 void apply_signature_line(signature_settings& s, std::string_view line,
                           const std::function<std::string(std::string_view)>& decode) {

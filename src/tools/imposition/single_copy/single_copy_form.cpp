@@ -20,7 +20,6 @@ namespace {
 using geometry::convert_units;
 using geometry::read_number;
 
-
 }  // namespace
 
 single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v, geometry::unit u,
@@ -263,12 +262,13 @@ const scripts::settings_table<single_copy_settings, single_copy_form>& single_co
         t::number("fold_v", &S::fold_v),
         t::length("bleed_length", &S::bleed_length),
         t::length("bleed_offset", &S::bleed_offset),
-        t::index("cut_color_picker", &S::cut_color_picker,
-                 [](single_copy_form& f, const std::string& v) {
-                     if (const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size())))
-                         f.set_cut_color(*row);
-                 },
-                 static_cast<int>(geometry::color_rows.size())),
+        t::index(
+            "cut_color_picker", &S::cut_color_picker,
+            [](single_copy_form& f, const std::string& v) {
+                if (const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size())))
+                    f.set_cut_color(*row);
+            },
+            static_cast<int>(geometry::color_rows.size())),
         t::colour("cut_mark_color", &S::cut_mark_color),
         t::text("rows", &S::rows, &single_copy_form::set_rows, setting_kind::number),
         t::text("columns", &S::columns, &single_copy_form::set_columns, setting_kind::number),

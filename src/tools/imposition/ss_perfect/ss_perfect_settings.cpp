@@ -40,7 +40,9 @@ const scripts::settings_table<ss_perfect_settings, scripts::no_form>& ss_perfect
     return rows;
 }
 
-std::string ss_perfect_settings_line(const ss_perfect_settings& s) { return ss_perfect_settings_table().line(s); }
+std::string ss_perfect_settings_line(const ss_perfect_settings& s) {
+    return ss_perfect_settings_table().line(s);
+}
 
 void apply_ss_perfect_line(ss_perfect_settings& s, std::string_view line,
                            const std::function<std::string(std::string_view)>& decode) {

@@ -367,17 +367,18 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
         t::number("fold_v", &S::fold_v),
         t::length("bleed_length", &S::bleed_length),
         t::length("bleed_offset", &S::bleed_offset),
-        t::index("cut_color_picker", &S::cut_color_picker,
-                 [](ups_form& f, S& s, const std::string& v) {
-                     // A row out of range is ignored; the row already chosen
-                     // raises nothing, as a popup does.
-                     const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size()));
-                     if (row && *row != s.cut_color_picker) {
-                         s.cut_color_picker = *row;
-                         s.cut_mark_color = f.color_text(*row);
-                     }
-                 },
-                 static_cast<int>(geometry::color_rows.size())),
+        t::index(
+            "cut_color_picker", &S::cut_color_picker,
+            [](ups_form& f, S& s, const std::string& v) {
+                // A row out of range is ignored; the row already chosen
+                // raises nothing, as a popup does.
+                const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size()));
+                if (row && *row != s.cut_color_picker) {
+                    s.cut_color_picker = *row;
+                    s.cut_mark_color = f.color_text(*row);
+                }
+            },
+            static_cast<int>(geometry::color_rows.size())),
         t::colour("cut_mark_color", &S::cut_mark_color),
         t::text("rows", &S::rows, &ups_form::set_rows, scripts::setting_kind::number),
         t::text("columns", &S::columns, &ups_form::set_columns, scripts::setting_kind::number),

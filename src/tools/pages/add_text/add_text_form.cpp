@@ -352,7 +352,7 @@ void add_text_form::sync_gradient() {
 }
 
 void add_text_form::apply_line(std::string_view line,
-                      const std::function<std::string(std::string_view)>& decode) {
+                               const std::function<std::string(std::string_view)>& decode) {
     table().apply(*this, s_, line, u_, decode);
 }
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "geometry/units.h"
-#include "scripts/settings_table.h"
 #include "pdf/gradient_stop_list.h"
+#include "scripts/settings_table.h"
 #include "tools/pages/add_text/add_text_settings.h"
 
 namespace orvane {

@@ -72,12 +72,18 @@ const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pag
     using t = scripts::setting_rows<blank_pages_settings, scripts::no_form>;
     using S = blank_pages_settings;
     static const scripts::settings_table<blank_pages_settings, scripts::no_form> rows{{
-        t::number("fblanks", &S::fblanks, [](S& s, const std::string& v) { set_blank_field(s, blank_field::fblanks, v); }),
-        t::number("lblanks", &S::lblanks, [](S& s, const std::string& v) { set_blank_field(s, blank_field::lblanks, v); }),
-        t::number("ablanks", &S::ablanks, [](S& s, const std::string& v) { set_blank_field(s, blank_field::ablanks, v); }),
-        t::text("pg_after", &S::pg_after, [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); }),
-        t::number("vblanks", &S::vblanks, [](S& s, const std::string& v) { set_blank_field(s, blank_field::vblanks, v); }),
-        t::number("vpage", &S::vpage, [](S& s, const std::string& v) { set_blank_field(s, blank_field::vpage, v); }),
+        t::number("fblanks", &S::fblanks,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::fblanks, v); }),
+        t::number("lblanks", &S::lblanks,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::lblanks, v); }),
+        t::number("ablanks", &S::ablanks,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::ablanks, v); }),
+        t::text("pg_after", &S::pg_after,
+                [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); }),
+        t::number("vblanks", &S::vblanks,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::vblanks, v); }),
+        t::number("vpage", &S::vpage,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::vpage, v); }),
         // Not in the step: the interval row's captions follow its counts.
         t::kept_out("vlabel1", &S::vlabel1),
         t::kept_out("vlabel2", &S::vlabel2),
@@ -85,7 +91,9 @@ const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pag
     return rows;
 }
 
-std::string blank_pages_settings_line(const blank_pages_settings& s) { return blank_pages_settings_table().line(s); }
+std::string blank_pages_settings_line(const blank_pages_settings& s) {
+    return blank_pages_settings_table().line(s);
+}
 
 void apply_blank_pages_line(blank_pages_settings& s, std::string_view line,
                             const std::function<std::string(std::string_view)>& decode) {

@@ -45,7 +45,9 @@ const scripts::settings_table<blank_pdf_settings, scripts::no_form>& blank_pdf_s
     return rows;
 }
 
-std::string blank_pdf_settings_line(const blank_pdf_settings& s) { return blank_pdf_settings_table().line(s); }
+std::string blank_pdf_settings_line(const blank_pdf_settings& s) {
+    return blank_pdf_settings_table().line(s);
+}
 
 void apply_blank_pdf_items(blank_pdf_settings& s, const base::settings_line& items, geometry::unit u) {
     scripts::no_form none;

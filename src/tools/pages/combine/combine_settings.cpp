@@ -131,7 +131,6 @@ std::string combine_step_line(const combine_settings& s, const std::vector<std::
     return line.text();
 }
 
-
 void apply_combine_line(combine_settings& s, combine_file_list& list, std::string_view text,
                         const std::vector<std::filesystem::path>& files,
                         const std::function<std::string(std::string_view)>& decode) {

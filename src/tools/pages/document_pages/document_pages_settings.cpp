@@ -46,7 +46,9 @@ const scripts::settings_table<document_pages_settings, scripts::no_form>& docume
     return rows;
 }
 
-std::string document_pages_step_line(const document_pages_settings& s) { return document_pages_settings_table().line(s); }
+std::string document_pages_step_line(const document_pages_settings& s) {
+    return document_pages_settings_table().line(s);
+}
 
 void apply_document_pages_line(document_pages_settings& s, std::string_view text,
                                const std::function<std::string(std::string_view)>& decode) {

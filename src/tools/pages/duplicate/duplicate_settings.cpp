@@ -30,7 +30,9 @@ const scripts::settings_table<duplicate_settings, scripts::no_form>& duplicate_s
     return rows;
 }
 
-std::string duplicate_settings_line(const duplicate_settings& s) { return duplicate_settings_table().line(s); }
+std::string duplicate_settings_line(const duplicate_settings& s) {
+    return duplicate_settings_table().line(s);
+}
 
 void apply_duplicate_line(duplicate_settings& s, std::string_view line,
                           const std::function<std::string(std::string_view)>& decode) {

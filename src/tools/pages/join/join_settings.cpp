@@ -145,7 +145,7 @@ std::pair<std::string, std::string> join_order_captions(join_layout layout) {
 }
 
 void join_form::apply_line(std::string_view line,
-                      const std::function<std::string(std::string_view)>& decode) {
+                           const std::function<std::string(std::string_view)>& decode) {
     table().apply(*this, s_, line, geometry::unit::mm, decode);
 }
 

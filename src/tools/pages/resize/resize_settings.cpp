@@ -204,7 +204,7 @@ void resize_form::set_pg_no(std::string text) {
 }
 
 void resize_form::apply_line(std::string_view line,
-                      const std::function<std::string(std::string_view)>& decode) {
+                             const std::function<std::string(std::string_view)>& decode) {
     table().apply(*this, s_, line, unit_, decode);
 }
 
@@ -222,14 +222,15 @@ const scripts::settings_table<resize_settings, resize_form>& resize_form::table(
         t::text("leftm", &S::leftm, &F::set_leftm, setting_kind::length),
         t::text("rightm", &S::rightm, &F::set_rightm, setting_kind::length),
         t::text("bottomm", &S::bottomm, &F::set_bottomm, setting_kind::length),
-        t::index("fill_color_picker", &S::fill_color_picker,
-                 [](F& f, const std::string& v) {
-                     const double row = std::trunc(geometry::read_number(v));
-                     // A row the popup does not have is left alone.
-                     if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
-                         f.set_fill_row(static_cast<int>(row));
-                 },
-                 static_cast<int>(geometry::color_rows.size())),
+        t::index(
+            "fill_color_picker", &S::fill_color_picker,
+            [](F& f, const std::string& v) {
+                const double row = std::trunc(geometry::read_number(v));
+                // A row the popup does not have is left alone.
+                if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
+                    f.set_fill_row(static_cast<int>(row));
+            },
+            static_cast<int>(geometry::color_rows.size())),
         t::colour("fill_col", &S::fill_col, &F::set_fill_col),
         t::radio("anchor", &S::anchor, 9, [](F& f, int m) { f.set_anchor(m); }),
         t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<resize_sides>(m)); }),

@@ -39,12 +39,13 @@ const scripts::settings_table<rotate_settings, scripts::no_form>& rotate_setting
         // The angle applies after the line: choosing Landscape or Portrait
         // sets one of its own. A row the popup does not have leaves the
         // angle as it is.
-        t::index("rot", &S::rot,
-                 [](scripts::no_form&, S& s, const std::string& v) {
-                     const double row = std::trunc(geometry::read_number(v));
-                     if (row >= 0 && row <= 2) s.rot = static_cast<int>(row);
-                 },
-                 3)
+        t::index(
+            "rot", &S::rot,
+            [](scripts::no_form&, S& s, const std::string& v) {
+                const double row = std::trunc(geometry::read_number(v));
+                if (row >= 0 && row <= 2) s.rot = static_cast<int>(row);
+            },
+            3)
             .applied(scripts::apply_order::after),
         t::radio("sides", &S::sindex, 6, [](S& s, int m) { select_sides(s, m); }),
         t::text("ex_pages", &S::ex_pages),

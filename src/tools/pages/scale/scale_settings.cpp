@@ -196,7 +196,7 @@ void scale_form::set_sides(scale_sides member) {
 }
 
 void scale_form::apply_line(std::string_view line,
-                      const std::function<std::string(std::string_view)>& decode) {
+                            const std::function<std::string(std::string_view)>& decode) {
     table().apply(*this, s_, line, unit_, decode);
 }
 
@@ -215,14 +215,15 @@ const scripts::settings_table<scale_settings, scale_form>& scale_form::table() {
         t::tick("exact_size", &S::exact_size, &F::set_exact),
         t::tick("crop_size", &S::crop_size, &F::set_crop),
         t::tick("stretch_size", &S::stretch_size, &F::set_stretch),
-        t::index("fill_color_picker", &S::fill_color_picker,
-                 [](F& f, const std::string& v) {
-                     const double row = std::trunc(geometry::read_number(v));
-                     // A row the popup does not have is left alone.
-                     if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
-                         f.set_fill_row(static_cast<int>(row));
-                 },
-                 static_cast<int>(geometry::color_rows.size())),
+        t::index(
+            "fill_color_picker", &S::fill_color_picker,
+            [](F& f, const std::string& v) {
+                const double row = std::trunc(geometry::read_number(v));
+                // A row the popup does not have is left alone.
+                if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
+                    f.set_fill_row(static_cast<int>(row));
+            },
+            static_cast<int>(geometry::color_rows.size())),
         t::colour("fill_col", &S::fill_col, &F::set_fill_col),
         t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<scale_sides>(m)); }),
         t::text("pg_no", &S::pg_no, &F::set_pg_no),

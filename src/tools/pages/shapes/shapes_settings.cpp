@@ -170,7 +170,8 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
         // Rows are restored as stored: no button rules, the boxes keep their
         // ticks and enabled state.
         t::custom(
-            "gradient_box", setting_kind::list, &S::gradient, [](const S& s) { return gradient_text(s.gradient); },
+            "gradient_box", setting_kind::list, &S::gradient,
+            [](const S& s) { return gradient_text(s.gradient); },
             [](F& f, S& s, const std::string& v) {
                 const auto rows = gradient_rows(v);
                 f.gradient_.assign(rows, f.gradient_.linear());

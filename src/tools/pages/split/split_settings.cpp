@@ -156,7 +156,7 @@ void split_form::set_font_size(std::string text) {
 }
 
 void split_form::apply_line(std::string_view line,
-                      const std::function<std::string(std::string_view)>& decode) {
+                            const std::function<std::string(std::string_view)>& decode) {
     table().apply(*this, s_, line, unit_, decode);
 }
 
@@ -170,15 +170,20 @@ const scripts::settings_table<split_settings, split_form>& split_form::table() {
         t::custom(
             "hor_ver", setting_kind::radio, &S::horizontal,
             [](const S& s) { return base::radio_value(s.horizontal ? 0 : 1, 2); },
-            [](F& f, S&, const std::string& v) { base::select_members(v, 2, [&f](int m) { f.set_horizontal(m == 0); }); },
+            [](F& f, S&, const std::string& v) {
+                base::select_members(v, 2, [&f](int m) { f.set_horizontal(m == 0); });
+            },
             2),
         t::custom(
             "direction", setting_kind::radio, &S::direction,
             [](const S& s) { return base::one_zero(s.direction[0]) + "," + base::one_zero(s.direction[1]); },
-            [](F& f, S&, const std::string& v) { apply_group(v, 2, [&f](int m, bool on) { f.set_direction(m, on); }); },
+            [](F& f, S&, const std::string& v) {
+                apply_group(v, 2, [&f](int m, bool on) { f.set_direction(m, on); });
+            },
             2),
         t::tick("cover", &S::cover, &F::set_cover),
-        t::radio("val_type_button", &S::val_type, 3, [](F& f, int m) { f.set_val_type(static_cast<split_values>(m)); }),
+        t::radio("val_type_button", &S::val_type, 3,
+                 [](F& f, int m) { f.set_val_type(static_cast<split_values>(m)); }),
         // The parts' cells joined by ","; an empty list is recorded as an
         // empty value.
         t::custom(

@@ -135,7 +135,9 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
     return rows;
 }
 
-std::string variable_data_line(const variable_data_settings& s) { return variable_data_settings_table().line(s); }
+std::string variable_data_line(const variable_data_settings& s) {
+    return variable_data_settings_table().line(s);
+}
 
 void apply_variable_data_line(variable_data_settings& s, std::string_view text,
                               const std::function<std::string(std::string_view)>& transform) {
