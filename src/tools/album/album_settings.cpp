@@ -1,7 +1,6 @@
 #include "tools/album/album_settings.h"
 
 #include <cmath>
-#include <variant>
 
 #include "base/file_io.h"
 #include "base/setting_flags.h"
@@ -12,83 +11,75 @@
 
 namespace orvane {
 
-namespace {
-
-using field = std::variant<std::string album_settings::*, int album_settings::*, bool album_settings::*>;
-
-struct item {
-    std::string_view key;
-    field member;
-};
-
-const item items[] = {
-    {"sh_wd", &album_settings::sh_wd},
-    {"sh_ht", &album_settings::sh_ht},
-    {"unit_menu", &album_settings::unit_menu},
-    {"combine_jpegs", &album_settings::combine_jpegs},
-    {"split_jpeg", &album_settings::split_jpeg},
-    {"hor_ver", &album_settings::hor_ver},
-    {"fit", &album_settings::fit},
-    {"fill_col", &album_settings::fill_col},
-    {"fill_color_picker", &album_settings::fill_color_picker},
-    {"album_name", &album_settings::album_name},
-    {"color_profile", &album_settings::color_profile},
-    {"desc_margin", &album_settings::desc_margin},
-    {"font_size", &album_settings::font_size},
-    {"desc", &album_settings::desc},
-    {"bind_margin", &album_settings::bind_margin},
-    {"extend_image", &album_settings::extend_image},
-    {"desc_loc", &album_settings::desc_loc},
-    {"opa", &album_settings::opa},
-    {"s_margin", &album_settings::s_margin},
-    {"t_margin", &album_settings::t_margin},
-    {"w_margin", &album_settings::w_margin},
-    {"ex_pages", &album_settings::ex_pages},
-};
-
-}  // namespace
-
-std::string album_settings_line(const album_settings& s) {
-    base::settings_line line;
-    for (const item& i : items) {
-        if (auto text = std::get_if<std::string album_settings::*>(&i.member)) {
-            line.add(i.key, s.**text);
-        } else if (auto index = std::get_if<int album_settings::*>(&i.member)) {
-            line.add_index(i.key, s.**index);
-        } else {
-            line.add_flag(i.key, s.*std::get<bool album_settings::*>(i.member));
-        }
-    }
-    return line.text();
+const scripts::settings_table<album_settings, scripts::no_form>& album_settings_table() {
+    using t = scripts::setting_rows<album_settings, scripts::no_form>;
+    using S = album_settings;
+    // A popup row: the value's whole number, held between -1 and 1000.
+    auto row = [](std::string_view key, int S::*m) {
+        return t::index(key, m, [m](scripts::no_form&, S& s, const std::string& v) {
+            const double n = std::trunc(geometry::read_number(v));
+            s.*m = n < -1 ? -1 : n > 1000 ? 1000 : static_cast<int>(n);
+        });
+    };
+    static const scripts::settings_table<album_settings, scripts::no_form> rows{{
+        // The lengths take a replayed value as written.
+        t::plain_length("sh_wd", &S::sh_wd),
+        t::plain_length("sh_ht", &S::sh_ht),
+        row("unit_menu", &S::unit_menu),
+        t::tick("combine_jpegs", &S::combine_jpegs),
+        t::tick("split_jpeg", &S::split_jpeg),
+        row("hor_ver", &S::hor_ver),
+        row("fit", &S::fit),
+        t::colour("fill_col", &S::fill_col),
+        row("fill_color_picker", &S::fill_color_picker),
+        t::text("album_name", &S::album_name),
+        row("color_profile", &S::color_profile),
+        t::plain_length("desc_margin", &S::desc_margin),
+        t::number("font_size", &S::font_size),
+        t::text("desc", &S::desc),
+        t::plain_length("bind_margin", &S::bind_margin),
+        t::plain_length("extend_image", &S::extend_image),
+        row("desc_loc", &S::desc_loc),
+        t::tick("opa", &S::opa),
+        t::plain_length("s_margin", &S::s_margin),
+        t::plain_length("t_margin", &S::t_margin),
+        t::plain_length("w_margin", &S::w_margin),
+        t::text("ex_pages", &S::ex_pages),
+        // Not in the step: read by the run from the window as it stands
+        // (the album size, margins, marks and resolution, the ordering and
+        // page choices, the logo, the "[var]" data file).
+        t::kept_out("alb_wd", &S::alb_wd),
+        t::kept_out("alb_ht", &S::alb_ht),
+        t::kept_out("left_margin", &S::left_margin),
+        t::kept_out("top_margin", &S::top_margin),
+        t::kept_out("centre_image", &S::centre_image),
+        t::kept_out("cut_marks", &S::cut_marks),
+        t::kept_out("min_res", &S::min_res),
+        t::kept_out("opa_dia", &S::opa_dia),
+        t::kept_out("even_start", &S::even_start),
+        t::kept_out("blanks", &S::blanks),
+        t::kept_out("auto_size", &S::auto_size),
+        t::kept_out("rows", &S::rows),
+        t::kept_out("columns", &S::columns),
+        t::kept_out("check_orientation", &S::check_orientation),
+        t::kept_out("flood", &S::flood),
+        t::kept_out("name_sort", &S::name_sort),
+        t::kept_out("select_pages", &S::select_pages),
+        t::kept_out("logo", &S::logo),
+        t::kept_out("var_page", &S::var_page),
+        t::kept_out("var_data", &S::var_data),
+    }};
+    return rows;
 }
+
+std::string album_settings_line(const album_settings& s) { return album_settings_table().line(s); }
 
 void apply_album_settings_line(std::string_view text, album_settings& s,
                                const std::function<std::string(std::string_view)>& decode,
                                const std::function<void(std::string_view key)>& changed) {
-    base::settings_line line = base::settings_line::parse(text);
-    if (decode) line.transform_values(decode);
-    for (const base::setting_item& it : line.items()) {
-        for (const item& i : items) {
-            if (!base::same_text(it.key, i.key)) continue;
-            bool differs = false;
-            if (auto t = std::get_if<std::string album_settings::*>(&i.member)) {
-                differs = s.**t != it.value;
-                s.** t = it.value;
-            } else if (auto n = std::get_if<int album_settings::*>(&i.member)) {
-                const double v = std::trunc(geometry::read_number(it.value));
-                const int row = v < -1 ? -1 : v > 1000 ? 1000 : static_cast<int>(v);
-                differs = s.**n != row;
-                s.** n = row;
-            } else {
-                const auto b = std::get<bool album_settings::*>(i.member);
-                const bool on = base::true_false(it.value);
-                differs = s.*b != on;
-                s.*b = on;
-            }
-            if (differs && changed) changed(i.key);
-            break;
-        }
-    }
+    scripts::no_form none;
+    album_settings_table().apply(none, s, base::settings_line::parse(text), geometry::unit::mm, decode,
+                                 changed);
 }
 
 namespace {
@@ -522,38 +513,37 @@ void album_form::choose_format(int row, const std::vector<std::pair<std::string,
         auto length = [&](const std::string& v) {
             return v.empty() ? std::string() : geometry::convert_units(v + unit, pref_);
         };
+        // The preset's keys, each with the control it sets; a key none of
+        // them names is passed over.
+        using setter = std::function<void(const std::string&)>;
+        const std::pair<std::string_view, setter> keyed[] = {
+            {"pref_unit", [&](const std::string& v) { unit = v; }},
+            {"sh_wd", [&](const std::string& v) { set_sh_wd(length(v)); }},
+            {"sh_ht", [&](const std::string& v) { set_sh_ht(length(v)); }},
+            {"alb_wd", [&](const std::string& v) { set_alb_wd(length(v)); }},
+            {"alb_ht", [&](const std::string& v) { set_alb_ht(length(v)); }},
+            {"bind_margin", [&](const std::string& v) { set_bind_margin(length(v)); }},
+            {"extend_image", [&](const std::string& v) { set_extend_image(length(v)); }},
+            {"left_margin", [&](const std::string& v) { s_.left_margin = length(v); }},
+            {"top_margin", [&](const std::string& v) { s_.top_margin = length(v); }},
+            {"hor_ver", [&](const std::string& v) { set_hor_ver(!v.empty() && number(v) >= 1 ? 1 : 0); }},
+            {"font_size", [&](const std::string& v) { set_font_size(v); }},
+            {"in_binding",
+             [&](const std::string& v) { set_desc_loc(!v.empty() && base::true_false(v) ? 3 : 0); }},
+            {"centre_image",
+             [&](const std::string& v) { s_.centre_image = !v.empty() && base::true_false(v); }},
+            {"cut_marks", [&](const std::string& v) { s_.cut_marks = !v.empty() && base::true_false(v); }},
+            {"min_res",
+             [&](const std::string& v) {
+                 s_.min_res = v.empty() ? "" : geometry::fixed_number(number(v), 0);
+             }},
+        };
         for (const auto& [key, value] : entries) {
-            auto is = [&](std::string_view k) { return base::same_text(key, k); };
-            if (is("pref_unit"))
-                unit = value;
-            else if (is("sh_wd"))
-                set_sh_wd(length(value));
-            else if (is("sh_ht"))
-                set_sh_ht(length(value));
-            else if (is("alb_wd"))
-                set_alb_wd(length(value));
-            else if (is("alb_ht"))
-                set_alb_ht(length(value));
-            else if (is("bind_margin"))
-                set_bind_margin(length(value));
-            else if (is("extend_image"))
-                set_extend_image(length(value));
-            else if (is("left_margin"))
-                s_.left_margin = length(value);
-            else if (is("top_margin"))
-                s_.top_margin = length(value);
-            else if (is("hor_ver"))
-                set_hor_ver(!value.empty() && number(value) >= 1 ? 1 : 0);
-            else if (is("font_size"))
-                set_font_size(value);
-            else if (is("in_binding"))
-                set_desc_loc(!value.empty() && base::true_false(value) ? 3 : 0);
-            else if (is("centre_image"))
-                s_.centre_image = !value.empty() && base::true_false(value);
-            else if (is("cut_marks"))
-                s_.cut_marks = !value.empty() && base::true_false(value);
-            else if (is("min_res"))
-                s_.min_res = value.empty() ? "" : geometry::fixed_number(number(value), 0);
+            for (const auto& [name, set] : keyed) {
+                if (!base::same_text(key, name)) continue;
+                set(value);
+                break;
+            }
         }
     }
     set_desc(default_desc);

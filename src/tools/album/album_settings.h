@@ -14,6 +14,7 @@
 #include "base/ports.h"
 #include "base/settings_line.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 #include "tools/album/album_list.h"
 
 namespace orvane {
@@ -59,10 +60,13 @@ struct album_settings {
     // The data file behind "[var]": per line the page ("0" for every page)
     // and the text.
     std::vector<std::string> var_page, var_data;
+
+    bool operator==(const album_settings&) const = default;
 };
 
 // The step's settings line: the 22 recorded items in order.
 std::string album_settings_line(const album_settings& s);
+const scripts::settings_table<album_settings, scripts::no_form>& album_settings_table();
 
 // Applies a replayed settings line: items with the 22 keys (any case) set
 // their value after `decode` (script variables); others are skipped.

@@ -92,31 +92,47 @@ void load_grid_text(bookmark_grid& grid, std::string_view text) {
     append_grid_text(grid, clean);
 }
 
+const scripts::settings_table<bookmark_grid, scripts::no_form>& bookmarks_settings_table() {
+    using t = scripts::setting_rows<bookmark_grid, scripts::no_form>;
+    using S = bookmark_grid;
+    static const scripts::settings_table<bookmark_grid, scripts::no_form> rows{{
+        // The rows joined by "^", their cells by tabs.
+        t::custom(
+            "bookmark_box", scripts::setting_kind::list, &S::rows,
+            [](const S& grid) {
+                std::string value;
+                for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+                    if (r) value += '^';
+                    for (std::size_t c = 0; c < grid.rows[r].size(); ++c) {
+                        if (c) value += '\t';
+                        value += grid.rows[r][c];
+                    }
+                }
+                return value;
+            },
+            [](scripts::no_form&, S& grid, const std::string& value) {
+                grid.rows.clear();
+                if (value.empty()) return;
+                const auto rows = base::split_text(value, '^');
+                set_columns(grid, static_cast<std::int64_t>(base::split_text(rows.front(), '\t').size()));
+                grid.numbered_headings = true;
+                for (const std::string_view row : rows) append_row(grid, base::split_text(row, '\t'));
+            }),
+        // Not in the step: the column count and the headings follow the
+        // list's rows as the list is applied.
+        t::kept_out("columns", &S::columns),
+        t::kept_out("numbered_headings", &S::numbered_headings),
+    }};
+    return rows;
+}
+
 std::string bookmarks_settings_line(const bookmark_grid& grid) {
-    std::string value;
-    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
-        if (r) value += '^';
-        for (std::size_t c = 0; c < grid.rows[r].size(); ++c) {
-            if (c) value += '\t';
-            value += grid.rows[r][c];
-        }
-    }
-    return "bookmark_box~" + value;
+    return bookmarks_settings_table().line(grid);
 }
 
 void apply_bookmarks_line(bookmark_grid& grid, std::string_view line,
                           const std::function<std::string(std::string_view)>& decode) {
-    base::settings_line parsed = base::settings_line::parse(line);
-    if (decode) parsed.transform_values(decode);
-    for (const base::setting_item& item : parsed.items()) {
-        if (!base::same_text(item.key, "bookmark_box")) continue;
-        grid.rows.clear();
-        if (item.value.empty()) continue;
-        const auto rows = base::split_text(item.value, '^');
-        set_columns(grid, static_cast<std::int64_t>(base::split_text(rows.front(), '\t').size()));
-        grid.numbered_headings = true;
-        for (const std::string_view row : rows) append_row(grid, base::split_text(row, '\t'));
-    }
+    bookmarks_settings_table().apply(grid, line, decode);
 }
 
 void write_bookmarks_step(base::line_writer& script, const bookmark_grid& grid) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -24,6 +25,8 @@ struct bookmark_grid {
     std::vector<std::vector<std::string>> rows;
     // Headings "Title - 1", "Title - 2", ... instead of the opening "Title".
     bool numbered_headings = false;
+
+    bool operator==(const bookmark_grid&) const = default;
 };
 
 // "Page", then "Title" or "Title - k" per title column.
@@ -61,6 +64,7 @@ void load_grid_text(bookmark_grid& grid, std::string_view text);
 
 // The settings line, "bookmark_box~" and the rows.
 std::string bookmarks_settings_line(const bookmark_grid& grid);
+const scripts::settings_table<bookmark_grid, scripts::no_form>& bookmarks_settings_table();
 
 // Applies a settings line: a "bookmark_box" item (case ignored) rebuilds the
 // rows from its value, passed through `decode` first; the first row's cells

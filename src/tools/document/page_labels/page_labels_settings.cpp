@@ -29,32 +29,45 @@ bool delete_label_row(std::vector<label_row>& rows, std::int64_t crow) {
     return true;
 }
 
+const scripts::settings_table<page_labels_settings, scripts::no_form>& page_labels_settings_table() {
+    using t = scripts::setting_rows<page_labels_settings, scripts::no_form>;
+    using S = page_labels_settings;
+    using scripts::setting_kind;
+    static const scripts::settings_table<page_labels_settings, scripts::no_form> rows{{
+        // The rows joined by "^", their four cells by tabs.
+        t::custom(
+            "label_box", setting_kind::list, &S::rows,
+            [](const S& settings) {
+                std::string value;
+                for (std::size_t i = 0; i < settings.rows.size(); ++i) {
+                    const label_row& r = settings.rows[i];
+                    if (i) value += '^';
+                    value += r.start_page + '\t' + r.type + '\t' + r.prefix + '\t' + r.start_num;
+                }
+                return value;
+            },
+            [](scripts::no_form&, S& settings, const std::string& value) {
+                settings.rows.clear();
+                if (value.empty()) return;
+                for (const std::string_view row_text : base::split_text(value, '^')) {
+                    const auto cells = base::split_text(row_text, '\t');
+                    label_row row;
+                    std::string* fields[] = {&row.start_page, &row.type, &row.prefix, &row.start_num};
+                    for (std::size_t c = 0; c < cells.size() && c < 4; ++c) fields[c]->assign(cells[c]);
+                    settings.rows.push_back(std::move(row));
+                }
+            }),
+    }};
+    return rows;
+}
+
 std::string page_labels_settings_line(const page_labels_settings& settings) {
-    std::string value;
-    for (std::size_t i = 0; i < settings.rows.size(); ++i) {
-        const label_row& r = settings.rows[i];
-        if (i) value += '^';
-        value += r.start_page + '\t' + r.type + '\t' + r.prefix + '\t' + r.start_num;
-    }
-    return "label_box~" + value;
+    return page_labels_settings_table().line(settings);
 }
 
 void apply_page_labels_line(page_labels_settings& settings, std::string_view line,
                             const std::function<std::string(std::string_view)>& decode) {
-    base::settings_line parsed = base::settings_line::parse(line);
-    if (decode) parsed.transform_values(decode);
-    for (const base::setting_item& item : parsed.items()) {
-        if (!base::same_text(item.key, "label_box")) continue;
-        settings.rows.clear();
-        if (item.value.empty()) continue;
-        for (const std::string_view row_text : base::split_text(item.value, '^')) {
-            const auto cells = base::split_text(row_text, '\t');
-            label_row row;
-            std::string* fields[] = {&row.start_page, &row.type, &row.prefix, &row.start_num};
-            for (std::size_t c = 0; c < cells.size() && c < 4; ++c) fields[c]->assign(cells[c]);
-            settings.rows.push_back(std::move(row));
-        }
-    }
+    page_labels_settings_table().apply(settings, line, decode);
 }
 
 void write_page_labels_step(base::line_writer& script, const page_labels_settings& settings) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -18,10 +19,12 @@ struct label_row {
     std::string type;        // "Type": a style name, or "Prefix"
     std::string prefix;      // "Prefix"
     std::string start_num;   // "Start Num": the number of the range's first page
+    bool operator==(const label_row&) const = default;
 };
 
 struct page_labels_settings {
     std::vector<label_row> rows;
+    bool operator==(const page_labels_settings&) const = default;
 };
 
 // The popup's rows, in order; "Decimal" is chosen when the window opens.
@@ -38,6 +41,7 @@ bool delete_label_row(std::vector<label_row>& rows, std::int64_t crow);
 
 // "label_box~" and the rows; the empty table gives "label_box~".
 std::string page_labels_settings_line(const page_labels_settings& settings);
+const scripts::settings_table<page_labels_settings, scripts::no_form>& page_labels_settings_table();
 
 // Applies a settings line: every "label_box" item (the last one wins)
 // replaces the rows, its value passed through `decode` first. A line without

@@ -233,74 +233,68 @@ void centre_pin_form::set_scut_color(int row) {
 
 void centre_pin_form::apply_line(std::string_view line,
                                  const std::function<std::string(std::string_view)>& decode) {
-    const base::settings_line items = base::settings_line::parse(line);
-    for (const base::setting_item& item : items.items()) {
-        const std::string_view key = item.key;
-        const std::string v = decode ? decode(item.value) : item.value;
-        const bool tick = base::true_false(v);
-        auto is = [&](const char* k) { return base::same_text(key, k); };
+    table().apply(*this, s_, line, u_, decode);
+}
 
-        if (is("hor")) {
-            // The pair has two members; parts beyond the second name none.
-            const auto parts = base::split_text(v, ',');
-            for (std::size_t i = 0; i < parts.size() && i < 2; ++i)
-                set_hor_member(static_cast<int>(i), base::true_false(parts[i]));
-        } else if (is("last_rotate"))
-            set_last_rotate(tick);
-        else if (is("auto_blanks"))
-            set_auto_blanks(tick);
-        else if (is("sec_pages"))
-            set_sec_pages(v);
-        else if (is("min_pages"))
-            set_min_pages(v);
-        else if (is("odd_sec_no"))
-            set_odd_sec_no(v);
-        else if (is("desc"))
-            set_desc(v);
-        else if (is("bleed"))
-            set_bleed(v);
-        else if (is("centre_bleed"))
-            s_.centre_bleed = tick;
-        else if (is("extra"))
-            set_extra(v);
-        else if (is("thick"))
-            set_thick(v);
-        else if (is("creep_scale"))
-            s_.creep_scale = tick;
-        else if (is("cut_marks"))
-            s_.cut_marks = tick;
-        else if (is("cut_color_picker")) {
+const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_form::table() {
+    using t = scripts::setting_rows<centre_pin_settings, centre_pin_form>;
+    using S = centre_pin_settings;
+    using F = centre_pin_form;
+    using scripts::setting_kind;
+    const int colour_rows = static_cast<int>(geometry::color_rows.size());
+    // A colour popup: a row outside the popup is ignored.
+    auto colour_row = [](void (F::*choose)(int)) {
+        return [choose](F& f, const std::string& v) {
             const auto row = row_of(v);
-            if (is_color_row(row)) set_cut_color(static_cast<int>(row));
-        } else if (is("cut_color"))
-            s_.cut_color = v;
-        else if (is("ecut_marks"))
-            s_.ecut_marks = tick;
-        else if (is("ecut_color_picker")) {
-            const auto row = row_of(v);
-            if (is_color_row(row)) set_ecut_color(static_cast<int>(row));
-        } else if (is("ecut_color"))
-            s_.ecut_color = v;
-        else if (is("custom_sec"))
-            set_custom_sec(v);
-        else if (is("sec_mark"))
-            s_.sec_mark = tick;
-        else if (is("sm_width"))
-            s_.sm_width = geometry::length_text_on_change(v, u_).value_or(v);
-        else if (is("scut_color_picker")) {
-            const auto row = row_of(v);
-            if (is_color_row(row)) set_scut_color(static_cast<int>(row));
-        } else if (is("scut_color"))
-            s_.scut_color = v;
-        else if (is("note_text"))
-            s_.note_text = v;
-        else if (is("note_size"))
-            s_.note_size = v;
-        else if (is("note_x"))
-            s_.note_x = geometry::length_text_on_change(v, u_).value_or(v);
-        else if (is("note_y"))
-            s_.note_y = geometry::length_text_on_change(v, u_).value_or(v);
-    }
+            if (is_color_row(row)) (f.*choose)(static_cast<int>(row));
+        };
+    };
+    const auto min_pages = t::text("min_pages", &S::min_pages, &F::set_min_pages, setting_kind::number);
+    static const scripts::settings_table<centre_pin_settings, centre_pin_form> rows{{
+        // The 18 items of the first lines recorded.
+        t::custom(
+            "hor", setting_kind::radio, &S::hor,
+            [](const S& s) { return base::one_zero(s.hor[0]) + "," + base::one_zero(s.hor[1]); },
+            [](F& f, S&, const std::string& v) {
+                // The pair has two members; parts beyond the second name none.
+                const auto parts = base::split_text(v, ',');
+                for (std::size_t i = 0; i < parts.size() && i < 2; ++i)
+                    f.set_hor_member(static_cast<int>(i), base::true_false(parts[i]));
+            },
+            2),
+        t::tick("last_rotate", &S::last_rotate, &F::set_last_rotate),
+        t::tick("auto_blanks", &S::auto_blanks, &F::set_auto_blanks),
+        t::text("sec_pages", &S::sec_pages, &F::set_sec_pages, setting_kind::number),
+        min_pages,
+        t::text("odd_sec_no", &S::odd_sec_no, &F::set_odd_sec_no, setting_kind::number),
+        t::text("desc", &S::desc, &F::set_desc),
+        t::text("bleed", &S::bleed, &F::set_bleed, setting_kind::number),
+        t::tick("centre_bleed", &S::centre_bleed),
+        t::text("extra", &S::extra, &F::set_extra, setting_kind::number),
+        t::text("thick", &S::thick, &F::set_thick, setting_kind::number),
+        t::tick("creep_scale", &S::creep_scale),
+        t::tick("cut_marks", &S::cut_marks),
+        t::index("cut_color_picker", &S::cut_color_picker, colour_row(&F::set_cut_color), colour_rows),
+        t::colour("cut_color", &S::cut_color),
+        t::tick("ecut_marks", &S::ecut_marks),
+        t::index("ecut_color_picker", &S::ecut_color_picker, colour_row(&F::set_ecut_color), colour_rows),
+        t::colour("ecut_color", &S::ecut_color),
+        // Recorded after them, so that a replay gives the output the recorded
+        // run gave.
+        t::list("custom_sec", &S::custom_sec, &F::set_custom_sec),
+        // Custom sections put "4" into the minimum pages when they are
+        // applied, so the minimum follows them again.
+        t::again(min_pages, [](const S& s) { return !s.custom_sec.empty(); }),
+        t::tick("sec_mark", &S::sec_mark),
+        t::length("sm_width", &S::sm_width),
+        t::index("scut_color_picker", &S::scut_color_picker, colour_row(&F::set_scut_color), colour_rows),
+        t::colour("scut_color", &S::scut_color),
+        t::text("note_text", &S::note_text),
+        t::number("note_size", &S::note_size),
+        t::length("note_x", &S::note_x),
+        t::length("note_y", &S::note_y),
+    }};
+    return rows;
 }
 
 }  // namespace orvane

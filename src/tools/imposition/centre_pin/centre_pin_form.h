@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 #include "tools/imposition/centre_pin/centre_pin_settings.h"
 
 namespace orvane {
@@ -68,6 +69,9 @@ public:
 
     // A replayed settings line, item by item in the line's order.
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<centre_pin_settings, centre_pin_form>& table();
 
 private:
     void sec_pages_changed();

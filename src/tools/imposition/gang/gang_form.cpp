@@ -212,57 +212,74 @@ void gang_form::set_top_strip(bool on) {
 
 void gang_form::apply_line(const base::settings_line& line,
                            const std::function<std::string(std::string_view)>& decode) {
-    const auto length = [&](std::string& field, std::string value) {
-        field = std::move(value);
-        if (auto converted = geometry::length_text_on_change(field, unit())) field = *converted;
-    };
-    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
-    for (const base::setting_item& item : line.items()) {
-        const std::string& k = item.key;
-        const std::string v = decode ? decode(item.value) : item.value;
-        const bool tick = base::true_false(v);
-        const auto is = [&](std::string_view key) { return base::same_text(k, key); };
-        if (defaults::apply_sheet_item(k, v, unit(), sheet)) continue;
-        if (is("set_names")) {
-            // A row the popup lacks (a preset deleted since) keeps the row.
-            if (auto row = popup_row(v, sheet_rows())) select_set(*row);
-        } else if (is("unit")) {
-            if (auto row = popup_row(v, static_cast<int>(gang_unit_rows.size()))) select_unit(*row);
-        } else if (is("cut_color_picker")) {
-            if (auto row = popup_row(v, static_cast<int>(geometry::color_rows.size()))) set_cut_color(*row);
-        } else if (is("cut_mark_color")) {
-            s_.cut_mark_color = v;
-        } else if (is("job_desc")) {
-            s_.job_desc = v;
-        } else if (is("job_desc_size")) {
-            s_.job_desc_size = v;
-        } else if (is("plate_desc")) {
-            s_.plate_desc = v;
-        } else if (is("plate_desc_size")) {
-            s_.plate_desc_size = v;
-        } else if (is("xg")) {
-            length(s_.xg, v);
-        } else if (is("yg")) {
-            length(s_.yg, v);
-        } else if (is("front")) {
-            set_front(tick);
-        } else if (is("back")) {
-            set_back(tick);
-        } else if (is("frontback")) {
-            set_frontback(tick);
-        } else if (is("turn")) {
-            set_turn(tick);
-        } else if (is("cut_mark")) {
-            set_cut_mark(tick);
-        } else if (is("color_strip")) {
-            set_color_strip(tick);
-        } else if (is("gang_type")) {
-            // Three members; parts past the third are no member.
-            const auto parts = base::split_text(v, ',');
-            for (std::size_t j = 0; j < parts.size() && j < static_cast<std::size_t>(gang_type_members); ++j)
-                set_gang_type(static_cast<int>(j), base::true_false(parts[j]));
-        }
-    }
+    table().apply(*this, s_, line, unit(), decode);
+}
+
+const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
+    using t = scripts::setting_rows<gang_settings, gang_form>;
+    using S = gang_settings;
+    using F = gang_form;
+    using scripts::setting_kind;
+    static const scripts::settings_table<gang_settings, gang_form> rows{{
+        t::index("set_names", &S::set_names,
+                 [](F& f, const std::string& v) {
+                     // A row the popup lacks (a preset deleted since) keeps the row.
+                     if (auto row = popup_row(v, f.sheet_rows())) f.select_set(*row);
+                 }),
+        // The hidden unit popup rests on its first row; a hand-edited line
+        // may still choose a unit.
+        t::fixed(
+            "unit", setting_kind::row, "0",
+            [](F& f, const std::string& v) {
+                if (auto row = popup_row(v, static_cast<int>(gang_unit_rows.size()))) f.select_unit(*row);
+            },
+            static_cast<int>(gang_unit_rows.size())),
+        t::length("sh_wd", &S::sh_wd),
+        t::length("sh_ht", &S::sh_ht),
+        t::length("prt_wd", &S::prt_wd),
+        t::length("prt_ht", &S::prt_ht),
+        t::length("bleed", &S::bleed),
+        t::length("bleed_length", &S::bleed_length),
+        t::length("bleed_offset", &S::bleed_offset),
+        t::index(
+            "cut_color_picker", &S::cut_color_picker,
+            [](F& f, const std::string& v) {
+                if (auto row = popup_row(v, static_cast<int>(geometry::color_rows.size())))
+                    f.set_cut_color(*row);
+            },
+            static_cast<int>(geometry::color_rows.size())),
+        t::colour("cut_mark_color", &S::cut_mark_color),
+        t::text("job_desc", &S::job_desc),
+        t::number("job_desc_size", &S::job_desc_size),
+        t::text("plate_desc", &S::plate_desc),
+        t::number("plate_desc_size", &S::plate_desc_size),
+        t::length("xg", &S::xg),
+        t::length("yg", &S::yg),
+        t::length("left_margin", &S::left_margin),
+        t::length("top_margin", &S::top_margin),
+        t::tick("front", &S::front, &F::set_front),
+        t::tick("back", &S::back, &F::set_back),
+        t::tick("frontback", &S::frontback, &F::set_frontback),
+        t::tick("turn", &S::turn, &F::set_turn),
+        t::tick("cut_mark", &S::cut_mark, &F::set_cut_mark),
+        t::tick("color_strip", &S::color_strip, &F::set_color_strip),
+        t::custom(
+            "gang_type", setting_kind::radio, &S::type,
+            [](const S& s) { return base::radio_value(static_cast<int>(s.type), gang_type_members); },
+            [](F& f, S&, const std::string& v) {
+                // Three members; parts past the third are no member.
+                const auto parts = base::split_text(v, ',');
+                for (std::size_t j = 0; j < parts.size() && j < static_cast<std::size_t>(gang_type_members);
+                     ++j)
+                    f.set_gang_type(static_cast<int>(j), base::true_false(parts[j]));
+            },
+            gang_type_members),
+        // Not in the step line: a replay keeps the window's "Color Strips"
+        // and "Only Top Strip", though both change the sheet.
+        t::kept_out("c_strip", &S::c_strip),
+        t::kept_out("top_strip", &S::top_strip),
+    }};
+    return rows;
 }
 
 }  // namespace orvane

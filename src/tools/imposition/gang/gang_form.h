@@ -21,6 +21,7 @@
 #include "defaults/sheet_presets.h"
 #include "geometry/field_text.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 #include "tools/imposition/gang/gang_settings.h"
 
 namespace orvane {
@@ -135,6 +136,9 @@ public:
                     const std::function<std::string(std::string_view)>& decode = {});
 
     geometry::unit unit() const;
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<gang_settings, gang_form>& table();
 
 private:
     std::string color_text(int row) const;

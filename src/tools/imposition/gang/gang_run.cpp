@@ -21,34 +21,7 @@ std::string gang_result_text(std::size_t inputs_written, const std::filesystem::
 }
 
 base::settings_line gang_settings_line(const gang_settings& s) {
-    base::settings_line l;
-    l.add_index("set_names", s.set_names)
-        .add_index("unit", 0)
-        .add("sh_wd", s.sh_wd)
-        .add("sh_ht", s.sh_ht)
-        .add("prt_wd", s.prt_wd)
-        .add("prt_ht", s.prt_ht)
-        .add("bleed", s.bleed)
-        .add("bleed_length", s.bleed_length)
-        .add("bleed_offset", s.bleed_offset)
-        .add_index("cut_color_picker", s.cut_color_picker)
-        .add("cut_mark_color", s.cut_mark_color)
-        .add("job_desc", s.job_desc)
-        .add("job_desc_size", s.job_desc_size)
-        .add("plate_desc", s.plate_desc)
-        .add("plate_desc_size", s.plate_desc_size)
-        .add("xg", s.xg)
-        .add("yg", s.yg)
-        .add("left_margin", s.left_margin)
-        .add("top_margin", s.top_margin)
-        .add_flag("front", s.front)
-        .add_flag("back", s.back)
-        .add_flag("frontback", s.frontback)
-        .add_flag("turn", s.turn)
-        .add_flag("cut_mark", s.cut_mark)
-        .add_flag("color_strip", s.color_strip)
-        .add_radio("gang_type", static_cast<int>(s.type), 3);
-    return l;
+    return base::settings_line::parse(gang_form::table().line(s));
 }
 
 scripts::tool_run_result run_gang(const gang_settings& settings,

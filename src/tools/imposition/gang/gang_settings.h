@@ -41,6 +41,7 @@ struct gang_settings {
     gang_type type = gang_type::height_wise;
 
     bool two_sided() const { return frontback || turn; }
+    bool operator==(const gang_settings&) const = default;
 };
 
 // The "Switch" button: sheet, print area and margins exchange width and

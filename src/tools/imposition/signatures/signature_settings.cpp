@@ -76,102 +76,83 @@ std::string signature_help_label(const signature_settings& s) {
     return s.sides + middle + n + " entries each separated by space";
 }
 
+const scripts::settings_table<signature_settings, scripts::no_form>& signature_settings_table() {
+    using t = scripts::setting_rows<signature_settings, scripts::no_form>;
+    using S = signature_settings;
+    using scripts::setting_kind;
+    // The sizes take a replayed value as written, in the preferred unit.
+    static const scripts::settings_table<signature_settings, scripts::no_form> rows{{
+        t::index(
+            "signature_type", &S::signature_type,
+            [](scripts::no_form&, S& s, const std::string& v) {
+                // An edited script may name a row the popup does not have.
+                const int row = popup_index(v);
+                if (row != s.signature_type) choose_signature_template(s, row);
+            },
+            static_cast<int>(signature_template_names().size())),
+        t::number("sides", &S::sides),
+        t::number("rows", &S::rows),
+        t::number("columns", &S::columns),
+        t::tick("landscape", &S::landscape),
+        // One page list per side, the lines joined by "^".
+        t::custom(
+            "custom", setting_kind::list, &S::custom,
+            [](const S& s) { return base::replace_all(pdf::linefeed(s.custom), "\n", "^"); },
+            [](scripts::no_form&, S& s, const std::string& v) {
+                s.custom = base::replace_all(v, "^", "\r");
+            }),
+        t::text("job_desc", &S::job_desc),
+        t::number("job_desc_size", &S::job_desc_size),
+        t::text("plate_desc", &S::plate_desc),
+        t::number("plate_desc_size", &S::plate_desc_size),
+        t::plain_length("sh_wd", &S::sh_wd),
+        t::plain_length("sh_ht", &S::sh_ht),
+        t::index(
+            "cut_color_picker", &S::cut_color_picker,
+            [](scripts::no_form&, S& s, const std::string& v) {
+                const int row = popup_index(v);
+                if (row >= 0 && row < static_cast<int>(geometry::color_rows.size()) &&
+                    row != s.cut_color_picker) {
+                    s.cut_color_picker = row;
+                    s.cut_mark_color = cut_colour_for(row);
+                }
+            },
+            static_cast<int>(geometry::color_rows.size())),
+        t::colour("cut_mark_color", &S::cut_mark_color),
+        t::plain_length("bleed", &S::bleed),
+        t::plain_length("bleed_length", &S::bleed_length),
+        t::plain_length("bleed_offset", &S::bleed_offset),
+        t::tick("draw_sheet", &S::draw_sheet),
+        t::tick("cut_marks", &S::cut_marks),
+        t::tick("inner", &S::inner),
+        t::tick("r_mark", &S::r_mark),
+        t::tick("top_strip", &S::top_strip),
+        t::tick("side_lay", &S::side_lay),
+        t::tick("pageno", &S::pageno),
+        t::tick("section", &S::section),
+        // Not in the step: the section gaps come with the template, the
+        // print area is hidden in both forms, and the sheet set, plate and
+        // job colour popups keep the window's rows on a replay.
+        t::kept_out("h_gap", &S::h_gap),
+        t::kept_out("v_gap", &S::v_gap),
+        t::kept_out("prt_wd", &S::prt_wd),
+        t::kept_out("prt_ht", &S::prt_ht),
+        t::kept_out("set_name", &S::set_name),
+        t::kept_out("plate_name", &S::plate_name),
+        t::kept_out("job_color_picker", &S::job_color_picker),
+        t::kept_out("job_color", &S::job_color),
+    }};
+    return rows;
+}
+
 std::string signature_settings_line(const signature_settings& s) {
-    base::settings_line l;
-    l.add("signature_type", std::to_string(s.signature_type));
-    l.add("sides", s.sides);
-    l.add("rows", s.rows);
-    l.add("columns", s.columns);
-    l.add("landscape", base::one_zero(s.landscape));
-    l.add("custom", base::replace_all(pdf::linefeed(s.custom), "\n", "^"));
-    l.add("job_desc", s.job_desc);
-    l.add("job_desc_size", s.job_desc_size);
-    l.add("plate_desc", s.plate_desc);
-    l.add("plate_desc_size", s.plate_desc_size);
-    l.add("sh_wd", s.sh_wd);
-    l.add("sh_ht", s.sh_ht);
-    l.add("cut_color_picker", std::to_string(s.cut_color_picker));
-    l.add("cut_mark_color", s.cut_mark_color);
-    l.add("bleed", s.bleed);
-    l.add("bleed_length", s.bleed_length);
-    l.add("bleed_offset", s.bleed_offset);
-    l.add("draw_sheet", base::one_zero(s.draw_sheet));
-    l.add("cut_marks", base::one_zero(s.cut_marks));
-    l.add("inner", base::one_zero(s.inner));
-    l.add("r_mark", base::one_zero(s.r_mark));
-    l.add("top_strip", base::one_zero(s.top_strip));
-    l.add("side_lay", base::one_zero(s.side_lay));
-    l.add("pageno", base::one_zero(s.pageno));
-    l.add("section", base::one_zero(s.section));
-    return l.text();
+    return signature_settings_table().line(s);
 }
 
 void apply_signature_line(signature_settings& s, std::string_view line,
                           const std::function<std::string(std::string_view)>& decode) {
-    auto items = base::settings_line::parse(line);
-    if (decode) items.transform_values(decode);
-    for (const auto& item : items.items()) {
-        const std::string& k = item.key;
-        const std::string& v = item.value;
-        auto is = [&k](std::string_view key) { return base::same_text(k, key); };
-        if (is("signature_type")) {
-            // An edited script may name a row the popup does not have.
-            const int row = popup_index(v);
-            if (row != s.signature_type) choose_signature_template(s, row);
-        } else if (is("sides"))
-            s.sides = v;
-        else if (is("rows"))
-            s.rows = v;
-        else if (is("columns"))
-            s.columns = v;
-        else if (is("landscape"))
-            s.landscape = base::true_false(v);
-        else if (is("custom"))
-            s.custom = base::replace_all(v, "^", "\r");
-        else if (is("job_desc"))
-            s.job_desc = v;
-        else if (is("job_desc_size"))
-            s.job_desc_size = v;
-        else if (is("plate_desc"))
-            s.plate_desc = v;
-        else if (is("plate_desc_size"))
-            s.plate_desc_size = v;
-        else if (is("sh_wd"))
-            s.sh_wd = v;
-        else if (is("sh_ht"))
-            s.sh_ht = v;
-        else if (is("cut_color_picker")) {
-            const int row = popup_index(v);
-            if (row >= 0 && row < static_cast<int>(geometry::color_rows.size()) &&
-                row != s.cut_color_picker) {
-                s.cut_color_picker = row;
-                s.cut_mark_color = cut_colour_for(row);
-            }
-        } else if (is("cut_mark_color"))
-            s.cut_mark_color = v;
-        else if (is("bleed"))
-            s.bleed = v;
-        else if (is("bleed_length"))
-            s.bleed_length = v;
-        else if (is("bleed_offset"))
-            s.bleed_offset = v;
-        else if (is("draw_sheet"))
-            s.draw_sheet = base::true_false(v);
-        else if (is("cut_marks"))
-            s.cut_marks = base::true_false(v);
-        else if (is("inner"))
-            s.inner = base::true_false(v);
-        else if (is("r_mark"))
-            s.r_mark = base::true_false(v);
-        else if (is("top_strip"))
-            s.top_strip = base::true_false(v);
-        else if (is("side_lay"))
-            s.side_lay = base::true_false(v);
-        else if (is("pageno"))
-            s.pageno = base::true_false(v);
-        else if (is("section"))
-            s.section = base::true_false(v);
-    }
+    scripts::no_form none;
+    signature_settings_table().apply(none, s, line, geometry::unit::mm, decode);
 }
 
 void write_signature_step(base::line_writer& script, const signature_settings& s) {

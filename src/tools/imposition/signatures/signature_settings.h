@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -35,6 +36,8 @@ struct signature_settings {
     std::string plate_name = "None";                   // the plate popup's row text
     int job_color_picker = 11;                         // "None"
     std::string job_color = "0 0 0 1";
+
+    bool operator==(const signature_settings&) const = default;
 };
 
 // The template popup row's text ("8 Portrait", "Custom"); the empty text for
@@ -58,6 +61,7 @@ std::string signature_help_label(const signature_settings& s);
 // each item applied in turn with the rules of a click (the template and the
 // colour popups run their handlers).
 std::string signature_settings_line(const signature_settings& s);
+const scripts::settings_table<signature_settings, scripts::no_form>& signature_settings_table();
 void apply_signature_line(signature_settings& s, std::string_view line,
                           const std::function<std::string(std::string_view)>& decode);
 void write_signature_step(base::line_writer& script, const signature_settings& s);

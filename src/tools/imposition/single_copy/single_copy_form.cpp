@@ -20,12 +20,6 @@ namespace {
 using geometry::convert_units;
 using geometry::read_number;
 
-// A length field turns a text ending in a unit into the preferred unit the
-// moment it is set; plain numbers, empty texts, "max" and "min" stay.
-std::string length_text(std::string v, geometry::unit u) {
-    return geometry::length_text_on_change(v, u).value_or(std::move(v));
-}
-
 }  // namespace
 
 single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v, geometry::unit u,
@@ -236,95 +230,103 @@ void single_copy_form::set_back_color(std::string_view name) {
 void single_copy_form::apply_line(std::string_view line,
                                   const std::function<std::string(std::string_view)>& decode) {
     // Items apply in the order written; a repeated key applies again.
-    const base::settings_line items = base::settings_line::parse(line);
-    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
-    for (const base::setting_item& item : items.items()) {
-        const std::string_view key = item.key;
-        const std::string v = decode ? decode(item.value) : item.value;
-        const bool tick = base::true_false(v);
-        auto is = [&](const char* k) { return base::same_text(key, k); };
-        if (defaults::apply_sheet_item(key, v, u_, sheet)) continue;
-        if (is("set_names")) {
-            if (!sets_.names) {
-                // Without the list of named sets only "Custom" has values of
-                // its own; the recorded fields that follow carry the rest.
-                const auto row = geometry::popup_row(v, std::numeric_limits<int>::max());
-                if (row && *row != s_.set_names) {
-                    s_.set_names = *row;
-                    if (*row == 0) load_defaults("Custom");
+    table().apply(*this, s_, line, u_, decode);
+}
+
+const scripts::settings_table<single_copy_settings, single_copy_form>& single_copy_form::table() {
+    using t = scripts::setting_rows<single_copy_settings, single_copy_form>;
+    using S = single_copy_settings;
+    using scripts::setting_kind;
+    static const scripts::settings_table<single_copy_settings, single_copy_form> rows{{
+        t::index("set_names", &S::set_names,
+                 [](single_copy_form& f, S& s, const std::string& v) {
+                     if (!f.sets_.names) {
+                         // Without the list of named sets only "Custom" has
+                         // values of its own; the recorded fields that follow
+                         // carry the rest.
+                         const auto row = geometry::popup_row(v, std::numeric_limits<int>::max());
+                         if (row && *row != s.set_names) {
+                             s.set_names = *row;
+                             if (*row == 0) f.load_defaults("Custom");
+                         }
+                     } else if (const auto row = geometry::popup_row(v, f.set_rows_count())) {
+                         f.select_set(*row);
+                     }
+                 }),
+        t::length("sh_wd", &S::sh_wd),
+        t::length("sh_ht", &S::sh_ht),
+        t::length("prt_wd", &S::prt_wd),
+        t::length("prt_ht", &S::prt_ht),
+        t::length("bleed", &S::bleed),
+        t::number("fold_h", &S::fold_h),
+        t::number("fold_v", &S::fold_v),
+        t::length("bleed_length", &S::bleed_length),
+        t::length("bleed_offset", &S::bleed_offset),
+        t::index(
+            "cut_color_picker", &S::cut_color_picker,
+            [](single_copy_form& f, const std::string& v) {
+                if (const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size())))
+                    f.set_cut_color(*row);
+            },
+            static_cast<int>(geometry::color_rows.size())),
+        t::colour("cut_mark_color", &S::cut_mark_color),
+        t::text("rows", &S::rows, &single_copy_form::set_rows, setting_kind::number),
+        t::text("columns", &S::columns, &single_copy_form::set_columns, setting_kind::number),
+        t::tick("centre_page", &S::centre_page, &single_copy_form::set_centre_page),
+        t::tick("equal_margins", &S::equal_margins, &single_copy_form::set_equal_margins),
+        t::number("scale_x", &S::scale_x),
+        t::number("scale_y", &S::scale_y),
+        t::tick("percent", &S::percent, &single_copy_form::set_percent),
+        t::length("xg", &S::xg),
+        t::length("yg", &S::yg),
+        t::length("left_margin", &S::left_margin),
+        t::length("top_margin", &S::top_margin),
+        t::text("job_desc", &S::job_desc),
+        t::number("job_desc_size", &S::job_desc_size),
+        t::tick("duplex", &S::duplex, &single_copy_form::set_duplex),
+        t::custom(
+            "hor_ver", setting_kind::radio, &S::hor_ver,
+            [](const S& s) { return base::one_zero(s.hor_ver[0]) + "," + base::one_zero(s.hor_ver[1]); },
+            [](single_copy_form&, S& s, const std::string& v) {
+                const auto parts = base::split_text(v, ',');
+                for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
+                    if (base::true_false(parts[i])) {
+                        s.hor_ver = {i == 0, i == 1};
+                    } else {
+                        s.hor_ver[i] = false;
+                    }
                 }
-            } else if (const auto row = geometry::popup_row(v, set_rows_count())) {
-                select_set(*row);
-            }
-        } else if (is("cut_color_picker")) {
-            if (const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size())))
-                set_cut_color(*row);
-        } else if (is("hor_ver")) {
-            const auto parts = base::split_text(v, ',');
-            for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
-                if (base::true_false(parts[i])) {
-                    s_.hor_ver = {i == 0, i == 1};
-                } else {
-                    s_.hor_ver[i] = false;
-                }
-            }
-        } else if (is("fold_h"))
-            s_.fold_h = v;
-        else if (is("fold_v"))
-            s_.fold_v = v;
-        else if (is("cut_mark_color"))
-            s_.cut_mark_color = v;
-        else if (is("rows"))
-            set_rows(v);
-        else if (is("columns"))
-            set_columns(v);
-        else if (is("centre_page"))
-            set_centre_page(tick);
-        else if (is("equal_margins"))
-            set_equal_margins(tick);
-        else if (is("scale_x"))
-            s_.scale_x = v;
-        else if (is("scale_y"))
-            s_.scale_y = v;
-        else if (is("percent"))
-            set_percent(tick);
-        else if (is("xg"))
-            s_.xg = length_text(v, u_);
-        else if (is("yg"))
-            s_.yg = length_text(v, u_);
-        else if (is("job_desc"))
-            s_.job_desc = v;
-        else if (is("job_desc_size"))
-            s_.job_desc_size = v;
-        else if (is("duplex"))
-            set_duplex(tick);
-        else if (is("auto_rotate"))
-            s_.auto_rotate = tick;
-        else if (is("cut_marks"))
-            set_cut_marks(tick);
-        else if (is("inner"))
-            s_.inner = tick;
-        else if (is("repeat"))
-            set_repeat(tick);
-        else if (is("page_wise"))
-            s_.page_wise = tick;
-        else if (is("cut_stack"))
-            s_.cut_stack = tick;
-        else if (is("layout"))
-            set_layout(v);
-        else if (is("opa"))
-            s_.opa = tick;
-        else if (is("s_margin"))
-            s_.s_margin = length_text(v, u_);
-        else if (is("t_margin"))
-            s_.t_margin = length_text(v, u_);
-        else if (is("w_margin"))
-            s_.w_margin = length_text(v, u_);
-        else if (is("sheet_centre"))
-            s_.sheet_centre = tick;
-        else if (is("fit_page"))
-            set_fit_page(tick);
-    }
+            },
+            2),
+        t::tick("auto_rotate", &S::auto_rotate),
+        t::tick("cut_marks", &S::cut_marks, &single_copy_form::set_cut_marks),
+        t::tick("inner", &S::inner),
+        t::tick("repeat", &S::repeat, &single_copy_form::set_repeat),
+        t::tick("page_wise", &S::page_wise),
+        t::tick("cut_stack", &S::cut_stack),
+        // Added after the first 33 items, so that lines recorded before them
+        // still read item for item; the manual layout follows `inner`, whose
+        // value it may override.
+        t::list("layout", &S::layout, &single_copy_form::set_layout),
+        t::tick("opa", &S::opa),
+        t::length("s_margin", &S::s_margin),
+        t::length("t_margin", &S::t_margin),
+        t::length("w_margin", &S::w_margin),
+        t::tick("sheet_centre", &S::sheet_centre),
+        // Read when a line carries it, never written.
+        t::tick("fit_page", &S::fit_page, &single_copy_form::set_fit_page).read_only(),
+        // Not in the step line: a replay keeps the window's values. The page
+        // count is what "Fit to" sets; the rest change the sheet.
+        t::kept_out("no_pg", &S::no_pg),
+        t::kept_out("page_number", &S::page_number),
+        t::kept_out("r_mark", &S::r_mark),
+        t::kept_out("top_strip", &S::top_strip),
+        t::kept_out("job_color_row", &S::job_color_row),
+        t::kept_out("job_color", &S::job_color),
+        t::kept_out("back_color_row", &S::back_color_row),
+        t::kept_out("back_color", &S::back_color),
+    }};
+    return rows;
 }
 
 }  // namespace orvane

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
 namespace orvane {
@@ -83,6 +84,9 @@ public:
 
     // A replayed settings line, item by item in the line's order.
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<single_copy_settings, single_copy_form>& table();
 
 private:
     std::string color_text(int row) const;

@@ -27,30 +27,26 @@ std::string ss_perfect_caption(const ss_perfect_settings& s) {
     return s.ss_or_perfect == 0 ? "Saddle Stitch to Perfect" : "Section Sewed Perfect to Perfect";
 }
 
+const scripts::settings_table<ss_perfect_settings, scripts::no_form>& ss_perfect_settings_table() {
+    using t = scripts::setting_rows<ss_perfect_settings, scripts::no_form>;
+    using S = ss_perfect_settings;
+    using scripts::setting_kind;
+    static const scripts::settings_table<ss_perfect_settings, scripts::no_form> rows{{
+        t::radio("ss_or_perfect", &S::ss_or_perfect, 2, [](S& s, int m) { select_spread_type(s, m); }),
+        t::list("ex_pages", &S::ex_pages),
+        t::radio("hor_ver", &S::hor_ver, 2, [](S& s, int m) { select_orientation(s, m); }),
+        t::tick("last_rotate", &S::last_rotate),
+    }};
+    return rows;
+}
+
 std::string ss_perfect_settings_line(const ss_perfect_settings& s) {
-    base::settings_line l;
-    l.add_radio("ss_or_perfect", s.ss_or_perfect, 2);
-    l.add("ex_pages", s.ex_pages);
-    l.add_radio("hor_ver", s.hor_ver, 2);
-    l.add_flag("last_rotate", s.last_rotate);
-    return l.text();
+    return ss_perfect_settings_table().line(s);
 }
 
 void apply_ss_perfect_line(ss_perfect_settings& s, std::string_view line,
                            const std::function<std::string(std::string_view)>& decode) {
-    auto items = base::settings_line::parse(line);
-    if (decode) items.transform_values(decode);
-    for (const auto& item : items.items()) {
-        if (base::same_text(item.key, "ss_or_perfect")) {
-            base::select_members(item.value, 2, [&](int m) { select_spread_type(s, m); });
-        } else if (base::same_text(item.key, "ex_pages")) {
-            s.ex_pages = item.value;
-        } else if (base::same_text(item.key, "hor_ver")) {
-            base::select_members(item.value, 2, [&](int m) { select_orientation(s, m); });
-        } else if (base::same_text(item.key, "last_rotate")) {
-            s.last_rotate = base::true_false(item.value);
-        }
-    }
+    ss_perfect_settings_table().apply(s, line, decode);
 }
 
 void write_ss_perfect_step(base::line_writer& script, const ss_perfect_settings& s) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -35,6 +36,7 @@ std::string ss_perfect_caption(const ss_perfect_settings& s);
 
 // "ss_or_perfect~1,0|ex_pages~...|hor_ver~1,0|last_rotate~0".
 std::string ss_perfect_settings_line(const ss_perfect_settings& s);
+const scripts::settings_table<ss_perfect_settings, scripts::no_form>& ss_perfect_settings_table();
 
 // Applies a replayed settings line: keys ignore case, unknown keys are
 // skipped, each radio element selects its member (running the group's rule)

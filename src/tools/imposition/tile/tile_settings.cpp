@@ -77,49 +77,34 @@ void change_tile_units(tile_settings& s, geometry::unit from, geometry::unit to)
     }
 }
 
-std::string tile_settings_line(const tile_settings& s) {
-    base::settings_line l;
-    l.add_index("set_names", s.set_names);
-    l.add("sh_wd", s.sh_wd);
-    l.add("sh_ht", s.sh_ht);
-    l.add("prt_wd", s.prt_wd);
-    l.add("prt_ht", s.prt_ht);
-    l.add("overlap", s.overlap);
-    l.add_flag("duplex", s.duplex);
-    l.add_flag("auto_rotate", s.auto_rotate);
-    l.add_flag("tile_no", s.tile_no);
-    return l.text();
+const scripts::settings_table<tile_settings, tile_form>& tile_settings_table() {
+    using t = scripts::setting_rows<tile_settings, tile_form>;
+    using S = tile_settings;
+    static const scripts::settings_table<tile_settings, tile_form> rows{{
+        t::index("set_names", &S::set_names,
+                 [](tile_form& f, S& s, const std::string& v, geometry::unit u) {
+                     const double row = std::trunc(geometry::read_number(v));
+                     select_tile_preset(s, row >= -1.0 && row < 2147483647.0 ? static_cast<int>(row) : -1,
+                                        f.presets, u);
+                 }),
+        t::length("sh_wd", &S::sh_wd),
+        t::length("sh_ht", &S::sh_ht),
+        t::length("prt_wd", &S::prt_wd),
+        t::length("prt_ht", &S::prt_ht),
+        t::length("overlap", &S::overlap),
+        t::tick("duplex", &S::duplex),
+        t::tick("auto_rotate", &S::auto_rotate),
+        t::tick("tile_no", &S::tile_no),
+    }};
+    return rows;
 }
+
+std::string tile_settings_line(const tile_settings& s) { return tile_settings_table().line(s); }
 
 void apply_tile_line(tile_settings& s, std::string_view line, const tile_presets& presets, geometry::unit u,
                      const std::function<std::string(std::string_view)>& decode) {
-    auto items = base::settings_line::parse(line);
-    if (decode) items.transform_values(decode);
-    // A length field converts a value typed with a unit name at once.
-    auto length = [u](const std::string& v) { return geometry::length_text_on_change(v, u).value_or(v); };
-    for (const auto& item : items.items()) {
-        const std::string& v = item.value;
-        auto is = [&](std::string_view key) { return base::same_text(item.key, key); };
-        if (is("set_names")) {
-            const double row = std::trunc(geometry::read_number(v));
-            select_tile_preset(s, row >= -1.0 && row < 2147483647.0 ? static_cast<int>(row) : -1, presets, u);
-        } else if (is("sh_wd"))
-            s.sh_wd = length(v);
-        else if (is("sh_ht"))
-            s.sh_ht = length(v);
-        else if (is("prt_wd"))
-            s.prt_wd = length(v);
-        else if (is("prt_ht"))
-            s.prt_ht = length(v);
-        else if (is("overlap"))
-            s.overlap = length(v);
-        else if (is("duplex"))
-            s.duplex = base::true_false(v);
-        else if (is("auto_rotate"))
-            s.auto_rotate = base::true_false(v);
-        else if (is("tile_no"))
-            s.tile_no = base::true_false(v);
-    }
+    tile_form form{presets};
+    tile_settings_table().apply(form, s, line, u, decode);
 }
 
 void write_tile_step(base::line_writer& script, const tile_settings& s) {

@@ -12,6 +12,7 @@
 
 #include "base/text_streams.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -54,6 +55,12 @@ void switch_tile_sizes(tile_settings& s);
 // The hidden units popup: every length that is not empty is converted from
 // `from` into `to` (sheet, overlap, then print sizes).
 void change_tile_units(tile_settings& s, geometry::unit from, geometry::unit to);
+
+// What the preset row's rule needs beside the settings.
+struct tile_form {
+    tile_presets presets;
+};
+const scripts::settings_table<tile_settings, tile_form>& tile_settings_table();
 
 // "set_names~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|
 // overlap~10.00|duplex~0|auto_rotate~1|tile_no~1".

@@ -346,103 +346,88 @@ void ups_form::set_job_color(std::string_view name) {
 }
 
 void ups_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
-    const base::settings_line items = base::settings_line::parse(line);
-    const defaults::sheet_preset_fields sheet = defaults::sheet_fields_of(s_);
-    for (const base::setting_item& item : items.items()) {
-        const std::string_view key = item.key;
-        const std::string v = decode ? decode(item.value) : item.value;
-        const bool tick = base::true_false(v);
-        auto is = [&](const char* k) { return base::same_text(key, k); };
-        if (defaults::apply_sheet_item(key, v, u_, sheet)) continue;
-        if (is("set_names")) {
-            if (const auto row = geometry::popup_row(v, set_rows_count())) select_set(*row);
-        } else if (is("cut_color_picker")) {
-            // A row out of range is ignored; the row already chosen raises
-            // nothing, as a popup does.
-            const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size()));
-            if (row && *row != s_.cut_color_picker) {
-                s_.cut_color_picker = *row;
-                s_.cut_mark_color = color_text(*row);
-            }
-        } else if (is("fold_h"))
-            s_.fold_h = v;
-        else if (is("fold_v"))
-            s_.fold_v = v;
-        else if (is("cut_mark_color"))
-            s_.cut_mark_color = v;
-        else if (is("rows"))
-            set_rows(v);
-        else if (is("columns"))
-            set_columns(v);
-        else if (is("scale_x"))
-            s_.scale_x = v;
-        else if (is("scale_y"))
-            s_.scale_y = v;
-        else if (is("percent"))
-            set_percent(tick);
-        else if (is("centre_page"))
-            set_centre_page(tick);
-        else if (is("equal_margins"))
-            set_equal_margins(tick);
-        else if (is("xg"))
-            s_.xg = length(v);
-        else if (is("yg"))
-            s_.yg = length(v);
-        else if (is("job_desc"))
-            s_.job_desc = v;
-        else if (is("job_desc_size"))
-            s_.job_desc_size = v;
-        else if (is("auto_rotate"))
-            s_.auto_rotate = tick;
-        else if (is("duplex"))
-            set_duplex(tick);
-        else if (is("mixed"))
-            set_mixed(tick);
-        else if (is("back_side"))
-            s_.back_side = tick;
-        else if (is("cut_marks"))
-            set_cut_marks(tick);
-        else if (is("inner"))
-            s_.inner = tick;
-    }
+    table().apply(*this, s_, line, u_, decode);
 }
 
-std::string ups_settings_line(const ups_settings& s) {
-    base::settings_line l;
-    auto item = [&l](const char* key, std::string_view value) { l.add(key, value); };
-    item("set_names", std::to_string(s.set_names));
-    item("sh_wd", s.sh_wd);
-    item("sh_ht", s.sh_ht);
-    item("prt_wd", s.prt_wd);
-    item("prt_ht", s.prt_ht);
-    item("bleed", s.bleed);
-    item("fold_h", s.fold_h);
-    item("fold_v", s.fold_v);
-    item("bleed_length", s.bleed_length);
-    item("bleed_offset", s.bleed_offset);
-    item("cut_color_picker", std::to_string(s.cut_color_picker));
-    item("cut_mark_color", s.cut_mark_color);
-    item("rows", s.rows);
-    item("columns", s.columns);
-    item("scale_x", s.scale_x);
-    item("scale_y", s.scale_y);
-    item("percent", base::one_zero(s.percent));
-    item("centre_page", base::one_zero(s.centre_page));
-    item("equal_margins", base::one_zero(s.equal_margins));
-    item("xg", s.xg);
-    item("yg", s.yg);
-    item("left_margin", s.left_margin);
-    item("top_margin", s.top_margin);
-    item("job_desc", s.job_desc);
-    item("job_desc_size", s.job_desc_size);
-    item("auto_rotate", base::one_zero(s.auto_rotate));
-    item("duplex", base::one_zero(s.duplex));
-    item("mixed", base::one_zero(s.mixed));
-    item("back_side", base::one_zero(s.back_side));
-    item("cut_marks", base::one_zero(s.cut_marks));
-    item("inner", base::one_zero(s.inner));
-    return l.text();
+const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
+    using t = scripts::setting_rows<ups_settings, ups_form>;
+    using S = ups_settings;
+    static const scripts::settings_table<ups_settings, ups_form> rows{{
+        // The step's 31 items, in their recorded order.
+        t::index("set_names", &S::set_names,
+                 [](ups_form& f, const std::string& v) {
+                     if (const auto row = geometry::popup_row(v, f.set_rows_count())) f.select_set(*row);
+                 }),
+        t::length("sh_wd", &S::sh_wd),
+        t::length("sh_ht", &S::sh_ht),
+        t::length("prt_wd", &S::prt_wd),
+        t::length("prt_ht", &S::prt_ht),
+        t::length("bleed", &S::bleed),
+        t::number("fold_h", &S::fold_h),
+        t::number("fold_v", &S::fold_v),
+        t::length("bleed_length", &S::bleed_length),
+        t::length("bleed_offset", &S::bleed_offset),
+        t::index(
+            "cut_color_picker", &S::cut_color_picker,
+            [](ups_form& f, S& s, const std::string& v) {
+                // A row out of range is ignored; the row already chosen
+                // raises nothing, as a popup does.
+                const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size()));
+                if (row && *row != s.cut_color_picker) {
+                    s.cut_color_picker = *row;
+                    s.cut_mark_color = f.color_text(*row);
+                }
+            },
+            static_cast<int>(geometry::color_rows.size())),
+        t::colour("cut_mark_color", &S::cut_mark_color),
+        t::text("rows", &S::rows, &ups_form::set_rows, scripts::setting_kind::number),
+        t::text("columns", &S::columns, &ups_form::set_columns, scripts::setting_kind::number),
+        t::number("scale_x", &S::scale_x),
+        t::number("scale_y", &S::scale_y),
+        t::tick("percent", &S::percent, &ups_form::set_percent),
+        t::tick("centre_page", &S::centre_page, &ups_form::set_centre_page),
+        t::tick("equal_margins", &S::equal_margins, &ups_form::set_equal_margins),
+        t::length("xg", &S::xg),
+        t::length("yg", &S::yg),
+        t::length("left_margin", &S::left_margin),
+        t::length("top_margin", &S::top_margin),
+        t::text("job_desc", &S::job_desc),
+        t::number("job_desc_size", &S::job_desc_size),
+        t::tick("auto_rotate", &S::auto_rotate),
+        t::tick("duplex", &S::duplex, &ups_form::set_duplex),
+        t::tick("mixed", &S::mixed, &ups_form::set_mixed),
+        t::tick("back_side", &S::back_side),
+        t::tick("cut_marks", &S::cut_marks, &ups_form::set_cut_marks),
+        t::tick("inner", &S::inner),
+        // Not in the step line yet: a replay keeps the window's values, so a
+        // script recorded in a layout mode replays as plain step and repeat.
+        // Each changes the sheet; they are the items still to append.
+        t::kept_out("turn", &S::turn),
+        t::kept_out("tumble", &S::tumble),
+        t::kept_out("head", &S::head),
+        t::kept_out("orientation", &S::orientation),
+        t::kept_out("fill_blanks", &S::fill_blanks),
+        t::kept_out("c_margin", &S::c_margin),
+        t::kept_out("flip_back", &S::flip_back),
+        t::kept_out("opa", &S::opa),
+        t::kept_out("s_margin", &S::s_margin),
+        t::kept_out("t_margin", &S::t_margin),
+        t::kept_out("w_margin", &S::w_margin),
+        t::kept_out("sheet_centre", &S::sheet_centre),
+        // Not in the step line either, and also changing the sheet: the
+        // sheet size from the counts, fitting the page to the print area,
+        // the side mark and colour strip, the job colour.
+        t::kept_out("auto_size", &S::auto_size),
+        t::kept_out("fit_page", &S::fit_page),
+        t::kept_out("r_mark", &S::r_mark),
+        t::kept_out("top_strip", &S::top_strip),
+        t::kept_out("job_color_row", &S::job_color_row),
+        t::kept_out("job_color", &S::job_color),
+    }};
+    return rows;
 }
+
+std::string ups_settings_line(const ups_settings& s) { return ups_form::table().line(s); }
 
 void write_ups_step(base::line_writer& script, const ups_settings& s) {
     script.write_line("ups");

@@ -16,6 +16,7 @@
 #include "base/text_streams.h"
 #include "defaults/sheet_presets.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 #include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/ups/ups_settings.h"
 
@@ -88,6 +89,9 @@ public:
 
     // A replayed settings line, item by item in the line's order.
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<ups_settings, ups_form>& table();
 
 private:
     void halves_on(bool turn);

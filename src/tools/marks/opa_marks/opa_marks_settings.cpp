@@ -10,8 +10,6 @@
 
 namespace orvane {
 
-opa_settings::opa_settings() : bar_box(laid_out_bar_box()) {}
-
 std::vector<bar_row> laid_out_bar_box() {
     return {{"X mm", "317", "310"}, {"Y mm", "20", "13.5"},     {"Width", "15", "15"},
             {"Height", "4", "4"},   {"Align", "Left", "Right"}, {"Rotate", "90", "0"}};
@@ -99,74 +97,71 @@ void set_bar_code(opa_settings& s, bool ticked) {
     if (ticked) set_barcode(s);
 }
 
-std::string opa_settings_line(const opa_settings& s) {
-    std::string line = "opa_cnc~" + base::one_zero(s.opa) + "|opa_dia~" + s.opa_dia + "|top_margin~" +
-                       s.top_margin + "|side_margin~" + s.side_margin + "|white~" + s.white + "|opa_color~" +
-                       std::to_string(s.opa_color) + "|opa_value~" + s.opa_value + "|bar_code~" +
-                       base::one_zero(s.bar_code) + "|sheet_width~" + s.sheet_width + "|sheet_height~" +
-                       s.sheet_height + "|batch_string~" + s.batch_string + "|batch_no~" + s.batch_no +
-                       "|bar_box~";
-    bool first = true;
-    for (const bar_row& row : s.bar_box) {
-        for (const std::string& cell : row) {
-            if (!first) line += '^';
-            first = false;
-            line += cell.empty() ? std::string("*") : cell;
-        }
-    }
-    return line;
+const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_table() {
+    using t = scripts::setting_rows<opa_settings, scripts::no_form>;
+    using S = opa_settings;
+    using scripts::setting_kind;
+    auto margin = [](std::string_view key, std::string S::*m) {
+        return t::number(key, m, [m](S& s, const std::string& v) { set_margin_text(s, s.*m, v); });
+    };
+    static const scripts::settings_table<opa_settings, scripts::no_form> rows{{
+        t::tick("opa_cnc", &S::opa, [](S& s, bool opa) { select_kind(s, opa); }),
+        margin("opa_dia", &S::opa_dia),
+        margin("top_margin", &S::top_margin),
+        margin("side_margin", &S::side_margin),
+        t::number("white", &S::white),
+        t::index(
+            "opa_color", &S::opa_color,
+            [](scripts::no_form&, S& s, const std::string& v) {
+                const double row = std::trunc(geometry::read_number(v));
+                // A row the popup lacks selects its first row.
+                const int chosen = row == 1 ? 1 : 0;
+                if (chosen != s.opa_color) set_opa_color(s, chosen);
+            },
+            2),
+        t::colour("opa_value", &S::opa_value),
+        t::tick("bar_code", &S::bar_code, [](S& s, bool on) { set_bar_code(s, on); }),
+        t::number("sheet_width", &S::sheet_width, [](S& s, const std::string& v) { set_sheet_width(s, v); }),
+        t::number("sheet_height", &S::sheet_height),
+        t::text("batch_string", &S::batch_string),
+        t::number("batch_no", &S::batch_no),
+        // The table's cells row by row, joined by "^"; an empty cell is "*".
+        t::custom(
+            "bar_box", setting_kind::list, &S::bar_box,
+            [](const S& s) {
+                std::string value;
+                bool first = true;
+                for (const bar_row& row : s.bar_box) {
+                    for (const std::string& cell : row) {
+                        if (!first) value += '^';
+                        first = false;
+                        value += cell.empty() ? std::string("*") : cell;
+                    }
+                }
+                return value;
+            },
+            [](scripts::no_form&, S& s, const std::string& value) {
+                s.bar_box.clear();
+                if (value.empty()) return;
+                const auto cells = base::split_text(value, '^');
+                for (std::size_t k = 0; k < cells.size(); ++k) {
+                    if (k % 3 == 0) s.bar_box.emplace_back();
+                    if (cells[k] != "*") s.bar_box.back()[k % 3].assign(cells[k]);
+                }
+            }),
+        // Not in the step: a replay marks the pages the window holds, every
+        // page when it opened with none, though the recorded run may have
+        // marked fewer.
+        t::kept_out("ex_pages", &S::ex_pages),
+    }};
+    return rows;
 }
+
+std::string opa_settings_line(const opa_settings& s) { return opa_settings_table().line(s); }
 
 void apply_opa_line(opa_settings& s, std::string_view line,
                     const std::function<std::string(std::string_view)>& decode) {
-    if (line.empty()) return;
-    for (const std::string_view item : base::split_text(line, '|')) {
-        const auto tilde = item.find('~');
-        const std::string_view key = item.substr(0, tilde);
-        std::string_view raw;
-        if (tilde != std::string_view::npos) {
-            raw = item.substr(tilde + 1);
-            raw = raw.substr(0, raw.find('~'));
-        }
-        std::string value = decode ? decode(raw) : std::string(raw);
-        auto is = [&](std::string_view k) { return base::same_text(key, k); };
-        if (is("opa_cnc")) {
-            select_kind(s, base::true_false(value));
-        } else if (is("opa_dia")) {
-            set_margin_text(s, s.opa_dia, std::move(value));
-        } else if (is("top_margin")) {
-            set_margin_text(s, s.top_margin, std::move(value));
-        } else if (is("side_margin")) {
-            set_margin_text(s, s.side_margin, std::move(value));
-        } else if (is("white")) {
-            s.white = std::move(value);
-        } else if (is("opa_color")) {
-            const double row = std::trunc(geometry::read_number(value));
-            // A row the popup lacks selects its first row.
-            const int chosen = row == 1 ? 1 : 0;
-            if (chosen != s.opa_color) set_opa_color(s, chosen);
-        } else if (is("opa_value")) {
-            s.opa_value = std::move(value);
-        } else if (is("bar_code")) {
-            set_bar_code(s, base::true_false(value));
-        } else if (is("sheet_width")) {
-            set_sheet_width(s, std::move(value));
-        } else if (is("sheet_height")) {
-            s.sheet_height = std::move(value);
-        } else if (is("batch_string")) {
-            s.batch_string = std::move(value);
-        } else if (is("batch_no")) {
-            s.batch_no = std::move(value);
-        } else if (is("bar_box")) {
-            s.bar_box.clear();
-            if (value.empty()) continue;
-            const auto cells = base::split_text(value, '^');
-            for (std::size_t k = 0; k < cells.size(); ++k) {
-                if (k % 3 == 0) s.bar_box.emplace_back();
-                if (cells[k] != "*") s.bar_box.back()[k % 3].assign(cells[k]);
-            }
-        }
-    }
+    opa_settings_table().apply(s, line, decode);
 }
 
 void write_opa_step(base::line_writer& out, const opa_settings& s) {

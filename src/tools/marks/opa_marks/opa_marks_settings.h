@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -23,6 +24,10 @@ namespace orvane {
 using bar_row = std::array<std::string, 3>;
 
 enum bar_row_index { bar_x = 0, bar_y = 1, bar_width = 2, bar_height = 3, bar_align = 4, bar_rotate = 5 };
+
+// The table as laid out, which the Default button restores (Barcode 2's X
+// is 310 there, not the 310.5 the computation gives).
+std::vector<bar_row> laid_out_bar_box();
 
 struct opa_settings {
     bool opa = true;            // OPA dots; false: CNC marks
@@ -37,19 +42,15 @@ struct opa_settings {
     std::string sheet_height = "475";
     std::string batch_string = "01-";
     std::string batch_no = "1";
-    std::vector<bar_row> bar_box;
+    std::vector<bar_row> bar_box = laid_out_bar_box();
     std::string ex_pages;  // the pages that take marks; empty: every page
 
-    opa_settings();
+    bool operator==(const opa_settings&) const = default;
 };
 
 inline constexpr std::string_view opa_color_names[] = {"Black", "Scodix"};
 inline constexpr std::string_view bar_align_names[] = {"Left", "Centre", "Right"};
 inline constexpr std::string_view bar_box_headings[] = {"Parameter", "Barcode 1", "Barcode 2"};
-
-// The table as laid out, which the Default button restores (Barcode 2's X
-// is 310 there, not the 310.5 the computation gives).
-std::vector<bar_row> laid_out_bar_box();
 
 // Whether the popup row reads "Scodix".
 bool is_scodix(const opa_settings& s);
@@ -74,6 +75,7 @@ void set_bar_code(opa_settings& s, bool ticked);
 
 // The thirteen items, key "~" value, joined by "|", the table last.
 std::string opa_settings_line(const opa_settings& s);
+const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_table();
 
 // Applies the items of a line in the order in which they stand; keys ignore
 // letter case, unknown keys are passed over, `decode` (script variables)

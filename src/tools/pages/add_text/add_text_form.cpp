@@ -355,54 +355,82 @@ void add_text_form::sync_gradient() {
 
 void add_text_form::apply_line(std::string_view line,
                                const std::function<std::string(std::string_view)>& decode) {
-    base::settings_line l = base::settings_line::parse(line);
-    if (decode) l.transform_values(decode);
-    for (const base::setting_item& item : l.items()) {
-        const std::string& k = item.key;
-        const std::string& val = item.value;
-        auto is = [&k](std::string_view key) { return base::same_text(k, key); };
-        if (is("p_x")) {
-            set_p_x(val);
-        } else if (is("p_y")) {
-            set_p_y(val);
-        } else if (is("p_kern")) {
-            set_p_kern(val);
-        } else if (is("p_lead")) {
-            set_p_lead(val);
-        } else if (is("num_start")) {
-            set_num_start(val);
-        } else if (is("text_color_picker") || is("stroke_color_picker")) {
-            // A row the popup lacks selects its first row.
-            int row = whole_int(val);
-            if (row < 0 || row > geometry::none_row) row = 0;
-            if (is("text_color_picker")) {
-                set_text_color(row);
-            } else {
-                set_stroke_color(row);
-            }
-        } else if (is("fill_opacity")) {
-            set_fill_opacity(val);
-        } else if (is("stroke_opacity")) {
-            set_stroke_opacity(val);
-        } else if (is("odd_even")) {
-            // The parts name the members in order; the last ticked member is
-            // the choice, parts beyond the four are passed over.
-            std::optional<add_text_pages> chosen;
-            std::string_view rest = val;
-            for (int member = 0; member < 4; ++member) {
-                const std::size_t comma = rest.find(',');
-                if (base::true_false(rest.substr(0, comma))) chosen = static_cast<add_text_pages>(member);
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-            }
-            if (chosen) set_odd_even(*chosen);
-        } else if (is("pg_no")) {
-            set_pg_no(val);
-        } else {
-            // Items without a rule of their own: the settings pair applies them.
-            apply_add_text_line(s_, k + "~" + val);
-        }
-    }
+    table().apply(*this, s_, line, u_, decode);
+}
+
+const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::table() {
+    using t = scripts::setting_rows<add_text_settings, add_text_form>;
+    using S = add_text_settings;
+    using F = add_text_form;
+    using scripts::setting_kind;
+    // A popup the line sets directly; a row the popup lacks selects its
+    // first row.
+    auto plain_row = [](std::string_view key, int S::*m, int rows) {
+        return t::index(
+            key, m,
+            [m, rows](F&, S& s, const std::string& v) {
+                const int row = whole_int(v);
+                s.*m = row >= 0 && row < rows ? row : 0;
+            },
+            rows);
+    };
+    auto colour_row = [](std::string_view key, int S::*m, void (F::*choose)(int)) {
+        return t::index(
+            key, m,
+            [choose](F& f, const std::string& v) {
+                int row = whole_int(v);
+                if (row < 0 || row > geometry::none_row) row = 0;
+                (f.*choose)(row);
+            },
+            geometry::none_row + 1);
+    };
+    static const scripts::settings_table<add_text_settings, add_text_form> rows{{
+        t::text("field", &S::field),
+        t::text("d_page", &S::d_page),
+        t::number("num_start", &S::num_start, &F::set_num_start),
+        t::tick("of_pages", &S::of_pages),
+        t::number("digits", &S::digits),
+        t::text("prefix_text", &S::prefix_text),
+        t::text("suffix_text", &S::suffix_text),
+        t::text("p_x", &S::p_x, &F::set_p_x, setting_kind::length),
+        t::text("p_y", &S::p_y, &F::set_p_y, setting_kind::length),
+        plain_row("text_align", &S::text_align, 3),
+        t::number("rot", &S::rot),
+        t::text("p_lead", &S::p_lead, &F::set_p_lead, setting_kind::length),
+        t::text("p_kern", &S::p_kern, &F::set_p_kern, setting_kind::length),
+        plain_row("kern_align", &S::kern_align, 3),
+        plain_row("font_name", &S::font_name, 8),
+        t::number("text_size", &S::text_size),
+        t::number("increase_by", &S::increase_by),
+        colour_row("text_color_picker", &S::text_color_picker, &F::set_text_color),
+        t::colour("text_col", &S::text_col),
+        t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity),
+        colour_row("stroke_color_picker", &S::stroke_color_picker, &F::set_stroke_color),
+        t::colour("stroke_col", &S::stroke_col),
+        t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity),
+        t::number("stroke_width", &S::stroke_width),
+        // The parts name the members in order; the last ticked member is the
+        // choice, parts beyond the four are passed over.
+        t::custom(
+            "odd_even", setting_kind::radio, &S::odd_even,
+            [](const S& s) { return base::radio_value(static_cast<int>(s.odd_even), 4); },
+            [](F& f, S&, const std::string& v) {
+                std::optional<add_text_pages> chosen;
+                base::select_members(v, 4, [&chosen](int m) { chosen = static_cast<add_text_pages>(m); });
+                if (chosen) f.set_odd_even(*chosen);
+            },
+            4),
+        t::tick("first_page", &S::first_page),
+        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        t::number("pg_qty", &S::pg_qty),
+        // Not in the step: the gradient the window keeps hidden, and the
+        // data file's records, which a run reads anew.
+        t::kept_out("gradient", &S::gradient),
+        t::kept_out("linear", &S::linear),
+        t::kept_out("ang_rad", &S::ang_rad),
+        t::kept_out("records", &S::records),
+    }};
+    return rows;
 }
 
 add_text_data read_add_text_data(const std::filesystem::path& file) {

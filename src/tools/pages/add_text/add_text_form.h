@@ -23,6 +23,7 @@
 
 #include "geometry/units.h"
 #include "pdf/gradient_stop_list.h"
+#include "scripts/settings_table.h"
 #include "tools/pages/add_text/add_text_settings.h"
 
 namespace orvane {
@@ -109,6 +110,9 @@ public:
     // A replayed settings line, item by item in the line's order, each value
     // through `decode` (script variables) and the rules above.
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<add_text_settings, add_text_form>& table();
 
 private:
     std::string color_text(int row) const;

@@ -6,12 +6,11 @@
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "tools/pages/add_text/add_text_form.h"
 
 namespace orvane {
 
 namespace {
-
-std::string radio_text(add_text_pages chosen) { return base::radio_value(static_cast<int>(chosen), 4); }
 
 int index_of(std::string_view value) {
     const double v = geometry::read_number(value);
@@ -21,38 +20,7 @@ int index_of(std::string_view value) {
 
 }  // namespace
 
-std::string add_text_line(const add_text_settings& s) {
-    base::settings_line l;
-    l.add("field", s.field)
-        .add("d_page", s.d_page)
-        .add("num_start", s.num_start)
-        .add_flag("of_pages", s.of_pages)
-        .add("digits", s.digits)
-        .add("prefix_text", s.prefix_text)
-        .add("suffix_text", s.suffix_text)
-        .add("p_x", s.p_x)
-        .add("p_y", s.p_y)
-        .add_index("text_align", s.text_align)
-        .add("rot", s.rot)
-        .add("p_lead", s.p_lead)
-        .add("p_kern", s.p_kern)
-        .add_index("kern_align", s.kern_align)
-        .add_index("font_name", s.font_name)
-        .add("text_size", s.text_size)
-        .add("increase_by", s.increase_by)
-        .add_index("text_color_picker", s.text_color_picker)
-        .add("text_col", s.text_col)
-        .add("fill_opacity", s.fill_opacity)
-        .add_index("stroke_color_picker", s.stroke_color_picker)
-        .add("stroke_col", s.stroke_col)
-        .add("stroke_opacity", s.stroke_opacity)
-        .add("stroke_width", s.stroke_width)
-        .add("odd_even", radio_text(s.odd_even))
-        .add_flag("first_page", s.first_page)
-        .add("pg_no", s.pg_no)
-        .add("pg_qty", s.pg_qty);
-    return l.text();
-}
+std::string add_text_line(const add_text_settings& s) { return add_text_form::table().line(s); }
 
 void apply_add_text_line(add_text_settings& s, std::string_view line,
                          const std::function<std::string(std::string_view)>& transform) {

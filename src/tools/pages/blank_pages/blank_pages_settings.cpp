@@ -68,30 +68,36 @@ void set_blank_field(blank_pages_settings& s, blank_field field, std::string_vie
     }
 }
 
+const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pages_settings_table() {
+    using t = scripts::setting_rows<blank_pages_settings, scripts::no_form>;
+    using S = blank_pages_settings;
+    static const scripts::settings_table<blank_pages_settings, scripts::no_form> rows{{
+        t::number("fblanks", &S::fblanks,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::fblanks, v); }),
+        t::number("lblanks", &S::lblanks,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::lblanks, v); }),
+        t::number("ablanks", &S::ablanks,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::ablanks, v); }),
+        t::text("pg_after", &S::pg_after,
+                [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); }),
+        t::number("vblanks", &S::vblanks,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::vblanks, v); }),
+        t::number("vpage", &S::vpage,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::vpage, v); }),
+        // Not in the step: the interval row's captions follow its counts.
+        t::kept_out("vlabel1", &S::vlabel1),
+        t::kept_out("vlabel2", &S::vlabel2),
+    }};
+    return rows;
+}
+
 std::string blank_pages_settings_line(const blank_pages_settings& s) {
-    base::settings_line l;
-    l.add("fblanks", s.fblanks);
-    l.add("lblanks", s.lblanks);
-    l.add("ablanks", s.ablanks);
-    l.add("pg_after", s.pg_after);
-    l.add("vblanks", s.vblanks);
-    l.add("vpage", s.vpage);
-    return l.text();
+    return blank_pages_settings_table().line(s);
 }
 
 void apply_blank_pages_line(blank_pages_settings& s, std::string_view line,
                             const std::function<std::string(std::string_view)>& decode) {
-    auto items = base::settings_line::parse(line);
-    if (decode) items.transform_values(decode);
-    static constexpr std::pair<const char*, blank_field> keys[] = {
-        {"fblanks", blank_field::fblanks}, {"lblanks", blank_field::lblanks},
-        {"ablanks", blank_field::ablanks}, {"pg_after", blank_field::pg_after},
-        {"vblanks", blank_field::vblanks}, {"vpage", blank_field::vpage}};
-    for (const auto& item : items.items()) {
-        for (const auto& [key, field] : keys) {
-            if (base::same_text(item.key, key)) set_blank_field(s, field, item.value);
-        }
-    }
+    blank_pages_settings_table().apply(s, line, decode);
 }
 
 void write_blank_pages_step(base::line_writer& script, const blank_pages_settings& s) {

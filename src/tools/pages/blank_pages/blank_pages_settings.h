@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -39,6 +40,7 @@ void set_blank_field(blank_pages_settings& s, blank_field field, std::string_vie
 
 // "fblanks~..|lblanks~..|ablanks~..|pg_after~..|vblanks~..|vpage~..".
 std::string blank_pages_settings_line(const blank_pages_settings& s);
+const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pages_settings_table();
 void apply_blank_pages_line(blank_pages_settings& s, std::string_view line,
                             const std::function<std::string(std::string_view)>& decode = {});
 void write_blank_pages_step(base::line_writer& script, const blank_pages_settings& s);

@@ -34,23 +34,24 @@ std::string blank_pdf_length(std::string_view text, geometry::unit u) {
     return geometry::length_text_on_change(text, u).value_or(std::string(text));
 }
 
+const scripts::settings_table<blank_pdf_settings, scripts::no_form>& blank_pdf_settings_table() {
+    using t = scripts::setting_rows<blank_pdf_settings, scripts::no_form>;
+    using S = blank_pdf_settings;
+    static const scripts::settings_table<blank_pdf_settings, scripts::no_form> rows{{
+        t::length("page_width", &S::page_width),
+        t::length("page_height", &S::page_height),
+        t::number("page_nos", &S::page_nos),
+    }};
+    return rows;
+}
+
 std::string blank_pdf_settings_line(const blank_pdf_settings& s) {
-    base::settings_line l;
-    l.add("page_width", s.page_width);
-    l.add("page_height", s.page_height);
-    l.add("page_nos", s.page_nos);
-    return l.text();
+    return blank_pdf_settings_table().line(s);
 }
 
 void apply_blank_pdf_items(blank_pdf_settings& s, const base::settings_line& items, geometry::unit u) {
-    for (const auto& item : items.items()) {
-        if (base::same_text(item.key, "page_width"))
-            s.page_width = blank_pdf_length(item.value, u);
-        else if (base::same_text(item.key, "page_height"))
-            s.page_height = blank_pdf_length(item.value, u);
-        else if (base::same_text(item.key, "page_nos"))
-            s.page_nos = item.value;
-    }
+    scripts::no_form none;
+    blank_pdf_settings_table().apply(none, s, items, u);
 }
 
 void write_blank_pdf_step(base::line_writer& script, const blank_pdf_settings& s) {

@@ -13,6 +13,7 @@
 #include "base/settings_line.h"
 #include "base/text_streams.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 #include "scripts/tool_side.h"
 #include "state/app_state.h"
 
@@ -35,6 +36,7 @@ std::string blank_pdf_length(std::string_view text, geometry::unit u);
 
 // "page_width~320.00|page_height~475.00|page_nos~1".
 std::string blank_pdf_settings_line(const blank_pdf_settings& s);
+const scripts::settings_table<blank_pdf_settings, scripts::no_form>& blank_pdf_settings_table();
 // A replayed line's items over the settings; keys ignore case, a key the
 // line lacks keeps its value.
 void apply_blank_pdf_items(blank_pdf_settings& s, const base::settings_line& items, geometry::unit u);

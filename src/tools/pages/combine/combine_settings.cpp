@@ -63,22 +63,71 @@ std::optional<std::string> set_mode_box(combine_settings& s, combine_box b, bool
     return std::nullopt;
 }
 
+namespace {
+
+// The recorded rows, each placeholder taking the next shared file (none once
+// they are used up).
+void apply_file_list(combine_replay& replay, const std::string& value) {
+    std::string_view rest = value;
+    while (!rest.empty()) {
+        const auto at = rest.find('@');
+        const std::string_view entry = rest.substr(0, at);
+        const auto caret = entry.find('^');
+        const std::string_view name = entry.substr(0, caret);
+        if (name.empty()) {
+            // A placeholder past the shared files adds no row.
+            if (replay.next < replay.files.size()) replay.list.add_row(row_for(replay.files[replay.next++]));
+        } else {
+            std::string_view path;
+            if (caret != std::string_view::npos) {
+                path = entry.substr(caret + 1);
+                path = path.substr(0, path.find('^'));
+            }
+            replay.list.add_row({std::string(name), std::string(path), false, false});
+        }
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+const scripts::settings_table<combine_settings, combine_replay>& combine_settings_table() {
+    using t = scripts::setting_rows<combine_settings, combine_replay>;
+    using S = combine_settings;
+    static const scripts::settings_table<combine_settings, combine_replay> rows{{
+        t::tick("name_sort", &S::name_sort),
+        t::tick("odd_even", &S::odd_even),
+        t::tick("last_interleave", &S::last_interleave),
+        t::tick("last_pdf", &S::last_pdf),
+        t::tick("last_insert", &S::last_insert),
+        t::text("after", &S::after),
+        t::tick("last_replace", &S::last_replace),
+        t::text("replace_page", &S::replace_page),
+        // The file list is no setting: combine_step_line writes its recorded
+        // rows after the name sort when constant marks were made.
+        t::fixed("file_list", scripts::setting_kind::list, "", &apply_file_list).read_only(),
+        // Not in the step: replayed boxes stand as loaded, and their fields
+        // take typing.
+        t::kept_out("after_enabled", &S::after_enabled),
+        t::kept_out("replace_enabled", &S::replace_enabled),
+    }};
+    return rows;
+}
+
 std::string combine_step_line(const combine_settings& s, const std::vector<std::string>& recorded_rows,
                               int marks) {
+    const base::settings_line written = base::settings_line::parse(combine_settings_table().line(s));
+    if (marks <= 0) return written.text();
+    // The file list is no setting: its recorded rows follow the name sort
+    // only when constant marks were made.
+    std::string rows;
+    for (std::size_t i = 0; i < recorded_rows.size(); ++i) rows += (i ? "@" : "") + recorded_rows[i];
     base::settings_line line;
-    line.add_flag("name_sort", s.name_sort);
-    if (marks > 0) {
-        std::string rows;
-        for (std::size_t i = 0; i < recorded_rows.size(); ++i) rows += (i ? "@" : "") + recorded_rows[i];
-        line.add("file_list", rows);
+    for (const auto& item : written.items()) {
+        line.add(item.key, item.value);
+        if (item.key == "name_sort") line.add("file_list", rows);
     }
-    line.add_flag("odd_even", s.odd_even)
-        .add_flag("last_interleave", s.last_interleave)
-        .add_flag("last_pdf", s.last_pdf)
-        .add_flag("last_insert", s.last_insert)
-        .add("after", s.after)
-        .add_flag("last_replace", s.last_replace)
-        .add("replace_page", s.replace_page);
     return line.text();
 }
 
@@ -86,51 +135,9 @@ void apply_combine_line(combine_settings& s, combine_file_list& list, std::strin
                         const std::vector<std::filesystem::path>& files,
                         const std::function<std::string(std::string_view)>& decode) {
     list.clear();
-    std::size_t next = 0;
-    const base::settings_line line = base::settings_line::parse(text);
-    for (const auto& item : line.items()) {
-        const std::string value = decode(item.value);
-        const auto is = [&](std::string_view key) { return base::same_text(item.key, key); };
-        if (is("name_sort"))
-            s.name_sort = base::true_false(value);
-        else if (is("odd_even"))
-            s.odd_even = base::true_false(value);
-        else if (is("last_interleave"))
-            s.last_interleave = base::true_false(value);
-        else if (is("last_pdf"))
-            s.last_pdf = base::true_false(value);
-        else if (is("last_insert"))
-            s.last_insert = base::true_false(value);
-        else if (is("last_replace"))
-            s.last_replace = base::true_false(value);
-        else if (is("after"))
-            s.after = value;
-        else if (is("replace_page"))
-            s.replace_page = value;
-        else if (is("file_list")) {
-            std::string_view rest = value;
-            while (!rest.empty()) {
-                const auto at = rest.find('@');
-                const std::string_view entry = rest.substr(0, at);
-                const auto caret = entry.find('^');
-                const std::string_view name = entry.substr(0, caret);
-                if (name.empty()) {
-                    // A placeholder past the shared files adds no row.
-                    if (next < files.size()) list.add_row(row_for(files[next++]));
-                } else {
-                    std::string_view path;
-                    if (caret != std::string_view::npos) {
-                        path = entry.substr(caret + 1);
-                        path = path.substr(0, path.find('^'));
-                    }
-                    list.add_row({std::string(name), std::string(path), false, false});
-                }
-                if (at == std::string_view::npos) break;
-                rest.remove_prefix(at + 1);
-            }
-        }
-    }
-    for (; next < files.size(); ++next) list.add_row(row_for(files[next]));
+    combine_replay replay{list, files};
+    combine_settings_table().apply(replay, s, text, geometry::unit::mm, decode);
+    for (; replay.next < files.size(); ++replay.next) list.add_row(row_for(files[replay.next]));
     if (s.name_sort) list.sort_by_name();
     // Replayed boxes stand as loaded; their fields take typing.
     s.after_enabled = s.replace_enabled = true;

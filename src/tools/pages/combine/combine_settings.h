@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scripts/settings_table.h"
 #include "tools/pages/combine/combine_file_list.h"
 
 namespace orvane {
@@ -30,6 +31,7 @@ struct combine_settings {
     bool replace_enabled = true;
 
     bool& box(combine_box b);
+    bool operator==(const combine_settings&) const = default;
 };
 
 // The mode of a run: 0 join all files; 1 odd and even; 2 page from the last
@@ -42,6 +44,14 @@ int combine_choice(const combine_settings& s);
 // tick unticks the other boxes; unticking the insert or replace box empties
 // and disables its page field.
 std::optional<std::string> set_mode_box(combine_settings& s, combine_box b, bool ticked, std::size_t rows);
+
+// What a replayed line's file list fills beside the settings.
+struct combine_replay {
+    combine_file_list& list;
+    const std::vector<std::filesystem::path>& files;
+    std::size_t next = 0;  // the next shared file a placeholder takes
+};
+const scripts::settings_table<combine_settings, combine_replay>& combine_settings_table();
 
 // The step's settings line. The recorded rows go in only when constant
 // marks were made.

@@ -25,45 +25,34 @@ void set_back(document_pages_settings& s, bool ticked) {
     s.back = ticked;
 }
 
+const scripts::settings_table<document_pages_settings, scripts::no_form>& document_pages_settings_table() {
+    using t = scripts::setting_rows<document_pages_settings, scripts::no_form>;
+    using S = document_pages_settings;
+    using scripts::setting_kind;
+    static const scripts::settings_table<document_pages_settings, scripts::no_form> rows{{
+        // A member already chosen runs no interlock when set again; setting
+        // the chosen member off leaves the operation as it was.
+        t::radio("even_odd", &S::even_odd, page_operation_count,
+                 [](S& s, int m) {
+                     if (m != s.even_odd) choose_operation(s, m);
+                 }),
+        t::text("ex_pages", &S::ex_pages),
+        t::tick("back", &S::back, [](S& s, bool on) { set_back(s, on); }),
+        t::tick("last_page", &S::last_page),
+        t::number("inter_pages", &S::inter_pages),
+        // Hidden; travels with the step only.
+        t::tick("check_pages", &S::check_pages),
+    }};
+    return rows;
+}
+
 std::string document_pages_step_line(const document_pages_settings& s) {
-    base::settings_line line;
-    line.add_radio("even_odd", s.even_odd, page_operation_count)
-        .add("ex_pages", s.ex_pages)
-        .add_flag("back", s.back)
-        .add_flag("last_page", s.last_page)
-        .add("inter_pages", s.inter_pages)
-        .add_flag("check_pages", s.check_pages);
-    return line.text();
+    return document_pages_settings_table().line(s);
 }
 
 void apply_document_pages_line(document_pages_settings& s, std::string_view text,
                                const std::function<std::string(std::string_view)>& decode) {
-    const base::settings_line line = base::settings_line::parse(text);
-    for (const auto& item : line.items()) {
-        const std::string value = decode(item.value);
-        if (base::same_text(item.key, "even_odd")) {
-            std::string_view rest = item.value;
-            for (int member = 0; member < page_operation_count; ++member) {
-                const auto comma = rest.find(',');
-                const std::string_view piece = rest.substr(0, comma);
-                // A member already chosen runs no interlock when set again;
-                // setting the chosen member off leaves the operation as it was.
-                if (base::true_false(piece) && member != s.even_odd) choose_operation(s, member);
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-            }
-        } else if (base::same_text(item.key, "ex_pages")) {
-            s.ex_pages = value;
-        } else if (base::same_text(item.key, "back")) {
-            set_back(s, base::true_false(value));
-        } else if (base::same_text(item.key, "last_page")) {
-            s.last_page = base::true_false(value);
-        } else if (base::same_text(item.key, "inter_pages")) {
-            s.inter_pages = value;
-        } else if (base::same_text(item.key, "check_pages")) {
-            s.check_pages = base::true_false(value);
-        }
-    }
+    document_pages_settings_table().apply(s, text, decode);
 }
 
 }  // namespace orvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "scripts/settings_table.h"
+
 namespace orvane {
 
 // The members of the operation group, by index.
@@ -34,6 +36,7 @@ struct document_pages_settings {
     bool check_pages = false;       // hidden; travels with the step only
 
     page_operation operation() const { return static_cast<page_operation>(even_odd); }
+    bool operator==(const document_pages_settings&) const = default;
 };
 
 // The window's interlock for a member that becomes chosen (index 0 to 8):
@@ -47,6 +50,7 @@ void set_back(document_pages_settings& s, bool ticked);
 // The step's settings line:
 // even_odd~1,0,0,0,0,0,0,0,0|ex_pages~...|back~0|last_page~0|inter_pages~2|check_pages~0
 std::string document_pages_step_line(const document_pages_settings& s);
+const scripts::settings_table<document_pages_settings, scripts::no_form>& document_pages_settings_table();
 // Applies a settings line item by item, in its order, as a replay sets the
 // window's controls: a member set to chosen runs the interlock when it was
 // not chosen before; texts and boxes take their values after `decode`

@@ -18,29 +18,25 @@ void set_page_list(duplicate_settings& s, std::string_view text) {
 
 bool delete_others_enabled(const duplicate_settings& s) { return !s.pg_no.empty(); }
 
+const scripts::settings_table<duplicate_settings, scripts::no_form>& duplicate_settings_table() {
+    using t = scripts::setting_rows<duplicate_settings, scripts::no_form>;
+    using S = duplicate_settings;
+    static const scripts::settings_table<duplicate_settings, scripts::no_form> rows{{
+        t::text("pg_no", &S::pg_no, [](S& s, const std::string& v) { set_page_list(s, v); }),
+        t::tick("delete_others", &S::delete_others),
+        t::number("times", &S::times),
+        t::tick("page_wise", &S::page_wise),
+    }};
+    return rows;
+}
+
 std::string duplicate_settings_line(const duplicate_settings& s) {
-    base::settings_line l;
-    l.add("pg_no", s.pg_no);
-    l.add_flag("delete_others", s.delete_others);
-    l.add("times", s.times);
-    l.add_flag("page_wise", s.page_wise);
-    return l.text();
+    return duplicate_settings_table().line(s);
 }
 
 void apply_duplicate_line(duplicate_settings& s, std::string_view line,
                           const std::function<std::string(std::string_view)>& decode) {
-    auto items = base::settings_line::parse(line);
-    if (decode) items.transform_values(decode);
-    for (const auto& item : items.items()) {
-        if (base::same_text(item.key, "pg_no"))
-            set_page_list(s, item.value);
-        else if (base::same_text(item.key, "delete_others"))
-            s.delete_others = base::true_false(item.value);
-        else if (base::same_text(item.key, "times"))
-            s.times = item.value;
-        else if (base::same_text(item.key, "page_wise"))
-            s.page_wise = base::true_false(item.value);
-    }
+    duplicate_settings_table().apply(s, line, decode);
 }
 
 void write_duplicate_step(base::line_writer& script, const duplicate_settings& s) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -30,6 +31,7 @@ bool delete_others_enabled(const duplicate_settings& s);
 
 // "pg_no~2,3|delete_others~1|times~3|page_wise~0".
 std::string duplicate_settings_line(const duplicate_settings& s);
+const scripts::settings_table<duplicate_settings, scripts::no_form>& duplicate_settings_table();
 // Applies a replayed line item by item, in its order, so that a page list
 // after the box unticks it. Keys ignore case; an item without "~" gives its
 // key an empty value.

@@ -146,72 +146,41 @@ std::pair<std::string, std::string> join_order_captions(join_layout layout) {
 
 void join_form::apply_line(std::string_view line,
                            const std::function<std::string(std::string_view)>& decode) {
-    const auto parsed = base::settings_line::parse(line);
-    for (const auto& item : parsed.items()) {
-        const std::string value = decode ? decode(item.value) : item.value;
-        const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
-        const bool flag = base::true_false(value);
-        if (key("jpages"))
-            set_jpages(value);
-        else if (key("left_right"))
-            set_left_right(flag);
-        else if (key("right_left"))
-            set_right_left(flag);
-        else if (key("facing"))
-            set_facing(flag);
-        else if (key("cover"))
-            set_cover(flag);
-        else if (key("constant_start"))
-            set_constant_start(flag);
-        else if (key("constant_end"))
-            set_constant_end(flag);
-        else if (key("template_oe"))
-            set_template_oe(flag);
-        else if (key("template_oe_f"))
-            set_template_oe_f(flag);
-        else if (key("template"))
-            set_template(flag);
-        else if (key("template_f"))
-            set_template_f(flag);
-        else if (key("mpages"))
-            set_mpages(value);
-        else if (key("hor_ver")) {
-            std::string_view rest = value;
-            for (int member = 0; member < 3; ++member) {
-                const auto comma = rest.find(',');
-                if (base::true_false(rest.substr(0, comma))) set_hor_ver(static_cast<join_layout>(member));
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-            }
-        } else if (key("gutter"))
-            set_gutter(value);
-        else if (key("bleed"))
-            set_bleed(value);
-        else if (key("cut_marks"))
-            set_cut_marks(flag);
-    }
+    table().apply(*this, s_, line, geometry::unit::mm, decode);
 }
 
-std::string join_settings_line(const join_settings& s) {
-    base::settings_line l;
-    l.add("jpages", s.jpages);
-    l.add("left_right", base::one_zero(s.left_right));
-    l.add("right_left", base::one_zero(s.right_left));
-    l.add("facing", base::one_zero(s.facing));
-    l.add("cover", base::one_zero(s.cover));
-    l.add("constant_start", base::one_zero(s.constant_start));
-    l.add("constant_end", base::one_zero(s.constant_end));
-    l.add("template_oe", base::one_zero(s.template_oe));
-    l.add("template_oe_f", base::one_zero(s.template_oe_f));
-    l.add("template", base::one_zero(s.template_bg));
-    l.add("template_f", base::one_zero(s.template_f));
-    l.add("mpages", s.mpages);
-    l.add("hor_ver", base::radio_value(static_cast<int>(s.hor_ver), 3));
-    l.add("gutter", s.gutter);
-    l.add("bleed", s.bleed);
-    l.add("cut_marks", base::one_zero(s.cut_marks));
-    return l.text();
+const scripts::settings_table<join_settings, join_form>& join_form::table() {
+    using t = scripts::setting_rows<join_settings, join_form>;
+    using S = join_settings;
+    using F = join_form;
+    using scripts::setting_kind;
+    static const scripts::settings_table<join_settings, join_form> rows{{
+        t::text("jpages", &S::jpages, &F::set_jpages),
+        t::tick("left_right", &S::left_right, &F::set_left_right),
+        t::tick("right_left", &S::right_left, &F::set_right_left),
+        t::tick("facing", &S::facing, &F::set_facing),
+        t::tick("cover", &S::cover, &F::set_cover),
+        t::tick("constant_start", &S::constant_start, &F::set_constant_start),
+        t::tick("constant_end", &S::constant_end, &F::set_constant_end),
+        t::tick("template_oe", &S::template_oe, &F::set_template_oe),
+        t::tick("template_oe_f", &S::template_oe_f, &F::set_template_oe_f),
+        t::tick("template", &S::template_bg, &F::set_template),
+        t::tick("template_f", &S::template_f, &F::set_template_f),
+        t::text("mpages", &S::mpages, &F::set_mpages),
+        t::radio("hor_ver", &S::hor_ver, 3, [](F& f, int m) { f.set_hor_ver(static_cast<join_layout>(m)); }),
+        // The lengths take a replayed value as written.
+        t::text("gutter", &S::gutter, &F::set_gutter, setting_kind::length),
+        t::text("bleed", &S::bleed, &F::set_bleed, setting_kind::length),
+        t::tick("cut_marks", &S::cut_marks, &F::set_cut_marks),
+        // Not in the step: what the window shows.
+        t::kept_out("jpages_enabled", &S::jpages_enabled),
+        t::kept_out("cover_enabled", &S::cover_enabled),
+        t::kept_out("mpages_shown", &S::mpages_shown),
+    }};
+    return rows;
 }
+
+std::string join_settings_line(const join_settings& s) { return join_form::table().line(s); }
 
 void write_join_step(base::line_writer& script, const join_settings& s) {
     script.write_line("join");

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -65,6 +66,9 @@ public:
     // Applies a settings line item by item, each through its control's
     // handler, after `decode` (script variables) has passed over the value.
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<join_settings, join_form>& table();
 
 private:
     void template_unticked();

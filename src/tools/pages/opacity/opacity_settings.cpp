@@ -33,34 +33,35 @@ void select_opacity_sides(opacity_settings& s, int member) {
     s.ex_pages = member >= 0 && member <= 2 ? words[member] : "";
 }
 
-std::string opacity_settings_line(const opacity_settings& s) {
-    base::settings_line l;
-    l.add("stroke_opacity_value", s.stroke);
-    l.add("fill_opacity_value", s.fill);
-    l.add_flag("same_value", s.same_value);
-    l.add("ex_pages", s.ex_pages);
-    l.add_radio("sides", s.sindex, 4);
-    return l.text();
+const scripts::settings_table<opacity_settings, scripts::no_form>& opacity_settings_table() {
+    using t = scripts::setting_rows<opacity_settings, scripts::no_form>;
+    using S = opacity_settings;
+    static const scripts::settings_table<opacity_settings, scripts::no_form> rows{{
+        // A field set to the text it holds raises nothing, as in the window:
+        // else the fill's whole percent, mirrored from "50.5", would write
+        // "50" back over the stroke.
+        t::number("stroke_opacity_value", &S::stroke,
+                  [](S& s, const std::string& v) {
+                      if (v != s.stroke) set_opacity_text(s, opacity_row::stroke, v);
+                  }),
+        t::number("fill_opacity_value", &S::fill,
+                  [](S& s, const std::string& v) {
+                      if (v != s.fill) set_opacity_text(s, opacity_row::fill, v);
+                  }),
+        // Read before the line: the values' rule consults it.
+        t::tick("same_value", &S::same_value).applied(scripts::apply_order::first_before),
+        // Read after the line, over what choosing the sides gives.
+        t::text("ex_pages", &S::ex_pages).applied(scripts::apply_order::after),
+        t::radio("sides", &S::sindex, 4, [](S& s, int m) { select_opacity_sides(s, m); }),
+    }};
+    return rows;
 }
+
+std::string opacity_settings_line(const opacity_settings& s) { return opacity_settings_table().line(s); }
 
 void apply_opacity_line(opacity_settings& s, std::string_view line,
                         const std::function<std::string(std::string_view)>& decode) {
-    auto items = base::settings_line::parse(line);
-    if (decode) items.transform_values(decode);
-    std::optional<std::string> pages;
-    if (const auto* same = items.find("same_value")) s.same_value = base::true_false(*same);
-    for (const auto& item : items.items()) {
-        if (base::same_text(item.key, "stroke_opacity_value")) {
-            set_opacity_text(s, opacity_row::stroke, item.value);
-        } else if (base::same_text(item.key, "fill_opacity_value")) {
-            set_opacity_text(s, opacity_row::fill, item.value);
-        } else if (base::same_text(item.key, "ex_pages")) {
-            pages = item.value;
-        } else if (base::same_text(item.key, "sides")) {
-            base::select_members(item.value, 4, [&](int m) { select_opacity_sides(s, m); });
-        }
-    }
-    if (pages) s.ex_pages = *pages;
+    opacity_settings_table().apply(s, line, decode);
 }
 
 void write_opacity_step(base::line_writer& script, const opacity_settings& s) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -36,6 +37,7 @@ void select_opacity_sides(opacity_settings& s, int member);
 
 // "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1".
 std::string opacity_settings_line(const opacity_settings& s);
+const scripts::settings_table<opacity_settings, scripts::no_form>& opacity_settings_table();
 // A replayed line: the link is set before the values, so a recorded pair
 // of different values stays as recorded, and the page list after the page
 // choice, so a recorded list is not emptied.

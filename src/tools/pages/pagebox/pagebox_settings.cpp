@@ -35,46 +35,49 @@ constexpr const char* box_names[5] = {"MediaBox", "ArtBox", "CropBox", "BleedBox
 
 }  // namespace
 
-std::string pagebox_settings_line(const pagebox_settings& s) {
-    base::settings_line l;
-    l.add("topm", s.topm);
-    l.add("bottomm", s.bottomm);
-    l.add("leftm", s.leftm);
-    l.add("rightm", s.rightm);
-    l.add_radio("print", s.print, 3);
-    for (int b = 0; b < 5; ++b) l.add_flag(box_keys[b], s.boxes[static_cast<std::size_t>(b)]);
-    l.add_radio("sides", s.sindex, 4);
-    l.add("ex_pages", s.ex_pages);
-    return l.text();
+const scripts::settings_table<pagebox_settings, scripts::no_form>& pagebox_settings_table() {
+    using t = scripts::setting_rows<pagebox_settings, scripts::no_form>;
+    using S = pagebox_settings;
+    static const scripts::settings_table<pagebox_settings, scripts::no_form> rows{{
+        // The margins take a replayed value as written.
+        t::plain_length("topm", &S::topm),
+        t::plain_length("bottomm", &S::bottomm),
+        t::plain_length("leftm", &S::leftm),
+        t::plain_length("rightm", &S::rightm),
+        t::radio("print", &S::print, 3, [](S& s, int m) { select_preset(s, m); }),
+        t::custom(
+            box_keys[0], scripts::setting_kind::tick, &S::boxes,
+            [](const S& s) { return base::one_zero(s.boxes[0]); },
+            [](scripts::no_form&, S& s, const std::string& v) { s.boxes[0] = base::true_false(v); }),
+        t::custom(
+            box_keys[1], scripts::setting_kind::tick, &S::boxes,
+            [](const S& s) { return base::one_zero(s.boxes[1]); },
+            [](scripts::no_form&, S& s, const std::string& v) { s.boxes[1] = base::true_false(v); }),
+        t::custom(
+            box_keys[2], scripts::setting_kind::tick, &S::boxes,
+            [](const S& s) { return base::one_zero(s.boxes[2]); },
+            [](scripts::no_form&, S& s, const std::string& v) { s.boxes[2] = base::true_false(v); }),
+        t::custom(
+            box_keys[3], scripts::setting_kind::tick, &S::boxes,
+            [](const S& s) { return base::one_zero(s.boxes[3]); },
+            [](scripts::no_form&, S& s, const std::string& v) { s.boxes[3] = base::true_false(v); }),
+        t::custom(
+            box_keys[4], scripts::setting_kind::tick, &S::boxes,
+            [](const S& s) { return base::one_zero(s.boxes[4]); },
+            [](scripts::no_form&, S& s, const std::string& v) { s.boxes[4] = base::true_false(v); }),
+        t::radio("sides", &S::sindex, 4, [](S& s, int m) { select_pagebox_sides(s, m); }),
+        t::text("ex_pages", &S::ex_pages),
+        // Not in the step: the boxes unlock under Custom, which "print" chooses.
+        t::kept_out("boxes_enabled", &S::boxes_enabled),
+    }};
+    return rows;
 }
+
+std::string pagebox_settings_line(const pagebox_settings& s) { return pagebox_settings_table().line(s); }
 
 void apply_pagebox_line(pagebox_settings& s, std::string_view line,
                         const std::function<std::string(std::string_view)>& decode) {
-    auto items = base::settings_line::parse(line);
-    if (decode) items.transform_values(decode);
-    for (const auto& item : items.items()) {
-        const std::string& k = item.key;
-        if (base::same_text(k, "topm"))
-            s.topm = item.value;
-        else if (base::same_text(k, "bottomm"))
-            s.bottomm = item.value;
-        else if (base::same_text(k, "leftm"))
-            s.leftm = item.value;
-        else if (base::same_text(k, "rightm"))
-            s.rightm = item.value;
-        else if (base::same_text(k, "print"))
-            base::select_members(item.value, 3, [&](int m) { select_preset(s, m); });
-        else if (base::same_text(k, "sides"))
-            base::select_members(item.value, 4, [&](int m) { select_pagebox_sides(s, m); });
-        else if (base::same_text(k, "ex_pages"))
-            s.ex_pages = item.value;
-        else {
-            for (int b = 0; b < 5; ++b) {
-                if (base::same_text(k, box_keys[b]))
-                    s.boxes[static_cast<std::size_t>(b)] = base::true_false(item.value);
-            }
-        }
-    }
+    pagebox_settings_table().apply(s, line, decode);
 }
 
 void write_pagebox_step(base::line_writer& script, const pagebox_settings& s) {

@@ -13,6 +13,7 @@
 
 #include "base/text_streams.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -37,6 +38,7 @@ void select_pagebox_sides(pagebox_settings& s, int member);
 // "topm~3.00|bottomm~3.00|leftm~3.00|rightm~3.00|print~1,0,0|mediabox~1|
 // artbox~0|cropbox~1|bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~".
 std::string pagebox_settings_line(const pagebox_settings& s);
+const scripts::settings_table<pagebox_settings, scripts::no_form>& pagebox_settings_table();
 void apply_pagebox_line(pagebox_settings& s, std::string_view line,
                         const std::function<std::string(std::string_view)>& decode = {});
 void write_pagebox_step(base::line_writer& script, const pagebox_settings& s);

@@ -205,60 +205,48 @@ void resize_form::set_pg_no(std::string text) {
 
 void resize_form::apply_line(std::string_view line,
                              const std::function<std::string(std::string_view)>& decode) {
-    const auto parsed = base::settings_line::parse(line);
-    for (const auto& item : parsed.items()) {
-        const std::string value = decode ? decode(item.value) : item.value;
-        const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
-        const bool flag = base::true_false(value);
-        if (key("as_bleed"))
-            set_as_bleed(flag);
-        else if (key("set_size"))
-            set_set_size(flag);
-        else if (key("max"))
-            set_max(flag);
-        else if (key("min"))
-            set_min(flag);
-        else if (key("topm"))
-            set_topm(value);
-        else if (key("leftm"))
-            set_leftm(value);
-        else if (key("rightm"))
-            set_rightm(value);
-        else if (key("bottomm"))
-            set_bottomm(value);
-        else if (key("fill_color_picker")) {
-            const double row = std::trunc(geometry::read_number(value));
-            // A row the popup does not have is left alone.
-            if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
-                set_fill_row(static_cast<int>(row));
-        } else if (key("fill_col"))
-            set_fill_col(value);
-        else if (key("anchor"))
-            apply_radio(value, 9, [this](int m) { set_anchor(m); });
-        else if (key("sides"))
-            apply_radio(value, 4, [this](int m) { set_sides(static_cast<resize_sides>(m)); });
-        else if (key("pg_no"))
-            set_pg_no(value);
-    }
+    table().apply(*this, s_, line, unit_, decode);
 }
 
-std::string resize_settings_line(const resize_settings& s) {
-    base::settings_line l;
-    l.add("as_bleed", base::one_zero(s.as_bleed));
-    l.add("set_size", base::one_zero(s.set_size));
-    l.add("max", base::one_zero(s.max));
-    l.add("min", base::one_zero(s.min));
-    l.add("topm", s.topm);
-    l.add("leftm", s.leftm);
-    l.add("rightm", s.rightm);
-    l.add("bottomm", s.bottomm);
-    l.add("fill_color_picker", std::to_string(s.fill_color_picker));
-    l.add("fill_col", s.fill_col);
-    l.add("anchor", base::radio_value(s.anchor, 9));
-    l.add("sides", base::radio_value(static_cast<int>(s.sides), 4));
-    l.add("pg_no", s.pg_no);
-    return l.text();
+const scripts::settings_table<resize_settings, resize_form>& resize_form::table() {
+    using t = scripts::setting_rows<resize_settings, resize_form>;
+    using S = resize_settings;
+    using F = resize_form;
+    using scripts::setting_kind;
+    static const scripts::settings_table<resize_settings, resize_form> rows{{
+        t::tick("as_bleed", &S::as_bleed, &F::set_as_bleed),
+        t::tick("set_size", &S::set_size, &F::set_set_size),
+        t::tick("max", &S::max, &F::set_max),
+        t::tick("min", &S::min, &F::set_min),
+        t::text("topm", &S::topm, &F::set_topm, setting_kind::length),
+        t::text("leftm", &S::leftm, &F::set_leftm, setting_kind::length),
+        t::text("rightm", &S::rightm, &F::set_rightm, setting_kind::length),
+        t::text("bottomm", &S::bottomm, &F::set_bottomm, setting_kind::length),
+        t::index(
+            "fill_color_picker", &S::fill_color_picker,
+            [](F& f, const std::string& v) {
+                const double row = std::trunc(geometry::read_number(v));
+                // A row the popup does not have is left alone.
+                if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
+                    f.set_fill_row(static_cast<int>(row));
+            },
+            static_cast<int>(geometry::color_rows.size())),
+        t::colour("fill_col", &S::fill_col, &F::set_fill_col),
+        t::radio("anchor", &S::anchor, 9, [](F& f, int m) { f.set_anchor(m); }),
+        t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<resize_sides>(m)); }),
+        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        // Not in the step: "Crop Size" is hidden and locked in the window,
+        // and the rest is what the window shows.
+        t::kept_out("crop_size", &S::crop_size),
+        t::kept_out("size_layout", &S::size_layout),
+        t::kept_out("sizes_enabled", &S::sizes_enabled),
+        t::kept_out("fill_shown", &S::fill_shown),
+        t::kept_out("pg_no_shown", &S::pg_no_shown),
+    }};
+    return rows;
 }
+
+std::string resize_settings_line(const resize_settings& s) { return resize_form::table().line(s); }
 
 void write_resize_step(base::line_writer& script, const resize_settings& s) {
     script.write_line("resize");

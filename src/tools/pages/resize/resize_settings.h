@@ -14,6 +14,7 @@
 #include "base/ports.h"
 #include "base/text_streams.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -96,6 +97,9 @@ public:
     void set_pg_no(std::string text);
 
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<resize_settings, resize_form>& table();
 
 private:
     std::string field_text(std::string text) const;

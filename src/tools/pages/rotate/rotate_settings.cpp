@@ -30,37 +30,34 @@ std::string_view rotate_angle_text(int row) {
     return row >= 0 && row <= 2 ? angles[row] : angles[0];
 }
 
-std::string rotate_settings_line(const rotate_settings& s) {
-    base::settings_line l;
-    l.add_radio("rotate_flip", s.rot_flip, 2);
-    l.add_radio("hor_ver", s.h_v, 2);
-    l.add_index("rot", s.rot);
-    l.add_radio("sides", s.sindex, 6);
-    l.add("ex_pages", s.ex_pages);
-    return l.text();
+const scripts::settings_table<rotate_settings, scripts::no_form>& rotate_settings_table() {
+    using t = scripts::setting_rows<rotate_settings, scripts::no_form>;
+    using S = rotate_settings;
+    static const scripts::settings_table<rotate_settings, scripts::no_form> rows{{
+        t::radio("rotate_flip", &S::rot_flip, 2, [](S& s, int m) { select_mode(s, m); }),
+        t::radio("hor_ver", &S::h_v, 2, [](S& s, int m) { select_axis(s, m); }),
+        // The angle applies after the line: choosing Landscape or Portrait
+        // sets one of its own. A row the popup does not have leaves the
+        // angle as it is.
+        t::index(
+            "rot", &S::rot,
+            [](scripts::no_form&, S& s, const std::string& v) {
+                const double row = std::trunc(geometry::read_number(v));
+                if (row >= 0 && row <= 2) s.rot = static_cast<int>(row);
+            },
+            3)
+            .applied(scripts::apply_order::after),
+        t::radio("sides", &S::sindex, 6, [](S& s, int m) { select_sides(s, m); }),
+        t::text("ex_pages", &S::ex_pages),
+    }};
+    return rows;
 }
+
+std::string rotate_settings_line(const rotate_settings& s) { return rotate_settings_table().line(s); }
 
 void apply_rotate_line(rotate_settings& s, std::string_view line,
                        const std::function<std::string(std::string_view)>& decode) {
-    auto items = base::settings_line::parse(line);
-    if (decode) items.transform_values(decode);
-    std::optional<int> angle;
-    for (const auto& item : items.items()) {
-        if (base::same_text(item.key, "rotate_flip")) {
-            base::select_members(item.value, 2, [&](int m) { select_mode(s, m); });
-        } else if (base::same_text(item.key, "hor_ver")) {
-            base::select_members(item.value, 2, [&](int m) { select_axis(s, m); });
-        } else if (base::same_text(item.key, "rot")) {
-            const double row = std::trunc(geometry::read_number(item.value));
-            // A row the popup does not have leaves the angle as it is.
-            if (row >= 0 && row <= 2) angle = static_cast<int>(row);
-        } else if (base::same_text(item.key, "sides")) {
-            base::select_members(item.value, 6, [&](int m) { select_sides(s, m); });
-        } else if (base::same_text(item.key, "ex_pages")) {
-            s.ex_pages = item.value;
-        }
-    }
-    if (angle) s.rot = *angle;
+    rotate_settings_table().apply(s, line, decode);
 }
 
 void write_rotate_step(base::line_writer& script, const rotate_settings& s) {

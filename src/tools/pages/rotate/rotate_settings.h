@@ -11,6 +11,7 @@
 
 #include "base/text_streams.h"
 #include "pdf/annotation_placement.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -35,6 +36,7 @@ std::string_view rotate_angle_text(int row);
 
 // "rotate_flip~1,0|hor_ver~1,0|rot~0|sides~0,0,1,0,0,0|ex_pages~".
 std::string rotate_settings_line(const rotate_settings& s);
+const scripts::settings_table<rotate_settings, scripts::no_form>& rotate_settings_table();
 // A replayed line: each radio element reading 1 selects its member and runs
 // its rule; the recorded angle is applied after the page choice, so a step
 // recorded with Landscape and 180 replays at 180.

@@ -197,76 +197,56 @@ void scale_form::set_sides(scale_sides member) {
 
 void scale_form::apply_line(std::string_view line,
                             const std::function<std::string(std::string_view)>& decode) {
-    const auto parsed = base::settings_line::parse(line);
-    for (const auto& item : parsed.items()) {
-        const std::string value = decode ? decode(item.value) : item.value;
-        const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
-        const bool flag = base::true_false(value);
-        if (key("max"))
-            set_max(flag);
-        else if (key("min"))
-            set_min(flag);
-        else if (key("values"))
-            set_values(flag);
-        else if (key("Percentage"))
-            set_percentage(flag);
-        else if (key("s_width"))
-            set_width(value);
-        else if (key("s_height"))
-            set_height(value);
-        else if (key("exact_size"))
-            set_exact(flag);
-        else if (key("crop_size"))
-            set_crop(flag);
-        else if (key("stretch_size"))
-            set_stretch(flag);
-        else if (key("repeat_size"))
-            set_repeat(flag);
-        else if (key("stretch_side"))
-            set_stretch_side(flag);
-        else if (key("fill_color_picker")) {
-            const double row = std::trunc(geometry::read_number(value));
-            // A row the popup does not have is left alone.
-            if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
-                set_fill_row(static_cast<int>(row));
-        } else if (key("fill_col"))
-            set_fill_col(value);
-        else if (key("sides")) {
-            int member = 0;
-            std::string_view rest = value;
-            while (member < 4) {
-                const auto comma = rest.find(',');
-                if (base::true_false(rest.substr(0, comma))) set_sides(static_cast<scale_sides>(member));
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-                ++member;
-            }
-        } else if (key("pg_no"))
-            set_pg_no(value);
-    }
+    table().apply(*this, s_, line, unit_, decode);
 }
 
-std::string scale_settings_line(const scale_settings& s) {
-    base::settings_line l;
-    l.add("max", base::one_zero(s.max));
-    l.add("min", base::one_zero(s.min));
-    l.add("values", base::one_zero(s.values));
-    l.add("Percentage", base::one_zero(s.percentage));
-    l.add("s_width", s.s_width);
-    l.add("s_height", s.s_height);
-    l.add("exact_size", base::one_zero(s.exact_size));
-    l.add("crop_size", base::one_zero(s.crop_size));
-    l.add("stretch_size", base::one_zero(s.stretch_size));
-    l.add("fill_color_picker", std::to_string(s.fill_color_picker));
-    l.add("fill_col", s.fill_col);
-    l.add("sides", base::radio_value(static_cast<int>(s.sides), 4));
-    l.add("pg_no", s.pg_no);
-    // Added after the page list so that older lines read as before; without
-    // them a replay would fit pages that were repeated or stretched.
-    l.add("repeat_size", base::one_zero(s.repeat_size));
-    l.add("stretch_side", base::one_zero(s.stretch_side));
-    return l.text();
+const scripts::settings_table<scale_settings, scale_form>& scale_form::table() {
+    using t = scripts::setting_rows<scale_settings, scale_form>;
+    using S = scale_settings;
+    using F = scale_form;
+    using scripts::setting_kind;
+    static const scripts::settings_table<scale_settings, scale_form> rows{{
+        t::tick("max", &S::max, &F::set_max),
+        t::tick("min", &S::min, &F::set_min),
+        t::tick("values", &S::values, &F::set_values),
+        t::tick("Percentage", &S::percentage, &F::set_percentage),
+        t::text("s_width", &S::s_width, &F::set_width, setting_kind::length),
+        t::text("s_height", &S::s_height, &F::set_height, setting_kind::length),
+        t::tick("exact_size", &S::exact_size, &F::set_exact),
+        t::tick("crop_size", &S::crop_size, &F::set_crop),
+        t::tick("stretch_size", &S::stretch_size, &F::set_stretch),
+        t::index(
+            "fill_color_picker", &S::fill_color_picker,
+            [](F& f, const std::string& v) {
+                const double row = std::trunc(geometry::read_number(v));
+                // A row the popup does not have is left alone.
+                if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
+                    f.set_fill_row(static_cast<int>(row));
+            },
+            static_cast<int>(geometry::color_rows.size())),
+        t::colour("fill_col", &S::fill_col, &F::set_fill_col),
+        t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<scale_sides>(m)); }),
+        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        // Added after the page list so that older lines read as before;
+        // without them a replay would fit pages that were repeated or
+        // stretched.
+        t::tick("repeat_size", &S::repeat_size, &F::set_repeat),
+        t::tick("stretch_side", &S::stretch_side, &F::set_stretch_side),
+        // Not in the step: what the window shows.
+        t::kept_out("unit_label", &S::unit_label),
+        t::kept_out("sizes_enabled", &S::sizes_enabled),
+        t::kept_out("exact_shown", &S::exact_shown),
+        t::kept_out("crop_shown", &S::crop_shown),
+        t::kept_out("stretch_shown", &S::stretch_shown),
+        t::kept_out("repeat_shown", &S::repeat_shown),
+        t::kept_out("stretch_side_shown", &S::stretch_side_shown),
+        t::kept_out("fill_shown", &S::fill_shown),
+        t::kept_out("pg_no_shown", &S::pg_no_shown),
+    }};
+    return rows;
 }
+
+std::string scale_settings_line(const scale_settings& s) { return scale_form::table().line(s); }
 
 void write_scale_step(base::line_writer& script, const scale_settings& s) {
     script.write_line("scale");

@@ -11,6 +11,7 @@
 
 #include "base/text_streams.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -76,6 +77,9 @@ public:
     // Applies a settings line item by item, each through its control's
     // handler, after `decode` (script variables) has passed over the value.
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<scale_settings, scale_form>& table();
 
 private:
     bool size_test() const;

@@ -321,64 +321,7 @@ void shapes_form::set_radial(bool ticked) {
 
 void shapes_form::apply_line(std::string_view line,
                              const std::function<std::string(std::string_view)>& decode) {
-    for (const shapes_item& item : shapes_line_items(line, decode)) {
-        const std::string& v = item.value;
-        if (base::same_text(item.key, "line_box")) {
-            const int chosen = shapes_radio_value(v, shapes_kind_count, s_.line_box);
-            if (chosen >= 0) set_line_box(chosen);
-        } else if (base::same_text(item.key, "odd_even")) {
-            const int chosen = shapes_radio_value(v, 4, s_.odd_even);
-            if (chosen >= 0) set_odd_even(chosen);
-        } else if (base::same_text(item.key, "back_ground")) {
-            shapes_settings t = s_;
-            set_shapes_item(t, item);
-            set_back_ground(t.back_ground);
-        } else if (base::same_text(item.key, "clip")) {
-            shapes_settings t = s_;
-            set_shapes_item(t, item);
-            set_clip(t.clip);
-        } else if (base::same_text(item.key, "r_n")) {
-            set_r_n(v);
-        } else if (base::same_text(item.key, "fill_color_picker") ||
-                   base::same_text(item.key, "stroke_color_picker")) {
-            shapes_settings t = s_;
-            set_shapes_item(t, item);
-            const bool fill = base::same_text(item.key, "fill_color_picker");
-            const int row = fill ? t.fill_color_picker : t.stroke_color_picker;
-            if (row != (fill ? s_.fill_color_picker : s_.stroke_color_picker)) {
-                if (fill) {
-                    set_fill_color(row);
-                } else {
-                    set_stroke_color(row);
-                }
-            }
-        } else if (base::same_text(item.key, "fill_opacity")) {
-            set_fill_opacity(v);
-        } else if (base::same_text(item.key, "stroke_opacity")) {
-            set_stroke_opacity(v);
-        } else if (base::same_text(item.key, "linear")) {
-            shapes_settings t = s_;
-            set_shapes_item(t, item);
-            set_linear(t.linear);
-        } else if (base::same_text(item.key, "radial")) {
-            shapes_settings t = s_;
-            set_shapes_item(t, item);
-            set_radial(t.radial);
-        } else if (base::same_text(item.key, "ang_menu")) {
-            shapes_settings t = s_;
-            set_shapes_item(t, item);
-            if (t.ang_menu != s_.ang_menu) set_ang_menu(t.ang_menu);
-        } else if (base::same_text(item.key, "gradient_box")) {
-            shapes_settings t = s_;
-            set_shapes_item(t, item);
-            // Rows are restored as stored: no button rules, the boxes keep
-            // their ticks and enabled state.
-            gradient_.assign(t.gradient, gradient_.linear());
-            s_.gradient = t.gradient;
-        } else {
-            set_shapes_item(s_, item);
-        }
-    }
+    table().apply(*this, s_, line, u_, decode);
 }
 
 }  // namespace orvane

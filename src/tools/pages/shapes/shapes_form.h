@@ -20,6 +20,7 @@
 
 #include "geometry/units.h"
 #include "pdf/gradient_stop_list.h"
+#include "scripts/settings_table.h"
 #include "tools/pages/shapes/shapes_settings.h"
 
 namespace orvane {
@@ -104,6 +105,9 @@ public:
     // A replayed settings line, item by item in its order, through the
     // rules above.
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<shapes_settings, shapes_form>& table();
 
 private:
     std::string color_text(int row) const;

@@ -6,6 +6,7 @@
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "tools/pages/shapes/shapes_form.h"
 
 namespace orvane {
 
@@ -106,37 +107,85 @@ int shapes_radio_value(std::string_view value, int members, int current) {
     return chosen;
 }
 
-std::string shapes_line(const shapes_settings& s) {
-    base::settings_line l;
-    l.add("line_box", radio_text(s.line_box, shapes_kind_count))
-        .add_flag("back_ground", s.back_ground)
-        .add_flag("clip", s.clip)
-        .add_index("circle_menu", s.circle_menu)
-        .add("p_x1", s.p_x1)
-        .add("p_y1", s.p_y1)
-        .add("p_x2", s.p_x2)
-        .add("p_y2", s.p_y2)
-        .add("p_r", s.p_r)
-        .add("r_n", s.r_n)
-        .add("r_x", s.r_x)
-        .add("r_y", s.r_y)
-        .add("path_box", escape_path(s.path_box))
-        .add_index("stroke_color_picker", s.stroke_color_picker)
-        .add("stroke_opacity", s.stroke_opacity)
-        .add_index("fill_color_picker", s.fill_color_picker)
-        .add("fill_opacity", s.fill_opacity)
-        .add("stroke_col", s.stroke_col)
-        .add("fill_col", s.fill_col)
-        .add("p_t", s.p_t)
-        .add_flag("dash", s.dash)
-        .add_flag("linear", s.linear)
-        .add_flag("radial", s.radial)
-        .add_index("ang_menu", s.ang_menu)
-        .add("ang_rad", s.ang_rad)
-        .add("gradient_box", gradient_text(s.gradient))
-        .add("odd_even", radio_text(s.odd_even, 4));
-    return l.text();
+const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table() {
+    using t = scripts::setting_rows<shapes_settings, shapes_form>;
+    using S = shapes_settings;
+    using F = shapes_form;
+    using scripts::setting_kind;
+    // A popup row the popup lacks leaves the popup as it was; the row it
+    // already shows raises nothing.
+    auto popup = [](std::string_view key, int S::*m, int rows, void (F::*choose)(int)) {
+        return t::index(
+            key, m,
+            [m, rows, choose](F& f, S& s, const std::string& v) {
+                const int row = row_of(v, rows, s.*m);
+                if (row != s.*m) (f.*choose)(row);
+            },
+            rows);
+    };
+    // A radio list: the group keeps the last member the value sets on; a
+    // value that leaves none on changes nothing.
+    auto radio = [](std::string_view key, int S::*m, int members, void (F::*choose)(int)) {
+        return t::custom(
+            key, setting_kind::radio, m, [m, members](const S& s) { return radio_text(s.*m, members); },
+            [m, members, choose](F& f, S& s, const std::string& v) {
+                const int chosen = shapes_radio_value(v, members, s.*m);
+                if (chosen >= 0) (f.*choose)(chosen);
+            },
+            members);
+    };
+    static const scripts::settings_table<shapes_settings, shapes_form> rows{{
+        radio("line_box", &S::line_box, shapes_kind_count, &F::set_line_box),
+        t::tick("back_ground", &S::back_ground, &F::set_back_ground),
+        t::tick("clip", &S::clip, &F::set_clip),
+        t::index(
+            "circle_menu", &S::circle_menu,
+            [](F&, S& s, const std::string& v) { s.circle_menu = row_of(v, 9, s.circle_menu); }, 9),
+        // The lengths take a replayed value as written.
+        t::plain_length("p_x1", &S::p_x1),
+        t::plain_length("p_y1", &S::p_y1),
+        t::plain_length("p_x2", &S::p_x2),
+        t::plain_length("p_y2", &S::p_y2),
+        t::plain_length("p_r", &S::p_r),
+        t::number("r_n", &S::r_n, &F::set_r_n),
+        t::plain_length("r_x", &S::r_x),
+        t::plain_length("r_y", &S::r_y),
+        // The free path's line ends are written as the two characters "\n",
+        // so the step stays one line.
+        t::custom(
+            "path_box", setting_kind::list, &S::path_box, [](const S& s) { return escape_path(s.path_box); },
+            [](F&, S& s, const std::string& v) { s.path_box = unescape_path(v); }),
+        popup("stroke_color_picker", &S::stroke_color_picker, shapes_colour_rows, &F::set_stroke_color),
+        t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity),
+        popup("fill_color_picker", &S::fill_color_picker, shapes_colour_rows, &F::set_fill_color),
+        t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity),
+        t::colour("stroke_col", &S::stroke_col),
+        t::colour("fill_col", &S::fill_col),
+        t::number("p_t", &S::p_t),
+        t::tick("dash", &S::dash),
+        t::tick("linear", &S::linear, &F::set_linear),
+        t::tick("radial", &S::radial, &F::set_radial),
+        popup("ang_menu", &S::ang_menu, 4, &F::set_ang_menu),
+        t::number("ang_rad", &S::ang_rad),
+        // Rows are restored as stored: no button rules, the boxes keep their
+        // ticks and enabled state.
+        t::custom(
+            "gradient_box", setting_kind::list, &S::gradient,
+            [](const S& s) { return gradient_text(s.gradient); },
+            [](F& f, S& s, const std::string& v) {
+                const auto rows = gradient_rows(v);
+                f.gradient_.assign(rows, f.gradient_.linear());
+                s.gradient = rows;
+            }),
+        radio("odd_even", &S::odd_even, 4, &F::set_odd_even),
+        // Not in the step: the page choice last clicked and the page list.
+        t::kept_out("sindex", &S::sindex),
+        t::kept_out("pg_no", &S::pg_no),
+    }};
+    return rows;
 }
+
+std::string shapes_line(const shapes_settings& s) { return shapes_form::table().line(s); }
 
 std::vector<shapes_item> shapes_line_items(std::string_view line,
                                            const std::function<std::string(std::string_view)>& transform) {

@@ -157,54 +157,74 @@ void split_form::set_font_size(std::string text) {
 
 void split_form::apply_line(std::string_view line,
                             const std::function<std::string(std::string_view)>& decode) {
-    const auto parsed = base::settings_line::parse(line);
-    for (const auto& item : parsed.items()) {
-        const std::string value = decode ? decode(item.value) : item.value;
-        const auto key = [&](std::string_view k) { return base::same_text(item.key, k); };
-        if (key("hor_ver")) {
-            apply_group(value, 2, [this](int m, bool on) {
-                if (on) set_horizontal(m == 0);
-            });
-        } else if (key("direction")) {
-            apply_group(value, 2, [this](int m, bool on) { set_direction(m, on); });
-        } else if (key("cover")) {
-            set_cover(base::true_false(value));
-        } else if (key("val_type_button")) {
-            apply_group(value, 3, [this](int m, bool on) {
-                if (on) set_val_type(static_cast<split_values>(m));
-            });
-        } else if (key("parts")) {
-            s_.parts.clear();
-            std::string_view rest = value;
-            // An empty list is recorded as an empty value.
-            while (!value.empty()) {
-                const auto comma = rest.find(',');
-                s_.parts.emplace_back(rest.substr(0, comma));
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-                if (s_.parts.size() >= static_cast<std::size_t>(base::limits::max_user_count)) break;
-            }
-            s_.split_into = std::to_string(s_.parts.size());
-        } else if (key("olap")) {
-            set_olap(value);
-        } else if (key("font_size")) {
-            set_font_size(value);
-        } else if (key("margin")) {
-            set_margin(value);
-        } else if (key("desc")) {
-            set_desc(value);
-        } else if (key("ignore_blanks")) {
-            set_ignore_blanks(base::true_false(value));
-        } else if (key("sides")) {
-            apply_group(value, 4, [this](int m, bool on) {
-                if (on) set_sides(static_cast<split_sides>(m));
-            });
-        } else if (key("pg_no")) {
-            set_pg_no(value);
-        } else if (key("ignore_other_pages")) {
-            set_ignore_other_pages(base::true_false(value));
-        }
-    }
+    table().apply(*this, s_, line, unit_, decode);
+}
+
+const scripts::settings_table<split_settings, split_form>& split_form::table() {
+    using t = scripts::setting_rows<split_settings, split_form>;
+    using S = split_settings;
+    using F = split_form;
+    using scripts::setting_kind;
+    static const scripts::settings_table<split_settings, split_form> rows{{
+        // Member 0 "Horizontal", 1 "Vertical".
+        t::custom(
+            "hor_ver", setting_kind::radio, &S::horizontal,
+            [](const S& s) { return base::radio_value(s.horizontal ? 0 : 1, 2); },
+            [](F& f, S&, const std::string& v) {
+                base::select_members(v, 2, [&f](int m) { f.set_horizontal(m == 0); });
+            },
+            2),
+        t::custom(
+            "direction", setting_kind::radio, &S::direction,
+            [](const S& s) { return base::one_zero(s.direction[0]) + "," + base::one_zero(s.direction[1]); },
+            [](F& f, S&, const std::string& v) {
+                apply_group(v, 2, [&f](int m, bool on) { f.set_direction(m, on); });
+            },
+            2),
+        t::tick("cover", &S::cover, &F::set_cover),
+        t::radio("val_type_button", &S::val_type, 3,
+                 [](F& f, int m) { f.set_val_type(static_cast<split_values>(m)); }),
+        // The parts' cells joined by ","; an empty list is recorded as an
+        // empty value.
+        t::custom(
+            "parts", setting_kind::list, &S::parts,
+            [](const S& s) {
+                std::string parts;
+                for (std::size_t k = 0; k < s.parts.size(); ++k) parts += (k ? "," : "") + s.parts[k];
+                return parts;
+            },
+            [](F&, S& s, const std::string& value) {
+                s.parts.clear();
+                std::string_view rest = value;
+                while (!value.empty()) {
+                    const auto comma = rest.find(',');
+                    s.parts.emplace_back(rest.substr(0, comma));
+                    if (comma == std::string_view::npos) break;
+                    rest.remove_prefix(comma + 1);
+                    if (s.parts.size() >= static_cast<std::size_t>(base::limits::max_user_count)) break;
+                }
+                s.split_into = std::to_string(s.parts.size());
+            }),
+        t::length("olap", &S::olap, &F::set_olap),
+        t::number("font_size", &S::font_size, &F::set_font_size),
+        t::length("margin", &S::margin, &F::set_margin),
+        t::text("desc", &S::desc, &F::set_desc),
+        t::tick("ignore_blanks", &S::ignore_blanks, &F::set_ignore_blanks),
+        t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<split_sides>(m)); }),
+        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        t::tick("ignore_other_pages", &S::ignore_other_pages, &F::set_ignore_other_pages),
+        // Not in the step: what the window shows, the part count the list
+        // gives, and the slug data file's records, which a run reads anew.
+        t::kept_out("split_into", &S::split_into),
+        t::kept_out("split_into_editable", &S::split_into_editable),
+        t::kept_out("olap_shown", &S::olap_shown),
+        t::kept_out("pg_no_enabled", &S::pg_no_enabled),
+        t::kept_out("ignore_other_enabled", &S::ignore_other_enabled),
+        t::kept_out("crow", &S::crow),
+        t::kept_out("var_page", &S::var_page),
+        t::kept_out("var_data", &S::var_data),
+    }};
+    return rows;
 }
 
 std::size_t blank_parts(const split_settings& s) {
@@ -238,25 +258,7 @@ std::string load_split_data(split_settings& s, const std::filesystem::path& file
     return "Data File - " + std::to_string(s.var_page.size());
 }
 
-std::string split_settings_line(const split_settings& s) {
-    base::settings_line l;
-    l.add("hor_ver", base::radio_value(s.horizontal ? 0 : 1, 2));
-    l.add("direction", base::one_zero(s.direction[0]) + "," + base::one_zero(s.direction[1]));
-    l.add("cover", base::one_zero(s.cover));
-    l.add("val_type_button", base::radio_value(static_cast<int>(s.val_type), 3));
-    std::string parts;
-    for (std::size_t k = 0; k < s.parts.size(); ++k) parts += (k ? "," : "") + s.parts[k];
-    l.add("parts", parts);
-    l.add("olap", s.olap);
-    l.add("font_size", s.font_size);
-    l.add("margin", s.margin);
-    l.add("desc", s.desc);
-    l.add("ignore_blanks", base::one_zero(s.ignore_blanks));
-    l.add("sides", base::radio_value(static_cast<int>(s.sides), 4));
-    l.add("pg_no", s.pg_no);
-    l.add("ignore_other_pages", base::one_zero(s.ignore_other_pages));
-    return l.text();
-}
+std::string split_settings_line(const split_settings& s) { return split_form::table().line(s); }
 
 void write_split_step(base::line_writer& script, const split_settings& s) {
     script.write_line("split");

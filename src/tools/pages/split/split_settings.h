@@ -16,6 +16,7 @@
 #include "base/ports.h"
 #include "base/text_streams.h"
 #include "geometry/units.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -83,6 +84,9 @@ public:
     void set_font_size(std::string text);
 
     void apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode = {});
+
+    // Every setting with its script key, kind and place in the step.
+    static const scripts::settings_table<split_settings, split_form>& table();
 
 private:
     split_settings& s_;

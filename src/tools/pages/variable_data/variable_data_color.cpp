@@ -52,35 +52,38 @@ void load_color(item_colors& c, std::string_view color_cell,
     c.gbc.clear();
     c.gbl.clear();
     if (is_keyed_cell(color_cell)) {
+        // The keyed form's items, each with the field it sets.
+        using setter = void (*)(item_colors&, const std::string&);
+        static const std::pair<std::string_view, setter> keyed[] = {
+            {"linear", [](item_colors& c, const std::string& v) { c.lin_val = base::true_false(v); }},
+            {"radial", [](item_colors& c, const std::string& v) { c.rad_val = base::true_false(v); }},
+            {"ang_menu",
+             [](item_colors& c, const std::string& v) {
+                 const double n = geometry::read_number(v);
+                 c.angmenu = n > -1e9 && n < 1e9 ? static_cast<int>(std::trunc(n)) : 0;
+             }},
+            {"ang_rad", [](item_colors& c, const std::string& v) { c.angrad = v; }},
+            {"gradient_box",
+             [](item_colors& c, const std::string& v) {
+                 for (std::string_view stop : split(v, '$')) {
+                     const auto [color, location] = key_value(stop, '*');
+                     c.gbc.emplace_back(color);
+                     c.gbl.emplace_back(location);
+                 }
+             }},
+            {"text_col", [](item_colors& c, const std::string& v) { c.tcol = v; }},
+            {"stroke_col", [](item_colors& c, const std::string& v) { c.scol = v; }},
+            {"stroke_width", [](item_colors& c, const std::string& v) { c.swidth = v; }},
+            {"fill_opacity", [](item_colors& c, const std::string& v) { c.fopa = v; }},
+            {"stroke_opacity", [](item_colors& c, const std::string& v) { c.sopa = v; }},
+        };
         for (std::string_view item : split(color_cell, '%')) {
             const auto [key, raw] = key_value(item, '@');
-            const std::string value = decode ? decode(raw) : std::string(raw);
-            auto is = [&](std::string_view k) { return base::same_text(key, k); };
-            if (is("linear"))
-                c.lin_val = base::true_false(value);
-            else if (is("radial"))
-                c.rad_val = base::true_false(value);
-            else if (is("ang_menu")) {
-                const double v = geometry::read_number(value);
-                c.angmenu = v > -1e9 && v < 1e9 ? static_cast<int>(std::trunc(v)) : 0;
-            } else if (is("ang_rad"))
-                c.angrad = value;
-            else if (is("gradient_box")) {
-                for (std::string_view stop : split(value, '$')) {
-                    const auto [color, location] = key_value(stop, '*');
-                    c.gbc.emplace_back(color);
-                    c.gbl.emplace_back(location);
-                }
-            } else if (is("text_col"))
-                c.tcol = value;
-            else if (is("stroke_col"))
-                c.scol = value;
-            else if (is("stroke_width"))
-                c.swidth = value;
-            else if (is("fill_opacity"))
-                c.fopa = value;
-            else if (is("stroke_opacity"))
-                c.sopa = value;
+            for (const auto& [name, set] : keyed) {
+                if (!base::same_text(key, name)) continue;
+                set(c, decode ? decode(raw) : std::string(raw));
+                break;
+            }
         }
         return;
     }

@@ -97,79 +97,51 @@ std::vector<variable_item> unpack_items(std::string_view value) {
     return items;
 }
 
+const scripts::settings_table<variable_data_settings, scripts::no_form>& variable_data_settings_table() {
+    using t = scripts::setting_rows<variable_data_settings, scripts::no_form>;
+    using S = variable_data_settings;
+    using scripts::setting_kind;
+    auto row = [](std::string_view key, int S::*m) {
+        return t::index(key, m, [m](scripts::no_form&, S& s, const std::string& v) { s.*m = index_of(v); });
+    };
+    static const scripts::settings_table<variable_data_settings, scripts::no_form> rows{{
+        // The items' rows joined by "#", their cells by "^".
+        t::custom(
+            "variable_box", setting_kind::list, &S::items, [](const S& s) { return pack_items(s.items); },
+            [](scripts::no_form&, S& s, const std::string& v) { s.items = unpack_items(v); }),
+        t::number("num_start", &S::num_start),
+        t::number("digits", &S::digits),
+        t::text("prefix_text", &S::prefix_text),
+        t::text("suffix_text", &S::suffix_text),
+        row("font_name", &S::font_name),
+        row("text_color_picker", &S::text_color_picker),
+        t::colour("text_col", &S::text_col),
+        t::number("fill_opacity", &S::fill_opacity),
+        row("stroke_color_picker", &S::stroke_color_picker),
+        t::colour("stroke_col", &S::stroke_col),
+        t::number("stroke_width", &S::stroke_width),
+        // Members set in order; the last ticked one is the choice, as radio
+        // buttons set one after the other leave it.
+        t::radio("odd_even", &S::odd_even, 4),
+        t::text("pg_no", &S::pg_no),
+        // Written after pg_no so that a replay repeats the run.
+        t::tick("of_pages", &S::of_pages),
+        t::number("stroke_opacity", &S::stroke_opacity),
+        t::tick("first_page", &S::first_page),
+        t::number("pg_qty", &S::pg_qty),
+        // Not in the step: the loaded data file, which a run reads anew.
+        t::kept_out("data", &S::data),
+    }};
+    return rows;
+}
+
 std::string variable_data_line(const variable_data_settings& s) {
-    base::settings_line line;
-    line.add("variable_box", pack_items(s.items))
-        .add("num_start", s.num_start)
-        .add("digits", s.digits)
-        .add("prefix_text", s.prefix_text)
-        .add("suffix_text", s.suffix_text)
-        .add_index("font_name", s.font_name)
-        .add_index("text_color_picker", s.text_color_picker)
-        .add("text_col", s.text_col)
-        .add("fill_opacity", s.fill_opacity)
-        .add_index("stroke_color_picker", s.stroke_color_picker)
-        .add("stroke_col", s.stroke_col)
-        .add("stroke_width", s.stroke_width)
-        .add_radio("odd_even", static_cast<int>(s.odd_even), 4)
-        .add("pg_no", s.pg_no)
-        .add_flag("of_pages", s.of_pages)
-        .add("stroke_opacity", s.stroke_opacity)
-        .add_flag("first_page", s.first_page)
-        .add("pg_qty", s.pg_qty);
-    return line.text();
+    return variable_data_settings_table().line(s);
 }
 
 void apply_variable_data_line(variable_data_settings& s, std::string_view text,
                               const std::function<std::string(std::string_view)>& transform) {
-    base::settings_line line = base::settings_line::parse(text);
-    if (transform) line.transform_values(transform);
-    for (const base::setting_item& item : line.items()) {
-        const std::string_view key = item.key;
-        const std::string& v = item.value;
-        auto is = [&](std::string_view k) { return base::same_text(key, k); };
-        if (is("variable_box"))
-            s.items = unpack_items(v);
-        else if (is("num_start"))
-            s.num_start = v;
-        else if (is("of_pages"))
-            s.of_pages = base::true_false(v);
-        else if (is("digits"))
-            s.digits = v;
-        else if (is("prefix_text"))
-            s.prefix_text = v;
-        else if (is("suffix_text"))
-            s.suffix_text = v;
-        else if (is("font_name"))
-            s.font_name = index_of(v);
-        else if (is("text_color_picker"))
-            s.text_color_picker = index_of(v);
-        else if (is("text_col"))
-            s.text_col = v;
-        else if (is("fill_opacity"))
-            s.fill_opacity = v;
-        else if (is("stroke_color_picker"))
-            s.stroke_color_picker = index_of(v);
-        else if (is("stroke_col"))
-            s.stroke_col = v;
-        else if (is("stroke_opacity"))
-            s.stroke_opacity = v;
-        else if (is("stroke_width"))
-            s.stroke_width = v;
-        else if (is("first_page"))
-            s.first_page = base::true_false(v);
-        else if (is("odd_even")) {
-            // Members set in order; the last ticked one is the choice, as
-            // radio buttons set one after the other leave it.
-            const auto parts = split(v, ',');
-            for (std::size_t j = 0; j < parts.size() && j < 4; ++j) {
-                if (base::true_false(parts[j])) s.odd_even = static_cast<variable_data_pages>(j);
-            }
-        } else if (is("pg_no"))
-            s.pg_no = v;
-        else if (is("pg_qty"))
-            s.pg_qty = v;
-    }
+    variable_data_settings_table().apply(s, text, transform);
 }
 
 void write_variable_data_step(base::line_writer& script, const variable_data_settings& s) {

@@ -13,6 +13,7 @@
 
 #include "base/text_streams.h"
 #include "data_files/loaded_data_file.h"
+#include "scripts/settings_table.h"
 
 namespace orvane {
 
@@ -85,6 +86,7 @@ std::vector<variable_item> unpack_items(std::string_view value);
 
 // The settings line of the step.
 std::string variable_data_line(const variable_data_settings& s);
+const scripts::settings_table<variable_data_settings, scripts::no_form>& variable_data_settings_table();
 // Applies a line over `s`: items in line order, keys matched ignoring case,
 // unknown keys passed over, each value through `transform` first (script
 // variables). Keys the line lacks keep their values.

@@ -1,0 +1,357 @@
+#pragma once
+// A tool's settings declared once: for each setting its script key, the
+// member of the settings value it lives in, its kind, whether the step line
+// carries it, and, where the tool's form has a rule for it, the operation
+// that runs the rule. The one codec below writes a step's settings line from
+// the table, in the table's order, and applies a replayed line through it,
+// item by item in the line's order, so the item list a step writes and the
+// keys a replay reads can no longer drift apart.
+//
+// `Settings` is the plain value the tool's writers read; `Form` is whatever
+// the tool's rules need beside it (its form object, its preset lists), given
+// to each rule as the first argument.
+
+#include <concepts>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/setting_flags.h"
+#include "base/settings_line.h"
+#include "base/text_compare.h"
+#include "geometry/field_text.h"
+#include "geometry/units.h"
+
+namespace orvane::scripts {
+
+enum class setting_kind {
+    text,    // kept as written
+    length,  // a length field's text in the preferred unit; a value ending in a unit converts
+    number,  // a count or size that is no length: kept as written
+    tick,    // a check box: "1"/"0"
+    row,     // a popup's row, a whole number
+    colour,  // a colour text, "c m y k" or a named row's text
+    radio,   // a radio group: one "1"/"0" per member joined by ","
+    list,    // a list or table held in one item
+};
+
+enum class step_place {
+    written,    // written in the step line and read back from it
+    read_only,  // read from a line when it carries it, never written
+    // In the settings value but not in the step line: a replay keeps the
+    // window's value. Each such row says why in a comment; a row kept out
+    // that changes the output is a setting a replay loses.
+    kept_out,
+};
+
+// The form of a tool whose rules need nothing beside its settings.
+struct no_form {};
+
+// When a replayed item applies. Most apply where the line has them; a few
+// tools read one item before the others (a box whose state the other items'
+// rules consult) or after them (a value other rules would overwrite).
+enum class apply_order {
+    in_line,
+    first_before,  // the first such item, before the line
+    after,         // every such item, in the line's order, after the line
+};
+
+template <typename Settings, typename Form>
+struct setting_row {
+    std::string_view key;
+    setting_kind kind = setting_kind::text;
+    step_place place = step_place::written;
+    int members = 0;  // a radio group's buttons, a popup's rows when the table knows them
+    // The member the row lives in (checked against the settings value's
+    // members by the property test).
+    std::function<const void*(const Settings&)> where;
+    // Copies the member from one value into another.
+    std::function<void(Settings& to, const Settings& from)> copy_member;
+    // The member itself where it is a text; empty otherwise.
+    std::function<std::string*(Settings&)> text_member;
+    std::function<std::string(const Settings&)> write;
+    // Applies one replayed value (script variables already substituted).
+    std::function<void(Form&, Settings&, const std::string&, geometry::unit)> apply;
+    // A row written only when this holds (a key written a second time, after
+    // an item whose rule changes it).
+    std::function<bool(const Settings&)> written_when;
+    bool repeat = false;
+    apply_order order = apply_order::in_line;
+
+    // The same row, read from a line but never written.
+    setting_row read_only() && {
+        place = step_place::read_only;
+        return std::move(*this);
+    }
+    // The same row, applied before or after the line's other items.
+    setting_row applied(apply_order o) && {
+        order = o;
+        return std::move(*this);
+    }
+};
+
+template <typename Settings, typename Form>
+class settings_table {
+public:
+    using row = setting_row<Settings, Form>;
+    using decoder = std::function<std::string(std::string_view)>;
+
+    settings_table(std::vector<row> rows) : rows_(std::move(rows)) {}
+
+    const std::vector<row>& rows() const { return rows_; }
+
+    // The step's settings line: every written row in the table's order.
+    std::string line(const Settings& s) const {
+        base::settings_line l;
+        for (const row& r : rows_) {
+            if (r.place != step_place::written || (r.written_when && !r.written_when(s))) continue;
+            l.add(r.key, r.write(s));
+        }
+        return l.text();
+    }
+
+    // A replayed line, item by item in the line's order: keys ignore case, a
+    // key the table does not know (or keeps out of the step) is passed over,
+    // a repeated key applies again, and a setting the line does not carry
+    // keeps its value.
+    void apply(Form& form, Settings& s, std::string_view line, geometry::unit u,
+               const decoder& decode = {}) const {
+        apply(form, s, base::settings_line::parse(line), u, decode);
+    }
+    // The same for a tool whose rules need nothing beside its settings.
+    void apply(Settings& s, std::string_view line, const decoder& decode = {},
+               geometry::unit u = geometry::unit::mm) const requires std::is_same_v<Form, no_form> {
+        no_form none;
+        apply(none, s, line, u, decode);
+    }
+
+    // `changed`, when given, hears the key of every item whose setting then
+    // reads otherwise than before, so a window can run that control's
+    // handler.
+    void apply(Form& form, Settings& s, const base::settings_line& items, geometry::unit u,
+               const decoder& decode = {},
+               const std::function<void(std::string_view key)>& changed = {}) const {
+        auto apply_item = [&](const row& r, const std::string& value) {
+            // A form that can change its unit part way through a line (a
+            // unit popup among the items) gives the unit of the moment.
+            if constexpr (requires {
+                              { form.unit() } -> std::convertible_to<geometry::unit>;
+                          })
+                u = form.unit();
+            const bool heard = changed && r.write;
+            const std::string before = heard ? r.write(s) : std::string();
+            r.apply(form, s, decode ? decode(value) : value, u);
+            if (heard && r.write(s) != before) changed(r.key);
+        };
+        for (const row& r : rows_) {
+            if (r.order != apply_order::first_before || r.place == step_place::kept_out) continue;
+            if (const std::string* value = items.find(r.key)) apply_item(r, *value);
+        }
+        for (const apply_order pass : {apply_order::in_line, apply_order::after}) {
+            for (const base::setting_item& item : items.items()) {
+                const row* r = find(item.key);
+                if (r && r->order == pass) apply_item(*r, item.value);
+            }
+        }
+    }
+
+    const row* find(std::string_view key) const {
+        for (const row& r : rows_) {
+            if (r.place != step_place::kept_out && base::same_text(r.key, key)) return &r;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<row> rows_;
+};
+
+// The rows, built by kind. A rule is any callable taking the form and the
+// converted value (a form's member function will do); without one the value
+// goes straight into the member.
+template <typename Settings, typename Form>
+struct setting_rows {
+    using row = setting_row<Settings, Form>;
+    using S = Settings;
+
+    // Runs a rule given as (form, value), (form, settings, value) or
+    // (settings, value).
+    template <typename Rule, typename V>
+    static void run(const Rule& rule, Form& f, S& s, V&& v) {
+        if constexpr (std::is_invocable_v<const Rule&, Form&, S&, V>)
+            std::invoke(rule, f, s, std::forward<V>(v));
+        else if constexpr (std::is_invocable_v<const Rule&, S&, V>)
+            std::invoke(rule, s, std::forward<V>(v));
+        else
+            std::invoke(rule, f, std::forward<V>(v));
+    }
+
+    // A length field converts a value typed with a unit name at once;
+    // anything else stays as written.
+    static std::string length_value(const std::string& v, geometry::unit u) {
+        return geometry::length_text_on_change(v, u).value_or(v);
+    }
+
+    template <typename M>
+    static row base_row(std::string_view key, setting_kind kind, M S::*m) {
+        row r;
+        r.key = key;
+        r.kind = kind;
+        r.where = [m](const S& s) -> const void* { return &(s.*m); };
+        r.copy_member = [m](S& to, const S& from) { to.*m = from.*m; };
+        if constexpr (std::is_same_v<M, std::string>) r.text_member = [m](S& s) { return &(s.*m); };
+        return r;
+    }
+
+    static row text(std::string_view key, std::string S::*m, setting_kind kind = setting_kind::text) {
+        row r = base_row(key, kind, m);
+        r.write = [m](const S& s) { return s.*m; };
+        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = v; };
+        return r;
+    }
+    template <typename Rule>
+    static row text(std::string_view key, std::string S::*m, Rule rule,
+                    setting_kind kind = setting_kind::text) {
+        row r = text(key, m, kind);
+        r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit) { run(rule, f, s, v); };
+        return r;
+    }
+    template <typename... Rule>
+    static row number(std::string_view key, std::string S::*m, Rule... rule) {
+        return text(key, m, rule..., setting_kind::number);
+    }
+    template <typename... Rule>
+    static row colour(std::string_view key, std::string S::*m, Rule... rule) {
+        return text(key, m, rule..., setting_kind::colour);
+    }
+    template <typename... Rule>
+    static row list(std::string_view key, std::string S::*m, Rule... rule) {
+        return text(key, m, rule..., setting_kind::list);
+    }
+
+    static row length(std::string_view key, std::string S::*m) {
+        row r = text(key, m, setting_kind::length);
+        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit u) { s.*m = length_value(v, u); };
+        return r;
+    }
+    template <typename Rule>
+    static row length(std::string_view key, std::string S::*m, Rule rule) {
+        row r = text(key, m, setting_kind::length);
+        r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit u) {
+            run(rule, f, s, length_value(v, u));
+        };
+        return r;
+    }
+
+    // A length a replay takes as written, with no unit conversion (the
+    // tools whose fields convert only when typed into).
+    static row plain_length(std::string_view key, std::string S::*m) {
+        return text(key, m, setting_kind::length);
+    }
+
+    static row tick(std::string_view key, bool S::*m) {
+        row r = base_row(key, setting_kind::tick, m);
+        r.write = [m](const S& s) { return base::one_zero(s.*m); };
+        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = base::true_false(v); };
+        return r;
+    }
+    template <typename Rule>
+    static row tick(std::string_view key, bool S::*m, Rule rule) {
+        row r = tick(key, m);
+        r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit) {
+            run(rule, f, s, base::true_false(v));
+        };
+        return r;
+    }
+
+    // A popup row written as its whole number. `rule` reads the raw value,
+    // since tools differ in what they make of a row out of range.
+    template <typename M, typename Rule>
+    static row index(std::string_view key, M S::*m, Rule rule, int rows = 0) {
+        row r = base_row(key, setting_kind::row, m);
+        r.members = rows;
+        r.write = [m](const S& s) { return std::to_string(s.*m); };
+        r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit u) {
+            if constexpr (std::is_invocable_v<Rule, Form&, S&, const std::string&, geometry::unit>)
+                std::invoke(rule, f, s, v, u);
+            else if constexpr (std::is_invocable_v<Rule, Form&, S&, const std::string&>)
+                std::invoke(rule, f, s, v);
+            else
+                std::invoke(rule, f, v);
+        };
+        return r;
+    }
+
+    // A radio group kept as the index of its chosen member: each member the
+    // value ticks is chosen in turn through `choose(form, settings, member)`,
+    // as clicks would; without a rule the index is set.
+    template <typename M>
+    static row radio(std::string_view key, M S::*m, int members) {
+        return radio(key, m, members, [m](Form&, S& s, int member) { s.*m = static_cast<M>(member); });
+    }
+    template <typename M, typename Choose>
+    static row radio(std::string_view key, M S::*m, int members, Choose choose) {
+        row r = base_row(key, setting_kind::radio, m);
+        r.members = members;
+        r.write = [m, members](const S& s) { return base::radio_value(static_cast<int>(s.*m), members); };
+        r.apply = [choose, members](Form& f, S& s, const std::string& v, geometry::unit) {
+            base::select_members(v, members, [&](int member) { run(choose, f, s, member); });
+        };
+        return r;
+    }
+
+    // Any other shape: the row's own writer and reader over member `m`.
+    template <typename M, typename Write, typename Apply>
+    static row custom(std::string_view key, setting_kind kind, M S::*m, Write write, Apply apply,
+                      int members = 0) {
+        row r = base_row(key, kind, m);
+        r.members = members;
+        r.write = write;
+        r.apply = [apply](Form& f, S& s, const std::string& v, geometry::unit u) {
+            if constexpr (std::is_invocable_v<Apply, Form&, S&, const std::string&, geometry::unit>)
+                std::invoke(apply, f, s, v, u);
+            else
+                std::invoke(apply, f, s, v);
+        };
+        return r;
+    }
+
+    // An item the step writes with the same value every time, whose replay
+    // still runs `rule` (a popup the window rests on its first row); it
+    // lives in no member.
+    template <typename Rule>
+    static row fixed(std::string_view key, setting_kind kind, std::string_view value, Rule rule,
+                     int members = 0) {
+        row r;
+        r.key = key;
+        r.kind = kind;
+        r.members = members;
+        r.where = [](const S&) -> const void* { return nullptr; };
+        r.write = [value](const S&) { return std::string(value); };
+        r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit) { run(rule, f, s, v); };
+        return r;
+    }
+
+    // `first`'s key written again where `when` holds; a replay applies it as
+    // it applied the first.
+    template <typename When>
+    static row again(const row& first, When when) {
+        row r = first;
+        r.written_when = when;
+        r.repeat = true;
+        return r;
+    }
+
+    // A member the step does not carry; the table says why beside the row.
+    template <typename M>
+    static row kept_out(std::string_view name, M S::*m) {
+        row r = base_row(name, setting_kind::text, m);
+        r.place = step_place::kept_out;
+        return r;
+    }
+};
+
+}  // namespace orvane::scripts
