@@ -423,7 +423,7 @@ private slots:
             return answer;
         });
         h.window->action_button()->click();
-        QCOMPARE(asked, QString("Select PDF files to insert blank pages"));
+        QCOMPARE(asked, QString("Select a PDF file to view"));
         QVERIFY(h.state.files == answer);
         QCOMPARE(h.caption(), QString("PDF Loaded - 3 pages"));
         answer.clear();  // cancelled: nothing changes

@@ -31,7 +31,7 @@ tool_description tile_tool_description() {
     t.title = "Tile Pages";
     // The window opens with "Tile Pages"; after each file it reads "Tiled Pages".
     t.caption = "Tiled Pages";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to tile";
     t.plural_text = " files tiled.";
     t.help_key = "help_tile";
     t.drag = drag_test::first_dots;

@@ -122,7 +122,7 @@ tool_description viewer_tool_description() {
     t.key = "pdf_view";
     t.title = "PDF Viewer";
     t.caption = "Select PDF";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select a PDF file to view";
     t.help_key = "help_pdf_view";
     t.drag = drag_test::first_dots;
     t.scriptable = false;
