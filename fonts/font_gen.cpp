@@ -48,10 +48,10 @@ const font_plan plans[8] = {
     {"OpenSans_Bold", "OpenSans-Bold", "OpenSans,Bold", 0, 255, 32, 148, false},
     {"OpenSans_Italic", "OpenSans-Italic", "OpenSans,Italic", 0, 255, 96, 84, false},
     {"OpenSans_BoldItalic", "OpenSans-BoldItalic", "OpenSans,BoldItalic", 0, 255, 96, 144, false},
-    {"TimesRoman", "", "", 32, 174, 34, 80, true},
-    {"TimesRoman_Bold", "", "", 32, 169, 34, 136, true},
-    {"TimesRoman_Italic", "", "", 32, 169, 98, 72, true},
-    {"TimesRoman_BoldItalic", "", "", 32, 169, 98, 124, true},
+    {"TimesRoman", "", "", 32, 255, 34, 80, true},
+    {"TimesRoman_Bold", "", "", 32, 255, 34, 136, true},
+    {"TimesRoman_Italic", "", "", 32, 255, 98, 72, true},
+    {"TimesRoman_BoldItalic", "", "", 32, 255, 98, 124, true},
 };
 
 // Windows-1252 codes 128 to 159; 0 marks the five codes it leaves unassigned.
@@ -79,21 +79,20 @@ std::string number_text(double v) {
     return s;
 }
 
+// The character a reader draws for a code under WinAnsiEncoding. Readers
+// draw its unused codes above 40 (octal) as the bullet.
+std::uint32_t character_of_code(int code) {
+    if (code == 127) return 0x2022;
+    if (code >= 128 && code < 160) return cp1252_high[code - 128] ? cp1252_high[code - 128] : 0x2022;
+    return static_cast<std::uint32_t>(code);
+}
+
 // The glyph a reader draws for a code under WinAnsiEncoding; nothing for a
 // code that has none in the font (its width is 0).
 std::optional<int> glyph_of_code(const font_plan& p, const program_metrics& m, int code) {
-    std::uint32_t unicode = static_cast<std::uint32_t>(code);
-    bool unassigned = code == 127;
-    if (code >= 128 && code < 160) {
-        unicode = cp1252_high[code - 128];
-        unassigned = unicode == 0;
-    }
-    // Readers draw WinAnsiEncoding's unused codes above 40 (octal) as the
-    // bullet, so they get the bullet's width.
-    if (unassigned) unicode = 0x2022;
     // WinAnsiEncoding names no character below 32: readers draw those codes
     // with the missing-character glyph, whatever the program maps there.
-    auto it = code < 32 ? m.cmap.end() : m.cmap.find(unicode);
+    auto it = code < 32 ? m.cmap.end() : m.cmap.find(character_of_code(code));
     if (p.serif && it == m.cmap.end()) return std::nullopt;
     // A character the program lacks is drawn with its missing-character glyph.
     const int glyph = it == m.cmap.end() ? 0 : it->second;
@@ -104,6 +103,18 @@ std::optional<int> glyph_of_code(const font_plan& p, const program_metrics& m, i
 int width_of_code(const font_plan& p, const program_metrics& m, int code) {
     const auto glyph = glyph_of_code(p, m, code);
     return glyph ? thousandths(m, m.advances[static_cast<std::size_t>(*glyph)]) : 0;
+}
+
+// Every character that WinAnsiEncoding can write (codes 32 to 255, the
+// unassigned ones drawn as the bullet) must be drawn from the font's own
+// outline: a code past LastChar or a character the program lacks would be
+// printed as nothing while the text layer still holds it.
+void check_coverage(const font_plan& p, const program_metrics& m) {
+    if (p.first_char > 32 || p.last_char < 255)
+        throw failure(std::string(p.name) + ": codes 32 to 255 are not all covered");
+    for (int c = 32; c <= 255; ++c)
+        if (m.cmap.find(character_of_code(c)) == m.cmap.end())
+            throw failure(std::string(p.name) + ": no glyph for code " + std::to_string(c));
 }
 
 // Six capital letters that name a subset, taken from its bytes so that the
@@ -232,6 +243,7 @@ int main(int argc, char** argv) {
             const ttf f(read_file(argv[3 + i]), argv[3 + i]);
             const program_metrics m = read_program(f);
             std::string program = f.bytes();
+            check_coverage(p, m);
             std::string base = *p.base_font ? p.base_font : m.postscript_name;
             if (p.serif) {
                 std::set<int> wanted;

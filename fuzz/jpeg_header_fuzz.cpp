@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(h.x_resolution >= 0) || !(h.y_resolution >= 0) || !std::isfinite(h.x_resolution) ||
         !std::isfinite(h.y_resolution))
         std::abort();
+    // A whole picture ends in its end-of-image marker.
+    if (h.scan_complete && input.find("\xFF\xD9") == std::string_view::npos) std::abort();
     if (h.frame) {
         const jpeg_frame& f = *h.frame;
         if (f.width < 0 || f.width > 65535 || f.height < 0 || f.height > 65535 || f.components < 0 ||

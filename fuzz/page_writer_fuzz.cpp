@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the writer's page steps as a whole file: every
 // page turned into a form object and rewritten in both page forms, and the
-// catalog rewritten, as the copy-writer does, without writing a file. What
-// the writer joins onto one line must hold no comment that could run over
-// the entries after it.
+// catalog rewritten, as the copy-writer does, without writing a file; and
+// every page rewritten as the tools that rewrite pages in place do it (the
+// new page that draws the old one as a form, with its /Annots carried; the
+// page boxes tool's edited page). What is joined onto one line or edited by
+// key must hold no comment that could run over the entries after it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
+#include "tools/pages/pagebox/pagebox_settings.h"
+#include "tools/pages/rotate/rotate_settings.h"
 
 namespace {
 
@@ -62,6 +66,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // to tell its data from its dictionary.
         if (text.find("stream") == std::string::npos) expect_no_comment(full);
         new_object(text, input, page_object_form::parent_only);
+
+        // The tools' own page texts, from the page's values as they stand.
+        const std::string_view page_value = object_value(text);
+        orvane::rotate_page_input turned;
+        turned.last_obj = state.last_obj;
+        turned.index = p;
+        turned.page_ref = state.pages[p];
+        turned.box = input.box;
+        const auto annots = dict_value(page_value, "Annots");
+        turned.annots = annots ? *annots : std::string_view();
+        turned.changed = true;
+        expect_no_comment(orvane::rotate_page_text(orvane::rotate_settings{}, turned));
+        if (text.find("stream") == std::string::npos) {
+            std::string error;
+            if (const auto boxed = orvane::pagebox_page(text, input.box, orvane::pagebox_settings{},
+                                                        orvane::geometry::unit::mm, error))
+                expect_no_comment(*boxed);
+        }
     }
     if (const auto root = read_object_header(state.root_object, skip_white_space(state.root_object, 0))) {
         new_root(state, root->number, imposition_catalog(1), true, user);

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         inspect::information_summary(state, geometry::unit::cm, r.encrypted);
         inspect::analysis_summary(state, geometry::unit::mm, r.encrypted);
         inspect::list_images(state, user);
+        inspect::list_fonts(state, user);
         inspect::xrefs_listing(state);
         inspect::labels_text(state, user);
         for (const char* n : {"0", "1", "2", "3", "7", "-1", "99999999999999999999"}) {
@@ -35,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view mb = bytes;
     inspect::all_objects(mb);
-    inspect::list_fonts(mb);
     inspect::decode_object(mb);
     for (const char* text : {"xref", "obj", "startxref", "/Type", ""}) {
         inspect::all_hits(mb, text);

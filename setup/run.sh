@@ -5,8 +5,9 @@ cd "$(dirname "$0")/.."
 bash setup/install_deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release --target orvane
+app=build/release/src/orvane
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec build/release/orvane
+  exec "$app"
 else
-  exec xvfb-run -a build/release/orvane
+  exec xvfb-run -a "$app"
 fi

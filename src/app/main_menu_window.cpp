@@ -179,7 +179,6 @@ void main_menu_window::build_controls() {
             set_bold(ignore_bookmarks_);
             ignore_bookmarks_->setToolTip(QStringLiteral("Deselect to retain bookmarks or to add bookmarks"));
             ignore_bookmarks_->setChecked(true);
-            ignore_bookmarks_->hide();
         }
         if (e.index == 130) add_record_buttons();
     }

@@ -53,7 +53,8 @@ std::string preferences_line(const app_state& state) {
 
 bool preferences_changed(const app_state& state) {
     return !base::same_text(state.pref_unit, state.start_units) ||
-           state.view_imposed != state.start_view_imposed;
+           state.view_imposed != state.start_view_imposed ||
+           state.ignore_bookmarks != state.start_ignore_bookmarks;
 }
 
 base::io_status save_preferences(const app_state& state) {

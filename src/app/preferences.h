@@ -27,9 +27,10 @@ void load_preferences(app_state& state);
 // The settings line of the preferences as they stand, without line end.
 std::string preferences_line(const app_state& state);
 
-// The unit or the view-output tick differs from what was loaded at start
-// (letter case ignored). After a start without "pref.txt" the unit always
-// counts as changed, so the first close offers to save.
+// The unit, the view-output tick or the ignore-bookmarks tick differs from
+// what was loaded at start (letter case ignored). After a start without
+// "pref.txt" the unit always counts as changed, so the first close offers to
+// save.
 bool preferences_changed(const app_state& state);
 
 // Writes "pref.txt" atomically: the settings line and CR LF.

@@ -240,7 +240,10 @@ io_status atomic_output::commit() {
     }
     if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
-    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        error_ = errno;
+        existing_kept_ = target_exists(target_);
+    }
     if (error_ != 0) ::unlink(temp_.c_str());
     done_ = true;
     return status();

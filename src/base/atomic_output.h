@@ -48,12 +48,14 @@ public:
     // Bytes written so far: the offset of the next byte.
     std::int64_t position() const { return position_; }
     bool ok() const { return error_ == 0; }
-    io_status status() const { return {error_ == 0, error_}; }
+    io_status status() const { return {error_ == 0, error_, existing_kept_}; }
     // Whether commit waited for the disk (it replaced an existing file).
     bool synced() const { return synced_; }
 
     // Flushes, closes and renames over the target; syncs first when that
-    // replaces an existing file.
+    // replaces an existing file. Where the rename cannot replace the file
+    // standing under the target's name, that file stays as it was and the
+    // status says so (existing_kept).
     io_status commit();
     // Gives up: closes and removes the temporary file; the target stays.
     void abandon();
@@ -82,7 +84,8 @@ private:
     bool done_ = false;
     bool replaces_ = false;  // the target existed when the output began
     bool synced_ = false;
-    bool reserved_ = false;  // blocks may lie reserved past the end (expect_size)
+    bool existing_kept_ = false;  // the rename could not replace the target
+    bool reserved_ = false;       // blocks may lie reserved past the end (expect_size)
     std::int64_t position_ = 0;
     // Ranges pass through this pipe on their way from a source file to the
     // output: read end, write end, and its capacity (0 until opened).

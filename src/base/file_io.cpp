@@ -239,6 +239,12 @@ std::string io_error_message(std::string_view what, const io_status& status) {
     return std::string(what) + "\rI/O Error Code : " + std::to_string(status.error_code);
 }
 
+std::string output_error_message(std::string_view what, const fs::path& file, const io_status& status) {
+    if (status.existing_kept)
+        return io_error_message("Unable to delete existing " + file.filename().string(), status);
+    return io_error_message(what, status);
+}
+
 io_status write_file_atomic(const fs::path& file, std::string_view bytes) {
     atomic_output out(file);
     out.write(bytes);

@@ -29,11 +29,23 @@ folders default_folders();
 struct io_status {
     bool ok = true;
     int error_code = 0;  // the operating system's error number on failure
+    // The new file was complete, but the file already standing under its
+    // name could not be replaced by it; that file is left as it was.
+    bool existing_kept = false;
 };
 
 // The system's message for a failed file operation: `what` ("Unable to save
 // Preferences."), then after a CR "I/O Error Code : " and the status's code.
 std::string io_error_message(std::string_view what, const io_status& status);
+
+// The message for an output file that was not written: `what` ("Unable to
+// write x.pdf") with the code, except where a complete new file could not
+// replace the earlier file of its name, which reads "Unable to delete
+// existing " + the name, as the user knows it from the earlier versions that
+// deleted an old output before writing (a file held by another user or
+// program, or a folder standing under the name).
+std::string output_error_message(std::string_view what, const std::filesystem::path& file,
+                                 const io_status& status);
 
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> read_file(const std::filesystem::path& file);

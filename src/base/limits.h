@@ -73,4 +73,14 @@ inline constexpr std::int64_t max_sequential_number = 1'000'000'000'000'000'000;
 // size-wise; a smaller page or a larger print area stops the file.
 inline constexpr std::int64_t max_gang_grid_cells = 4'000'000;
 
+// Narrowest panel a fold field may divide a trim into. No folder folds
+// closer than a millimetre; a count past what the trim takes at this width
+// stops the file instead of writing megabytes of marks.
+inline constexpr double min_fold_panel_mm = 1.0;
+
+// Most tiles one page may be cut into. A 10 m wall on A4 sheets needs
+// about 1,600; far more means a print size typed in the wrong unit, which
+// would write hundreds of thousands of pages.
+inline constexpr std::int64_t max_tiles_per_page = 2'500;
+
 }  // namespace orvane::base::limits

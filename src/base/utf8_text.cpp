@@ -50,4 +50,38 @@ void append_utf8(std::string& out, char32_t code) {
     }
 }
 
+bool is_utf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const utf8_step step = read_utf8(text, at);
+        if (!step.valid) return false;
+        at += step.length;
+    }
+    return true;
+}
+
+namespace {
+
+// Unicode of Windows-1252 codes 128 to 159; 0 where the code page has none.
+constexpr char32_t cp1252_high[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+}  // namespace
+
+char32_t windows_1252_character(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? cp1252_high[byte - 0x80] : byte;
+}
+
+std::string utf8_from_windows_1252(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const char32_t code = windows_1252_character(static_cast<unsigned char>(c));
+        append_utf8(out, code == 0 ? 0xFFFD : code);
+    }
+    return out;
+}
+
 }  // namespace orvane::base

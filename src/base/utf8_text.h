@@ -27,4 +27,14 @@ utf8_step read_utf8(std::string_view text, std::size_t at);
 // U+10FFFF appends U+FFFD, the replacement character.
 void append_utf8(std::string& out, char32_t code);
 
+// True when every sequence of the text is well-formed UTF-8.
+bool is_utf8(std::string_view text);
+
+// The Unicode character of a Windows-1252 byte; 0 for the five codes the
+// code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+char32_t windows_1252_character(unsigned char byte);
+
+// Windows-1252 bytes in UTF-8; an unassigned code becomes U+FFFD.
+std::string utf8_from_windows_1252(std::string_view bytes);
+
 }  // namespace orvane::base

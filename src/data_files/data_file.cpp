@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/utf8_text.h"
+
 namespace orvane::data_files {
 
 namespace {
@@ -20,6 +22,8 @@ void line_source::close() {
     buffer_.clear();
     pos_ = 0;
     exhausted_ = true;
+    marked_utf8_ = false;
+    windows_1252_ = false;
     error_ = 0;
 }
 
@@ -36,14 +40,20 @@ base::io_status line_source::open(const std::filesystem::path& file) {
         close();
         return {false, e};
     }
-    if (std::string_view(buffer_).starts_with(byte_order_mark)) pos_ = byte_order_mark.size();
+    if (std::string_view(buffer_).starts_with(byte_order_mark)) {
+        pos_ = byte_order_mark.size();
+        marked_utf8_ = true;
+    }
     return {};
 }
 
 void line_source::open_text(std::string text) {
     close();
     buffer_ = std::move(text);
-    if (std::string_view(buffer_).starts_with(byte_order_mark)) pos_ = byte_order_mark.size();
+    if (std::string_view(buffer_).starts_with(byte_order_mark)) {
+        pos_ = byte_order_mark.size();
+        marked_utf8_ = true;
+    }
 }
 
 bool line_source::fill() {
@@ -67,6 +77,13 @@ bool line_source::at_end() {
 }
 
 bool line_source::read_line(std::string& line) {
+    if (!read_raw_line(line)) return false;
+    if (!marked_utf8_ && !windows_1252_ && !base::is_utf8(line)) windows_1252_ = true;
+    if (windows_1252_) line = base::utf8_from_windows_1252(line);
+    return true;
+}
+
+bool line_source::read_raw_line(std::string& line) {
     line.clear();
     if (at_end()) return false;
     for (;;) {

@@ -6,7 +6,10 @@
 //
 // Reading streams: a line ends at CR LF, LF or CR, a line end at the very
 // end of the file starts no further record, and a UTF-8 byte order mark at
-// the start is dropped (editors on Windows add one). Writing streams through
+// the start is dropped (editors on Windows add one). Lines are handed out in
+// UTF-8: a file without that mark is read as Windows-1252 from its first
+// line that is not valid UTF-8 on (a spreadsheet's tab-delimited export on
+// Windows), so its accented letters reach the page instead of "?". Writing streams through
 // atomic_output, so a failed write never leaves a half-written data file.
 
 #include <cstdint>
@@ -48,11 +51,14 @@ public:
 
 private:
     bool fill();
+    bool read_raw_line(std::string& line);
 
     std::FILE* file_ = nullptr;
     std::string buffer_;
     std::size_t pos_ = 0;
     bool exhausted_ = true;
+    bool marked_utf8_ = false;   // began with the UTF-8 byte order mark
+    bool windows_1252_ = false;  // a line was no UTF-8: the file is Windows-1252
     int error_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "geometry/units.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
 #include "ui/length_field.h"
@@ -92,6 +93,8 @@ void fill_list(QTreeWidget* list, const std::vector<std::string>& names, int sel
 
 defaults_window::defaults_window(app_state& state, QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     if (!user_) {
         own_user_ = std::make_unique<qt_user_port>(this);
         user_ = own_user_.get();

@@ -30,10 +30,17 @@ std::array<std::string_view, 4> box_fields(std::string_view text) {
 
 std::string get_box(std::string_view first, std::string_view second, std::string_view third) {
     std::array<std::string_view, 4> box{"0", "0", "9999999999", "9999999999"};
-    if (!first.empty()) box = box_fields(first);
-    for (const auto text : {second, third}) {
+    // The first box given is taken whole, wherever it starts: without a crop
+    // box a page shows its whole media box, a strip below zero included.
+    bool taken = false;
+    for (const auto text : {first, second, third}) {
         if (text.empty()) continue;
         const auto f = box_fields(text);
+        if (!taken) {
+            box = f;
+            taken = true;
+            continue;
+        }
         for (int i = 0; i < 2; ++i)
             if (read_number(f[i]) > read_number(box[i])) box[i] = f[i];
         for (int i = 2; i < 4; ++i)

@@ -170,6 +170,7 @@ jpeg_header read_jpeg_header(std::string_view bytes) {
     jpeg_header header;
     if (bytes.size() < 2 || byte_at(bytes, 0) != 0xFF || byte_at(bytes, 1) != 0xD8) return header;
     bool frame_seen = false, app1_seen = false;
+    std::optional<std::size_t> scan_data;  // where the first scan's coded data begins
     std::optional<resolution> jfif;
     exif_facts exif;
     walk_segments(bytes, [&](unsigned code, std::size_t at) {
@@ -187,9 +188,15 @@ jpeg_header read_jpeg_header(std::string_view bytes) {
             if (const auto segment = segment_at(bytes, at)) exif = read_exif(*segment);
         } else if (code == 0xE0 && !jfif) {
             if (const auto segment = segment_at(bytes, at)) jfif = jfif_density(*segment);
+        } else if (code == 0xDA && !scan_data) {
+            if (const auto segment = segment_at(bytes, at)) scan_data = at + segment->size();
         }
-        return !(frame_seen && app1_seen && jfif);
+        return !(frame_seen && app1_seen && jfif && scan_data);
     });
+    // Coded data never holds 0xFF 0xD9 (a 0xFF in it is followed by 0 or a
+    // restart code), so the first such pair after the scan header is the end
+    // of the picture; later scans of a progressive file lie before it.
+    header.scan_complete = scan_data && bytes.find("\xFF\xD9", *scan_data) != std::string_view::npos;
     header.orientation = exif.orientation;
     const resolution res = jfif ? *jfif : exif.res;
     header.x_resolution = res.x;

@@ -1,15 +1,15 @@
 #pragma once
 // What the photo album and variable data tools need of a JPEG file, read
 // straight from its bytes without decoding the image: the first frame
-// header's size and component count, the Exif orientation and the
-// resolution the file states.
+// header's size and component count, the Exif orientation, the
+// resolution the file states and whether its picture data runs to its end.
 //
 // The reader never reads outside the buffer and never fails: a file it
 // cannot make sense of reads as having no frame header, orientation 1 and no
 // resolution. A file that does not open with the start-of-image marker is no
 // JPEG, whatever marker-like bytes it holds further on (compressed data in a
-// PDF often does). Callers refuse a file without a frame header with a
-// message.
+// PDF often does). Callers refuse a file without a frame header, or one cut
+// off before its picture data ends, with a message.
 
 #include <optional>
 #include <string_view>
@@ -35,6 +35,10 @@ struct jpeg_header {
     // the file states none.
     double x_resolution = 0;
     double y_resolution = 0;
+    // A whole start-of-scan header and, after it, the end-of-image marker.
+    // A file cut off inside its picture data has no end marker, and a
+    // viewer shows the missing part grey.
+    bool scan_complete = false;
 };
 
 jpeg_header read_jpeg_header(std::string_view bytes);

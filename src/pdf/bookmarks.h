@@ -29,6 +29,7 @@
 
 #include "base/ports.h"
 #include "geometry/units.h"
+#include "pdf/annotation_placement.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -53,22 +54,25 @@ private:
     std::unordered_map<std::string, std::string> map_;
 };
 
-// What the rectangle of a link does: nothing (join, add text, rotate,
-// variable data), a shift (resize) or a scale (scale), or a placement: the
-// point (ox, oy) of the source page (its box's lower-left corner) taken to
-// the origin, then scaled by sx, sy and moved by dx, dy, as the page tools
-// place each page's form object on its new page.
+// What the rectangle of a link does: nothing, a shift by dx, dy or a scale
+// by sx, sy (the links of the older whole-file steps), or a placement: the
+// matrix by which a page tool draws the page's content on its new page
+// (the form object's own turn and shift followed by the tool's). A
+// placement moves every annotation its page lists, not only links.
 struct link_rectangle {
     enum class kind { none, shift, scale, place };
     kind how = kind::none;
-    double dx = 0, dy = 0;  // points, for shift and place
-    double sx = 1, sy = 1;  // factors, for scale and place
-    double ox = 0, oy = 0;  // points, for place
+    double dx = 0, dy = 0;  // points, for shift
+    double sx = 1, sy = 1;  // factors, for scale
+    placement matrix;       // for place
 };
 
-// The placement of one page's form object as a link rectangle; kind none
-// when it changes nothing (factor 1, no offset, box at the origin) or a
-// factor is not a positive finite number.
+// A page placed by `m` as a link rectangle; kind none when the matrix
+// changes nothing or cannot place an annotation (see is_usable).
+link_rectangle placed_link(const placement& m);
+// The point (ox, oy) of the page taken to the origin, then scaled by sx, sy
+// and moved by dx, dy; kind none when a factor is not a positive finite
+// number or nothing moves.
 link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx, double dy);
 
 // Which links the rectangle step moves, by the page whose /Annots lists them.
@@ -79,10 +83,11 @@ struct link_options {
     link_pages pages = link_pages::all;
     // For `selected`: the fenced page list (",1,3,4,"), pages numbered from 1.
     std::string selected;
-    // When not empty, each link takes the rectangle of the page whose
-    // /Annots lists it (by page index), so that pages placed differently
-    // move their own links; `rectangle` and `pages` are then not used. A
-    // link no page lists, or listed by a page past the end, stays.
+    // When not empty, each annotation (links and every other kind) takes
+    // the placement of the page whose /Annots lists it (by page index), so
+    // that pages placed differently move their own annotations; `rectangle`
+    // and `pages` are then not used. An annotation no page lists, or listed
+    // by a page past the end, stays.
     std::vector<link_rectangle> per_page;
 };
 
@@ -192,6 +197,12 @@ private:
     // The rectangle step for link annotation n; nullptr when it stays.
     const link_rectangle* link_step(std::int64_t n);
     std::string_view object_text(std::int64_t n);
+    // The appearance streams of annotations on pages whose placement turns
+    // or mirrors them, each with the first such page.
+    void find_turned_appearances();
+    // The annotation text with its /P pointed at the new page; nullopt when
+    // it names no page that a new page shows.
+    std::optional<std::string> repoint_owner(std::string_view text) const;
 
     reader_state& state_;
     base::user_port& user_;
@@ -200,6 +211,7 @@ private:
     std::unordered_map<std::string, std::size_t> dest_index_;      // first entry of each name
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
+    std::unordered_map<std::int64_t, std::int64_t> appearance_pages_;
 };
 
 }  // namespace orvane::pdf

@@ -10,6 +10,7 @@
 #include "geometry/page_list.h"
 #include "pdf/bookmarks.h"
 #include "pdf/destination_value.h"
+#include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -182,23 +183,22 @@ link_rectangle scale_link_factors(double csfh, double csfv) {
     return r;
 }
 
-link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx, double dy) {
+link_rectangle placed_link(const placement& m) {
     link_rectangle r;
-    const bool finite = std::isfinite(ox) && std::isfinite(oy) && std::isfinite(dx) && std::isfinite(dy);
-    if (!(finite && std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)) return r;
-    if (sx == 1 && sy == 1 && ox == 0 && oy == 0 && dx == 0 && dy == 0) return r;
+    if (!is_usable(m) || m == placement{}) return r;
     r.how = link_rectangle::kind::place;
-    r.ox = ox;
-    r.oy = oy;
-    r.sx = sx;
-    r.sy = sy;
-    r.dx = dx;
-    r.dy = dy;
+    r.matrix = m;
     return r;
+}
+
+link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx, double dy) {
+    if (!(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)) return {};
+    return placed_link(then(then(translation(-ox, -oy), scaling(sx, sy)), translation(dx, dy)));
 }
 
 std::optional<std::string> transform_rect(std::string_view rect_value, const link_rectangle& how) {
     if (how.how == link_rectangle::kind::none) return std::nullopt;
+    if (how.how == link_rectangle::kind::place) return place_rect(rect_value, how.matrix);
     const std::vector<std::string_view> items = array_items(rect_value);
     if (items.size() < 4) return std::nullopt;
     double v[4];
@@ -207,8 +207,6 @@ std::optional<std::string> transform_rect(std::string_view rect_value, const lin
         const bool x = i % 2 == 0;
         if (how.how == link_rectangle::kind::shift)
             v[i] += x ? how.dx : how.dy;
-        else if (how.how == link_rectangle::kind::place)
-            v[i] = x ? (v[i] - how.ox) * how.sx + how.dx : (v[i] - how.oy) * how.sy + how.dy;
         else
             v[i] *= x ? how.sx : how.sy;
         if (!std::isfinite(v[i])) return std::nullopt;
@@ -245,9 +243,42 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
 
 void carry_over::set_link_options(link_options options) {
     links_ = std::move(options);
+    appearance_pages_.clear();
     const bool per_page = !links_.per_page.empty();
     if (per_page || (links_.pages != link_pages::all && links_.rectangle.how != link_rectangle::kind::none))
         annotation_pages();
+    if (per_page) find_turned_appearances();
+}
+
+void carry_over::find_turned_appearances() {
+    for (const auto& [annotation, page] : annotation_pages()) {
+        const auto k = static_cast<std::size_t>(page);
+        if (k >= links_.per_page.size()) continue;
+        const link_rectangle& step = links_.per_page[k];
+        if (step.how != link_rectangle::kind::place || keeps_orientation(step.matrix)) continue;
+        const std::string_view value = object_value(object_text(annotation));
+        if (value.substr(0, 2) != "<<") continue;
+        const auto ap = dict_value(value, "AP");
+        if (!ap || ap->substr(0, 2) != "<<") continue;
+        // An appearance that annotations of several pages share turns with
+        // the first of them, whatever order the map is walked in.
+        const auto note = [&](std::string_view stream) {
+            const auto ref = as_reference(stream);
+            if (!ref) return;
+            const auto [it, added] = appearance_pages_.emplace(ref->number, page);
+            if (!added && page < it->second) it->second = page;
+        };
+        // Each appearance is a stream, or a dictionary of streams by state
+        // (a check box's /Off and /Yes).
+        for (const auto& [kind, streams] : dict_entries(*ap)) {
+            if (kind != "N" && kind != "R" && kind != "D") continue;
+            if (streams.substr(0, 2) != "<<") {
+                note(streams);
+                continue;
+            }
+            for (const auto& [state, stream] : dict_entries(streams)) note(stream);
+        }
+    }
 }
 
 bool carry_over::link_selected(std::int64_t n) {
@@ -281,6 +312,9 @@ const link_rectangle* carry_over::link_step(std::int64_t n) {
 std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_view text) {
     const std::string_view value = object_value(text);
     if (value.empty()) return std::nullopt;
+    // An appearance of an annotation on a turned or mirrored page turns with it.
+    if (const auto it = appearance_pages_.find(n); it != appearance_pages_.end())
+        return turn_appearance(text, links_.per_page[static_cast<std::size_t>(it->second)].matrix);
     // A destination array of its own, or an array of a name tree's names
     // and their destinations.
     if (value.front() == '[') return repoint_destinations(text, mapping_);
@@ -290,23 +324,45 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     // Go-to actions, named destinations' dictionaries, /Dests dictionaries
     // and name-tree leaves: every destination they hold, in place or not.
     if (subtype.empty()) return repoint_destinations(text, mapping_);
+    const link_rectangle* step = link_step(n);
     if (!base::same_text(subtype, "/Link")) {
-        // Another annotation keeps its keys as they stand (a /Dest means
-        // nothing on it); only the go-to actions it runs follow their pages.
-        if (!base::same_text(dict_value(value, "Type").value_or(""), "/Annot")) return std::nullopt;
+        // Another annotation (/Type is optional on one a page lists) keeps
+        // its keys as they stand (a /Dest means nothing on it) but moves
+        // with its page's content; the go-to actions it runs follow their
+        // pages.
+        const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
+        if (!listed && !base::same_text(dict_value(value, "Type").value_or(""), "/Annot"))
+            return std::nullopt;
+        std::string out(text);
+        bool changed = false;
+        if (step && !links_.per_page.empty()) {
+            if (auto placed = place_annotation(out, step->matrix)) {
+                out = std::move(*placed);
+                changed = true;
+            }
+        }
+        if (auto owner = links_.per_page.empty() ? std::nullopt : repoint_owner(out)) {
+            out = std::move(*owner);
+            changed = true;
+        }
         std::vector<page_replacement> found;
         for (std::string_view key : {"A", "AA"})
-            if (const auto action = dict_value(value, key))
-                find_destination_pages(*action, mapping_, 0, found);
-        return replace_pages(text, std::move(found));
+            if (const auto action = dict_value(out, key)) find_destination_pages(*action, mapping_, 0, found);
+        if (auto moved = replace_pages(out, std::move(found))) return moved;
+        if (!changed) return std::nullopt;
+        return out;
     }
 
     // Values are put back straight after their key: a comment before one
     // would take the new value into itself.
     std::string out = without_comments(text);
     bool changed = false;
-    const link_rectangle* step = link_step(n);
-    if (step) {
+    if (step && step->how == link_rectangle::kind::place) {
+        if (auto placed = place_annotation(out, step->matrix)) {
+            out = std::move(*placed);
+            changed = true;
+        }
+    } else if (step) {
         if (const auto rect = dict_value(out, "Rect")) {
             if (const auto moved = transform_rect(*rect, *step)) {
                 out = replace_value(out, *rect, *moved);
@@ -316,7 +372,7 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     }
     if (const auto dest = dict_value(out, "Dest")) {
         // Written back single-spaced, as the copy has always written it.
-        const std::string spaced = single_space(without_comments(*dest));
+        const std::string spaced = one_line_value(*dest);
         if (!spaced.empty() && spaced.front() == '[') {
             if (const auto moved = repoint(spaced, spaced, mapping_)) {
                 out = replace_value(out, *dest, *moved);
@@ -340,8 +396,25 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
             }
         }
     }
+    if (!links_.per_page.empty()) {
+        if (auto owner = repoint_owner(out)) {
+            out = std::move(*owner);
+            changed = true;
+        }
+    }
     if (!changed) return std::nullopt;
     return out;
+}
+
+std::optional<std::string> carry_over::repoint_owner(std::string_view text) const {
+    const auto owner = dict_value(text, "P");
+    if (!owner) return std::nullopt;
+    const auto ref = as_reference(*owner);
+    if (!ref || ref->generation != 0) return std::nullopt;
+    const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R");
+    if (!new_ref) return std::nullopt;
+    // Written after the key with a blank, so the number cannot run into it.
+    return set_dict_entry(text, "P", " " + std::string(*new_ref));
 }
 
 }  // namespace orvane::pdf

@@ -263,14 +263,36 @@ std::string trailer_root(std::string_view trailer) {
     if (at == std::string_view::npos) return {};
     std::size_t end = at + 5;
     while (end < trailer.size() && trailer[end] != '/' && trailer[end] != '>') ++end;
-    return single_space(without_comments(trailer.substr(at + 5, end - at - 5)));
+    return one_line_value(trailer.substr(at + 5, end - at - 5));
+}
+
+std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries) {
+    std::string kept;
+    if (const auto info = dict_value(trailer, "Info")) {
+        if (const auto ref = as_reference(*info)) {
+            // A reference to an object the output does not hold would lead nowhere.
+            const bool written = std::any_of(entries.begin(), entries.end(), [&](const pdf_output::entry& e) {
+                return e.number == ref->number;
+            });
+            if (written)
+                kept +=
+                    " /Info " + std::to_string(ref->number) + " " + std::to_string(ref->generation) + " R";
+        } else if (info->substr(0, 2) == "<<") {
+            // A dictionary written in the trailer itself, as some writers do.
+            kept += " /Info " + without_comments(*info);
+        }
+    }
+    if (const auto id = dict_value(trailer, "ID"); id && !id->empty() && id->front() == '[')
+        kept += " /ID " + without_comments(*id);
+    return kept;
 }
 
 namespace {
 
 std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::string_view root_reference,
                                    xref_layout layout, std::int64_t xref_offset,
-                                   const std::function<void(std::string_view)>& put) {
+                                   const std::function<void(std::string_view)>& put,
+                                   std::string_view trailer_extra = {}) {
     std::sort(entries.begin(), entries.end(),
               [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -334,16 +356,18 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
     }
     put(chunk);
     put("trailer\r<</Size " + std::to_string(size) + " /Root " + std::string(root_reference) +
-        ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
+        std::string(trailer_extra) + ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
     return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference, xref_layout layout) {
-    return closing(std::move(entries), root_reference, layout, file.position(),
-                   [&file](std::string_view bytes) { file.write(bytes); });
+                                         std::string_view root_reference, xref_layout layout,
+                                         std::string_view trailer_extra) {
+    return closing(
+        std::move(entries), root_reference, layout, file.position(),
+        [&file](std::string_view bytes) { file.write(bytes); }, trailer_extra);
 }
 
 std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
@@ -433,7 +457,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     std::size_t pooled = 0;  // forms taken from the pool
 
-    user.set_caption("Writing Objects");
+    user.set_caption("Writing objects");
     user.repaint();
     user.set_progress_value(0);
     user.set_progress_maximum(
@@ -549,6 +573,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
 
     if (file.ok() && phase) {
+        if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
         user.set_caption(options.tool_caption);
         user.repaint();
         tool_phase_context context{out, state, forms, page_written, last_form, user};
@@ -558,7 +583,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     if (file.ok()) {
         user.set_caption("Writing Cross Reference Table");
         user.repaint();
-        if (auto message = write_closing(file, out.entries(), root_reference))
+        // The document's information and identifier stay with it.
+        const std::string kept = kept_trailer_entries(state.trailer_object, out.entries());
+        if (auto message = write_closing(file, out.entries(), root_reference, xref_layout::complete, kept))
             return fail(std::move(*message));
     }
     // A mapped input cut short during the run has given zeros for what was
@@ -568,10 +595,17 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         return fail("The input file was changed by another program while it was read; " +
                     pdf_out.filename().string() + " was not written.");
     }
+    if (file.ok() && options.before_commit) {
+        if (auto message = options.before_commit()) {
+            file.abandon();
+            return fail(std::move(*message));
+        }
+    }
     const std::int64_t size = file.position();
     const base::io_status committed = file.commit();
     if (!committed.ok) {
-        return fail(base::io_error_message("Unable to write " + pdf_out.filename().string(), committed));
+        return fail(
+            base::output_error_message("Unable to write " + pdf_out.filename().string(), pdf_out, committed));
     }
     result.written = true;
     result.size = size;

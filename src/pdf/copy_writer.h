@@ -62,6 +62,9 @@ struct copy_writer_options {
     std::function<bool(std::size_t page_index)> keep_page;
     // The caption of the tool's phase, e.g. "Writing Tile objects.".
     std::string tool_caption = "Writing Pages object";
+    // A caption shown, without a repaint, just before the tool's phase
+    // (gang: "Generating Gang Up details."); empty for none.
+    std::string layout_caption;
     // The main menu's "ignore bookmarks" box, read when the file is written.
     bool ignore_bookmarks = false;
     // The bookmark and link carry-over (carry_over::copy_object): every
@@ -76,6 +79,11 @@ struct copy_writer_options {
     std::function<std::optional<std::string>(std::size_t page_index, std::int64_t number,
                                              std::string_view text)>
         rewrite_page;
+    // Called once every byte of the output is written, before it takes the
+    // place of an earlier file of its name: a text stops the output, which
+    // is thrown away with the earlier file left as it was (a file that
+    // belongs with this one could not be written). Empty: nothing to do.
+    std::function<std::optional<std::string>()> before_commit;
 };
 
 // The output as the tool's phase sees it: every object goes through
@@ -165,12 +173,21 @@ std::string trailer_root(std::string_view trailer);
 // CR) and no entries for the numbers between runs.
 enum class xref_layout { complete, grouped };
 
+// The entries of the source's trailer that the output keeps beside /Size
+// and /Root: its document information (a reference only when that object
+// is among `entries`, the objects written) and its /ID, each led by a
+// space (" /Info 9 0 R /ID [<...> <...>]"), comments dropped and strings
+// kept byte for byte; empty when it has neither.
+std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries);
+
 // Writes the cross-reference table of the objects written, the trailer,
 // "startxref" and "%%EOF". A message when two objects share a number or the
-// numbers run past limits::max_output_object_number.
+// numbers run past limits::max_output_object_number. `trailer_extra`
+// (kept_trailer_entries) follows /Root in the trailer.
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
                                          std::string_view root_reference,
-                                         xref_layout layout = xref_layout::complete);
+                                         xref_layout layout = xref_layout::complete,
+                                         std::string_view trailer_extra = {});
 // The same closing appended to `out`, for a table that stands at
 // `xref_offset` of a file built in memory.
 std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,

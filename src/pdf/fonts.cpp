@@ -29,17 +29,11 @@ int index_of(font_face face) {
     return 0;
 }
 
-// Unicode of Windows-1252 codes 128 to 159; 0 where the code page has none.
-constexpr std::array<char32_t, 32> cp1252_high = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 char to_1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    for (std::size_t i = 0; i < cp1252_high.size(); ++i)
-        if (cp1252_high[i] != 0 && cp1252_high[i] == c) return static_cast<char>(0x80 + i);
+    for (unsigned byte = 0x80; byte < 0xA0; ++byte)
+        if (base::windows_1252_character(static_cast<unsigned char>(byte)) == c)
+            return static_cast<char>(byte);
     return '?';
 }
 

@@ -8,6 +8,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_reader.h"
 
 namespace orvane::pdf {
 
@@ -78,6 +79,31 @@ std::string rotation_prefix(int rotation, const form_geometry& g) {
     }
 }
 
+placement form_placement(const form_input& page) {
+    const auto g = read_box(page.box);
+    if (!g) return {};
+    const double l = g->left, b = g->bottom, w = g->width, h = g->height;
+    // Each case is rotation_prefix's turn followed by the /Matrix shift.
+    switch (displayed_turn(page.rotation)) {
+        case 90: return {0, -1, 1, 0, -l, b + h};
+        case 180: return {-1, 0, 0, -1, l + w, b + h};
+        case 270: return {0, 1, -1, 0, l + w, -b};
+        default: return translation(-l, -b);
+    }
+}
+
+std::vector<placement> page_form_placements(reader_state& state, const form_options& options,
+                                            base::user_port& user) {
+    const page_attribute_lookup inherited = reader_attributes(state, user);
+    std::vector<placement> out;
+    out.reserve(state.pages.size());
+    for (std::size_t k = 0; k < state.pages.size(); ++k) {
+        const std::int64_t n = reference_number(state.pages[k]);
+        out.push_back(form_placement(page_form_input(state, n, k, inherited, options)));
+    }
+    return out;
+}
+
 form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,
                      bool& filter_warning) {
     form_job job;
@@ -100,7 +126,7 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         for (const std::string& name : names) {
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
                                             [&](const std::string& f) { return base::same_text(f, name); });
-            if (!listed || !decodable_filter(name)) return fail(name + " is an unsupported Fitler");
+            if (!listed || !decodable_filter(name)) return fail(name + " is an unsupported Filter");
         }
         for (const std::string& name : names) {
             if (base::same_text(name, "LZWDecode") && !filter_warning) {
@@ -109,6 +135,11 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
             }
         }
         job.contents.push_back({*number, get_stream_data(state, text), std::move(names)});
+    }
+    if (options.draw_annotations) {
+        job.annotations = printable_annotations(state, job.page.number);
+        if (!job.annotations.empty())
+            job.annotation_resources = with_annotation_xobjects(state, job.page.resources, job.annotations);
     }
     return job;
 }
@@ -130,7 +161,8 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
                        "] /Matrix [1 0 0 1 " + matrix_number(fields[0], geometry->left) + " " +
                        matrix_number(fields[1], geometry->bottom) + "] ";
 
-    if (page.content_refs.empty()) {
+    const bool annotations = !job.annotations.empty();
+    if (page.content_refs.empty() && !annotations) {
         result.text = head + " /Length 0>>" + cr + "stream" + cr + "\nendstream" + cr + "endobj";
         result.ok = true;
         return result;
@@ -141,6 +173,12 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     const std::string prefix = rotation_prefix(page.rotation, *geometry);
     if (!prefix.empty()) {
         content += prefix;
+        content += cr;
+    }
+    // The page's content may leave its graphics state changed (a clip, a
+    // matrix); the annotations are drawn from the page's own state.
+    if (annotations) {
+        content += 'q';
         content += cr;
     }
     for (const form_content& stream : job.contents) {
@@ -163,13 +201,19 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         content += data;
         content += cr;
     }
+    if (annotations) {
+        content += 'Q';
+        content += cr;
+        content += annotation_content(job.annotations);
+    }
     const std::string packed = deflate(content);
 
     std::string& out = result.text;
-    out.reserve(head.size() + page.resources.size() + packed.size() + 80);
+    const std::string& resources = annotations ? job.annotation_resources : page.resources;
+    out.reserve(head.size() + resources.size() + packed.size() + 80);
     out = std::move(head);
     // The dictionary is joined onto the form's line: a comment in it must end where it did.
-    if (!page.resources.empty()) out += "/Resources" + without_comments(page.resources);
+    if (!resources.empty()) out += "/Resources" + without_comments(resources);
     out += "/Filter /FlateDecode /Length " + std::to_string(packed.size()) + ">>" + cr;
     out += "stream";
     out += cr;

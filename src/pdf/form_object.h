@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "pdf/annotation_placement.h"
+#include "pdf/form_annotations.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
 
@@ -33,6 +35,12 @@ std::vector<std::string> filters_without_lzw();
 struct form_options {
     rotation_source rotation = rotation_source::page_tree;
     std::vector<std::string> filters = default_filters();
+    // The page's printable annotations (filled form fields, stamps) are drawn
+    // into the form after its content, as a viewer prints them: a tool that
+    // places pages as forms leaves their /Annots behind, and a filled form
+    // would print empty. A tool that keeps the annotations as annotations of
+    // its new pages turns this off, or they would print twice.
+    bool draw_annotations = true;
 };
 
 // The geometry of the last converted page, in points.
@@ -75,6 +83,10 @@ struct form_content {
 struct form_job {
     form_input page;
     std::vector<form_content> contents;
+    // The annotations drawn after the content, and the form's resources that
+    // name their appearances (used in place of page.resources when there are any).
+    std::vector<form_annotation> annotations;
+    std::string annotation_resources;
     std::optional<form_result> failed;  // set when gathering already ended the conversion
 };
 
@@ -106,6 +118,17 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
 form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
                       const page_attribute_lookup& inherited, const form_options& options,
                       base::user_port& user, bool& filter_warning);
+
+// Where the page's form object, drawn under the identity matrix, shows a
+// point of the page's own space (where its annotations lie): the turn that
+// rotation_prefix puts before the content, then the form's /Matrix, which
+// takes the box's lower-left corner to the origin.
+placement form_placement(const form_input& page);
+
+// form_placement of every page in the reader's list, its box and rotation
+// read as the copy-writer reads them when it converts the page.
+std::vector<placement> page_form_placements(reader_state& state, const form_options& options,
+                                            base::user_port& user);
 
 // The "cm" text put before a turned page's content; empty for a rotation
 // that needs none (0, 360, -270, 45 ...).

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "geometry/number_text.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 
 namespace orvane::pdf {
 
 std::string form_page_text(const form_page_input& in) {
     std::string text = std::to_string(in.number) + " 0 obj\r<</Type /Page ";
-    if (!in.annots.empty()) text += "/Annots " + std::string(in.annots) + " ";
+    if (!in.annots.empty()) text += "/Annots " + one_line_value(in.annots) + " ";
     text += "/Parent " + std::to_string(in.parent) + " 0 R /MediaBox [0 0 " +
             geometry::fixed_number(in.width, 3) + " " + geometry::fixed_number(in.height, 3) +
             "] /Resources <<";

@@ -191,7 +191,8 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
     const std::int64_t size = file.position();
     const base::io_status committed = file.commit();
     if (!committed.ok)
-        return fail(base::io_error_message("Unable to write " + pdf_out.filename().string(), committed));
+        return fail(
+            base::output_error_message("Unable to write " + pdf_out.filename().string(), pdf_out, committed));
     result.written = true;
     result.size = size;
     return result;

@@ -256,7 +256,7 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
     switch (l.result) {
         case outcome::found: state.current_object = l.text; return l.text;
         case outcome::free_entry:
-            user.message("Object " + std::to_string(number) + ". This obect is free.");
+            user.message("Object " + std::to_string(number) + ". This object is free.");
             return {};
         case outcome::missing: break;
     }

@@ -79,6 +79,15 @@ extent value_extent(std::string_view text, size_type from) {
     return {i, j};
 }
 
+// The text to edit: `text` itself, or its copy without comments (kept in
+// `clean`) when its dictionary part holds one.
+std::string_view commentless(std::string_view text, std::string& clean) {
+    if (text.substr(0, static_cast<size_type>(stream_cut(text))).find('%') == std::string_view::npos)
+        return text;
+    clean = without_comments(text);
+    return clean;
+}
+
 std::string key_pattern(std::string_view key) {
     std::string pattern = "/";
     pattern += key;
@@ -160,6 +169,8 @@ std::string single_space(std::string_view text) {
     return out;
 }
 
+std::string one_line_value(std::string_view text) { return single_space(without_comments(text)); }
+
 std::string get_property(std::string_view object_text, std::string_view key) {
     std::string_view dict = object_text.substr(0, static_cast<size_type>(stream_cut(object_text)));
     // A key named in a comment is no entry, and a value read up to the next
@@ -177,6 +188,8 @@ std::string get_property(std::string_view object_text, std::string_view key) {
 }
 
 std::string replace_property(std::string_view object_text, std::string_view key, std::string_view new_value) {
+    std::string clean;
+    object_text = commentless(object_text, clean);
     const auto cut = static_cast<size_type>(stream_cut(object_text));
     const std::string_view dict = object_text.substr(0, cut);
     const std::string pattern = key_pattern(key);
@@ -192,6 +205,8 @@ std::string replace_property(std::string_view object_text, std::string_view key,
 }
 
 std::string remove_property(std::string_view object_text, std::string_view key) {
+    std::string clean;
+    object_text = commentless(object_text, clean);
     const auto cut = static_cast<size_type>(stream_cut(object_text));
     const std::string_view dict = object_text.substr(0, cut);
     const std::string pattern = key_pattern(key);
@@ -207,6 +222,8 @@ std::string remove_property(std::string_view object_text, std::string_view key) 
 
 std::string add_property(std::string_view object_text, std::string_view key, std::string_view value) {
     if (base::same_text(key, "obj")) return std::string(object_text);
+    std::string clean;
+    object_text = commentless(object_text, clean);
     if (object_text.find(key_pattern(key)) != std::string_view::npos) return std::string(object_text);
     const size_type open = object_text.find("<<");
     // A text with no dictionary has nowhere to take the entry.

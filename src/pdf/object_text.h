@@ -38,9 +38,19 @@ std::int64_t string_search_nodelimit(std::string_view buffer, std::string_view t
 // Trims blanks, TABs, CRs and LFs, turns TAB/CR/LF into blanks and folds runs of blanks.
 std::string single_space(std::string_view text);
 
+// Object text taken from a source, made ready to be joined onto one line with
+// other text: its comments dropped (a comment ends at its line end, which
+// single_space would remove) and then single_space. Every value or
+// dictionary a writer joins or edits goes through this.
+std::string one_line_value(std::string_view text);
+
 // The value of the first "/key" (or "obj") in the dictionary part, normalised;
 // comments are skipped.
 std::string get_property(std::string_view object_text, std::string_view key);
+// Edits of the first "/key" entry. A text whose dictionary part holds a
+// comment is edited without its comments: a key named in a comment is no
+// entry, a bracket in a comment closes no array, and an inserted entry must
+// not land inside a comment.
 std::string replace_property(std::string_view object_text, std::string_view key, std::string_view new_value);
 std::string remove_property(std::string_view object_text, std::string_view key);
 std::string add_property(std::string_view object_text, std::string_view key, std::string_view value);

@@ -42,9 +42,8 @@ void collect_streams(reader_state& state, std::int64_t number, base::user_port& 
 std::string get_resource(reader_state& state, std::string_view page_text, base::user_port& user) {
     auto resources = [&](std::string_view value) {
         if (const auto ref = as_reference(value))
-            return "/Resources" +
-                   single_space(without_comments(object_value(get_object(state, ref->number, user))));
-        return "/Resources" + single_space(without_comments(value));
+            return "/Resources" + one_line_value(object_value(get_object(state, ref->number, user)));
+        return "/Resources" + one_line_value(value);
     };
     if (const auto value = dict_value(page_text, "Resources")) return resources(*value);
     const auto parent = dict_value(page_text, "Parent");

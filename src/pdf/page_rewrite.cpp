@@ -135,7 +135,7 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     }
     // Edits by key can leave a "%" of a damaged string outside it: the join
     // must still take no comment onto the line.
-    return single_space(without_comments(text));
+    return one_line_value(text);
 }
 
 }  // namespace orvane::pdf

@@ -99,8 +99,8 @@ std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_
            visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
         if (const auto value = node_value(state, n, key, user)) {
             if (const auto ref = as_reference(*value))
-                return single_space(without_comments(object_value(get_object(state, ref->number, user))));
-            return single_space(without_comments(*value));
+                return one_line_value(object_value(get_object(state, ref->number, user)));
+            return one_line_value(*value);
         }
         const auto parent = node_value(state, n, "Parent", user);
         n = parent ? reference_number(*parent) : 0;
@@ -216,7 +216,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         state.page_dim.push_back(dim);
         if (o.page_rotations) {
             const auto own = node_value(state, found[i], "Rotate", user);
-            std::string rotation = own ? single_space(*own) : std::string();
+            std::string rotation = own ? one_line_value(*own) : std::string();
             if (i == 0) {
                 first_rotation = rotation;
             } else if (!base::same_text(rotation, first_rotation)) {

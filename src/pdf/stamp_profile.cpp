@@ -1,5 +1,7 @@
 #include "pdf/stamp_profile.h"
 
+#include "pdf/form_object.h"
+
 namespace orvane::pdf {
 
 reader_options stamp_reader_options() {
@@ -30,18 +32,25 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
     o.tool_caption = tool == stamp_tool::add_text ? "Adding Text Objects" : "Writing Pages object";
     // The catalog drops /Outlines whenever the outline is not carried over.
     o.ignore_bookmarks = !bookmarks.carry_outline();
+    // Add text and variable data keep each page's annotations on its new
+    // page; shapes leaves them behind and draws the printable ones.
+    o.forms.draw_annotations = tool == stamp_tool::shapes;
     return o;
 }
 
-void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks,
-                         const std::vector<std::string>& source_pages,
-                         const std::vector<std::string>& new_pages) {
+void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, reader_state& state,
+                         const std::vector<std::string>& new_pages, base::user_port& user) {
     if (bookmarks.read_outline()) {
         carry.get_dests(false);
         carry.import_bm();
     }
-    carry.set_mapping(page_mapping::one_to_one(source_pages, new_pages));
-    carry.set_link_options(link_options{});
+    carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));
+    // Each page's form is drawn where it stands; its annotations take the
+    // form's own turn and shift.
+    link_options links;
+    for (const placement& m : page_form_placements(state, form_options{}, user))
+        links.per_page.push_back(placed_link(m));
+    carry.set_link_options(std::move(links));
 }
 
 std::function<std::optional<std::string>(std::int64_t, std::string_view)> stamp_copy_object(

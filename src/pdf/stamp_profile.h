@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ports.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/reader_state.h"
@@ -44,16 +45,17 @@ struct stamp_bookmarks {
 
 // The copy-writer options: form objects, content streams left out, the
 // catalog with /StructTreeRoot removed and /Outlines removed unless the
-// outline is carried over.
+// outline is carried over. The forms draw the pages' printable annotations
+// only for shapes, whose new pages do not keep them.
 copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks& bookmarks,
                                          std::int64_t variable_data_offset = 0);
 
 // Readies the carry-over for a file: destinations and outline read when the
-// run keeps them, the mapping of source page k to new_pages[k], links moved
-// to the new pages without a rectangle change.
-void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks,
-                         const std::vector<std::string>& source_pages,
-                         const std::vector<std::string>& new_pages);
+// run keeps them, the mapping of source page k (state.pages[k]) to
+// new_pages[k], and every annotation placed as its page's form object draws
+// the page (turned pages and boxes away from the origin move them).
+void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, reader_state& state,
+                         const std::vector<std::string>& new_pages, base::user_port& user);
 
 // The writer's copy_object for a stamping run: outline items through the
 // carry-over, or as they stand in quantity mode; links always through it.

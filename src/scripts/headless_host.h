@@ -49,7 +49,7 @@ public:
     bool has(std::string_view word) const;
     const frame_tool_factory* frame(std::string_view word) const;
     const whole_run_tool* whole_run(std::string_view word) const;
-    // Every registered step word, in alphabetical order.
+    // Every registered step word, sorted (for tests that walk every tool).
     std::vector<std::string> words() const;
 
 private:

@@ -17,6 +17,7 @@
 #include "base/file_io.h"
 #include "base/file_types.h"
 #include "state/open_windows.h"
+#include "ui/caption_fit.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
 #include "ui/product_logo.h"
@@ -119,6 +120,8 @@ void file_drop_list::dropEvent(QDropEvent* event) {
 scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_step_host* host,
                                fs::path desktop)
     : QDialog(parent), state_(state), user_(this) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     if (!host) {
         own_host_ = std::make_unique<window_step_host>(this, user_);
         host = own_host_.get();

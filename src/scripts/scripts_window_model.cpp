@@ -539,7 +539,7 @@ void scripts_window_model::import_from(const fs::path& file) {
 }
 
 void scripts_window_model::delete_all_scripts() {
-    if (!user_.question("Delete all available scritps ?")) return;
+    if (!user_.question("Delete all available scripts ?")) return;
     // Only the scripts go: whatever else the folder holds is not ours.
     for (const auto& entry : base::list_files(state_.scripts_folder)) {
         if (entry.size() > script_extension.size() &&

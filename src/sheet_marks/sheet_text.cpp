@@ -1,6 +1,7 @@
 #include "sheet_marks/sheet_text.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/limits.h"
 #include "base/text_compare.h"
@@ -50,6 +51,44 @@ std::int64_t fold_panels(std::string_view fold_text) {
     const double v = std::trunc(geometry::read_number(fold_text) + 1.0);
     if (!(v >= 1) || v > double(base::limits::max_user_count) + 1) return 1;
     return static_cast<std::int64_t>(v);
+}
+
+std::string page_size_text(double page_w, double page_h, double osx, double osy) {
+    using geometry::short_number;
+    return "Page size exceeds print size.\rPage size : " + short_number(page_w) + "x" + short_number(page_h) +
+           "\rSheet size : " + short_number(osx) + "x" + short_number(osy);
+}
+
+bool usable_length(std::string_view typed) {
+    const double v = geometry::read_number(typed);
+    return v > 0 && std::isfinite(v);
+}
+
+bool usable_lengths(std::initializer_list<std::string_view> typed) {
+    for (const std::string_view t : typed)
+        if (!usable_length(t)) return false;
+    return true;
+}
+
+std::int64_t max_folds(double trim, geometry::unit u) {
+    const double panels =
+        std::floor(geometry::to_points(trim, u) /
+                   geometry::to_points(base::limits::min_fold_panel_mm, geometry::unit::mm));
+    if (!(panels >= 2)) return 0;
+    if (panels > double(base::limits::max_user_count)) return base::limits::max_user_count;
+    return static_cast<std::int64_t>(panels) - 1;
+}
+
+std::string fold_count_check(std::string_view fold_h, std::string_view fold_v, double trim_wd, double trim_ht,
+                             geometry::unit u) {
+    for (const auto& [typed, trim] : {std::pair{fold_h, trim_wd}, std::pair{fold_v, trim_ht}}) {
+        // The folds a field asks for, as the marks read it.
+        const double folds = std::trunc(geometry::read_number(typed));
+        const std::int64_t most = max_folds(trim, u);
+        if (folds > double(most))
+            return "The number of folds is too large for the trim (at most " + std::to_string(most) + ").";
+    }
+    return {};
 }
 
 }  // namespace orvane::sheets

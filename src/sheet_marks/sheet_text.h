@@ -4,6 +4,7 @@
 // millimetre lengths in the preferred unit, colour and size texts.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,27 @@ std::string size_text(std::string_view typed, std::string_view fallback);
 // cut toward zero. Fewer than 2 (no fold marks) also beyond the typed-count
 // limit, so a huge count cannot grow the content without end.
 std::int64_t fold_panels(std::string_view fold_text);
+
+// "Page size exceeds print size." with the page's and the sheet's sizes on
+// their own lines: the size message of single and multiple copies.
+std::string page_size_text(double page_w, double page_h, double osx, double osy);
+
+// Whether a typed sheet or print length can make a sheet: a number above
+// zero, as the layouts read it. An empty field, 0, a negative length and a
+// text that does not begin with a number cannot. Every imposition tool asks
+// this of its sizes before laying out, and stops the file with its own size
+// message when one fails.
+bool usable_length(std::string_view typed);
+bool usable_lengths(std::initializer_list<std::string_view> typed);
+
+// The most folds a trim of `trim` (in the preferred unit) takes: one panel
+// of at least limits::min_fold_panel_mm each; 0 for a trim narrower than two.
+std::int64_t max_folds(double trim, geometry::unit u);
+
+// The refusal of fold fields a trim cannot take: "The number of folds is too
+// large for the trim (at most N).", N for the field refused ("Folds H"
+// divides the trim's width, "Folds V" its height). Empty when both fit.
+std::string fold_count_check(std::string_view fold_h, std::string_view fold_v, double trim_wd, double trim_ht,
+                             geometry::unit u);
 
 }  // namespace orvane::sheets

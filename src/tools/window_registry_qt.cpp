@@ -1,5 +1,9 @@
+#include "base/file_io.h"
 #include "defaults/defaults_window.h"
 #include "scripts/scripts_window.h"
+#include "tools/album/album_defaults_window.h"
+#include "tools/album/album_desc_dialog.h"
+#include "tools/album/album_name_dialog.h"
 #include "tools/album/album_window.h"
 #include "tools/data/data_generator/data_generator_window.h"
 #include "tools/document/bookmarks/bookmarks_window.h"
@@ -15,6 +19,7 @@
 #include "tools/inspect/pdf_analysis/pdf_analysis_window.h"
 #include "tools/inspect/pdf_info/pdf_info_window.h"
 #include "tools/inspect/pdf_viewer/pdf_viewer_window.h"
+#include "tools/inspect/stream_test_window.h"
 #include "tools/marks/color_strip/color_strip_window.h"
 #include "tools/marks/opa_marks/opa_marks_window.h"
 #include "tools/pages/add_text/add_text_window.h"
@@ -33,7 +38,12 @@
 #include "tools/pages/split/split_window.h"
 #include "tools/pages/variable_data/variable_data_window.h"
 #include "tools/window_registry.h"
+#include "ui/cmyk_values_dialog.h"
+#include "ui/help_window.h"
+#include "ui/text_input_dialog.h"
 #include "ui/tool_windows.h"
+#include "ui/user_message_dialog.h"
+#include "ui/variable_input_dialog.h"
 
 namespace orvane::tools {
 
@@ -74,6 +84,37 @@ void register_windows() {
     ui::register_tool_window("tile", ui::make_tile_window);
     ui::register_tool_window("ups", ui::make_ups_window);
     ui::register_tool_window("variable_data", ui::make_variable_data_window);
+
+    // The dialogs those windows open, each in its opening state.
+    using ui::register_dialog;
+    register_dialog("album_defaults", [](QWidget* parent, app_state& state) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::album_defaults_window>(state, nullptr, parent);
+    });
+    register_dialog("album_desc", [](QWidget* parent, app_state& state) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::album_desc_dialog>(state, parent);
+    });
+    register_dialog("album_name", [](QWidget* parent, app_state& state) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::album_name_dialog>(state, "Album Name", parent);
+    });
+    register_dialog("cmyk_values", [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::cmyk_values>("0,0,0,100", parent);
+    });
+    register_dialog("help", [](QWidget* parent, app_state& state) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::help_window>(parent, state, "help_pagebox");
+    });
+    register_dialog("input", [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::get_input>(QStringLiteral("Name"), parent);
+    });
+    register_dialog("stream_test", [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::stream_test_window>(base::user_desktop_folder(), parent);
+    });
+    register_dialog("user_message", [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::user_message_dialog>(parent);
+    });
+    register_dialog("variables", [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
+        return std::make_unique<ui::get_variables>(QStringLiteral("Variables"),
+                                                   QStringLiteral("{name} {date}"), parent);
+    });
 }
 
 }  // namespace orvane::tools

@@ -14,11 +14,14 @@
 
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
+#include "ui/caption_fit.h"
 #include "ui/yes_no.h"
 
 namespace orvane::ui {
 
 cmyk_values::cmyk_values(const std::string& cmyk, QWidget* parent) : QDialog(parent) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     setWindowTitle(QStringLiteral("CMYK Color Values"));
     // Movable and modal, without a close box: OK and Cancel are the ways out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

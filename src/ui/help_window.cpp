@@ -4,12 +4,15 @@
 #include <QPlainTextEdit>
 
 #include "tools/frame/help_texts.h"
+#include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
 
 help_window::help_window(QWidget* parent, const app_state& state, std::string_view help_key)
     : QDialog(parent) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     const help_entry* entry = find_help(help_key);
     setWindowTitle(entry ? to_qt(entry->title) : QString());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);

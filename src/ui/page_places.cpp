@@ -25,6 +25,12 @@ void put_on_page(QWidget* window, QWidget* page, QWidget* control, const QRect& 
     if (!hidden) control->show();
 }
 
+void resize_placed(QWidget* control, const QSize& size) {
+    const QVariant place = control->property(window_place_property);
+    if (place.isValid()) control->setProperty(window_place_property, QRect(place.toRect().topLeft(), size));
+    control->resize(size);
+}
+
 void settle_page_places(QWidget* window, QTabWidget* tabs) {
     for (int tab = 0; tab < tabs->count(); ++tab) {
         QWidget* page = tabs->widget(tab);

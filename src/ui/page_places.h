@@ -5,6 +5,7 @@
 // onto its page's coordinates then, so moving the panel never moves it.
 
 #include <QRect>
+#include <QSize>
 
 class QTabWidget;
 class QWidget;
@@ -14,6 +15,10 @@ namespace orvane::ui {
 // Puts `control` on `page` at a place in `window`'s content coordinates; a
 // control hidden before keeps hidden.
 void put_on_page(QWidget* window, QWidget* page, QWidget* control, const QRect& window_place);
+
+// Gives a control put on a page a new size, its place keeping its top-left
+// corner, so that the window's first showing keeps the new size.
+void resize_placed(QWidget* control, const QSize& size);
 
 // Moves every control put on a page of `tabs` to its window place; the
 // window calls it once it is shown.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/input_text.h"
+#include "ui/caption_fit.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 
@@ -26,6 +27,8 @@ QString choose_pdf(QWidget* parent) {
 }  // namespace
 
 get_input::get_input(const QString& text, QWidget* parent) : QDialog(parent), chooser_(choose_pdf) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     setWindowTitle(QStringLiteral("Text Input"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(490, 226);

@@ -16,9 +16,9 @@
 #include "base/file_types.h"
 #include "scripts/tool_side.h"
 #include "state/open_windows.h"
+#include "ui/caption_fit.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
-#include "ui/hint_font.h"
 #include "ui/page_places.h"
 #include "ui/push_button.h"
 #include "ui/reporting_line_edit.h"
@@ -106,7 +106,7 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     copyright_label_ = new QLabel(this);
     copyright_label_->setGeometry(705, 560, 141, 20);
     copyright_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (!tool_.notice_keeps_own_text) copyright_label_->setText(to_qt(state_.copyright));
+    copyright_label_->setText(to_qt(state_.copyright));
     copyright_label_->setVisible(tool_.has_notice);
 
     script_button_ = new QPushButton(QStringLiteral("SCRIPT"), this);
@@ -128,6 +128,8 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &tool_window::timer_fired);
     if (tool_.scriptable) timer_->start();
+
+    fit_captions(this);
 }
 
 tool_window::~tool_window() = default;
@@ -154,7 +156,7 @@ QLabel* tool_window::form_label(const char* name, const char* text, int x, int y
 QLabel* tool_window::form_small_label(const char* name, const char* text, int x, int y, int width, int points,
                                       Qt::Alignment align) {
     QLabel* l = form_label(name, text, x, y, width, align);
-    fit_hint_font(l, points, width);
+    set_caption_points(l, points);
     return l;
 }
 

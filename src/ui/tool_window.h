@@ -121,7 +121,7 @@ protected:
     static constexpr int form_field_height = 22;
     QLabel* form_label(const char* name, const char* text, int x, int y, int width,
                        Qt::Alignment align = Qt::AlignRight, int height = form_label_height);
-    // A hint under a field, in a smaller font that fits its width.
+    // A hint under a field, in a smaller font (the caption rule may draw it smaller still).
     QLabel* form_small_label(const char* name, const char* text, int x, int y, int width, int points,
                              Qt::Alignment align = Qt::AlignHCenter);
     reporting_line_edit* form_text(const char* name, int x, int y, int width,

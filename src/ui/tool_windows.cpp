@@ -18,6 +18,11 @@ std::map<std::string, tool_window_factory, std::less<>>& registry() {
 }
 
 // The windows shown now, by key, so that quitting can close them.
+std::map<std::string, tool_window_factory, std::less<>>& dialogs() {
+    static std::map<std::string, tool_window_factory, std::less<>> factories;
+    return factories;
+}
+
 std::map<std::string, QPointer<QDialog>, std::less<>>& shown_windows() {
     static std::map<std::string, QPointer<QDialog>, std::less<>> windows;
     return windows;
@@ -32,6 +37,36 @@ void register_tool_window(std::string_view key, tool_window_factory make) {
 bool has_tool_window(std::string_view key) {
     const auto it = registry().find(key);
     return it != registry().end() && it->second;
+}
+
+std::vector<std::string> registered_window_keys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, make] : registry())
+        if (make) keys.push_back(key);
+    return keys;
+}
+
+std::unique_ptr<QDialog> make_registered_window(std::string_view key, QWidget* parent, app_state& state) {
+    const auto it = registry().find(key);
+    if (it == registry().end() || !it->second) return nullptr;
+    return it->second(parent, state);
+}
+
+void register_dialog(std::string_view name, tool_window_factory make) {
+    dialogs()[std::string(name)] = std::move(make);
+}
+
+std::vector<std::string> registered_dialog_names() {
+    std::vector<std::string> names;
+    for (const auto& [name, make] : dialogs())
+        if (make) names.push_back(name);
+    return names;
+}
+
+std::unique_ptr<QDialog> make_registered_dialog(std::string_view name, QWidget* parent, app_state& state) {
+    const auto it = dialogs().find(name);
+    if (it == dialogs().end() || !it->second) return nullptr;
+    return it->second(parent, state);
 }
 
 bool open_tool_window(QWidget* parent, app_state& state, std::string_view key) {

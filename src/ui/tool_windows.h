@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QDialog>
 
@@ -22,6 +23,19 @@ void register_tool_window(std::string_view key, tool_window_factory make);
 
 // Whether a window is registered under the key.
 bool has_tool_window(std::string_view key);
+
+// The keys of the window table, in key order, and a window made by a key's
+// factory without showing it (nullptr for an unknown key): the window test
+// walks every registered window through these.
+std::vector<std::string> registered_window_keys();
+std::unique_ptr<QDialog> make_registered_window(std::string_view key, QWidget* parent, app_state& state);
+
+// The dialog table: the dialogs the windows open (album name, help, CMYK
+// values, ...) under a name, each made in its opening state. The window test
+// walks it with the window table.
+void register_dialog(std::string_view name, tool_window_factory make);
+std::vector<std::string> registered_dialog_names();
+std::unique_ptr<QDialog> make_registered_dialog(std::string_view name, QWidget* parent, app_state& state);
 
 // The open-once rule: does nothing and returns false when the key is
 // listed; otherwise lists it, shows the window modally, and returns true

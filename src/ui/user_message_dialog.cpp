@@ -4,11 +4,14 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
 
 user_message_dialog::user_message_dialog(QWidget* parent) : QDialog(parent) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     setWindowTitle(QStringLiteral("User Message"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(394, 164);

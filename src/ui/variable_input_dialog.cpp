@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "base/input_text.h"
+#include "ui/caption_fit.h"
 #include "ui/push_button.h"
 #include "ui/text_input_dialog.h"
 
@@ -22,6 +23,8 @@ constexpr int value_column = 1;
 
 get_variables::get_variables(const QString& title, const QString& template_text, QWidget* parent)
     : QDialog(parent), template_(template_text.toStdString()) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinMaxButtonsHint);

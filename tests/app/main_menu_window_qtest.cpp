@@ -166,7 +166,7 @@ void main_menu_window_test::option_controls_open_in_their_places_and_states() {
         const char* text;
     };
     const row rows[] = {
-        {w.ignore_bookmarks(), rect(196, 84, 145, 20), false, "Ignore Bookmarks"},
+        {w.ignore_bookmarks(), rect(196, 84, 145, 20), true, "Ignore Bookmarks"},
         {w.view_imposed_pdf(), rect(196, 107, 147, 20), true, "View Imposed PDF"},
         {w.units_label(), rect(76, 106, 39, 20), true, "Units"},
         {w.unit_menu(), rect(122, 106, 54, 20), true, nullptr},

@@ -145,7 +145,7 @@ TEST(close_preferences, asks_only_when_unit_or_view_output_changed) {
     const row rows[] = {
         {"nothing changed", "cm", true, false, false},
         {"unit changed and back", "CM", true, false, false},
-        {"only ignore bookmarks changed", "cm", true, true, false},
+        {"ignore bookmarks changed", "cm", true, true, true},
         {"unit changed", "in", true, false, true},
         {"view output changed", "cm", false, false, true},
     };

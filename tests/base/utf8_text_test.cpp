@@ -51,4 +51,22 @@ TEST(read_utf8, reads_code_points_and_steps_over_malformed_bytes) {
     EXPECT_EQ(base::read_utf8("a\xe2\x82\xac", 1).length, 3u);
 }
 
+TEST(windows_1252, reads_every_byte_as_its_character) {
+    EXPECT_EQ(base::windows_1252_character(0x41), U'A');
+    EXPECT_EQ(base::windows_1252_character(0x80), U'\u20AC');
+    EXPECT_EQ(base::windows_1252_character(0x9F), U'\u0178');
+    EXPECT_EQ(base::windows_1252_character(0xE9), U'\u00E9');
+    for (unsigned char unassigned : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(base::windows_1252_character(unassigned), 0u);
+    EXPECT_EQ(base::utf8_from_windows_1252("Caf\xE9 \x93q\x94 \x8D"),
+              "Caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \xEF\xBF\xBD");
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+    EXPECT_TRUE(base::is_utf8(base::utf8_from_windows_1252(all)));
+    EXPECT_TRUE(base::is_utf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    EXPECT_TRUE(base::is_utf8(""));
+    for (const char* bad : {"Caf\xE9", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\x80"})
+        EXPECT_FALSE(base::is_utf8(bad)) << bad;
+}
+
 }  // namespace orvane

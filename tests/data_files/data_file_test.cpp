@@ -56,6 +56,50 @@ TEST(data_file_reading, every_line_end_gives_the_same_records) {
     }
 }
 
+// A spreadsheet's tab-delimited export on Windows is Windows-1252: its lines
+// reach the tools in UTF-8, so accented letters print instead of "?".
+TEST(data_file_reading, a_file_that_is_no_utf8_is_read_as_windows_1252) {
+    struct row {
+        const char* why;
+        std::string text;
+        lines records;
+    };
+    const row rows[] = {
+        {"Windows-1252",
+         "Name\tCity\r\nCaf\xE9 M\xFCller\tK\xF6ln\r\n\x80 5\x96\x93"
+         "6\x94",
+         {"Name\tCity", "Caf\xC3\xA9 M\xC3\xBCller\tK\xC3\xB6ln",
+          "\xE2\x82\xAC 5\xE2\x80\x93\xE2\x80\x9C"
+          "6\xE2\x80\x9D"}},
+        {"UTF-8 stays", "Caf\xC3\xA9\r\n\xE2\x82\xAC", {"Caf\xC3\xA9", "\xE2\x82\xAC"}},
+        // Decided from the first line that is no UTF-8 on; lines before it stand.
+        {"from the first bad line",
+         "Caf\xC3\xA9\r\nM\xFCller\r\n\xC3\xA9",
+         {"Caf\xC3\xA9", "M\xC3\xBCller", "\xC3\x83\xC2\xA9"}},
+        {"unassigned code", "a\x81z", {"a\xEF\xBF\xBDz"}},
+        // A file marked as UTF-8 stays UTF-8, bad bytes and all.
+        {"marked UTF-8",
+         "\xEF\xBB\xBF"
+         "Caf\xE9",
+         {"Caf\xE9"}},
+    };
+    test::temp_folder t;
+    for (const auto& r : rows) {
+        line_source mem;
+        mem.open_text(r.text);
+        EXPECT_EQ(read_all(mem), r.records) << r.why;
+        test::write_bytes(t / "d.txt", r.text);
+        line_source file;
+        ASSERT_TRUE(file.open(t / "d.txt").ok);
+        EXPECT_EQ(read_all(file), r.records) << r.why;
+        // A file opened again is judged afresh.
+        ASSERT_TRUE(file.open(t / "d.txt").ok);
+        EXPECT_EQ(read_all(file), r.records) << r.why;
+    }
+    test::write_bytes(t / "export.txt", "Name\r\nCaf\xE9 M\xFCller\r\n");
+    EXPECT_EQ(read_lines(t / "export.txt").lines, (lines{"Name", "Caf\xC3\xA9 M\xC3\xBCller"}));
+}
+
 TEST(data_file_reading, a_cr_lf_across_the_read_buffer_is_one_line_end) {
     test::temp_folder t;
     // The reader takes the file in 64 KiB chunks: put the CR at the last

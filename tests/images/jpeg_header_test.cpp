@@ -280,6 +280,45 @@ TEST(JpegHeader, EveryPrefixOfAFile) {
         const jpeg_header h = read_jpeg_header(std::string_view(prefix.data(), prefix.size()));
         EXPECT_EQ(h.frame.has_value(), n >= frame_at + 8) << n;
         EXPECT_EQ(h.orientation, n >= app1_end ? 6 : 1) << n;
+        // The thumbnail's end marker inside the Exif block ends no picture.
+        EXPECT_EQ(h.scan_complete, n == file.size()) << n;
+    }
+}
+
+// Whether the picture data runs to its end marker: a file cut off after its
+// header, or anywhere in its coded data, shows a grey remainder in a viewer.
+TEST(JpegHeader, PictureDataToItsEnd) {
+    const std::string baseline = test::made_jpeg({"-jpeg", "-r", "72"});
+    const std::string progressive = test::made_jpeg({"-jpeg", "-r", "72", "-jpegopt", "progressive=y"});
+    ASSERT_EQ(baseline.substr(baseline.size() - 2), eoi);
+    const std::size_t scan = baseline.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const std::size_t scan_end = scan + 2 +
+                                 (static_cast<unsigned char>(baseline[scan + 2]) << 8 |
+                                  static_cast<unsigned char>(baseline[scan + 3]));
+    // The second scan of the progressive file: cut before it, the first
+    // scan's data is whole but the picture is not.
+    const std::size_t second_scan = progressive.find("\xFF\xDA", progressive.find("\xFF\xDA") + 2);
+    ASSERT_NE(second_scan, std::string::npos);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool complete;
+    } rows[] = {
+        {"whole", baseline, true},
+        {"whole progressive", progressive, true},
+        {"bytes after the end marker", baseline + "trailing", true},
+        {"cut inside the scan header", baseline.substr(0, scan + 6), false},
+        {"cut right after the scan header", baseline.substr(0, scan_end), false},
+        {"cut in the coded data", baseline.substr(0, (scan_end + baseline.size()) / 2), false},
+        {"no end marker", baseline.substr(0, baseline.size() - 2), false},
+        {"progressive cut after its first scan", progressive.substr(0, second_scan), false},
+        {"a frame header and no scan", soi + frame_segment(0xC0, 480, 640, 3) + eoi, false},
+    };
+    for (const auto& r : rows) {
+        const jpeg_header h = read_jpeg_header(r.bytes);
+        EXPECT_TRUE(h.frame.has_value()) << r.what;
+        EXPECT_EQ(h.scan_complete, r.complete) << r.what;
     }
 }
 

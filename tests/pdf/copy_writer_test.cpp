@@ -107,6 +107,37 @@ TEST(CopyWriterLayout, GapsInNumbersAreFreeEntriesAndSizeIsHighestPlusOne) {
     EXPECT_QPDF_CHECK_OK(dir / "gap.pdf");
 }
 
+// The document information and /ID stay in the trailer; a reference to an
+// information object the output does not hold is left out, never dangling.
+TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
+    const std::vector<pdf_output::entry> written{{1, 0, 10}, {7, 2, 90}};
+    struct row {
+        const char* trailer;
+        const char* kept;
+    };
+    const std::vector<row> rows{
+        {"<</Size 9 /Root 1 0 R /Info 7 2 R /ID [<0A1B> <2C3D>]>>", " /Info 7 2 R /ID [<0A1B> <2C3D>]"},
+        {"<</Size 9 /Root 1 0 R /Info 8 0 R>>", ""},
+        {"<</Info <</Title (a\r%b)>> /Root 1 0 R>>", " /Info <</Title (a\r%b)>>"},
+        {"<</Root 1 0 R /ID [<0A1B> % first\n<2C3D>]>>", " /ID [<0A1B> \n<2C3D>]"},
+        {"<</Size 2 /Root 1 0 R>>", ""},
+        {"<</Root 1 0 R /ID 5>>", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(kept_trailer_entries(r.trailer, written), r.kept) << r.trailer;
+
+    test::temp_folder dir;
+    test::pdf_builder b;
+    b.add_page({});
+    const int info = b.add_object("<< /Title (Kept) >>");
+    b.set_trailer_extra("/Info " + std::to_string(info) + " 0 R /ID [<00112233> <44556677>]");
+    const auto copied = copy_file(b.build(), dir / "info.pdf", page_handling::page_full);
+    ASSERT_TRUE(copied.ok);
+    EXPECT_NE(copied.bytes.find(" 0 R /Info " + std::to_string(info) +
+                                " 0 R /ID [<00112233> <44556677>]>>\rstartxref"),
+              std::string::npos);
+    EXPECT_QPDF_CHECK_OK(dir / "info.pdf");
+}
+
 // Every fixture, in every form qpdf makes of it, copied with pages kept as
 // pages and with pages turned into forms drawn on sheets.
 TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {

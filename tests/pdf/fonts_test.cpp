@@ -11,7 +11,9 @@
 
 #include "font_texts.h"
 #include "pdf/fonts.h"
+#include "pdf/page_text.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 
 namespace orvane::pdf {
@@ -73,13 +75,13 @@ const face_row face_rows[] = {
      96, 400, 84},
     {ff::open_sans_bold_italic, "OpenSans_BoldItalic", "OpenSans-Bold Italic", 0, 255, "OpenSans-BoldItalic",
      "OpenSans,BoldItalic", 96, 700, 144},
-    {ff::times_roman, "TimesRoman", "TimesRoman-Regular", 32, 174, "[A-Z]{6}\\+LiberationSerif",
+    {ff::times_roman, "TimesRoman", "TimesRoman-Regular", 32, 255, "[A-Z]{6}\\+LiberationSerif",
      "[A-Z]{6}\\+LiberationSerif", 34, 400, 80},
-    {ff::times_roman_bold, "TimesRoman_Bold", "TimesRoman-Bold", 32, 169, "[A-Z]{6}\\+LiberationSerif-Bold",
+    {ff::times_roman_bold, "TimesRoman_Bold", "TimesRoman-Bold", 32, 255, "[A-Z]{6}\\+LiberationSerif-Bold",
      "[A-Z]{6}\\+LiberationSerif-Bold", 34, 700, 136},
-    {ff::times_roman_italic, "TimesRoman_Italic", "TimesRoman-Italic", 32, 169,
+    {ff::times_roman_italic, "TimesRoman_Italic", "TimesRoman-Italic", 32, 255,
      "[A-Z]{6}\\+LiberationSerif-Italic", "[A-Z]{6}\\+LiberationSerif-Italic", 98, 400, 72},
-    {ff::times_roman_bold_italic, "TimesRoman_BoldItalic", "TimesRoman-Bold Italic", 32, 169,
+    {ff::times_roman_bold_italic, "TimesRoman_BoldItalic", "TimesRoman-Bold Italic", 32, 255,
      "[A-Z]{6}\\+LiberationSerif-BoldItalic", "[A-Z]{6}\\+LiberationSerif-BoldItalic", 98, 700, 124},
 };
 
@@ -158,17 +160,18 @@ TEST(font_texts, placeholders_take_the_object_numbers) {
 
 // Sample widths: (code, the eight fonts in face order). The Open Sans values
 // and the serif values of the codes the Times New Roman subsets covered are
-// those of Times New Roman. The serif fonts also give the width of every
-// glyph their programs now carry: the straight quotation mark in bold and
-// italic, and the bullet that readers draw for code 127 and the codes
-// Windows-1252 leaves unassigned.
+// those of Times New Roman. The serif fonts give the width of every
+// character of Windows-1252, as their programs carry them all: the straight
+// quotation mark in bold and italic, the accented letters, and the bullet
+// that readers draw for code 127 and the codes Windows-1252 leaves
+// unassigned.
 TEST(font_widths, match_the_programs_samples) {
     struct row {
         int code;
         int w[8];
     };
     const row rows[] = {
-        {0, {600, 600, 600, 600, 0, 0, 0, 0}},
+        {0, {600, 600, 600, 600, 0, 0, 0, 0}},  // no character: the missing glyph, or nothing
         {31, {600, 600, 600, 600, 0, 0, 0, 0}},
         {32, {260, 260, 260, 260, 250, 250, 250, 250}},
         {34, {401, 472, 386, 453, 408, 555, 420, 555}},
@@ -184,8 +187,9 @@ TEST(font_widths, match_the_programs_samples) {
         {157, {376, 376, 378, 361, 350, 350, 350, 350}},
         {159, {560, 624, 503, 564, 722, 722, 556, 611}},  // Y with diaeresis, as wide as Y
         {169, {832, 832, 832, 832, 760, 747, 760, 747}},
-        {170, {354, 383, 335, 377, 276, 0, 0, 0}},  // past the serif LastChar but regular
-        {233, {561, 591, 493, 557, 0, 0, 0, 0}},
+        {170, {354, 383, 335, 377, 276, 300, 276, 266}},
+        {233, {561, 591, 493, 557, 444, 444, 444, 444}},  // é
+        {255, {504, 569, 462, 519, 500, 500, 444, 444}},  // ÿ
     };
     for (const auto& r : rows) {
         for (int i = 0; i < 8; ++i)
@@ -217,15 +221,15 @@ TEST(font_measure, measures_texts_in_points) {
         {ff::open_sans, "Page 1", 10, 30.99},
         {ff::open_sans, "", 10, 0},
         {ff::open_sans_bold, "AM", 12, (690 + 943) * 0.012},
-        {ff::open_sans, "\xC3\xA9", 10, 5.61},          // é is code 233
-        {ff::open_sans, "\xE2\x82\xAC", 1000, 590},     // € is code 128
-        {ff::open_sans, "\xE4\xB8\xAD", 1000, 429},     // outside Windows-1252: '?'
-        {ff::open_sans, "\xC2\x81", 1000, 429},         // a C1 control is not Windows-1252
-        {ff::open_sans, "\xFF", 1000, 429},             // malformed: '?'
-        {ff::open_sans, "\xE2\x82", 1000, 2 * 429},     // cut off: a '?' per byte
-        {ff::times_roman, "A\xC3\xA9", 1000, 722},      // é lies past the serif LastChar
-        {ff::times_roman, "\t", 1000, 0},               // below FirstChar
-        {ff::times_roman_bold, "\xC2\xA9", 1000, 747},  // © is the serif LastChar
+        {ff::open_sans, "\xC3\xA9", 10, 5.61},            // é is code 233
+        {ff::open_sans, "\xE2\x82\xAC", 1000, 590},       // € is code 128
+        {ff::open_sans, "\xE4\xB8\xAD", 1000, 429},       // outside Windows-1252: '?'
+        {ff::open_sans, "\xC2\x81", 1000, 429},           // a C1 control is not Windows-1252
+        {ff::open_sans, "\xFF", 1000, 429},               // malformed: '?'
+        {ff::open_sans, "\xE2\x82", 1000, 2 * 429},       // cut off: a '?' per byte
+        {ff::times_roman, "A\xC3\xA9", 1000, 722 + 444},  // é
+        {ff::times_roman, "\t", 1000, 0},                 // below FirstChar
+        {ff::times_roman_bold, "\xC2\xA9", 1000, 747},
     };
     for (const auto& r : rows)
         EXPECT_NEAR(text_width(r.face, r.text, r.size), r.width, 1e-9)
@@ -409,6 +413,63 @@ TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
         ++seen;
     }
     EXPECT_EQ(seen, expected_width.size());
+}
+
+// Every code that WinAnsiEncoding can write, each in a cell of its own, one
+// page per font: each must leave ink, so no character is printed as nothing
+// while the text layer still holds it (accented letters in the serif fonts
+// were). Blank characters (space, no-break space, soft hyphen) draw none.
+TEST(font_file, every_font_draws_every_character_it_can_write) {
+    test::pdf_builder b;
+    const double cell = 36;
+    for (int i = 0; i < font_face_count; ++i) {
+        const ff face = all_faces[i];
+        const int dict = b.reserve(), desc = b.reserve(), file = b.reserve();
+        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) + "\rendobj\r");
+        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) + "\rendobj\r");
+        b.set_raw_object(file, "\r" + *hex_decode(font_text(face, 3)) + "\r");
+        std::string content = "BT /F 24 Tf\n";
+        for (int code = 32; code < 256; ++code) {
+            const int k = code - 32;
+            content += "1 0 0 1 " + std::to_string(k % 16 * cell + 8) + " " +
+                       std::to_string(14 * cell - (k / 16 + 1) * cell + 10) + " Tm (" +
+                       escape_page_char(static_cast<char>(code)) + ") Tj\n";
+        }
+        content += "ET";
+        test::page_spec page;
+        page.media = test::box{0, 0, 16 * cell, 14 * cell};
+        page.content = content;
+        page.extra = "/Resources << /Font << /F " + std::to_string(dict) + " 0 R >> >>";
+        b.add_page(page);
+    }
+    test::temp_folder t;
+    const auto path = t / "codes.pdf";
+    test::write_bytes(path, b.build());
+    EXPECT_QPDF_CHECK_OK(path);
+    for (int i = 0; i < font_face_count; ++i) {
+        SCOPED_TRACE(font_name(all_faces[i]));
+        const auto page = test::render_page(path, i + 1, 72);
+        ASSERT_TRUE(page.has_value());
+        EXPECT_EQ(page->message, "");
+        std::string blank;
+        for (int code = 33; code < 256; ++code) {
+            if (code == 0xA0 || code == 0xAD) continue;
+            const int k = code - 32;
+            const int x0 = k % 16 * static_cast<int>(cell), y0 = k / 16 * static_cast<int>(cell);
+            bool ink = false;
+            for (int y = y0; y < y0 + cell && y < page->height && !ink; ++y)
+                for (int x = x0; x < x0 + cell && x < page->width && !ink; ++x) {
+                    const std::size_t at = (static_cast<std::size_t>(y) * page->width + x) * 3;
+                    ink = static_cast<unsigned char>(page->pixels[at]) < 128;
+                }
+            if (!ink) blank += " " + std::to_string(code);
+        }
+        EXPECT_EQ(blank, "") << "codes drawn as nothing";
+    }
+    // The text layer and the print agree.
+    const auto text =
+        test::run_program({"pdftotext", "-enc", "UTF-8", "-f", "5", "-l", "5", path.string(), "-"});
+    EXPECT_NE(text.output.find("\xC3\xA9"), std::string::npos) << text.output;
 }
 
 std::string deflate_all(const std::string& data) {

@@ -150,9 +150,9 @@ TEST(FormObject, AFilterOutsideTheListStopsTheConversion) {
         std::string message;
     };
     const std::vector<row> rows = {
-        {"/RunLengthDecode", default_filters(), "RunLengthDecode is an unsupported Fitler"},
-        {"[/FlateDecode /DCTDecode]", default_filters(), "DCTDecode is an unsupported Fitler"},
-        {"/LZWDecode", filters_without_lzw(), "LZWDecode is an unsupported Fitler"},
+        {"/RunLengthDecode", default_filters(), "RunLengthDecode is an unsupported Filter"},
+        {"[/FlateDecode /DCTDecode]", default_filters(), "DCTDecode is an unsupported Filter"},
+        {"/LZWDecode", filters_without_lzw(), "LZWDecode is an unsupported Filter"},
     };
     for (const auto& r : rows) {
         fixture f;
@@ -226,7 +226,7 @@ TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
     const auto result = write_copy(dir / "out.pdf", r.read.state, options, r.lookup(),
                                    test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
     EXPECT_FALSE(result.written);
-    EXPECT_EQ(r.read.port.messages, std::vector<std::string>{"RunLengthDecode is an unsupported Fitler"});
+    EXPECT_EQ(r.read.port.messages, std::vector<std::string>{"RunLengthDecode is an unsupported Filter"});
     EXPECT_EQ(test::read_bytes(dir / "out.pdf"), "previous");
 }
 

@@ -161,6 +161,30 @@ TEST(add_property, inserts_first_in_the_dictionary_unless_present) {
     EXPECT_EQ(add_property("7 0 obj [1 2] endobj", "Key", "1"), "7 0 obj [1 2] endobj");
 }
 
+TEST(property_edits, work_on_the_dictionary_without_its_comments) {
+    // A key named in a comment is no entry, a bracket in a comment closes no
+    // array, and the edit leaves no comment to run over what follows it.
+    const std::string page =
+        "5 0 obj <</Type /Page % was /MediaBox [0 0 1 1]\n/Annots [ 8 0 R % orphaned ]\n9 0 R ]"
+        "\n/MediaBox [0 0 % origin\n612 792] /Rotate 90>> endobj";
+    struct row {
+        std::string result, expected;
+    };
+    const row rows[] = {
+        {replace_property(page, "MediaBox", "[1 2 3 4]"),
+         "5 0 obj <</Type /Page \n/Annots [ 8 0 R \n9 0 R ]\n/MediaBox[1 2 3 4] /Rotate 90>> endobj"},
+        {remove_property(page, "Annots"),
+         "5 0 obj <</Type /Page \n\n/MediaBox [0 0 \n612 792] /Rotate 90>> endobj"},
+        {replace_property(page, "Annots", "[8 0 R]"),
+         "5 0 obj <</Type /Page \n/Annots[8 0 R]\n/MediaBox [0 0 \n612 792] /Rotate 90>> endobj"},
+        {add_property("<< % first\n/Type /Page>>", "Rotate", "90"), "<</Rotate 90 \n/Type /Page>>"},
+        {add_property("<</Type /Page % /Rotate 0\n>>", "Rotate", "90"), "<</Rotate 90/Type /Page \n>>"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.result, r.expected);
+    EXPECT_EQ(one_line_value("[ 8 0 R % orphaned ]\r\n 9 0 R ]"), "[ 8 0 R 9 0 R ]");
+    EXPECT_EQ(one_line_value("(100% sure) % note\n/Next"), "(100% sure) /Next");
+}
+
 TEST(get_stream, splits_prefix_data_and_suffix) {
     const std::string data = "hello world";
     const struct {

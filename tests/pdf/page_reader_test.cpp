@@ -57,6 +57,10 @@ TEST(page_tree, rotation_and_boxes) {
         {"/MediaBox [0 0 612.0 792]", "0 0 612.0 792"},  // unturned numbers stay as written
         {"/MediaBox [ 0\r\n0 612 792 ]", "0 0 612 792"},
         {"/MediaBox [0 0 612 792] /Rotate 9 0 R", "0 0 792 612"},
+        // Without a crop box the page is its whole media box, wherever it starts.
+        {"/MediaBox [-100 -100 495.28 741.89]", "-100 -100 495.28 741.89"},
+        {"/MediaBox [-100 -100 495.28 741.89] /Rotate 90", "-100 -100 741.89 495.28"},
+        {"/MediaBox [-100 -100 495.28 741.89] /CropBox [-50 -100 400 700]", "-50 -100 400 700"},
     };
     for (const auto& c : cases) {
         read_result r;

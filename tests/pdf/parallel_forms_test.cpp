@@ -136,7 +136,7 @@ TEST(ParallelForms, AFailingPageStopsBothPathsAlike) {
     EXPECT_FALSE(many.written);
     EXPECT_EQ(one.messages, many.messages);
     ASSERT_FALSE(many.messages.empty());
-    EXPECT_EQ(many.messages.back(), "RunLengthDecode is an unsupported Fitler");
+    EXPECT_EQ(many.messages.back(), "RunLengthDecode is an unsupported Filter");
     EXPECT_TRUE(base::list_files(dir.path()).empty());
 }
 

@@ -185,7 +185,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     for (std::size_t k = 0; k < r.state.pages.size(); ++k)
         w.new_pages.push_back(ref(w.tree + 1 + 2 * static_cast<std::int64_t>(k)));
     carry_over carry(r.state, r.port);
-    prepare_stamp_carry(carry, bookmarks, r.state.pages, w.new_pages);
+    prepare_stamp_carry(carry, bookmarks, r.state, w.new_pages, r.port);
     copy_writer_options options = stamp_writer_options(tool, bookmarks);
     options.copy_object = stamp_copy_object(carry, bookmarks);
     const std::int64_t tree = w.tree;
@@ -271,6 +271,14 @@ TEST(stamp_profile, outline_left_out_when_ignored_or_in_quantity_mode) {
     EXPECT_NE(quantity.catalog.find("/Pages " + ref(quantity.tree)), std::string::npos) << quantity.catalog;
     EXPECT_EQ(quantity.catalog.find("/Outlines"), std::string::npos);
     EXPECT_EQ(quantity.link_target, quantity.new_pages[2]) << quantity.link;
+}
+
+TEST(stamp_profile, only_shapes_draws_the_annotations_into_its_forms) {
+    // Add text and variable data keep each page's /Annots on its new page;
+    // shapes leaves them behind, so its forms print them.
+    EXPECT_FALSE(stamp_writer_options(stamp_tool::add_text, {}).forms.draw_annotations);
+    EXPECT_FALSE(stamp_writer_options(stamp_tool::variable_data, {}, 3).forms.draw_annotations);
+    EXPECT_TRUE(stamp_writer_options(stamp_tool::shapes, {}).forms.draw_annotations);
 }
 
 TEST(stamp_profile, catalog_points_at_the_tool_tree) {

@@ -299,7 +299,7 @@ TEST(xref_streams, index_ranges_number_the_rows) {
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{0, 1, 2, 10, 11, 12}));
     EXPECT_EQ(get_object(r.state, 11, r.port), "11 0 obj\n<< /Eleven 11 >>\nendobj");
     EXPECT_EQ(get_object(r.state, 2, r.port), "");
-    EXPECT_EQ(r.port.messages, std::vector<std::string>{"Object 2. This obect is free."});
+    EXPECT_EQ(r.port.messages, std::vector<std::string>{"Object 2. This object is free."});
 }
 
 TEST(xref_streams, refusals) {

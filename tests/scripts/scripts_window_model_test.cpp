@@ -613,7 +613,7 @@ TEST_F(scripts_fixture, delete_all_removes_only_scripts) {
     write(state.scripts_folder / "keep.txt", "mine");
     open();
     model->delete_all_scripts();  // answered No
-    EXPECT_EQ(user.questions, std::vector<std::string>{"Delete all available scritps ?"});
+    EXPECT_EQ(user.questions, std::vector<std::string>{"Delete all available scripts ?"});
     EXPECT_EQ(model->script_array().size(), 2u);
     user.answers = {true};
     model->delete_all_scripts();

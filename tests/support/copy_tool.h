@@ -43,8 +43,13 @@ public:
     }
     write_outcome write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                             base::user_port& user) override {
-        user.set_caption("Writing Objects");
-        if (!base::write_file_atomic(pdf_out, mb).ok) return {};
+        user.set_caption("Writing objects");
+        const base::io_status written = base::write_file_atomic(pdf_out, mb);
+        if (!written.ok) {
+            user.message(base::output_error_message("Unable to write " + pdf_out.filename().string(), pdf_out,
+                                                    written));
+            return {};
+        }
         return {true, "Copy " + pdf_out.filename().string() + " file created.", {}};
     }
     void blank() override {

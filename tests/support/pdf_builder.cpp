@@ -122,8 +122,9 @@ std::string pdf_builder::build() const {
     for (int n = 1; n < size; ++n) {
         out += offsets[n] < 0 ? xref_entry(0, 0, 'f') : xref_entry(offsets[n], 0, 'n');
     }
-    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(catalog_) +
-           " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(catalog_) + " 0 R" +
+           (trailer_extra_.empty() ? "" : " " + trailer_extra_) + " >>\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
     return out;
 }
 

@@ -50,6 +50,8 @@ public:
     void group_pages(const std::string& entries);
     // Extra catalog entries ("/Outlines 9 0 R").
     void set_catalog_extra(const std::string& entries) { catalog_extra_ = entries; }
+    // Extra trailer entries ("/Info 9 0 R /ID [<..> <..>]").
+    void set_trailer_extra(const std::string& entries) { trailer_extra_ = entries; }
     int catalog_number() const { return catalog_; }
     int pages_root_number() const { return pages_root_; }
     const std::vector<int>& page_numbers() const { return pages_; }
@@ -84,6 +86,7 @@ private:
     int pages_root_ = 0;
     std::string root_attributes_;
     std::string catalog_extra_;
+    std::string trailer_extra_;
 };
 
 // A file of n pages of the given size, each with a little distinct content.

@@ -1,6 +1,7 @@
 #include "support/pdf_render.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace orvane::test {
@@ -70,6 +71,23 @@ run_result mutool_draw(const fs::path& file) {
     temp_folder t;
     return run_program(
         {"mutool", "draw", "-q", "-r", "36", "-o", (t / "page-%d.png").string(), file.string()});
+}
+
+std::string mutool_complaints(const std::string& output) {
+    std::string complaints;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(start, end - start);
+        start = end + 1;
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("icc support is not available") != std::string::npos) continue;
+        if (lower.find("warning") == std::string::npos && lower.find("error") == std::string::npos) continue;
+        complaints += line + "\n";
+    }
+    return complaints;
 }
 
 }  // namespace orvane::test

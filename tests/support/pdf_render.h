@@ -38,4 +38,10 @@ std::optional<rendered_page> mutool_render_page(const std::filesystem::path& fil
 // a line with "error" in the output means MuPDF could not render the file.
 run_result mutool_draw(const std::filesystem::path& file);
 
+// The lines of MuPDF's output that warn or report an error about the file,
+// joined by LF; empty for a file MuPDF drew without a complaint. The notice
+// of a MuPDF built without colour management, printed for every file, is
+// not about the file and is left out.
+std::string mutool_complaints(const std::string& output);
+
 }  // namespace orvane::test

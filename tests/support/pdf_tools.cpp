@@ -128,4 +128,16 @@ std::vector<page_size> pdfinfo_page_sizes(const fs::path& file) {
     return sizes;
 }
 
+word_box find_word(const fs::path& pdf, int page, const std::string& text) {
+    const auto r = run_program(
+        {"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), "-"});
+    static const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator it(r.output.begin(), r.output.end(), word), end; it != end; ++it) {
+        if ((*it)[5] == text)
+            return {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
+    }
+    return {};
+}
+
 }  // namespace orvane::test

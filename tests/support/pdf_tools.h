@@ -55,4 +55,11 @@ struct page_size {
 };
 std::vector<page_size> pdfinfo_page_sizes(const std::filesystem::path& file);
 
+// The box of the first word `text` on a page, as pdftotext places it
+// (points from the page's top left corner); all zero when it is missing.
+struct word_box {
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+};
+word_box find_word(const std::filesystem::path& pdf, int page, const std::string& text);
+
 }  // namespace orvane::test

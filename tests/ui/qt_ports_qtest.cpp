@@ -89,7 +89,7 @@ void qt_ports_test::detached_controls_are_left_alone() {
         port.attach(&gone, nullptr, nullptr);
     }
     // The button no longer exists; the port must not touch it.
-    port.set_caption("Writing Objects");
+    port.set_caption("Writing objects");
     port.set_file_name("x");
     port.set_progress_value(3);
     port.repaint();

@@ -121,11 +121,6 @@ void tool_window_test::frame_controls_sit_in_their_places() {
     QVERIFY(w.action_button()->acceptDrops());
     QVERIFY(w.timer()->isSingleShot());
     QCOMPARE(w.timer()->interval(), 100);
-
-    auto own = test::copy_tool();
-    own.notice_keeps_own_text = true;
-    copy_window shapes(nullptr, state, own);
-    QVERIFY(shapes.copyright_label()->text().isEmpty());
 }
 
 void tool_window_test::drag_colours_the_caption_and_a_drop_runs_the_tool() {

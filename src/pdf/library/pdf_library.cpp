@@ -13,6 +13,7 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 #include <set>
+#include <unordered_map>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -22,6 +23,7 @@
 
 #include "base/atomic_output.h"
 #include "base/file_io.h"
+#include "pdf/library/library_carry.h"
 
 namespace orvane::pdf {
 
@@ -102,6 +104,20 @@ struct pdf_library_document::state {
         reset_output();
         imports.clear();
         current.reset();
+    }
+
+    // Bookmarks, links and named destinations follow their pages into the
+    // output, and the first input's document information comes along.
+    void carry_structure() {
+        std::vector<carry_source> sources;
+        std::vector<carry_origin> placed;
+        std::unordered_map<const import_source*, std::size_t> index;
+        for (const auto& origin : origins) {
+            const auto [at, added] = index.emplace(origin.source.get(), sources.size());
+            if (added) sources.push_back({&origin.source->qpdf, &origin.source->pages});
+            placed.push_back({at->second, origin.index});
+        }
+        carry_document_structure(*output, sources, placed);
     }
 };
 
@@ -348,6 +364,7 @@ library_result pdf_library_document::close_file() {
                 base::io_error_message("Unable to write " + name + ".", out.status()));
         } else {
             try {
+                state_->carry_structure();
                 atomic_pipeline pipe(out);
                 QPDFWriter writer(*state_->output);
                 writer.setOutputPipeline(&pipe);

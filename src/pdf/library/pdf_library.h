@@ -102,7 +102,12 @@ public:
     // Writes the output document to its file through a temporary file beside
     // it, renamed over the file only after the whole write succeeded; then
     // closes it and every import. A document without pages writes nothing
-    // and fails: such a file renders in no reader.
+    // and fails: such a file renders in no reader. Bookmarks, links and
+    // named destinations of the imports follow their pages to the first
+    // output page that shows them and are left out where no page does; the
+    // imports' outlines follow one another in the order their pages first
+    // appear. The first import's document information comes along, and the
+    // first half of its /ID.
     library_result close_file();
 
     // The import flags of the page tools. They are accepted and change
@@ -113,7 +118,7 @@ public:
 
     // Writes the one fixed /ID of qpdf's test mode instead of one made from
     // the content (which already makes two runs over the same inputs compare
-    // byte for byte).
+    // byte for byte); an /ID of the first import still gives its first half.
     void set_fixed_id(bool fixed);
 
 private:

@@ -16,6 +16,7 @@
 #include "geometry/units.h"
 #include "state/open_windows.h"
 #include "tools/album/album_desc_dialog.h"
+#include "ui/caption_fit.h"
 #include "ui/help_window.h"
 #include "ui/length_field.h"
 #include "ui/push_button.h"
@@ -70,6 +71,8 @@ std::optional<std::filesystem::path> platform_file(QWidget* parent, bool save) {
 album_defaults_window::album_defaults_window(app_state& state, album_format_editor::closed_fn on_closed,
                                              QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user), chooser_(platform_file) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     if (!user_) {
         own_user_ = std::make_unique<qt_user_port>(this);
         user_ = own_user_.get();

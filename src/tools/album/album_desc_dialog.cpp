@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "tools/album/album_dialogs.h"
+#include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
@@ -19,6 +20,8 @@ constexpr int page_top = 45;
 
 album_desc_dialog::album_desc_dialog(app_state& state, QWidget* parent, base::user_port* user)
     : QDialog(parent), state_(state), user_(user) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     if (!user_) {
         own_user_ = std::make_unique<qt_user_port>(this);
         user_ = own_user_.get();

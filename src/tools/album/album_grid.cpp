@@ -56,8 +56,8 @@ std::string album_grid_content(const std::vector<std::optional<album_grid_cell_i
             t += "q " + geometry::move(x, y) + "\r";
             t += "q 0 0 " + short_number(part_width) + " " + short_number(cell->npg_height) + " re W n\r";
             t += "q /Perceptual ri " + geometry::move(-(cell->part - 1) * part_width, 0) +
-                 short_number(cell->npg_width) + " 0 0 " + short_number(cell->npg_height) + " 0 0 cm /Im" +
-                 std::to_string(cell->row) + " Do Q\r";
+                 short_number(cell->npg_width) + " 0 0 " + short_number(cell->npg_height) + " 0 0 cm " +
+                 cell->turn + "/Im" + std::to_string(cell->row) + " Do Q\r";
             t += " Q Q\r";
         }
         if (columns > c) {

@@ -32,9 +32,10 @@ std::vector<std::string> album_grid_cells(const std::vector<std::string>& pdf_pa
 // The content text of one grid page: each cell's image part at the cell's
 // place, row 1 of the cell order at the foot of the sheet.
 struct album_grid_cell_image {
-    int row = 0;  // the list row; the image is /Im<row>
-    double npg_width = 0, npg_height = 0;
+    int row = 0;                           // the list row; the image is /Im<row>
+    double npg_width = 0, npg_height = 0;  // the upright picture's placed size
     int parts = 1, part = 1;
+    std::string turn;  // images::exif_unit_matrix of the picture, empty when upright
 };
 std::string album_grid_content(const std::vector<std::optional<album_grid_cell_image>>& cells, int columns,
                                double cell_width, double cell_height, const std::string& flood);

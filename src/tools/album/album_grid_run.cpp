@@ -9,6 +9,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "geometry/units.h"
+#include "images/exif_orientation.h"
 #include "tools/album/album_grid.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"
@@ -126,6 +127,10 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             cell.npg_height = geometry::to_points(V(rows[r].cells[2]), unit);
             cell.parts = album_split_pages(rows[r]);
             cell.part = static_cast<int>(pgs[a]);
+            // Each cell shows its part of the picture as a viewer shows it.
+            const int orient = s.check_orientation ? images[r].orient : 1;
+            if (images::exif_swaps_sides(orient)) std::swap(cell.npg_width, cell.npg_height);
+            cell.turn = images::exif_unit_matrix(orient);
             page_cells.push_back(cell);
             if (std::find(listed.begin(), listed.end(), r) == listed.end()) {
                 listed.push_back(r);

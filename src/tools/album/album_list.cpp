@@ -46,7 +46,8 @@ std::optional<album_picture> read_album_picture(const std::filesystem::path& fil
     const auto bytes = base::map_file(file);
     if (!bytes) return std::nullopt;
     const images::jpeg_header header = images::read_jpeg_header(bytes->view());
-    if (!header.frame || header.frame->width <= 0 || header.frame->height <= 0) return std::nullopt;
+    if (!header.frame || header.frame->width <= 0 || header.frame->height <= 0 || !header.scan_complete)
+        return std::nullopt;
     album_picture p;
     p.width = header.frame->width;
     p.height = header.frame->height;

@@ -37,8 +37,8 @@ struct album_picture {
     int y_res = 0;
 };
 
-// The picture facts of a JPEG file, or nothing when the file cannot be read
-// or holds no frame header.
+// The picture facts of a JPEG file, or nothing when the file cannot be read,
+// holds no frame header or is cut off before its picture data ends.
 std::optional<album_picture> read_album_picture(const std::filesystem::path& file);
 
 // The settings the list reads, as the window's controls hold them.

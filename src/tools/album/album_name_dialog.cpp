@@ -7,12 +7,15 @@
 #include <QPushButton>
 
 #include "tools/album/album_dialogs.h"
+#include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
 
 album_name_dialog::album_name_dialog(app_state& state, const std::string& window_name, QWidget* parent)
     : QDialog(parent), state_(state) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     setObjectName(QStringLiteral("get_album_name"));
     setWindowTitle(QStringLiteral("Album Name"));
     setFixedSize(394, 132);

@@ -12,6 +12,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "geometry/units.h"
+#include "images/exif_orientation.h"
 #include "images/jpeg_header.h"
 #include "tools/album/album_description.h"
 #include "tools/album/album_marks.h"
@@ -100,7 +101,8 @@ std::optional<album_image> album_read_image(const std::filesystem::path& file, c
     im.bytes = base::map_file(file);
     const images::jpeg_header header =
         im.bytes ? images::read_jpeg_header(im.bytes->view()) : images::jpeg_header{};
-    if (!header.frame || header.frame->width < 1) {
+    // A file cut off inside its picture data would show a grey remainder.
+    if (!header.frame || header.frame->width < 1 || !header.scan_complete) {
         user.message(file.filename().string() + " is not a readable JPEG file.");
         return std::nullopt;
     }
@@ -184,7 +186,7 @@ bool album_read_logo(const std::string& path, std::optional<album_logo>& logo, b
     if (path.empty()) return true;
     const auto bytes = base::read_file(path);
     const images::jpeg_header header = bytes ? images::read_jpeg_header(*bytes) : images::jpeg_header{};
-    if (!header.frame || header.frame->width < 1 || header.frame->height < 1) {
+    if (!header.frame || header.frame->width < 1 || header.frame->height < 1 || !header.scan_complete) {
         user.message(std::filesystem::path(path).filename().string() + " is not a readable JPEG file.");
         return false;
     }
@@ -348,7 +350,6 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     dp.dm = dm, dp.tdm = tdm;
     dp.bm = bm;
     std::int64_t c_page = 0, r_page = 0;
-    int last_orient = 1;
     const album_image* last_picture = nullptr;
     std::unique_ptr<album_file> out;
     std::filesystem::path current_out;
@@ -399,10 +400,10 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             continue;
         }
         const album_image* im = has_image ? &images[u] : nullptr;
-        if (im) {
-            last_orient = im->orient;
-            last_picture = im;
-        }
+        if (im) last_picture = im;
+        // A blank row has no picture to turn: its page keeps the size its row
+        // gives, whatever the picture before it was.
+        const int orient = im && s.check_orientation ? im->orient : 1;
         // Opening the file.
         if (!out) {
             std::vector<album_row_pages> layout;
@@ -426,6 +427,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                                       last_picture->y_res, unit);
             ssm = m.ssm;
             sbm = m.sbm;
+            // The margins are the stored picture's; the page shows it upright.
+            if (images::exif_swaps_sides(orient)) std::swap(ssm, sbm);
         }
         std::optional<std::int64_t> image_no;
         if (im)
@@ -433,9 +436,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                 out->image(im->bytes->view(), im->width, im->height, im->components, s.color_profile == 0);
         const album_box box = horizontal
                                   ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd, s.sh_ht, unit,
-                                                   last_orient, s.check_orientation)
+                                                   orient, s.check_orientation)
                                   : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, s.sh_wd, s.sh_ht,
-                                                            unit, last_orient, s.check_orientation);
+                                                            unit, orient, s.check_orientation);
         for (int k = 1; k <= parts; ++k) {
             if (horizontal) {
                 advance(1);

@@ -8,6 +8,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
+#include "images/exif_orientation.h"
 #include "images/image_objects.h"
 #include "pdf/font_writer.h"
 
@@ -19,6 +20,18 @@ using geometry::short_number;
 std::string N(double v) { return short_number(v); }
 double V(std::string_view t) { return geometry::read_number(t); }
 std::string P(double v, geometry::unit u) { return geometry::points(v, u); }
+
+// The whole picture at its placed size, its lower left corner at x, y, inset
+// by the fit margins; the part's clip shows its share. The turn comes last,
+// inside the picture's own square, so the shares of a spread are shares of
+// the upright picture.
+std::string picture_item(const album_page_geometry& g, double x, double y) {
+    if (!g.has_image) return {};
+    const std::string ssm = P(g.ssm, g.unit), sbm = P(g.sbm, g.unit);
+    return "q /Perceptual ri 1 0 0 1 " + N(x) + " " + N(y) + " cm 1 0 0 1 " + ssm + " " + sbm + " cm " +
+           N(g.npg_width - 2 * V(ssm)) + " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm " +
+           g.orientation_matrix + "/Im" + std::to_string(g.file_no + 1) + " Do Q\r";
+}
 
 }  // namespace
 
@@ -47,36 +60,19 @@ album_box album_page_box(double npg_width, double npg_height, int parts, double 
                          const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit, int orient,
                          bool check_orientation) {
     album_box b;
-    if (check_orientation && orient > 8) orient = 1;
-    if (check_orientation && orient >= 5 && orient <= 8) std::swap(npg_width, npg_height);
+    // The page stays upright: the picture is turned inside its own drawing,
+    // so the page takes the proportions a viewer shows, and descriptions,
+    // marks and the halves of a spread stay where the page puts them.
+    if (!check_orientation) orient = 1;
+    if (images::exif_swaps_sides(orient)) std::swap(npg_width, npg_height);
     b.npg_width = npg_width;
     b.npg_height = npg_height;
+    b.matrix = images::exif_unit_matrix(orient);
     if (!sh_wd.empty() || !sh_ht.empty()) {
         b.box = "/MediaBox[0 0 " + P(V(sh_wd), unit) + " " + P(V(sh_ht), unit) + "]";
     } else {
         const double w = parts >= 2 ? npg_width / parts : npg_width;
         b.box = "/MediaBox[0 0 " + N(w + bm) + " " + N(dm + tdm + npg_height) + "]";
-    }
-    if (!check_orientation) return b;
-    const std::string lr = " 1 0 0 1 " + N(npg_width) + " 0 cm -1 0 0 1 0 0 cm ";
-    switch (orient) {
-        case 2: b.matrix = lr; break;
-        case 3: b.box += "/Rotate 180"; break;
-        case 4:
-            b.box += "/Rotate 180";
-            b.matrix = lr;
-            break;
-        case 5:
-            b.box += "/Rotate 90";
-            b.matrix = " 1 0 0 1 0 " + N(npg_height) + " cm 1 0 0 -1 0 0 cm ";
-            break;
-        case 6: b.box += "/Rotate 90"; break;
-        case 7:
-            b.box += "/Rotate 90";
-            b.matrix = lr;
-            break;
-        case 8: b.box += "/Rotate -90"; break;
-        default: break;
     }
     return b;
 }
@@ -111,20 +107,15 @@ std::string album_page_content(const album_page_geometry& g) {
         }
     }
     const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
-    const std::string image =
-        g.has_image
-            ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(-(g.part - 1) * w) + " " + N(g.dm) +
-                  " cm 1 0 0 1 " + ssm + " " + sbm + " cm " + N(g.npg_width - 2 * V(ssm)) + " 0 0 " +
-                  N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" + std::to_string(g.file_no + 1) + " Do Q\r"
-            : std::string();
+    const std::string image = picture_item(g, -(g.part - 1) * w, g.dm);
     const double e = V(P(V(g.extend_image), u));
     const double one_mm = V(geometry::mm(1));
     const bool draw_logo = g.logo && g.has_image;
     if (V(g.extend_image) == 0 || g.parts == 1) {
         if (draw_logo) {
             const double xl = g.bmd > 0 ? g.bmd - g.logo_width - one_mm : w + g.bmd + one_mm;
-            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) +
-                 " cm " + N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+            t += "q /Perceptual ri 1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " + N(g.logo_width) +
+                 " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
         }
         t += g.cut_marks + " " + geometry::move(g.bmd, 0) + " " + g.description + " 0 0 " + N(w) + " " +
              N(g.npg_height + g.dm) + " re W n \r";
@@ -140,8 +131,8 @@ std::string album_page_content(const album_page_geometry& g) {
         t += g.description + "\r";
         if (draw_logo) {
             const double xl = g.bmd > 0 ? -g.logo_width - one_mm : w + one_mm;
-            t += "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + N(xl) + " " + geometry::mm(25) +
-                 " cm " + N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+            t += "q /Perceptual ri 1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " + N(g.logo_width) +
+                 " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
         }
     }
     if (g.fill_strips) {
@@ -170,11 +161,9 @@ album_box album_page_box_vertical(double npg_width, double npg_height, int parts
     // The orientation rules are those of the horizontal box; only the box differs.
     album_box b =
         album_page_box(npg_width, npg_height, 1, 0, 0, 0, sh_wd, sh_ht, unit, orient, check_orientation);
-    if (sh_wd.empty() && sh_ht.empty()) {
-        const std::string rotate = b.box.substr(b.box.find(']') + 1);
-        b.box = "/MediaBox[0 0 " + N(dm + b.npg_width) + " " + N(b.npg_height / std::max(parts, 1) + bm) +
-                "]" + rotate;
-    }
+    if (sh_wd.empty() && sh_ht.empty())
+        b.box =
+            "/MediaBox[0 0 " + N(dm + b.npg_width) + " " + N(b.npg_height / std::max(parts, 1) + bm) + "]";
     return b;
 }
 
@@ -197,17 +186,12 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
                        : "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(h + g.bm) + " re f Q\r";
     }
     const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
-    const std::string picture = g.has_image ? "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " +
-                                                  N(g.dm) + " " + N(-h * (parts - g.part)) + " cm 1 0 0 1 " +
-                                                  ssm + " " + sbm + " cm " + N(g.npg_width - 2 * V(ssm)) +
-                                                  " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm /Im" +
-                                                  std::to_string(g.file_no + 1) + " Do Q\r"
-                                            : std::string();
+    const std::string picture = picture_item(g, g.dm, -h * (parts - g.part));
     const bool draw_logo = g.logo && g.has_image;
     const std::string two_mm_ish = geometry::mm(1);
     auto logo = [&](const std::string& y) {
-        return "q /Perceptual ri " + g.orientation_matrix + "1 0 0 1 " + geometry::mm(25) + " " + y + " cm " +
-               N(g.logo_width) + " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
+        return "q /Perceptual ri 1 0 0 1 " + geometry::mm(25) + " " + y + " cm " + N(g.logo_width) + " 0 0 " +
+               N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
     };
     const double E = V(P(V(g.extend_image), u));
     if (V(g.extend_image) == 0 || parts == 1) {
@@ -331,7 +315,8 @@ std::optional<std::string> album_file::close() {
         return error;
     }
     const base::io_status done = file_.commit();
-    if (!done.ok) return base::io_error_message("Unable to write " + target_.filename().string(), done);
+    if (!done.ok)
+        return base::output_error_message("Unable to write " + target_.filename().string(), target_, done);
     return std::nullopt;
 }
 

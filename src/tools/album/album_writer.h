@@ -41,6 +41,9 @@ struct album_page_geometry {
     bool odd = true;  // an odd album page
     int file_no = 0;  // the row; the image is /Im<file_no + 1>
     bool has_image = true;
+    // The turn of the stored picture into its upright one (Exif orientation),
+    // drawn right before the picture and nothing else; empty when upright.
+    // npg_width and npg_height are the upright picture's.
     std::string orientation_matrix;
     // Sheet and placement, as typed in the preferred unit.
     std::string sh_wd, sh_ht, left_margin, top_margin, extend_image;
@@ -75,12 +78,14 @@ std::string album_page_content(const album_page_geometry& g);
 // below or above the part.
 std::string album_page_content_vertical(const album_page_geometry& g);
 
-// "/MediaBox[...]" of an image's pages, with the /Rotate entry of a turned
-// image, and its orientation matrix text.
+// "/MediaBox[...]" of an image's pages and, with "Check Orientation", the
+// turn that shows its picture upright. The page itself is never rotated: it
+// takes the upright picture's proportions, so the halves of a spread, the
+// descriptions and the marks stand where they would for an upright photo.
 struct album_box {
     std::string box;
-    std::string matrix;
-    double npg_width = 0, npg_height = 0;  // exchanged for a turned image
+    std::string matrix;                    // images::exif_unit_matrix of the orientation
+    double npg_width = 0, npg_height = 0;  // the upright picture's: exchanged for orientations 5 to 8
 };
 album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
                          const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit, int orient,

@@ -39,15 +39,6 @@ fs::path output_name(const fs::path& pdf_in, std::string_view suffix) {
     return pdf_in.parent_path() / base;
 }
 
-bool prepare_output(const fs::path& pdf_out, base::user_port& user) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(pdf_out, ec))) return true;
-    const base::io_status deleted = base::delete_file(pdf_out);
-    if (deleted.ok) return true;
-    user.message(base::io_error_message("Unable to delete existing " + pdf_out.filename().string(), deleted));
-    return false;
-}
-
 bool drag_looks_like_pdf(std::string_view path, drag_test test) {
     if (test == drag_test::ends_with_pdf) {
         return path.size() >= 4 && base::same_text(path.substr(path.size() - 4), ".pdf");
@@ -101,17 +92,10 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
             read = true;
         }
         if (read && engine.check_file(user)) {
-            fs::path pdf_out;
-            bool ready = true;
             const std::string suffix = engine.output_suffix(tool);
-            if (!suffix.empty()) {
-                pdf_out = output_name(pdf_in, suffix);
-                ready = prepare_output(pdf_out, user);
-            }
-            if (ready) {
-                written = engine.write_pdf(pdf_in, pdf_out, user);
-                if (written.output.empty()) written.output = pdf_out;
-            }
+            const fs::path pdf_out = suffix.empty() ? fs::path() : output_name(pdf_in, suffix);
+            written = engine.write_pdf(pdf_in, pdf_out, user);
+            if (written.output.empty()) written.output = pdf_out;
         }
         if (engine.stops_run()) {
             // The user declined to go on: this entry and the ones not

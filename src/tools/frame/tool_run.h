@@ -51,9 +51,6 @@ struct tool_description {
     // The hidden SCRIPT button and the timer that hands the window to a
     // replayed script.
     bool scriptable = true;
-    // The notice label keeps the window's own text instead of the footer
-    // notice (shapes, colour strip).
-    bool notice_keeps_own_text = false;
     // Normal mode resets the reader state after each file (shapes and colour
     // strip reset at points of their own).
     bool reset_reader_each_file = true;
@@ -110,8 +107,11 @@ public:
     // after the last file.
     virtual bool stops_run() const { return false; }
     // Writes the output of the file read last. pdf_out is the name the frame
-    // gave it (an existing file of that name is already deleted), or empty
-    // for a tool whose description has no suffix.
+    // gave it, or empty for a tool whose description has no suffix. An
+    // earlier file of that name stays until the new output is complete:
+    // every writer goes through an atomic output, whose rename replaces it,
+    // so that a run refused or failing at any point leaves it as it was.
+    // No tool deletes an output before writing.
     virtual write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                                     base::user_port& user) = 0;
     // The output suffix for the next file; a tool whose suffix follows one of
@@ -135,11 +135,6 @@ public:
 // The output beside the input: the input's name up to its first ".pdf"
 // (letter case ignored; the whole name when it has none) and the suffix.
 std::filesystem::path output_name(const std::filesystem::path& pdf_in, std::string_view suffix);
-
-// Deletes an existing output before it is written again. On failure shows
-// "Unable to delete existing <name>" CR "I/O Error Code : <code>" and
-// returns false.
-bool prepare_output(const std::filesystem::path& pdf_out, base::user_port& user);
 
 // Whether a dragged path turns the caption green.
 bool drag_looks_like_pdf(std::string_view path, drag_test test);

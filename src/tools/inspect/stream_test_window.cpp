@@ -15,6 +15,7 @@
 #include "base/file_io.h"
 #include "pdf/filters.h"
 #include "tools/inspect/stream_test.h"
+#include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
 
 namespace orvane::ui {
@@ -42,6 +43,8 @@ stream_test_window::stream_test_window(std::filesystem::path desktop, QWidget* p
 
 stream_test_window::stream_test_window(std::filesystem::path desktop, hooks with, QWidget* parent)
     : QDialog(parent), desktop_(std::move(desktop)), hooks_(std::move(with)) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     if (!hooks_.message) hooks_.message = [this](const QString& text) { show_message(this, text); };
     if (!hooks_.open_text_file) {
         hooks_.open_text_file = [this] {

@@ -21,6 +21,8 @@ pdf::copy_writer_options form_object_options(std::string caption, const std::vec
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = std::move(caption);
     if (!filters.empty()) options.forms.filters = filters;
+    // These tools keep each page's annotations on its new page.
+    options.forms.draw_annotations = false;
     return options;
 }
 
@@ -94,6 +96,8 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
                       base::user_port& user, const form_pages_job& job) {
     const std::size_t n = reader.pages.size();
     std::vector<pdf::form_geometry> boxes(n);
+    auto options = form_object_options(job.caption, state.filters);
+    const std::vector<pdf::placement> forms = pdf::page_form_placements(reader, options.forms, user);
     pdf::link_options links;
     links.per_page.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -104,14 +108,13 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
             return false;
         }
         boxes[k] = *box;
-        const auto link = job.place(k, *box);
-        if (!link) return false;
-        links.per_page[k] = *link;
+        const auto drawn = job.place(k, *box);
+        if (!drawn) return false;
+        links.per_page[k] = pdf::placed_link(pdf::then(forms[k], *drawn));
     }
 
     const std::int64_t tree = reader.last_obj + 1;
     const auto new_pages = numbered_references(tree + 1, 2, n);
-    auto options = form_object_options(job.caption, state.filters);
     const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks,
                                             pdf::page_mapping::one_to_one(reader.pages, new_pages),
                                             std::move(links), options);

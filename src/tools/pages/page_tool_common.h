@@ -29,6 +29,7 @@ void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_vi
 // Writer options for a file whose source pages become form objects: the
 // catalog keeps its bookmarks, `caption` names the copy's progress, and the
 // stream filters the user allows (when any are set) are the ones accepted.
+// The new pages keep the source pages' annotations, so the forms draw none.
 pdf::copy_writer_options form_object_options(std::string caption, const std::vector<std::string>& filters);
 
 // Writes the page tree at `tree` whose kids are `pages`, in order.
@@ -76,10 +77,12 @@ struct form_pages_job {
     // What the tool does to a file, for its refusals ("resized" gives
     // "the file is not resized.").
     std::string done;
-    // Called for every page in order with its box: the page's link
-    // placement, or nullopt after telling the user why the file cannot be
-    // written.
-    std::function<std::optional<pdf::link_rectangle>(std::size_t k, const pdf::form_geometry& box)> place;
+    // Called for every page in order with its box: the matrix by which the
+    // page's content stream draws its form object (where the form's origin,
+    // the box's lower-left corner, lands on the new page), or nullopt after
+    // telling the user why the file cannot be written. The page's
+    // annotations follow the form's own turn and shift, then this matrix.
+    std::function<std::optional<pdf::placement>(std::size_t k, const pdf::form_geometry& box)> place;
     // The text of page k's page object (see form_page_object).
     std::function<std::string(std::size_t k, std::int64_t number, std::int64_t parent,
                               std::string_view annots, std::string_view src, std::int64_t contents)>

@@ -73,8 +73,8 @@ namespace orvane {
 namespace {
 
 TEST(AlbumGrid, ContentOfATwoColumnSpread) {
-    album_grid_cell_image left{0, 576, 432, 2, 1};
-    album_grid_cell_image right{0, 576, 432, 2, 2};
+    album_grid_cell_image left{0, 576, 432, 2, 1, ""};
+    album_grid_cell_image right{0, 576, 432, 2, 2, ""};
     const std::string t = album_grid_content({left, right}, 2, 288, 432, "0 0 0 .2 k 0 0 576 432 re f\r");
     EXPECT_EQ(t,
               "0 0 0 .2 k 0 0 576 432 re f\r"

@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,22 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The box of the first word `text` on a page, as pdftotext places it
-// (points from the page's top left corner); all zero when it is missing.
-struct word_box {
-    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
-};
-word_box find_word(const fs::path& pdf, int page, const std::string& text) {
-    const auto r = test::run_program(
-        {"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), "-"});
-    const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (std::sregex_iterator it(r.output.begin(), r.output.end(), word), end; it != end; ++it) {
-        if ((*it)[5] == text)
-            return {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
-    }
-    return {};
-}
+using test::find_word;
+using test::word_box;
 
 TEST(AlbumWriter, PredictedPageReferences) {
     using R = album_row_pages;
@@ -57,12 +42,18 @@ TEST(AlbumWriter, PageBoxAndOrientation) {
     using geometry::unit;
     EXPECT_EQ(album_page_box(800, 300, 2, 20, 30, 0, "", "", unit::mm, 1, true).box,
               "/MediaBox[0 0 420 330]");
+    // A turned picture turns inside its drawing: the page takes the upright
+    // picture's proportions and is never rotated, on a sheet neither.
     const album_box six = album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, true);
-    EXPECT_EQ(six.box, "/MediaBox[0 0 300 200]/Rotate 90");
-    EXPECT_EQ(six.matrix, "");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 4, true).matrix,
-              " 1 0 0 1 200 0 cm -1 0 0 1 0 0 cm ");
+    EXPECT_EQ(six.box, "/MediaBox[0 0 300 200]");
+    EXPECT_EQ(six.matrix, "0 -1 1 0 0 1 cm ");
+    EXPECT_EQ(six.npg_width, 300);
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 4, true).matrix, "1 0 0 -1 0 1 cm ");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 1, true).matrix, "");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "210", "297", unit::mm, 8, true).box,
+              "/MediaBox[0 0 595.28 841.89]");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, false).box, "/MediaBox[0 0 200 300]");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, false).matrix, "");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "210", "", unit::mm, 12, true).box,
               "/MediaBox[0 0 595.28 0]");
 }

@@ -21,7 +21,7 @@ TEST(AlbumVertical, PageBoxes) {
     EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 1, false).box,
               "/MediaBox[0 0 576 756]");
     EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 6, true).box,
-              "/MediaBox[0 0 720 612]/Rotate 90");
+              "/MediaBox[0 0 720 612]");
     EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "8.5", "11", unit::in, 1, false).box,
               "/MediaBox[0 0 612 792]");
 }

@@ -20,9 +20,9 @@ TEST(help_texts, table_holds_34_windows_with_their_own_titles) {
     const row rows[] = {
         {"help_single", "SINGLE COPY - Help", 14},
         {"help_centre_pin", "CENTRE PIN & SECTIONS- Help", 14},
-        {"help_signature", "SiGNATURE - Help", 14},
+        {"help_signature", "SIGNATURE - Help", 14},
         {"help_ss_perfect", "EXTRACT - Help", 14},
-        {"help_pagebox", "SPLIT - Help", 14},
+        {"help_pagebox", "ADD PAGE BOXES - Help", 14},
         {"help_script", "DEFAULTS - Help", 14},
         {"help_pdf_info", "HELP PDF INFO - Help", 14},
         {"help_ups", "MULTIPLE COPIES - Help", 20},

@@ -82,7 +82,7 @@ TEST(run_tool, one_file_shows_captions_name_and_the_tools_sentence) {
     EXPECT_EQ(out.written, 1);
     EXPECT_QPDF_CHECK_OK(f.tmp / "report_copy.pdf");
     EXPECT_EQ(f.user.messages, std::vector<std::string>{"Copy report_copy.pdf file created."});
-    EXPECT_EQ(f.user.captions, (std::vector<std::string>{"Reading PDF", "Writing Objects", "Copy PDF"}));
+    EXPECT_EQ(f.user.captions, (std::vector<std::string>{"Reading PDF", "Writing objects", "Copy PDF"}));
     EXPECT_EQ(f.user.file_names, (std::vector<std::string>{"", "report.pdf", ""}));
     EXPECT_FALSE(f.user.progress_visible);
     EXPECT_EQ(f.user.progress_values.back(), 0);
@@ -136,7 +136,7 @@ TEST(run_tool, replay_replaces_inputs_by_outputs_and_drops_failed_files) {
     f.run();
     EXPECT_EQ(f.state.files, (std::vector<fs::path>{f.tmp / "a_copy.pdf", f.tmp / "c_copy.pdf"}));
     EXPECT_EQ(f.engine.blanks, 0);
-    EXPECT_EQ(f.user.captions.back(), "Writing Objects");
+    EXPECT_EQ(f.user.captions.back(), "Writing objects");
     EXPECT_EQ(f.user.file_names.back(), "c.pdf");
 }
 
@@ -157,12 +157,13 @@ TEST(run_tool, script_variants_are_fields_of_the_description) {
     EXPECT_EQ(f.engine.blanks, 2);
 }
 
-TEST(run_tool, an_output_that_cannot_be_deleted_is_reported_with_the_error_code) {
+TEST(run_tool, an_output_that_cannot_be_replaced_is_reported_with_the_error_code) {
     fixture f;
-    fs::create_directories(f.tmp / "a_copy.pdf" / "inside");  // cannot be unlinked
+    fs::create_directories(f.tmp / "a_copy.pdf" / "inside");  // no file can be renamed over it
     f.state.files = {f.good("a.pdf"), f.good("b.pdf")};
     const auto out = f.run();
     EXPECT_EQ(out.written, 1);
+    EXPECT_TRUE(fs::is_directory(f.tmp / "a_copy.pdf" / "inside"));
     ASSERT_EQ(f.user.messages.size(), 2u);
     EXPECT_EQ(f.user.messages[0],
               "Unable to delete existing a_copy.pdf\rI/O Error Code : " + std::to_string(EISDIR));

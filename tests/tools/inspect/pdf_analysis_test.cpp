@@ -224,6 +224,31 @@ TEST(analysis_decode, flate_other_filters_and_damage) {
     }
 }
 
+// About one zlib stream in eight ends its checksum in a byte of 32 or less;
+// such a byte is data, not the blank before "endstream".
+TEST(analysis_decode, checksum_ending_in_a_blank_byte) {
+    std::string ops, packed;
+    for (int i = 0; i < 1000; ++i) {
+        ops = "% " + std::string(static_cast<std::size_t>(i), 'a') + "\n0 0 m 100 100 l S";
+        packed = pdf::deflate(ops);
+        if (static_cast<unsigned char>(packed.back()) <= 32) break;
+    }
+    ASSERT_LE(static_cast<unsigned char>(packed.back()), 32);
+    const std::string length = std::to_string(packed.size());
+    const std::string objects[] = {
+        "4 0 obj\n<< /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream\nendobj",
+        "4 0 obj\n<< /Filter /FlateDecode >>\nstream\r\n" + packed + "endstream\nendobj",
+        "4 0 obj\n<< /Length " + length + " /Filter /FlateDecode >>\nstream\r\n" + packed +
+            " \r\nendstream\nendobj",
+        "4 0 obj\n<< /Length 9 0 R /Filter /FlateDecode >>\nstream\n" + packed + "\r\nendstream\nendobj",
+    };
+    for (const std::string& object : objects) {
+        const auto r = decode_object(object);
+        EXPECT_TRUE(r.decoded) << object;
+        EXPECT_EQ(r.bytes, ops);
+    }
+}
+
 TEST(analysis_ascii85, both_pairs) {
     EXPECT_EQ(pdf::ascii85_encode("xyz"), "G^4T");
     EXPECT_EQ(pdf::ascii85_encode_old("xyz"), "G^4T");
@@ -287,7 +312,7 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
                        std::to_string(random() % 3), text);
         }
         all_objects(mb);
-        list_fonts(mb);
+        list_fonts(l.state, l.user);
         list_images(l.state, l.user);
         xrefs_listing(l.state);
         labels_text(l.state, l.user);

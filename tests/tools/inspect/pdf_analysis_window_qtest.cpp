@@ -91,7 +91,7 @@ private slots:
             {h.put("s.pdf", test::to_form(test::simple_pdf(1), test::pdf_form::xref_stream))});
         QVERIFY(!h.get<QPushButton>("std_pdf")->isHidden());
         h.press("std_pdf");
-        QTRY_COMPARE(boxes.texts, QStringList{"Standard version s_std.pdf creaed."});
+        QTRY_COMPARE(boxes.texts, QStringList{"Standard version s_std.pdf created."});
         QVERIFY(h.get<QPushButton>("std_pdf")->isHidden());
         const std::string copy = test::read_bytes(h.folder / "s_std.pdf");
         QVERIFY(copy.find("xref\r0 ") != std::string::npos);

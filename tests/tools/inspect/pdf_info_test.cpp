@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <utility>
 
 #include "../../pdf/hand_pdf.h"
+#include "base/text_compare.h"
 #include "pdf/standard_copy.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -85,8 +88,8 @@ TEST(information_reading, refusals_give_their_messages_and_never_offer_the_copy)
         std::string bytes;
         std::string message;
     } cases[] = {
-        {"no header", "%pdf-1.4\n" + test::simple_pdf(1).substr(9), "Not a stadard PDF."},
-        {"blank before header", " " + test::simple_pdf(1), "Not a stadard PDF."},
+        {"no header", "%pdf-1.4\n" + test::simple_pdf(1).substr(9), "Not a standard PDF."},
+        {"blank before header", " " + test::simple_pdf(1), "Not a standard PDF."},
         {"no root", in_file_order({{2, "<< /Type /Pages /Kids [] /Count 0 >>"}}),
          "Root Object not found. Aborting."},
         {"stream xref cut off",
@@ -318,20 +321,19 @@ TEST(image_inventory, rows_colour_spaces_and_pages) {
         EXPECT_EQ(rows["7"].width, "10");
         EXPECT_EQ(rows["7"].height, "20");
         EXPECT_EQ(rows["7"].pages, "1");
-        // "15 0 R" first in page 2's dictionary hides "5 0 R" behind it.
-        EXPECT_EQ(rows["5"].pages, form_first ? "1, 3, 3" : "1, 3");
+        // Each page names object 5 once however often it is met: directly,
+        // behind "15 0 R" in page 2's dictionary, and through form 9.
+        EXPECT_EQ(rows["5"].pages, "1, 2, 3");
         EXPECT_EQ(rows["5"].colour_space, "[/ICCBased 13 0 R]");
         EXPECT_EQ(rows["5"].height, "20 0 R");
         // An unresolvable colour space stays as written, after the lookup's message.
         EXPECT_EQ(rows["15"].colour_space, "99 0 R");
         EXPECT_EQ(rows["15"].pages, "2");
         EXPECT_EQ(r.user.messages, std::vector<std::string>{"99 Object not found"});
-        // Object 8 has /Type /XObject and no /Subtype a key search finds: a form.
-        EXPECT_EQ(list.xobjects, (std::vector<std::int64_t>{8, 9}));
     }
 }
 
-TEST(image_inventory, images_no_page_names_get_no_row_and_captions) {
+TEST(image_inventory, resources_by_reference_give_rows_and_captions) {
     const std::string file = in_file_order({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
@@ -340,7 +342,10 @@ TEST(image_inventory, images_no_page_names_get_no_row_and_captions) {
         {5, stream("/Subtype /Image /Width 1 /Height 1", "x")},
     });
     read_file r(file, information_options(unit::mm));
-    EXPECT_TRUE(list_images(r.state, r.user).rows.empty());
+    const auto rows = list_images(r.state, r.user).rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].number, "5");
+    EXPECT_EQ(rows[0].pages, "1");
     EXPECT_EQ(image_count_caption(0), "");
     EXPECT_EQ(image_count_caption(1), "1 Image");
     EXPECT_EQ(image_count_caption(3), "3 Images");
@@ -351,27 +356,218 @@ TEST(image_inventory, images_no_page_names_get_no_row_and_captions) {
 
 // ---- font inventory -------------------------------------------------------
 
-TEST(font_inventory, names_in_file_order) {
+TEST(font_inventory, each_font_once_with_its_base_font) {
     const std::string file = in_file_order({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"},
-        {12, "<< /Type /FontDescriptor /FontName /ABCDEF+Helvetica-Bold >>"},
-        {13, "<< /Type /FontDescriptor /FontName /Times-Roman >>"},
-        {14, "<</Type/FontDescriptor/FontName/XYZABC+Arial>>"},
-        {15, "<< /Type /fontdescriptor >>"},
-        {16, "<< /Type /Font /BaseFont /Courier >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Font << /F1 12 0 R /F2 13 0 R "
+         ">> >> >>"},
+        {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Font 5 0 R >> >>"},
+        {5, "<< /F1 12 0 R /F3 14 0 R /F4 15 0 R >>"},
+        {12, "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Helvetica-Bold /FontDescriptor 16 0 R >>"},
+        {13, "<</Type/Font/Subtype/Type0/BaseFont/XYZABC+Arial/DescendantFonts[17 0 R]>>"},
+        {14, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"},
+        {15, "<< /Type /Font /Subtype /Type3 /Resources << /Font << /G 18 0 R >> >> >>"},
+        {16, "<< /Type /FontDescriptor /FontName /ABCDEF+Helvetica-Bold >>"},
+        {17, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /XYZABC+Arial >>"},
+        {18, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"},
+        // Named by no page: not listed.
+        {19, "<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"},
     });
-    const auto rows = list_fonts(file);
-    std::vector<std::string> seen;
-    for (const auto& row : rows) seen.push_back(row.number + ":" + row.name);
-    EXPECT_EQ(seen, (std::vector<std::string>{"12:Helvetica-Bold", "13:Times-Roman", "14:Arial", "15:"}));
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        read_file r(test::to_form(file, form), information_options(unit::mm));
+        ASSERT_TRUE(r.result.read) << test::form_name(form);
+        std::vector<std::string> seen;
+        for (const auto& row : list_fonts(r.state, r.user)) seen.push_back(row.name);
+        // The Type 3 font's own resources are walked too; a descendant font
+        // is part of its Type 0 font, as pdffonts counts them.
+        EXPECT_EQ(seen, (std::vector<std::string>{"Helvetica-Bold", "Arial", "Courier", "", "Times-Roman"}))
+            << test::form_name(form);
+        EXPECT_TRUE(r.user.messages.empty()) << test::form_name(form);
+    }
+    pdf::reader_state empty;
+    test::recording_user_port user;
+    EXPECT_TRUE(list_fonts(empty, user).empty());
+}
 
-    const std::string updated = test::pdf_builder::append_update(
-        file, {{12, "<< /Type /FontDescriptor /FontName /ABCDEF+Helvetica-Bold >>"}}, 1, 17);
-    EXPECT_EQ(list_fonts(updated).size(), 5u);
-    EXPECT_TRUE(list_fonts(test::to_form(file, test::pdf_form::object_streams)).empty());
-    EXPECT_TRUE(list_fonts("").empty());
+TEST(font_inventory, a_missing_font_named_by_every_page_is_reported_once) {
+    const std::string file = in_file_order({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2,
+         "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /Resources << /Font << /F1 99 0 R /F2 6 0 R >> "
+         ">> >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"},
+        {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"},
+        {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"},
+        {6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"},
+    });
+    read_file r(file, information_options(unit::mm));
+    ASSERT_TRUE(r.result.read);
+    r.user.messages.clear();
+    const auto rows = list_fonts(r.state, r.user);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].number, "6");
+    EXPECT_EQ(rows[0].name, "Courier");
+    EXPECT_EQ(r.user.messages, std::vector<std::string>{"99 Object not found"});
+}
+
+// ---- images and fonts against pdfimages and pdffonts ------------------------
+
+std::string gray_image() {
+    return stream(
+        "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+        "\x80");
+}
+std::string standard_font(const std::string& name) {
+    return "<< /Type /Font /Subtype /Type1 /BaseFont /" + name + " >>";
+}
+std::string form_xobject(const std::string& resources, const std::string& content) {
+    return stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources " + resources, content);
+}
+const std::string draw_im1 = "q 10 0 0 10 0 0 cm /Im1 Do Q\n";
+const std::string draw_im2 = "q 10 0 0 10 20 0 cm /Im2 Do Q\n";
+const std::string text_f1 = "BT /F1 12 Tf 10 50 Td (a) Tj ET\n";
+const std::string text_f2 = "BT /F2 12 Tf 10 70 Td (b) Tj ET\n";
+
+struct resource_fixture {
+    const char* name;
+    std::string file;
+};
+
+std::vector<resource_fixture> resource_fixtures() {
+    const std::string media = " /MediaBox [0 0 100 100]";
+    std::vector<resource_fixture> out;
+    // Resource dictionaries, and the dictionaries inside them, by reference.
+    out.push_back({"by reference",
+                   in_file_order({
+                       {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                       {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+                       {3, "<< /Type /Page /Parent 2 0 R" + media + " /Resources 10 0 R /Contents 20 0 R >>"},
+                       {4, "<< /Type /Page /Parent 2 0 R" + media + " /Resources 11 0 R /Contents 21 0 R >>"},
+                       {10, "<< /XObject << /Im1 30 0 R /Im2 31 0 R >> /Font << /F1 40 0 R >> >>"},
+                       {11, "<< /XObject 12 0 R /Font 13 0 R >>"},
+                       {12, "<< /Im1 30 0 R >>"},
+                       {13, "<< /F2 41 0 R >>"},
+                       {20, stream("", draw_im1 + draw_im2 + text_f1)},
+                       {21, stream("", draw_im1 + text_f2)},
+                       {30, gray_image()},
+                       {31, gray_image()},
+                       {40, standard_font("Helvetica")},
+                       {41, standard_font("Courier")},
+                   })});
+    // Resources inherited from the page tree, through a node without any.
+    out.push_back({"inherited",
+                   in_file_order({
+                       {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                       {2,
+                        "<< /Type /Pages /Kids [5 0 R] /Count 2 /Resources << /XObject << /Im1 30 0 R /Im2 "
+                        "31 0 R >> /Font << /F1 40 0 R /F2 41 0 R >> >> >>"},
+                       {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2 >>"},
+                       {3, "<< /Type /Page /Parent 5 0 R" + media + " /Contents 20 0 R >>"},
+                       {4, "<< /Type /Page /Parent 5 0 R" + media + " /Contents 21 0 R >>"},
+                       {20, stream("", draw_im1 + draw_im2 + text_f1)},
+                       {21, stream("", draw_im1 + draw_im2 + text_f2)},
+                       {30, gray_image()},
+                       {31, gray_image()},
+                       {40, standard_font("Helvetica")},
+                       {41, standard_font("Times-Roman")},
+                   })});
+    // Forms inside forms; the inner form's resources by reference also name
+    // the outer form, which no walk may follow round.
+    out.push_back({"forms inside forms",
+                   in_file_order({
+                       {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                       {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+                       {3, "<< /Type /Page /Parent 2 0 R" + media +
+                               " /Resources << /XObject << /Fa 50 0 R >> >> /Contents 20 0 R >>"},
+                       {4, "<< /Type /Page /Parent 2 0 R" + media +
+                               " /Resources << /XObject << /Fa 50 0 R >> >> /Contents 20 0 R >>"},
+                       {20, stream("", "/Fa Do\n")},
+                       {50, form_xobject("<< /XObject << /Fb 51 0 R /Im1 30 0 R >> /Font << /F1 40 0 R >> >>",
+                                         "/Fb Do\n" + draw_im1 + text_f1)},
+                       {51, form_xobject("52 0 R", draw_im2 + text_f2)},
+                       {52, "<< /XObject << /Im2 31 0 R /Fa 50 0 R >> /Font << /F2 41 0 R >> >>"},
+                       {30, gray_image()},
+                       {31, gray_image()},
+                       {40, standard_font("Helvetica")},
+                       {41, standard_font("Courier")},
+                   })});
+    return out;
+}
+
+// The blank-separated fields of each row under a poppler listing's dashed line.
+std::vector<std::vector<std::string>> listing_rows(const std::string& output) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(output);
+    std::string line;
+    bool body = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("---", 0) == 0) {
+            body = true;
+            continue;
+        }
+        if (!body || line.empty()) continue;
+        std::istringstream fields(line);
+        std::vector<std::string> row;
+        for (std::string f; fields >> f;) row.push_back(f);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+TEST(resource_inventory, images_and_fonts_agree_with_pdfimages_and_pdffonts) {
+    test::temp_folder folder;
+    for (const auto& fixture : resource_fixtures()) {
+        for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+            const std::string label = std::string(fixture.name) + " / " + test::form_name(form);
+            const std::string bytes = test::to_form(fixture.file, form);
+            const auto file = folder / "fixture.pdf";
+            test::write_bytes(file, bytes);
+            EXPECT_QPDF_CHECK_OK(file);
+
+            // pdfimages: one row per drawing, "page ... object ID" columns.
+            const auto images = test::run_program({"pdfimages", "-list", file.string()});
+            ASSERT_EQ(images.exit_code, 0) << images.output;
+            std::set<std::pair<std::string, std::string>> expected_images;  // (object, page)
+            for (const auto& row : listing_rows(images.output)) {
+                ASSERT_GE(row.size(), 12u) << images.output;
+                expected_images.insert({row[10], row[0]});
+            }
+            ASSERT_GE(expected_images.size(), 3u) << label << "\n" << images.output;
+
+            read_file r(bytes, information_options(unit::mm));
+            ASSERT_TRUE(r.result.read) << label;
+            const image_list list = list_images(r.state, r.user);
+            std::set<std::pair<std::string, std::string>> listed_images;
+            std::set<std::string> numbers;
+            for (const auto& row : list.rows) {
+                EXPECT_TRUE(numbers.insert(row.number).second) << label << ": " << row.number << " twice";
+                EXPECT_EQ(row.colour_space, "/DeviceGray") << label;
+                EXPECT_EQ(row.width, "1") << label;
+                for (const auto page : base::split_text(row.pages, ','))
+                    listed_images.insert({row.number, std::string(base::trim_blanks(page))});
+            }
+            EXPECT_EQ(listed_images, expected_images) << label << "\n" << images.output;
+            EXPECT_EQ(image_count_caption(list.rows.size()), "2 Images") << label;
+
+            // pdffonts: "name type encoding emb sub uni object ID".
+            const auto fonts = test::run_program({"pdffonts", file.string()});
+            ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
+            std::set<std::pair<std::string, std::string>> expected_fonts;  // (object, name)
+            for (const auto& row : listing_rows(fonts.output)) {
+                ASSERT_GE(row.size(), 3u) << fonts.output;
+                expected_fonts.insert({row[row.size() - 2], row[0]});
+            }
+            ASSERT_EQ(expected_fonts.size(), 2u) << label << "\n" << fonts.output;
+            std::set<std::pair<std::string, std::string>> listed_fonts;
+            const auto font_rows = list_fonts(r.state, r.user);
+            for (const auto& row : font_rows) listed_fonts.insert({row.number, row.name});
+            EXPECT_EQ(font_rows.size(), listed_fonts.size()) << label;
+            EXPECT_EQ(listed_fonts, expected_fonts) << label << "\n" << fonts.output;
+            EXPECT_TRUE(r.user.messages.empty()) << label;
+        }
+    }
 }
 
 // ---- standard copy --------------------------------------------------------------

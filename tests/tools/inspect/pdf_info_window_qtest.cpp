@@ -102,7 +102,7 @@ private slots:
         // copy offered from the earlier file's state.
         h.answer = h.put("photo.jpg", "\xFF\xD8\xFF\xE0 not a pdf");
         h.window->select_file();
-        QTRY_COMPARE(boxes.texts, QStringList{"Not a stadard PDF."});
+        QTRY_COMPARE(boxes.texts, QStringList{"Not a standard PDF."});
         QVERIFY(h.content().startsWith("Page Size : "));
         QVERIFY(!h.shown("std_pdf"));
     }
@@ -150,7 +150,7 @@ private slots:
             {h.put("Report.pdf", test::to_form(test::simple_pdf(2), test::pdf_form::object_streams))});
         QVERIFY(h.shown("std_pdf"));
         h.get<QPushButton>("std_pdf")->click();
-        QTRY_COMPARE(boxes.texts, QStringList{"Standard version Report_std.pdf creaed."});
+        QTRY_COMPARE(boxes.texts, QStringList{"Standard version Report_std.pdf created."});
         QVERIFY(!h.shown("std_pdf"));
         QVERIFY_QPDF_CHECK_OK(h.folder / "Report_std.pdf");
     }

@@ -1,6 +1,6 @@
 // The PDF viewer window: its opening state, the SCRIPT button its timer
 // presses, loading captions, drops and their colours, navigation with
-// clamped page numbers, zoom and "LIve Zoom", mode changes, choosing points
+// clamped page numbers, zoom and "Live Zoom", mode changes, choosing points
 // by their fields and labels, measuring clicks, the crop rectangle dragged
 // in window coordinates, Save Margins and closing.
 #include <QCheckBox>
@@ -121,11 +121,11 @@ private slots:
         QCOMPARE(ver->singleStep(), 5);
         QCOMPARE(ver->pageStep(), 20);
 
-        // "LIve Zoom", ticked: the slider zooms while it is dragged, and
+        // "Live Zoom", ticked: the slider zooms while it is dragged, and
         // stops doing so when the box is cleared.
         auto* live = h.get<QCheckBox>("live");
         auto* zoom = h.get<QSlider>("zoom");
-        QCOMPARE(live->text(), QString("LIve Zoom"));
+        QCOMPARE(live->text(), QString("Live Zoom"));
         QVERIFY(live->isChecked());
         QVERIFY(zoom->hasTracking());
         QCOMPARE(zoom->minimum(), 100);

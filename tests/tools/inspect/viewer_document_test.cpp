@@ -80,6 +80,53 @@ TEST(viewer_document, one_page_files_render_like_their_source_pages) {
     }
 }
 
+// A file whose objects were replaced by a producer and carry non-zero
+// generations: every reference names them so, and the one-page files must
+// list each object under its own generation (qpdf warns otherwise).
+TEST(viewer_document, one_page_files_keep_each_objects_generation) {
+    const std::vector<std::pair<std::string, std::string>> objects = {
+        {"1 0", "<< /Type /Catalog /Pages 2 1 R >>"},
+        {"2 1", "<< /Type /Pages /Kids [3 2 R 5 0 R] /Count 2 /MediaBox [0 0 300 200] >>"},
+        {"3 2", "<< /Type /Page /Parent 2 1 R /Resources << /Font << /F1 7 3 R >> >> /Contents 4 1 R >>"},
+        {"4 1", "<< /Length 36 >>\nstream\nBT /F1 24 Tf 20 100 Td (One) Tj ET\n\nendstream"},
+        {"5 0", "<< /Type /Page /Parent 2 1 R /Resources << /Font << /F1 7 3 R >> >> /Contents 6 4 R >>"},
+        {"6 4", "<< /Length 36 >>\nstream\nBT /F1 24 Tf 20 100 Td (Two) Tj ET\n\nendstream"},
+        {"7 3", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+    };
+    std::string source = "%PDF-1.4\n";
+    std::string table = "xref\n0 8\n0000000000 65535 f \n";
+    for (const auto& [id, body] : objects) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010zu %05d n \n", source.size(), std::stoi(id.substr(2)));
+        table += entry;
+        source += id + " obj\n" + body + "\nendobj\n";
+    }
+    const std::size_t xref = source.size();
+    source += table + "trailer\n<< /Size 8 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+
+    test::temp_folder dir;
+    test::write_bytes(dir / "source.pdf", source);
+    ASSERT_EQ(test::qpdf_check(dir / "source.pdf").exit_code, 0);
+    pdf::reader_state state;
+    test::recording_user_port user;
+    state.options = viewer_options();
+    state.mb = base::file_bytes(source);
+    ASSERT_TRUE(pdf::analyze(state, user));
+    const working_copy copy = make_working_copy(state, user);
+    ASSERT_EQ(state.pages.size(), 2u);
+    for (std::int64_t page = 1; page <= 2; ++page) {
+        const auto file = one_page_file(copy, state, page);
+        ASSERT_TRUE(file.has_value());
+        const auto path = dir / ("page" + std::to_string(page) + ".pdf");
+        test::write_bytes(path, *file);
+        const auto check = test::qpdf_check(path);
+        EXPECT_EQ(check.exit_code, 0) << check.output;
+        EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+        const auto text = test::run_program({"pdftotext", path.string(), "-"});
+        EXPECT_NE(text.output.find(page == 1 ? "One" : "Two"), std::string::npos) << text.output;
+    }
+}
+
 // Objects 0 to 8 in one classic table: 1 the catalog with /Outlines 8 0 R,
 // 2 the page tree, 3 and 5 the pages, 4 and 6 their contents, 7 a font
 // both pages use, 8 the outline root. Each object's text in `texts`.

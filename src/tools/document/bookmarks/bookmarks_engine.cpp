@@ -16,7 +16,7 @@ tool_description bookmarks_tool_description() {
     t.key = "bookmarks";
     t.title = "Bookmarks";
     t.caption = "Add Book Marks";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to add bookmarks";
     t.suffix = "_bookmarks.pdf";
     t.plural_text = " files given bookmarks.";
     t.help_key = "help_bookmarks";

@@ -39,6 +39,10 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
     script_button()->setGeometry(39, 8, 80, 20);
     place_on_tab(0, action_button(), QRect(255, 372, 396, 78));
     place_on_tab(0, pdf_file(), QRect(349, 340, 302, 22));
+    form_label("Label1", "PDF Filename", 241, 340, 100);
+    form_small_label("Label11",
+                     "Drop pdf files into the above button or Click the button to select pdf files", 252, 453,
+                     396, 11);
 
     auto add_button = [this](const char* name, const char* caption, QRect r) {
         QPushButton* b = make_push_button(nullptr, caption, QRect());

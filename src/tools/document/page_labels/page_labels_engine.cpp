@@ -14,7 +14,7 @@ tool_description page_labels_tool_description() {
     t.key = "page_labels";
     t.title = "Page Labels";
     t.caption = "Add Page Labels";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to add page labels";
     t.suffix = "_label.pdf";
     t.plural_text = " files given page labels.";
     t.help_key = "help_page_labels";

@@ -8,8 +8,8 @@
 #include <QTabWidget>
 
 #include "geometry/colors.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
-#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"

@@ -83,6 +83,39 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side) 
     return s;
 }
 
+gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
+                                   const std::vector<gang_page>& pages, gang_side side,
+                                   const sheets::plate& plate) {
+    gang_pass_layout pass;
+    pass.settings = gang_pass_settings(settings, side);
+    // The back of a two-sided run is laid out as its front and each place
+    // then takes the page after the front's: so every back lies behind its
+    // front in every packing, whatever sizes the back pages have.
+    gang_backing backing;
+    if (settings.two_sided() && side == gang_side::back) backing.partner = 1;
+    gang_settings& laid = pass.settings;
+    pass.details = get_gang_details(laid, pages, backing.partner != 0 ? gang_side::front : side, u);
+    if (!pass.details.error.empty()) return pass;
+    switch (laid.type) {
+        case gang_type::height_wise:
+            pass.sheet = gang_pack_rows(laid, u, pages, pass.details.pages_no, backing);
+            break;
+        case gang_type::width_wise:
+            pass.sheet = gang_pack_columns(laid, u, pages, pass.details.pages_no, backing);
+            break;
+        case gang_type::size_wise: {
+            pass.block = gang_block_edges(laid, u, pass.details, plate);
+            gang_size_options size_options;
+            size_options.backing = backing;
+            pass.sheet = gang_pack_sizes(laid, u, pages, pass.details, pass.block, size_options);
+            break;
+        }
+    }
+    // The order the back's pages took their places in.
+    for (std::int64_t& i : pass.details.pages_no) i += backing.partner;
+    return pass;
+}
+
 gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesystem::path& pdf_in,
                                  const gang_settings& settings, geometry::unit u, gang_side side,
                                  const gang_file_options& options, base::user_port& user,
@@ -95,41 +128,32 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     }
     // The layout works on its own copy: a turned sheet and a halved width
     // never reach the caller's settings, so nothing has to be turned back.
-    gang_settings laid = gang_pass_settings(settings, side);
     const std::vector<gang_page> pages = gang_pages(reader);
-    result.details = get_gang_details(laid, pages, side, u);
+    gang_pass_layout pass = lay_out_gang_pass(settings, u, pages, side, options.plate);
+    result.details = std::move(pass.details);
     if (!result.details.error.empty()) {
         user.message(result.details.error);
         return result;
     }
-    switch (laid.type) {
-        case gang_type::height_wise:
-            result.sheet = gang_pack_rows(laid, u, pages, result.details.pages_no);
-            break;
-        case gang_type::width_wise:
-            result.sheet = gang_pack_columns(laid, u, pages, result.details.pages_no);
-            break;
-        case gang_type::size_wise: {
-            const gang_block block = gang_block_edges(laid, u, result.details, options.plate);
-            const std::string file_name = pdf_in.filename().string();
-            sheets::description_fields fields;
-            fields.file_name = file_name;
-            fields.side = 1;
-            fields.side_count = 1;
-            fields.date = options.date;
-            result.sheet = gang_pack_sizes(laid, u, pages, result.details, block);
-            result.sheet.content =
-                gang_furniture(laid, u, result.details, block, options.plate, fields) + result.sheet.content;
-            break;
-        }
+    const gang_settings& laid = pass.settings;
+    result.sheet = std::move(pass.sheet);
+    if (laid.type == gang_type::size_wise) {
+        sheets::description_fields fields;
+        const std::string file_name = pdf_in.filename().string();
+        fields.file_name = file_name;
+        fields.side = 1;
+        fields.side_count = 1;
+        fields.date = options.date;
+        result.sheet.content =
+            gang_furniture(laid, u, result.details, pass.block, options.plate, fields) + result.sheet.content;
     }
-    if (side == gang_side::front && !prepare_output(result.output, user)) return result;
 
     // The back file's new objects lie three numbers above the front file's.
     const std::int64_t shift = side == gang_side::back ? 3 : 0;
     pdf::copy_writer_options copy;
     copy.catalog = pdf::imposition_catalog(3 + shift);
     copy.pages = pdf::page_handling::form_object;
+    copy.layout_caption = "Generating Gang Up details.";
     copy.tool_caption = "Creating Ups";
     copy.ignore_bookmarks = options.ignore_bookmarks;
     if (!options.filters.empty()) copy.forms.filters = options.filters;

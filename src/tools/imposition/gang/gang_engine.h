@@ -15,6 +15,7 @@
 #include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/gang/gang_layout.h"
 #include "tools/imposition/gang/gang_settings.h"
+#include "tools/imposition/gang/gang_sizes.h"
 
 namespace orvane {
 
@@ -39,6 +40,22 @@ std::vector<gang_page> gang_pages(const pdf::reader_state& reader);
 // The settings a pass lays out with: Work & Turn halves the sheet and print
 // widths; the back pass ticks Back and unticks Front.
 gang_settings gang_pass_settings(const gang_settings& settings, gang_side side);
+
+// One pass laid out, a pure function of the settings and the pages: the
+// pass's own settings (Work & Turn's halved widths, Back ticked on the back
+// pass, the sheet turned when turned it holds more), the layout details, the
+// block of a size-wise sheet and the packed sheet, without the size-wise
+// sheet's furniture. The back of a two-sided run is packed as its front, each
+// place taking the page after its front's.
+struct gang_pass_layout {
+    gang_settings settings;
+    gang_details details;
+    gang_block block;
+    gang_sheet sheet;
+};
+gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
+                                   const std::vector<gang_page>& pages, gang_side side,
+                                   const sheets::plate& plate);
 
 struct gang_file_options {
     bool ignore_bookmarks = false;

@@ -6,7 +6,9 @@
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
+#include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_objects.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -46,10 +48,53 @@ std::string up_line(double x, double y, std::int64_t form, const std::string& ma
     return "q 1 0 0 1 " + num(x) + " " + num(y) + " cm /P" + f + " Do " + marks + " Q\r";
 }
 
-std::string centring_line(const gang_settings& s, geometry::unit u) {
-    const double dx = (field_points(s.sh_wd, u) - field_points(s.prt_wd, u)) / 2;
-    const double dy = (field_points(s.sh_ht, u) - field_points(s.prt_ht, u)) / 2;
-    return "1 0 0 1 " + num(dx) + " " + num(dy) + " cm\r";
+// The print area centred on the sheet, points: the frame the height-wise
+// and width-wise packings place in.
+struct print_frame {
+    double sheet_w = 0, sheet_h = 0, print_w = 0, print_h = 0, dx = 0, dy = 0;
+};
+
+print_frame frame_of(const gang_settings& s, geometry::unit u) {
+    print_frame f;
+    f.sheet_w = field_points(s.sh_wd, u);
+    f.sheet_h = field_points(s.sh_ht, u);
+    f.print_w = field_points(s.prt_wd, u);
+    f.print_h = field_points(s.prt_ht, u);
+    f.dx = (f.sheet_w - f.print_w) / 2;
+    f.dy = (f.sheet_h - f.print_h) / 2;
+    return f;
+}
+
+std::string centring_line(const print_frame& f) { return "1 0 0 1 " + num(f.dx) + " " + num(f.dy) + " cm\r"; }
+
+// Draws the page for the place the packing gave page `index` at (x, y) of
+// the print area: that page itself, or on a back its partner centred on the
+// same place, mirrored across the print area (and so across the sheet) when
+// Back is ticked. A page that would reach off the sheet is left off.
+void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const print_frame& f,
+              const std::vector<gang_page>& pages, std::int64_t index, double x, double y,
+              gang_backing backing) {
+    const gang_page& front = pages[static_cast<std::size_t>(index)];
+    const std::int64_t drawn = index + backing.partner;
+    if (drawn < 0 || static_cast<std::size_t>(drawn) >= pages.size() ||
+        pages[static_cast<std::size_t>(drawn)].form == 0) {
+        sheet.left_off.push_back(drawn);
+        return;
+    }
+    const gang_page& p = pages[static_cast<std::size_t>(drawn)];
+    double left = x, bottom = y;
+    if (backing.partner != 0) {
+        left += (front.width - p.width) / 2;
+        bottom += (front.height - p.height) / 2;
+    }
+    if (s.back) left = f.print_w - left - p.width;
+    if (!gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + p.width, f.dy + bottom + p.height, f.sheet_w,
+                       f.sheet_h)) {
+        sheet.left_off.push_back(drawn);
+        return;
+    }
+    sheet.ups.push_back({drawn, left, bottom});
+    sheet.content += up_line(left, bottom, p.form, gang_cut_marks(s, u, p.width, p.height));
 }
 
 }  // namespace
@@ -77,6 +122,11 @@ std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, s
 gang_details get_gang_details(gang_settings& settings, const std::vector<gang_page>& pages, gang_side side,
                               geometry::unit u) {
     gang_details d;
+    // A sheet or print area without size has room for no page.
+    if (!sheets::usable_lengths({settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht})) {
+        d.error = gang_too_small_text;
+        return d;
+    }
     const auto considered = gang_considered_pages(settings, pages.size(), side);
     if (considered.empty()) {
         d.error = gang_too_small_text;
@@ -180,18 +230,38 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
 
 std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, double width, double height) {
     if (!settings.cut_mark) return {};
-    const double b = field_points(settings.bleed, u);
-    const double l = field_points(settings.bleed_length, u);
-    const std::string B = num(b), L = num(l), W = num(width), H = num(height);
-    const std::string WB = num(width - b), WL = num(width - l), HB = num(height - b), HL = num(height - l);
-    return B + " 0 m " + B + " " + L + " l S " +             //
-           "0 " + B + " m " + L + " " + B + " l S " +        //
-           WB + " 0 m " + WB + " " + L + " l S " +           //
-           WL + " " + B + " m " + W + " " + B + " l S " +    //
-           "0 " + HB + " m " + L + " " + HB + " l S " +      //
-           B + " " + HL + " m " + B + " " + H + " l S " +    //
-           WL + " " + HB + " m " + W + " " + HB + " l S " +  //
-           WB + " " + HL + " m " + WB + " " + H + " l S ";
+    // The shared cell marks, every edge of the up: ups of many sizes butt
+    // against one another, so no edge is known to be an outer one.
+    const double per = geometry::to_points(1, u);
+    sheets::cell_mark_geometry g;
+    g.width = width / per;
+    g.height = height / per;
+    g.bleed = std::abs(geometry::read_number(settings.bleed));
+    g.offset = std::abs(geometry::read_number(settings.bleed_offset));
+    g.length = std::abs(geometry::read_number(settings.bleed_length));
+    g.trim_wd = g.width - 2 * g.bleed;
+    g.trim_ht = g.height - 2 * g.bleed;
+    return sheets::stroke_colour(settings.cut_mark_color) +
+           sheets::cell_edge_marks(u, g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
+}
+
+bool gang_on_sheet(double left, double bottom, double right, double top, double width, double height) {
+    constexpr double slack = 0.01;
+    return left >= -slack && bottom >= -slack && right <= width + slack && top <= height + slack;
+}
+
+std::string gang_left_off_text(const std::filesystem::path& output,
+                               const std::vector<std::int64_t>& left_off) {
+    if (left_off.empty()) return {};
+    std::vector<std::int64_t> sorted = left_off;
+    std::sort(sorted.begin(), sorted.end());
+    std::string t =
+        "These pages do not fit on the sheet of " + output.filename().string() + " and were left off: ";
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        if (k > 0) t += ", ";
+        t += std::to_string(sorted[k] + 1);
+    }
+    return t + ".";
 }
 
 std::string gang_page_tree_text(std::int64_t tree) {
@@ -224,47 +294,61 @@ std::string gang_content_object_text(std::int64_t number, std::string_view conte
 }
 
 gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
-                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no) {
+                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                          gang_backing backing) {
     gang_sheet sheet;
-    sheet.content = centring_line(settings, u);
+    const print_frame f = frame_of(settings, u);
+    sheet.content = centring_line(f);
+    const double xg = field_spoints(settings.xg, u), yg = field_spoints(settings.yg, u);
     double x = 0, y = 0, row = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
-        if (p.form == 0) continue;
-        if (x + p.width > field_points(settings.prt_wd, u)) {
-            y = y + row + field_spoints(settings.yg, u);
+        if (p.form == 0) {
+            sheet.left_off.push_back(i + backing.partner);
+            continue;
+        }
+        if (x + p.width > f.print_w) {
+            y = y + row + yg;
             x = 0;
             row = 0;
         }
-        if (field_points(settings.prt_ht, u) > y + p.height) {
-            sheet.ups.push_back({i, x, y});
-            sheet.content += up_line(x, y, p.form, gang_cut_marks(settings, u, p.width, p.height));
+        if (f.print_h > y + p.height) {
+            place_up(sheet, settings, u, f, pages, i, x, y, backing);
             row = std::max(row, p.height);
+        } else {
+            sheet.left_off.push_back(i + backing.partner);
         }
-        x = x + p.width + field_spoints(settings.xg, u);
+        x = x + p.width + xg;
     }
     return sheet;
 }
 
 gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
-                             const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no) {
+                             const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                             gang_backing backing) {
     gang_sheet sheet;
-    sheet.content = centring_line(settings, u);
+    const print_frame f = frame_of(settings, u);
+    sheet.content = centring_line(f);
+    const double xg = field_spoints(settings.xg, u), yg = field_spoints(settings.yg, u);
     double x = 0, y = 0, column = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
-        if (p.form == 0) continue;
-        if (y + p.height > field_points(settings.prt_ht, u)) {
+        if (p.form == 0) {
+            sheet.left_off.push_back(i + backing.partner);
+            continue;
+        }
+        if (y + p.height > f.print_h) {
             y = 0;
-            x = x + column + field_spoints(settings.xg, u);
+            x = x + column + xg;
             column = 0;
         }
-        if (field_points(settings.prt_wd, u) > x + p.width) {
-            sheet.ups.push_back({i, x, y});
-            sheet.content += up_line(x, y, p.form, gang_cut_marks(settings, u, p.width, p.height));
+        if (f.print_w > x + p.width) {
+            place_up(sheet, settings, u, f, pages, i, x, y, backing);
             column = std::max(column, p.width);
+        } else {
+            sheet.left_off.push_back(i + backing.partner);
         }
-        y = y + p.height + field_spoints(settings.yg, u);
+        y = y + p.height + yg;
     }
     return sheet;
 }

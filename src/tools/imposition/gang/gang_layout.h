@@ -5,6 +5,7 @@
 // width-wise packings. Pure functions over the settings and the page boxes.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,8 +60,11 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
 std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, std::size_t page_count,
                                                 gang_side side);
 
-// The eight corner strokes of one up of `width` by `height` points, in the
-// up's own coordinates; empty with "Cut Marks" unticked.
+// The corner marks of one up of `width` by `height` points, in the up's own
+// coordinates: the stroke colour chosen for cut marks, then two marks at
+// each corner on the trim lines (the up less its bleed), starting the cut
+// mark offset beyond the up's edge and as long as the cut mark length.
+// Empty with "Cut Marks" unticked.
 std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, double width, double height);
 
 // The page tree node under `tree` with its one kid, tree + 1; every line
@@ -90,16 +94,41 @@ struct gang_up {
 struct gang_sheet {
     std::vector<gang_up> ups;
     std::string content;  // the sheet's content stream, lines ended by CR
+    // The pages of the side that found no place, in packing order: the run
+    // names them, so no page goes missing unnoticed.
+    std::vector<std::int64_t> left_off;
 };
+
+// How a sheet relates to the sheet it backs. With Back ticked the sheet is
+// the back of a sheet turned over sideways, so every place is mirrored
+// across the sheet's width. On the back of a two-sided run the packing runs
+// over the front pages and each place draws the page `partner` (1) after
+// its front instead, centred on it: a back then lies exactly behind its
+// front whatever the packing, and the back pages' own sizes never move it.
+struct gang_backing {
+    std::int64_t partner = 0;
+};
+
+// Whether a box given by its edges in points lies on a sheet of `width` by
+// `height` points (to a hundredth of a point).
+bool gang_on_sheet(double left, double bottom, double right, double top, double width, double height);
+
+// "These pages do not fit on the sheet of NAME and were left off: 3, 7."
+// (page numbers from 1); empty when nothing was left off.
+std::string gang_left_off_text(const std::filesystem::path& output,
+                               const std::vector<std::int64_t>& left_off);
 
 // Height-wise: rows upwards from the lower left of the centred print area,
 // a row broken when the next page passes the print width, a page left off
-// unless it ends below the print area's top.
+// unless it ends below the print area's top (or when it would reach off
+// the sheet).
 gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
-                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no);
+                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                          gang_backing backing = {});
 // Width-wise: the same in columns, broken on the print height, a page left
 // off unless it ends left of the print area's right edge.
 gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
-                             const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no);
+                             const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                             gang_backing backing = {});
 
 }  // namespace orvane

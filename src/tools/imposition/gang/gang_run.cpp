@@ -31,6 +31,11 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     if (stopped) *stopped = false;
     std::size_t written = 0;
     std::filesystem::path last_output;
+    std::string left_off;  // a line per sheet that left pages off
+    const auto note_left_off = [&](const gang_file_result& file) {
+        const std::string text = gang_left_off_text(file.output, file.sheet.left_off);
+        if (!text.empty()) left_off += "\r" + text;
+    };
     bool filter_warning = false;
     for (const auto& in : files) {
         scripts::file_outcome outcome;
@@ -56,6 +61,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             // The run stops here; what earlier files wrote stays the list.
             user.message(gang_odd_pages_text(in.filename().string()));
             user.set_caption("Impose Pages");
+            user.set_file_name("");
             if (stopped) *stopped = true;
             return run;
         }
@@ -67,6 +73,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         }
         run.outputs.push_back(front.output);
         last_output = front.output;
+        note_left_off(front);
         outcome.ok = true;
         outcome.output = front.output;
         if (settings.two_sided()) {
@@ -76,13 +83,17 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             if (back.written) {
                 run.outputs.push_back(back.output);
                 last_output = back.output;
+                note_left_off(back);
             }
         }
         ++written;
         run.files.push_back(std::move(outcome));
     }
     user.set_caption("Impose Pages");
+    // The field shows no file once the run is over, in every run mode.
+    user.set_file_name("");
     run.summary = gang_result_text(written, last_output);
+    if (!run.summary.empty()) run.summary += left_off;
     if (!run.summary.empty()) user.message(run.summary);
     return run;
 }

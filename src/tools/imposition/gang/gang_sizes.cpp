@@ -92,9 +92,9 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     if (d.page_area_str.empty() || d.page_area.empty()) return sheet;
     const bool plain = options.plain;
     const bool back = !plain && s.back;
-    const bool front = plain || s.front;
+    const std::int64_t partner = options.backing.partner;
     const std::string close = plain ? "Q\r" : " Q\r";
-    const double sheet_w = field_points(s.sh_wd, u);
+    const double sheet_w = field_points(s.sh_wd, u), sheet_h = field_points(s.sh_ht, u);
     const double print_w = field_points(s.prt_wd, u), print_h = field_points(s.prt_ht, u);
     const double cw = d.cell_width, ch = d.cell_height;
     const std::string& smallest = d.page_area.front();
@@ -107,14 +107,63 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         return &pages[static_cast<std::size_t>(index)];
     };
 
+    // The block's origin on the sheet. A mirrored sheet starts the block
+    // the same distance from the right edge as the front starts it from the
+    // left, so the mirror of every place lands on the sheet too.
+    double origin_x = block.left;
     if (plain) {
         block.left = (sheet_w - static_cast<double>(d.cell_hor) * cw) / 2;
         block.bottom = (field_points(s.sh_ht, u) - static_cast<double>(d.cell_ver) * ch) / 2;
+        origin_x = block.left;
         sheet.content = "1 0 0 1 " + num(block.left) + " " + num(block.bottom) + " cm\r";
     } else {
-        sheet.content =
-            "q 1 0 0 1 " + num(front ? block.left : -block.left) + " " + num(block.bottom) + " cm\r";
+        origin_x = back ? -block.left : block.left;
+        sheet.content = "q 1 0 0 1 " + num(origin_x) + " " + num(block.bottom) + " cm\r";
     }
+    // The shelves may use the print area, but no more than the sheet leaves
+    // beside and above the block: a block centred on its cells starts well
+    // inside the sheet, and a full print area from there runs off its edge.
+    const double room_w = std::min(print_w, sheet_w - block.left);
+    const double room_h = std::min(print_h, sheet_h - block.bottom);
+
+    std::vector<char> drawn_front(pages.size(), 0);
+    // Draws the page for the place the packing gave page `index`: a box of
+    // `bw` by `bh` points at (bx, by) in the block, the page upright or
+    // turned a quarter. On a back the partner is drawn centred on that box.
+    const auto draw = [&](std::int64_t index, double bx, double by, bool turned, const std::string& end) {
+        const gang_page* front = page_of(index);
+        const std::int64_t shown = index + partner;
+        const gang_page* p = page_of(shown);
+        if (!front || !p || p->form == 0) {
+            sheet.left_off.push_back(shown);
+            return;
+        }
+        const double fw = turned ? front->height : front->width, fh = turned ? front->width : front->height;
+        const double pw = turned ? p->height : p->width, ph = turned ? p->width : p->height;
+        double left = bx + (fw - pw) / 2, bottom = by + (fh - ph) / 2;
+        if (back) left = sheet_w - left - pw;
+        const double at_x = origin_x + left, at_y = block.bottom + bottom;
+        if (!gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, sheet_h)) {
+            sheet.left_off.push_back(shown);
+            return;
+        }
+        drawn_front[static_cast<std::size_t>(index)] = 1;
+        const std::string f = std::to_string(p->form);
+        if (!turned) {
+            sheet.ups.push_back({shown, left, bottom});
+            sheet.content +=
+                "q 1 0 0 1 " + num(left) + " " + num(bottom) + " cm /P" + f + " Do " + marks(*p) + end;
+        } else if (!back) {
+            sheet.ups.push_back({shown, left + pw, bottom});
+            sheet.content += "q 1 0 0 1 " + num(left + pw) + " " + num(bottom) + " cm 0 1 -1 0 0 0 cm /P" +
+                             f + " Do " + marks(*p) + end;
+        } else {
+            sheet.ups.push_back({shown, left, bottom + ph});
+            sheet.content += "q 1 0 0 1 " + num(left) + " " + num(bottom + ph) + " cm 0 -1 1 0 0 0 cm /P" +
+                             f + " Do " + marks(*p) + end;
+        }
+    };
+
     gang_grid grid(d.cell_hor, d.cell_ver, cw, ch);
     // Each sheet starts with no room: a strip from an earlier file would lie
     // over the first grid cells.
@@ -133,17 +182,14 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         }
         const gang_page* p = page_of(e.index);
         if (!p || p->form == 0) continue;
-        if (x + p->width > print_w) {
+        if (x + p->width > room_w) {
             if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
             base += mht;
             mht = 0;
             x = 0;
         }
-        if (print_h > base + p->height) {
-            const double px = back ? sheet_w - x - p->width : x;
-            sheet.ups.push_back({e.index, px, base});
-            sheet.content += "q 1 0 0 1 " + num(px) + " " + num(base) + " cm /P" + std::to_string(p->form) +
-                             " Do " + marks(*p) + close;
+        if (room_h > base + p->height && p->width <= room_w) {
+            draw(e.index, x, base, false, close);
             mht = std::max(mht, p->height);
             room = gang_mark_cells(grid, x, base, p->width, p->height, mht);
         }
@@ -168,17 +214,15 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             while (!grid.is_free(r, c) && r <= grid.ver()) step();
             if (r > grid.ver()) break;
             const double gx = static_cast<double>(c - 1) * cw, gy = static_cast<double>(r - 1) * ch;
-            const double px = back ? sheet_w - gx - p->width : gx;
-            sheet.ups.push_back({e.index, px, gy});
-            sheet.content += "q 1 0 0 1 " + num(px) + " " + num(gy) + " cm /P" + std::to_string(p->form) +
-                             " Do " + marks(*p) + (back ? "Q\r" : close);
+            draw(e.index, gx, gy, false, back ? "Q\r" : close);
             step();
         }
         ++j;
         if (r > grid.ver()) break;
     }
 
-    // Strip pass: what is left of the smallest pages, turned a quarter.
+    // Strip pass: what is left of the smallest pages, turned a quarter, each
+    // strip filled upwards while the next page still ends inside it.
     std::int64_t remaining = top - j + 1;
     for (const auto& strip : strips) {
         if (remaining <= 0) break;
@@ -186,28 +230,32 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         while (remaining > 0 && j < n) {
             const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
             const gang_page* p = page_of(e.index);
-            const double w = p ? p->width : 0;
             if (p && p->form != 0) {
-                const std::string f = std::to_string(p->form);
-                if (back) {
-                    const double px = sheet_w - strip.x - p->height, py = sbase + p->width;
-                    sheet.ups.push_back({e.index, px, py});
-                    sheet.content += "q 1 0 0 1 " + num(px) + " " + num(py) + " cm 0 -1 1 0 0 0 cm /P" + f +
-                                     " Do " + marks(*p) + "Q\r";
-                } else {
-                    const double px = strip.x + p->height;
-                    sheet.ups.push_back({e.index, px, sbase});
-                    sheet.content += "q 1 0 0 1 " + num(px) + " " + num(sbase) + " cm 0 1 -1 0 0 0 cm /P" +
-                                     f + " Do " + marks(*p) + close;
-                }
+                if (sbase + p->width > strip.y + strip.h || p->height > strip.w) break;
+                draw(e.index, strip.x, sbase, true, back ? "Q\r" : close);
                 sbase += p->width;
             }
             ++j;
             --remaining;
-            if (sbase + w > strip.h) break;
         }
     }
     if (!plain) sheet.content += "Q\r";
+
+    // Every page of the side that no pass drew is named, once.
+    std::vector<char> named(pages.size() + static_cast<std::size_t>(partner), 0);
+    for (const std::int64_t shown : sheet.left_off) {
+        if (shown >= 0 && static_cast<std::size_t>(shown) < named.size())
+            named[static_cast<std::size_t>(shown)] = 1;
+    }
+    for (const auto& key : d.page_area_str) {
+        const std::int64_t index = split_entry(key).index;
+        if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) continue;
+        if (drawn_front[static_cast<std::size_t>(index)]) continue;
+        const auto shown = static_cast<std::size_t>(index + partner);
+        if (named[shown]) continue;
+        named[shown] = 1;
+        sheet.left_off.push_back(index + partner);
+    }
     return sheet;
 }
 

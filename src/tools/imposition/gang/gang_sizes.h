@@ -54,11 +54,16 @@ gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, con
                             const sheets::plate& plate);
 
 // How a size-wise sheet is written. The live writer opens a save at the
-// block's edges, mirrors a back sheet (Back ticked, or Front unticked for
-// the block) and draws cut marks. The plain variant centres the block by a
-// bare translation, never mirrors and draws no marks ("/Pn Do Q").
+// block's edges, mirrors a back sheet (Back ticked: the block and every
+// place) and draws cut marks; on the back of a two-sided run it draws each
+// front's partner in its front's place (`backing`). The plain variant
+// centres the block by a bare translation, never mirrors and draws no marks
+// ("/Pn Do Q"). Neither places a page off the sheet: the shelves keep to
+// the room the sheet leaves above and right of the block, and a page that
+// would still reach off it is left off.
 struct gang_size_options {
     bool plain = false;
+    gang_backing backing;
 };
 
 // The block shift, the three passes and the closing "Q", the block at

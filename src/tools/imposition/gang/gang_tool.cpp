@@ -14,7 +14,7 @@ tool_description gang_tool_description() {
     d.key = "gang";
     d.title = "GANG";
     d.caption = "Impose Pages";
-    d.prompt = "Select PDF files to insert blank pages";
+    d.prompt = "Select PDF files to gang up";
     d.suffix = "_gang.pdf";
     d.help_key = "help_gang";
     d.drag = drag_test::first_dots;

@@ -10,9 +10,9 @@
 #include <QTabWidget>
 
 #include "geometry/colors.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
@@ -92,7 +92,7 @@ void gang_window::build_controls() {
     };
     auto small_label = [&](const char* name, const char* text, int x, int y, int wd, int points) {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
-        fit_hint_font(l, points, wd);
+        set_caption_points(l, points);
         return l;
     };
     auto length = [&](const char* name, int x, int y, int wd) -> reporting_line_edit* {

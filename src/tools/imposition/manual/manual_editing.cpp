@@ -52,13 +52,27 @@ void manual_repeat_rotations(manual_layout& l, int selected) {
     }
 }
 
-void manual_clear_sheet(manual_layout& l) {
+std::string manual_clear_sheet_question(const manual_layout& l) {
+    return "Clear all pages from sheet " + l.sheet_no + " ?";
+}
+
+bool manual_clear_sheet(manual_layout& l, base::user_port& user) {
+    const auto on_sheet = [&](const manual_row& r) { return base::same_text(r[col_sheet], l.sheet_no); };
+    if (!std::any_of(l.rows.begin(), l.rows.end(), on_sheet)) return false;
+    if (!user.question(manual_clear_sheet_question(l))) return false;
     for (manual_row& r : l.rows) {
-        if (!base::same_text(r[col_sheet], l.sheet_no)) continue;
+        if (!on_sheet(r)) continue;
         r[col_sheet].clear();
         r[col_x].clear();
         r[col_y].clear();
     }
+    return true;
+}
+
+bool manual_empty_list(manual_layout& l, base::user_port& user) {
+    if (!l.rows.empty() && !user.question(manual_empty_list_question)) return false;
+    l.rows.clear();
+    return true;
 }
 
 std::string manual_new_layout(manual_layout& l, base::user_port& user) {

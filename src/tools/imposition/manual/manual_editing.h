@@ -5,6 +5,7 @@
 // them and repaints.
 
 #include <string>
+#include <string_view>
 
 #include "base/ports.h"
 #include "tools/imposition/manual/manual_layout.h"
@@ -21,8 +22,16 @@ void manual_sheet_up(manual_layout& l, base::user_port& user);
 void manual_add_copies(manual_layout& l);
 // "+R": the R texts of rows 0 to `selected` repeated over the rows below.
 void manual_repeat_rotations(manual_layout& l, int selected);
-// "CLEAR": the pages of the sheet shown come off it.
-void manual_clear_sheet(manual_layout& l);
+// "CLEAR": the pages of the sheet shown come off it. Nothing undoes it, so
+// a sheet that holds a page is cleared only after a Yes to
+// manual_clear_sheet_question; returns whether the sheet was cleared.
+bool manual_clear_sheet(manual_layout& l, base::user_port& user);
+std::string manual_clear_sheet_question(const manual_layout& l);
+// "C" (and Escape): empties the page list. A list with pages is emptied
+// only after a Yes to manual_empty_list_question; returns whether the list
+// is empty afterwards.
+inline constexpr std::string_view manual_empty_list_question = "Clear all pages from the page list ?";
+bool manual_empty_list(manual_layout& l, base::user_port& user);
 // "NEW": asks "Clear page details also ?" and starts a new layout. Returns
 // the action button's caption afterwards.
 std::string manual_new_layout(manual_layout& l, base::user_port& user);

@@ -7,6 +7,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "sheet_marks/sheet_text.h"
 #include "tools/imposition/manual/manual_sheets.h"
 
 namespace orvane {
@@ -117,6 +118,11 @@ write_outcome manual_engine::write_pdf(const std::filesystem::path&, const std::
 
 std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
     if (pdf_in_.empty()) return {};
+    // A sheet or print area without size would hold no page.
+    if (!sheets::usable_lengths({layout_.sh_wd, layout_.sh_ht, layout_.prt_wd, layout_.prt_ht})) {
+        user.message(std::string(manual_size_text));
+        return {};
+    }
     const auto pdf_out = manual_output_name(pdf_in_, layout_.back_side);
     std::vector<std::int64_t> page_numbers;
     page_numbers.reserve(reader_.pages.size());

@@ -1,6 +1,8 @@
 #include "tools/imposition/manual/manual_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
@@ -22,6 +24,17 @@ const manual_row* manual_layout::row_at(int index) const {
 double cell_value(std::string_view text) { return geometry::read_number(text); }
 std::string cell_fixed(double value) { return geometry::fixed_number(value, 2); }
 std::string cell_plain(double value) { return geometry::short_number(value); }
+
+std::string manual_shown_cell(int column, std::string_view text) {
+    if (column != col_width && column != col_height && column != col_x && column != col_y)
+        return std::string(text);
+    if (text.empty()) return {};
+    const std::string t(text);
+    char* end = nullptr;
+    const double value = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() || *end != '\0' || !std::isfinite(value)) return t;
+    return cell_fixed(value);
+}
 
 std::string manual_size_class(double w, double h, double pw, double ph) {
     bool oversize = false;

@@ -69,6 +69,12 @@ double cell_value(std::string_view text);
 std::string cell_fixed(double value);
 std::string cell_plain(double value);
 
+// A cell of the page list as the list shows it: the lengths (width, height,
+// X and Y) with two decimals, as every length field shows them, while the
+// layout keeps the values it computed; any other cell, and a length cell
+// that holds no plain number, as it is.
+std::string manual_shown_cell(int column, std::string_view text);
+
 // The size test of a page of w by h millimetres against the print area:
 // "X" oversize, "" fits unturned, "90" every other page.
 std::string manual_size_class(double w, double h, double pw, double ph);

@@ -18,7 +18,8 @@
 #include "base/text_compare.h"
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_placement.h"
-#include "ui/hint_font.h"
+#include "ui/caption_fit.h"
+#include "ui/page_places.h"
 #include "ui/push_button.h"
 #include "ui/shown_values.h"
 
@@ -211,7 +212,9 @@ void manual_window::build_controls() {
         QLabel* hint =
             label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
                   399, 527, 429);
-        fit_hint_font(hint, 11, 429);
+        set_caption_points(hint, 11);
+        // One pixel shorter than laid out, so that the hint ends inside the panel.
+        resize_placed(hint, QSize(429, 19));
     }
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 590, 111, 164, 14);
@@ -377,8 +380,7 @@ void manual_window::build_controls() {
         show_layout();
     });
     connect(del, &QPushButton::clicked, this, [this] {
-        manual_clear_sheet(layout());
-        show_layout();
+        if (manual_clear_sheet(layout(), user())) show_layout();
     });
     connect(fresh, &QPushButton::clicked, this, [this] {
         const std::string caption = manual_new_layout(layout(), user());
@@ -395,7 +397,7 @@ void manual_window::build_controls() {
         show_layout();
     });
     connect(cancel_, &QPushButton::clicked, this, [this] {
-        layout().rows.clear();
+        if (!manual_empty_list(layout(), user())) return;
         manual().set_caption(std::string(manual_impose_caption));
         action_button()->setText(to_qt(manual_impose_caption));
         show_layout();
@@ -403,7 +405,8 @@ void manual_window::build_controls() {
 }
 
 void manual_window::keyPressEvent(QKeyEvent* event) {
-    // Escape empties the list as "C" does; it does not close the window.
+    // Escape presses "C" (which asks before it empties a list with pages);
+    // it does not close the window.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         cancel_->click();
         event->accept();
@@ -416,7 +419,9 @@ void manual_window::change_sheet() {
     zoom_ = manual_zoom(layout().sh_wd, layout().sh_ht, zoom_);
     const manual_canvas_size c = manual_canvas(layout().sh_wd, layout().sh_ht, zoom_);
     sheets_->resize(c.width, c.height);
-    frame_->resize(c.width + 2, c.height + 2);
+    // The frame's recorded place takes the new size too: the first showing
+    // puts every control at its recorded place.
+    resize_placed(frame_, QSize(c.width + 2, c.height + 2));
     sheets_->update();
 }
 
@@ -445,7 +450,8 @@ void manual_window::show_layout() {
     page_details_->setRowCount(static_cast<int>(l.rows.size()));
     for (int r = 0; r < static_cast<int>(l.rows.size()); ++r) {
         for (int c = 0; c < manual_column_count; ++c) {
-            const QString v = to_qt(l.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            const QString v =
+                to_qt(manual_shown_cell(c, l.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
             QTableWidgetItem* item = page_details_->item(r, c);
             if (!item)
                 page_details_->setItem(r, c, new QTableWidgetItem(v));

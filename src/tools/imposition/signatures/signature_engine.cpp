@@ -25,7 +25,7 @@ tool_description signature_tool_description() {
     t.key = "signature";
     t.title = "Folded Signatures";
     t.caption = "Impose Folded Signatures";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to impose as folded signatures";
     // The output's name follows the chosen template (output_suffix).
     t.suffix.clear();
     t.plural_text = " files imposed.";

@@ -42,7 +42,17 @@ signature_margins signature_mark_margins(const signature_settings& s, geometry::
     m.plm = m.bll + m.blo;
     m.pbm = m.plm;
     if (s.pageno || !s.job_desc.empty()) {
-        const double t = std::floor(1.2 * geometry::pref_units(num(s.job_desc_size), u));
+        // Room for the page labels and the description: 1.2 times the text
+        // size in whole millimetres, never less than the text itself. Taken
+        // in the preferred unit it rounded to 0 in inches and centimetres,
+        // and the texts fell off the sheet.
+        const double size = num(s.job_desc_size);
+        const double size_mm = geometry::pref_units(size, geometry::unit::mm);
+        double t_mm = std::floor(1.2 * size_mm);
+        if (t_mm < size_mm) t_mm = std::ceil(size_mm);
+        double t = geometry::mm_in_unit(t_mm, u);
+        // The unit's two decimals may round just below the text.
+        if (geometry::to_points(t, u) < size) t = std::ceil(100 * size / geometry::to_points(1, u)) / 100;
         if (t > m.plm) m.plm = m.pbm = t;
     }
     return m;
@@ -86,6 +96,15 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
 
 signature_check signature_sheet_check(const signature_sheet_input& in, const signature_geometry& g) {
     signature_check c;
+    // A chosen sheet set lays the pages on the sheet (or checks it against
+    // the plate): a sheet without size would hold none of them.
+    if (!in.lite && !is_none(in.settings.set_name) &&
+        !sheets::usable_lengths({in.settings.sh_wd, in.settings.sh_ht})) {
+        c.refusal = "Sheet size should be at least " +
+                    geometry::short_number(g.sideways ? g.need_ht : g.need_wd) + " x " +
+                    geometry::short_number(g.sideways ? g.need_wd : g.need_ht);
+        return c;
+    }
     if (is_none(in.settings.set_name) || !in.plate.chosen) return c;
     const auto& p = in.plate;
     if (g.osx > p.pl_x || g.osy + p.pl_g > p.pl_y) {
@@ -93,7 +112,7 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
         return c;
     }
     auto ask = [&](double a, double b) {
-        c.question = "Warning :\rSheet size should be atleast " + geometry::short_number(a) + " x " +
+        c.question = "Warning :\rSheet size should be at least " + geometry::short_number(a) + " x " +
                      geometry::short_number(b) + "\rContinue ?";
     };
     if (!g.sideways) {

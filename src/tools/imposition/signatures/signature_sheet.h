@@ -87,7 +87,7 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in);
 // into a refusal, or nothing.
 struct signature_check {
     std::string refusal;   // "Sheet size is bigger than plate size"
-    std::string question;  // "Warning :" CR "Sheet size should be atleast ..." CR "Continue ?"
+    std::string question;  // "Warning :" CR "Sheet size should be at least ..." CR "Continue ?"
 };
 signature_check signature_sheet_check(const signature_sheet_input& in, const signature_geometry& g);
 

@@ -18,9 +18,9 @@
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/signatures/signature_template_file.h"
 #include "tools/imposition/signatures/signature_templates.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -145,7 +145,7 @@ void signature_window::build_controls() {
     auto* hint =
         label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
               {252, 508, 396, 20}, {}, Qt::AlignHCenter);
-    fit_hint_font(hint, 11, hint->width());
+    set_caption_points(hint, 11);
 
     // The signature template.
     load_from_ = push("load_from", "Load from", {554, 51, 80, 20}, {367, 59, 80, 20});
@@ -168,7 +168,7 @@ void signature_window::build_controls() {
     columns_ = field("columns", {734, 116, 45, 22}, {547, 116, 45, 22});
     page_order_help_label_ = label("page_order_help_label", "One line per side", {509, 140, 268, 20},
                                    {322, 140, 268, 20}, Qt::AlignHCenter);
-    fit_hint_font(page_order_help_label_, 9, page_order_help_label_->width());
+    set_caption_points(page_order_help_label_, 9);
     page_order_label_ = label("page_order_label", "Page Order", {419, 170, 84, 20}, {232, 170, 84, 20});
     custom_ = new QPlainTextEdit();
     custom_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

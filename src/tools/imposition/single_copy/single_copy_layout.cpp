@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -27,8 +28,6 @@ single_copy_layout_result stop(std::string message) {
 std::string check_typed_counts(const single_copy_settings& s) {
     if (read_number(s.rows) > double(max_count)) return geometry::count_too_large("rows");
     if (read_number(s.columns) > double(max_count)) return geometry::count_too_large("columns");
-    if (read_number(s.fold_h) > double(max_count) || read_number(s.fold_v) > double(max_count))
-        return geometry::count_too_large("folds");
     // A negative count would otherwise lose to the turned grid and be
     // replaced silently; it asks for no cell at all.
     if (read_number(s.rows) < 0 || read_number(s.columns) < 0) return single_copy_no_cell_text;
@@ -85,6 +84,12 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     // A page without area can be neither scaled nor counted.
     if (!(l.card_wd > 0) || !(l.card_ht > 0) || !std::isfinite(l.card_wd) || !std::isfinite(l.card_ht))
         return single_copy_no_cell_text;
+
+    // A sheet or print area without size holds no page: every page would
+    // stand outside it.
+    if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht})) {
+        return sheets::page_size_text(l.card_wd, l.card_ht, read_number(s.sh_wd), read_number(s.sh_ht));
+    }
 
     l.bl = read_number(s.bleed);
     l.bll = read_number(s.bleed_length);
@@ -150,8 +155,7 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     const bool too_wide = l.card_wd > l.card_ht && l.card_wd > l.osx && l.card_wd > l.osy;
     const bool too_high = l.card_ht > l.card_wd && l.card_ht > l.osx && l.card_ht > l.osy;
     if (too_wide || too_high) {
-        return "Page size exceeds print size.\rPage size : " + short_number(l.card_wd) + "x" +
-               short_number(l.card_ht) + "\rSheet size : " + short_number(l.osx) + "x" + short_number(l.osy);
+        return sheets::page_size_text(l.card_wd, l.card_ht, l.osx, l.osy);
     }
     return {};
 }
@@ -315,6 +319,11 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
     const std::string lay = pdf::single_space(s.layout);
     auto m = lay.empty() ? grid_step(l, s) : manual_step(l, s, lay);
     if (!m.empty()) return stop(std::move(m));
+    // Fold marks divide the grid's trims; a manual layout draws none.
+    if (s.cut_marks && !l.manual) {
+        if (auto folds = sheets::fold_count_check(s.fold_h, s.fold_v, l.twd, l.tht, u); !folds.empty())
+            return stop(std::move(folds));
+    }
     r.ok = true;
     return r;
 }

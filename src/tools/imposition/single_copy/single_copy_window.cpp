@@ -11,9 +11,9 @@
 
 #include "geometry/colors.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/hint_font.h"
 #include "ui/length_field.h"
 #include "ui/preset_popups.h"
 #include "ui/qt_ports.h"

@@ -28,8 +28,8 @@ tool_description ss_perfect_tool_description() {
     t.key = "ss_perfect";
     t.title = "Saddle Stitch to Perfect";
     t.caption = "Saddle Stitch to Perfect";
-    t.prompt = "Select PDF files to insert blank pages";
-    t.plural_text = " files created in Perect Order.";
+    t.prompt = "Select PDF files to convert from saddle stitch to perfect";
+    t.plural_text = " files created in Perfect Order.";
     t.help_key = "help_ss_perfect";
     t.drag = drag_test::first_dots;
     // The caption goes back after each file in every mode; while a script
@@ -89,7 +89,6 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     }
 
     const std::filesystem::path pdf_out = ss_perfect_output_name(pdf_in, settings_);
-    if (!prepare_output(pdf_out, user)) return outcome;
 
     pdf::copy_writer_options options;
     options.catalog = pdf::imposition_catalog(1);

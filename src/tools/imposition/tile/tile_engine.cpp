@@ -111,7 +111,6 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     if (grid_.switched) switched_ = true;
 
     const std::filesystem::path pdf_out = tile_output_name(pdf_in);
-    if (!prepare_output(pdf_out, user)) return outcome;
 
     pdf::copy_writer_options options;
     // The mark font takes three numbers before the page tree.

@@ -5,6 +5,7 @@
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -61,9 +62,9 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
             rows = rows_t;
         }
     }
-    if (!(cols * rows <= static_cast<double>(base::limits::max_user_count))) {
-        result.message = "The page needs more than " + std::to_string(base::limits::max_user_count) +
-                         " tiles. Use a larger print size.";
+    if (!(cols * rows <= static_cast<double>(base::limits::max_tiles_per_page))) {
+        result.message = "The page needs " + geometry::fixed_number(cols * rows, 0) + " tiles (at most " +
+                         std::to_string(base::limits::max_tiles_per_page) + "). Use a larger print size.";
         return result;
     }
     if (turned) std::swap(pw, ph);
@@ -86,6 +87,12 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
 }
 
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u) {
+    // A sheet or print area without size makes no tile.
+    if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht})) {
+        tile_plan_result refused;
+        refused.message = std::string(tile_size_text);
+        return refused;
+    }
     auto result = plan_tile_grid(page_width, page_height, tile_points(s.prt_wd, u), tile_points(s.prt_ht, u),
                                  tile_points(s.overlap, u), s.auto_rotate);
     if (result.grid && result.grid->switched) switch_tile_sizes(s);

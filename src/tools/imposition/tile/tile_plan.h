@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/units.h"
@@ -38,13 +39,18 @@ double tile_points(const std::string& text, geometry::unit u);
 // area is taken when it needs strictly fewer tiles (grid.switched; pw and ph
 // of the grid are then exchanged). An overlap not smaller than the print
 // width and height, a page without a size or no larger than the overlap, and
-// a grid of more than limits::max_user_count tiles give a message and no
-// grid.
+// a grid of more than limits::max_tiles_per_page tiles give a message and
+// no grid; the last names the count.
 tile_plan_result plan_tile_grid(double page_width, double page_height, double pw, double ph, double ov,
                                 bool auto_rotate);
 
+// The refusal of a sheet or print size that is empty, 0, negative or no
+// number.
+inline constexpr std::string_view tile_size_text = "The sheet size and the print size must be more than 0.";
+
 // The same from the settings' fields in `u`; a turn exchanges the sizes in
-// `s` as the Switch button does.
+// `s` as the Switch button does. A sheet or print size that cannot make a
+// sheet gives tile_size_text.
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u);
 
 }  // namespace orvane

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "ui/hint_font.h"
+#include "ui/caption_fit.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -101,7 +101,7 @@ void tile_window::build_controls() {
     auto* hint =
         form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
                    248, 471, 396, Qt::AlignHCenter);
-    fit_hint_font(hint, 11, 396);
+    set_caption_points(hint, 11);
 
     connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (!showing_) preset_chosen(row);

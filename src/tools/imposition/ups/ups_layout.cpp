@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_objects.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -20,8 +21,7 @@ constexpr std::int64_t max_count = base::limits::max_user_count;
 }  // namespace
 
 std::string ups_no_copy_text(double w, double h, double osx, double osy) {
-    return std::string(ups_page_size_text) + "\rPage size : " + short_number(w) + "x" + short_number(h) +
-           "\rSheet size : " + short_number(osx) + "x" + short_number(osy);
+    return sheets::page_size_text(w, h, osx, osy);
 }
 
 namespace {
@@ -211,6 +211,12 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     l.band_space = std::min(14.0, read_number(geometry::points(l.left_off, u)));
     l.trim_wd = l.cell_wd - 2 * l.obleed;
     l.trim_ht = l.cell_ht - 2 * l.obleed;
+    if (s.cut_marks) {
+        // A turned copy keeps its fold counts on its own width and height.
+        r.message = l.auto_rotated ? sheets::fold_count_check(s.fold_h, s.fold_v, l.trim_ht, l.trim_wd, u)
+                                   : sheets::fold_count_check(s.fold_h, s.fold_v, l.trim_wd, l.trim_ht, u);
+        if (!r.message.empty()) return r;
+    }
     r.ok = true;
     return r;
 }
@@ -230,6 +236,10 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_
                                                geometry::unit u) {
     const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
     const double osx = read_number(s.sh_wd), osy = read_number(s.sh_ht);
+    // A sheet or print area without size holds no copy: every copy would
+    // stand outside a sheet of "907.09 x 0 pts".
+    if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht}))
+        return ups_no_copy_text(w, h, osx, osy);
     if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
         return ups_no_copy_text(w, h, osx, osy);
     return std::nullopt;

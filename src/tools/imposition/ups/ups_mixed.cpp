@@ -134,6 +134,15 @@ bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
     return true;
 }
 
+// The strips turn the page a quarter, so either edge of the trim may carry
+// either fold count: both must fit the shorter edge.
+bool check_folds(mixed_result& r, const ups_settings& s, geometry::unit u) {
+    if (!s.cut_marks) return true;
+    const double shorter = std::min(r.layout.page.trim_wd, r.layout.page.trim_ht);
+    r.message = sheets::fold_count_check(s.fold_h, s.fold_v, shorter, shorter, u);
+    return r.message.empty();
+}
+
 }  // namespace
 
 mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
@@ -163,6 +172,7 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     position(l, s, plate, s.equal_margins);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
+    if (!check_folds(r, s, u)) return r;
     r.ok = true;
     return r;
 }
@@ -197,6 +207,7 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
     position(l, s, plate, false);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
+    if (!check_folds(r, s, u)) return r;
     r.ok = true;
     return r;
 }

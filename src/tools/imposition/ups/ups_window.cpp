@@ -12,10 +12,11 @@
 #include "geometry/field_text.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/ups/ups_output.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/hint_font.h"
 #include "ui/length_field.h"
+#include "ui/page_places.h"
 #include "ui/preset_popups.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
@@ -139,7 +140,8 @@ void ups_window::build_controls() {
     flip_back_ = form_check("flip_back", "Flip Back Side", 335, 361, 113, 20);
     turn_ = form_check("turn", "Work && Turn", 713, 501, 106, 20);
     tumble_ = form_check("tumble", "Work && Tumble", 698, 469, 121, 20);
-    orientation_ = form_check("orientation", "Hor. Orientation", 728, 369, 123, 20);
+    // Narrower than laid out by the three pixels that reached past the panel.
+    orientation_ = form_check("orientation", "Hor. Orientation", 728, 369, 120, 20);
     fill_blanks_ = form_check("fill_blanks", "Fill Blanks", 728, 394, 100, 20);
     back_side_ = form_check("back_side", "Back Side", 86, 521, 100, 20);
     c_margin_ = length("c_margin", QRect(768, 421, 43, 22));
@@ -195,9 +197,12 @@ void ups_window::build_controls() {
     form_label("opalabel2", "Top Margin", 62, 443, 78, Qt::AlignRight, 20);
     form_label("opalabel3", "White Margin", 60, 468, 80, Qt::AlignRight, 20);
     form_label("Label1", "PDF Filename", 237, 420, 100, Qt::AlignRight, 20);
-    form_small_label("Label11",
-                     "Drop pdf files into the above button or Click the button to select pdf files", 252, 533,
-                     396, 11);
+    // One pixel shorter than laid out, so that the hint ends inside the panel.
+    resize_placed(
+        form_small_label("Label11",
+                         "Drop pdf files into the above button or Click the button to select pdf files", 252,
+                         533, 396, 11),
+        QSize(396, 19));
 
     // Unit labels, each beside the first field of its row.
     unit_label(0, 231, 147);

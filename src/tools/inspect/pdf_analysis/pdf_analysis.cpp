@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "base/text_compare.h"
 #include "pdf/filters.h"
+#include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
@@ -218,12 +220,27 @@ decode_outcome decode_object(std::string_view current_object) {
         r.message = "Cannot decode this stream.";
         return r;
     }
+    // The data starts after the keyword's one end of line. Any byte of the
+    // data itself may be a blank, the first (a small window size) and the
+    // last (the checksum) included, so nothing else is skipped or trimmed.
     auto start = static_cast<std::size_t>(keyword) + 6;
-    while (start < current_object.size() && static_cast<unsigned char>(current_object[start]) <= 32) ++start;
+    while (start < current_object.size() && (current_object[start] == ' ' || current_object[start] == '\t')) {
+        ++start;
+    }
+    if (current_object.substr(start, 2) == "\r\n") {
+        start += 2;
+    } else if (start < current_object.size() && (current_object[start] == '\n' || current_object[start] == '\r')) {
+        ++start;
+    }
     const std::int64_t end_keyword =
         pdf::string_search_nodelimit(current_object, "endstream", static_cast<std::int64_t>(start));
     std::size_t end = end_keyword < 0 ? current_object.size() : static_cast<std::size_t>(end_keyword);
-    while (end > start && static_cast<unsigned char>(current_object[end - 1]) <= 32) --end;
+    // A direct /Length that fits says where the data ends; otherwise the line
+    // end before "endstream" rides along, which the inflater passes over.
+    const std::optional<std::int64_t> length = pdf::as_integer(pdf::get_property(current_object, "Length"));
+    if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= end - start) {
+        end = start + static_cast<std::size_t>(*length);
+    }
     pdf::decode_result inflated = pdf::inflate(current_object.substr(start, end - start));
     if (!inflated.ok) {
         r.message = "Cannot decode this stream.";

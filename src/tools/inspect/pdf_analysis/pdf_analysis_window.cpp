@@ -24,6 +24,7 @@
 #include "pdf/standard_copy.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
+#include "ui/caption_fit.h"
 #include "ui/page_places.h"
 #include "ui/tool_windows.h"
 
@@ -47,6 +48,8 @@ QString mac_roman_text(std::string_view bytes) { return display_text(pdf::mac_ro
 
 pdf_analysis_window::pdf_analysis_window(QWidget* parent, app_state& state, hooks with)
     : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     if (!hooks_.choose_file) hooks_.choose_file = [this] { return QFileDialog::getOpenFileName(this); };
     if (!hooks_.open_information) {
         QPointer<QWidget> opener = parent;
@@ -300,7 +303,7 @@ void pdf_analysis_window::standard_copy() {
         user_.message(*failed);
         return;
     }
-    user_.message("Standard version " + name + " creaed.");
+    user_.message("Standard version " + name + " created.");
     std_pdf_->hide();
 }
 
@@ -440,7 +443,7 @@ void pdf_analysis_window::images() {
 
 void pdf_analysis_window::fonts() {
     set_list({"Object No.", "Font"}, "100");
-    const auto rows = inspect::list_fonts(reader_.mb.view());
+    const auto rows = read_ok_ ? inspect::list_fonts(reader_, user_) : std::vector<inspect::font_row>{};
     for (const auto& row : rows) add_row({to_qt(row.number), to_qt(row.name)});
     font_count_->setText(QString::number(rows.size()));
     image_count_->clear();

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "base/limits.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -40,14 +43,6 @@ std::string size_text(std::string_view box, geometry::unit u) {
 
 std::string encryption_notice(bool encrypted) { return encrypted ? "Encrypted File.\r\r" : ""; }
 
-// Whether `reference` ("5 0 R") first occurs in `text` not as the tail of a
-// longer number ("15 0 R"). Only the first occurrence counts.
-bool names_reference(std::string_view text, std::string_view reference) {
-    const std::size_t at = base::find_ignoring_case(text, reference);
-    if (at == std::string_view::npos) return false;
-    return at == 0 || text[at - 1] < '0' || text[at - 1] > '9';
-}
-
 std::int64_t leading_integer(std::string_view text) {
     text = base::trim_blanks(text);
     std::int64_t value = 0;
@@ -71,7 +66,7 @@ pdf::reader_options information_options(geometry::unit preferred) {
     o.sizes = pdf::size_range::minimum_and_maximum;
     o.filter_missing_by_catalog = false;
     o.refuse_encrypted_classic = false;
-    o.header_message = "Not a stadard PDF.";
+    o.header_message = "Not a standard PDF.";
     o.root_message = "Root Object not found. Aborting.";
     o.accept_no_pages = true;
     o.page_rotations = true;
@@ -187,55 +182,134 @@ std::string header_word(std::string_view header) {
     return std::string(fields.front());
 }
 
-image_list list_images(pdf::reader_state& state, base::user_port& user) {
-    image_list out;
-    // Each page's own XObject dictionary, and each form's, read once.
-    std::vector<std::optional<std::string>> page_xobjects(state.pages.size());
-    auto page_xobject = [&](std::size_t i) -> const std::string& {
-        if (!page_xobjects[i]) {
-            const std::string_view page = pdf::get_object(state, leading_integer(state.pages[i]), user);
-            page_xobjects[i] = pdf::get_property(page, "XObject");
+namespace {
+
+// What the pages draw with: every image and font their resources name,
+// through references, inherited resources, object streams and forms inside
+// forms, each object once and in the order the walk first meets it.
+class resource_walk {
+public:
+    resource_walk(pdf::reader_state& state, base::user_port& user) : state_(state), user_(user) {}
+
+    void walk_pages() {
+        for (std::size_t i = 0; i < state_.pages.size(); ++i) {
+            page_ = i;
+            walked_.clear();
+            const std::string page(pdf::get_object(state_, leading_integer(state_.pages[i]), user_));
+            if (page.empty()) continue;
+            const std::string resources = pdf::get_resource(state_, page, user_);
+            constexpr std::string_view key = "/Resources";
+            if (resources.size() > key.size()) walk(resources.substr(key.size()), 0);
         }
-        return *page_xobjects[i];
+    }
+
+    // `dict` is the object's value, a stream's dictionary without its data.
+    struct image {
+        std::int64_t number = 0;
+        std::string dict;
+        std::vector<std::size_t> pages;
     };
-    std::unordered_map<std::int64_t, std::string> form_xobjects;
-    auto form_xobject = [&](std::int64_t form) -> const std::string& {
-        auto it = form_xobjects.find(form);
-        if (it == form_xobjects.end()) {
-            const std::string resources = pdf::get_property(pdf::get_object(state, form, user), "Resources");
-            it = form_xobjects.emplace(form, pdf::get_property(resources, "XObject")).first;
-        }
+    struct font {
+        std::int64_t number = 0;
+        std::string dict;
+    };
+    std::vector<image> images;
+    std::vector<font> fonts;
+
+private:
+    // An object's value (a stream's dictionary), fetched once per pass: a
+    // missing object is reported once however many pages name it. Kept as a
+    // copy, since a view into the object-stream store may not outlive the
+    // next lookup.
+    const std::string& value_of(std::int64_t number) {
+        auto it = values_.find(number);
+        if (it == values_.end())
+            it = values_
+                     .emplace(number, std::string(pdf::object_value(pdf::get_object(state_, number, user_))))
+                     .first;
         return it->second;
-    };
-    auto image_pages = [&](const std::string& number) {
-        std::string r;
-        auto add = [&r](std::size_t page) { r += (r.empty() ? "" : ", ") + std::to_string(page + 1); };
-        const std::string f = number + " 0 R";
-        for (std::size_t i = 0; i < state.pages.size(); ++i) {
-            if (names_reference(page_xobject(i), f)) add(i);
-        }
-        for (const std::int64_t form : out.xobjects) {
-            if (!names_reference(form_xobject(form), f)) continue;
-            const std::string g = std::to_string(form) + " 0 R";
-            for (std::size_t j = 0; j < state.pages.size(); ++j) {
-                if (names_reference(page_xobject(j), g)) add(j);
+    }
+
+    // A dictionary value, opened when it is a reference.
+    std::string opened(std::string_view value) {
+        if (const auto ref = pdf::as_reference(value)) return value_of(ref->number);
+        return std::string(value);
+    }
+
+    std::string entry(std::string_view dict, std::string_view key) {
+        const auto value = pdf::dict_value(dict, key);
+        return value ? opened(*value) : std::string();
+    }
+
+    void walk(std::string_view resources_value, int depth) {
+        if (depth > base::limits::max_tree_depth) return;
+        const std::string resources = opened(resources_value);
+        const std::string xobjects = entry(resources, "XObject");
+        for (const auto& [name, value] : pdf::dict_entries(xobjects)) {
+            const auto ref = pdf::as_reference(value);
+            if (!ref) continue;
+            const std::string& dict = value_of(ref->number);
+            const auto subtype = pdf::dict_value(dict, "Subtype");
+            if (subtype && base::same_text(*subtype, "/Image")) {
+                add_image(ref->number, dict);
+            } else if (subtype && base::same_text(*subtype, "/Form")) {
+                walk_owner(ref->number, depth);
             }
         }
-        return r;
-    };
+        const std::string fonts_dict = entry(resources, "Font");
+        for (const auto& [name, value] : pdf::dict_entries(fonts_dict)) {
+            const auto ref = pdf::as_reference(value);
+            if (!ref) continue;
+            const std::string& dict = value_of(ref->number);
+            if (dict.empty()) continue;
+            if (font_seen_.insert(ref->number).second) fonts.push_back({ref->number, dict});
+            // A Type 3 font draws its glyphs with resources of its own.
+            walk_owner(ref->number, depth);
+        }
+        // A tiling pattern paints with resources of its own too.
+        const std::string patterns = entry(resources, "Pattern");
+        for (const auto& [name, value] : pdf::dict_entries(patterns)) {
+            if (const auto ref = pdf::as_reference(value)) walk_owner(ref->number, depth);
+        }
+    }
 
-    scan_raw_objects(state.mb.view(), [&](const raw_object& object) {
-        const std::string number = header_word(object.header);
-        const std::string type = pdf::get_property(object.text, "Type");
-        const std::string subtype = pdf::get_property(object.text, "Subtype");
-        const bool image = base::same_text(subtype, "/Image");
-        if (base::same_text(type, "/XObject") && !image) out.xobjects.push_back(leading_integer(number));
-        if (!image) return;
+    // The resources of a form, font or pattern, once per page: a form drawn
+    // twice adds nothing new, and one that draws itself ends here.
+    void walk_owner(std::int64_t number, int depth) {
+        if (!walked_.insert(number).second) return;
+        // A copy: the walk below may add to the store the value lies in.
+        const std::string dict = value_of(number);
+        if (const auto resources = pdf::dict_value(dict, "Resources")) walk(*resources, depth + 1);
+    }
+
+    void add_image(std::int64_t number, const std::string& dict) {
+        auto [at, added] = image_index_.try_emplace(number, images.size());
+        if (added) images.push_back({number, dict, {}});
+        auto& pages = images[at->second].pages;
+        if (pages.empty() || pages.back() != page_) pages.push_back(page_);
+    }
+
+    pdf::reader_state& state_;
+    base::user_port& user_;
+    std::size_t page_ = 0;
+    std::unordered_set<std::int64_t> walked_;
+    std::unordered_set<std::int64_t> font_seen_;
+    std::unordered_map<std::int64_t, std::size_t> image_index_;
+    std::unordered_map<std::int64_t, std::string> values_;
+};
+
+}  // namespace
+
+image_list list_images(pdf::reader_state& state, base::user_port& user) {
+    image_list out;
+    resource_walk walk(state, user);
+    walk.walk_pages();
+    for (const auto& image : walk.images) {
         image_row row;
-        row.number = number;
-        row.width = pdf::get_property(object.text, "Width");
-        row.height = pdf::get_property(object.text, "Height");
-        row.colour_space = pdf::get_property(object.text, "ColorSpace");
+        row.number = std::to_string(image.number);
+        row.width = pdf::get_property(image.dict, "Width");
+        row.height = pdf::get_property(image.dict, "Height");
+        row.colour_space = pdf::get_property(image.dict, "ColorSpace");
         const std::size_t ref = base::find_ignoring_case(row.colour_space, " 0 R");
         if (ref != std::string::npos) {
             std::size_t d = ref;
@@ -246,9 +320,10 @@ image_list list_images(pdf::reader_state& state, base::user_port& user) {
             // A reference the reader cannot give stays shown as written.
             if (!resolved.empty()) row.colour_space = pdf::get_object_content(resolved);
         }
-        row.pages = image_pages(number);
-        if (!row.pages.empty()) out.rows.push_back(std::move(row));
-    });
+        for (const std::size_t page : image.pages)
+            row.pages += (row.pages.empty() ? "" : ", ") + std::to_string(page + 1);
+        out.rows.push_back(std::move(row));
+    }
     return out;
 }
 
@@ -258,18 +333,19 @@ std::string image_count_caption(std::size_t count) {
     return std::to_string(count) + " Images";
 }
 
-std::vector<font_row> list_fonts(std::string_view mb) {
+std::vector<font_row> list_fonts(pdf::reader_state& state, base::user_port& user) {
     std::vector<font_row> rows;
-    scan_raw_objects(mb, [&](const raw_object& object) {
-        if (!base::same_text(pdf::get_property(object.text, "Type"), "/FontDescriptor")) return;
+    resource_walk walk(state, user);
+    walk.walk_pages();
+    for (const auto& font : walk.fonts) {
         std::string name;
-        for (char c : pdf::get_property(object.text, "FontName")) {
+        for (char c : pdf::get_property(font.dict, "BaseFont")) {
             if (c != '/') name += c;
         }
         const std::size_t plus = name.find('+');
         if (plus != std::string::npos) name.erase(0, plus + 1);
-        rows.push_back({header_word(object.header), std::move(name)});
-    });
+        rows.push_back({std::to_string(font.number), std::move(name)});
+    }
     return rows;
 }
 

@@ -82,13 +82,13 @@ struct image_row {
 };
 struct image_list {
     std::vector<image_row> rows;
-    // The non-image XObjects (forms) met in file order, duplicates kept.
-    std::vector<std::int64_t> xobjects;
 };
 
-// Every image object of the file's body that some page draws, directly
-// through its own /XObject dictionary or through a form standing before the
-// image. Each page's and form's dictionary is read once per call.
+// Every image the pages' resources name, found by walking each page's
+// resources (given directly or by reference, or inherited from the page
+// tree) and those of the forms, Type 3 fonts and tiling patterns inside
+// them, to any depth, objects in object streams included. One row per image
+// in the order the walk first meets it, with every page that names it once.
 image_list list_images(pdf::reader_state& state, base::user_port& user);
 
 // "" for 0, "1 Image", "N Images".
@@ -98,8 +98,10 @@ struct font_row {
     std::string number, name;
 };
 
-// Every /FontDescriptor object of the file's body in file order, with its
-// /FontName less every "/" and the subset prefix up to the first "+".
-std::vector<font_row> list_fonts(std::string_view mb);
+// Every font the pages' resources name, by the same walk as the images: one
+// row per font object in the order the walk first meets it, with its
+// /BaseFont less every "/" and the subset prefix up to the first "+" (empty
+// for a Type 3 font without one).
+std::vector<font_row> list_fonts(pdf::reader_state& state, base::user_port& user);
 
 }  // namespace orvane::inspect

@@ -19,6 +19,7 @@
 #include "geometry/units.h"
 #include "pdf/standard_copy.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
+#include "ui/caption_fit.h"
 #include "ui/help_window.h"
 #include "ui/page_places.h"
 #include "ui/product_logo.h"
@@ -46,6 +47,8 @@ void set_caption_colour(QPushButton* button, const QString& colour) {
 
 pdf_info_window::pdf_info_window(QWidget* parent, app_state& state, hooks with)
     : QDialog(parent), app_(state), hooks_(std::move(with)), user_(this) {
+    // Captions drawn for a narrower font fit their boxes here too.
+    fit_captions(this);
     if (!hooks_.choose_file) {
         hooks_.choose_file = [this] { return QFileDialog::getOpenFileName(this); };
     }
@@ -274,7 +277,7 @@ void pdf_info_window::list_fonts() {
     image_count_->clear();
     show_list(true);
     set_list({"Object No.", "Font"}, "100");
-    for (const auto& row : inspect::list_fonts(reader_.mb.view())) {
+    for (const auto& row : inspect::list_fonts(reader_, user_)) {
         objects_list_->addTopLevelItem(new QTreeWidgetItem(QStringList{to_qt(row.number), to_qt(row.name)}));
     }
 }
@@ -287,7 +290,7 @@ void pdf_info_window::standard_copy() {
         user_.message(*failed);
         return;
     }
-    user_.message("Standard version " + name + " creaed.");
+    user_.message("Standard version " + name + " created.");
     std_pdf_->hide();
 }
 

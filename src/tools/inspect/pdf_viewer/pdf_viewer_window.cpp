@@ -157,7 +157,7 @@ void pdf_viewer_window::build() {
     zoom_->setSingleStep(1);
     zoom_->setPageStep(50);
     place(zoom_, "zoom", 410, 321, 171, 23);
-    live_ = form_check("live", "LIve Zoom", 453, 292, 100);
+    live_ = form_check("live", "Live Zoom", 453, 292, 100);
     live_->setChecked(true);
     // The slider follows the box from the start: ticked, it zooms while it
     // is dragged.
@@ -196,17 +196,8 @@ void pdf_viewer_window::build() {
     }
     ver_->setPageStep(20);
     hor_->setPageStep(1);
-    QLabel* hint =
-        form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
-                   422, 236, 396, Qt::AlignHCenter);
-    // The hint keeps its laid-out width: with a wide platform font it is set
-    // smaller rather than cut at both ends.
-    QFont hint_font = hint->font();
-    while (hint_font.pointSizeF() > 6 &&
-           QFontMetrics(hint_font).horizontalAdvance(hint->text()) > hint->width() - 4) {
-        hint_font.setPointSizeF(hint_font.pointSizeF() - 0.5);
-    }
-    hint->setFont(hint_font);
+    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 422,
+               236, 396, Qt::AlignHCenter);
     save_margins_ = button("save_margins", "Save Margins for Cropping in Resize", {585, 491, 257, 20},
                            &pdf_viewer_window::save_margins);
 

@@ -43,6 +43,7 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
     state.got_set.clear();
     std::unordered_set<std::int64_t> required;
     std::unordered_map<std::int64_t, std::size_t> page_index;
+    copy.page_references = state.pages;
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         const std::int64_t page = pdf::reference_number(state.pages[i]);
         page_index.emplace(page, i);
@@ -87,7 +88,13 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
             text = std::string(pdf::get_object(state, n, user));
         }
         if (text.empty()) continue;
-        copy.objects.push_back({n, 0, static_cast<std::int64_t>(copy.bytes.size())});
+        // The table lists each object under the generation its header gives,
+        // as the copy-writer does: a reader checks that they agree.
+        const auto header = pdf::read_object_header(text, pdf::skip_white_space(text, 0));
+        const std::int64_t generation = header ? header->generation : 0;
+        copy.objects.push_back({n, generation, static_cast<std::int64_t>(copy.bytes.size())});
+        if (const auto it = page_index.find(n); it != page_index.end())
+            copy.page_references[it->second] = std::to_string(n) + " " + std::to_string(generation) + " R";
         copy.bytes += text;
         copy.bytes += '\r';
     }
@@ -97,8 +104,11 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
 std::optional<std::string> one_page_file(const working_copy& copy, const pdf::reader_state& state,
                                          std::int64_t page) {
     if (page < 1 || page > static_cast<std::int64_t>(state.pages.size())) return std::nullopt;
+    const auto index = static_cast<std::size_t>(page - 1);
+    const std::string& reference =
+        index < copy.page_references.size() ? copy.page_references[index] : state.pages[index];
     auto ending = one_page_ending(copy.objects, static_cast<std::int64_t>(copy.bytes.size()), copy.last_obj,
-                                  state.pages[static_cast<std::size_t>(page - 1)], copy.root_reference);
+                                  reference, copy.root_reference);
     if (!ending) return std::nullopt;
     return copy.bytes + *ending;
 }

@@ -27,6 +27,9 @@ struct working_copy {
     std::vector<pdf::pdf_output::entry> objects;  // where each object stands
     std::string root_reference;                   // from the trailer
     std::int64_t last_obj = 0;
+    // Each page's reference under its object's own generation ("3 2 R"), by
+    // page index: the reader names every page with generation 0.
+    std::vector<std::string> page_references;
 };
 
 // Built from the state of a successful reading.

@@ -38,7 +38,6 @@ tool_description color_strip_tool_description() {
     t.plural_text = " files given colour registration marks.";
     t.help_key = "help_color_strip";
     t.drag = drag_test::first_dots;
-    t.notice_keeps_own_text = true;
     // The reader clears what it fills at the start of each file.
     t.reset_reader_each_file = false;
     return t;

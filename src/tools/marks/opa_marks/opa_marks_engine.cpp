@@ -109,8 +109,6 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
     // writes the list as in OPA mode.
     const bool with_list = s.bar_code;
     const std::filesystem::path csv_out = output_name(pdf_in, "_csv.csv");
-    if (!prepare_output(pdf_out, user)) return outcome;
-    if (with_list && !prepare_output(csv_out, user)) return outcome;
 
     const bool scodix = is_scodix(s);
     pdf::copy_writer_options options;
@@ -160,17 +158,20 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
         }
         return std::nullopt;
     };
+    if (with_list) {
+        // The marked file and its list belong together: the list is written
+        // once the marked file is complete and before it replaces an earlier
+        // one, so that a list that cannot be written leaves both earlier
+        // files as they were.
+        options.before_commit = [&]() -> std::optional<std::string> {
+            const base::io_status written = base::write_file_atomic(csv_out, list);
+            if (written.ok) return std::nullopt;
+            return base::output_error_message("Unable to write " + csv_out.filename().string(), csv_out,
+                                              written);
+        };
+    }
     const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
     if (!result.written) return outcome;
-    if (with_list) {
-        // The marked file and its list belong together: neither stays alone.
-        const base::io_status written = base::write_file_atomic(csv_out, list);
-        if (!written.ok) {
-            base::delete_file(pdf_out);
-            user.message(base::io_error_message("Unable to write " + csv_out.filename().string(), written));
-            return outcome;
-        }
-    }
     outcome.written = true;
     outcome.output = pdf_out;
     outcome.mess = pdf_out.filename().string() + " file created.";

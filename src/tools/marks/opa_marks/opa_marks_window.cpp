@@ -99,15 +99,21 @@ opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
     bar_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bar_box_->setItemDelegate(new separator_free_delegate(bar_box_, {0}));
     bar_box_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The heading and all six rows show without scrolling.
+    bar_box_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    bar_box_->verticalHeader()->setDefaultSectionSize(24);
     place(bar_box_, "bar_box", QRect(470, 170, 250, 180));
     default_button_ = button("default_button", "Default", QRect(730, 170, 70, 20));
     align_menu_ = new QComboBox();
     for (const std::string_view name : bar_align_names) align_menu_->addItem(to_qt(name));
     place(align_menu_, "align_menu", QRect(730, 300, 70, 22));
 
-    form_label("Label23", "Select Pages", 252, 355, 396, Qt::AlignLeft, 20);
+    // Select Pages, its field and its hint stand between the barcode table
+    // and the file field.
+    form_label("Label23", "Select Pages", 252, 337, 100, Qt::AlignLeft, 20);
     ex_pages_ = new page_list();
-    place(ex_pages_, "ex_pages", QRect(252, 375, 396, 22));
+    place(ex_pages_, "ex_pages", QRect(252, 357, 396, 22));
+    form_small_label("Label22", "e.g. 1,5-7,10 or Odd or Even or blank for all", 252, 381, 396, 9);
     auto* label1 = form_label("Label1", "PDF Filename", 237, 405, 100, Qt::AlignLeft, 20);
     label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* label11 =

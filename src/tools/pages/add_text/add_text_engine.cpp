@@ -12,6 +12,7 @@
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
 #include "pdf/opacity.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
@@ -86,7 +87,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = s.odd_even == add_text_pages::selected && geometry::read_number(s.pg_qty) > 0;
     pdf::carry_over carry(reader_, user);
-    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
@@ -119,7 +120,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             add_text_page_refs refs;
             refs.form = pdf::reference_number(c.state.pages[i]);
             const std::string_view source = pdf::get_object(c.state, refs.form, c.user);
-            refs.annots = std::string(pdf::dict_value(source, "Annots").value_or(""));
+            refs.annots = pdf::one_line_value(pdf::dict_value(source, "Annots").value_or(""));
             const auto box = pdf::read_box(i < c.state.page_dim.size() ? c.state.page_dim[i] : std::string());
             refs.width = box ? box->width : 0;
             refs.height = box ? box->height : 0;

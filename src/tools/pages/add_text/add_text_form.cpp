@@ -63,7 +63,9 @@ void add_text_form::open() {
     s_.pg_no.clear();
     set_odd_even(add_text_pages::all);
     s_.records.clear();
-    v_.field_visible = false;
+    // "Field" and its box stand in the window from the start; a data file
+    // read later decides whether they stay.
+    v_.field_visible = true;
     v_.focus = "num_start";
     gradient_ = pdf::gradient_stop_list(true);
     sync_gradient();

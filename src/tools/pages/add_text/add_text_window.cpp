@@ -14,8 +14,8 @@
 
 #include "geometry/colors.h"
 #include "tools/pages/add_text/add_text_output.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
-#include "ui/hint_font.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/select_on_focus.h"
@@ -83,6 +83,7 @@ void add_text_window::build_controls() {
     form_label("page_label", "Pages", 405, 92, 42);
     d_page_ = form_text("d_page", 450, 92, 35);
     field_label_ = form_label("field_label", "Field", 490, 92, 40);
+    field_label_->setEnabled(false);
     field_ = form_text("field", 533, 92, 35);
     auto* clear = form_push("PushButton4", "Clear Data", 580, 92, 90, field_height);
     connect(clear, &QPushButton::clicked, this, &add_text_window::clear_data);

@@ -81,7 +81,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     const std::string_view first =
         pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
     const auto rotate = pdf::dict_value(pdf::object_value(first), "Rotate");
-    const std::string rot = rotate ? pdf::single_space(*rotate) : std::string();
+    const std::string rot = rotate ? pdf::one_line_value(*rotate) : std::string();
     const std::string box = reader_.page_dim.front();
 
     pdf::copy_writer_options options;

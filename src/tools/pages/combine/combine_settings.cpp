@@ -52,7 +52,7 @@ std::optional<std::string> set_mode_box(combine_settings& s, combine_box b, bool
     }
     if (b == combine_box::last_pdf ? rows < 2 : (rows != 2 && !s.last_pdf)) {
         untick(s, b);
-        return b == combine_box::last_pdf ? "Atlease two files should be selected."
+        return b == combine_box::last_pdf ? "At least two files should be selected."
                                           : "Two files should be selected.";
     }
     s.box(b) = true;

@@ -93,7 +93,7 @@ void combine_window::build_controls() {
     constant_ = new QCheckBox(QStringLiteral("Constant Files"));
     place(constant_, "constant", 705, 222, 120, 20);
     const char* names[] = {"odd_even", "last_interleave", "last_pdf", "last_insert", "last_replace"};
-    const char* captions[] = {"Interleave Files as Odd & Even", "Interleave page from Last PDF",
+    const char* captions[] = {"Interleave Files as Odd && Even", "Interleave page from Last PDF",
                               "Combine each PDF with last PDF", "Insert Second PDF after", "Replace"};
     const QRect places[] = {{200, 260, 240, 20},
                             {200, 285, 240, 20},

@@ -213,15 +213,14 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
         if (!to_black[page] && !shown(doc.delete_page(page), user)) return out;
 
     // A side without pages is not written; an older file of its name goes,
-    // as writing that side would have replaced it.
+    // as writing that side would have replaced it, but only once the other
+    // side is written: a run that fails leaves every older file as it was.
+    std::optional<fs::path> stale;
     auto finish = [&](const fs::path& file) {
         if (doc.output_page_count() > 0) return shown(doc.close_file(), user);
         doc.close_file();
-        const auto gone = base::delete_file(file);
-        if (!gone.ok)
-            user.message(
-                base::io_error_message("Unable to delete existing " + file.filename().string(), gone));
-        return gone.ok;
+        stale = file;
+        return true;
     };
     if (!finish(black)) return out;
     user.set_progress_visible(false);
@@ -239,6 +238,14 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
         if (!to_black[page] && !shown(doc.import_page(page), user)) return out;
     }
     if (!finish(colour)) return out;
+    if (stale) {
+        const auto gone = base::delete_file(*stale);
+        if (!gone.ok) {
+            user.message(
+                base::io_error_message("Unable to delete existing " + stale->filename().string(), gone));
+            return out;
+        }
+    }
     user.set_progress_visible(false);
     out.written = true;
     out.mess = name + " separated into B&W and Color pages.";

@@ -38,22 +38,24 @@ document_pages_engine& document_pages_window::pages_engine() {
 }
 
 void document_pages_window::build_controls() {
-    // The two rows of operations, in the places of the window's layout.
+    // Everything stands inside the tab panel (window x 46 to 846): the two
+    // rows of operations, the line of boxes, the page field and its hint,
+    // then the frame's file field, action button and drop hint.
     struct member {
         int index;
         const char* caption;
         int x, y, wd;
     };
     const member members[] = {
-        {1, "Even Pages", 20, 90, 100},           {2, "Odd Pages", 125, 90, 95},
-        {3, "Reverse Pages", 225, 90, 115},       {4, "Interleave", 345, 90, 95},
-        {7, "Calendar Order", 445, 90, 125},      {0, "Select Pages", 20, 120, 105},
-        {5, "Delete Pages", 130, 120, 105},       {8, "Separate B&&W and Color Pages", 240, 120, 210},
-        {6, "Split into N Files", 455, 120, 130},
+        {1, "Even Pages", 116, 90, 110},          {2, "Odd Pages", 236, 90, 105},
+        {3, "Reverse Pages", 351, 90, 130},       {4, "Interleave", 491, 90, 110},
+        {7, "Calendar Order", 611, 90, 140},      {0, "Select Pages", 116, 120, 120},
+        {5, "Delete Pages", 246, 120, 120},       {8, "Separate B&&W and Color Pages", 376, 120, 240},
+        {6, "Split into N Files", 626, 120, 150},
     };
     for (const auto& m : members) {
-        auto* b =
-            new QRadioButton(QString::fromUtf8(m.caption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        // The doubled ampersand reaches Qt as it is, which shows one "&".
+        auto* b = new QRadioButton(QString::fromUtf8(m.caption));
         place(b, ("even_odd_" + std::to_string(m.index)).c_str(), m.x, m.y, m.wd, 20);
         even_odd_[m.index] = b;
         const int index = m.index;
@@ -62,23 +64,26 @@ void document_pages_window::build_controls() {
         });
     }
     back_ = new QCheckBox(QStringLiteral("Include Back"));
-    place(back_, "back", 20, 155, 120, 20);
+    place(back_, "back", 116, 160, 130, 20);
     last_page_ = new QCheckBox(QStringLiteral("Last Page"));
-    place(last_page_, "last_page", 150, 155, 100, 20);
+    place(last_page_, "last_page", 256, 160, 110, 20);
     sec_label_ = new QLabel(QStringLiteral("Sections"));
     sec_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(sec_label_, "sec_label", 330, 155, 80, 20);
+    place(sec_label_, "sec_label", 376, 160, 80, 20);
     inter_pages_ = new QLineEdit(QStringLiteral("2"));
     inter_pages_->setAlignment(Qt::AlignRight);
-    place(inter_pages_, "inter_pages", 415, 154, 50, 22);
+    place(inter_pages_, "inter_pages", 466, 159, 50, 22);
     ex_pages_ = new QLineEdit();
-    place(ex_pages_, "ex_pages", 20, 185, 560, 22);
+    place(ex_pages_, "ex_pages", 116, 200, 660, 22);
     hint_ = new QLabel(QString::fromLatin1(list_hint));
     hint_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     hint_->setWordWrap(true);
-    place(hint_, "Label13", 20, 210, 560, 34);
+    place(hint_, "Label13", 116, 226, 660, 40);
+    form_label("Label1", "PDF Filename", 240, 418, 100);
+    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
+               524, 396, Qt::AlignHCenter);
     check_pages_ = new QCheckBox(QStringLiteral("Check Page Sizes"));
-    place(check_pages_, "check_pages", 455, 250, 130, 20);
+    place(check_pages_, "check_pages", 655, 475, 130, 20);
     check_pages_->hide();
 
     ex_pages_->installEventFilter(this);

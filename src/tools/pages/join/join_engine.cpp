@@ -1,6 +1,8 @@
 #include "tools/pages/join/join_engine.h"
 
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "geometry/number_text.h"
@@ -9,6 +11,7 @@
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -81,6 +84,35 @@ std::vector<std::string> split_group(std::string_view group) {
 
 std::string first_field(std::string_view ref) { return std::string(ref.substr(0, ref.find(' '))); }
 
+// The box of the page the copy-writer converts last: it converts pages in
+// the order of the cross-reference entries, each number at its newest entry.
+std::optional<pdf::form_geometry> last_converted_box(const pdf::reader_state& r) {
+    std::unordered_map<std::int64_t, std::size_t> page_of;
+    for (std::size_t k = 0; k < r.pages.size(); ++k) page_of.emplace(pdf::reference_number(r.pages[k]), k);
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < r.entries.size(); ++i) {
+        const auto& e = r.entries[i];
+        if (e.type == 'f' || e.number <= 0) continue;
+        if (const auto it = r.index.find(e.number); it == r.index.end() || it->second != i) continue;
+        if (const auto page = page_of.find(e.number); page != page_of.end()) last = page->second;
+    }
+    if (!last || *last >= r.page_dim.size()) return std::nullopt;
+    return pdf::read_box(r.page_dim[*last]);
+}
+
+// The items of page k's /Annots array ("12 0 R"), the array read through
+// its reference when it is an object of its own.
+std::vector<std::string> page_annotations(pdf::reader_state& r, std::size_t k, base::user_port& user) {
+    const std::string page(pdf::get_object(r, pdf::reference_number(r.pages[k]), user));
+    std::string annots = pdf::without_comments(pdf::dict_value(page, "Annots").value_or(""));
+    if (const auto ref = pdf::as_reference(annots))
+        annots = pdf::without_comments(pdf::object_value(pdf::get_object(r, ref->number, user)));
+    std::vector<std::string> items;
+    if (annots.empty() || annots.front() != '[') return items;
+    for (std::string_view item : pdf::array_items(annots)) items.push_back(pdf::single_space(item));
+    return items;
+}
+
 }  // namespace
 
 write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
@@ -116,43 +148,72 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     const std::string last = first_field(pages.back());
     const std::string second_last = pages.size() >= 2 ? first_field(pages[pages.size() - 2]) : last;
 
+    // Every joined page is laid out before the copy: each placed page's
+    // annotations are placed while the copy writes them.
+    const auto blank = last_converted_box(reader_);
+    auto options = form_object_options("Writing objects", state_.filters);
+    const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);
+    pdf::link_options links;
+    links.per_page.resize(reader_.pages.size());
+    std::vector<bool> placed(reader_.pages.size(), false);
+    std::vector<join_page> sheets;
+    std::vector<std::string> sheet_annots;
+    for (const std::string& group : grouping.ipage) {
+        join_page p;
+        p.layout = s.hor_ver;
+        p.gutter = gutter;
+        p.cut_marks = s.cut_marks;
+        p.bleed = bleed;
+        std::vector<std::optional<std::size_t>> sources;
+        for (const auto& entry : split_group(group)) {
+            join_entry e;
+            e.number = first_field(entry);
+            std::optional<std::size_t> source;
+            if (entry == join_blank_place) {
+                // A blank place takes the size of the page converted last.
+                e.number = "0";
+                e.width = blank ? blank->width : 0;
+                e.height = blank ? blank->height : 0;
+            } else if (const auto it = index.find(entry); it != index.end()) {
+                source = it->second;
+                if (const auto box = pdf::read_box(reader_.page_dim[it->second])) {
+                    e.width = box->width;
+                    e.height = box->height;
+                }
+            }
+            sources.push_back(source);
+            p.entries.push_back(std::move(e));
+        }
+        const auto at = join_positions(p);
+        std::string list;
+        std::unordered_set<std::string> listed;
+        for (std::size_t j = 0; j < sources.size(); ++j) {
+            if (!sources[j]) continue;
+            const std::size_t k = *sources[j];
+            for (std::string& a : page_annotations(reader_, k, user))
+                if (listed.insert(a).second) list += (list.empty() ? "[" : " ") + a;
+            // A page placed twice keeps its annotations where it stands first.
+            if (placed[k]) continue;
+            placed[k] = true;
+            const pdf::placement where = p.layout == join_layout::merge
+                                             ? pdf::placement{}
+                                             : pdf::translation(at[j].first, at[j].second);
+            links.per_page[k] = pdf::placed_link(pdf::then(forms[k], where));
+        }
+        sheet_annots.push_back(list.empty() ? list : list + "]");
+        sheets.push_back(std::move(p));
+    }
+
     const std::int64_t tree = reader_.last_obj + 1;
     const auto new_pages = numbered_references(tree + 1, 2, grouping.ipage.size());
-    auto options = form_object_options("Writing Objects", state_.filters);
     const auto carry =
         page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
-                             pdf::page_mapping::sheets(grouping.ipage, new_pages), {}, options);
+                             pdf::page_mapping::sheets(grouping.ipage, new_pages), std::move(links), options);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         write_kids_tree(c.out, tree, new_pages);
-        for (std::size_t i = 0; i < grouping.ipage.size(); ++i) {
-            join_page p;
-            p.layout = s.hor_ver;
-            p.gutter = gutter;
-            p.cut_marks = s.cut_marks;
-            p.bleed = bleed;
-            std::string annots;
-            for (const auto& entry : split_group(grouping.ipage[i])) {
-                join_entry e;
-                e.number = first_field(entry);
-                if (entry == join_blank_place) {
-                    // A blank place takes the size of the page converted last.
-                    e.number = "0";
-                    e.width = c.last_form.width;
-                    e.height = c.last_form.height;
-                } else {
-                    const auto it = index.find(entry);
-                    const auto box =
-                        it == index.end() ? std::nullopt : pdf::read_box(reader_.page_dim[it->second]);
-                    if (box) {
-                        e.width = box->width;
-                        e.height = box->height;
-                    }
-                    annots = pdf::get_property(pdf::get_object(c.state, pdf::reference_number(entry), c.user),
-                                               "Annots");
-                }
-                p.entries.push_back(std::move(e));
-            }
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            join_page& p = sheets[i];
             const bool selected = template_list.empty() || geometry::fenced_selects(template_list, i + 1);
             std::vector<std::string> extra;
             const std::string& oe = i % 2 == 0 ? second_last : last;
@@ -169,7 +230,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             const std::int64_t number = tree + 1 + 2 * static_cast<std::int64_t>(i);
             write_text_object(
                 c.out, number,
-                forms_page_object(number, tree, annots, geometry::default_number(w),
+                forms_page_object(number, tree, sheet_annots[i], geometry::default_number(w),
                                   geometry::default_number(h), join_xobjects(p, extra), number + 1));
             write_text_object(c.out, number + 1, content_stream_object(number + 1, join_content(p)));
         }

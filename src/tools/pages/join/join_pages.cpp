@@ -67,17 +67,33 @@ std::string join_mark_lines(double w, double h, double b, bool first, bool last,
     return t;
 }
 
-std::string join_content(const join_page& p) {
+std::vector<std::pair<double, double>> join_positions(const join_page& p) {
     const std::size_t stacks = p.entries.size();
-    std::string t;
+    std::vector<std::pair<double, double>> at(stacks);
     double x = 0, y = 0;
-    auto template_line = [&](const std::string& number) {
-        if (!number.empty()) t += "q " + geometry::move(x, y) + "/P" + number + " Do Q\r";
-    };
     for (std::size_t l = 1; l <= stacks; ++l) {
         // Vertical stacks the group from its last entry, at the bottom.
         const std::size_t drawn = p.layout == join_layout::vertical ? stacks - l : l - 1;
+        at[drawn] = {x, y};
+        if (p.layout == join_layout::horizontal)
+            x += p.entries[drawn].width + p.gutter;
+        else
+            y += p.entries[stacks - l].height + p.gutter;
+    }
+    return at;
+}
+
+std::string join_content(const join_page& p) {
+    const std::size_t stacks = p.entries.size();
+    const auto at = join_positions(p);
+    std::string t;
+    for (std::size_t l = 1; l <= stacks; ++l) {
+        const std::size_t drawn = p.layout == join_layout::vertical ? stacks - l : l - 1;
         const join_entry& e = p.entries[drawn];
+        const auto [x, y] = at[drawn];
+        auto template_line = [&](const std::string& number) {
+            if (!number.empty()) t += "q " + geometry::move(x, y) + "/P" + number + " Do Q\r";
+        };
         template_line(p.back_template);
         template_line(p.back_template_oe);
         if (e.number != "0") {
@@ -97,10 +113,6 @@ std::string join_content(const join_page& p) {
                 t += "q \r" + join_mark_lines(e.width, e.height, p.bleed, true, true, true) + " Q\r";
             }
         }
-        if (p.layout == join_layout::horizontal)
-            x += e.width + p.gutter;
-        else
-            y += p.entries[stacks - l].height + p.gutter;
     }
     return t;
 }

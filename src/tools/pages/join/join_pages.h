@@ -36,6 +36,10 @@ std::pair<double, double> join_page_size(const join_page& p);
 // (template or constant pages), each name listed once.
 std::string join_xobjects(const join_page& p, const std::vector<std::string>& extra);
 
+// Where each entry (in group order) is drawn: its form's lower-left corner
+// on the joined page. A merged page draws every entry at the origin.
+std::vector<std::pair<double, double>> join_positions(const join_page& p);
+
 // The content text, every line ended by CR.
 std::string join_content(const join_page& p);
 

@@ -107,8 +107,8 @@ void join_window::build_controls() {
         form_check("template_oe", "Merge last two pages as background (Odd / Even)", 346, 235, 340, 20);
     template_oe_f_ = form_check("template_oe_f", "as foreground", 683, 235, 115, 20);
     // The page-order boxes are reached only by a replayed settings line.
-    right_left_ = form_check("right_left", "Right & Left", 671, 108, 107, 20);
-    left_right_ = form_check("left_right", "Left & Right", 561, 108, 110, 20);
+    right_left_ = form_check("right_left", "Right && Left", 671, 108, 107, 20);
+    left_right_ = form_check("left_right", "Left && Right", 561, 108, 110, 20);
     right_left_->hide();
     left_right_->hide();
     bleed_ = length("bleed", QRect(394, 370, 40, 22));

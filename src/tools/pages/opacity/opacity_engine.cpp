@@ -16,7 +16,7 @@ tool_description opacity_tool_description() {
     t.key = "opacity";
     t.title = "Set Opacity of Pages";
     t.caption = "Set Page Opacity";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to set the opacity of pages";
     t.suffix = "_opacity.pdf";
     t.plural_text = " files with opacity created.";
     t.help_key = "help_opacity";

@@ -142,13 +142,13 @@ std::string opacity_resources(pdf::reader_state& state, const opacity_plan& plan
             const auto copy = plan.copies.find(ref->number);
             const std::string target = copy != plan.copies.end() && ref->generation == 0
                                            ? std::to_string(copy->second) + " 0 R"
-                                           : pdf::single_space(e.value);
+                                           : pdf::one_line_value(e.value);
             value += "/" + e.name + " " + target + " ";
         } else if (pdf::dict_body(e.value)) {
             const std::string scaled = scale_state(e.value, plan.stroke, plan.fill);
             value += "/" + e.name + " <<" + std::string(*pdf::dict_body(scaled)) + ">> ";
         } else {
-            value += "/" + e.name + " " + pdf::single_space(e.value) + " ";
+            value += "/" + e.name + " " + pdf::one_line_value(e.value) + " ";
         }
     }
     value += ">>";
@@ -169,10 +169,10 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
             if (!target.empty() && target.front() == '[')
                 list = target;
             else
-                refs.push_back(pdf::single_space(*contents));
+                refs.push_back(pdf::one_line_value(*contents));
         }
         if (!list.empty() && list.front() == '[') {
-            for (const auto item : pdf::array_items(list)) refs.push_back(pdf::single_space(item));
+            for (const auto item : pdf::array_items(list)) refs.push_back(pdf::one_line_value(item));
         }
     }
     std::string array = "[" + std::to_string(plan.state + 1) + " 0 R ";

@@ -20,7 +20,7 @@ tool_description pagebox_tool_description() {
     t.key = "pagebox";
     t.title = "Add Page Boxes";
     t.caption = "Add Page Boxes";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to add page boxes";
     t.suffix = "_pagebox.pdf";
     t.plural_text = " files with page boxes created.";
     t.help_key = "help_pagebox";

@@ -82,7 +82,6 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     write_outcome outcome;
     const auto pdf_out = output_name(pdf_in, settings_.as_bleed ? "_bleed.pdf" : "_resized.pdf");
     outcome.output = pdf_out;
-    if (!prepare_output(pdf_out, user)) return outcome;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     const std::size_t n = reader_.pages.size();
     if (n == 0 || reader_.page_dim.size() != n) {
@@ -95,7 +94,7 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     form_pages_job job;
     job.caption = "Resizing objects";
     job.done = "resized";
-    job.place = [&](std::size_t k, const pdf::form_geometry& box) -> std::optional<pdf::link_rectangle> {
+    job.place = [&](std::size_t k, const pdf::form_geometry& box) -> std::optional<pdf::placement> {
         pages[k] = resize_page(run, k, box.width, box.height);
         const auto& g = pages[k];
         // An empty or zero size, or crop margins as wide as the page, would
@@ -105,7 +104,7 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
                          " x " + g.height_text + " points): the file is not resized.");
             return std::nullopt;
         }
-        return pdf::placed_link(box.left, box.bottom, 1, 1, g.x_offset, g.y_offset);
+        return pdf::translation(g.x_offset, g.y_offset);
     };
     job.page_object = [&](std::size_t k, std::int64_t number, std::int64_t parent, std::string_view annots,
                           std::string_view src, std::int64_t contents) {

@@ -4,6 +4,7 @@
 
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
 #include "pdf/form_page.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
@@ -29,7 +30,7 @@ tool_description rotate_tool_description() {
     t.key = "rotate";
     t.title = "Rotate or Flip Pages";
     t.caption = "Rotate Pages";
-    t.prompt = "Select PDF files to insert blank pages";
+    t.prompt = "Select PDF files to rotate or flip";
     t.plural_text = " Rotated files created.";
     t.help_key = "help_rotate";
     t.drag = drag_test::ends_with_pdf;
@@ -69,24 +70,22 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
                                        base::user_port& user) {
     write_outcome outcome;
     const std::filesystem::path pdf_out = rotate_output_name(pdf_in, settings_);
-    if (!prepare_output(pdf_out, user)) return outcome;
 
     const std::int64_t last = reader_.last_obj;
     const std::vector<std::string> new_pages = numbered_references(last + 2, 2, reader_.pages.size());
-    pdf::carry_over carry(reader_, user);
-    if (!state_.ignore_bookmarks) {
-        carry.get_dests(true);
-        carry.import_bm();
-    }
-    carry.set_mapping(pdf::page_mapping::one_to_one(reader_.pages, new_pages));
-
-    pdf::copy_writer_options options = form_object_options("Rotating objects", state_.filters);
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    options.copy_object = [&carry](std::int64_t n, std::string_view text) {
-        return carry.copy_object(n, text);
-    };
-
     const std::vector<bool> req = rotate_req_pages(settings_, reader_.page_dim);
+    pdf::copy_writer_options options = form_object_options("Rotating objects", state_.filters);
+    const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);
+    pdf::link_options links;
+    for (std::size_t j = 0; j < reader_.pages.size(); ++j) {
+        const std::string_view box = j < reader_.page_dim.size() ? std::string_view(reader_.page_dim[j]) : "";
+        links.per_page.push_back(
+            pdf::placed_link(pdf::then(forms[j], rotate_drawing(settings_, box, j < req.size() && req[j]))));
+    }
+    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
+                                            pdf::page_mapping::one_to_one(reader_.pages, new_pages),
+                                            std::move(links), options);
+
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2,
                                                               static_cast<std::int64_t>(new_pages.size())));
@@ -100,7 +99,7 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
             in.index = j;
             in.page_ref = c.state.pages[j];
             in.box = c.state.page_dim[j];
-            const std::string annots_text = annots ? pdf::single_space(*annots) : std::string();
+            const std::string annots_text = annots ? pdf::one_line_value(*annots) : std::string();
             in.annots = annots_text;
             in.changed = req[j];
             c.out.write_object(last + 2 + 2 * static_cast<std::int64_t>(j), rotate_page_text(settings_, in));

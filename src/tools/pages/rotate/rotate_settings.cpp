@@ -109,6 +109,15 @@ std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& 
     return pdf::form_page_text(page);
 }
 
+pdf::placement rotate_drawing(const rotate_settings& s, std::string_view box, bool changed) {
+    if (s.rot_flip == 0 || !changed) return {};
+    const auto g = pdf::read_box(box);
+    // The same rounding as the stream's matrix.
+    if (s.h_v == 0)
+        return {-1, 0, 0, 1, geometry::read_number(geometry::fixed_number(g ? g->width : 0, 2)), 0};
+    return {1, 0, 0, -1, 0, geometry::read_number(geometry::fixed_number(g ? g->height : 0, 2))};
+}
+
 std::string rotate_stream_text(const rotate_settings& s, const rotate_page_input& in) {
     const auto g = pdf::read_box(in.box);
     const std::string draw = "/P" + std::string(number_of_ref(in.page_ref)) + " Do\r";

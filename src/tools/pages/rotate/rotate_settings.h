@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "pdf/annotation_placement.h"
 #include "scripts/settings_table.h"
 
 namespace orvane {
@@ -58,5 +59,9 @@ struct rotate_page_input {
 };
 std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& in);
 std::string rotate_stream_text(const rotate_settings& s, const rotate_page_input& in);
+// Where rotate_stream_text draws the page's form (a mirror for a flipped
+// page, else where it stands); a turn is the new page's /Rotate, which
+// viewers apply to the annotations as well.
+pdf::placement rotate_drawing(const rotate_settings& s, std::string_view box, bool changed);
 
 }  // namespace orvane

@@ -72,15 +72,14 @@ void scale_engine::write_script(base::line_writer& script) { write_scale_step(sc
 
 namespace {
 
-// Where a link of the page lands: the form is drawn from the box's
-// lower-left corner with the page's own factors and offsets.
-pdf::link_rectangle page_link(const scale_page_geometry& g, const pdf::form_geometry& box) {
-    if (!g.treated || g.drawing == scale_drawing::repeat)
-        return pdf::placed_link(box.left, box.bottom, 1, 1, 0, 0);
+// Where the content stream draws the page's form: the placement's factors
+// and offsets, one factor along one side, or the first repeated copy at
+// the origin.
+pdf::placement page_drawing(const scale_page_geometry& g) {
+    if (!g.treated || g.drawing == scale_drawing::repeat) return {};
     if (g.drawing == scale_drawing::stretch_side)
-        return g.along_width ? pdf::placed_link(box.left, box.bottom, g.side_factor, 1, 0, 0)
-                             : pdf::placed_link(box.left, box.bottom, 1, g.side_factor, 0, 0);
-    return pdf::placed_link(box.left, box.bottom, g.x_scale, g.y_scale, g.x_shift, g.y_shift);
+        return g.along_width ? pdf::scaling(g.side_factor, 1) : pdf::scaling(1, g.side_factor);
+    return pdf::then(pdf::scaling(g.x_scale, g.y_scale), pdf::translation(g.x_shift, g.y_shift));
 }
 
 }  // namespace
@@ -108,7 +107,7 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
     form_pages_job job;
     job.caption = "Scaling objects";
     job.done = "scaled";
-    job.place = [&](std::size_t k, const pdf::form_geometry& box) -> std::optional<pdf::link_rectangle> {
+    job.place = [&](std::size_t k, const pdf::form_geometry& box) -> std::optional<pdf::placement> {
         // Pages of one size under All Pages share the first page's geometry.
         pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box.width, box.height);
         const auto& g = pages[k];
@@ -123,7 +122,7 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
                          std::to_string(k + 1) + ": the file is not scaled.");
             return std::nullopt;
         }
-        return page_link(g, box);
+        return page_drawing(g);
     };
     job.page_object = [&](std::size_t k, std::int64_t number, std::int64_t parent, std::string_view annots,
                           std::string_view src, std::int64_t contents) {

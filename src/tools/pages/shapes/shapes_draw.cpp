@@ -162,6 +162,17 @@ std::string shapes_operator(const shapes_paint& p) {
     return {};
 }
 
+// The radius of a radial gradient in points. An empty or zero radius would
+// scale the shading to a point and the shape would vanish: it takes half the
+// shape's width, as add text takes half its line.
+namespace {
+std::string radial_radius(const shapes_paint& p, double width) {
+    const std::string r = geometry::points(read_number(p.ang_rad), p.unit);
+    if (read_number(r) != 0) return r;
+    return shapes_str(std::abs(width) / 2.0);
+}
+}  // namespace
+
 std::string shapes_gradient_block(const shapes_paint& p, double bx, double by, double bw, double bh,
                                   radial_centre centre) {
     const auto T = shapes_str;
@@ -171,7 +182,7 @@ std::string shapes_gradient_block(const shapes_paint& p, double bx, double by, d
     const std::string corner = "1 0 0 1 " + T(bx) + " " + T(by) + " cm ";
     const std::string tail = " cm BX /Shorvane sh EX Q";
     if (!p.linear) {
-        const std::string r = geometry::points(read_number(p.ang_rad), p.unit);
+        const std::string r = radial_radius(p, bw);
         const std::string scale = r + " 0 0 " + r + " 0 0";
         if (centre == radial_centre::none) return head + scale + tail;
         return head + corner + "1 0 0 1 " + T(bw / 2.0) + " " + T(bh / 2.0) + " cm " + scale + tail;
@@ -249,7 +260,7 @@ std::string shapes_triangle(const shapes_coords& c, const shapes_paint& p) {
         } else {
             // The radial centre sits on the axis, a tenth of the height
             // below the middle of the box.
-            const std::string r = geometry::points(read_number(p.ang_rad), p.unit);
+            const std::string r = radial_radius(p, w);
             block = std::string(1, cr) + "q W n 1 0 0 1 " + T(c.x1) + " " + T(c.y1 - 0.1 * h) + " cm " + r +
                     " 0 0 " + r + " 0 0 cm BX /Shorvane sh EX Q";
         }

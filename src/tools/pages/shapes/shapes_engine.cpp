@@ -27,7 +27,6 @@ tool_description shapes_tool_description() {
     t.plural_text = " files.";
     t.help_key = "help_shapes";
     t.drag = drag_test::first_dots;
-    t.notice_keeps_own_text = true;
     // The reader clears what it fills at the start of each file.
     t.reset_reader_each_file = false;
     return t;
@@ -93,7 +92,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     pdf::carry_over carry(reader_, user);
-    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::shapes, bookmarks);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;

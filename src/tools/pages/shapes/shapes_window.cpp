@@ -14,8 +14,8 @@
 #include <QTreeWidget>
 
 #include "geometry/colors.h"
+#include "ui/caption_fit.h"
 #include "ui/color_picker.h"
-#include "ui/hint_font.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"

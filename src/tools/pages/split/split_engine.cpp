@@ -77,7 +77,6 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     const split_settings& s = settings_;
     const auto pdf_out = output_name(pdf_in, s.horizontal ? "_hsplit.pdf" : "_vsplit.pdf");
     outcome.output = pdf_out;
-    if (!prepare_output(pdf_out, user)) return outcome;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     const auto n = static_cast<std::int64_t>(reader_.pages.size());
     if (n == 0 || reader_.page_dim.size() != reader_.pages.size()) {

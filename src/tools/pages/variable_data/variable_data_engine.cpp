@@ -17,6 +17,7 @@
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "scripts/variables.h"
@@ -58,7 +59,8 @@ std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
     for (const variable_item& item : settings_.items) {
         if (item[vcol_text].find('[') == std::string::npos) continue;
-        if (geometry::read_number(settings_.pg_qty) == 0)
+        // A replayed step brings its quantity but never the data file.
+        if (!settings_.data.loaded || geometry::read_number(settings_.pg_qty) == 0)
             return std::string("Please select a Variable Data file");
         break;
     }
@@ -118,7 +120,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = run.quantity;
     pdf::carry_over carry(reader_, user);
-    pdf::prepare_stamp_carry(carry, bookmarks, reader_.pages, new_pages);
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     if (run.quantity) {
         // Every output page shows one source page; links to it go to its
         // first copy, links to the other pages keep their source targets.
@@ -184,7 +186,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             auto bytes = base::read_file(file);
             if (!bytes) return refuse(name + " could not be read.");
             const images::jpeg_header header = images::read_jpeg_header(*bytes);
-            if (!header.frame) return refuse(name + " is not a JPEG image.");
+            // A file cut off inside its picture data would print a grey remainder.
+            if (!header.frame || !header.scan_complete) return refuse(name + " is not a JPEG image.");
             const auto text = images::jpeg_image_object(
                 next_image, *bytes, header.frame->width, header.frame->height, header.frame->components,
                 n.icc_object != 0 ? std::optional<std::int64_t>(n.icc_object) : std::nullopt);
@@ -212,7 +215,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 // it is read once.
                 source_form = form;
                 const std::string_view source = pdf::get_object(c.state, form, c.user);
-                annots = std::string(pdf::dict_value(source, "Annots").value_or(""));
+                annots = pdf::one_line_value(pdf::dict_value(source, "Annots").value_or(""));
                 box =
                     pdf::read_box(index < c.state.page_dim.size() ? c.state.page_dim[index] : std::string());
             }

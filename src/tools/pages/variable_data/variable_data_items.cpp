@@ -261,11 +261,20 @@ std::string draw_item(const item_page& p, int& cell_align,
         if (!kind) return {};  // a type the table does not offer draws nothing
     }
     std::string value = p.value;
+    // A record without a value gets no symbol: a blank Code 128 or Code 39
+    // would scan as a code that encodes nothing.
+    if (kind && value.empty()) return {};
+    // The user finds the record by the value and the page.
+    const auto refused = [&](std::string_view line, const barcodes::barcode_result& r) {
+        std::string text = barcodes::number_message(*kind, line, r);
+        if (text.find(line) == std::string::npos) text = std::string(line) + ": " + text;
+        message(text + " (page " + std::to_string(p.out_index + 1) + ")");
+    };
     const bool ean = kind == barcodes::symbology::ean_13, upc = kind == barcodes::symbology::upc_a;
     if (ean || upc) {
         const barcodes::barcode_result r = barcodes::encode(*kind, value);
         if (!r.ok()) {
-            message(barcodes::number_message(*kind, value, r));
+            refused(value, r);
             return {};
         }
         value = r.value;
@@ -281,7 +290,7 @@ std::string draw_item(const item_page& p, int& cell_align,
         for (const std::string_view line : lines) {
             const barcodes::barcode_result r = barcodes::encode(*kind, line);
             if (!r.ok()) {
-                message(barcodes::number_message(*kind, line, r));
+                refused(line, r);
                 return {};
             }
             modules.push_back(r.modules);

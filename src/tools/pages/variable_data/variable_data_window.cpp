@@ -158,8 +158,10 @@ void variable_data_window::build_controls() {
     place_on_tab(0, pdf_file(), QRect(349, 421, 299, 22));
     action_button()->setFocusPolicy(Qt::NoFocus);
     right_label("Label1", "PDF Filename", 238, 421, 100);
+    // The panel is shorter than the others: the hint keeps its place and
+    // ends at the panel's edge.
     label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252, 530,
-          396, label_height, Qt::AlignHCenter, 11);
+          396, 16, Qt::AlignHCenter, 11);
 
     // Settings and the data file.
     label("Label21", "Settings", 59, 66, 163, label_height, Qt::AlignHCenter);

@@ -110,16 +110,49 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_number_the_back_three_
 
     // Three pages of 100 x 140 mm in a row from the print area's corner
     // (7.09, 35.435): the front red, blue, magenta; the back green, yellow,
-    // cyan.
+    // cyan, each behind its front once the sheet is turned over sideways
+    // (the mirror across the 907.09 pt sheet).
     const auto fr = test::render_page(front.output, 1);
     const auto br = test::render_page(back.output, 1);
     ASSERT_TRUE(fr && br);
     for (int k = 0; k < 3; ++k) {
         const double x = 7.09 + k * test::page_w + test::page_w / 2, y = 35.435 + test::page_h / 2;
         EXPECT_TRUE(test::near_colour(fr->at_point(x, y), test::palette[2 * k])) << k;
-        EXPECT_TRUE(test::near_colour(br->at_point(x, y), test::palette[2 * k + 1])) << k;
+        EXPECT_TRUE(test::near_colour(br->at_point(907.09 - x, y), test::palette[2 * k + 1])) << k;
         EXPECT_TRUE(test::is_white(fr->at_point(x, y + test::page_h)));
     }
+}
+
+TEST(gang_files, cut_marks_are_drawn_in_their_colour_past_their_offset) {
+    // Two pages side by side 20 mm apart, the print area's corner at
+    // (7.09, 35.435) pt; cyan marks 5 mm long, 3 mm past each page's edge.
+    test::temp_folder dir;
+    const fs::path in = dir / "marks.pdf";
+    test::write_bytes(in, test::coloured_pages(2));
+    loaded l;
+    load(l, test::read_bytes(in));
+    gang_settings s;
+    s.cut_mark = true;
+    s.bleed = "0", s.bleed_offset = "3", s.bleed_length = "5", s.xg = "20";
+    s.cut_mark_color = "1 0 0 0";
+    bool warn = false;
+    const auto out = write_gang_file(l.reader, in, s, unit::mm, gang_side::front, {}, l.user, warn);
+    ASSERT_TRUE(out.written);
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto shown = test::render_page(out.output, 1, 288);
+    ASSERT_TRUE(shown.has_value());
+    const double mm = 72 / 25.4, right = 7.09 + test::page_w, foot = 35.435;
+    const auto cyan = [](test::rgb p) { return p.r < 80 && p.g > 150 && p.b > 150; };
+    // Along the foot's trim line: white up to the offset, cyan for the
+    // mark's length, white again before the next page.
+    EXPECT_TRUE(test::is_white(shown->at_point(right + 1.5 * mm, foot)));
+    EXPECT_TRUE(cyan(shown->at_point(right + 5.5 * mm, foot)));
+    EXPECT_TRUE(test::is_white(shown->at_point(right + 9.5 * mm, foot)));
+    // The next page's own mark, to its left.
+    EXPECT_TRUE(cyan(shown->at_point(right + 20 * mm - 5.5 * mm, foot)));
+    // Below the foot, on the right-hand trim line.
+    EXPECT_TRUE(cyan(shown->at_point(right, foot - 5.5 * mm)));
+    EXPECT_TRUE(test::is_white(shown->at_point(right, foot - 1.5 * mm)));
 }
 
 TEST(gang_files, a_turned_sheet_is_written_turned_and_the_settings_stay_as_typed) {

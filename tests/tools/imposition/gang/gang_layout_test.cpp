@@ -146,20 +146,29 @@ TEST(gang_details, pages_without_extent_or_grids_past_the_bound_stop_the_file) {
     EXPECT_TRUE(get_gang_details(s, {page(0.01, 0.01)}, gang_side::front, unit::mm).error.empty());
 }
 
-TEST(gang_cut_marks, eight_strokes_on_the_trim_lines) {
+TEST(gang_cut_marks, in_the_chosen_colour_beyond_the_chosen_offset) {
     gang_settings s;
     EXPECT_EQ(gang_cut_marks(s, unit::in, 100, 200), "");
     s.cut_mark = true;
-    s.bleed = "0";
-    s.bleed_length = "0.13889";  // 10 pt
-    EXPECT_EQ(gang_cut_marks(s, unit::in, 100, 200),
-              "0 0 m 0 10 l S 0 0 m 10 0 l S 100 0 m 100 10 l S 90 0 m 100 0 l S "
-              "0 200 m 10 200 l S 0 190 m 0 200 l S 90 200 m 100 200 l S 100 190 m 100 200 l S ");
-    s.bleed = "-0.125";  // 9 pt, read as its magnitude
-    s.bleed_length = "0.25";
-    EXPECT_EQ(gang_cut_marks(s, unit::in, 100, 200),
-              "9 0 m 9 18 l S 0 9 m 18 9 l S 91 0 m 91 18 l S 82 9 m 100 9 l S "
-              "0 191 m 18 191 l S 9 182 m 9 200 l S 82 191 m 100 191 l S 91 182 m 91 200 l S ");
+    struct row {
+        const char *bleed, *length, *offset, *colour;
+        std::string marks;
+    };
+    const row rows[] = {
+        // No bleed: the marks prolong the up's edges, 3 pt off its corners.
+        {"0", "0.13889", "0.04167", "1 0 0 0",  // 10 pt long, 3 pt off
+         "1 0 0 0 K\r-3 0 m -13 0 l s \r-3 200 m -13 200 l s \r103 0 m 113 0 l s \r103 200 m 113 200 l s \r"
+         "0 -3 m 0 -13 l s \r100 -3 m 100 -13 l s \r0 203 m 0 213 l s \r100 203 m 100 213 l s \r"},
+        // A bleed (read as its magnitude) moves them onto the trim lines;
+        // a colour that is no CMYK text strokes black.
+        {"-0.125", "0.25", "0.01389", "red",  // 9 pt bleed, 18 pt long, 1 pt off
+         "0 0 0 1 K\r-1 9 m -19 9 l s \r-1 191 m -19 191 l s \r101 9 m 119 9 l s \r101 191 m 119 191 l s \r"
+         "9 -1 m 9 -19 l s \r91 -1 m 91 -19 l s \r9 201 m 9 219 l s \r91 201 m 91 219 l s \r"},
+    };
+    for (const auto& r : rows) {
+        s.bleed = r.bleed, s.bleed_length = r.length, s.bleed_offset = r.offset, s.cut_mark_color = r.colour;
+        EXPECT_EQ(gang_cut_marks(s, unit::in, 100, 200), r.marks) << r.colour;
+    }
 }
 
 TEST(gang_objects, page_tree_and_sheet_page) {
@@ -221,8 +230,8 @@ TEST(gang_pack_columns, worked_examples_in_millimetres) {
     EXPECT_NE(sheet.content.find("q 1 0 0 1 433.7 0 cm /P7 Do  Q\r"), std::string::npos);
     s.cut_mark = true;
     sheet = gang_pack_columns(s, unit::mm, pages, {0});
-    EXPECT_NE(sheet.content.find(" Do 0 0 m 0 2.83 l S "), std::string::npos);
-    EXPECT_EQ(sheet.content.substr(sheet.content.size() - 7), "l S  Q\r");
+    EXPECT_NE(sheet.content.find(" Do 0 0 0 1 K\r-2.83 0 m -5.67 0 l s \r"), std::string::npos);
+    EXPECT_EQ(sheet.content.substr(sheet.content.size() - 7), " s \r Q\r");
 }
 
 TEST(gang_pack_columns, edges_of_the_print_area) {

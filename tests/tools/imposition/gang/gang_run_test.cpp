@@ -1,6 +1,7 @@
 // The gang-up run over a file list, its settings line written,
 // the step replayed through the headless tool table, and Work & Turn joined
 // from memory.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -38,6 +39,31 @@ TEST(gang_run, one_input_names_its_file) {
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), run.summary);
     EXPECT_QPDF_CHECK_OK(dir / "a_gang_height.pdf");
+}
+
+// The button shows each writer's steps in turn, and the file field is empty
+// once the run is over, whether it ended normally or on an odd page count.
+TEST(gang_run, captions_show_the_layout_step_and_the_field_ends_empty) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::coloured_pages(2));
+    test::write_bytes(dir / "b.pdf", test::coloured_pages(3));
+    test::recording_user_port user;
+    run_gang(gang_settings{}, {dir / "a.pdf"}, unit::mm, {}, user);
+    const auto& c = user.captions;
+    const auto at = [&](const char* caption) { return std::find(c.begin(), c.end(), caption) - c.begin(); };
+    ASSERT_LT(at("Generating Gang Up details."), static_cast<std::ptrdiff_t>(c.size()));
+    EXPECT_LT(at("Writing objects"), at("Generating Gang Up details."));
+    EXPECT_EQ(at("Generating Gang Up details.") + 1, at("Creating Ups"));
+    EXPECT_LT(at("Creating Ups"), at("Writing Cross Reference Table"));
+    ASSERT_FALSE(user.file_names.empty());
+    EXPECT_EQ(user.file_names.back(), "");
+
+    gang_settings two_sided;
+    two_sided.frontback = true;
+    test::recording_user_port odd;
+    run_gang(two_sided, {dir / "b.pdf"}, unit::mm, {}, odd);
+    ASSERT_FALSE(odd.file_names.empty());
+    EXPECT_EQ(odd.file_names.back(), "");
 }
 
 TEST(gang_run, three_inputs_front_and_back_give_six_files) {
@@ -178,16 +204,19 @@ TEST(gang_step, work_and_turn_outside_scripts_ends_with_the_joined_sheet) {
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width, 2 * 453.54, 0.05);
     // The front sheet (page 1, red) at the left, the back sheet (page 2,
-    // green) at the right, each inside its own half.
+    // green) at the right, each inside its own half: turned over sideways,
+    // the back lies behind the front, so the page that starts 1.25 mm from
+    // the left edge has its back ending 1.25 mm from the right edge.
     const auto shown = test::render_page(run.outputs[0], 1);
     ASSERT_TRUE(shown.has_value());
     const double mm = 72 / 25.4;
     const auto left = shown->at_point(50 * mm, 80 * mm);
-    const auto right = shown->at_point(210 * mm, 80 * mm);
+    const auto right = shown->at_point((320 - 50) * mm, 80 * mm);
     EXPECT_GT(left.r, 200);
     EXPECT_LT(left.g, 60);
     EXPECT_LT(right.r, 60);
     EXPECT_GT(right.g, 150);
+    EXPECT_TRUE(test::is_white(shown->at_point(200 * mm, 80 * mm)));
     EXPECT_EQ(state.files, run.outputs);
 }
 

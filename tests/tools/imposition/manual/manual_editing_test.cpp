@@ -227,6 +227,55 @@ TEST(ManualNavigation, UpAddsASheetOnlyWhenAsked) {
     EXPECT_EQ(user.questions.size(), 2u);
 }
 
+TEST(ManualListButtons, ClearingAskForAYesBeforeTakingPagesAway) {
+    const std::vector<manual_row> start = {row("1", "1", "1", "2", "90", "3", "4", "1"),
+                                           row("2", "1", "1", "1", "", "5", "6", "1"),
+                                           row("3", "1", "1", "", "", "", "", "1")};
+    struct step {
+        const char* what;
+        bool whole_list;    // "C" (and Escape) or "CLEAR"
+        const char* sheet;  // the sheet shown
+        bool yes;           // the answer
+        bool asked, changed;
+    };
+    const step steps[] = {
+        {"C answered No keeps every row", true, "1", false, true, false},
+        {"C answered Yes empties the list", true, "1", true, true, true},
+        {"CLEAR answered No keeps the sheet", false, "2", false, true, false},
+        {"CLEAR answered Yes takes sheet 2's page off", false, "2", true, true, true},
+        {"CLEAR on a sheet without pages asks nothing", false, "3", true, false, false},
+    };
+    for (const auto& s : steps) {
+        manual_layout l;
+        l.rows = start;
+        l.sheet_no = s.sheet;
+        test::recording_user_port user;
+        user.answers = {s.yes};
+        const bool done = s.whole_list ? manual_empty_list(l, user) : manual_clear_sheet(l, user);
+        EXPECT_EQ(done, s.changed) << s.what;
+        EXPECT_EQ(user.questions.size(), s.asked ? 1u : 0u) << s.what;
+        if (s.asked) {
+            const std::string asked = s.whole_list
+                                          ? std::string(manual_empty_list_question)
+                                          : "Clear all pages from sheet " + std::string(s.sheet) + " ?";
+            EXPECT_EQ(user.questions[0], asked) << s.what;
+        }
+        if (!s.changed) {
+            EXPECT_EQ(l.rows, start) << s.what;
+        } else if (s.whole_list) {
+            EXPECT_TRUE(l.rows.empty()) << s.what;
+        } else {
+            EXPECT_EQ(l.rows[0], row("1", "1", "1", "", "90", "", "", "1")) << s.what;
+            EXPECT_EQ(l.rows[1], start[1]) << s.what;
+        }
+    }
+    // An empty list is emptied without a question.
+    manual_layout empty;
+    test::recording_user_port user;
+    EXPECT_TRUE(manual_empty_list(empty, user));
+    EXPECT_TRUE(user.questions.empty());
+}
+
 TEST(ManualListButtons, CopiesAreBoundedAndNeedACurrentRow) {
     manual_layout l;
     l.rows = {row("1", "1", "1", "1", "90", "3", "4", "0.5"), row("2", "1", "1", "", "", "", "", "1")};

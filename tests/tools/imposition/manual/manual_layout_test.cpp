@@ -41,6 +41,24 @@ TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
     EXPECT_EQ(list.oversize, "3,4");
 }
 
+// The list shows lengths as every length field does; a page 12.9 pt wide is
+// 4.550000000000011 mm in the layout, which the list must not show.
+TEST(ManualLayout, TheListShowsLengthsWithTwoDecimals) {
+    const auto list = manual_page_rows({"0 0 12.9 841.89"}, "317.00", "450.00");
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(manual_shown_cell(col_width, list.rows[0][col_width]), "4.55");
+    EXPECT_EQ(manual_shown_cell(col_height, list.rows[0][col_height]), "297.00");
+    struct row {
+        int column;
+        const char* text;
+        const char* shown;
+    };
+    for (const row& r : {row{col_x, "4.550000000000011", "4.55"}, row{col_y, "-2.5", "-2.50"},
+                         row{col_y, "", ""}, row{col_x, "abc", "abc"}, row{col_page, "12", "12"},
+                         row{col_scale, "0.333333", "0.333333"}, row{col_sheet, "1", "1"}})
+        EXPECT_EQ(manual_shown_cell(r.column, r.text), r.shown) << r.column << " " << r.text;
+}
+
 TEST(ManualLayout, OversizeMessageSingularAndPlural) {
     EXPECT_EQ(manual_oversize_message(""), "");
     EXPECT_EQ(manual_oversize_message("5"),

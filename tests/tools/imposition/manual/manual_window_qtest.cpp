@@ -155,6 +155,23 @@ void manual_window_test::zoom_follows_the_sheet() {
     w.findChild<QLineEdit*>("sh_ht")->setText("320");
     QCOMPARE(w.sheet_view()->size(), QSize(320, 215));
     QCOMPARE(w.sheet_frame()->size(), QSize(322, 217));
+
+    // A first preset of landscape shape is shown landscape from the start:
+    // the first showing keeps the frame round the canvas, and no white
+    // sheet shows below the canvas.
+    app_state wide;
+    wide.pref_unit = "mm";
+    wide.default_group_name = {"Wide"};
+    wide.default_group_val = {"Wide:type:sheet\rWide:pref_unit:mm\rWide:sh_wd:475\rWide:sh_ht:320"};
+    manual_window shown(nullptr, wide);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QCOMPARE(shown.sheet_view()->size(), QSize(320, 215));
+    QCOMPARE(shown.sheet_frame()->size(), QSize(322, 217));
+    QCOMPARE(shown.sheet_frame()->mapTo(&shown, QPoint(0, 0)), QPoint(65, 59));
+    const QImage seen = shown.grab().toImage();
+    const QColor below = seen.pixelColor(65 + 160, 59 + 217 + 40);
+    QVERIFY2(below != QColor(Qt::white), "a white sheet shows below the canvas");
 }
 
 void manual_window_test::new_goes_back_to_the_first_preset() {
@@ -232,7 +249,11 @@ void manual_window_test::sheet_arrows_and_list_buttons() {
     l.rows[0][3] = "1";
     l.rows[0][5] = "5";
     l.rows[1][3] = "2";
-    QTest::mouseClick(button(&w, "del_button"), Qt::LeftButton);
+    QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "del_button"), Qt::LeftButton); }),
+             QStringLiteral("Clear all pages from sheet 1 ?"));
+    QCOMPARE(QString::fromStdString(l.rows[0][3]), QStringLiteral("1"));
+    QCOMPARE(answered(true, [&] { QTest::mouseClick(button(&w, "del_button"), Qt::LeftButton); }),
+             QStringLiteral("Clear all pages from sheet 1 ?"));
     QCOMPARE(QString::fromStdString(l.rows[0][3]), QString());
     QCOMPARE(QString::fromStdString(l.rows[0][5]), QString());
     QCOMPARE(QString::fromStdString(l.rows[1][3]), QStringLiteral("2"));
@@ -266,9 +287,18 @@ void manual_window_test::sheet_arrows_and_list_buttons() {
     QCOMPARE(l.rows[4], (manual_row{"5", "10", "10", "1", "", "7", "8", "1"}));
     QCOMPARE(w.action_button()->text(), QStringLiteral("Create PDF"));
 
-    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton); }),
+             QStringLiteral("Clear all pages from the page list ?"));
+    QCOMPARE(l.rows.size(), std::size_t(5));
+    QCOMPARE(w.page_list()->rowCount(), 5);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Create PDF"));
+    QCOMPARE(answered(true, [&] { QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton); }),
+             QStringLiteral("Clear all pages from the page list ?"));
     QVERIFY(l.rows.empty());
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    // An empty list asks nothing.
+    QCOMPARE(answered(true, [&] { QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton); }),
+             QString());
 }
 
 void manual_window_test::option_rules() {
@@ -510,7 +540,15 @@ void manual_window_test::escape_presses_c_and_layer_follows_the_click() {
     w.cell_clicked(1, orvane::col_x);
     QVERIFY(w.findChild<QWidget*>("layer")->isEnabled());
 
-    QTest::keyClick(w.findChild<QLineEdit*>("times"), Qt::Key_Escape);
+    // Escape asks first: No keeps the list, Yes empties it.
+    QCOMPARE(answered(false, [&] { QTest::keyClick(w.findChild<QLineEdit*>("times"), Qt::Key_Escape); }),
+             QStringLiteral("Clear all pages from the page list ?"));
+    QVERIFY(w.isVisible());
+    QCOMPARE(l.rows.size(), std::size_t(2));
+    QCOMPARE(w.page_list()->rowCount(), 2);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Create PDF"));
+    QCOMPARE(answered(true, [&] { QTest::keyClick(w.findChild<QLineEdit*>("times"), Qt::Key_Escape); }),
+             QStringLiteral("Clear all pages from the page list ?"));
     QVERIFY(w.isVisible());
     QVERIFY(l.rows.empty());
     QCOMPARE(w.page_list()->rowCount(), 0);

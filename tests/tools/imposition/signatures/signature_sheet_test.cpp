@@ -5,12 +5,38 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "geometry/units.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 
 namespace orvane {
 namespace {
 
 const signature_labels no_labels({});
+
+// The margin for page labels and the description holds the text in every
+// unit; in millimetres it stays 1.2 times the size in whole millimetres.
+TEST(signature_sheet, text_margin_holds_its_text_in_every_unit) {
+    const struct {
+        geometry::unit unit;
+        const char* size;
+        double margin;  // in the unit
+    } rows[] = {
+        {geometry::unit::mm, "10", 4},    {geometry::unit::cm, "10", 0.4},  {geometry::unit::in, "10", 0.16},
+        {geometry::unit::mm, "4", 2},     {geometry::unit::in, "4", 0.08},  {geometry::unit::mm, "36", 15},
+        {geometry::unit::in, "36", 0.59}, {geometry::unit::cm, "36", 1.5},
+    };
+    for (const auto& r : rows) {
+        signature_settings s;
+        s.bleed_length = "0";
+        s.bleed_offset = "0";
+        s.pageno = true;
+        s.job_desc_size = r.size;
+        const signature_margins m = signature_mark_margins(s, r.unit);
+        EXPECT_DOUBLE_EQ(m.plm, r.margin) << r.size << " " << static_cast<int>(r.unit);
+        EXPECT_EQ(m.pbm, m.plm);
+        EXPECT_GE(geometry::to_points(m.plm, r.unit), std::stod(r.size));
+    }
+}
 
 TEST(signature_sheet, page_tree_lists_every_side) {
     EXPECT_EQ(signature_page_tree(35, 4),
@@ -86,7 +112,7 @@ TEST(signature_sheet, plate_and_sheet_checks) {
     in.plate = {true, 9, 12, 0, 0.5};
     auto c = signature_sheet_check(in, signature_sheet_geometry(in));
     EXPECT_EQ(c.refusal, "");
-    EXPECT_EQ(c.question, "Warning :\rSheet size should be atleast 12.5 x 8.5\rContinue ?");
+    EXPECT_EQ(c.question, "Warning :\rSheet size should be at least 12.5 x 8.5\rContinue ?");
     in.settings.sh_wd = "9.5";
     c = signature_sheet_check(in, signature_sheet_geometry(in));
     EXPECT_EQ(c.refusal, "Sheet size is bigger than plate size");

@@ -185,7 +185,7 @@ TEST(single_copy_sheet_layout, layouts_without_cells_or_beyond_the_bound_stop) {
         {"typed rows beyond the bound", with([](auto& s) { s.rows = "200000"; }), a4,
          "The number of rows is too large (at most 100000)."},
         {"typed folds beyond the bound", with([](auto& s) { s.fold_v = "999999999"; }), a4,
-         "The number of folds is too large (at most 100000)."},
+         "The number of folds is too large for the trim (at most 209)."},
         {"tiny page makes too many cells",
          custom(),
          {0, 0, 1, 1},

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -413,14 +414,18 @@ TEST(opa_marks_engine, refusals_touch_no_output) {
         EXPECT_FALSE(fs::exists(m.dir / "job_opa.pdf"));
     }
     {
-        marked m;  // the list's place cannot be cleared: no marked file either
+        marked m;  // the list cannot take its place: the earlier marked file stays as it was
         s.batch_string = "01-";
         s.sheet_width = "210";
         s.sheet_height = "297";
         fs::create_directories(m.dir / "job_csv.csv" / "inside");
+        test::write_bytes(m.dir / "job_opa.pdf", "older");
         mark(m, grey_pdf(1), s);
         EXPECT_EQ(m.written, 0);
-        EXPECT_FALSE(fs::exists(m.dir / "job_opa.pdf"));
+        EXPECT_EQ(test::read_bytes(m.dir / "job_opa.pdf"), "older");
+        ASSERT_FALSE(m.user.messages.empty());
+        EXPECT_EQ(m.user.messages.back(),
+                  "Unable to delete existing job_csv.csv\rI/O Error Code : " + std::to_string(EISDIR));
     }
 }
 
@@ -473,7 +478,7 @@ TEST(opa_marks_engine, lzw_pages_refused_here_while_other_tools_convert_them) {
     mark(m, pdf, opa_settings{});
     EXPECT_EQ(m.written, 0);
     ASSERT_FALSE(m.user.messages.empty());
-    EXPECT_EQ(m.user.messages.back(), "LZWDecode is an unsupported Fitler");
+    EXPECT_EQ(m.user.messages.back(), "LZWDecode is an unsupported Filter");
     EXPECT_FALSE(fs::exists(m.dir / "job_opa.pdf"));
     EXPECT_EQ(m.state.filters.size(), 4u);
 

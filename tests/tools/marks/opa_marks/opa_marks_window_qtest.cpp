@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -58,6 +59,7 @@ private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opening_defaults_and_the_shared_lists();
     void kind_switching_bar_code_and_defaults();
+    void page_hint_and_every_barcode_row_show();
     void defaults_file_saved_and_read_at_opening();
     void recorded_run_replays_to_the_same_bytes();
 };
@@ -93,6 +95,28 @@ void opa_marks_window_test::opening_defaults_and_the_shared_lists() {
     QCOMPARE(state.pref_unit, std::string("in"));
     // Another tool still converts LZW content after this window closed.
     QVERIFY(state.filters == filters);
+}
+
+// The page list has its hint under it, and the barcode table shows its
+// heading and all six rows, Rotate included, without scrolling.
+void opa_marks_window_test::page_hint_and_every_barcode_row_show() {
+    app_state state;
+    opa_marks_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* hint = w.findChild<QLabel*>(QStringLiteral("Label22"));
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("e.g. 1,5-7,10 or Odd or Even or blank for all"));
+    auto* pages = w.findChild<QWidget*>(QStringLiteral("ex_pages"));
+    QVERIFY(hint->geometry().top() >= pages->geometry().bottom());
+    QVERIFY(!hint->geometry().intersects(w.pdf_file()->geometry()));
+
+    QTableWidget* t = w.bar_box();
+    QCOMPARE(t->rowCount(), 6);
+    QCOMPARE(t->item(5, 0)->text(), QStringLiteral("Rotate"));
+    QCOMPARE(t->verticalScrollBar()->maximum(), 0);
+    QVERIFY(t->visualItemRect(t->item(5, 0)).bottom() < t->viewport()->height());
 }
 
 void opa_marks_window_test::kind_switching_bar_code_and_defaults() {

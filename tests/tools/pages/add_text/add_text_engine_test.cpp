@@ -99,6 +99,43 @@ TEST(add_text_engine, skip_first_page_and_accented_text) {
     EXPECT_NE(page_text(r.out, 2).find("Caf\xC3\xA9 2"), std::string::npos) << page_text(r.out, 2);
 }
 
+// Text stamped in the Times fonts from a spreadsheet's Windows-1252 export:
+// the accented letters reach the text layer and the print alike. An accented
+// letter leaves more ink than its bare letter; printed as nothing it leaves
+// less.
+TEST(add_text_engine, accented_letters_from_a_windows_1252_file_print_in_every_times_font) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "names.txt", "Caf\xE9 M\xFCller\r\nCafe Muller\r\n");
+    const add_text_data data = read_add_text_data(dir / "names.txt");
+    ASSERT_EQ(data.records.size(), 2u) << data.message;
+    EXPECT_EQ(data.records[0], "Caf\xC3\xA9 M\xC3\xBCller");
+    for (int font = 4; font < 8; ++font) {
+        SCOPED_TRACE(add_text_font_rows[font]);
+        add_text_settings s;
+        s.prefix_text = "";
+        s.num_start = "";
+        s.field = "1";
+        s.records = data.records;
+        s.font_name = font;
+        s.text_size = "60";
+        s.text_align = 1;
+        stamped r;
+        stamp(r, plain_pages(2), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_QPDF_CHECK_OK(r.out);
+        EXPECT_NE(page_text(r.out, 1).find("Caf\xC3\xA9 M\xC3\xBCller"), std::string::npos)
+            << page_text(r.out, 1);
+        int ink[2] = {0, 0};
+        for (int p = 0; p < 2; ++p) {
+            const auto page = test::render_page(r.out, p + 1);
+            ASSERT_TRUE(page.has_value());
+            for (std::size_t i = 0; i + 2 < page->pixels.size(); i += 3)
+                if (static_cast<unsigned char>(page->pixels[i]) < 128) ++ink[p];
+        }
+        EXPECT_GT(ink[0], ink[1] + 20) << "the accented letters print as nothing";
+    }
+}
+
 // The ink of a centred line is centred on the page.
 TEST(add_text_engine, centred_line_ink_is_centred) {
     add_text_settings s;

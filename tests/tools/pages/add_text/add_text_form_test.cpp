@@ -42,6 +42,7 @@ TEST(add_text_form, opening_state) {
     EXPECT_EQ(f.s.text_col, "0 0 0 1");
     EXPECT_EQ(f.s.fill_opacity, "100");
     EXPECT_EQ(f.v.fill_slider, 100);
+    EXPECT_TRUE(f.v.field_visible);
 }
 
 TEST(add_text_form, x_and_alignment) {

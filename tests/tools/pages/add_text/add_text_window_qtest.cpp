@@ -88,8 +88,12 @@ void add_text_window_test::opening_state() {
     QCOMPARE(popup(&w, "font_name")->currentText(), QStringLiteral("OpenSans-Regular"));
     for (const char* hidden :
          {"gradient_box", "PushButton1", "PushButton2", "PushButton3", "linear", "Radial", "ang_menu",
-          "ang_rad", "ang_rad_label", "Label35", "text_col", "stroke_col", "field", "field_label"})
+          "ang_rad", "ang_rad_label", "Label35", "text_col", "stroke_col"})
         QVERIFY2(w.findChild<QWidget*>(hidden)->isHidden(), hidden);
+    // "Field" and its box stand before any data file, the caption disabled.
+    QVERIFY(!w.findChild<QWidget*>("field")->isHidden());
+    QVERIFY(!w.findChild<QWidget*>("field_label")->isHidden());
+    QVERIFY(!w.findChild<QWidget*>("field_label")->isEnabled());
     QVERIFY(w.progress()->isHidden());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scripts/headless_host.h"
+#include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -126,6 +127,47 @@ TEST_F(combine_fixture, join_and_each_with_last) {
     EXPECT_EQ(out.outputs.size(), 3u);
     EXPECT_EQ(user.messages.back(), "Interleaved PDF named c_Combined.pdf created.");
     EXPECT_QPDF_CHECK_OK(folder / "other" / "c_Combined.pdf");
+}
+
+// Each file's bookmarks come along as a group in the order of the files'
+// places, every bookmark and link opening its page's new place; the first
+// file's information stays.
+TEST_F(combine_fixture, each_file_keeps_its_bookmarks_and_links_at_its_place) {
+    using test::bookmark;
+    test::write_bytes(a, test::linked_pdf("a ", 100, '\x11'));
+    test::write_bytes(b, test::linked_pdf("b ", 200, '\x22'));
+    auto titles = [](const fs::path& file) {
+        std::vector<std::string> out;
+        for (const auto& m : test::mutool_outline(file))
+            out.push_back(m.title + "@" + std::to_string(m.page));
+        return out;
+    };
+    {
+        const auto out = run({b, a});  // join
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(
+            titles(out.output),
+            (std::vector<std::string>{"b Chapter A@1", "b A.1@2", "b Chapter B@3", "b B.1@4", "b Web@0",
+                                      "a Chapter A@5", "a A.1@6", "a Chapter B@7", "a B.1@8", "a Web@0"}));
+        EXPECT_EQ(test::mutool_links(out.output),
+                  (std::vector<test::resolved_link>{
+                      {1, 4}, {2, 3}, {3, 0}, {3, 1}, {4, 4}, {5, 8}, {6, 7}, {7, 0}, {7, 5}, {8, 8}}));
+        EXPECT_EQ(test::document_title(out.output), "b Manual");
+        EXPECT_QPDF_CHECK_OK(out.output);
+        EXPECT_EQ(test::destination_warnings(out.output), "");
+    }
+    {
+        // b in place of a's pages 2 and 3: a's bookmarks to them go.
+        set_mode_box(settings, combine_box::last_replace, true, 2);
+        settings.after = settings.replace_page = "2-3";
+        const auto out = run({a, b});
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(titles(out.output),
+                  (std::vector<std::string>{"a Chapter A@1", "a B.1@6", "a Web@0", "b Chapter A@2", "b A.1@3",
+                                            "b Chapter B@4", "b B.1@5", "b Web@0"}));
+        EXPECT_QPDF_CHECK_OK(out.output);
+        EXPECT_EQ(test::destination_warnings(out.output), "");
+    }
 }
 
 TEST_F(combine_fixture, failures_leave_no_output) {

@@ -151,7 +151,7 @@ TEST(combine_settings, mode_box_interlock) {
     };
     const std::vector<row> rows{
         {"with last on one row", 1, combine_box::last_pdf, combine_box::last_pdf,
-         "Atlease two files should be selected.", 0},
+         "At least two files should be selected.", 0},
         {"odd even on three rows", 3, combine_box::odd_even, combine_box::odd_even,
          "Two files should be selected.", 0},
         {"insert on one row", 1, combine_box::last_insert, combine_box::last_insert,

@@ -116,7 +116,7 @@ void combine_window_test::mode_box_messages() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.drop_files({"/jobs/a.pdf"});
     QCOMPARE(message_of([&] { QTest::mouseClick(box(&w, "last_pdf"), Qt::LeftButton); }),
-             QStringLiteral("Atlease two files should be selected."));
+             QStringLiteral("At least two files should be selected."));
     QVERIFY(!box(&w, "last_pdf")->isChecked());
     QCOMPARE(message_of([&] { QTest::mouseClick(box(&w, "last_insert"), Qt::LeftButton); }),
              QStringLiteral("Two files should be selected."));

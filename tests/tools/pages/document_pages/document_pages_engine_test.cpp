@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/copy_tool.h"
+#include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -109,6 +110,62 @@ TEST_F(pages_fixture, selection_outputs_hold_their_pages_in_order) {
         // A selection's output takes the input's place, in normal work too.
         EXPECT_EQ(state.files, std::vector<fs::path>{out});
     }
+}
+
+// Every output of every operation on a manual with bookmarks and links:
+// each bookmark and link opens its page's new place, and none is left
+// leading to a page the output does not hold.
+TEST_F(pages_fixture, bookmarks_and_links_follow_their_pages_in_every_output) {
+    using test::bookmark;
+    const fs::path manual = folder / "manual.pdf";
+    test::write_bytes(manual, test::linked_pdf());
+    struct row {
+        page_operation op;
+        std::string ex_pages;
+        std::vector<std::string> outputs;
+        std::vector<bookmark> outline;  // of the first output
+    };
+    const std::vector<row> rows{
+        {page_operation::reverse,
+         "",
+         {"manual_Reverse.pdf"},
+         {{1, "Chapter A", 4}, {2, "A.1", 3}, {1, "Chapter B", 2}, {2, "B.1", 1}, {1, "Web", 0}}},
+        {page_operation::remove,
+         "3",
+         {"manual_Deleted.pdf"},
+         {{1, "Chapter A", 1}, {2, "A.1", 2}, {1, "B.1", 3}, {1, "Web", 0}}},
+        {page_operation::even, "", {"manual_Even.pdf"}, {{1, "A.1", 1}, {1, "B.1", 2}, {1, "Web", 0}}},
+        {page_operation::calendar,
+         "",
+         {"manual_Calendar.pdf"},
+         {{1, "Chapter A", 1}, {2, "A.1", 3}, {1, "Chapter B", 4}, {2, "B.1", 2}, {1, "Web", 0}}},
+        {page_operation::split,
+         "3",
+         {"manual_1-3.pdf", "manual_4-4.pdf"},
+         {{1, "Chapter A", 1}, {2, "A.1", 2}, {1, "Chapter B", 3}, {1, "Web", 0}}},
+        {page_operation::separate, "", {"manual_Black.pdf"}, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.outputs.front());
+        choose(r.op);
+        settings().ex_pages = r.ex_pages;
+        settings().back = false;
+        user.messages.clear();
+        run({manual});
+        for (const auto& name : r.outputs) {
+            const fs::path out = folder / name;
+            ASSERT_TRUE(fs::exists(out)) << name;
+            EXPECT_QPDF_CHECK_OK(out);
+            EXPECT_EQ(test::destination_warnings(out), "") << name;
+        }
+        if (!r.outline.empty()) EXPECT_EQ(test::mutool_outline(folder / r.outputs.front()), r.outline);
+    }
+    // The separated pages keep what the whole file had.
+    EXPECT_EQ(test::mutool_outline(folder / "manual_Black.pdf"),
+              (std::vector<bookmark>{
+                  {1, "Chapter A", 1}, {2, "A.1", 2}, {1, "Chapter B", 3}, {2, "B.1", 4}, {1, "Web", 0}}));
+    EXPECT_EQ(test::mutool_links(folder / "manual_Reverse.pdf"),
+              (std::vector<test::resolved_link>{{1, 1}, {2, 0}, {2, 4}, {3, 2}, {4, 1}}));
 }
 
 TEST_F(pages_fixture, refused_files_show_both_messages_and_write_nothing) {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "support/pdf_builder.h"
@@ -45,6 +46,7 @@ private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opens_on_select_pages();
     void interlock_rows();
+    void laid_out_on_the_panel_in_order();
     void o_and_e_keys_write_o_e();
     void include_back_and_last_page();
     void replayed_lines_set_the_controls();
@@ -64,8 +66,50 @@ void document_pages_window_test::opens_on_select_pages() {
     QVERIFY(!box(&w, "last_page")->isVisible());
     QVERIFY(!field(&w, "inter_pages")->isVisible());
     QVERIFY(!box(&w, "check_pages")->isVisible());
-    QCOMPARE(member(&w, 8)->text(), QStringLiteral("Separate B&W and Color Pages"));
+    QCOMPARE(member(&w, 8)->text(), QStringLiteral("Separate B&&W and Color Pages"));
     QVERIFY(member(&w, 9) == nullptr);
+}
+
+// Everything stands inside the tab panel, top to bottom: the two rows of
+// operations, the boxes, the page field, its hint, the file field with its
+// caption, the action button and the drop hint; the page field shows a
+// whole page list.
+void document_pages_window_test::laid_out_on_the_panel_in_order() {
+    app_state state;
+    document_pages_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWidget* page = w.tab_panel()->widget(0);
+    const auto top = [&](QWidget* c) { return c->mapTo(&w, QPoint(0, 0)).y(); };
+    const auto left = [&](QWidget* c) { return c->mapTo(&w, QPoint(0, 0)).x(); };
+    const int upper[] = {1, 2, 3, 4, 7};
+    const int lower[] = {0, 5, 8, 6};
+    for (std::size_t i = 0; i + 1 < std::size(upper); ++i) {
+        QCOMPARE(top(member(&w, upper[i])), top(member(&w, upper[i + 1])));
+        QVERIFY(left(member(&w, upper[i])) < left(member(&w, upper[i + 1])));
+    }
+    for (std::size_t i = 0; i + 1 < std::size(lower); ++i) {
+        QCOMPARE(top(member(&w, lower[i])), top(member(&w, lower[i + 1])));
+        QVERIFY(left(member(&w, lower[i])) < left(member(&w, lower[i + 1])));
+    }
+    QLabel* file_caption = label(&w, "Label1");
+    QLabel* drop_hint = label(&w, "Label11");
+    QVERIFY(file_caption && drop_hint);
+    QCOMPARE(file_caption->text(), QStringLiteral("PDF Filename"));
+    QVERIFY(drop_hint->text().startsWith(QStringLiteral("Drop pdf files")));
+    const int order[] = {
+        top(member(&w, 1)),        top(member(&w, 0)), top(box(&w, "back")),   top(field(&w, "ex_pages")),
+        top(label(&w, "Label13")), top(w.pdf_file()),  top(w.action_button()), top(drop_hint)};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QVERIFY2(order[i] < order[i + 1], qPrintable(QString::number(i)));
+    QCOMPARE(top(file_caption) + file_caption->height() / 2, top(w.pdf_file()) + w.pdf_file()->height() / 2);
+
+    for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(page->rect().contains(c->geometry()), qPrintable(c->objectName()));
+
+    QLineEdit* pages = field(&w, "ex_pages");
+    pages->setText(QStringLiteral("12,3-5,7"));
+    QVERIFY(pages->fontMetrics().horizontalAdvance(pages->text()) < pages->width() - 8);
 }
 
 void document_pages_window_test::interlock_rows() {

@@ -225,6 +225,23 @@ TEST(shapes_paths, line_box_and_triangle) {
             "/Shorvane sh EX Q Q\n"));
 }
 
+// An empty or zero radius would scale the shading to a point: the radial
+// gradient takes half the shape's width instead.
+TEST(shapes_paths, radial_gradient_without_a_radius_takes_half_the_width) {
+    for (const char* radius : {"", "0", "0.001"}) {
+        shapes_paint g;
+        g.gradient = true;
+        g.ang_rad = radius;
+        const std::string ellipse = shapes_ellipse(shapes_coords{0, 0, 0, 0}, 60, 20,
+                                                   geometry::ellipse_part::full, g);
+        EXPECT_NE(ellipse.find("q W n 30 0 0 30 0 0 cm BX /Shorvane sh EX Q"), std::string::npos)
+            << radius << ": " << ellipse;
+        EXPECT_NE(shapes_triangle({100, 200, 80, 60}, g).find("100 194 cm 40 0 0 40 0 0 cm BX"),
+                  std::string::npos)
+            << radius;
+    }
+}
+
 TEST(shapes_paths, gradient_placement_on_a_box) {
     struct row {
         bool linear;

@@ -195,6 +195,9 @@ void shapes_window_test::help_text_and_layout() {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field(&w, "p_x1")));
     QCOMPARE(w.size(), QSize(900, 600));
+    // The footer shows the shared notice, as every tool window's does.
+    QCOMPARE(w.copyright_label()->text(), QStringLiteral("Orvane PDF"));
+    QVERIFY(w.copyright_label()->isVisible());
     auto x_of = [&](int i) { return page(&w, i)->mapTo(&w, QPoint(0, 0)).x(); };
     QVERIFY(x_of(2) < x_of(0) && x_of(0) < x_of(1) && x_of(1) < x_of(3));
 }

@@ -214,7 +214,13 @@ TEST(variable_data_engine, refusals_write_no_file) {
     EXPECT_EQ(engine.check_run(), "No variables available.");
     engine.settings().items = {text_item("[Name]")};
     EXPECT_EQ(engine.check_run(), "Please select a Variable Data file");
+    // A replayed step brings its quantity but no data file: still refused.
     engine.settings().pg_qty = "5";
+    EXPECT_EQ(engine.check_run(), "Please select a Variable Data file");
+    engine.settings().data.loaded = true;
+    engine.settings().data.head = {"Name"};
+    engine.settings().data.filedata = {"a"};
+    engine.settings().data.datacount = 1;
     EXPECT_FALSE(engine.check_run());
 }
 

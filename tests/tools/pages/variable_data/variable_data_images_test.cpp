@@ -186,11 +186,14 @@ TEST(variable_data_images, colour_spaces_one_object_per_file_and_names_per_page)
 
     // Damaged or unusable files are named and left off.
     variable_data_settings bad;
-    bad.items = {image_item("text.jpg"), image_item("text.jpg")};
+    bad.items = {image_item("text.jpg"), image_item("text.jpg"), image_item("cut.jpg")};
     run_result b;
-    run(b, bad, 2, {{"text.jpg", "not a jpeg"}});
+    // A JPEG cut off inside its picture data would print a grey remainder.
+    const std::string whole = test::made_jpeg({"-jpeg", "-r", "72"});
+    run(b, bad, 2, {{"text.jpg", "not a jpeg"}, {"cut.jpg", whole.substr(0, whole.size() * 2 / 3)}});
     ASSERT_TRUE(b.written);
-    EXPECT_EQ(b.user.messages, std::vector<std::string>{"text.jpg is not a JPEG image."});
+    EXPECT_EQ(b.user.messages,
+              (std::vector<std::string>{"text.jpg is not a JPEG image.", "cut.jpg is not a JPEG image."}));
     EXPECT_QPDF_CHECK_OK(b.out);
 }
 

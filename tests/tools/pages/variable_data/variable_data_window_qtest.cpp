@@ -68,6 +68,21 @@ void load_four_records(variable_data_window& w, const fs::path& folder) {
     QVERIFY(asked.endsWith(QStringLiteral("Is this a heading ?")));
 }
 
+// Adds an item row and types its Text cell as a user does (the window is
+// shown); the delegate commits once the event loop runs.
+void add_item_with_text(variable_data_window& w, const QString& text) {
+    auto* table = w.findChild<QTableWidget*>("variable_box");
+    QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+    const int row = table->rowCount() - 1;
+    click_cell(table, row, 7);
+    QWidget* editor = table->indexWidget(table->model()->index(row, 7));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!editing(table, row, 7));
+    QCOMPARE(table->item(row, 7)->text(), text);
+}
+
 }  // namespace
 
 class variable_data_window_test : public QObject {
@@ -83,6 +98,7 @@ private slots:
     void field_names_insert_into_the_text_cell();
     void font_cell_names_the_font_and_barcode_colour_cell_takes_the_panel();
     void recorded_run_replays_to_the_same_bytes();
+    void replay_without_its_data_file_writes_nothing();
     void help_shows_the_tool_text();
 };
 
@@ -133,7 +149,7 @@ void variable_data_window_test::layout_places_every_control() {
     };
     const place places[] = {
         {"Label1", {238, 421, 100, 20}},
-        {"Label11", {252, 530, 396, 20}},
+        {"Label11", {252, 530, 396, 16}},
         {"Label21", {59, 66, 163, 20}},
         {"PushButton3", {59, 87, 50, 20}},
         {"save_settings", {116, 87, 50, 20}},
@@ -383,16 +399,8 @@ void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
         variable_data_window w(nullptr, state);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* table = w.findChild<QTableWidget*>("variable_box");
-        QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
-        click_cell(table, 0, 7);
-        QWidget* editor = table->indexWidget(table->model()->index(0, 7));
-        QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral("No. $auto"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The delegate commits once the event loop runs.
-        QTRY_VERIFY(!editing(table, 0, 7));
-        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("No. $auto"));
+        add_item_with_text(w, QStringLiteral("No. $auto"));
+        if (QTest::currentTestFailed()) return;
         w.findChild<orvane::ui::color_picker*>("text_color_picker")
             ->select_row(2, orvane::ui::change_report::if_changed);
         QTest::mouseClick(button(&w, "gr_add"), Qt::LeftButton);
@@ -437,6 +445,32 @@ void variable_data_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY2(pages[0].contains(QStringLiteral("A-1")), text.output.c_str());
     QVERIFY2(pages[1].trimmed().isEmpty(), text.output.c_str());
     QVERIFY2(pages[2].contains(QStringLiteral("A-3")), text.output.c_str());
+}
+
+// A step records the quantity of its data file but never the file: its
+// replay has no records to fill the fields with and writes nothing.
+void variable_data_window_test::replay_without_its_data_file_writes_nothing() {
+    test::temp_folder t;
+    test::recorded_replay run(t.path(), test::simple_pdf(4));
+    app_state& state = run.recording;
+    {
+        variable_data_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        add_item_with_text(w, QStringLiteral("[Name]"));
+        if (QTest::currentTestFailed()) return;
+        load_four_records(w, t.path());
+        state.files = {t / "recorded" / "in.pdf"};
+        QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
+                 QStringLiteral("in_variable.pdf file created."));
+        w.reject();
+    }
+    QVERIFY(run.stop_recording());
+    QVERIFY(fs::exists(t / "recorded" / "in_variable.pdf"));
+
+    const QString shown = run.replay(test::reply::yes);
+    QVERIFY2(shown.contains(QStringLiteral("Please select a Variable Data file")), shown.toUtf8());
+    QVERIFY(!fs::exists(t / "replayed" / "in_variable.pdf"));
 }
 
 void variable_data_window_test::opening_state_and_unit() {

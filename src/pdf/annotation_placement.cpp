@@ -1,0 +1,131 @@
+#include "pdf/annotation_placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/number_text.h"
+#include "pdf/dict_edit.h"
+#include "pdf/lexer.h"
+
+namespace orvane::pdf {
+
+placement translation(double dx, double dy) { return {1, 0, 0, 1, dx, dy}; }
+
+placement scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+
+placement then(const placement& m, const placement& n) {
+    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,       m.c * n.a + m.d * n.c,
+            m.c * n.b + m.d * n.d, m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
+}
+
+void place_point(const placement& m, double& x, double& y) {
+    const double px = m.a * x + m.c * y + m.e;
+    const double py = m.b * x + m.d * y + m.f;
+    x = px;
+    y = py;
+}
+
+bool is_usable(const placement& m) {
+    for (const double v : {m.a, m.b, m.c, m.d, m.e, m.f})
+        if (!std::isfinite(v)) return false;
+    return std::abs(m.a * m.d - m.b * m.c) > 1e-12;
+}
+
+bool keeps_orientation(const placement& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
+
+namespace {
+
+std::string number(double v) { return geometry::fixed_number(v, 2); }
+
+std::optional<std::vector<double>> numbers_of(std::string_view array) {
+    if (array.empty() || array.front() != '[') return std::nullopt;
+    std::vector<double> v;
+    for (std::string_view item : array_items(array)) v.push_back(geometry::read_number(item));
+    return v;
+}
+
+// A flat list of x y pairs placed point by point; an odd last number (a
+// damaged list) is kept as it stands.
+std::optional<std::string> place_points(std::string_view array, const placement& m) {
+    auto v = numbers_of(array);
+    if (!v || v->empty()) return std::nullopt;
+    std::string out = "[";
+    for (std::size_t i = 0; i < v->size(); i += 2) {
+        double x = (*v)[i];
+        if (i + 1 == v->size()) {
+            out += number(x);
+            break;
+        }
+        double y = (*v)[i + 1];
+        place_point(m, x, y);
+        if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+        if (i) out += ' ';
+        out += number(x) + " " + number(y);
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+std::optional<std::string> place_rect(std::string_view rect_value, const placement& m) {
+    const auto v = numbers_of(rect_value);
+    if (!v || v->size() < 4) return std::nullopt;
+    double lo_x = INFINITY, lo_y = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY;
+    static constexpr std::size_t corners[4][2] = {{0, 1}, {2, 1}, {0, 3}, {2, 3}};
+    for (const auto& corner : corners) {
+        double x = (*v)[corner[0]], y = (*v)[corner[1]];
+        place_point(m, x, y);
+        if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+        lo_x = std::min(lo_x, x);
+        hi_x = std::max(hi_x, x);
+        lo_y = std::min(lo_y, y);
+        hi_y = std::max(hi_y, y);
+    }
+    return "[" + number(lo_x) + " " + number(lo_y) + " " + number(hi_x) + " " + number(hi_y) + "]";
+}
+
+std::optional<std::string> place_annotation(std::string_view text, const placement& m) {
+    std::string out = without_comments(text);
+    const auto rect = dict_value(out, "Rect");
+    if (!rect) return std::nullopt;
+    const auto placed = place_rect(*rect, m);
+    if (!placed) return std::nullopt;
+    out = set_dict_entry(out, "Rect", *placed);
+    for (std::string_view key : {"QuadPoints", "Vertices", "L", "CL"}) {
+        const auto value = dict_value(out, key);
+        if (!value) continue;
+        if (const auto moved = place_points(*value, m)) out = set_dict_entry(out, key, *moved);
+    }
+    if (const auto ink = dict_value(out, "InkList"); ink && !ink->empty() && ink->front() == '[') {
+        std::string paths = "[";
+        for (std::string_view path : array_items(*ink)) {
+            if (paths.size() > 1) paths += ' ';
+            const auto moved = place_points(path, m);
+            paths += moved ? *moved : std::string(path);
+        }
+        out = set_dict_entry(out, "InkList", paths + "]");
+    }
+    return out;
+}
+
+std::optional<std::string> turn_appearance(std::string_view text, const placement& m) {
+    if (keeps_orientation(m) || !find_stream_data(text)) return std::nullopt;
+    const std::string_view value = object_value(text);
+    if (value.substr(0, 2) != "<<") return std::nullopt;
+    placement own;
+    if (const auto matrix = dict_value(value, "Matrix")) {
+        const auto v = numbers_of(*matrix);
+        if (v && v->size() == 6) own = {(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]};
+    }
+    const placement turned = then(own, {m.a, m.b, m.c, m.d, 0, 0});
+    std::string matrix = "[";
+    for (const double x : {turned.a, turned.b, turned.c, turned.d, turned.e, turned.f}) {
+        if (!std::isfinite(x)) return std::nullopt;
+        if (matrix.size() > 1) matrix += ' ';
+        matrix += geometry::short_number(x);
+    }
+    return set_dict_entry(text, "Matrix", matrix + "]");
+}
+
+}  // namespace orvane::pdf

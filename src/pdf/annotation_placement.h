@@ -1,0 +1,55 @@
+#pragma once
+// Where a kept annotation lands when a tool draws its page's content
+// somewhere else. Annotations are not part of the content: a viewer places
+// them by their own coordinates on the page that lists them. A tool that
+// turns, shifts or scales a page's content must put every annotation of that
+// page through the same matrix, or links, highlights and form fields stay
+// where the old page had them while the text moves away.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane::pdf {
+
+// An affine matrix in PDF order [a b c d e f]: (x, y) goes to
+// (a x + c y + e, b x + d y + f).
+struct placement {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    bool operator==(const placement&) const = default;
+};
+
+placement translation(double dx, double dy);
+placement scaling(double sx, double sy);
+// `first` applied, then `second` (the content "second cm first cm" draws under).
+placement then(const placement& first, const placement& second);
+// The point (x, y) placed.
+void place_point(const placement& m, double& x, double& y);
+// Whether every number is finite and the matrix can be inverted (a matrix
+// that flattens the page would collapse every annotation to a line).
+bool is_usable(const placement& m);
+// Whether the matrix only scales by positive factors and shifts, so an
+// annotation's appearance keeps its orientation.
+bool keeps_orientation(const placement& m);
+
+// The /Rect value "[x0 y0 x1 y1]" placed: the box around its four placed
+// corners, in the "-0.00" form. nullopt when it holds fewer than four
+// numbers or a result is not finite.
+std::optional<std::string> place_rect(std::string_view rect_value, const placement& m);
+
+// An annotation object (header to "endobj", no stream) with its geometry
+// placed: /Rect as place_rect, and the point lists /QuadPoints, /Vertices,
+// /L, /CL and each path of /InkList point by point. Comments are dropped, so
+// none can swallow a value written back after its key. nullopt when the
+// annotation has no /Rect that can be placed.
+std::optional<std::string> place_annotation(std::string_view text, const placement& m);
+
+// An appearance stream object (a form XObject drawn into its annotation's
+// /Rect) turned by the matrix's turn or mirror: its /Matrix is followed by
+// the matrix's linear part, so the appearance turns as the page content did
+// and a viewer fits the turned box into the placed /Rect. nullopt when the
+// matrix keeps the orientation or the object is no dictionary stream. The
+// stream's data stays byte for byte.
+std::optional<std::string> turn_appearance(std::string_view text, const placement& m);
+
+}  // namespace orvane::pdf

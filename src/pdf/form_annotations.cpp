@@ -1,0 +1,205 @@
+#include "pdf/form_annotations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "geometry/number_text.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr char cr = '\r';
+
+// Annotation flags (/F).
+constexpr std::int64_t flag_hidden = 2;
+constexpr std::int64_t flag_print = 4;
+
+// A value, or the value of the object it refers to. Copied: a later lookup
+// may replace the buffer that objects of an object stream are read from.
+std::string resolved(reader_state& state, std::string_view value) {
+    if (const auto ref = as_reference(value)) return std::string(object_value(find_object(state, ref->number)));
+    return std::string(value);
+}
+
+bool is_dictionary(std::string_view value) {
+    const std::size_t start = skip_white_space(value, 0);
+    return value.substr(start, 2) == "<<";
+}
+
+// The numbers of an array value, exactly `count` of them (a number given by
+// reference is read from its object).
+template <std::size_t count>
+std::optional<std::array<double, count>> number_array(reader_state& state, std::string_view value) {
+    const std::string array = resolved(state, value);
+    const std::vector<std::string_view> items = array_items(array);
+    if (items.size() != count) return std::nullopt;
+    std::array<double, count> numbers{};
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto number = geometry::whole_number(resolved(state, items[i]));
+        if (!number || !std::isfinite(*number)) return std::nullopt;
+        numbers[i] = *number;
+    }
+    return numbers;
+}
+
+// Six decimals place an appearance far finer than any printer's dot.
+std::string matrix_text(const std::array<double, 6>& m) {
+    std::string text;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        if (i) text += ' ';
+        text += geometry::short_number(std::round(m[i] * 1e6) / 1e6);
+    }
+    return text;
+}
+
+// A reference on one line, however the source spaced it.
+std::string reference_text(const reference& ref) {
+    return std::to_string(ref.number) + " " + std::to_string(ref.generation) + " R";
+}
+
+// The normal appearance stream of an annotation, as a reference; empty when
+// it has none a viewer would draw.
+std::string normal_appearance(reader_state& state, std::string_view annotation) {
+    const std::string ap = resolved(state, dict_value(annotation, "AP").value_or(""));
+    if (!is_dictionary(ap)) return {};
+    const std::string_view n = dict_value(ap, "N").value_or("");
+    std::string states;
+    if (const auto ref = as_reference(n)) {
+        const std::string_view object = find_object(state, ref->number);
+        if (find_stream_data(object)) return reference_text(*ref);
+        states = std::string(object_value(object));
+    } else {
+        states = std::string(n);
+    }
+    // A state dictionary (check boxes, radio buttons): the appearance state
+    // /AS chooses; without one nothing is shown.
+    if (!is_dictionary(states)) return {};
+    const std::string as = resolved(state, dict_value(annotation, "AS").value_or(""));
+    const std::size_t start = skip_white_space(as, 0);
+    if (start >= as.size() || as[start] != '/') return {};
+    const std::string_view chosen =
+        dict_value(states, std::string_view(as).substr(start + 1, value_end(as, start) - start - 1)).value_or("");
+    const auto ref = as_reference(chosen);
+    if (!ref || !find_stream_data(find_object(state, ref->number))) return {};
+    return reference_text(*ref);
+}
+
+}  // namespace
+
+std::optional<std::array<double, 6>> appearance_placement(const std::array<double, 4>& rect,
+                                                          const std::array<double, 4>& bbox,
+                                                          const std::array<double, 6>& matrix) {
+    const auto& m = matrix;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const double x : {bbox[0], bbox[2]}) {
+        for (const double y : {bbox[1], bbox[3]}) {
+            const double tx = m[0] * x + m[2] * y + m[4];
+            const double ty = m[1] * x + m[3] * y + m[5];
+            x0 = std::min(x0, tx);
+            y0 = std::min(y0, ty);
+            x1 = std::max(x1, tx);
+            y1 = std::max(y1, ty);
+        }
+    }
+    const double rx0 = std::min(rect[0], rect[2]), rx1 = std::max(rect[0], rect[2]);
+    const double ry0 = std::min(rect[1], rect[3]), ry1 = std::max(rect[1], rect[3]);
+    const double width = x1 - x0, height = y1 - y0;
+    if (!(width > 0) || !(height > 0) || !(rx1 > rx0) || !(ry1 > ry0)) return std::nullopt;
+    const double sx = (rx1 - rx0) / width, sy = (ry1 - ry0) / height;
+    std::array<double, 6> a{sx, 0, 0, sy, rx0 - x0 * sx, ry0 - y0 * sy};
+    for (const double v : a) {
+        if (!std::isfinite(v)) return std::nullopt;
+    }
+    return a;
+}
+
+std::vector<form_annotation> printable_annotations(reader_state& state, std::int64_t page) {
+    std::vector<form_annotation> out;
+    const std::string page_value(object_value(find_object(state, page)));
+    const std::string annots = resolved(state, dict_value(page_value, "Annots").value_or(""));
+    for (const std::string_view item : array_items(annots)) {
+        const std::string annotation = resolved(state, item);
+        if (!is_dictionary(annotation)) continue;
+        const std::string subtype = resolved(state, dict_value(annotation, "Subtype").value_or(""));
+        if (subtype == "/Link" || subtype == "/Popup") continue;
+        const auto flags = as_integer(resolved(state, dict_value(annotation, "F").value_or("0")));
+        if (!flags || (*flags & flag_print) == 0 || (*flags & flag_hidden) != 0) continue;
+        const auto rect = number_array<4>(state, dict_value(annotation, "Rect").value_or(""));
+        if (!rect) continue;
+        const std::string stream = normal_appearance(state, annotation);
+        if (stream.empty()) continue;
+        const std::string stream_dict(object_value(find_object(state, as_reference(stream)->number)));
+        const auto bbox = number_array<4>(state, dict_value(stream_dict, "BBox").value_or(""));
+        if (!bbox) continue;
+        std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
+        if (const auto given = dict_value(stream_dict, "Matrix")) {
+            const auto m = number_array<6>(state, *given);
+            if (!m) continue;
+            matrix = *m;
+        }
+        const auto placement = appearance_placement(*rect, *bbox, matrix);
+        if (!placement) continue;
+        out.push_back({stream, {}, matrix_text(*placement)});
+    }
+    return out;
+}
+
+std::string with_annotation_xobjects(reader_state& state, std::string_view resources,
+                                     std::vector<form_annotation>& annotations) {
+    const std::string_view dict = dictionary_of(resources);
+    const std::optional<std::string_view> given = dict.empty() ? std::nullopt : dict_value(dict, "XObject");
+    std::string xobjects = given ? resolved(state, *given) : std::string();
+    const std::string_view xobject_dict = dictionary_of(xobjects);
+
+    std::unordered_set<std::string_view> used;
+    for (const auto& [key, value] : dict_entries(xobject_dict)) used.insert(key);
+    std::string added;
+    int next = 1;
+    for (form_annotation& a : annotations) {
+        while (used.count("Annot" + std::to_string(next)) != 0) ++next;
+        a.name = "Annot" + std::to_string(next++);
+        added += " /" + a.name + " " + a.stream;
+    }
+
+    // The page's entries are rewritten one by one, which also leaves their
+    // comments behind: the dictionary is joined onto the form's line.
+    std::string merged = "<<";
+    for (const auto& [key, value] : dict_entries(xobject_dict)) {
+        merged += '/';
+        merged += key;
+        merged += ' ';
+        merged += value;
+        merged += ' ';
+    }
+    merged += added;
+    merged += ">>";
+
+    std::string out = "<<";
+    for (const auto& [key, value] : dict_entries(dict)) {
+        if (key == "XObject") continue;
+        out += '/';
+        out += key;
+        out += ' ';
+        out += value;
+        out += ' ';
+    }
+    out += "/XObject ";
+    out += merged;
+    out += ">>";
+    return out;
+}
+
+std::string annotation_content(const std::vector<form_annotation>& annotations) {
+    std::string out;
+    for (const form_annotation& a : annotations) {
+        out += "q " + a.matrix + " cm /" + a.name + " Do Q";
+        out += cr;
+    }
+    return out;
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,55 @@
+#pragma once
+// The annotations a viewer prints on a page (filled form fields, stamps,
+// free text), drawn into the page's form object. A tool that places a page
+// as a form on a new sheet leaves the page's /Annots behind; without this
+// a filled form would print empty. Each appearance is drawn where a viewer
+// prints it: its box, turned by its /Matrix, mapped onto the annotation's
+// /Rect.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// One annotation drawn into a page's form.
+struct form_annotation {
+    std::string stream;  // the normal appearance stream's reference ("12 0 R")
+    std::string name;    // its name in the form's /XObject resources, without "/"
+    std::string matrix;  // "a b c d e f": the appearance onto the annotation's /Rect
+};
+
+// The matrix that draws an appearance onto `rect` (x0 y0 x1 y1 in any
+// corner order): its `bbox` transformed by its `matrix`, the bounding box of
+// that, scaled and moved onto the rectangle. nullopt when either box has no
+// area or a number is not finite: such an appearance shows nothing.
+std::optional<std::array<double, 6>> appearance_placement(const std::array<double, 4>& rect,
+                                                          const std::array<double, 4>& bbox,
+                                                          const std::array<double, 6>& matrix);
+
+// The annotations of page object `page` that a viewer prints, in /Annots
+// order: the Print flag set, not Hidden, not a link or a pop-up, and with a
+// normal appearance stream (the /AP /N stream, or the one a state dictionary
+// names by the annotation's /AS). Each comes without its name. Anything
+// damaged or missing leaves that annotation out, silently: the page's own
+// content is what the file is about.
+std::vector<form_annotation> printable_annotations(reader_state& state, std::int64_t page);
+
+// `resources` (the form's resource dictionary, or empty) with an /XObject
+// entry for each annotation, under a name it does not use yet ("Annot1",
+// "Annot2" ...), which is written into the annotations. A referenced
+// /XObject dictionary is taken in place, so the object it names (which
+// other pages may share) stays as it was.
+std::string with_annotation_xobjects(reader_state& state, std::string_view resources,
+                                     std::vector<form_annotation>& annotations);
+
+// The content that draws the annotations, after the page's content:
+// "q a b c d e f cm /Name Do Q" and CR for each.
+std::string annotation_content(const std::vector<form_annotation>& annotations);
+
+}  // namespace orvane::pdf

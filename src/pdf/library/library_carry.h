@@ -1,0 +1,43 @@
+#pragma once
+// Inside the PDF library layer only (it speaks qpdf): what an output keeps of
+// its inputs besides their pages. Pages are copied one by one, so whatever
+// points at a page (bookmarks, links, named destinations) would otherwise
+// point at the source's page objects, which the output does not hold. Once
+// every page is placed, the carry rebuilds those from the sources: each
+// destination whose page is in the output leads to that page's first copy,
+// and each whose page is not is left out, never left dangling. The first
+// input's document information and /ID go with the output.
+
+// Only the shared-pointer interface of qpdf, none of its older holder type.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+namespace orvane::pdf {
+
+// One input as the carry sees it: its document and its pages in order.
+struct carry_source {
+    QPDF* document = nullptr;
+    const std::vector<QPDFObjectHandle>* pages = nullptr;
+};
+
+// Where output page k came from: source `source` (an index into the
+// sources), page `page` (from 0) of it.
+struct carry_origin {
+    std::size_t source = 0;
+    int page = 0;
+};
+
+// Rewrites the output's link annotations, and gives it the outline, the
+// named destinations, /Info and /ID of its sources. `origins` runs in step
+// with the output's pages. The outline holds each source's bookmarks as a
+// group, the groups in the order in which their sources' pages first appear.
+// A part that cannot be read is left out; the pages stay as they are.
+void carry_document_structure(QPDF& output, const std::vector<carry_source>& sources,
+                              const std::vector<carry_origin>& origins);
+
+}  // namespace orvane::pdf

@@ -1,0 +1,318 @@
+// Printable annotations drawn into page form objects: which annotations a
+// viewer prints, where their appearances land, the names they take in the
+// form's resources, and forms on sheets that print the filled fields once,
+// checked by pdftotext and by pixels where the appearances land.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pdf/copy_writer.h"
+#include "pdf/form_annotations.h"
+#include "pdf/form_object.h"
+#include "pdf/object_lookup.h"
+#include "pdf/writer_test_support.h"
+#include "support/filled_form_pdf.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::pdf {
+namespace {
+
+int count_of(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    return n;
+}
+
+using six = std::array<double, 6>;
+
+TEST(AppearancePlacement, MapsTheTransformedBoxOntoTheRect) {
+    struct row {
+        const char* name;
+        std::array<double, 4> rect, bbox;
+        six matrix;
+        std::optional<six> want;
+    };
+    const six id{1, 0, 0, 1, 0, 0};
+    const std::vector<row> rows = {
+        {"same size", {100, 100, 250, 120}, {0, 0, 150, 20}, id, six{1, 0, 0, 1, 100, 100}},
+        {"box half the rect", {100, 100, 250, 120}, {0, 0, 75, 10}, id, six{2, 0, 0, 2, 100, 100}},
+        {"box away from the origin", {100, 130, 250, 150}, {10, 10, 160, 30}, id, six{1, 0, 0, 1, 90, 120}},
+        {"rect corners reversed", {250, 120, 100, 100}, {0, 0, 150, 20}, id, six{1, 0, 0, 1, 100, 100}},
+        // The box turned a quarter by its matrix lies at x -150..0.
+        {"turned by its matrix", {100, 140, 250, 160}, {0, 0, 20, 150}, {0, 1, -1, 0, 0, 0},
+         six{1, 0, 0, 1, 250, 140}},
+        {"matrix moves and scales", {0, 0, 100, 100}, {0, 0, 10, 10}, {2, 0, 0, 2, 5, 5},
+         six{5, 0, 0, 5, -25, -25}},
+        {"box without width", {100, 100, 250, 120}, {0, 0, 0, 20}, id, std::nullopt},
+        {"rect without height", {100, 100, 250, 100}, {0, 0, 150, 20}, id, std::nullopt},
+        {"matrix flattening the box", {100, 100, 250, 120}, {0, 0, 150, 20}, {1, 0, 0, 0, 0, 0}, std::nullopt},
+    };
+    for (const row& r : rows) {
+        const auto got = appearance_placement(r.rect, r.bbox, r.matrix);
+        ASSERT_EQ(got.has_value(), r.want.has_value()) << r.name;
+        if (!got) continue;
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR((*got)[i], (*r.want)[i], 1e-9) << r.name << " [" << i << "]";
+    }
+}
+
+// One page with one annotation: `body` with {S} standing for an appearance
+// stream of box [0 0 150 20] ({SPLIT} for the same reference spread over
+// lines), {T} for a second one, {F4} for an object holding 4 and {STATES}
+// for a state dictionary object (/On S /Off T).
+std::vector<form_annotation> annotations_of(const std::string& body, std::string& stream, std::string& other) {
+    test::pdf_builder b;
+    const int s = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "0 g 0 0 150 20 re f");
+    const int t = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "0 g 0 0 10 10 re f");
+    const int f4 = b.add_object("4");
+    const int states =
+        b.add_object("<< /On " + std::to_string(s) + " 0 R /Off " + std::to_string(t) + " 0 R >>");
+    stream = std::to_string(s) + " 0 R";
+    other = std::to_string(t) + " 0 R";
+    std::string text = body;
+    auto put = [&](const std::string& key, const std::string& value) {
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key))
+            text.replace(at, key.size(), value);
+    };
+    put("{S}", stream);
+    put("{T}", other);
+    put("{F4}", std::to_string(f4) + " 0 R");
+    put("{STATES}", std::to_string(states) + " 0 R");
+    put("{SPLIT}", std::to_string(s) + "\n0\r\n  R");
+    const int a = b.add_object("<< " + text + " >>");
+    test::page_spec page;
+    page.media = test::box{0, 0, 300, 200};
+    page.extra = "/Annots [" + std::to_string(a) + " 0 R]";
+    const int number = b.add_page(page);
+    test::read_pages r;
+    test::read_with_pages(r, b.build());
+    EXPECT_TRUE(r.read.ok);
+    return printable_annotations(r.read.state, number);
+}
+
+TEST(PrintableAnnotations, WhatAViewerPrints) {
+    struct row {
+        const char* name;
+        std::string body;
+        const char* want;  // "S", "T" or "" for none
+    };
+    const std::string rect = "/Rect [100 100 250 120] ";
+    const std::vector<row> rows = {
+        {"printable field", "/Subtype /Widget /F 4 " + rect + "/AP << /N {S} >>", "S"},
+        {"print and no view", "/Subtype /Widget /F 36 " + rect + "/AP << /N {S} >>", "S"},
+        {"print and locked", "/Subtype /Stamp /F 132 " + rect + "/AP << /N {S} >>", "S"},
+        {"reference over lines", "/Subtype /Widget /F 4 " + rect + "/AP << /N {SPLIT} >>", "S"},
+        {"flags by reference", "/Subtype /Widget /F {F4} " + rect + "/AP << /N {S} >>", "S"},
+        {"hidden", "/Subtype /Widget /F 6 " + rect + "/AP << /N {S} >>", ""},
+        {"no print flag", "/Subtype /Widget /F 32 " + rect + "/AP << /N {S} >>", ""},
+        {"no flags", "/Subtype /Widget " + rect + "/AP << /N {S} >>", ""},
+        {"link", "/Subtype /Link /F 4 " + rect + "/AP << /N {S} >>", ""},
+        {"pop-up", "/Subtype /Popup /F 4 " + rect + "/AP << /N {S} >>", ""},
+        {"no appearance", "/Subtype /Widget /F 4 " + rect, ""},
+        {"down appearance only", "/Subtype /Widget /F 4 " + rect + "/AP << /D {S} >>", ""},
+        {"state chosen", "/Subtype /Widget /F 4 /AS /Off " + rect + "/AP << /N << /On {S} /Off {T} >> >>", "T"},
+        {"states by reference", "/Subtype /Widget /F 4 /AS /On " + rect + "/AP << /N {STATES} >>", "S"},
+        {"states without /AS", "/Subtype /Widget /F 4 " + rect + "/AP << /N << /On {S} /Off {T} >> >>", ""},
+        {"state not listed", "/Subtype /Widget /F 4 /AS /Maybe " + rect + "/AP << /N << /On {S} >> >>", ""},
+        {"no rect", "/Subtype /Widget /F 4 /AP << /N {S} >>", ""},
+        {"rect of three numbers", "/Subtype /Widget /F 4 /Rect [1 2 3] /AP << /N {S} >>", ""},
+        {"appearance is no stream", "/Subtype /Widget /F 4 " + rect + "/AP << /N 999 0 R >>", ""},
+    };
+    for (const row& r : rows) {
+        std::string s, t;
+        const auto got = annotations_of(r.body, s, t);
+        if (std::string(r.want).empty()) {
+            EXPECT_TRUE(got.empty()) << r.name;
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << r.name;
+        EXPECT_EQ(got[0].stream, std::string(r.want) == "S" ? s : t) << r.name;
+        EXPECT_EQ(got[0].matrix, "1 0 0 1 100 100") << r.name;
+    }
+}
+
+TEST(PrintableAnnotations, TheFilledFormInEveryFileForm) {
+    for (const bool by_reference : {false, true}) {
+        for (const test::pdf_form form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+            test::filled_form_options o;
+            o.annots_by_reference = by_reference;
+            test::read_pages r;
+            test::read_with_pages(r, test::to_form(test::filled_form_pdf(o), form));
+            ASSERT_TRUE(r.read.ok);
+            const auto page = reference_number(r.read.state.pages[0]);
+            const auto got = printable_annotations(r.read.state, page);
+            std::vector<std::string> matrices;
+            for (const auto& a : got) matrices.push_back(a.matrix);
+            EXPECT_EQ(matrices,
+                      (std::vector<std::string>{"1 0 0 1 100 100", "1 0 0 1 20 140", "1 0 0 1 90 120"}))
+                << test::form_name(form) << (by_reference ? " annots by reference" : "");
+        }
+    }
+}
+
+TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
+    test::pdf_builder b;
+    const int xobjects = b.add_object("<< /Im1 8 0 R /Annot1 9 0 R >>");
+    b.add_page({});
+    test::read_pages r;
+    test::read_with_pages(r, b.build());
+    ASSERT_TRUE(r.read.ok);
+    struct row {
+        const char* name;
+        std::string resources;
+        std::string want;
+    };
+    const std::string ref = std::to_string(xobjects) + " 0 R";
+    const std::vector<row> rows = {
+        {"no resources", "", "<</XObject << /Annot1 20 0 R /Annot2 21 0 R>>>>"},
+        {"no XObject entry", "<</ProcSet [/PDF] /Font << /F1 3 0 R >>>>",
+         "<</ProcSet [/PDF] /Font << /F1 3 0 R >> /XObject << /Annot1 20 0 R /Annot2 21 0 R>>>>"},
+        {"names taken", "<< /XObject << /Annot1 5 0 R /Annot3 6 0 R >> /ProcSet [/PDF] >>",
+         "<</ProcSet [/PDF] /XObject <</Annot1 5 0 R /Annot3 6 0 R  /Annot2 20 0 R /Annot4 21 0 R>>>>"},
+        {"XObjects by reference", "<</XObject " + ref + ">>",
+         "<</XObject <</Im1 8 0 R /Annot1 9 0 R  /Annot2 20 0 R /Annot3 21 0 R>>>>"},
+        {"comments between entries", "<</XObject << /Im1 8 0 R % image\n >> % fonts\n /Font << >> >>",
+         "<</Font << >> /XObject <</Im1 8 0 R  /Annot1 20 0 R /Annot2 21 0 R>>>>"},
+    };
+    for (const row& w : rows) {
+        std::vector<form_annotation> annotations{{"20 0 R", "", "1 0 0 1 0 0"}, {"21 0 R", "", "1 0 0 1 0 0"}};
+        EXPECT_EQ(with_annotation_xobjects(r.read.state, w.resources, annotations), w.want) << w.name;
+    }
+    std::vector<form_annotation> two{{"20 0 R", "A", "1 0 0 1 5 6"}, {"21 0 R", "B", "2 0 0 2 0 0"}};
+    EXPECT_EQ(annotation_content(two), "q 1 0 0 1 5 6 cm /A Do Q\rq 2 0 0 2 0 0 cm /B Do Q\r");
+}
+
+// Each source page on a sheet of its own at identity.
+std::filesystem::path write_sheets(const test::temp_folder& dir, const std::string& name, const std::string& file,
+                                   bool draw = true, bool parallel = false, bool no_contents = false) {
+    test::read_pages r;
+    test::read_with_pages(r, file);
+    EXPECT_TRUE(r.read.ok);
+    if (no_contents) {
+        for (auto& contents : r.read.state.cxstream) contents.clear();
+    }
+    copy_writer_options options;
+    options.forms.draw_annotations = draw;
+    options.parallel_forms = parallel;
+    bool warned = false;
+    const auto out = dir / name;
+    const auto result = write_copy(out, r.read.state, options, r.lookup(),
+                                   test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
+    EXPECT_TRUE(result.written) << result.error;
+    return out;
+}
+
+TEST(FormAnnotationsOnSheets, PrintTheFilledFieldsOnceAndNothingElse) {
+    test::temp_folder dir;
+    for (const int rotate : {0, 90, 270}) {
+        for (const bool parallel : {false, true}) {
+            for (const test::pdf_form form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+                test::filled_form_options o;
+                o.rotate = rotate;
+                const std::string label = std::string(test::form_name(form)) + " rotate " +
+                                          std::to_string(rotate) + (parallel ? " parallel" : "");
+                const auto out = write_sheets(dir,
+                                              "sheet_" + std::to_string(rotate) + (parallel ? "p" : "s") +
+                                                  test::form_name(form) + ".pdf",
+                                              test::to_form(test::filled_form_pdf(o), form), true, parallel);
+                EXPECT_QPDF_CHECK_OK(out);
+                const auto text = test::run_program({"pdftotext", out.string(), "-"});
+                ASSERT_EQ(text.exit_code, 0) << text.output;
+                for (const char* word : {"PAGETEXT", "FIELDVALUE", "CHECKON", "FREETEXT"})
+                    EXPECT_EQ(count_of(text.output, word), 1) << word << " in " << label << ":\n" << text.output;
+                for (const char* word : {"CHECKOFF", "HIDDENVALUE", "NOPRINTVALUE", "LINKVALUE", "POPUPVALUE"})
+                    EXPECT_EQ(count_of(text.output, word), 0) << word << " in " << label;
+                const auto drawn = test::mutool_draw(out);
+                EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+                EXPECT_EQ(test::mutool_complaints(drawn.output), "") << label;
+                const auto page = test::render_page(out, 1);
+                ASSERT_TRUE(page);
+                EXPECT_EQ(page->message, "") << label;
+            }
+        }
+    }
+}
+
+TEST(FormAnnotationsOnSheets, LandWhereAViewerPrintsThem) {
+    // Appearances that fill their boxes: blue on the field, red on an
+    // appearance turned by its matrix, on pages turned every way.
+    test::temp_folder dir;
+    for (const int rotate : {0, 90, 180, 270}) {
+        test::pdf_builder b;
+        const int blue =
+            b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "0 0 1 rg 0 0 150 20 re f");
+        const int red = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 20 150] /Matrix [0 1 -1 0 0 0]",
+                                     "1 0 0 rg 0 0 20 150 re f");
+        const int a = b.add_object("<< /Type /Annot /Subtype /Widget /F 4 /Rect [100 100 250 120] /AP << /N " +
+                                   std::to_string(blue) + " 0 R >> >>");
+        const int c = b.add_object("<< /Type /Annot /Subtype /Stamp /F 4 /Rect [100 140 250 160] /AP << /N " +
+                                   std::to_string(red) + " 0 R >> >>");
+        test::page_spec page;
+        page.media = test::box{0, 0, 300, 200};
+        page.rotate = rotate;
+        // A page that leaves a clip and a matrix behind.
+        page.content = "0 0 50 50 re W n 0.5 0 0 0.5 0 0 cm 0 g 0 0 40 40 re f";
+        page.extra = "/Annots [" + std::to_string(a) + " 0 R " + std::to_string(c) + " 0 R]";
+        b.add_page(page);
+        const std::string source = b.build();
+        const auto in = dir / ("in" + std::to_string(rotate) + ".pdf");
+        test::write_bytes(in, source);
+        const auto out = write_sheets(dir, "out" + std::to_string(rotate) + ".pdf", source);
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto want = test::render_page(in, 1);
+        const auto got = test::render_page(out, 1);
+        ASSERT_TRUE(want && got);
+        ASSERT_EQ(got->width, want->width);
+        ASSERT_EQ(got->height, want->height);
+        // The centres of the two rectangles and points beside them, in the
+        // page's own space, and where they are displayed.
+        auto shown = [rotate](double x, double y) -> std::array<double, 2> {
+            switch (rotate) {
+                case 90: return {y, 300 - x};
+                case 180: return {300 - x, 200 - y};
+                case 270: return {200 - y, x};
+                default: return {x, y};
+            }
+        };
+        struct spot {
+            double x, y;
+            std::array<int, 3> colour;
+        };
+        const std::vector<spot> spots = {{175, 110, {0, 0, 255}},     {175, 150, {255, 0, 0}},
+                                         {95, 110, {255, 255, 255}},  {255, 150, {255, 255, 255}},
+                                         {175, 130, {255, 255, 255}}, {110, 145, {255, 0, 0}}};
+        for (const spot& s : spots) {
+            const auto p = shown(s.x, s.y);
+            const test::rgb w = want->at_point(p[0], p[1]), g = got->at_point(p[0], p[1]);
+            EXPECT_EQ((std::array<int, 3>{g.r, g.g, g.b}), s.colour) << "rotate " << rotate << " at " << s.x
+                                                                     << "," << s.y;
+            EXPECT_EQ((std::array<int, 3>{g.r, g.g, g.b}), (std::array<int, 3>{w.r, w.g, w.b}))
+                << "as the source renders, rotate " << rotate << " at " << s.x << "," << s.y;
+        }
+    }
+}
+
+TEST(FormAnnotationsOnSheets, APageOfFieldsAloneAndTheOptionOff) {
+    test::temp_folder dir;
+    // A page that holds nothing but its fields.
+    const auto only_fields = write_sheets(dir, "fields.pdf", test::filled_form_pdf(), true, false, true);
+    EXPECT_QPDF_CHECK_OK(only_fields);
+    auto text = test::run_program({"pdftotext", only_fields.string(), "-"});
+    EXPECT_EQ(count_of(text.output, "FIELDVALUE"), 1) << text.output;
+
+    // Off, the form is the page alone.
+    const auto off = write_sheets(dir, "off.pdf", test::filled_form_pdf(), false);
+    EXPECT_QPDF_CHECK_OK(off);
+    text = test::run_program({"pdftotext", off.string(), "-"});
+    EXPECT_EQ(count_of(text.output, "PAGETEXT"), 1) << text.output;
+    EXPECT_EQ(count_of(text.output, "FIELDVALUE"), 0) << text.output;
+    EXPECT_EQ(test::read_bytes(off).find("/Annot1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvane::pdf

@@ -1,0 +1,171 @@
+#include "support/linked_pdf.h"
+
+#include <sstream>
+
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::test {
+
+namespace {
+
+std::string ref(int n) { return std::to_string(n) + " 0 R"; }
+
+std::string hex_of(char byte, int count) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += digits[(static_cast<unsigned char>(byte) >> 4) & 15];
+        out += digits[static_cast<unsigned char>(byte) & 15];
+    }
+    return out;
+}
+
+// "#page=4&view=Fit" gives 4; anything else 0.
+int page_of_uri(const std::string& uri) {
+    if (uri.rfind("#page=", 0) != 0) return 0;
+    return std::atoi(uri.c_str() + 6);
+}
+
+}  // namespace
+
+std::string linked_pdf(const std::string& prefix, int base, char id_byte) {
+    pdf_builder b;
+    // Annotation numbers first, so that the pages can list them.
+    const int link1 = b.reserve(), link2 = b.reserve(), web3 = b.reserve(), link3 = b.reserve(),
+              link4 = b.reserve();
+    const std::vector<std::string> annots{"[" + ref(link1) + "]", "[" + ref(link2) + "]",
+                                          "[" + ref(web3) + " " + ref(link3) + "]", "[" + ref(link4) + "]"};
+    std::vector<int> p;
+    for (int i = 0; i < 4; ++i) {
+        page_spec s;
+        s.media = box{0, 0, static_cast<double>(base + i + 1), 300};
+        s.content = "0 g 10 10 40 40 re f";
+        s.extra = "/Annots " + annots[static_cast<std::size_t>(i)];
+        p.push_back(b.add_page(s));
+    }
+    const std::string rect = "/Type /Annot /Subtype /Link /Border [0 0 0] /Rect [10 10 50 50]";
+    b.set_object(link1, "<< " + rect + " /Dest [" + ref(p[3]) + " /Fit] >>");
+    b.set_object(link2, "<< " + rect + " /Dest (chapB) >>");
+    b.set_object(web3, "<< " + rect + " /A << /S /URI /URI (https://example.com/) >> >>");
+    b.set_object(link3,
+                 "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [60 10 90 50] /A << /S /GoTo /D [" +
+                     ref(p[0]) + " /XYZ 0 300 0] >> >>");
+    b.set_object(link4, "<< " + rect + " /Dest /b1 >>");
+
+    const int outlines = b.reserve(), a = b.reserve(), a1 = b.reserve(), chap_b = b.reserve(),
+              b1 = b.reserve(), web = b.reserve();
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(a) + " /Last " + ref(web) + " /Count 4 >>");
+    b.set_object(a, "<< /Title (" + prefix + "Chapter A) /Parent " + ref(outlines) + " /Next " + ref(chap_b) +
+                        " /First " + ref(a1) + " /Last " + ref(a1) + " /Count 1 /Dest [" + ref(p[0]) +
+                        " /XYZ 0 300 0] >>");
+    b.set_object(a1, "<< /Title (" + prefix + "A.1) /Parent " + ref(a) + " /A << /S /GoTo /D [" + ref(p[1]) +
+                         " /Fit] >> >>");
+    b.set_object(chap_b, "<< /Title (" + prefix + "Chapter B) /Parent " + ref(outlines) + " /Prev " + ref(a) +
+                             " /Next " + ref(web) + " /First " + ref(b1) + " /Last " + ref(b1) +
+                             " /Count -1 /Dest (chapB) >>");
+    b.set_object(b1, "<< /Title (" + prefix + "B.1) /Parent " + ref(chap_b) + " /Dest /b1 >>");
+    b.set_object(web, "<< /Title (" + prefix + "Web) /Parent " + ref(outlines) + " /Prev " + ref(chap_b) +
+                          " /A << /S /URI /URI (https://example.com/) >> >>");
+    const int dests = b.add_object("<< /b1 [" + ref(p[3]) + " /Fit] >>");
+    const int tree = b.add_object("<< /Names [(chapB) [" + ref(p[2]) + " /FitH 200]] >>");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Dests " + ref(dests) + " /Names << /Dests " +
+                        ref(tree) + " >>");
+    const int info = b.add_object("<< /Title (" + prefix + "Manual) /Author (Orvane Tests) >>");
+    const std::string id = "<" + hex_of(id_byte, 16) + ">";
+    b.set_trailer_extra("/Info " + ref(info) + " /ID [" + id + " " + id + "]");
+    return b.build();
+}
+
+std::vector<bookmark> mutool_outline(const std::filesystem::path& file) {
+    const auto r = run_program({"mutool", "show", file.string(), "outline"});
+    std::vector<bookmark> out;
+    std::istringstream lines(r.output);
+    std::string line;
+    // Each line: a mark ("-", "+" or "|"), one tab per level, the quoted
+    // title, a tab, the target.
+    while (std::getline(lines, line)) {
+        const auto quote = line.find('"');
+        const auto end = line.rfind('"');
+        if (quote == std::string::npos || end == quote || line.empty()) continue;
+        if (line[0] != '-' && line[0] != '+' && line[0] != '|') continue;
+        bookmark b;
+        b.depth = static_cast<int>(quote) - 1;
+        b.title = line.substr(quote + 1, end - quote - 1);
+        const std::string target = line.substr(end + 1);
+        const auto tab = target.find_first_not_of('\t');
+        const std::string uri = tab == std::string::npos ? "" : target.substr(tab);
+        b.page = uri.rfind("#page=", 0) == 0 ? page_of_uri(uri) : uri.rfind("http", 0) == 0 ? 0 : -1;
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<resolved_link> mutool_links(const std::filesystem::path& file) {
+    temp_folder t;
+    const auto script = t / "links.js";
+    write_bytes(script,
+                "var doc = new Document(scriptArgs[0]);\n"
+                "for (var i = 0; i < doc.countPages(); ++i) {\n"
+                "  var links = doc.loadPage(i).getLinks();\n"
+                "  for (var k = 0; k < links.length; ++k) print('link ' + (i + 1) + ' ' + links[k].uri);\n"
+                "}\n");
+    const auto r = run_program({"mutool", "run", script.string(), file.string()});
+    std::vector<resolved_link> out;
+    std::istringstream lines(r.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("link ", 0) != 0) continue;
+        std::istringstream words(line.substr(5));
+        resolved_link l;
+        std::string uri;
+        words >> l.page >> uri;
+        l.target = page_of_uri(uri);
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::string destination_warnings(const std::filesystem::path& file) {
+    std::string said;
+    auto keep = [&said](const std::string& output, const std::vector<std::string>& words) {
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            for (const auto& w : words)
+                if (line.find(w) != std::string::npos) said += line + "\n";
+        }
+    };
+    keep(mutool_draw(file).output, {"link destination", "destination"});
+    keep(run_program({"mutool", "show", file.string(), "outline"}).output, {"link destination", "(null)"});
+    keep(run_program({"pdfinfo", file.string()}).output, {"destination", "Destination"});
+    keep(run_program({"pdfinfo", "-dests", file.string()}).output, {"Bad", "rror"});
+    return said;
+}
+
+std::string trailer_id(const std::filesystem::path& file) {
+    const auto r = run_program({"qpdf", "--show-object=trailer", file.string()});
+    const auto at = r.output.find("/ID");
+    const auto open = r.output.find('[', at);
+    const auto close = r.output.find(']', open);
+    if (at == std::string::npos || open == std::string::npos || close == std::string::npos) return "";
+    const std::string inside = r.output.substr(open + 1, close - open - 1);
+    const auto first = inside.find_first_not_of(' ');
+    const auto last = inside.find_last_not_of(' ');
+    return first == std::string::npos ? "" : inside.substr(first, last - first + 1);
+}
+
+std::string document_title(const std::filesystem::path& file) {
+    const auto r = run_program({"pdfinfo", file.string()});
+    std::istringstream lines(r.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("Title:", 0) != 0) continue;
+        const auto start = line.find_first_not_of(' ', 6);
+        return start == std::string::npos ? "" : line.substr(start);
+    }
+    return "";
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,59 @@
+#pragma once
+// A fixture with bookmarks and links, and what independent readers make of
+// them: MuPDF's outline and link resolution (page numbers of the file as
+// written), and the warnings MuPDF and poppler give on destinations that
+// lead nowhere. Tests of every tool that moves pages check their outputs
+// with these, so a destination is judged as a reader follows it, not by its
+// object text.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+// Four pages, page i (from 1) `base` + i points wide, with an outline:
+//   "<prefix>Chapter A"  -> page 1 (/Dest array)
+//     "<prefix>A.1"      -> page 2 (go-to action)
+//   "<prefix>Chapter B"  -> page 3 (named destination, string in the
+//                           /Names tree), closed
+//     "<prefix>B.1"      -> page 4 (name in the catalog's /Dests)
+//   "<prefix>Web"        -> a web address
+// and links: page 1 to page 4 (/Dest array); page 2 to page 3 (by the named
+// string); page 3 to a web address and to page 1 (go-to action); page 4 to
+// page 4 (by the /Dests name). /Info holds the title "<prefix>Manual" and
+// the trailer an /ID whose halves are 16 bytes of `id_byte`.
+std::string linked_pdf(const std::string& prefix = "", int base = 100, char id_byte = '\x11');
+
+// One bookmark as MuPDF reads it: its depth (1 for the top level), its
+// title, and the page it opens (from 1), 0 for a web address, -1 when
+// MuPDF finds no destination.
+struct bookmark {
+    int depth = 0;
+    std::string title;
+    int page = 0;
+    bool operator==(const bookmark&) const = default;
+};
+std::vector<bookmark> mutool_outline(const std::filesystem::path& file);
+
+// One link as MuPDF resolves it: the page it sits on and the page it opens
+// (both from 1), or 0 for a web address.
+struct resolved_link {
+    int page = 0;
+    int target = 0;
+    bool operator==(const resolved_link&) const = default;
+};
+std::vector<resolved_link> mutool_links(const std::filesystem::path& file);
+
+// What `mutool draw`, `mutool show ... outline` and `pdfinfo` say about
+// destinations that lead nowhere ("undefined link destination", "Bad
+// annotation destination", an outline entry without target); empty when
+// they say nothing.
+std::string destination_warnings(const std::filesystem::path& file);
+
+// The trailer's /ID (hexadecimal halves as qpdf shows them) and the
+// document's title as pdfinfo reports it.
+std::string trailer_id(const std::filesystem::path& file);
+std::string document_title(const std::filesystem::path& file);
+
+}  // namespace orvane::test

@@ -1,0 +1,302 @@
+// Where the gang-up passes put each page on the sheet, read back from the
+// sheet's content stream as a viewer would draw it: every back lies behind
+// its front in every packing and side mode, no page reaches off the sheet,
+// and the pages that found no place are the ones the run names.
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/number_text.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/gang/gang_engine.h"
+#include "tools/imposition/gang/gang_run.h"
+#include "tools/imposition/ups/ups_fixture.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using geometry::unit;
+
+struct box {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// Runs the content stream's q, Q and cm and, for every "/Pn Do", takes the
+// box of form n (a page of the given size from 0 0) through the current
+// matrix. Page index -> its box on the sheet.
+std::map<std::int64_t, box> drawn_boxes(const std::string& content, const std::vector<gang_page>& pages) {
+    struct matrix {
+        double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    };
+    std::map<std::int64_t, std::int64_t> page_of_form;
+    for (std::size_t k = 0; k < pages.size(); ++k) page_of_form[pages[k].form] = static_cast<std::int64_t>(k);
+    std::vector<matrix> stack{matrix{}};
+    std::vector<double> operands;
+    std::string name;
+    std::map<std::int64_t, box> out;
+    std::string text = content;
+    for (char& ch : text)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    std::istringstream in(text);
+    std::string token;
+    while (in >> token) {
+        if (token == "q") {
+            stack.push_back(stack.back());
+        } else if (token == "Q") {
+            if (stack.size() > 1) stack.pop_back();
+        } else if (token == "cm" && operands.size() >= 6) {
+            const double* v = &operands[operands.size() - 6];
+            const matrix m = stack.back();
+            matrix n;
+            n.a = v[0] * m.a + v[1] * m.c;
+            n.b = v[0] * m.b + v[1] * m.d;
+            n.c = v[2] * m.a + v[3] * m.c;
+            n.d = v[2] * m.b + v[3] * m.d;
+            n.e = v[4] * m.a + v[5] * m.c + m.e;
+            n.f = v[4] * m.b + v[5] * m.d + m.f;
+            stack.back() = n;
+        } else if (token == "Do") {
+            const std::int64_t form = std::stoll(name.substr(2));
+            const std::int64_t index = page_of_form.at(form);
+            const gang_page& p = pages[static_cast<std::size_t>(index)];
+            const matrix& m = stack.back();
+            box b{1e300, 1e300, -1e300, -1e300};
+            for (const auto& [x, y] :
+                 {std::pair{0.0, 0.0}, {p.width, 0.0}, {0.0, p.height}, {p.width, p.height}}) {
+                const double sx = m.a * x + m.c * y + m.e, sy = m.b * x + m.d * y + m.f;
+                b.left = std::min(b.left, sx), b.right = std::max(b.right, sx);
+                b.bottom = std::min(b.bottom, sy), b.top = std::max(b.top, sy);
+            }
+            EXPECT_EQ(out.count(index), 0u) << "page " << index << " drawn twice";
+            out[index] = b;
+        }
+        if (!token.empty() && token[0] == '/') {
+            name = token;
+        } else if (token == "q" || token == "Q" || token == "cm" || token == "Do") {
+            operands.clear();
+        } else {
+            operands.push_back(geometry::read_number(token));
+        }
+    }
+    return out;
+}
+
+double points_of(const std::string& field, unit u) {
+    return geometry::to_points(geometry::read_number(field), u);
+}
+
+const char* packing_name(gang_type t) {
+    switch (t) {
+        case gang_type::size_wise: return "Size Wise";
+        case gang_type::height_wise: return "Height Wise";
+        case gang_type::width_wise: return "Width Wise";
+    }
+    return "?";
+}
+
+// Pages in pairs of one size (front, back): several sizes, so that the
+// size-wise sheet has shelves, grid cells and turned strips.
+std::vector<gang_page> paired_pages(const std::vector<std::pair<double, double>>& sizes) {
+    std::vector<gang_page> pages;
+    std::int64_t form = 5;
+    for (const auto& [w, h] : sizes) {
+        for (int side = 0; side < 2; ++side) {
+            pages.push_back({form, 0, 0, w, h});
+            form += 4;
+        }
+    }
+    return pages;
+}
+
+enum class mode { front_and_back, work_and_turn };
+
+TEST(gang_backing, every_back_lies_behind_its_front_in_every_packing) {
+    // 18 x 13 in sheet, 16 x 12 in print area (Work & Turn: half of each):
+    // one large pair and twelve pairs of 4 x 3 in pages, so that the
+    // size-wise sheet has a shelf, grid cells and a turned strip.
+    std::vector<std::pair<double, double>> sizes{{324, 576}};
+    for (int k = 0; k < 12; ++k) sizes.emplace_back(288, 216);
+    const auto pages = paired_pages(sizes);
+    for (const gang_type type : {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise}) {
+        for (const mode m : {mode::front_and_back, mode::work_and_turn}) {
+            gang_settings s;
+            s.type = type;
+            s.sh_wd = "18", s.sh_ht = "13", s.prt_wd = "16", s.prt_ht = "12";
+            s.frontback = m == mode::front_and_back;
+            s.turn = m == mode::work_and_turn;
+            const std::string what =
+                std::string(packing_name(type)) + (s.turn ? ", Work & Turn" : ", Front & Back");
+            const auto front = lay_out_gang_pass(s, unit::in, pages, gang_side::front, {});
+            const auto back = lay_out_gang_pass(s, unit::in, pages, gang_side::back, {});
+            ASSERT_TRUE(front.details.error.empty() && back.details.error.empty()) << what;
+            // The sheet each pass writes: Work & Turn's half sheet is turned
+            // over with its twin beside it, so it mirrors across its own width.
+            const double w = points_of(front.settings.sh_wd, unit::in);
+            const double h = points_of(front.settings.sh_ht, unit::in);
+            EXPECT_DOUBLE_EQ(points_of(back.settings.sh_wd, unit::in), w) << what;
+            const auto fronts = drawn_boxes(front.sheet.content, pages);
+            const auto backs = drawn_boxes(back.sheet.content, pages);
+            ASSERT_GE(fronts.size(), 3u) << what;
+            EXPECT_EQ(fronts.size(), backs.size()) << what;
+            for (const auto& [index, f] : fronts) {
+                EXPECT_EQ(index % 2, 0) << what;
+                const auto found = backs.find(index + 1);
+                ASSERT_NE(found, backs.end()) << what << ": page " << index + 2 << " has no place";
+                const box& b = found->second;
+                EXPECT_NEAR(b.left, w - f.right, 0.01) << what << ", page " << index + 2;
+                EXPECT_NEAR(b.right, w - f.left, 0.01) << what << ", page " << index + 2;
+                EXPECT_NEAR(b.bottom, f.bottom, 0.01) << what << ", page " << index + 2;
+                EXPECT_NEAR(b.top, f.top, 0.01) << what << ", page " << index + 2;
+            }
+            for (const auto* drawn : {&fronts, &backs}) {
+                for (const auto& [index, b] : *drawn) {
+                    EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, w, h))
+                        << what << ", page " << index + 1;
+                }
+            }
+            // Each pass names every page of its side it did not draw.
+            EXPECT_EQ(fronts.size() + front.sheet.left_off.size(), pages.size() / 2) << what;
+            EXPECT_EQ(backs.size() + back.sheet.left_off.size(), pages.size() / 2) << what;
+            for (const std::int64_t i : front.sheet.left_off) EXPECT_EQ(i % 2, 0) << what;
+            for (const std::int64_t i : back.sheet.left_off) EXPECT_EQ(i % 2, 1) << what;
+        }
+    }
+}
+
+TEST(gang_backing, a_back_of_another_size_is_centred_behind_its_front) {
+    // Fronts 200 x 300 pt, backs 180 x 280 pt: each back's middle lies
+    // behind its front's middle.
+    std::vector<gang_page> pages;
+    for (int k = 0; k < 4; ++k) {
+        pages.push_back({5 + 8 * k, 0, 0, 200, 300});
+        pages.push_back({9 + 8 * k, 0, 0, 180, 280});
+    }
+    for (const gang_type type : {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise}) {
+        gang_settings s;
+        s.type = type;
+        s.frontback = true;
+        const auto front = lay_out_gang_pass(s, unit::mm, pages, gang_side::front, {});
+        const auto back = lay_out_gang_pass(s, unit::mm, pages, gang_side::back, {});
+        const double w = points_of(s.sh_wd, unit::mm);
+        const auto fronts = drawn_boxes(front.sheet.content, pages);
+        const auto backs = drawn_boxes(back.sheet.content, pages);
+        ASSERT_EQ(fronts.size(), 4u) << packing_name(type);
+        ASSERT_EQ(backs.size(), 4u) << packing_name(type);
+        for (const auto& [index, f] : fronts) {
+            const box& b = backs.at(index + 1);
+            EXPECT_NEAR((b.left + b.right) / 2, w - (f.left + f.right) / 2, 0.01) << packing_name(type);
+            EXPECT_NEAR((b.bottom + b.top) / 2, (f.bottom + f.top) / 2, 0.01) << packing_name(type);
+            EXPECT_NEAR(b.right - b.left, 180, 0.01);
+        }
+    }
+}
+
+TEST(gang_backing, a_single_sided_back_sheet_is_the_mirror_of_the_front_sheet) {
+    std::vector<gang_page> pages;
+    for (int k = 0; k < 5; ++k) pages.push_back({5 + 4 * k, 0, 0, 250.0 + 20 * k, 340});
+    for (const gang_type type : {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise}) {
+        gang_settings s;
+        s.type = type;
+        gang_settings b = s;
+        b.back = true;
+        b.front = false;
+        const auto front = lay_out_gang_pass(s, unit::mm, pages, gang_side::front, {});
+        const auto back = lay_out_gang_pass(b, unit::mm, pages, gang_side::front, {});
+        const double w = points_of(front.settings.sh_wd, unit::mm);
+        const auto fronts = drawn_boxes(front.sheet.content, pages);
+        const auto backs = drawn_boxes(back.sheet.content, pages);
+        ASSERT_FALSE(fronts.empty());
+        ASSERT_EQ(fronts.size(), backs.size()) << packing_name(type);
+        for (const auto& [index, f] : fronts) {
+            const box& m = backs.at(index);
+            EXPECT_NEAR(m.left, w - f.right, 0.01) << packing_name(type) << ", page " << index + 1;
+            EXPECT_NEAR(m.bottom, f.bottom, 0.01) << packing_name(type) << ", page " << index + 1;
+        }
+    }
+}
+
+TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
+    // On the default 320 x 475 mm sheet the size-wise block is centred on
+    // its one cell (500 x 900 pt), 223 pt above the sheet's foot: a full
+    // print height above that ends past the top, and the print width from
+    // the block's left past the right edge.
+    struct row {
+        const char* what;
+        gang_type type;
+        std::vector<gang_page> pages;
+    };
+    const row rows[] = {
+        {"taller than the room above the block",
+         gang_type::size_wise,
+         {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1200}}},
+        {"wider than the room beside the block",
+         gang_type::size_wise,
+         {{5, 0, 0, 500, 900}, {9, 0, 0, 850, 1000}}},
+        {"a row's page wider than the sheet",
+         gang_type::height_wise,
+         {{5, 0, 0, 400, 500}, {9, 0, 0, 1000, 600}}},
+        {"a column's page taller than the sheet",
+         gang_type::width_wise,
+         {{5, 0, 0, 400, 500}, {9, 0, 0, 450, 1400}}},
+    };
+    for (const auto& r : rows) {
+        gang_settings s;
+        s.type = r.type;
+        const auto pass = lay_out_gang_pass(s, unit::mm, r.pages, gang_side::front, {});
+        ASSERT_TRUE(pass.details.error.empty()) << r.what;
+        EXPECT_FALSE(pass.details.switched) << r.what;
+        const double w = points_of(pass.settings.sh_wd, unit::mm),
+                     h = points_of(pass.settings.sh_ht, unit::mm);
+        const auto drawn = drawn_boxes(pass.sheet.content, r.pages);
+        for (const auto& [index, b] : drawn)
+            EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, w, h))
+                << r.what << ": page " << index + 1 << " spans " << b.left << ".." << b.right << " x "
+                << b.bottom << ".." << b.top;
+        EXPECT_EQ(drawn.count(0), 1u) << r.what;
+        EXPECT_EQ(pass.sheet.left_off, (std::vector<std::int64_t>{1})) << r.what;
+    }
+}
+
+TEST(gang_left_off, the_text_names_the_pages_from_one_in_order) {
+    EXPECT_EQ(gang_left_off_text("/x/a_gang_size.pdf", {}), "");
+    EXPECT_EQ(gang_left_off_text("/x/a_gang_size.pdf", {9, 4, 5}),
+              "These pages do not fit on the sheet of a_gang_size.pdf and were left off: 5, 6, 10.");
+}
+
+TEST(gang_left_off, the_run_names_every_page_it_left_off) {
+    // Ten pages of 100 x 140 mm on a 210 x 297 mm sheet with a 205 x 290 mm
+    // print area: four fit, six do not.
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::coloured_pages(10));
+    gang_settings s;
+    s.sh_wd = "210", s.sh_ht = "297", s.prt_wd = "205", s.prt_ht = "290";
+    test::recording_user_port user;
+    const auto run = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
+    ASSERT_EQ(run.outputs.size(), 1u);
+    EXPECT_EQ(
+        run.summary,
+        "Ganged up file a_gang_height.pdf created.\r"
+        "These pages do not fit on the sheet of a_gang_height.pdf and were left off: 5, 6, 7, 8, 9, 10.");
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.back(), run.summary);
+    EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+
+    // Front & Back: each file names the pages of its own side.
+    s.frontback = true;
+    s.type = gang_type::size_wise;
+    test::recording_user_port two;
+    const auto sides = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, two);
+    ASSERT_EQ(sides.outputs.size(), 2u);
+    const std::string& said = sides.summary;
+    EXPECT_NE(said.find("of a_gang_size_front.pdf and were left off: 9."), std::string::npos) << said;
+    EXPECT_NE(said.find("of a_gang_size_back.pdf and were left off: 10."), std::string::npos) << said;
+    for (const auto& f : sides.outputs) EXPECT_QPDF_CHECK_OK(f);
+}
+
+}  // namespace
+}  // namespace orvane

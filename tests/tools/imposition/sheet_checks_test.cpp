@@ -1,0 +1,255 @@
+// Values that cannot make a sheet are refused by every imposition tool before
+// anything is written: an empty, zero, negative or non-numeric sheet or print
+// size, a fold count beyond what the trim takes, and a tile grid beyond a
+// sane number of tiles per page. The steps run headless, as a replayed
+// script runs them.
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "scripts/headless_host.h"
+#include "sheet_marks/sheet_text.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/manual/manual_engine.h"
+#include "tools/imposition/signatures/signature_sheet.h"
+#include "tools/imposition/tile/tile_plan.h"
+#include "tools/imposition/ups/ups_mixed.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string a4_pages(int count) {
+    test::pdf_builder b;
+    for (int k = 0; k < count; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595.28, 841.89};
+        p.content = "0 0 1 rg 20 20 500 800 re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+class SheetChecks : public ::testing::Test {
+protected:
+    test::temp_folder dir;
+    test::recording_user_port user;
+    const scripts::tool_registry tools = tools::builtin_tools();
+
+    fs::path input(int pages = 8) {
+        const auto file = dir / "job.pdf";
+        test::write_bytes(file, a4_pages(pages));
+        return file;
+    }
+
+    // Runs one step on a fresh input; the folder must hold nothing else
+    // afterwards when the step is refused.
+    scripts::step_report run(const std::string& word, const std::string& line, int pages = 8) {
+        const auto file = input(pages);
+        const auto r = scripts::run_step_on_each(tools, word, line, {file}, user);
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(r.reports.size(), 1u);
+        return r.reports.empty() ? scripts::step_report{} : r.reports.front();
+    }
+
+    void expect_refused(const std::string& word, const std::string& line, const std::string& message,
+                        int pages = 8) {
+        const auto report = run(word, line, pages);
+        const std::string label = word + " " + line;
+        EXPECT_FALSE(report.ok) << label;
+        EXPECT_TRUE(report.output.empty()) << label << ": " << report.output;
+        EXPECT_EQ(report.text, message) << label;
+        EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"job.pdf"}) << label;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename() != "job.pdf") fs::remove(entry.path());
+    }
+};
+
+// Each tool's size fields with every kind of value that makes no sheet: the
+// tool stops the file with its size message and writes nothing. The good
+// line of each tool writes its file, so the refusal is the value's doing.
+TEST_F(SheetChecks, SizesThatMakeNoSheetStopTheFileWithTheToolsMessage) {
+    struct tool {
+        std::string word, good_line, message_start;
+    };
+    const std::vector<tool> rows = {
+        {"ups", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450",
+         "Page size exceeds print size.\rPage size : 210x297"},
+        {"single_copy", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450",
+         "Page size exceeds print size.\rPage size : 210x297"},
+        {"gang", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", "Page size is too small to gang up."},
+        {"tile", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", std::string(tile_size_text)},
+    };
+    for (const auto& t : rows) {
+        const auto good = run(t.word, t.good_line);
+        ASSERT_TRUE(good.ok) << t.word << ": " << good.text;
+        fs::remove(good.output);
+        for (const std::string key : {"sh_wd", "sh_ht", "prt_wd", "prt_ht"}) {
+            for (const std::string bad : {"", "0", "abc", "-5", "0.00"}) {
+                const auto report = run(t.word, t.good_line + "|" + key + "~" + bad);
+                const std::string label = t.word + " " + key + "~" + bad;
+                EXPECT_FALSE(report.ok) << label;
+                EXPECT_TRUE(report.output.empty()) << label;
+                EXPECT_EQ(report.text.substr(0, t.message_start.size()), t.message_start) << label;
+                EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"job.pdf"}) << label;
+                for (const auto& entry : fs::directory_iterator(dir.path()))
+                    if (entry.path().filename() != "job.pdf") fs::remove(entry.path());
+            }
+        }
+    }
+    // The message gives the sizes as the layout read them.
+    expect_refused("ups", "sh_wd~320|sh_ht~0|prt_wd~315|prt_ht~450",
+                   "Page size exceeds print size.\rPage size : 210x297\rSheet size : 320x0");
+    expect_refused("single_copy", "sh_wd~abc|sh_ht~475|prt_wd~315|prt_ht~450",
+                   "Page size exceeds print size.\rPage size : 210x297\rSheet size : 0x475");
+}
+
+TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
+    manual_engine e;
+    ASSERT_TRUE(e.impose_pages(input(2), user));
+    e.layout().sheet_count = 1;
+    e.layout().rows[0][col_sheet] = "1";
+    e.layout().rows[0][col_x] = "10";
+    e.layout().rows[0][col_y] = "10";
+    for (std::string* field :
+         {&e.layout().sh_wd, &e.layout().sh_ht, &e.layout().prt_wd, &e.layout().prt_ht}) {
+        for (const std::string bad : {"", "0mm", "abc", "-5mm"}) {
+            const std::string kept = *field;
+            *field = bad;
+            user.messages.clear();
+            EXPECT_TRUE(e.create_pdf(user).empty()) << bad;
+            EXPECT_EQ(user.messages, std::vector<std::string>{std::string(manual_size_text)}) << bad;
+            EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"job.pdf"}) << bad;
+            *field = kept;
+        }
+    }
+    const auto out = e.create_pdf(user);
+    ASSERT_FALSE(out.empty());
+    EXPECT_QPDF_CHECK_OK(out);
+}
+
+TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
+    signature_sheet_input in;
+    in.unit = geometry::unit::mm;
+    in.settings.set_name = "Custom";
+    in.ocol = 2;
+    in.orow = 2;
+    in.card_wd = 210;
+    in.card_ht = 297;
+    in.pg_width = 595.28;
+    in.pg_height = 841.89;
+    for (const std::string bad : {"", "0", "abc", "-320"}) {
+        in.settings.sh_wd = bad;
+        in.settings.sh_ht = "475";
+        auto c = signature_sheet_check(in, signature_sheet_geometry(in));
+        EXPECT_EQ(c.refusal.rfind("Sheet size should be at least ", 0), 0u) << bad << ": " << c.refusal;
+        in.settings.sh_wd = "640";
+        in.settings.sh_ht = bad;
+        c = signature_sheet_check(in, signature_sheet_geometry(in));
+        EXPECT_EQ(c.refusal.rfind("Sheet size should be at least ", 0), 0u) << bad << ": " << c.refusal;
+    }
+    in.settings.sh_wd = "640";
+    in.settings.sh_ht = "700";
+    EXPECT_EQ(signature_sheet_check(in, signature_sheet_geometry(in)).refusal, "");
+    // Without a sheet set the sheet is the block of pages: the fields are not read.
+    in.settings.set_name = "None";
+    in.settings.sh_wd = "";
+    EXPECT_EQ(signature_sheet_check(in, signature_sheet_geometry(in)).refusal, "");
+}
+
+// ---- fold counts --------------------------------------------------------------
+
+TEST(fold_bound, what_a_trim_takes) {
+    using geometry::unit;
+    EXPECT_EQ(sheets::max_folds(10, unit::mm), 9);
+    EXPECT_EQ(sheets::max_folds(1, unit::in), 24);
+    EXPECT_EQ(sheets::max_folds(1.5, unit::mm), 0);
+    EXPECT_EQ(sheets::max_folds(-4, unit::mm), 0);
+    EXPECT_EQ(sheets::fold_count_check("9", "0", 10, 10, unit::mm), "");
+    EXPECT_EQ(sheets::fold_count_check("9.9", "9", 10, 10, unit::mm), "");
+    EXPECT_EQ(sheets::fold_count_check("10", "0", 10, 10, unit::mm),
+              "The number of folds is too large for the trim (at most 9).");
+    EXPECT_EQ(sheets::fold_count_check("0", "100001", 10, 20, unit::mm),
+              "The number of folds is too large for the trim (at most 19).");
+}
+
+TEST_F(SheetChecks, FoldCountsBeyondTheTrimStopTheFile) {
+    for (const std::string word : {"ups", "single_copy"}) {
+        const std::string base = word + " ";
+        const auto good = run(word, "cut_marks~1|fold_h~3|fold_v~2");
+        ASSERT_TRUE(good.ok) << word << ": " << good.text;
+        fs::remove(good.output);
+        for (const std::string line : {"cut_marks~1|fold_h~100000", "cut_marks~1|fold_h~100001",
+                                       "cut_marks~1|fold_v~100000", "cut_marks~1|fold_v~999999999999"}) {
+            const auto report = run(word, line);
+            EXPECT_FALSE(report.ok) << base << line;
+            EXPECT_TRUE(report.output.empty()) << base << line;
+            EXPECT_TRUE(std::regex_match(
+                report.text,
+                std::regex(R"(The number of folds is too large for the trim \(at most \d+\)\.)")))
+                << base << line << ": " << report.text;
+            EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"job.pdf"}) << base << line;
+        }
+    }
+}
+
+// The card layout turns strips of cards a quarter, so both counts must fit
+// the shorter edge of the trim, on the front and on the back.
+TEST(fold_bound, mixed_layouts_bound_both_counts_by_the_shorter_trim) {
+    ups_settings s;
+    s.sh_wd = "450", s.sh_ht = "320", s.prt_wd = "440", s.prt_ht = "310";
+    s.xg = "0", s.yg = "0";
+    s.cut_marks = true, s.bleed_offset = "2", s.bleed_length = "3", s.bleed = "0";
+    s.auto_rotate = false;
+    s.mixed = true;
+    const ups_page_box card{0, 0, geometry::read_number(geometry::mm(90)),
+                            geometry::read_number(geometry::mm(50))};
+    for (const auto layout : {&ups_mixed_front_layout, &ups_mixed_back_layout}) {
+        s.fold_h = "49", s.fold_v = "49";
+        const auto fits = layout(s, card, geometry::unit::mm, {});
+        EXPECT_TRUE(fits.ok) << fits.message;
+        s.fold_h = "50";
+        auto refused = layout(s, card, geometry::unit::mm, {});
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, "The number of folds is too large for the trim (at most 49).");
+        s.fold_h = "0", s.fold_v = "100001";
+        refused = layout(s, card, geometry::unit::mm, {});
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, "The number of folds is too large for the trim (at most 49).");
+        // Without cut marks no fold mark is drawn, and the count is not read.
+        s.cut_marks = false;
+        EXPECT_TRUE(layout(s, card, geometry::unit::mm, {}).ok);
+        s.cut_marks = true;
+    }
+}
+
+// ---- tiles per page -------------------------------------------------------------
+
+TEST_F(SheetChecks, TooManyTilesPerPageStopWithTheCount) {
+    // A 1 x 1 mm print area on A4: 211 columns of 298 rows.
+    expect_refused("tile", "sh_wd~10|sh_ht~10|prt_wd~1|prt_ht~1|overlap~0",
+                   "The page needs 62878 tiles (at most " + std::to_string(base::limits::max_tiles_per_page) +
+                       "). Use a larger print size.",
+                   6);
+    // At the bound the file is written: 50 x 50 tiles of an A4 page.
+    const auto report = run("tile", "sh_wd~10|sh_ht~10|prt_wd~4.2|prt_ht~5.94|overlap~0|auto_rotate~0", 1);
+    ASSERT_TRUE(report.ok) << report.text;
+    EXPECT_EQ(test::pdfinfo_page_sizes(report.output).size(), 2500u);
+}
+
+}  // namespace
+}  // namespace orvane

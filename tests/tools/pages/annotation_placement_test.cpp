@@ -1,0 +1,454 @@
+// Annotations follow their page's content through every page tool that
+// draws pages as form objects: a link, a highlight and a form field over a
+// word, on pages turned by /Rotate 0, 90, 180 and 270 and on boxes that do
+// not start at 0 0, still cover that word where pdftotext finds it after
+// scale, resize, join, rotate and add text. The annotations are read back
+// through qpdf and mapped to the displayed page the way a viewer shows it.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pdf/annotation_placement.h"
+#include "pdf/form_object.h"
+#include "state/app_state.h"
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
+#include "support/recording_user_port.h"
+#include "tools/frame/tool_run.h"
+#include "tools/pages/add_text/add_text_engine.h"
+#include "tools/pages/join/join_engine.h"
+#include "tools/pages/resize/resize_engine.h"
+#include "tools/pages/rotate/rotate_engine.h"
+#include "tools/pages/rotate/rotate_settings.h"
+#include "tools/pages/scale/scale_engine.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ref(int n) { return std::to_string(n) + " 0 R"; }
+
+// ---------------------------------------------------------------------------
+// The matrices.
+
+TEST(annotation_placement, form_placement_takes_the_displayed_corners_to_the_form_box) {
+    // A 400 x 500 page box from (50, 100): as displayed, turned pages are
+    // 500 wide and 400 high, and the form draws the displayed page from 0 0.
+    struct turn_case {
+        int rotation;
+        const char* box;  // the displayed box, as the reader gives it
+        double w, h;      // displayed
+        // Where the page's own lower-left and upper-right corners go.
+        double llx, lly, urx, ury;
+    };
+    const turn_case cases[] = {
+        {0, "50 100 450 600", 400, 500, 0, 0, 400, 500},   {90, "100 50 600 450", 500, 400, 0, 400, 500, 0},
+        {180, "50 100 450 600", 400, 500, 400, 500, 0, 0}, {270, "100 50 600 450", 500, 400, 500, 0, 0, 400},
+        {-90, "100 50 600 450", 500, 400, 500, 0, 0, 400}, {450, "100 50 600 450", 500, 400, 0, 400, 500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        pdf::form_input in;
+        in.box = c.box;
+        in.rotation = c.rotation;
+        const pdf::placement m = pdf::form_placement(in);
+        double x = 50, y = 100;
+        pdf::place_point(m, x, y);
+        EXPECT_NEAR(x, c.llx, 1e-9);
+        EXPECT_NEAR(y, c.lly, 1e-9);
+        x = 450;
+        y = 600;
+        pdf::place_point(m, x, y);
+        EXPECT_NEAR(x, c.urx, 1e-9);
+        EXPECT_NEAR(y, c.ury, 1e-9);
+    }
+}
+
+TEST(annotation_placement, every_point_list_of_an_annotation_is_placed) {
+    const pdf::placement turn{0, -1, 1, 0, 0, 400};  // a quarter turn of a 400-wide page
+    const std::string text =
+        "7 0 obj\n<< /Type /Annot /Subtype /Ink % pen\n/Rect [10 20 30 60] /QuadPoints [10 60 30 60 10 20 30 "
+        "20]\n/InkList [[10 20 30 60] [15 25]] /Vertices [10 20 30 60] /L [10 20 30 60] /Contents (/Rect [1 "
+        "2 3 "
+        "4]) >>\nendobj";
+    const auto placed = pdf::place_annotation(text, turn);
+    ASSERT_TRUE(placed);
+    EXPECT_NE(placed->find("/Rect[20.00 370.00 60.00 390.00]"), std::string::npos) << *placed;
+    EXPECT_NE(placed->find("/QuadPoints[60.00 390.00 60.00 370.00 20.00 390.00 20.00 370.00]"),
+              std::string::npos)
+        << *placed;
+    EXPECT_NE(placed->find("/InkList[[20.00 390.00 60.00 370.00] [25.00 385.00]]"), std::string::npos)
+        << *placed;
+    EXPECT_NE(placed->find("/Vertices[20.00 390.00 60.00 370.00]"), std::string::npos) << *placed;
+    EXPECT_NE(placed->find("/L[20.00 390.00 60.00 370.00]"), std::string::npos) << *placed;
+    // A string that looks like a key is no key; the comment is gone, so no
+    // value written after it can be swallowed.
+    EXPECT_NE(placed->find("(/Rect [1 2 3 4])"), std::string::npos);
+    EXPECT_EQ(placed->find("% pen"), std::string::npos);
+
+    EXPECT_FALSE(pdf::place_annotation("8 0 obj\n<< /Subtype /Text >>\nendobj", turn));
+    EXPECT_FALSE(pdf::place_annotation("8 0 obj\n<< /Rect [1 2 3] >>\nendobj", turn));
+}
+
+TEST(annotation_placement, appearances_turn_only_with_a_turned_or_mirrored_page) {
+    const std::string stream =
+        "9 0 obj\n<< /BBox [0 0 40 20] /Matrix [1 0 0 1 0 0] /Length 8 >>\nstream\n"
+        "0 0 m S\nendstream\nendobj";
+    const auto turned = pdf::turn_appearance(stream, {0, -1, 1, 0, 0, 400});
+    ASSERT_TRUE(turned);
+    EXPECT_NE(turned->find("/Matrix[0 -1 1 0 0 0]"), std::string::npos) << *turned;
+    EXPECT_NE(turned->find("stream\n0 0 m S\nendstream"), std::string::npos);
+    // Scaled and shifted only: the appearance keeps its own matrix.
+    EXPECT_FALSE(pdf::turn_appearance(stream, {0.5, 0, 0, 0.5, 10, 10}));
+    // No /Matrix: the turn becomes the matrix.
+    const auto mirrored = pdf::turn_appearance(
+        "9 0 obj\n<< /BBox [0 0 40 20] /Length 0 >>\nstream\n\nendstream\nendobj", {-1, 0, 0, 1, 400, 0});
+    ASSERT_TRUE(mirrored);
+    EXPECT_NE(mirrored->find("/Matrix [-1 0 0 1 0 0]"), std::string::npos) << *mirrored;
+}
+
+// ---------------------------------------------------------------------------
+// Whole files.
+
+struct page_case {
+    const char* word;
+    int rotate;
+    test::box media;
+    std::optional<test::box> crop;
+};
+
+// Origin boxes in every turn, then the same turns on boxes away from 0 0
+// (a MediaBox that starts elsewhere, a CropBox inside a larger MediaBox).
+const std::vector<page_case>& page_cases() {
+    static const std::vector<page_case> cases = {
+        {"Alpha", 0, {0, 0, 400, 500}, std::nullopt},
+        {"Bravo", 90, {0, 0, 400, 500}, std::nullopt},
+        {"Charlie", 180, {0, 0, 400, 500}, std::nullopt},
+        {"Delta", 270, {0, 0, 400, 500}, std::nullopt},
+        {"Echo", 0, {50, 100, 450, 600}, std::nullopt},
+        {"Foxtrot", 90, {0, 0, 600, 700}, test::box{50, 100, 450, 600}},
+        {"Golf", 180, {50, 100, 450, 600}, std::nullopt},
+        {"Hotel", 270, {0, 0, 600, 700}, test::box{50, 100, 450, 600}},
+    };
+    return cases;
+}
+
+// Each page shows its word near the lower right of its unturned box, under
+// a link, a highlight and a text field whose /NM is the word.
+std::string annotated_pdf() {
+    test::pdf_builder b;
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::vector<int> fields;
+    for (const page_case& c : page_cases()) {
+        const test::box& box = c.crop ? *c.crop : c.media;
+        const double x = box.x0 + 250, y = box.y0 + 60;
+        const std::string rect = "[" + std::to_string(x - 4) + " " + std::to_string(y - 10) + " " +
+                                 std::to_string(x + 136) + " " + std::to_string(y + 24) + "]";
+        const std::string quad = "[" + std::to_string(x - 4) + " " + std::to_string(y + 24) + " " +
+                                 std::to_string(x + 136) + " " + std::to_string(y + 24) + " " +
+                                 std::to_string(x - 4) + " " + std::to_string(y - 10) + " " +
+                                 std::to_string(x + 136) + " " + std::to_string(y - 10) + "]";
+        const std::string nm = std::string(" /NM (") + c.word + ")";
+        // A blue underline along the field's lower edge.
+        const int appearance =
+            b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 140 34]", "0 0 1 rg 0 0 140 4 re f");
+        const int link = b.add_object("<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect " + rect + nm +
+                                      " /A << /S /URI /URI (https://example.com/) >> >>");
+        const int highlight = b.add_object("<< /Type /Annot /Subtype /Highlight /Rect " + rect +
+                                           " /QuadPoints " + quad + " /C [1 1 0] /F 4" + nm + " >>");
+        const int field =
+            b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f" + std::string(c.word) +
+                         ") /F 4 /Rect " + rect + nm + " /AP << /N " + ref(appearance) + " >> >>");
+        fields.push_back(field);
+        test::page_spec p;
+        p.media = c.media;
+        p.crop = c.crop;
+        p.rotate = c.rotate;
+        p.content = "BT /F1 20 Tf 1 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + " Tm (" + c.word +
+                    ") Tj ET";
+        std::string annots = "[" + ref(link) + " " + ref(highlight) + " " + ref(field) + "]";
+        // One page keeps its list as an object of its own.
+        if (c.word == std::string("Echo")) annots = ref(b.add_object(annots));
+        p.extra = "/Resources << /Font << /F1 " + ref(font) + " >> >> /Annots " + annots;
+        b.add_page(p);
+    }
+    std::string list;
+    for (int f : fields) list += ref(f) + " ";
+    b.set_catalog_extra("/AcroForm << /Fields [" + list + "] >>");
+    return b.build();
+}
+
+// A box in displayed points from the top left of the page's crop box, as
+// pdftotext gives it with -cropbox.
+struct shown_box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+std::map<std::string, shown_box> words_on(const fs::path& pdf, int page) {
+    const auto r = test::run_program({"pdftotext", "-bbox", "-cropbox", "-f", std::to_string(page), "-l",
+                                      std::to_string(page), pdf.string(), "-"});
+    const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::map<std::string, shown_box> found;
+    for (std::sregex_iterator it(r.output.begin(), r.output.end(), word), end; it != end; ++it)
+        found[(*it)[5]] = {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                           std::stod((*it)[4])};
+    return found;
+}
+
+std::vector<double> numbers(const test::json_value& v) {
+    std::vector<double> out;
+    for (const auto& item : v.items) out.push_back(item.number);
+    return out;
+}
+
+const test::json_value& resolved(const test::json_value& doc, const test::json_value& v) {
+    if (v.type == test::json_value::kind::string && v.text.size() > 2 &&
+        v.text.compare(v.text.size() - 2, 2, " R") == 0)
+        return test::qpdf_object(doc, v.text);
+    return v;
+}
+
+// A rectangle of the page's own space as a viewer shows it: the page's box
+// (CropBox, else MediaBox) turned by /Rotate, measured from the top left.
+shown_box displayed(const std::vector<double>& r, const std::vector<double>& box, int rotate) {
+    const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+    shown_box s{1e9, 1e9, -1e9, -1e9};
+    const double corners[4][2] = {{r[0], r[1]}, {r[2], r[1]}, {r[0], r[3]}, {r[2], r[3]}};
+    for (const auto& corner : corners) {
+        const double px = corner[0], py = corner[1];
+        double X = 0, Y = 0;
+        switch (((rotate % 360) + 360) % 360) {
+            case 90: X = py - y0, Y = px - x0; break;
+            case 180: X = x1 - px, Y = py - y0; break;
+            case 270: X = y1 - py, Y = x1 - px; break;
+            default: X = px - x0, Y = y1 - py; break;
+        }
+        s.x0 = std::min(s.x0, X);
+        s.y0 = std::min(s.y0, Y);
+        s.x1 = std::max(s.x1, X);
+        s.y1 = std::max(s.y1, Y);
+    }
+    return s;
+}
+
+bool covers(const shown_box& a, const shown_box& w) {
+    const double slack = 1.5;
+    return a.x0 <= w.x0 + slack && a.y0 <= w.y0 + slack && a.x1 >= w.x1 - slack && a.y1 >= w.y1 - slack;
+}
+
+std::string show(const shown_box& b) {
+    return "[" + std::to_string(b.x0) + " " + std::to_string(b.y0) + " " + std::to_string(b.x1) + " " +
+           std::to_string(b.y1) + "]";
+}
+
+// Checks every page of `pdf`: each annotation named after a word covers that
+// word as displayed, and every word of `expected` has its link, highlight
+// and field on the page that shows it. Returns the number of words checked.
+int check_annotations(const fs::path& pdf, const std::vector<std::string>& expected) {
+    EXPECT_QPDF_CHECK_OK(pdf);
+    const auto doc = test::qpdf_json(pdf);
+    EXPECT_TRUE(doc);
+    if (!doc) return 0;
+    const auto& pages = (*doc)["pages"].items;
+    std::map<std::string, int> kinds_seen;
+    int checked = 0;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE("page " + std::to_string(k + 1));
+        const auto& page = test::qpdf_object(*doc, pages[k]["object"].text);
+        const auto& crop = resolved(*doc, page["/CropBox"]);
+        const auto box = numbers(crop.is_null() ? resolved(*doc, page["/MediaBox"]) : crop);
+        const int rotate = static_cast<int>(resolved(*doc, page["/Rotate"]).number);
+        const auto words = words_on(pdf, static_cast<int>(k) + 1);
+        const auto shown = test::mutool_render_page(pdf, static_cast<int>(k) + 1, 144);
+        for (const auto& item : resolved(*doc, page["/Annots"]).items) {
+            const auto& annot = resolved(*doc, item);
+            std::string name = annot["/NM"].text;
+            if (name.rfind("u:", 0) == 0) name = name.substr(2);
+            const std::string kind = annot["/Subtype"].text;
+            SCOPED_TRACE(name + " " + kind);
+            const auto word = words.find(name);
+            if (word == words.end()) {
+                ADD_FAILURE() << "no word " << name << " on the page that lists its annotation";
+                continue;
+            }
+            ++kinds_seen[name + kind];
+            const shown_box at = displayed(numbers(annot["/Rect"]), box, rotate);
+            EXPECT_TRUE(covers(at, word->second))
+                << "annotation " << show(at) << ", word " << show(word->second);
+            if (kind == "/Highlight") {
+                const auto q = numbers(annot["/QuadPoints"]);
+                if (q.size() != 8) {
+                    ADD_FAILURE() << "quads " << q.size();
+                    continue;
+                }
+                const std::vector<double> around{
+                    std::min({q[0], q[2], q[4], q[6]}), std::min({q[1], q[3], q[5], q[7]}),
+                    std::max({q[0], q[2], q[4], q[6]}), std::max({q[1], q[3], q[5], q[7]})};
+                const shown_box marked = displayed(around, box, rotate);
+                EXPECT_TRUE(covers(marked, word->second)) << "quads " << show(marked);
+            }
+            if (kind == "/Widget") {
+                // The field's appearance underlines its word: the blue line
+                // runs along the word, as the page shows it, not across it.
+                if (!shown) {
+                    ADD_FAILURE() << "MuPDF did not render the page";
+                    continue;
+                }
+                shown_box blue{1e9, 1e9, -1e9, -1e9};
+                const double page_height = shown->height * 72.0 / shown->dpi;
+                for (double Y = at.y0; Y < at.y1; Y += 0.5) {
+                    for (double X = at.x0; X < at.x1; X += 0.5) {
+                        const test::rgb c = shown->at_point(X + 0.25, page_height - Y - 0.25);
+                        if (c.b < 150 || c.r > 100 || c.g > 100) continue;
+                        blue = {std::min(blue.x0, X), std::min(blue.y0, Y), std::max(blue.x1, X + 0.5),
+                                std::max(blue.y1, Y + 0.5)};
+                    }
+                }
+                const auto& w = word->second;
+                EXPECT_LT(blue.x0, blue.x1) << "no underline";
+                EXPECT_EQ(blue.x1 - blue.x0 > blue.y1 - blue.y0, w.x1 - w.x0 > w.y1 - w.y0)
+                    << "underline " << show(blue) << ", word " << show(w);
+            }
+            ++checked;
+        }
+    }
+    for (const std::string& w : expected)
+        for (const char* kind : {"/Link", "/Highlight", "/Widget"})
+            EXPECT_EQ(kinds_seen[w + kind], 1) << w << " " << kind;
+    return checked;
+}
+
+std::vector<std::string> all_words() {
+    std::vector<std::string> w;
+    for (const auto& c : page_cases()) w.push_back(c.word);
+    return w;
+}
+
+template <class Tool>
+fs::path run_one(Tool tool, app_state& state, const std::string& suffix, test::recording_user_port& user) {
+    test::recording_opener opener;
+    const auto outcome = run_tool(tool.description, *tool.engine, state, user, opener);
+    EXPECT_EQ(outcome.written, 1) << (user.messages.empty() ? "" : user.messages.back());
+    return state.files.front().parent_path() / ("job" + suffix);
+}
+
+struct tool_case {
+    const char* name;
+    std::function<fs::path(app_state&, test::recording_user_port&)> run;
+};
+
+TEST(annotation_placement, annotations_cover_their_words_after_every_page_tool) {
+    const tool_case tools[] = {
+        {"scale to half",
+         [](app_state& s, test::recording_user_port& u) {
+             auto t = make_scale_engine(s);
+             t.engine->form().apply_line("s_width~50|Percentage~1|values~0|s_width~50");
+             return run_one(std::move(t), s, "_scaled.pdf", u);
+         }},
+        {"scale to a fixed size",
+         [](app_state& s, test::recording_user_port& u) {
+             auto t = make_scale_engine(s);
+             t.engine->form().apply_line("s_width~100|s_height~100");
+             return run_one(std::move(t), s, "_scaled.pdf", u);
+         }},
+        {"resize by margins",
+         [](app_state& s, test::recording_user_port& u) {
+             auto t = make_resize_engine(s);
+             t.engine->form().apply_line("leftm~10|rightm~20|bottomm~15|topm~5");
+             return run_one(std::move(t), s, "_resized.pdf", u);
+         }},
+        {"join two across",
+         [](app_state& s, test::recording_user_port& u) {
+             auto t = make_join_engine(s);
+             t.engine->form().apply_line("jpages~2");
+             return run_one(std::move(t), s, "_joined.pdf", u);
+         }},
+        {"join three stacked",
+         [](app_state& s, test::recording_user_port& u) {
+             auto t = make_join_engine(s);
+             t.engine->form().apply_line("jpages~3|hor_ver~0,1,0|gutter~5");
+             // Eight pages in threes: the last joined page has a blank place.
+             u.answers = {true};
+             return run_one(std::move(t), s, "_joined.pdf", u);
+         }},
+        {"rotate by 90",
+         [](app_state& s, test::recording_user_port& u) {
+             auto t = make_rotate_engine(s);
+             apply_rotate_line(t.engine->settings(),
+                               "rotate_flip~1,0|hor_ver~1,0|rot~0|sides~0,0,1,0,0,0|ex_pages~");
+             return run_one(std::move(t), s, "_rotated.pdf", u);
+         }},
+        {"add text",
+         [](app_state& s, test::recording_user_port& u) {
+             return run_one(make_add_text_engine(s), s, "_text.pdf", u);
+         }},
+    };
+    const std::string input = annotated_pdf();
+    {
+        // The fixture itself: each annotation covers its word.
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf", input);
+        EXPECT_EQ(check_annotations(dir / "job.pdf", all_words()), 24);
+    }
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.name);
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf", input);
+        app_state state;
+        state.pref_unit = "mm";
+        state.ignore_bookmarks = false;
+        state.files = {dir / "job.pdf"};
+        test::recording_user_port user;
+        const fs::path out = tool.run(state, user);
+        ASSERT_TRUE(fs::exists(out));
+        // Every page the tool placed keeps its three annotations.
+        EXPECT_EQ(check_annotations(out, all_words()), 24);
+        const auto drawn = test::mutool_draw(out);
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        EXPECT_EQ(drawn.output.find("error"), std::string::npos) << drawn.output;
+    }
+}
+
+TEST(annotation_placement, a_flipped_page_mirrors_its_annotations) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "job.pdf", annotated_pdf());
+    app_state state;
+    state.ignore_bookmarks = false;
+    state.files = {dir / "job.pdf"};
+    test::recording_user_port user;
+    auto t = make_rotate_engine(state);
+    // Flip, left and right exchanged, the first two pages.
+    apply_rotate_line(t.engine->settings(), "rotate_flip~0,1|hor_ver~1,0|sides~0,0,0,1,0,0|ex_pages~1-2");
+    const fs::path out = run_one(std::move(t), state, "_flipped.pdf", user);
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto doc = test::qpdf_json(out);
+    ASSERT_TRUE(doc);
+    const auto& pages = (*doc)["pages"].items;
+    ASSERT_EQ(pages.size(), 8u);
+    // The link of each page, as the page object lists it first.
+    auto link_rect = [&](std::size_t k) {
+        const auto& page = test::qpdf_object(*doc, pages[k]["object"].text);
+        return numbers(resolved(*doc, resolved(*doc, page["/Annots"]).items.at(0))["/Rect"]);
+    };
+    // Page 1 (400 wide, link from x 246 to 386) mirrored; page 2 turned a
+    // quarter (500 wide as shown, the link 50 to 84 across) then mirrored;
+    // page 3 is not flipped and keeps its turn in the form.
+    EXPECT_EQ(link_rect(0), (std::vector<double>{14, 50, 154, 84}));
+    EXPECT_EQ(link_rect(1), (std::vector<double>{416, 14, 450, 154}));
+    EXPECT_EQ(link_rect(2), (std::vector<double>{14, 416, 154, 450}));
+}
+
+}  // namespace
+}  // namespace orvane
