@@ -69,14 +69,6 @@ void tool_registry::add_whole_run_tool(std::string_view word, whole_run_tool run
 
 bool tool_registry::has(std::string_view word) const { return frame(word) || whole_run(word); }
 
-std::vector<std::string> tool_registry::words() const {
-    std::vector<std::string> out;
-    for (const auto& entry : frame_) out.push_back(entry.first);
-    for (const auto& entry : whole_run_) out.push_back(entry.first);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 const frame_tool_factory* tool_registry::frame(std::string_view word) const {
     const auto it = frame_.find(std::string(word));
     return it == frame_.end() ? nullptr : &it->second;

@@ -152,11 +152,17 @@ void signature_engine::write_script(base::line_writer& script) {
         return;
     }
     // The lite form holds its lengths in millimetres, while the full window
-    // that replays the step reads them in the preferred unit.
+    // that replays the step reads them in the preferred unit. Two decimals
+    // of an inch or a centimetre are coarser than the millimetres the lite
+    // run drew with (1 mm would replay as 0.04 in, 2.88 pt for 2.83), so
+    // other units carry enough decimals to give the same points again.
     signature_settings s = settings_;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    for (std::string* f : {&s.sh_wd, &s.sh_ht, &s.bleed, &s.bleed_length, &s.bleed_offset})
-        if (!f->empty()) *f = geometry::convert_units(*f + "mm", u);
+    for (std::string* f : {&s.sh_wd, &s.sh_ht, &s.bleed, &s.bleed_length, &s.bleed_offset}) {
+        if (f->empty()) continue;
+        *f = u == geometry::unit::mm ? geometry::convert_units(*f + "mm", u)
+                                     : geometry::convert_unitsd(*f + "mm", 8, u);
+    }
     write_signature_step(script, s);
 }
 

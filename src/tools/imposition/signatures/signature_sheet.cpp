@@ -45,14 +45,15 @@ signature_margins signature_mark_margins(const signature_settings& s, geometry::
         // Room for the page labels and the description: 1.2 times the text
         // size in whole millimetres, never less than the text itself. Taken
         // in the preferred unit it rounded to 0 in inches and centimetres,
-        // and the texts fell off the sheet.
+        // and the texts fell off the sheet. The millimetres are converted
+        // exactly, not to the unit's two decimals, so the sheet is the same
+        // in every unit: the lite window draws in millimetres, and the full
+        // window that replays its step under inches draws the same sheet.
         const double size = num(s.job_desc_size);
         const double size_mm = geometry::pref_units(size, geometry::unit::mm);
         double t_mm = std::floor(1.2 * size_mm);
         if (t_mm < size_mm) t_mm = std::ceil(size_mm);
-        double t = geometry::mm_in_unit(t_mm, u);
-        // The unit's two decimals may round just below the text.
-        if (geometry::to_points(t, u) < size) t = std::ceil(100 * size / geometry::to_points(1, u)) / 100;
+        const double t = u == geometry::unit::in ? t_mm / 25.4 : u == geometry::unit::cm ? t_mm / 10 : t_mm;
         if (t > m.plm) m.plm = m.pbm = t;
     }
     return m;

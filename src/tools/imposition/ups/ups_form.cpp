@@ -399,21 +399,23 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
         t::tick("back_side", &S::back_side),
         t::tick("cut_marks", &S::cut_marks, &ups_form::set_cut_marks),
         t::tick("inner", &S::inner),
-        // Not in the step line yet: a replay keeps the window's values, so a
-        // script recorded in a layout mode replays as plain step and repeat.
-        // Each changes the sheet; they are the items still to append.
-        t::kept_out("turn", &S::turn),
-        t::kept_out("tumble", &S::tumble),
-        t::kept_out("head", &S::head),
-        t::kept_out("orientation", &S::orientation),
-        t::kept_out("fill_blanks", &S::fill_blanks),
-        t::kept_out("c_margin", &S::c_margin),
-        t::kept_out("flip_back", &S::flip_back),
-        t::kept_out("opa", &S::opa),
-        t::kept_out("s_margin", &S::s_margin),
-        t::kept_out("t_margin", &S::t_margin),
-        t::kept_out("w_margin", &S::w_margin),
-        t::kept_out("sheet_centre", &S::sheet_centre),
+        // Added after the first 31 items, so that lines recorded before them
+        // still read item for item and keep the window's values for these.
+        // The layout modes come before what their rules reset: a work and
+        // turn or tumble clears the centre margin and ticks the sheet centre
+        // mark, and the mixed layout ticks "Flip Back Side".
+        t::tick("turn", &S::turn, &ups_form::set_turn),
+        t::tick("tumble", &S::tumble, &ups_form::set_tumble),
+        t::tick("head", &S::head, &ups_form::set_head),
+        t::tick("orientation", &S::orientation),
+        t::tick("fill_blanks", &S::fill_blanks),
+        t::length("c_margin", &S::c_margin),
+        t::tick("flip_back", &S::flip_back),
+        t::tick("opa", &S::opa),
+        t::length("s_margin", &S::s_margin),
+        t::length("t_margin", &S::t_margin),
+        t::length("w_margin", &S::w_margin),
+        t::tick("sheet_centre", &S::sheet_centre),
         // Not in the step line either, and also changing the sheet: the
         // sheet size from the counts, fitting the page to the print area,
         // the side mark and colour strip, the job colour.

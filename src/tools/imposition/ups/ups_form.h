@@ -107,7 +107,8 @@ private:
     base::user_port* user_;
 };
 
-// The step's settings line: the 31 items "key~value" joined by "|".
+// The step's settings line: the 31 items "key~value" joined by "|", then
+// the layout modes, OPA marks and sheet centre mark a replay needs.
 std::string ups_settings_line(const ups_settings& s);
 void write_ups_step(base::line_writer& script, const ups_settings& s);
 

@@ -14,16 +14,18 @@ namespace {
 const signature_labels no_labels({});
 
 // The margin for page labels and the description holds the text in every
-// unit; in millimetres it stays 1.2 times the size in whole millimetres.
+// unit: 1.2 times the size in whole millimetres, the same length in every
+// unit (so a sheet drawn in millimetres replays alike under inches).
 TEST(signature_sheet, text_margin_holds_its_text_in_every_unit) {
     const struct {
         geometry::unit unit;
         const char* size;
         double margin;  // in the unit
     } rows[] = {
-        {geometry::unit::mm, "10", 4},    {geometry::unit::cm, "10", 0.4},  {geometry::unit::in, "10", 0.16},
-        {geometry::unit::mm, "4", 2},     {geometry::unit::in, "4", 0.08},  {geometry::unit::mm, "36", 15},
-        {geometry::unit::in, "36", 0.59}, {geometry::unit::cm, "36", 1.5},
+        {geometry::unit::mm, "10", 4},           {geometry::unit::cm, "10", 0.4},
+        {geometry::unit::in, "10", 4 / 25.4},    {geometry::unit::mm, "4", 2},
+        {geometry::unit::in, "4", 2 / 25.4},     {geometry::unit::mm, "36", 15},
+        {geometry::unit::in, "36", 15 / 25.4},   {geometry::unit::cm, "36", 1.5},
     };
     for (const auto& r : rows) {
         signature_settings s;

@@ -532,9 +532,9 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
 // on a fresh copy of the input, which opens the full window. Returns the
 // recorded and the replayed output.
 std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t, double width,
-                                                       double height, bool labels) {
+                                                       double height, bool labels, const std::string& unit = "mm") {
     const std::string input = test::simple_pdf(8, width, height);
-    test::recorded_replay run(t, input, "mm");
+    test::recorded_replay run(t, input, unit);
     app_state& state = run.recording;
     {
         signature_window w(nullptr, state, lite);
@@ -551,7 +551,7 @@ std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path
 
     const QString shown = run.replay(test::reply::yes);
     if (!shown.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) ||
-        run.runner.stopped() || !run.replaying.openwindows.empty() || run.replaying.pref_unit != "mm")
+        run.runner.stopped() || !run.replaying.openwindows.empty() || run.replaying.pref_unit != unit)
         return {};
     return {test::read_bytes(t / "recorded" / "in_8 Portrait.pdf"),
             test::read_bytes(t / "replayed" / "in_8 Portrait.pdf")};
@@ -599,6 +599,28 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
         QVERIFY(without_dates(recorded).find("(in.pdf 1 [date])Tj") != std::string::npos);
         QVERIFY2(without_dates(recorded) == without_dates(replayed),
                  "the replayed output differs from the recorded one");
+    }
+    {
+        // Under centimetres and inches as under millimetres, from either
+        // form: the margin kept for the page labels and the job description
+        // is the same in the recorded and the replayed run, and every label
+        // and description stays on the sheet.
+        for (const char* unit : {"mm", "cm", "in"}) {
+            for (const bool lite : {false, true}) {
+                const QByteArray what = QByteArray(unit) + (lite ? " lite" : " full");
+                test::temp_folder t;
+                const auto [recorded, replayed] = record_then_replay(lite, t.path(), 612, 792, true, unit);
+                QVERIFY2(!recorded.empty(), what.constData());
+                QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_8 Portrait.pdf");
+                QVERIFY2(without_dates(recorded) == without_dates(replayed), what.constData());
+                const std::string text =
+                    test::run_program({"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"}).output;
+                for (int page = 1; page <= 8; ++page) {
+                    const std::string label = "Page " + std::to_string(page);
+                    QVERIFY2(text.find(label) != std::string::npos, (what + " " + label.c_str()).constData());
+                }
+            }
+        }
     }
     // The lite writer writes the offsets across a cell edge with two fixed
     // decimals ("286.30" where the full one writes "286.3"); where that

@@ -410,11 +410,15 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
         "rows",          "columns",     "scale_x",      "scale_y",      "percent",          "centre_page",
         "equal_margins", "xg",          "yg",           "left_margin",  "top_margin",       "job_desc",
         "job_desc_size", "auto_rotate", "duplex",       "mixed",        "back_side",        "cut_marks",
-        "inner"};
+        "inner",
+        // What a replay needs beyond the 31: the layout modes, OPA marks and
+        // the sheet centre mark.
+        "turn", "tumble", "head", "orientation", "fill_blanks", "c_margin", "flip_back", "opa", "s_margin",
+        "t_margin", "w_margin", "sheet_centre"};
     ASSERT_EQ(items.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(items[i].key, keys[i]) << i;
     EXPECT_EQ(line.rfind("set_names~0|sh_wd~", 0), 0u);
-    EXPECT_EQ(line.substr(line.size() - 19), "cut_marks~0|inner~0");
+    EXPECT_NE(line.find("|cut_marks~0|inner~0|turn~0|"), std::string::npos);
 
     // Replayed over a freshly opened form, the line gives the same settings.
     form_fixture g;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -124,6 +125,8 @@ private slots:
     void nothing_overlaps_or_is_cut_off();
     void replayed_step_wins_over_the_opening();
     void recorded_run_replays_to_the_same_bytes();
+    void every_layout_mode_replays_to_the_same_bytes();
+    void a_line_of_31_items_keeps_the_layout_of_the_window();
     void named_sets_and_plates_fill_their_popups();
 };
 
@@ -637,6 +640,113 @@ void ups_window_test::recorded_run_replays_to_the_same_bytes() {
     // Both runs name the same file and fall on one day: the bytes are equal.
     QVERIFY(test::read_bytes(t / "recorded" / "in_ups.pdf") ==
             test::read_bytes(t / "replayed" / "in_ups.pdf"));
+}
+
+// One layout mode as a user sets it: boxes clicked in order, then fields
+// typed over.
+struct layout_case {
+    const char* name;
+    std::vector<const char*> clicks;
+    std::vector<std::pair<const char*, const char*>> typed;
+};
+
+// Records one run in the given layout, replays the script on a fresh copy
+// of the input and gives the recorded step line and both outputs (empty
+// when either run did not write its file).
+struct replayed_run {
+    std::string line, recorded, replayed;
+};
+replayed_run record_then_replay(const layout_case& c, const fs::path& t) {
+    // An even count of pages, as work and turn or tumble asks.
+    const std::string input = test::simple_pdf(4, 283.46, 425.2);
+    test::recorded_replay run(t, input, "mm");
+    app_state& state = run.recording;
+    {
+        ups_window w(nullptr, state);
+        for (const char* name : c.clicks) box(&w, name)->click();
+        for (const auto& [name, text] : c.typed) {
+            auto* f = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+            if (!f) return {};
+            f->selectAll();
+            QTest::keyClicks(f, QString::fromLatin1(text));
+        }
+        state.files = {t / "recorded" / "in.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        if (!shown.startsWith(QStringLiteral("in_ups.pdf file created"))) return {"recorded: " + shown.toStdString()};
+    }
+    if (!run.stop_recording()) return {};
+    const auto lines = run.script_lines();
+    if (lines.size() < 3 || lines[1] != "ups") return {};
+    const QString shown = run.replay();
+    if (!shown.startsWith(QStringLiteral("in_ups.pdf file created")) || run.runner.stopped())
+        return {"replayed: " + shown.toStdString()};
+    return {lines[2], test::read_bytes(t / "recorded" / "in_ups.pdf"), test::read_bytes(t / "replayed" / "in_ups.pdf")};
+}
+
+void ups_window_test::every_layout_mode_replays_to_the_same_bytes() {
+    const std::vector<layout_case> cases{
+        {"step and repeat", {}, {}},
+        {"work and turn", {"turn"}, {}},
+        {"work and tumble", {"tumble"}, {}},
+        {"head-head", {"head"}, {}},
+        {"work and turn, horizontal, blanks filled", {"turn", "orientation", "fill_blanks"}, {}},
+        {"work and tumble with a centre margin", {"tumble"}, {{"c_margin", "12"}}},
+        {"work and turn without the sheet centre mark", {"turn", "sheet_centre"}, {}},
+        {"mixed layout, back side not flipped", {"mixed", "flip_back"}, {}},
+        {"OPA marks with their margins", {"opa"}, {{"s_margin", "5"}, {"t_margin", "20"}, {"w_margin", "4"}}},
+    };
+    std::string plain;
+    for (const layout_case& c : cases) {
+        test::temp_folder t;
+        const replayed_run r = record_then_replay(c, t.path());
+        QVERIFY2(!r.recorded.empty(), (std::string(c.name) + ": " + r.line).c_str());
+        QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_ups.pdf");
+        QVERIFY2(r.recorded == r.replayed, (std::string(c.name) + ": the replay differs; step " + r.line).c_str());
+        // Each mode changes the sheet, so a replay that lost it would show.
+        if (plain.empty())
+            plain = r.recorded;
+        else
+            QVERIFY2(r.recorded != plain, c.name);
+    }
+    // The items a replay needs follow the 31, in their order.
+    test::temp_folder t;
+    const replayed_run r = record_then_replay(cases[5], t.path());
+    const std::string tail =
+        "|inner~0|turn~0|tumble~1|head~0|orientation~0|fill_blanks~0|c_margin~12|flip_back~0|opa~0|"
+        "s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~1";
+    QVERIFY2(r.line.size() > tail.size() && r.line.substr(r.line.size() - tail.size()) == tail, r.line.c_str());
+}
+
+void ups_window_test::a_line_of_31_items_keeps_the_layout_of_the_window() {
+    // A line recorded before the layout items were added: the window's
+    // layout stays as it was, and the 31 items apply.
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    box(&w, "tumble")->click();
+    box(&w, "fill_blanks")->click();
+    box(&w, "opa")->click();
+    QTest::keyClicks(w.findChild<QLineEdit*>("c_margin"), QStringLiteral("7"));
+    const orvane::ups_settings before = w.ups().settings();
+    orvane::ups_settings s = before;
+    s.sh_wd = "500";
+    s.rows = "2";
+    std::string line = orvane::ups_settings_line(s);
+    line = line.substr(0, line.find("|turn~"));
+    QCOMPARE(std::count(line.begin(), line.end(), '|'), 30);
+    w.ups().form().apply_line(line);
+    w.show_form();
+    QVERIFY(box(&w, "tumble")->isChecked());
+    QVERIFY(box(&w, "fill_blanks")->isChecked());
+    QVERIFY(box(&w, "opa")->isChecked());
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("500"));
+    const orvane::ups_settings& after = w.ups().settings();
+    QCOMPARE(after.sh_wd, std::string("500"));
+    QCOMPARE(after.rows, std::string("2"));
+    QVERIFY(after.tumble && !after.turn && after.fill_blanks && after.opa);
+    QCOMPARE(after.c_margin, std::string("7"));
+    QCOMPARE(after.sheet_centre, before.sheet_centre);
+    QCOMPARE(after.s_margin, before.s_margin);
 }
 
 void ups_window_test::named_sets_and_plates_fill_their_popups() {
