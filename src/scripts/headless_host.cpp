@@ -69,6 +69,15 @@ void tool_registry::add_whole_run_tool(std::string_view word, whole_run_tool run
 
 bool tool_registry::has(std::string_view word) const { return frame(word) || whole_run(word); }
 
+std::vector<std::string> tool_registry::words() const {
+    std::vector<std::string> out;
+    out.reserve(frame_.size() + whole_run_.size());
+    for (const auto& [word, factory] : frame_) out.push_back(word);
+    for (const auto& [word, run] : whole_run_) out.push_back(word);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 const frame_tool_factory* tool_registry::frame(std::string_view word) const {
     const auto it = frame_.find(std::string(word));
     return it == frame_.end() ? nullptr : &it->second;
