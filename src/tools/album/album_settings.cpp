@@ -522,7 +522,10 @@ void album_form::choose_format(int row, const std::vector<std::pair<std::string,
         auto length = [&](const std::string& v) {
             return v.empty() ? std::string() : geometry::convert_units(v + unit, pref_);
         };
-        for (const auto& [key, value] : entries) {
+        for (const auto& entry : entries) {
+            // Plain names, not a structured binding: the lambda captures the key.
+            const auto& key = entry.first;
+            const auto& value = entry.second;
             auto is = [&](std::string_view k) { return base::same_text(key, k); };
             if (is("pref_unit"))
                 unit = value;

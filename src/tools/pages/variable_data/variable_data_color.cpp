@@ -53,7 +53,10 @@ void load_color(item_colors& c, std::string_view color_cell,
     c.gbl.clear();
     if (is_keyed_cell(color_cell)) {
         for (std::string_view item : split(color_cell, '%')) {
-            const auto [key, raw] = key_value(item, '@');
+            // Plain names, not a structured binding: the lambda captures the key.
+            const auto pair = key_value(item, '@');
+            const std::string_view key = pair.first;
+            const std::string_view raw = pair.second;
             const std::string value = decode ? decode(raw) : std::string(raw);
             auto is = [&](std::string_view k) { return base::same_text(key, k); };
             if (is("linear"))
