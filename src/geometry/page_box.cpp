@@ -37,9 +37,11 @@ std::string get_box(std::string_view first, std::string_view second, std::string
     for (const auto text : {first, second, third}) {
         if (text.empty()) continue;
         const auto f = box_fields(text);
-        // A box of anything but four numbers is no box: a damaged file's
+        // A box with a field that is no number is no box: a damaged file's
         // "[0 ( % lower left" must not put a "(" or "%" into the box written.
-        if (!std::all_of(f.begin(), f.end(), [](std::string_view v) { return whole_number(v).has_value(); }))
+        // (A missing field still reads 0.)
+        if (!std::all_of(f.begin(), f.end(),
+                         [](std::string_view v) { return v.empty() || whole_number(v).has_value(); }))
             continue;
         if (!taken) {
             box = f;
