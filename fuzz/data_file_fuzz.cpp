@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -35,9 +36,19 @@ private:
     bool yes_;
 };
 
+// One scratch file per process, removed when the process ends.
+std::filesystem::path scratch_name() {
+    return std::filesystem::temp_directory_path() / ("orvane_data_file_fuzz_" + std::to_string(::getpid()) + ".txt");
+}
+
 const std::filesystem::path& scratch_file() {
-    static const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                              ("orvane_data_file_fuzz_" + std::to_string(::getpid()) + ".txt");
+    static const std::filesystem::path file = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove(scratch_name(), ignored);
+        });
+        return scratch_name();
+    }();
     return file;
 }
 
