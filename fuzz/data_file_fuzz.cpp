@@ -38,7 +38,8 @@ private:
 
 // One scratch file per process, removed when the process ends.
 std::filesystem::path scratch_name() {
-    return std::filesystem::temp_directory_path() / ("orvane_data_file_fuzz_" + std::to_string(::getpid()) + ".txt");
+    return std::filesystem::temp_directory_path() /
+           ("orvane_data_file_fuzz_" + std::to_string(::getpid()) + ".txt");
 }
 
 const std::filesystem::path& scratch_file() {

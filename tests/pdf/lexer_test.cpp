@@ -120,7 +120,8 @@ TEST(lexer, without_comments_keeps_line_ends_strings_and_stream_data) {
 TEST(lexer, a_string_that_never_closes_ends_no_value_and_joins_without_its_parenthesis) {
     // A damaged box inherited from the page tree: the value ends at its "]"
     // and the next entry is still read.
-    const std::string node = "<< /MediaBox [0 ( % lower left\n0 0 612 792] /Resources << /ProcSet [/PDF] >> >>";
+    const std::string node =
+        "<< /MediaBox [0 ( % lower left\n0 0 612 792] /Resources << /ProcSet [/PDF] >> >>";
     EXPECT_EQ(dict_value(node, "MediaBox"), "[0 ( % lower left\n0 0 612 792]");
     EXPECT_EQ(dict_value(node, "Resources"), "<< /ProcSet [/PDF] >>");
     EXPECT_EQ(without_comments(node, unclosed_string::drop),

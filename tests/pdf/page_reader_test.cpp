@@ -193,8 +193,9 @@ TEST(page_tree, an_inherited_box_that_opens_a_string_never_closed_puts_nothing_o
     for (const bool own_crop : {true, false}) {
         read_result r;
         analyze_file(r, classic_pdf({{1, catalog},
-                                     {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 ( % lower left\n"
-                                         "0 400 600] /Resources << /ProcSet [/PDF] >> >>"},
+                                     {2,
+                                      "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 ( % lower left\n"
+                                      "0 400 600] /Resources << /ProcSet [/PDF] >> >>"},
                                      {3, page(2, own_crop ? "/CropBox [0 5 100 100]" : "")}},
                                     1));
         ASSERT_TRUE(r.ok);
