@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // nothing of it is left to drop on a second pass, and one_line_value
     // gives that text with its blanks folded.
     const std::string joined = without_comments(text, unclosed_string::drop);
-    if (joined.size() > clean.size() || line_ends(joined) != line_ends(text) ||
+    if (joined.size() > text.size() || line_ends(joined) != line_ends(text) ||
         without_comments(joined, unclosed_string::drop) != joined ||
         one_line_value(text) != single_space(joined)) {
         std::abort();

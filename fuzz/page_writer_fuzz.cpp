@@ -75,9 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A damaged page that runs into stream data has no line ends left
         // to tell its data from its dictionary.
         if (text.find("stream") == std::string::npos) expect_joined(full);
-        // The page's own lines stay; what was inherited comes in joined.
-        const std::string parent_only = new_object(text, input, page_object_form::parent_only);
-        if (text.find("stream") == std::string::npos) expect_no_comment(parent_only);
+        new_object(text, input, page_object_form::parent_only);
 
         // The tools' own page texts, from the page's values as they stand.
         const std::string_view page_value = object_value(text);

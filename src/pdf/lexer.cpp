@@ -166,7 +166,7 @@ std::size_t literal_string_end(std::string_view text, std::size_t open) {
     return string_end_before(text, open, text.rfind(')'));
 }
 
-std::string without_comments(std::string_view text, unclosed_string unclosed) {
+static std::string one_pass_without_comments(std::string_view text, unclosed_string unclosed) {
     if (text.find('%') == std::string_view::npos &&
         (unclosed == unclosed_string::keep || text.find('(') == std::string_view::npos))
         return std::string(text);
@@ -217,6 +217,18 @@ std::string without_comments(std::string_view text, unclosed_string unclosed) {
         ++i;
     }
     return out;
+}
+
+std::string without_comments(std::string_view text, unclosed_string unclosed) {
+    // A comment dropped after a "(" that opened no string can take with it a
+    // "(" that kept the first one open; the first then closes, and what it
+    // encloses reads differently. Passes go on until one changes nothing.
+    std::string out = one_pass_without_comments(text, unclosed);
+    for (;;) {
+        std::string next = one_pass_without_comments(out, unclosed);
+        if (next == out) return out;
+        out = std::move(next);
+    }
 }
 
 std::size_t value_end(std::string_view text, std::size_t pos) { return value_end_at(text, pos, 0); }

@@ -106,6 +106,9 @@ TEST(lexer, without_comments_keeps_line_ends_strings_and_stream_data) {
         {"(open % to the end", "(open "},
         {"[0 ( % lower left\n0 0 612 792] /Type /Page", "[0 ( \n0 0 612 792] /Type /Page"},
         {"( (closed % kept) % gone\n", "( (closed % kept) \n"},
+        // The comment dropped takes the "(" that kept the first one open: the
+        // first then closes, and the "%" after it starts a comment too.
+        {"(a %(\n <b) %c", "(a \n <b) "},
         {"<2531> %c\n<<%d\n>>", "<2531> \n<<\n>>"},
         {"<<<2531>>> %c", "<<<2531>>> "},
         {"<25 %", "<25 %"},
