@@ -47,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         without_comments(clean) != clean) {
         std::abort();
     }
+    // The form for a joined line also drops each "(" that opens no string:
+    // nothing of it is left to drop on a second pass, and one_line_value
+    // gives that text with its blanks folded.
+    const std::string joined = without_comments(text, unclosed_string::drop);
+    if (joined.size() > text.size() || line_ends(joined) != line_ends(text) ||
+        without_comments(joined, unclosed_string::drop) != joined ||
+        one_line_value(text) != single_space(joined)) {
+        std::abort();
+    }
 
     // The strict reading of the same bytes.
     for (std::size_t pos : {std::size_t{0}, text.size() / 3, text.size()}) {

@@ -4,7 +4,9 @@
 // every page rewritten as the tools that rewrite pages in place do it (the
 // new page that draws the old one as a form, with its /Annots carried; the
 // page boxes tool's edited page). What is joined onto one line or edited by
-// key must hold no comment that could run over the entries after it.
+// key must hold no comment that could run over the entries after it; a
+// joined line holds no "(" of a string that never closes either (a damaged
+// "/MediaBox [0 ( % lower left" inherited from the page tree).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
@@ -37,6 +40,13 @@ void expect_no_comment(std::string_view text) {
     if (orvane::pdf::without_comments(text) != text) std::abort();
 }
 
+// A joined line: no comment, and no "(" of a string that never closes,
+// which would take the entries after it into the string.
+void expect_joined(std::string_view text) {
+    using orvane::pdf::unclosed_string;
+    if (orvane::pdf::without_comments(text, unclosed_string::drop) != text) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int64_t n = reference_number(state.pages[p]);
         bool warned = false;
         const form_result form = newc_xobj(state, n, p, inherited, form_options{}, user, warned);
-        if (form.ok) expect_no_comment(joined_part(form.text));
+        if (form.ok) expect_joined(joined_part(form.text));
 
         const std::string text(get_object(state, n, user));
         if (text.empty()) continue;
@@ -64,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string full = new_object(text, input, page_object_form::full);
         // A damaged page that runs into stream data has no line ends left
         // to tell its data from its dictionary.
-        if (text.find("stream") == std::string::npos) expect_no_comment(full);
+        if (text.find("stream") == std::string::npos) expect_joined(full);
         new_object(text, input, page_object_form::parent_only);
 
         // The tools' own page texts, from the page's values as they stand.
@@ -74,10 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         turned.index = p;
         turned.page_ref = state.pages[p];
         turned.box = input.box;
+        // The rotate engine joins the page's /Annots onto one line first.
         const auto annots = dict_value(page_value, "Annots");
-        turned.annots = annots ? *annots : std::string_view();
+        const std::string annots_text = annots ? one_line_value(*annots) : std::string();
+        turned.annots = annots_text;
         turned.changed = true;
-        expect_no_comment(orvane::rotate_page_text(orvane::rotate_settings{}, turned));
+        expect_joined(orvane::rotate_page_text(orvane::rotate_settings{}, turned));
         if (text.find("stream") == std::string::npos) {
             std::string error;
             if (const auto boxed = orvane::pagebox_page(text, input.box, orvane::pagebox_settings{},

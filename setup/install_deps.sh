@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
+  clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   zlib1g-dev libgtest-dev libqpdf-dev libpoppler-cpp-dev
   qpdf poppler-utils mupdf-tools zbar-tools

@@ -1,5 +1,6 @@
 #include "geometry/page_box.h"
 
+#include <algorithm>
 #include <array>
 
 #include "geometry/number_text.h"
@@ -36,6 +37,12 @@ std::string get_box(std::string_view first, std::string_view second, std::string
     for (const auto text : {first, second, third}) {
         if (text.empty()) continue;
         const auto f = box_fields(text);
+        // A box with a field that is no number is no box: a damaged file's
+        // "[0 ( % lower left" must not put a "(" or "%" into the box written.
+        // (A missing field still reads 0.)
+        if (!std::all_of(f.begin(), f.end(),
+                         [](std::string_view v) { return v.empty() || whole_number(v).has_value(); }))
+            continue;
         if (!taken) {
             box = f;
             taken = true;

@@ -7,7 +7,8 @@
 namespace orvane::geometry {
 
 // The region common to up to three box texts ("[x0 y0 x1 y1]", any may be
-// empty), in the order /CropBox, /BleedBox, /MediaBox. The first non-empty box
+// empty), in the order /CropBox, /BleedBox, /MediaBox; a text with a field
+// among its first four that is no number counts as empty. The first non-empty box
 // is taken as it stands, wherever its lower-left corner lies; each later one
 // narrows it where it is tighter, by numeric value. Numbers are copied exactly as written, never reformatted.
 // No box at all gives "[0 0 9999999999 9999999999]".

@@ -251,7 +251,10 @@ void carry_over::set_link_options(link_options options) {
 }
 
 void carry_over::find_turned_appearances() {
-    for (const auto& [annotation, page] : annotation_pages()) {
+    for (const auto& entry : annotation_pages()) {
+        // Plain names, not a structured binding: the lambda below captures them.
+        const auto& annotation = entry.first;
+        const auto page = entry.second;
         const auto k = static_cast<std::size_t>(page);
         if (k >= links_.per_page.size()) continue;
         const link_rectangle& step = links_.per_page[k];

@@ -212,8 +212,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     const std::string& resources = annotations ? job.annotation_resources : page.resources;
     out.reserve(head.size() + resources.size() + packed.size() + 80);
     out = std::move(head);
-    // The dictionary is joined onto the form's line: a comment in it must end where it did.
-    if (!resources.empty()) out += "/Resources" + without_comments(resources);
+    // The dictionary is joined onto the form's line: a comment in it must end
+    // where it did, and a string never closed must not run over the entries after it.
+    if (!resources.empty()) out += "/Resources" + without_comments(resources, unclosed_string::drop);
     out += "/Filter /FlateDecode /Length " + std::to_string(packed.size()) + ">>" + cr;
     out += "stream";
     out += cr;

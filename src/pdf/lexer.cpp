@@ -76,17 +76,8 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth) {
         }
     }
     if (c == '(') {
-        std::int64_t level = 0;
-        for (std::size_t j = i; j < n; ++j) {
-            if (text[j] == '\\') {
-                ++j;
-            } else if (text[j] == '(') {
-                ++level;
-            } else if (text[j] == ')' && --level == 0) {
-                return j + 1;
-            }
-        }
-        return n;
+        const std::size_t end = literal_string_end(text, i);
+        return end == std::string_view::npos ? i + 1 : end;
     }
     if (c == '/') return token_end(text, i + 1);
     if (is_pdf_delimiter(static_cast<unsigned char>(c))) return i + 1;  // a stray ")", ">", "]", "{" or "}"
@@ -150,9 +141,37 @@ std::size_t skip_white_space(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-std::string without_comments(std::string_view text) {
-    if (text.find('%') == std::string_view::npos) return std::string(text);
+namespace {
+
+// literal_string_end with the offset of the text's last ")" known: a "("
+// after it closes nothing, with no scan (a run of stray "(" stays linear).
+std::size_t string_end_before(std::string_view text, std::size_t open, std::size_t last_close) {
+    if (last_close == std::string_view::npos || last_close < open) return std::string_view::npos;
+    std::int64_t level = 0;
+    for (std::size_t j = open; j <= last_close; ++j) {
+        if (text[j] == '\\') {
+            ++j;
+        } else if (text[j] == '(') {
+            ++level;
+        } else if (text[j] == ')' && --level == 0) {
+            return j + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t literal_string_end(std::string_view text, std::size_t open) {
+    return string_end_before(text, open, text.rfind(')'));
+}
+
+static std::string one_pass_without_comments(std::string_view text, unclosed_string unclosed) {
+    if (text.find('%') == std::string_view::npos &&
+        (unclosed == unclosed_string::keep || text.find('(') == std::string_view::npos))
+        return std::string(text);
     const std::size_t n = text.size();
+    const std::size_t last_close = text.rfind(')');
     std::string out;
     out.reserve(n);
     std::size_t i = 0;
@@ -164,21 +183,15 @@ std::string without_comments(std::string_view text) {
             continue;
         }
         if (c == '(') {
-            // A literal string: nested parentheses count, a backslash takes
-            // the byte after it (an escaped parenthesis or backslash).
-            std::size_t depth = 0;
-            const std::size_t start = i;
-            for (; i < n; ++i) {
-                if (text[i] == '\\') {
-                    ++i;
-                } else if (text[i] == '(') {
-                    ++depth;
-                } else if (text[i] == ')' && --depth == 0) {
-                    ++i;
-                    break;
-                }
+            const std::size_t end = string_end_before(text, i, last_close);
+            if (end == std::string_view::npos) {
+                // Opens no string: read on after it.
+                if (unclosed == unclosed_string::keep) out += c;
+                ++i;
+                continue;
             }
-            out.append(text.substr(start, std::min(i, n) - start));
+            out.append(text.substr(i, end - i));
+            i = end;
             continue;
         }
         if (c == '<' && (i + 1 >= n || text[i + 1] != '<')) {
@@ -204,6 +217,18 @@ std::string without_comments(std::string_view text) {
         ++i;
     }
     return out;
+}
+
+std::string without_comments(std::string_view text, unclosed_string unclosed) {
+    // A comment dropped after a "(" that opened no string can take with it a
+    // "(" that kept the first one open; the first then closes, and what it
+    // encloses reads differently. Passes go on until one changes nothing.
+    std::string out = one_pass_without_comments(text, unclosed);
+    for (;;) {
+        std::string next = one_pass_without_comments(out, unclosed);
+        if (next == out) return out;
+        out = std::move(next);
+    }
 }
 
 std::size_t value_end(std::string_view text, std::size_t pos) { return value_end_at(text, pos, 0); }

@@ -35,10 +35,23 @@ std::size_t skip_white_space(std::string_view text, std::size_t pos);
 // inside a literal string (escapes and nested parentheses included) or a
 // hexadecimal string is no comment and stays; stream data, after a "stream"
 // keyword that ends its line, are copied unread.
-std::string without_comments(std::string_view text);
+//
+// A "(" whose string never closes before the end of the text (a damaged
+// file's "/MediaBox [0 ( % lower left") opens no string: the text after it is
+// read on as it would be without it, so a "%" there starts a comment. The
+// "(" itself stays, or is dropped for a text about to be joined onto one
+// line, where it would take everything after it on that line into a string.
+enum class unclosed_string { keep, drop };
+std::string without_comments(std::string_view text, unclosed_string unclosed = unclosed_string::keep);
+
+// The offset just past the literal string whose "(" is at `open`, or npos
+// when it never closes: nested parentheses count, a backslash takes the byte
+// after it.
+std::size_t literal_string_end(std::string_view text, std::size_t open);
 
 // The offset just past the one value (number, name, string, array,
 // dictionary, keyword, or reference "n g R") that starts at or after `pos`.
+// A "(" that never closes is one byte, as for without_comments.
 std::size_t value_end(std::string_view text, std::size_t pos);
 
 // The first dictionary in `text`, from its "<<" to its matching ">>"; empty

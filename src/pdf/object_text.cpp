@@ -169,7 +169,9 @@ std::string single_space(std::string_view text) {
     return out;
 }
 
-std::string one_line_value(std::string_view text) { return single_space(without_comments(text)); }
+std::string one_line_value(std::string_view text) {
+    return single_space(without_comments(text, unclosed_string::drop));
+}
 
 std::string get_property(std::string_view object_text, std::string_view key) {
     std::string_view dict = object_text.substr(0, static_cast<size_type>(stream_cut(object_text)));

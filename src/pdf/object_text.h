@@ -41,7 +41,9 @@ std::string single_space(std::string_view text);
 // Object text taken from a source, made ready to be joined onto one line with
 // other text: its comments dropped (a comment ends at its line end, which
 // single_space would remove) and then single_space. Every value or
-// dictionary a writer joins or edits goes through this.
+// dictionary a writer joins or edits goes through this. A "(" that opens a
+// string never closed is left out, so the joined line holds no string that
+// runs on past the value.
 std::string one_line_value(std::string_view text);
 
 // The value of the first "/key" (or "obj") in the dictionary part, normalised;

@@ -30,6 +30,11 @@ TEST(get_box, takes_the_region_common_to_the_boxes) {
         {"[0\t0\r\n612  792]", "", "", "[0 0 612 792]"},
         {"", "[3 4 500 600]", "[0 0 612 792]", "[3 4 500 600]"},
         {"[0 0 612 792]", "[1 2 3]", "", "[1 2 3 ]"},  // a missing field reads 0
+        // A box with a field that is no number is passed over: nothing of a
+        // damaged "[0 ( % lower left" goes into the box.
+        {"[0 5 100 100]", "", "[0 ( % lower left 0 400 600]", "[0 5 100 100]"},
+        {"", "", "[0 ( % lower left 0 400 600]", "[0 0 9999999999 9999999999]"},
+        {"[0 0 1e3 792]", "", "[0 0 612 792]", "[0 0 612 792]"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(get_box(r.first, r.second, r.third), r.expected)

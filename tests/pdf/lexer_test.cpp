@@ -102,7 +102,13 @@ TEST(lexer, without_comments_keeps_line_ends_strings_and_stream_data) {
         {"(a \\) b % c) %d\n", "(a \\) b % c) \n"},
         {"(a (nested % ) still) %x\n", "(a (nested % ) still) \n"},
         {"(a \\\\) %x\n", "(a \\\\) \n"},
-        {"(open % to the end", "(open % to the end"},
+        // A "(" that never closes opens no string: what follows is read on.
+        {"(open % to the end", "(open "},
+        {"[0 ( % lower left\n0 0 612 792] /Type /Page", "[0 ( \n0 0 612 792] /Type /Page"},
+        {"( (closed % kept) % gone\n", "( (closed % kept) \n"},
+        // The comment dropped takes the "(" that kept the first one open: the
+        // first then closes, and the "%" after it starts a comment too.
+        {"(a %(\n <b) %c", "(a \n <b) "},
         {"<2531> %c\n<<%d\n>>", "<2531> \n<<\n>>"},
         {"<<<2531>>> %c", "<<<2531>>> "},
         {"<25 %", "<25 %"},
@@ -112,6 +118,25 @@ TEST(lexer, without_comments_keeps_line_ends_strings_and_stream_data) {
         {"<< /S /stream %x\n/T mainstream %y\n>>", "<< /S /stream \n/T mainstream \n>>"},
     };
     for (const auto& c : cases) EXPECT_EQ(without_comments(c.text), c.expected) << c.text;
+}
+
+TEST(lexer, a_string_that_never_closes_ends_no_value_and_joins_without_its_parenthesis) {
+    // A damaged box inherited from the page tree: the value ends at its "]"
+    // and the next entry is still read.
+    const std::string node =
+        "<< /MediaBox [0 ( % lower left\n0 0 612 792] /Resources << /ProcSet [/PDF] >> >>";
+    EXPECT_EQ(dict_value(node, "MediaBox"), "[0 ( % lower left\n0 0 612 792]");
+    EXPECT_EQ(dict_value(node, "Resources"), "<< /ProcSet [/PDF] >>");
+    EXPECT_EQ(without_comments(node, unclosed_string::drop),
+              "<< /MediaBox [0  \n0 0 612 792] /Resources << /ProcSet [/PDF] >> >>");
+    // A string that closes stays whole in either form.
+    EXPECT_EQ(without_comments("(a % b) %c", unclosed_string::drop), "(a % b) ");
+    EXPECT_EQ(literal_string_end("x (a (b) c) d", 2), 11u);
+    EXPECT_EQ(literal_string_end("x (a (b c) d", 2), std::string_view::npos);
+    // Many stray parentheses stay cheap.
+    const std::string stray(200000, '(');
+    EXPECT_EQ(value_end(stray, 0), 1u);
+    EXPECT_EQ(without_comments(stray + "%x", unclosed_string::drop), "");
 }
 
 }  // namespace

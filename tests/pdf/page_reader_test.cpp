@@ -5,6 +5,7 @@
 #include "pdf/hand_pdf.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
 
 namespace orvane::pdf {
@@ -183,6 +184,42 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
     ASSERT_TRUE(loop.ok);
     EXPECT_EQ(get_page_dimension(loop.state, 3, "MediaBox", loop.port), "");
     EXPECT_EQ(loop.state.page_dim, std::vector<std::string>{"0 0 9999999999 9999999999"});
+}
+
+// A damaged page tree whose /MediaBox opens a string that never closes, with
+// a comment after it: the box is passed over, the entries after it are still
+// read, and the rewritten page's joined line keeps all of its entries.
+TEST(page_tree, an_inherited_box_that_opens_a_string_never_closed_puts_nothing_of_it_on_a_joined_line) {
+    for (const bool own_crop : {true, false}) {
+        read_result r;
+        analyze_file(r, classic_pdf({{1, catalog},
+                                     {2,
+                                      "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 ( % lower left\n"
+                                      "0 400 600] /Resources << /ProcSet [/PDF] >> >>"},
+                                     {3, page(2, own_crop ? "/CropBox [0 5 100 100]" : "")}},
+                                    1));
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.state.page_dim.size(), 1u);
+        // The box joined without its stray "(" and comment is four numbers again.
+        EXPECT_EQ(r.state.page_dim[0], own_crop ? "0 5 100 100" : "0 0 400 600");
+        const page_attribute_lookup inherited = reader_attributes(r.state, r.port);
+        EXPECT_EQ(inherited(3, "MediaBox"), "[0 0 400 600]");
+        EXPECT_EQ(inherited(3, "Resources"), "<< /ProcSet [/PDF] >>");
+        page_rewrite_input input;
+        input.parent = 9;
+        input.page = 3;
+        input.box = r.state.page_dim[0];
+        input.inherited = inherited;
+        const std::string text(get_object(r.state, 3, r.port));
+        const std::string full = new_object(text, input, page_object_form::full);
+        EXPECT_NE(full.find("/Type /Page /Parent 9 0 R"), std::string::npos) << full;
+        EXPECT_NE(full.find("/Resources << /ProcSet [/PDF] >>"), std::string::npos) << full;
+        EXPECT_EQ(full.find('%'), std::string::npos) << full;
+        EXPECT_EQ(full.find('('), std::string::npos) << full;
+        const std::string parent_only = new_object(text, input, page_object_form::parent_only);
+        EXPECT_NE(parent_only.find("/MediaBox [0 0 400 600]"), std::string::npos) << parent_only;
+        EXPECT_EQ(parent_only.find('('), std::string::npos) << parent_only;
+    }
 }
 
 TEST(page_tree, a_doubling_tree_is_read_without_expanding_its_copies) {

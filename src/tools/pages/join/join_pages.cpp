@@ -90,7 +90,9 @@ std::string join_content(const join_page& p) {
     for (std::size_t l = 1; l <= stacks; ++l) {
         const std::size_t drawn = p.layout == join_layout::vertical ? stacks - l : l - 1;
         const join_entry& e = p.entries[drawn];
-        const auto [x, y] = at[drawn];
+        // Plain names, not a structured binding: the lambda below captures them.
+        const auto x = at[drawn].first;
+        const auto y = at[drawn].second;
         auto template_line = [&](const std::string& number) {
             if (!number.empty()) t += "q " + geometry::move(x, y) + "/P" + number + " Do Q\r";
         };
