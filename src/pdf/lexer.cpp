@@ -1,6 +1,8 @@
 #include "pdf/lexer.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "base/limits.h"
 
@@ -44,7 +46,68 @@ std::size_t reference_tail(std::string_view text, std::size_t end) {
     return r + 1;
 }
 
-std::size_t value_end_at(std::string_view text, std::size_t pos, int depth) {
+// Which "(" of one text close, answered at once once the text is known to
+// hold one that does not: a damaged text with many stray "(" before a late
+// ")" would otherwise be scanned to that ")" from every one of them. One
+// lives for one walk over one text.
+class unclosed_strings {
+public:
+    bool knows() const { return !level_.empty(); }
+
+    // Levels of unescaped "(" and ")" up to the last ")", and the lowest
+    // level from each place on. A "(" closes when the level later falls
+    // below its own.
+    void learn(std::string_view text, std::size_t last_close) {
+        level_.assign(last_close + 1, 0);
+        lowest_.assign(last_close + 2, std::numeric_limits<std::int64_t>::max());
+        std::int64_t level = 0;
+        bool escaped = false;
+        for (std::size_t k = 0; k <= last_close; ++k) {
+            const char c = text[k];
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '(') {
+                ++level;
+            } else if (c == ')') {
+                --level;
+            }
+            level_[k] = level;
+        }
+        for (std::size_t k = last_close + 1; k-- > 0;) lowest_[k] = std::min(level_[k], lowest_[k + 1]);
+    }
+
+    bool closes(std::size_t open) const {
+        return open + 1 < lowest_.size() && lowest_[open + 1] <= level_[open] - 1;
+    }
+
+private:
+    std::vector<std::int64_t> level_, lowest_;
+};
+
+// literal_string_end with the offset of the text's last ")" known: a "("
+// after it closes nothing, with no scan.
+std::size_t string_end_before(std::string_view text, std::size_t open, std::size_t last_close,
+                              unclosed_strings& known) {
+    if (last_close == std::string_view::npos || last_close < open) return std::string_view::npos;
+    if (known.knows() && !known.closes(open)) return std::string_view::npos;
+    std::int64_t level = 0;
+    for (std::size_t j = open; j <= last_close; ++j) {
+        if (text[j] == '\\') {
+            ++j;
+        } else if (text[j] == '(') {
+            ++level;
+        } else if (text[j] == ')' && --level == 0) {
+            return j + 1;
+        }
+    }
+    if (!known.knows()) known.learn(text, last_close);
+    return std::string_view::npos;
+}
+
+std::size_t value_end_at(std::string_view text, std::size_t pos, int depth,
+                         unclosed_strings& known, std::size_t last_close) {
     const std::size_t n = text.size();
     std::size_t i = skip_white_space(text, pos);
     if (i >= n) return n;
@@ -57,7 +120,7 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth) {
             j = skip_white_space(text, j);
             if (j >= n) return n;
             if (text[j] == '>' && j + 1 < n && text[j + 1] == '>') return j + 2;
-            const std::size_t k = value_end_at(text, j, depth + 1);
+            const std::size_t k = value_end_at(text, j, depth + 1, known, last_close);
             j = k > j ? k : j + 1;
         }
     }
@@ -71,12 +134,12 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth) {
             j = skip_white_space(text, j);
             if (j >= n) return n;
             if (text[j] == ']') return j + 1;
-            const std::size_t k = value_end_at(text, j, depth + 1);
+            const std::size_t k = value_end_at(text, j, depth + 1, known, last_close);
             j = k > j ? k : j + 1;
         }
     }
     if (c == '(') {
-        const std::size_t end = literal_string_end(text, i);
+        const std::size_t end = string_end_before(text, i, last_close, known);
         return end == std::string_view::npos ? i + 1 : end;
     }
     if (c == '/') return token_end(text, i + 1);
@@ -141,29 +204,9 @@ std::size_t skip_white_space(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-namespace {
-
-// literal_string_end with the offset of the text's last ")" known: a "("
-// after it closes nothing, with no scan (a run of stray "(" stays linear).
-std::size_t string_end_before(std::string_view text, std::size_t open, std::size_t last_close) {
-    if (last_close == std::string_view::npos || last_close < open) return std::string_view::npos;
-    std::int64_t level = 0;
-    for (std::size_t j = open; j <= last_close; ++j) {
-        if (text[j] == '\\') {
-            ++j;
-        } else if (text[j] == '(') {
-            ++level;
-        } else if (text[j] == ')' && --level == 0) {
-            return j + 1;
-        }
-    }
-    return std::string_view::npos;
-}
-
-}  // namespace
-
 std::size_t literal_string_end(std::string_view text, std::size_t open) {
-    return string_end_before(text, open, text.rfind(')'));
+    unclosed_strings known;
+    return string_end_before(text, open, text.rfind(')'), known);
 }
 
 static std::string one_pass_without_comments(std::string_view text, unclosed_string unclosed) {
@@ -172,6 +215,7 @@ static std::string one_pass_without_comments(std::string_view text, unclosed_str
         return std::string(text);
     const std::size_t n = text.size();
     const std::size_t last_close = text.rfind(')');
+    unclosed_strings known;
     std::string out;
     out.reserve(n);
     std::size_t i = 0;
@@ -183,7 +227,7 @@ static std::string one_pass_without_comments(std::string_view text, unclosed_str
             continue;
         }
         if (c == '(') {
-            const std::size_t end = string_end_before(text, i, last_close);
+            const std::size_t end = string_end_before(text, i, last_close, known);
             if (end == std::string_view::npos) {
                 // Opens no string: read on after it.
                 if (unclosed == unclosed_string::keep) out += c;
@@ -231,7 +275,10 @@ std::string without_comments(std::string_view text, unclosed_string unclosed) {
     }
 }
 
-std::size_t value_end(std::string_view text, std::size_t pos) { return value_end_at(text, pos, 0); }
+std::size_t value_end(std::string_view text, std::size_t pos) {
+    unclosed_strings known;
+    return value_end_at(text, pos, 0, known, text.rfind(')'));
+}
 
 std::string_view dictionary_of(std::string_view text) {
     const std::size_t open = text.find("<<");

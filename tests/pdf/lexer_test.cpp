@@ -140,4 +140,17 @@ TEST(lexer, a_string_that_never_closes_ends_no_value_and_joins_without_its_paren
 }
 
 }  // namespace
+// A damaged text of many stray "(" before one late ")" is walked once, not
+// once from every "(" (which would take minutes at this size).
+TEST(lexer, many_strings_that_never_close_stay_linear) {
+    const std::string text = "[" + std::string(300000, '(') + " % c\n1 2] )";
+    // Only the last "(" closes, with the ")" at the end.
+    EXPECT_EQ(without_comments(text, unclosed_string::drop), "[( % c\n1 2] )");
+    EXPECT_EQ(value_end(text, 0), text.size());
+    // The "(" that closes is still read as one string.
+    const std::string closing = std::string(1000, '(') + "(a)";
+    EXPECT_EQ(literal_string_end(closing, 1000), closing.size());
+    EXPECT_EQ(literal_string_end(closing, 0), std::string::npos);
+}
+
 }  // namespace orvane::pdf
