@@ -19,23 +19,6 @@
 
 namespace {
 
-// Answers the heading question as the input's first byte says.
-class answering_port final : public orvane::base::user_port {
-public:
-    explicit answering_port(bool yes) : yes_(yes) {}
-    void message(std::string_view) override {}
-    bool question(std::string_view) override { return yes_; }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
-
-private:
-    bool yes_;
-};
-
 // One scratch file per process, removed when the process ends.
 std::filesystem::path scratch_name() {
     return std::filesystem::temp_directory_path() /
@@ -76,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const file_lines from_file = read_lines(scratch_file());
     if (from_file.status.ok && from_file.lines != in_memory) std::abort();
 
-    answering_port user(!bytes.empty() && (static_cast<unsigned char>(bytes[0]) & 1) != 0);
+    // The heading question is answered as the input's first byte says.
+    orvane::base::silent_user_port user(!bytes.empty() && (static_cast<unsigned char>(bytes[0]) & 1) != 0);
     loaded_data_file loaded;
     (void)load_data_file(loaded, scratch_file(), user);
     if (loaded.datacount != static_cast<int>(loaded.filedata.size())) std::abort();

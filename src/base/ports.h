@@ -38,17 +38,22 @@ public:
     }
 };
 
-// A user port that says and shows nothing, for runs without a window.
+// A user port that says and shows nothing, for runs without a window; every
+// question gets `answer`.
 class silent_user_port final : public user_port {
 public:
+    explicit silent_user_port(bool answer = false) : answer_(answer) {}
     void message(std::string_view) override {}
-    bool question(std::string_view) override { return false; }
+    bool question(std::string_view) override { return answer_; }
     void set_caption(std::string_view) override {}
     void set_file_name(std::string_view) override {}
     void set_progress_maximum(int) override {}
     void set_progress_value(int) override {}
     void set_progress_visible(bool) override {}
     void repaint() override {}
+
+private:
+    bool answer_;
 };
 
 // Opening a file with the desktop's default application.
