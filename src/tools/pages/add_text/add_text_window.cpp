@@ -16,6 +16,7 @@
 #include "tools/pages/add_text/add_text_output.h"
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
+#include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/select_on_focus.h"
@@ -165,12 +166,7 @@ void add_text_window::build_controls() {
                      396, 11);
 
     // The gradient group, laid out hidden; nothing shows it.
-    gradient_box_ = new QTreeWidget();
-    gradient_box_->setColumnCount(2);
-    gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
-    gradient_box_->setColumnWidth(0, 110);
-    gradient_box_->setRootIsDecorated(false);
-    gradient_box_->header()->setSectionsMovable(false);
+    gradient_box_ = make_gradient_table();
     place(gradient_box_, "gradient_box", 690, 240, 150, 90);
     auto* plus = form_push("PushButton1", "+", 760, 215, 25, field_height);
     auto* minus = form_push("PushButton2", "-", 788, 215, 25, field_height);
@@ -185,34 +181,16 @@ void add_text_window::build_controls() {
                                                       linear_, radial_, ang_menu_, ang_rad_label_, ang_rad_,
                                                       text_col_, stroke_col_})
         w->hide();
-    connect(plus, &QPushButton::clicked, this,
-            [this] { change([](add_text_form& f) { f.gradient_add(); }); });
-    connect(minus, &QPushButton::clicked, this, [this] {
-        const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
-        change([row](add_text_form& f) {
-            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row))
-                                       : std::nullopt);
-        });
-    });
-    connect(clear_stops, &QPushButton::clicked, this,
-            [this] { change([](add_text_form& f) { f.gradient_clear(); }); });
+    wire_gradient_table<add_text_form>(this, gradient_box_, plus, minus, clear_stops,
+                                       [this](const std::function<void(add_text_form&)>& apply) {
+                                           change([&](add_text_form& f) { apply(f); });
+                                       });
     connect(linear_, &QCheckBox::toggled, this,
             [this](bool on) { change([on](add_text_form& f) { f.set_gradient_linear(on); }); });
     connect(radial_, &QCheckBox::toggled, this,
             [this](bool on) { change([on](add_text_form& f) { f.set_gradient_radial(on); }); });
     connect(ang_menu_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](add_text_form& f) { f.set_ang_menu(row); }); });
-    // Only the location column is typed into, in place.
-    gradient_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 1) gradient_box_->editItem(item, 1);
-    });
-    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column != 1) return;
-        const int row = gradient_box_->indexOfTopLevelItem(item);
-        const std::string text = from_qt(item->text(1));
-        change([row, text](add_text_form& f) { f.gradient_location(static_cast<std::size_t>(row), text); });
-    });
 
     // Typing replaces the whole value.
     for (reporting_line_edit* f : {digits_, num_start_, p_kern_, p_lead_, p_x_, p_y_, pg_qty_, prefix_text_})
@@ -387,17 +365,7 @@ void add_text_window::show_form() {
     pg_no_->setEnabled(v.pg_no_enabled);
 
     const auto& list = text_engine().form().gradient();
-    {
-        const QSignalBlocker quiet(gradient_box_);
-        gradient_box_->clear();
-        for (const auto& stop : list.stops()) {
-            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-            gradient_box_->addTopLevelItem(item);
-        }
-    }
-    if (list.selected())
-        gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
+    show_gradient_stops(gradient_box_, list.stops(), list.selected());
     show_tick(linear_, list.linear());
     show_tick(radial_, list.radial());
     linear_->setEnabled(list.types_enabled());

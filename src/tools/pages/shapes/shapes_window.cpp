@@ -16,6 +16,7 @@
 #include "geometry/colors.h"
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
+#include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -151,12 +152,7 @@ void shapes_window::build_controls() {
     auto* clear_stops = form_push("PushButton3", "C", 123, 195, 30, label_height);
     auto* plus = form_push("PushButton1", "+", 165, 195, 30, label_height);
     auto* minus = form_push("PushButton2", "-", 207, 195, 30, label_height);
-    gradient_box_ = new QTreeWidget();
-    gradient_box_->setColumnCount(2);
-    gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
-    gradient_box_->setColumnWidth(0, 110);
-    gradient_box_->setRootIsDecorated(false);
-    gradient_box_->header()->setSectionsMovable(false);
+    gradient_box_ = make_gradient_table();
     gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(gradient_box_, "gradient_box", 57, 220, 183, 82);
     linear_ = form_check("linear", "Linear", 57, 315, 70);
@@ -176,26 +172,10 @@ void shapes_window::build_controls() {
                      "Drop pdf files into the above button or Click the button to select pdf files", 252, 515,
                      396, 11);
 
-    connect(plus, &QPushButton::clicked, this, [this] { change([](shapes_form& f) { f.gradient_add(); }); });
-    connect(minus, &QPushButton::clicked, this, [this] {
-        const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
-        change([row](shapes_form& f) {
-            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row))
-                                       : std::nullopt);
-        });
-    });
-    connect(clear_stops, &QPushButton::clicked, this,
-            [this] { change([](shapes_form& f) { f.gradient_clear(); }); });
-    gradient_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 1) gradient_box_->editItem(item, 1);
-    });
-    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column != 1) return;
-        const int row = gradient_box_->indexOfTopLevelItem(item);
-        const std::string t = from_qt(item->text(1));
-        change([row, t](shapes_form& f) { f.gradient_location(static_cast<std::size_t>(row), t); });
-    });
+    wire_gradient_table<shapes_form>(this, gradient_box_, plus, minus, clear_stops,
+                                     [this](const std::function<void(shapes_form&)>& apply) {
+                                         change([&](shapes_form& f) { apply(f); });
+                                     });
 }
 
 void shapes_window::wire_controls() {
@@ -333,17 +313,7 @@ void shapes_window::show_form() {
     stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
 
     const auto& list = shapes().form().gradient();
-    {
-        const QSignalBlocker quiet(gradient_box_);
-        gradient_box_->clear();
-        for (const auto& stop : s.gradient) {
-            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-            gradient_box_->addTopLevelItem(item);
-        }
-    }
-    if (list.selected() && *list.selected() < s.gradient.size())
-        gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
+    show_gradient_stops(gradient_box_, s.gradient, list.selected());
     show_tick(linear_, s.linear);
     show_tick(radial_, s.radial);
     linear_->setEnabled(v.types_enabled);
