@@ -16,6 +16,7 @@
 #include "tools/pages/add_text/add_text_output.h"
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
+#include "ui/colour_rows.h"
 #include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
@@ -57,12 +58,7 @@ std::string add_text_window::custom_color(color_picker* picker) {
 
 void add_text_window::build_controls() {
     auto slider = [&](const char* name, int x, int y, int wd) {
-        auto* s = new QSlider(Qt::Horizontal);
-        s->setRange(0, 100);
-        s->setSingleStep(1);
-        s->setPageStep(20);
-        s->setTracking(true);
-        s->setValue(100);
+        QSlider* s = make_opacity_slider();
         place(s, name, x, y, wd, field_height);
         return s;
     };
@@ -331,18 +327,12 @@ void add_text_window::show_form() {
     show_index(font_name_, s.font_name);
     show_text(text_size_, s.text_size);
     show_text(increase_by_, s.increase_by);
-    text_color_picker_->select_row(s.text_color_picker, change_report::silent);
-    show_text(text_col_, s.text_col);
-    show_text(fill_opacity_, s.fill_opacity);
-    fill_opacity_->setEnabled(v.fill_opacity_enabled);
-    show_value(fill_opacity_slider_, v.fill_slider);
-    fill_opacity_slider_->setEnabled(v.fill_opacity_enabled);
-    stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
-    show_text(stroke_col_, s.stroke_col);
-    show_text(stroke_opacity_, s.stroke_opacity);
-    stroke_opacity_->setEnabled(v.stroke_opacity_enabled);
-    show_value(stroke_opacity_slider_, v.stroke_slider);
-    stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
+    show_colour_row(text_color_picker_, text_col_, s.text_color_picker, s.text_col);
+    show_opacity_row(fill_opacity_, fill_opacity_slider_, s.fill_opacity, v.fill_slider,
+                     v.fill_opacity_enabled);
+    show_colour_row(stroke_color_picker_, stroke_col_, s.stroke_color_picker, s.stroke_col);
+    show_opacity_row(stroke_opacity_, stroke_opacity_slider_, s.stroke_opacity, v.stroke_slider,
+                     v.stroke_opacity_enabled);
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setEnabled(v.stroke_width_enabled);
     show_text(p_x_, s.p_x);

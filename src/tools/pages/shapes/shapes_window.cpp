@@ -16,6 +16,7 @@
 #include "geometry/colors.h"
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
+#include "ui/colour_rows.h"
 #include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
@@ -52,12 +53,7 @@ void shapes_window::change(F&& f) {
 
 void shapes_window::build_controls() {
     auto slider = [&](const char* name, int x, int y, int wd) {
-        auto* s = new QSlider(Qt::Horizontal);
-        s->setRange(0, 100);
-        s->setSingleStep(1);
-        s->setPageStep(20);
-        s->setTracking(true);
-        s->setValue(100);
+        QSlider* s = make_opacity_slider();
         place(s, name, x, y, wd, 23);
         return s;
     };
@@ -298,19 +294,13 @@ void shapes_window::show_form() {
     show_text(pg_no_, s.pg_no);
     pg_no_->setVisible(v.page_list_visible);
     pg_label_->setVisible(v.page_list_visible);
-    fill_color_picker_->select_row(s.fill_color_picker, change_report::silent);
+    show_colour_row(fill_color_picker_, fill_col_, s.fill_color_picker, s.fill_col);
     fill_color_picker_->setEnabled(v.fill_picker_enabled);
-    show_text(fill_col_, s.fill_col);
-    show_text(fill_opacity_, s.fill_opacity);
-    fill_opacity_->setEnabled(v.fill_opacity_enabled);
-    show_value(fill_opacity_slider_, v.fill_slider);
-    fill_opacity_slider_->setEnabled(v.fill_opacity_enabled);
-    stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
-    show_text(stroke_col_, s.stroke_col);
-    show_text(stroke_opacity_, s.stroke_opacity);
-    stroke_opacity_->setEnabled(v.stroke_opacity_enabled);
-    show_value(stroke_opacity_slider_, v.stroke_slider);
-    stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
+    show_opacity_row(fill_opacity_, fill_opacity_slider_, s.fill_opacity, v.fill_slider,
+                     v.fill_opacity_enabled);
+    show_colour_row(stroke_color_picker_, stroke_col_, s.stroke_color_picker, s.stroke_col);
+    show_opacity_row(stroke_opacity_, stroke_opacity_slider_, s.stroke_opacity, v.stroke_slider,
+                     v.stroke_opacity_enabled);
 
     const auto& list = shapes().form().gradient();
     show_gradient_stops(gradient_box_, s.gradient, list.selected());
