@@ -14,6 +14,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
+#include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
@@ -278,64 +279,50 @@ std::string single_copy_window::custom_color() {
 }
 
 void single_copy_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this, [this, apply](const QString& t) {
-            change([&](single_copy_form& f) { apply(f, from_qt(t)); });
-        });
-    };
-    auto plain = [&](reporting_line_edit* field, std::string single_copy_settings::*member) {
-        on_text(field, [this, member](single_copy_form&, std::string v) {
-            single_engine().settings().*member = std::move(v);
-        });
-    };
-    auto on_tick = [this](QCheckBox* box, auto apply) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, apply](bool on) { change([&](single_copy_form& f) { apply(f, on); }); });
-    };
-    auto plain_tick = [&](QCheckBox* box, bool single_copy_settings::*member) {
-        on_tick(box, [this, member](single_copy_form&, bool on) { single_engine().settings().*member = on; });
-    };
+    const form_wiring<single_copy_form, single_copy_settings> wiring{
+        this, [this](const std::function<void(single_copy_form&)>& apply) { change(apply); },
+        [this]() -> single_copy_settings& { return single_engine().settings(); }};
 
     connect(set_names_, &QComboBox::currentIndexChanged, this, &single_copy_window::sheet_set_chosen);
-    plain(sh_wd_, &single_copy_settings::sh_wd);
-    plain(sh_ht_, &single_copy_settings::sh_ht);
-    plain(prt_wd_, &single_copy_settings::prt_wd);
-    plain(prt_ht_, &single_copy_settings::prt_ht);
-    plain(bleed_, &single_copy_settings::bleed);
-    plain(fold_h_, &single_copy_settings::fold_h);
-    plain(fold_v_, &single_copy_settings::fold_v);
-    plain(bleed_length_, &single_copy_settings::bleed_length);
-    plain(bleed_offset_, &single_copy_settings::bleed_offset);
-    plain(scale_x_, &single_copy_settings::scale_x);
-    plain(scale_y_, &single_copy_settings::scale_y);
-    plain(xg_, &single_copy_settings::xg);
-    plain(yg_, &single_copy_settings::yg);
-    plain(left_margin_, &single_copy_settings::left_margin);
-    plain(top_margin_, &single_copy_settings::top_margin);
-    plain(job_desc_, &single_copy_settings::job_desc);
-    plain(job_desc_size_, &single_copy_settings::job_desc_size);
-    plain(s_margin_, &single_copy_settings::s_margin);
-    plain(t_margin_, &single_copy_settings::t_margin);
-    plain(w_margin_, &single_copy_settings::w_margin);
-    on_text(rows_, [](single_copy_form& f, std::string v) { f.set_rows(std::move(v)); });
-    on_text(columns_, [](single_copy_form& f, std::string v) { f.set_columns(std::move(v)); });
-    on_text(layout_, [](single_copy_form& f, std::string v) { f.set_layout(std::move(v)); });
-    on_text(no_pg_, [](single_copy_form& f, std::string v) { f.set_no_pg(std::move(v)); });
+    wiring.plain(sh_wd_, &single_copy_settings::sh_wd);
+    wiring.plain(sh_ht_, &single_copy_settings::sh_ht);
+    wiring.plain(prt_wd_, &single_copy_settings::prt_wd);
+    wiring.plain(prt_ht_, &single_copy_settings::prt_ht);
+    wiring.plain(bleed_, &single_copy_settings::bleed);
+    wiring.plain(fold_h_, &single_copy_settings::fold_h);
+    wiring.plain(fold_v_, &single_copy_settings::fold_v);
+    wiring.plain(bleed_length_, &single_copy_settings::bleed_length);
+    wiring.plain(bleed_offset_, &single_copy_settings::bleed_offset);
+    wiring.plain(scale_x_, &single_copy_settings::scale_x);
+    wiring.plain(scale_y_, &single_copy_settings::scale_y);
+    wiring.plain(xg_, &single_copy_settings::xg);
+    wiring.plain(yg_, &single_copy_settings::yg);
+    wiring.plain(left_margin_, &single_copy_settings::left_margin);
+    wiring.plain(top_margin_, &single_copy_settings::top_margin);
+    wiring.plain(job_desc_, &single_copy_settings::job_desc);
+    wiring.plain(job_desc_size_, &single_copy_settings::job_desc_size);
+    wiring.plain(s_margin_, &single_copy_settings::s_margin);
+    wiring.plain(t_margin_, &single_copy_settings::t_margin);
+    wiring.plain(w_margin_, &single_copy_settings::w_margin);
+    wiring.on_text(rows_, [](single_copy_form& f, std::string v) { f.set_rows(std::move(v)); });
+    wiring.on_text(columns_, [](single_copy_form& f, std::string v) { f.set_columns(std::move(v)); });
+    wiring.on_text(layout_, [](single_copy_form& f, std::string v) { f.set_layout(std::move(v)); });
+    wiring.on_text(no_pg_, [](single_copy_form& f, std::string v) { f.set_no_pg(std::move(v)); });
 
-    on_tick(centre_page_, [](single_copy_form& f, bool on) { f.set_centre_page(on); });
-    on_tick(equal_margins_, [](single_copy_form& f, bool on) { f.set_equal_margins(on); });
-    on_tick(duplex_, [](single_copy_form& f, bool on) { f.set_duplex(on); });
-    on_tick(cut_marks_, [](single_copy_form& f, bool on) { f.set_cut_marks(on); });
-    on_tick(repeat_, [](single_copy_form& f, bool on) { f.set_repeat(on); });
-    on_tick(percent_, [](single_copy_form& f, bool on) { f.set_percent(on); });
-    on_tick(fit_page_, [](single_copy_form& f, bool on) { f.set_fit_page(on); });
-    on_tick(page_number_, [](single_copy_form& f, bool on) { f.set_page_number(on); });
-    plain_tick(sheet_centre_, &single_copy_settings::sheet_centre);
-    plain_tick(page_wise_, &single_copy_settings::page_wise);
-    plain_tick(cut_stack_, &single_copy_settings::cut_stack);
-    plain_tick(auto_rotate_, &single_copy_settings::auto_rotate);
-    plain_tick(inner_, &single_copy_settings::inner);
-    plain_tick(opa_, &single_copy_settings::opa);
+    wiring.on_tick(centre_page_, [](single_copy_form& f, bool on) { f.set_centre_page(on); });
+    wiring.on_tick(equal_margins_, [](single_copy_form& f, bool on) { f.set_equal_margins(on); });
+    wiring.on_tick(duplex_, [](single_copy_form& f, bool on) { f.set_duplex(on); });
+    wiring.on_tick(cut_marks_, [](single_copy_form& f, bool on) { f.set_cut_marks(on); });
+    wiring.on_tick(repeat_, [](single_copy_form& f, bool on) { f.set_repeat(on); });
+    wiring.on_tick(percent_, [](single_copy_form& f, bool on) { f.set_percent(on); });
+    wiring.on_tick(fit_page_, [](single_copy_form& f, bool on) { f.set_fit_page(on); });
+    wiring.on_tick(page_number_, [](single_copy_form& f, bool on) { f.set_page_number(on); });
+    wiring.plain_tick(sheet_centre_, &single_copy_settings::sheet_centre);
+    wiring.plain_tick(page_wise_, &single_copy_settings::page_wise);
+    wiring.plain_tick(cut_stack_, &single_copy_settings::cut_stack);
+    wiring.plain_tick(auto_rotate_, &single_copy_settings::auto_rotate);
+    wiring.plain_tick(inner_, &single_copy_settings::inner);
+    wiring.plain_tick(opa_, &single_copy_settings::opa);
 
     for (int i = 0; i < 2; ++i) {
         // The button turned on carries the choice; the one turned off by the

@@ -17,6 +17,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/colour_rows.h"
+#include "ui/form_wiring.h"
 #include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
@@ -194,20 +195,9 @@ void add_text_window::build_controls() {
 }
 
 void add_text_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this,
-                [this, apply](const QString& t) { change([&](add_text_form& f) { apply(f, from_qt(t)); }); });
-    };
-    auto plain = [&](reporting_line_edit* field, std::string add_text_settings::*member) {
-        on_text(field, [this, member](add_text_form&, std::string v) {
-            text_engine().settings().*member = std::move(v);
-        });
-    };
-    auto plain_tick = [this](QCheckBox* box, bool add_text_settings::*member) {
-        connect(box, &QCheckBox::toggled, this, [this, member](bool on) {
-            change([&](add_text_form&) { text_engine().settings().*member = on; });
-        });
-    };
+    const form_wiring<add_text_form, add_text_settings> wiring{
+        this, [this](const std::function<void(add_text_form&)>& apply) { change(apply); },
+        [this]() -> add_text_settings& { return text_engine().settings(); }};
     auto plain_index = [this](QComboBox* box, int add_text_settings::*member) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, member](int row) {
             change([&](add_text_form&) {
@@ -216,29 +206,30 @@ void add_text_window::wire_controls() {
         });
     };
 
-    plain(prefix_text_, &add_text_settings::prefix_text);
-    plain(suffix_text_, &add_text_settings::suffix_text);
-    plain(digits_, &add_text_settings::digits);
-    plain(d_page_, &add_text_settings::d_page);
-    plain(field_, &add_text_settings::field);
-    plain(text_size_, &add_text_settings::text_size);
-    plain(increase_by_, &add_text_settings::increase_by);
-    plain(text_col_, &add_text_settings::text_col);
-    plain(stroke_col_, &add_text_settings::stroke_col);
-    plain(stroke_width_, &add_text_settings::stroke_width);
-    plain(rot_, &add_text_settings::rot);
-    plain(pg_qty_, &add_text_settings::pg_qty);
-    plain(ang_rad_, &add_text_settings::ang_rad);
-    on_text(num_start_, [](add_text_form& f, std::string v) { f.set_num_start(std::move(v)); });
-    on_text(p_x_, [](add_text_form& f, std::string v) { f.set_p_x(std::move(v)); });
-    on_text(p_y_, [](add_text_form& f, std::string v) { f.set_p_y(std::move(v)); });
-    on_text(p_kern_, [](add_text_form& f, std::string v) { f.set_p_kern(std::move(v)); });
-    on_text(p_lead_, [](add_text_form& f, std::string v) { f.set_p_lead(std::move(v)); });
-    on_text(fill_opacity_, [](add_text_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
-    on_text(stroke_opacity_, [](add_text_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
-    on_text(pg_no_, [](add_text_form& f, std::string v) { f.set_pg_no(std::move(v)); });
-    plain_tick(of_pages_, &add_text_settings::of_pages);
-    plain_tick(first_page_, &add_text_settings::first_page);
+    wiring.plain(prefix_text_, &add_text_settings::prefix_text);
+    wiring.plain(suffix_text_, &add_text_settings::suffix_text);
+    wiring.plain(digits_, &add_text_settings::digits);
+    wiring.plain(d_page_, &add_text_settings::d_page);
+    wiring.plain(field_, &add_text_settings::field);
+    wiring.plain(text_size_, &add_text_settings::text_size);
+    wiring.plain(increase_by_, &add_text_settings::increase_by);
+    wiring.plain(text_col_, &add_text_settings::text_col);
+    wiring.plain(stroke_col_, &add_text_settings::stroke_col);
+    wiring.plain(stroke_width_, &add_text_settings::stroke_width);
+    wiring.plain(rot_, &add_text_settings::rot);
+    wiring.plain(pg_qty_, &add_text_settings::pg_qty);
+    wiring.plain(ang_rad_, &add_text_settings::ang_rad);
+    wiring.on_text(num_start_, [](add_text_form& f, std::string v) { f.set_num_start(std::move(v)); });
+    wiring.on_text(p_x_, [](add_text_form& f, std::string v) { f.set_p_x(std::move(v)); });
+    wiring.on_text(p_y_, [](add_text_form& f, std::string v) { f.set_p_y(std::move(v)); });
+    wiring.on_text(p_kern_, [](add_text_form& f, std::string v) { f.set_p_kern(std::move(v)); });
+    wiring.on_text(p_lead_, [](add_text_form& f, std::string v) { f.set_p_lead(std::move(v)); });
+    wiring.on_text(fill_opacity_, [](add_text_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
+    wiring.on_text(stroke_opacity_,
+                   [](add_text_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
+    wiring.on_text(pg_no_, [](add_text_form& f, std::string v) { f.set_pg_no(std::move(v)); });
+    wiring.plain_tick(of_pages_, &add_text_settings::of_pages);
+    wiring.plain_tick(first_page_, &add_text_settings::first_page);
     plain_index(font_name_, &add_text_settings::font_name);
     plain_index(kern_align_, &add_text_settings::kern_align);
     connect(text_align_, &QComboBox::currentIndexChanged, this,

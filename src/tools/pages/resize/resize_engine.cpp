@@ -27,14 +27,7 @@ tool_description resize_tool_description() {
 }
 
 pdf::reader_options resize_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.sizes = pdf::size_range::minimum_and_maximum;
-    o.diff_size_every_page = true;
-    o.size_max_start = 0;
-    o.size_min_start = 999999.0;
+    pdf::reader_options o = page_size_reader_options(999999.0);
     // Every object the file lacks is reported, catalog entries included.
     o.filter_missing_by_catalog = false;
     o.size_walk_caption = false;

@@ -26,17 +26,7 @@ tool_description scale_tool_description() {
     return t;
 }
 
-pdf::reader_options scale_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.sizes = pdf::size_range::minimum_and_maximum;
-    o.diff_size_every_page = true;
-    o.size_max_start = 0;
-    o.size_min_start = 9999999999.0;
-    return o;
-}
+pdf::reader_options scale_reader_options() { return page_size_reader_options(9999999999.0); }
 
 scale_engine::scale_engine(app_state& state) : reader_engine(state, scale_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a

@@ -17,6 +17,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/colour_rows.h"
+#include "ui/form_wiring.h"
 #include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
@@ -175,29 +176,25 @@ void shapes_window::build_controls() {
 }
 
 void shapes_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this,
-                [this, apply](const QString& t) { change([&](shapes_form& f) { apply(f, from_qt(t)); }); });
-    };
-    auto plain = [&](reporting_line_edit* field, std::string shapes_settings::*member) {
-        on_text(field,
-                [this, member](shapes_form&, std::string v) { shapes().settings().*member = std::move(v); });
-    };
-    plain(p_x1_, &shapes_settings::p_x1);
-    plain(p_y1_, &shapes_settings::p_y1);
-    plain(p_x2_, &shapes_settings::p_x2);
-    plain(p_y2_, &shapes_settings::p_y2);
-    plain(p_r_, &shapes_settings::p_r);
-    plain(p_t_, &shapes_settings::p_t);
-    plain(r_x_, &shapes_settings::r_x);
-    plain(r_y_, &shapes_settings::r_y);
-    plain(fill_col_, &shapes_settings::fill_col);
-    plain(stroke_col_, &shapes_settings::stroke_col);
-    plain(ang_rad_, &shapes_settings::ang_rad);
-    on_text(r_n_, [](shapes_form& f, std::string v) { f.set_r_n(std::move(v)); });
-    on_text(pg_no_, [](shapes_form& f, std::string v) { f.set_pg_no(std::move(v)); });
-    on_text(fill_opacity_, [](shapes_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
-    on_text(stroke_opacity_, [](shapes_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
+    const form_wiring<shapes_form, shapes_settings> wiring{
+        this, [this](const std::function<void(shapes_form&)>& apply) { change(apply); },
+        [this]() -> shapes_settings& { return shapes().settings(); }};
+    wiring.plain(p_x1_, &shapes_settings::p_x1);
+    wiring.plain(p_y1_, &shapes_settings::p_y1);
+    wiring.plain(p_x2_, &shapes_settings::p_x2);
+    wiring.plain(p_y2_, &shapes_settings::p_y2);
+    wiring.plain(p_r_, &shapes_settings::p_r);
+    wiring.plain(p_t_, &shapes_settings::p_t);
+    wiring.plain(r_x_, &shapes_settings::r_x);
+    wiring.plain(r_y_, &shapes_settings::r_y);
+    wiring.plain(fill_col_, &shapes_settings::fill_col);
+    wiring.plain(stroke_col_, &shapes_settings::stroke_col);
+    wiring.plain(ang_rad_, &shapes_settings::ang_rad);
+    wiring.on_text(r_n_, [](shapes_form& f, std::string v) { f.set_r_n(std::move(v)); });
+    wiring.on_text(pg_no_, [](shapes_form& f, std::string v) { f.set_pg_no(std::move(v)); });
+    wiring.on_text(fill_opacity_, [](shapes_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
+    wiring.on_text(stroke_opacity_,
+                   [](shapes_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
     connect(path_box_, &QPlainTextEdit::textChanged, this, [this] {
         const std::string t = from_qt(path_box_->toPlainText());
         change([&](shapes_form&) { shapes().settings().path_box = t; });
