@@ -19,13 +19,6 @@
 
 namespace orvane::ui {
 
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
-
 centre_pin_window::centre_pin_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, centre_pin_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
           return make_centre_pin_engine(state).engine;
@@ -59,12 +52,12 @@ void centre_pin_window::build_controls() {
         length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
         f->set_unit_source(unit_source);
         f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, x, y, wd, form_field_height);
         return f;
     };
     auto picker = [&](const char* name, int x, int y) {
         auto* p = new color_picker();
-        place(p, name, x, y, 97, label_height);
+        place(p, name, x, y, 97, form_label_height);
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
         return p;
     };
@@ -78,8 +71,8 @@ void centre_pin_window::build_controls() {
     auto* orientation = new QButtonGroup(this);
     hor_[0] = new QRadioButton(QStringLiteral("Hor"));
     hor_[1] = new QRadioButton(QStringLiteral("Ver"));
-    place(hor_[0], "hor_0", 304, 93, 58, label_height);
-    place(hor_[1], "hor_1", 366, 93, 58, label_height);
+    place(hor_[0], "hor_0", 304, 93, 58, form_label_height);
+    place(hor_[1], "hor_1", 366, 93, 58, form_label_height);
     orientation->addButton(hor_[0], 0);
     orientation->addButton(hor_[1], 1);
     last_rotate_ = form_check("last_rotate", "Last Page Rotate", 366, 118, 131);

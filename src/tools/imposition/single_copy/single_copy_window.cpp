@@ -22,13 +22,6 @@
 
 namespace orvane::ui {
 
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
-
 single_copy_window::single_copy_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, single_copy_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
           return make_single_copy_engine(state).engine;
@@ -63,7 +56,7 @@ void single_copy_window::build_controls() {
         length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
         f->set_unit_source(unit_source);
         f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, x, y, wd, form_field_height);
         return f;
     };
     auto unit_label = [&](int index, int x, int y) {
@@ -78,7 +71,7 @@ void single_copy_window::build_controls() {
     plate_label->setAttribute(Qt::WA_TranslucentBackground);
     form_label("Label35", "Sheet Size", 52, 115, 100);
     set_names_ = new QComboBox();
-    place(set_names_, "set_names", 160, 114, 164, field_height);
+    place(set_names_, "set_names", 160, 114, 164, form_field_height);
     form_label("Label34", "Sheet Size", 52, 145, 100);
     sh_wd_ = length("sh_wd", 160, 145, 65);
     unit_label(0, 227, 146);
@@ -112,7 +105,7 @@ void single_copy_window::build_controls() {
     form_label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
     form_label("Label23", "Cut Mark Color", 52, 271, 100);
     cut_color_picker_ = new color_picker();
-    place(cut_color_picker_, "cut_color_picker", 160, 270, 97, field_height);
+    place(cut_color_picker_, "cut_color_picker", 160, 270, 97, form_field_height);
     sheet_centre_ = form_check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
 
     // Repeat, rows, columns and centring (right column).
@@ -158,8 +151,8 @@ void single_copy_window::build_controls() {
     auto* direction = new QButtonGroup(this);
     hor_ver_[0] = new QRadioButton(QStringLiteral("Horizontal"));
     hor_ver_[1] = new QRadioButton(QStringLiteral("Vertical"));
-    place(hor_ver_[0], "hor_ver_0", 492, 370, 92, label_height);
-    place(hor_ver_[1], "hor_ver_1", 588, 370, 85, label_height);
+    place(hor_ver_[0], "hor_ver_0", 492, 370, 92, form_label_height);
+    place(hor_ver_[1], "hor_ver_1", 588, 370, 85, form_label_height);
     direction->addButton(hor_ver_[0], 0);
     direction->addButton(hor_ver_[1], 1);
     // The caption's doubled ampersand shows one ampersand, not an access key.
@@ -207,18 +200,18 @@ void single_copy_window::build_controls() {
     auto* r_mark = form_check("r_mark", "Side Reg. Mark", 56, 524, 120);
     auto* plate_names = new QComboBox();
     fill_plate_popup(plate_names, state());
-    place(plate_names, "plate_names", 160, 83, 164, field_height);
+    place(plate_names, "plate_names", 160, 83, 164, form_field_height);
     auto* plate_desc = form_text("plate_desc", 446, 344, 21, Qt::AlignLeft);
     auto* plate_desc_size = form_text("plate_desc_size", 470, 344, 40);
     plate_desc_size->setText(QStringLiteral("36"));
     auto* unit_popup = new QComboBox();
     unit_popup->addItems({QStringLiteral("Change Units to"), QStringLiteral("mm"), QStringLiteral("in"),
                           QStringLiteral("cm")});
-    place(unit_popup, "unit", 160, 50, 130, field_height);
+    place(unit_popup, "unit", 160, 50, 130, form_field_height);
     job_color_picker_ = new color_picker();
-    place(job_color_picker_, "job_color_picker", 560, 330, 97, field_height);
+    place(job_color_picker_, "job_color_picker", 560, 330, 97, form_field_height);
     back_color_picker_ = new color_picker();
-    place(back_color_picker_, "back_color_picker", 560, 300, 97, field_height);
+    place(back_color_picker_, "back_color_picker", 560, 300, 97, form_field_height);
     cut_mark_color_ = form_text("cut_mark_color", 660, 300, 60, Qt::AlignLeft);
     job_color_ = form_text("job_color", 660, 330, 60, Qt::AlignLeft);
     back_color_ = form_text("back_color", 725, 300, 60, Qt::AlignLeft);
@@ -232,8 +225,8 @@ void single_copy_window::build_controls() {
     auto* plate_desc_label = form_label("Label39", "Plate", 446, 367, 37);
     plate_desc_label->setStyleSheet(QStringLiteral("color: rgb(0, 121, 54);"));
     plate_desc_label->setAttribute(Qt::WA_TranslucentBackground);
-    auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, field_height);
-    auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, field_height);
+    auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, form_field_height);
+    auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, form_field_height);
     for (QWidget* w : std::initializer_list<QWidget*>{fit_page_,
                                                       no_pg_,
                                                       pages_label_,

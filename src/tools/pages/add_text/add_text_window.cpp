@@ -26,13 +26,6 @@
 
 namespace orvane::ui {
 
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
-
 add_text_window::add_text_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, add_text_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
           return make_add_text_engine(state).engine;
@@ -60,7 +53,7 @@ std::string add_text_window::custom_color(color_picker* picker) {
 void add_text_window::build_controls() {
     auto slider = [&](const char* name, int x, int y, int wd) {
         QSlider* s = make_opacity_slider();
-        place(s, name, x, y, wd, field_height);
+        place(s, name, x, y, wd, form_field_height);
         return s;
     };
 
@@ -76,21 +69,21 @@ void add_text_window::build_controls() {
     suffix_text_ = form_text("suffix_text", 155, 92, 150, Qt::AlignLeft);
 
     // Data file.
-    auto* data_file = form_push("data_file", "Data File", 320, 92, 80, field_height);
+    auto* data_file = form_push("data_file", "Data File", 320, 92, 80, form_field_height);
     connect(data_file, &QPushButton::clicked, this, &add_text_window::choose_data_file);
     form_label("page_label", "Pages", 405, 92, 42);
     d_page_ = form_text("d_page", 450, 92, 35);
     field_label_ = form_label("field_label", "Field", 490, 92, 40);
     field_label_->setEnabled(false);
     field_ = form_text("field", 533, 92, 35);
-    auto* clear = form_push("PushButton4", "Clear Data", 580, 92, 90, field_height);
+    auto* clear = form_push("PushButton4", "Clear Data", 580, 92, 90, form_field_height);
     connect(clear, &QPushButton::clicked, this, &add_text_window::clear_data);
 
     // Font and size.
     form_label("Label14", "Text Font", 60, 127, 90);
     font_name_ = new QComboBox();
     for (std::string_view row : add_text_font_rows) font_name_->addItem(to_qt(row));
-    place(font_name_, "font_name", 155, 127, 170, field_height);
+    place(font_name_, "font_name", 155, 127, 170, form_field_height);
     form_label("Label13", "Size", 330, 127, 45);
     text_size_ = form_text("text_size", 380, 127, 45);
     form_label("Label32", "Increase by", 430, 127, 90);
@@ -99,14 +92,14 @@ void add_text_window::build_controls() {
     // Fill and stroke.
     form_label("Label12", "Text Color", 60, 162, 90);
     text_color_picker_ = new color_picker();
-    place(text_color_picker_, "text_color_picker", 155, 162, 100, field_height);
+    place(text_color_picker_, "text_color_picker", 155, 162, 100, form_field_height);
     text_col_ = form_text("text_col", 660, 162, 80, Qt::AlignLeft);
     form_label("Label27", "Opacity", 262, 162, 55);
     fill_opacity_ = form_text("fill_opacity", 322, 162, 40);
     fill_opacity_slider_ = slider("fill_opacity_slider", 370, 162, 150);
     form_label("Label28", "Stroke Color", 60, 197, 90);
     stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 155, 197, 100, field_height);
+    place(stroke_color_picker_, "stroke_color_picker", 155, 197, 100, form_field_height);
     form_label("Label29", "Opacity", 262, 197, 55);
     stroke_opacity_ = form_text("stroke_opacity", 322, 197, 40);
     stroke_opacity_slider_ = slider("stroke_opacity_slider", 370, 197, 150);
@@ -126,7 +119,7 @@ void add_text_window::build_controls() {
     p_y_ = form_text("p_y", 241, 232, 60);
     unit_label_[0] = form_label("Label21", "mm", 304, 232, 32, Qt::AlignLeft);
     form_label("Label16", "Alignment", 338, 232, 75);
-    text_align_ = form_popup("text_align", {"Left", "Centre", "Right"}, 418, 232, 90, field_height);
+    text_align_ = form_popup("text_align", {"Left", "Centre", "Right"}, 418, 232, 90, form_field_height);
     form_label("Label24", "Rotate", 512, 232, 55);
     rot_ = form_text("rot", 570, 232, 45);
     form_small_label("Label15", "Blank-centre, Negative-distance from right/top", 140, 255, 200, 10);
@@ -136,7 +129,7 @@ void add_text_window::build_controls() {
     form_label("Label33", "Kern", 250, 280, 45);
     p_kern_ = form_text("p_kern", 298, 280, 60);
     unit_label_[2] = form_label("Label34", "mm", 361, 280, 32, Qt::AlignLeft);
-    kern_align_ = form_popup("kern_align", {"Left", "Centre", "Right"}, 395, 280, 90, field_height);
+    kern_align_ = form_popup("kern_align", {"Left", "Centre", "Right"}, 395, 280, 90, form_field_height);
     for (QLabel* l : unit_label_) l->setText(unit);
 
     // Page selection: on screen All, Odd, Even, Selected; by index Odd,
@@ -147,14 +140,14 @@ void add_text_window::build_controls() {
     const int xs[4] = {283, 378, 188, 478};
     for (int i = 0; i < 4; ++i) {
         odd_even_[i] = new QRadioButton(QString::fromUtf8(captions[i]));
-        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), xs[i], 322, 92, label_height);
+        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), xs[i], 322, 92, form_label_height);
         group->addButton(odd_even_[i], i);
     }
     form_label("qty_label", "Qty", 565, 322, 30);
     pg_qty_ = form_text("pg_qty", 598, 322, 50);
     pg_no_ = new page_list();
     pg_no_->setAlignment(Qt::AlignLeft);
-    place(pg_no_, "pg_no", 188, 350, 300, field_height);
+    place(pg_no_, "pg_no", 188, 350, 300, form_field_height);
     form_small_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 188, 374, 300, 10);
 
     form_label("Label1", "PDF Filename", 233, 418, 100);
@@ -165,13 +158,13 @@ void add_text_window::build_controls() {
     // The gradient group, laid out hidden; nothing shows it.
     gradient_box_ = make_gradient_table();
     place(gradient_box_, "gradient_box", 690, 240, 150, 90);
-    auto* plus = form_push("PushButton1", "+", 760, 215, 25, field_height);
-    auto* minus = form_push("PushButton2", "-", 788, 215, 25, field_height);
-    auto* clear_stops = form_push("PushButton3", "C", 732, 215, 25, field_height);
+    auto* plus = form_push("PushButton1", "+", 760, 215, 25, form_field_height);
+    auto* minus = form_push("PushButton2", "-", 788, 215, 25, form_field_height);
+    auto* clear_stops = form_push("PushButton3", "C", 732, 215, 25, form_field_height);
     auto* gradient_label = form_label("Label35", "Gradient", 690, 215, 40, Qt::AlignLeft);
     linear_ = form_check("linear", "Linear", 690, 335, 70);
     radial_ = form_check("Radial", "Radial", 765, 335, 70);
-    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60, field_height);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60, form_field_height);
     ang_rad_label_ = form_label("ang_rad_label", "Angle", 690, 360, 65, Qt::AlignLeft);
     ang_rad_ = form_text("ang_rad", 760, 360, 60);
     for (QWidget* w : std::initializer_list<QWidget*>{gradient_box_, plus, minus, clear_stops, gradient_label,

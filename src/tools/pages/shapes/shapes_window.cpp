@@ -25,13 +25,6 @@
 
 namespace orvane::ui {
 
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
-
 shapes_window::shapes_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, shapes_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_shapes_engine(state).engine; }()) {
@@ -60,7 +53,7 @@ void shapes_window::build_controls() {
     };
 
     // Shape type and circle part.
-    circle_menu_ = form_popup("circle_menu", {}, 358, 69, 109, label_height);
+    circle_menu_ = form_popup("circle_menu", {}, 358, 69, 109, form_label_height);
     for (std::string_view row : shapes_circle_rows) circle_menu_->addItem(to_qt(row));
     auto* shape_group = new QButtonGroup(this);
     const char* shape_captions[6] = {"Line", "Box", "Circle", "Oval", "Triangle", "Free"};
@@ -69,7 +62,7 @@ void shapes_window::build_controls() {
     for (int i = 0; i < 6; ++i) {
         line_box_[i] = new QRadioButton(QString::fromUtf8(shape_captions[i]));
         place(line_box_[i], ("line_box_" + std::to_string(i)).c_str(), shape_x[i], 97, shape_w[i],
-              label_height);
+              form_label_height);
         shape_group->addButton(line_box_[i], i);
     }
 
@@ -116,25 +109,25 @@ void shapes_window::build_controls() {
     for (int i = 0; i < 4; ++i) {
         odd_even_[i] = new QRadioButton(QString::fromUtf8(page_captions[i]));
         place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), page_x[i], 315, page_w[i],
-              label_height);
+              form_label_height);
         page_group->addButton(odd_even_[i], i);
     }
     pg_no_ = new page_list();
     pg_no_->setAlignment(Qt::AlignLeft);
-    place(pg_no_, "pg_no", 270, 341, 345, field_height);
+    place(pg_no_, "pg_no", 270, 341, 345, form_field_height);
     pg_label_ = form_small_label("pg_label", "e.g. 1,5-7,10", 605, 341, 100, 10);
 
     // Fill and stroke.
     form_label("Label12", "Fill Colour", 279, 238, 78);
     fill_color_picker_ = new color_picker();
-    place(fill_color_picker_, "fill_color_picker", 369, 237, 97, label_height);
+    place(fill_color_picker_, "fill_color_picker", 369, 237, 97, form_label_height);
     form_label("Label27", "Opacity", 464, 238, 55);
     fill_opacity_ = form_text("fill_opacity", 528, 238, 38);
     fill_opacity_slider_ = slider("fill_opacity_slider", 571, 240, 81);
     fill_col_ = form_text("fill_col", 703, 237, 80, Qt::AlignLeft);
     form_label("Label13", "Stroke Colour", 257, 270, 100);
     stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 369, 269, 97, label_height);
+    place(stroke_color_picker_, "stroke_color_picker", 369, 269, 97, form_label_height);
     form_label("Label29", "Opacity", 464, 267, 55);
     stroke_opacity_ = form_text("stroke_opacity", 528, 267, 38);
     stroke_opacity_slider_ = slider("stroke_opacity_slider", 571, 269, 81);
@@ -146,9 +139,9 @@ void shapes_window::build_controls() {
 
     // Gradient.
     form_label("Label31", "Gradient", 57, 195, 58, Qt::AlignLeft);
-    auto* clear_stops = form_push("PushButton3", "C", 123, 195, 30, label_height);
-    auto* plus = form_push("PushButton1", "+", 165, 195, 30, label_height);
-    auto* minus = form_push("PushButton2", "-", 207, 195, 30, label_height);
+    auto* clear_stops = form_push("PushButton3", "C", 123, 195, 30, form_label_height);
+    auto* plus = form_push("PushButton1", "+", 165, 195, 30, form_label_height);
+    auto* minus = form_push("PushButton2", "-", 207, 195, 30, form_label_height);
     gradient_box_ = make_gradient_table();
     gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(gradient_box_, "gradient_box", 57, 220, 183, 82);
@@ -156,7 +149,7 @@ void shapes_window::build_controls() {
     radial_ = form_check("Radial", "Radial", 127, 315, 70);
     ang_rad_label_ = form_label("ang_rad_label", "Angle", 57, 342, 43, Qt::AlignLeft);
     ang_rad_ = form_text("ang_rad", 101, 341, 43);
-    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52, label_height);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52, form_label_height);
 
     // Options and intake.
     back_ground_ = form_check("back_ground", "Back Ground", 369, 375, 100);
