@@ -88,6 +88,18 @@ std::vector<std::string> numbered_references(std::int64_t first, std::int64_t st
     return refs;
 }
 
+pdf::reader_options page_size_reader_options(double min_start) {
+    pdf::reader_options o;
+    o.depth = pdf::analysis_depth::per_page;
+    o.reserve_page_numbers = true;
+    o.check_pages = true;
+    o.sizes = pdf::size_range::minimum_and_maximum;
+    o.diff_size_every_page = true;
+    o.size_max_start = 0;
+    o.size_min_start = min_start;
+    return o;
+}
+
 bool page_has_size(double width, double height) {
     return std::isfinite(width) && width > 0 && std::isfinite(height) && height > 0;
 }

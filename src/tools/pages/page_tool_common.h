@@ -65,6 +65,12 @@ std::string content_stream_object(std::int64_t number, std::string_view content)
 // "N 0 R" for first, first + step, ... one per page.
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
 
+// The reader of a tool that sizes its new pages from the range of the
+// source pages' sizes (scale, resize): every page read with its number kept
+// and checked, the largest and smallest sizes gathered over every page, the
+// smallest starting from `min_start`.
+pdf::reader_options page_size_reader_options(double min_start);
+
 // Whether a page of these sides can show anything: both finite and above 0.
 bool page_has_size(double width, double height);
 

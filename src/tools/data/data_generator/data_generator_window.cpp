@@ -19,8 +19,6 @@ namespace orvane::ui {
 
 namespace {
 
-constexpr int field_height = 22;
-
 // The frame wants an engine; this tool's work is done by its buttons, never
 // by a run over PDF files.
 class no_pdf_engine final : public tool_engine {
@@ -77,7 +75,7 @@ void data_generator_window::build_controls() {
                      bool right) {
         auto* f = new QLineEdit();
         f->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, x, y, wd, form_field_height);
         if (label_name != nullptr) form_label(label_name, label_text, x - 104, y + 1, 100, Qt::AlignRight);
         return f;
     };

@@ -5,7 +5,6 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/short_analysis.h"
-#include "scripts/variables.h"
 #include "tools/document/bookmarks/bookmarks_import.h"
 #include "tools/document/bookmarks/bookmarks_outline_tree.h"
 
@@ -24,25 +23,13 @@ tool_description bookmarks_tool_description() {
     return t;
 }
 
-bookmarks_engine::bookmarks_engine(app_state& state) : state_(state) {
-    reader_.options = pdf::short_analysis_options();
-}
+bookmarks_engine::bookmarks_engine(app_state& state) : reader_engine(state, pdf::short_analysis_options()) {}
 
 std::optional<std::string> bookmarks_engine::check_run() { return check_outline_grid(grid_); }
 
-bool bookmarks_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void bookmarks_engine::blank() { pdf::blank(reader_); }
-
 void bookmarks_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_bookmarks_line(grid_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_bookmarks_line(grid_, line, decode);
     });
 }
 

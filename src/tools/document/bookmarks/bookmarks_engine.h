@@ -14,21 +14,19 @@
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/document/bookmarks/bookmarks_grid.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 
 namespace orvane {
 
 tool_description bookmarks_tool_description();
 
-class bookmarks_engine final : public tool_engine {
+class bookmarks_engine final : public reader_engine {
 public:
     explicit bookmarks_engine(app_state& state);
 
     std::optional<std::string> check_run() override;
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
@@ -39,12 +37,9 @@ public:
     bool import_first(base::user_port& user);
 
     bookmark_grid& grid() { return grid_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     bookmark_grid grid_;
-    pdf::reader_state reader_;
 };
 
 struct bookmarks_tool {

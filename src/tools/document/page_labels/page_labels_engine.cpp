@@ -4,7 +4,6 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/short_analysis.h"
-#include "scripts/variables.h"
 #include "tools/document/page_labels/page_labels_tree.h"
 
 namespace orvane {
@@ -22,25 +21,14 @@ tool_description page_labels_tool_description() {
     return t;
 }
 
-page_labels_engine::page_labels_engine(app_state& state) : state_(state) {
-    reader_.options = pdf::short_analysis_options();
-}
+page_labels_engine::page_labels_engine(app_state& state)
+    : reader_engine(state, pdf::short_analysis_options()) {}
 
 std::optional<std::string> page_labels_engine::check_run() { return check_label_rows(settings_.rows); }
 
-bool page_labels_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void page_labels_engine::blank() { pdf::blank(reader_); }
-
 void page_labels_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_page_labels_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_page_labels_line(settings_, line, decode);
     });
 }
 

@@ -13,31 +13,26 @@
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/document/page_labels/page_labels_settings.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 
 namespace orvane {
 
 tool_description page_labels_tool_description();
 
-class page_labels_engine final : public tool_engine {
+class page_labels_engine final : public reader_engine {
 public:
     explicit page_labels_engine(app_state& state);
 
     std::optional<std::string> check_run() override;
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     page_labels_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     page_labels_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct page_labels_tool {

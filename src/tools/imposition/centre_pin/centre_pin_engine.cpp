@@ -11,6 +11,7 @@
 #include "scripts/variables.h"
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
+#include "tools/imposition/imposition_writer.h"
 
 namespace orvane {
 
@@ -141,12 +142,7 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
     const geometry::unit unit = geometry::unit_from_text(state_.pref_unit);
     const auto frame = centre_pin_frame_for(settings_, unit, *box, file_name, plan_.nosec);
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(4);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Writing Page Arrangements";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::regular_mark_font(),

@@ -10,6 +10,7 @@
 #include "geometry/colors.h"
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
+#include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
@@ -17,13 +18,6 @@
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
-
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
 
 centre_pin_window::centre_pin_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, centre_pin_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
@@ -58,12 +52,12 @@ void centre_pin_window::build_controls() {
         length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
         f->set_unit_source(unit_source);
         f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, x, y, wd, form_field_height);
         return f;
     };
     auto picker = [&](const char* name, int x, int y) {
         auto* p = new color_picker();
-        place(p, name, x, y, 97, label_height);
+        place(p, name, x, y, 97, form_label_height);
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
         return p;
     };
@@ -77,8 +71,8 @@ void centre_pin_window::build_controls() {
     auto* orientation = new QButtonGroup(this);
     hor_[0] = new QRadioButton(QStringLiteral("Hor"));
     hor_[1] = new QRadioButton(QStringLiteral("Ver"));
-    place(hor_[0], "hor_0", 304, 93, 58, label_height);
-    place(hor_[1], "hor_1", 366, 93, 58, label_height);
+    place(hor_[0], "hor_0", 304, 93, 58, form_label_height);
+    place(hor_[1], "hor_1", 366, 93, 58, form_label_height);
     orientation->addButton(hor_[0], 0);
     orientation->addButton(hor_[1], 1);
     last_rotate_ = form_check("last_rotate", "Last Page Rotate", 366, 118, 131);
@@ -171,45 +165,31 @@ void centre_pin_window::build_controls() {
 }
 
 void centre_pin_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this, [this, apply](const QString& t) {
-            change([&](centre_pin_form& f) { apply(f, from_qt(t)); });
-        });
-    };
-    auto plain = [&](reporting_line_edit* field, std::string centre_pin_settings::*member) {
-        on_text(field, [this, member](centre_pin_form&, std::string v) {
-            pin_engine().settings().*member = std::move(v);
-        });
-    };
-    auto on_tick = [this](QCheckBox* box, auto apply) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, apply](bool on) { change([&](centre_pin_form& f) { apply(f, on); }); });
-    };
-    auto plain_tick = [&](QCheckBox* box, bool centre_pin_settings::*member) {
-        on_tick(box, [this, member](centre_pin_form&, bool on) { pin_engine().settings().*member = on; });
-    };
+    const form_wiring<centre_pin_form, centre_pin_settings> wiring{
+        this, [this](const std::function<void(centre_pin_form&)>& apply) { change(apply); },
+        [this]() -> centre_pin_settings& { return pin_engine().settings(); }};
 
-    on_text(sec_pages_, [](centre_pin_form& f, std::string v) { f.set_sec_pages(std::move(v)); });
-    on_text(custom_sec_, [](centre_pin_form& f, std::string v) { f.set_custom_sec(std::move(v)); });
-    on_text(min_pages_, [](centre_pin_form& f, std::string v) { f.set_min_pages(std::move(v)); });
-    on_text(odd_sec_no_, [](centre_pin_form& f, std::string v) { f.set_odd_sec_no(std::move(v)); });
-    on_text(desc_, [](centre_pin_form& f, std::string v) { f.set_desc(std::move(v)); });
-    on_text(bleed_, [](centre_pin_form& f, std::string v) { f.set_bleed(std::move(v)); });
-    on_text(thick_, [](centre_pin_form& f, std::string v) { f.set_thick(std::move(v)); });
-    on_text(extra_, [](centre_pin_form& f, std::string v) { f.set_extra(std::move(v)); });
-    plain(sm_width_, &centre_pin_settings::sm_width);
-    plain(note_text_, &centre_pin_settings::note_text);
-    plain(note_size_, &centre_pin_settings::note_size);
-    plain(note_x_, &centre_pin_settings::note_x);
-    plain(note_y_, &centre_pin_settings::note_y);
+    wiring.on_text(sec_pages_, [](centre_pin_form& f, std::string v) { f.set_sec_pages(std::move(v)); });
+    wiring.on_text(custom_sec_, [](centre_pin_form& f, std::string v) { f.set_custom_sec(std::move(v)); });
+    wiring.on_text(min_pages_, [](centre_pin_form& f, std::string v) { f.set_min_pages(std::move(v)); });
+    wiring.on_text(odd_sec_no_, [](centre_pin_form& f, std::string v) { f.set_odd_sec_no(std::move(v)); });
+    wiring.on_text(desc_, [](centre_pin_form& f, std::string v) { f.set_desc(std::move(v)); });
+    wiring.on_text(bleed_, [](centre_pin_form& f, std::string v) { f.set_bleed(std::move(v)); });
+    wiring.on_text(thick_, [](centre_pin_form& f, std::string v) { f.set_thick(std::move(v)); });
+    wiring.on_text(extra_, [](centre_pin_form& f, std::string v) { f.set_extra(std::move(v)); });
+    wiring.plain(sm_width_, &centre_pin_settings::sm_width);
+    wiring.plain(note_text_, &centre_pin_settings::note_text);
+    wiring.plain(note_size_, &centre_pin_settings::note_size);
+    wiring.plain(note_x_, &centre_pin_settings::note_x);
+    wiring.plain(note_y_, &centre_pin_settings::note_y);
 
-    on_tick(auto_blanks_, [](centre_pin_form& f, bool on) { f.set_auto_blanks(on); });
-    on_tick(last_rotate_, [](centre_pin_form& f, bool on) { f.set_last_rotate(on); });
-    plain_tick(sec_mark_, &centre_pin_settings::sec_mark);
-    plain_tick(centre_bleed_, &centre_pin_settings::centre_bleed);
-    plain_tick(creep_scale_, &centre_pin_settings::creep_scale);
-    plain_tick(cut_marks_, &centre_pin_settings::cut_marks);
-    plain_tick(ecut_marks_, &centre_pin_settings::ecut_marks);
+    wiring.on_tick(auto_blanks_, [](centre_pin_form& f, bool on) { f.set_auto_blanks(on); });
+    wiring.on_tick(last_rotate_, [](centre_pin_form& f, bool on) { f.set_last_rotate(on); });
+    wiring.plain_tick(sec_mark_, &centre_pin_settings::sec_mark);
+    wiring.plain_tick(centre_bleed_, &centre_pin_settings::centre_bleed);
+    wiring.plain_tick(creep_scale_, &centre_pin_settings::creep_scale);
+    wiring.plain_tick(cut_marks_, &centre_pin_settings::cut_marks);
+    wiring.plain_tick(ecut_marks_, &centre_pin_settings::ecut_marks);
 
     for (int i = 0; i < 2; ++i) {
         // The button turned on carries the choice; the one turned off by the

@@ -22,9 +22,6 @@ namespace orvane::ui {
 
 namespace {
 
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
 // A label shows a stored "&&" as one "&", as buttons and boxes do.
 QString label_text(const char* stored) {
     return QString::fromUtf8(stored).replace(QStringLiteral("&&"), QStringLiteral("&"));
@@ -84,7 +81,7 @@ std::string gang_window::custom_color() {
 void gang_window::build_controls() {
     auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
     auto label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align,
-                     int ht = label_height) {
+                     int ht = form_label_height) {
         auto* l = new QLabel(label_text(text));
         l->setAlignment(align | Qt::AlignVCenter);
         place(l, name, x, y, wd, ht);
@@ -99,7 +96,7 @@ void gang_window::build_controls() {
         auto* f = new measure();
         f->set_unit_source(unit_source);
         f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, x, y, wd, form_field_height);
         return f;
     };
     auto unit_label = [&](int index, int x, int y) {
@@ -145,11 +142,11 @@ void gang_window::build_controls() {
     label("Label32", "Sheet Size", 126, 182, 68, Qt::AlignRight);
 
     // Sheet preset and the hidden unit change.
-    set_names_ = form_popup("set_names", {}, 201, 114, 164, label_height);
+    set_names_ = form_popup("set_names", {}, 201, 114, 164, form_label_height);
     label("Label33", "Sheet Size", 103, 115, 88, Qt::AlignRight);
     label("Label2", "Units", 150, 147, 39, Qt::AlignRight)->hide();
     cut_color_picker_ = new color_picker();
-    place(cut_color_picker_, "cut_color_picker", 204, 305, 97, label_height);
+    place(cut_color_picker_, "cut_color_picker", 204, 305, 97, form_label_height);
     switch_button_ = new QPushButton(QStringLiteral("Switch"));
     switch_button_->setAutoDefault(false);
     place(switch_button_, "BevelButton1", 380, 179, 57, 22);
@@ -167,14 +164,14 @@ void gang_window::build_controls() {
     for (int k = 0; k < gang_type_members; ++k) {
         auto* b = new QRadioButton(to_qt(gang_type_captions[static_cast<std::size_t>(k)]));
         const std::string name = "gang_type_" + std::to_string(k);
-        place(b, name.c_str(), type_place[k][0], 380, type_place[k][1], label_height);
+        place(b, name.c_str(), type_place[k][0], 380, type_place[k][1], form_label_height);
         packing->addButton(b, k);
         gang_type_[static_cast<std::size_t>(k)] = b;
     }
 
     // Sides and marks: two rows of three.
     back_ = form_check("back", "Back", 305, 353, 57);
-    unit_ = form_popup("unit", {}, 201, 146, 130, label_height);
+    unit_ = form_popup("unit", {}, 201, 146, 130, form_label_height);
     for (std::string_view row : gang_unit_rows) unit_->addItem(to_qt(row));
     unit_->hide();
     turn_ = form_check("turn", "Work && Turn", 396, 353, 105);
@@ -190,7 +187,7 @@ void gang_window::build_controls() {
     label("Label18", "Gutter X", 478, 149, 81, Qt::AlignRight);
 
     // Plate (top row).
-    plate_names_ = form_popup("plate_names", {}, 201, 82, 164, label_height);
+    plate_names_ = form_popup("plate_names", {}, 201, 82, 164, form_label_height);
     label("Label36", "Plate Size", 106, 83, 88, Qt::AlignRight);
 
     // Colour strips and descriptions.

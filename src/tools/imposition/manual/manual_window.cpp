@@ -25,13 +25,6 @@
 
 namespace orvane::ui {
 
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
-
 manual_sheet_view::manual_sheet_view(const manual_layout& layout, const double& zoom, QWidget* parent)
     : QWidget(parent), layout_(layout), zoom_(zoom) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -121,7 +114,7 @@ void manual_window::build_controls() {
         auto* q = new QLabel(QString::fromUtf8(caption));
         q->setAlignment(align | Qt::AlignVCenter);
         q->setAttribute(Qt::WA_TranslucentBackground);
-        place(q, name, x, y, wd, label_height);
+        place(q, name, x, y, wd, form_label_height);
         return q;
     };
     auto text = [&](const char* name, std::string manual_layout::*value, int x, int y, int wd,
@@ -129,7 +122,7 @@ void manual_window::build_controls() {
         auto* f = new QLineEdit();
         f->setAlignment(align);
         f->setReadOnly(read_only);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, x, y, wd, form_field_height);
         texts_.push_back({f, value});
         connect(f, &QLineEdit::textChanged, this, [this, f, value](const QString& t) {
             if (showing_) return;
@@ -144,7 +137,7 @@ void manual_window::build_controls() {
     auto check = [&](const char* name, const char* caption, bool manual_layout::*value, int x, int y, int wd,
                      std::optional<manual_option> rule) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
+        place(b, name, x, y, wd, form_label_height);
         boxes_.push_back({b, value});
         connect(b, &QCheckBox::toggled, this, [this, value, rule](bool on) {
             if (showing_) return;

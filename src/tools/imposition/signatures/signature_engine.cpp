@@ -9,6 +9,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
+#include "tools/imposition/imposition_writer.h"
 
 namespace orvane {
 
@@ -179,12 +180,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         return outcome;
     }
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(5);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Writing Page Arrangements";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 5, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font(),

@@ -29,8 +29,6 @@ namespace orvane::ui {
 
 namespace {
 
-constexpr int label_height = 20;
-
 std::string text_of(const QLineEdit* f) { return f ? f->text().toStdString() : std::string(); }
 
 void show_rows(QComboBox* popup, const std::vector<std::string>& rows, int row) {

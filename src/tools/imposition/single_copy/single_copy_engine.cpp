@@ -10,6 +10,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "tools/imposition/single_copy/single_copy_plan.h"
 #include "tools/imposition/single_copy/single_copy_sheet.h"
@@ -110,12 +111,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         return outcome;
     }
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(4);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Writing Page Arrangements";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const single_copy_numbering n{c.state.last_obj};

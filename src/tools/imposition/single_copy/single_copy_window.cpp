@@ -14,19 +14,13 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
+#include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
-
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
 
 single_copy_window::single_copy_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, single_copy_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
@@ -62,7 +56,7 @@ void single_copy_window::build_controls() {
         length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
         f->set_unit_source(unit_source);
         f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, field_height);
+        place(f, name, x, y, wd, form_field_height);
         return f;
     };
     auto unit_label = [&](int index, int x, int y) {
@@ -77,7 +71,7 @@ void single_copy_window::build_controls() {
     plate_label->setAttribute(Qt::WA_TranslucentBackground);
     form_label("Label35", "Sheet Size", 52, 115, 100);
     set_names_ = new QComboBox();
-    place(set_names_, "set_names", 160, 114, 164, field_height);
+    place(set_names_, "set_names", 160, 114, 164, form_field_height);
     form_label("Label34", "Sheet Size", 52, 145, 100);
     sh_wd_ = length("sh_wd", 160, 145, 65);
     unit_label(0, 227, 146);
@@ -111,7 +105,7 @@ void single_copy_window::build_controls() {
     form_label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
     form_label("Label23", "Cut Mark Color", 52, 271, 100);
     cut_color_picker_ = new color_picker();
-    place(cut_color_picker_, "cut_color_picker", 160, 270, 97, field_height);
+    place(cut_color_picker_, "cut_color_picker", 160, 270, 97, form_field_height);
     sheet_centre_ = form_check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
 
     // Repeat, rows, columns and centring (right column).
@@ -157,8 +151,8 @@ void single_copy_window::build_controls() {
     auto* direction = new QButtonGroup(this);
     hor_ver_[0] = new QRadioButton(QStringLiteral("Horizontal"));
     hor_ver_[1] = new QRadioButton(QStringLiteral("Vertical"));
-    place(hor_ver_[0], "hor_ver_0", 492, 370, 92, label_height);
-    place(hor_ver_[1], "hor_ver_1", 588, 370, 85, label_height);
+    place(hor_ver_[0], "hor_ver_0", 492, 370, 92, form_label_height);
+    place(hor_ver_[1], "hor_ver_1", 588, 370, 85, form_label_height);
     direction->addButton(hor_ver_[0], 0);
     direction->addButton(hor_ver_[1], 1);
     // The caption's doubled ampersand shows one ampersand, not an access key.
@@ -206,18 +200,18 @@ void single_copy_window::build_controls() {
     auto* r_mark = form_check("r_mark", "Side Reg. Mark", 56, 524, 120);
     auto* plate_names = new QComboBox();
     fill_plate_popup(plate_names, state());
-    place(plate_names, "plate_names", 160, 83, 164, field_height);
+    place(plate_names, "plate_names", 160, 83, 164, form_field_height);
     auto* plate_desc = form_text("plate_desc", 446, 344, 21, Qt::AlignLeft);
     auto* plate_desc_size = form_text("plate_desc_size", 470, 344, 40);
     plate_desc_size->setText(QStringLiteral("36"));
     auto* unit_popup = new QComboBox();
     unit_popup->addItems({QStringLiteral("Change Units to"), QStringLiteral("mm"), QStringLiteral("in"),
                           QStringLiteral("cm")});
-    place(unit_popup, "unit", 160, 50, 130, field_height);
+    place(unit_popup, "unit", 160, 50, 130, form_field_height);
     job_color_picker_ = new color_picker();
-    place(job_color_picker_, "job_color_picker", 560, 330, 97, field_height);
+    place(job_color_picker_, "job_color_picker", 560, 330, 97, form_field_height);
     back_color_picker_ = new color_picker();
-    place(back_color_picker_, "back_color_picker", 560, 300, 97, field_height);
+    place(back_color_picker_, "back_color_picker", 560, 300, 97, form_field_height);
     cut_mark_color_ = form_text("cut_mark_color", 660, 300, 60, Qt::AlignLeft);
     job_color_ = form_text("job_color", 660, 330, 60, Qt::AlignLeft);
     back_color_ = form_text("back_color", 725, 300, 60, Qt::AlignLeft);
@@ -231,8 +225,8 @@ void single_copy_window::build_controls() {
     auto* plate_desc_label = form_label("Label39", "Plate", 446, 367, 37);
     plate_desc_label->setStyleSheet(QStringLiteral("color: rgb(0, 121, 54);"));
     plate_desc_label->setAttribute(Qt::WA_TranslucentBackground);
-    auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, field_height);
-    auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, field_height);
+    auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, form_field_height);
+    auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, form_field_height);
     for (QWidget* w : std::initializer_list<QWidget*>{fit_page_,
                                                       no_pg_,
                                                       pages_label_,
@@ -278,64 +272,50 @@ std::string single_copy_window::custom_color() {
 }
 
 void single_copy_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this, [this, apply](const QString& t) {
-            change([&](single_copy_form& f) { apply(f, from_qt(t)); });
-        });
-    };
-    auto plain = [&](reporting_line_edit* field, std::string single_copy_settings::*member) {
-        on_text(field, [this, member](single_copy_form&, std::string v) {
-            single_engine().settings().*member = std::move(v);
-        });
-    };
-    auto on_tick = [this](QCheckBox* box, auto apply) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, apply](bool on) { change([&](single_copy_form& f) { apply(f, on); }); });
-    };
-    auto plain_tick = [&](QCheckBox* box, bool single_copy_settings::*member) {
-        on_tick(box, [this, member](single_copy_form&, bool on) { single_engine().settings().*member = on; });
-    };
+    const form_wiring<single_copy_form, single_copy_settings> wiring{
+        this, [this](const std::function<void(single_copy_form&)>& apply) { change(apply); },
+        [this]() -> single_copy_settings& { return single_engine().settings(); }};
 
     connect(set_names_, &QComboBox::currentIndexChanged, this, &single_copy_window::sheet_set_chosen);
-    plain(sh_wd_, &single_copy_settings::sh_wd);
-    plain(sh_ht_, &single_copy_settings::sh_ht);
-    plain(prt_wd_, &single_copy_settings::prt_wd);
-    plain(prt_ht_, &single_copy_settings::prt_ht);
-    plain(bleed_, &single_copy_settings::bleed);
-    plain(fold_h_, &single_copy_settings::fold_h);
-    plain(fold_v_, &single_copy_settings::fold_v);
-    plain(bleed_length_, &single_copy_settings::bleed_length);
-    plain(bleed_offset_, &single_copy_settings::bleed_offset);
-    plain(scale_x_, &single_copy_settings::scale_x);
-    plain(scale_y_, &single_copy_settings::scale_y);
-    plain(xg_, &single_copy_settings::xg);
-    plain(yg_, &single_copy_settings::yg);
-    plain(left_margin_, &single_copy_settings::left_margin);
-    plain(top_margin_, &single_copy_settings::top_margin);
-    plain(job_desc_, &single_copy_settings::job_desc);
-    plain(job_desc_size_, &single_copy_settings::job_desc_size);
-    plain(s_margin_, &single_copy_settings::s_margin);
-    plain(t_margin_, &single_copy_settings::t_margin);
-    plain(w_margin_, &single_copy_settings::w_margin);
-    on_text(rows_, [](single_copy_form& f, std::string v) { f.set_rows(std::move(v)); });
-    on_text(columns_, [](single_copy_form& f, std::string v) { f.set_columns(std::move(v)); });
-    on_text(layout_, [](single_copy_form& f, std::string v) { f.set_layout(std::move(v)); });
-    on_text(no_pg_, [](single_copy_form& f, std::string v) { f.set_no_pg(std::move(v)); });
+    wiring.plain(sh_wd_, &single_copy_settings::sh_wd);
+    wiring.plain(sh_ht_, &single_copy_settings::sh_ht);
+    wiring.plain(prt_wd_, &single_copy_settings::prt_wd);
+    wiring.plain(prt_ht_, &single_copy_settings::prt_ht);
+    wiring.plain(bleed_, &single_copy_settings::bleed);
+    wiring.plain(fold_h_, &single_copy_settings::fold_h);
+    wiring.plain(fold_v_, &single_copy_settings::fold_v);
+    wiring.plain(bleed_length_, &single_copy_settings::bleed_length);
+    wiring.plain(bleed_offset_, &single_copy_settings::bleed_offset);
+    wiring.plain(scale_x_, &single_copy_settings::scale_x);
+    wiring.plain(scale_y_, &single_copy_settings::scale_y);
+    wiring.plain(xg_, &single_copy_settings::xg);
+    wiring.plain(yg_, &single_copy_settings::yg);
+    wiring.plain(left_margin_, &single_copy_settings::left_margin);
+    wiring.plain(top_margin_, &single_copy_settings::top_margin);
+    wiring.plain(job_desc_, &single_copy_settings::job_desc);
+    wiring.plain(job_desc_size_, &single_copy_settings::job_desc_size);
+    wiring.plain(s_margin_, &single_copy_settings::s_margin);
+    wiring.plain(t_margin_, &single_copy_settings::t_margin);
+    wiring.plain(w_margin_, &single_copy_settings::w_margin);
+    wiring.on_text(rows_, [](single_copy_form& f, std::string v) { f.set_rows(std::move(v)); });
+    wiring.on_text(columns_, [](single_copy_form& f, std::string v) { f.set_columns(std::move(v)); });
+    wiring.on_text(layout_, [](single_copy_form& f, std::string v) { f.set_layout(std::move(v)); });
+    wiring.on_text(no_pg_, [](single_copy_form& f, std::string v) { f.set_no_pg(std::move(v)); });
 
-    on_tick(centre_page_, [](single_copy_form& f, bool on) { f.set_centre_page(on); });
-    on_tick(equal_margins_, [](single_copy_form& f, bool on) { f.set_equal_margins(on); });
-    on_tick(duplex_, [](single_copy_form& f, bool on) { f.set_duplex(on); });
-    on_tick(cut_marks_, [](single_copy_form& f, bool on) { f.set_cut_marks(on); });
-    on_tick(repeat_, [](single_copy_form& f, bool on) { f.set_repeat(on); });
-    on_tick(percent_, [](single_copy_form& f, bool on) { f.set_percent(on); });
-    on_tick(fit_page_, [](single_copy_form& f, bool on) { f.set_fit_page(on); });
-    on_tick(page_number_, [](single_copy_form& f, bool on) { f.set_page_number(on); });
-    plain_tick(sheet_centre_, &single_copy_settings::sheet_centre);
-    plain_tick(page_wise_, &single_copy_settings::page_wise);
-    plain_tick(cut_stack_, &single_copy_settings::cut_stack);
-    plain_tick(auto_rotate_, &single_copy_settings::auto_rotate);
-    plain_tick(inner_, &single_copy_settings::inner);
-    plain_tick(opa_, &single_copy_settings::opa);
+    wiring.on_tick(centre_page_, [](single_copy_form& f, bool on) { f.set_centre_page(on); });
+    wiring.on_tick(equal_margins_, [](single_copy_form& f, bool on) { f.set_equal_margins(on); });
+    wiring.on_tick(duplex_, [](single_copy_form& f, bool on) { f.set_duplex(on); });
+    wiring.on_tick(cut_marks_, [](single_copy_form& f, bool on) { f.set_cut_marks(on); });
+    wiring.on_tick(repeat_, [](single_copy_form& f, bool on) { f.set_repeat(on); });
+    wiring.on_tick(percent_, [](single_copy_form& f, bool on) { f.set_percent(on); });
+    wiring.on_tick(fit_page_, [](single_copy_form& f, bool on) { f.set_fit_page(on); });
+    wiring.on_tick(page_number_, [](single_copy_form& f, bool on) { f.set_page_number(on); });
+    wiring.plain_tick(sheet_centre_, &single_copy_settings::sheet_centre);
+    wiring.plain_tick(page_wise_, &single_copy_settings::page_wise);
+    wiring.plain_tick(cut_stack_, &single_copy_settings::cut_stack);
+    wiring.plain_tick(auto_rotate_, &single_copy_settings::auto_rotate);
+    wiring.plain_tick(inner_, &single_copy_settings::inner);
+    wiring.plain_tick(opa_, &single_copy_settings::opa);
 
     for (int i = 0; i < 2; ++i) {
         // The button turned on carries the choice; the one turned off by the

@@ -7,7 +7,6 @@
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/imposition/ss_perfect/ss_perfect_pages.h"
 
 namespace orvane {
@@ -47,23 +46,12 @@ std::string ss_perfect_created_text(std::string_view output_name) {
     return "Split " + std::string(output_name) + " file created with pages in Perfect Order.";
 }
 
-ss_perfect_engine::ss_perfect_engine(app_state& state) : state_(state), settings_(ss_perfect_defaults()) {
-    reader_.options = ss_perfect_reader_options();
-}
-
-bool ss_perfect_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void ss_perfect_engine::blank() { pdf::blank(reader_); }
+ss_perfect_engine::ss_perfect_engine(app_state& state)
+    : reader_engine(state, ss_perfect_reader_options()), settings_(ss_perfect_defaults()) {}
 
 void ss_perfect_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_ss_perfect_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_ss_perfect_line(settings_, line, decode);
     });
 }
 

@@ -11,7 +11,7 @@
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_order.h"
 #include "tools/imposition/ss_perfect/ss_perfect_settings.h"
 
@@ -32,27 +32,22 @@ std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in
 
 std::string ss_perfect_created_text(std::string_view output_name);
 
-class ss_perfect_engine final : public tool_engine {
+class ss_perfect_engine final : public reader_engine {
 public:
     explicit ss_perfect_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
     void describe(tool_description& tool) const override { tool.caption = ss_perfect_caption(settings_); }
 
     ss_perfect_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
     // The reading order of the file written last ("2,3,6,7,8,5,4,1").
     const std::string& expages() const { return expages_; }
 
 private:
-    app_state& state_;
     ss_perfect_settings settings_;
-    pdf::reader_state reader_;
     std::string expages_;
 };
 

@@ -15,10 +15,7 @@
 
 namespace orvane::ui {
 
-namespace {
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-}  // namespace
+namespace {}  // namespace
 
 tile_window::tile_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, tile_tool_description(),
@@ -39,7 +36,7 @@ void tile_window::build_controls() {
         auto* f = new measure();
         f->set_unit_source(unit_source);
         f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, 60, field_height);
+        place(f, name, x, y, 60, form_field_height);
         connect(f, &reporting_line_edit::value_changed, this, [this, field](const QString& t) {
             if (!showing_) tiles().settings().*field = t.toStdString();
         });
@@ -48,7 +45,7 @@ void tile_window::build_controls() {
     auto check = [&](const char* name, const char* caption, int x, int y, int wd,
                      bool tile_settings::*field) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
+        place(b, name, x, y, wd, form_label_height);
         connect(b, &QCheckBox::toggled, this, [this, field](bool on) {
             if (!showing_) tiles().settings().*field = on;
         });
@@ -62,7 +59,7 @@ void tile_window::build_controls() {
 
     form_label("Label30", "Sheet Size", 294, 124, 88);
     set_names_ = new QComboBox();
-    place(set_names_, "set_names", 392, 123, 164, label_height);
+    place(set_names_, "set_names", 392, 123, 164, form_label_height);
     for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
 
     // Laid out hidden: nothing shows them, but the popup still converts.
@@ -70,7 +67,7 @@ void tile_window::build_controls() {
     units_label->hide();
     unit_ = new QComboBox();
     for (const char* row : {"Change Units to", "mm", "in", "cm"}) unit_->addItem(QString::fromLatin1(row));
-    place(unit_, "unit", 395, 155, 130, label_height);
+    place(unit_, "unit", 395, 155, 130, form_label_height);
     unit_->hide();
     form_label("Label41", "Plate Size", 52, 155, 100)->hide();
     form_label("plate_label", "", 335, 83, 124, Qt::AlignLeft)->hide();

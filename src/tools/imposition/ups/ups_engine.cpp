@@ -12,6 +12,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "scripts/variables.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/ups/ups_halves.h"
 #include "tools/imposition/ups/ups_layout.h"
 #include "tools/imposition/ups/ups_mixed.h"
@@ -166,12 +167,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         sheet_count = static_cast<std::int64_t>(layouts.size());
     }
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(3);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Creating Ups";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 3, "Creating Ups");
 
     ups_file_input file;
     file.settings = settings_;

@@ -16,7 +16,6 @@
 #include "pdf/opacity.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
-#include "scripts/variables.h"
 #include "tools/pages/add_text/add_text_layout.h"
 #include "tools/pages/add_text/add_text_output.h"
 
@@ -32,8 +31,8 @@ pdf::font_face face_of(int row) {
 }  // namespace
 
 add_text_engine::add_text_engine(app_state& state)
-    : state_(state), form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
-    reader_.options = pdf::stamp_reader_options();
+    : reader_engine(state, pdf::stamp_reader_options()),
+      form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -44,19 +43,9 @@ void add_text_engine::set_custom_color(add_text_form::custom_color custom) {
     form_.set_custom(std::move(custom));
 }
 
-bool add_text_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void add_text_engine::blank() { pdf::blank(reader_); }
-
 void add_text_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    form_.apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        form_.apply_line(line, decode);
     });
 }
 

@@ -12,20 +12,18 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/add_text/add_text_form.h"
 #include "tools/pages/add_text/add_text_settings.h"
 
 namespace orvane {
 
-class add_text_engine final : public tool_engine {
+class add_text_engine final : public reader_engine {
 public:
     explicit add_text_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
@@ -37,14 +35,11 @@ public:
     // gives the empty text.
     add_text_form& form() { return form_; }
     void set_custom_color(add_text_form::custom_color custom);
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     add_text_settings settings_;
     add_text_view view_;
     add_text_form form_;
-    pdf::reader_state reader_;
 };
 
 struct add_text_tool {

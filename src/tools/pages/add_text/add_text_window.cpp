@@ -16,19 +16,15 @@
 #include "tools/pages/add_text/add_text_output.h"
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
+#include "ui/colour_rows.h"
+#include "ui/form_wiring.h"
+#include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/select_on_focus.h"
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
-
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
 
 add_text_window::add_text_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, add_text_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
@@ -56,13 +52,8 @@ std::string add_text_window::custom_color(color_picker* picker) {
 
 void add_text_window::build_controls() {
     auto slider = [&](const char* name, int x, int y, int wd) {
-        auto* s = new QSlider(Qt::Horizontal);
-        s->setRange(0, 100);
-        s->setSingleStep(1);
-        s->setPageStep(20);
-        s->setTracking(true);
-        s->setValue(100);
-        place(s, name, x, y, wd, field_height);
+        QSlider* s = make_opacity_slider();
+        place(s, name, x, y, wd, form_field_height);
         return s;
     };
 
@@ -78,21 +69,21 @@ void add_text_window::build_controls() {
     suffix_text_ = form_text("suffix_text", 155, 92, 150, Qt::AlignLeft);
 
     // Data file.
-    auto* data_file = form_push("data_file", "Data File", 320, 92, 80, field_height);
+    auto* data_file = form_push("data_file", "Data File", 320, 92, 80, form_field_height);
     connect(data_file, &QPushButton::clicked, this, &add_text_window::choose_data_file);
     form_label("page_label", "Pages", 405, 92, 42);
     d_page_ = form_text("d_page", 450, 92, 35);
     field_label_ = form_label("field_label", "Field", 490, 92, 40);
     field_label_->setEnabled(false);
     field_ = form_text("field", 533, 92, 35);
-    auto* clear = form_push("PushButton4", "Clear Data", 580, 92, 90, field_height);
+    auto* clear = form_push("PushButton4", "Clear Data", 580, 92, 90, form_field_height);
     connect(clear, &QPushButton::clicked, this, &add_text_window::clear_data);
 
     // Font and size.
     form_label("Label14", "Text Font", 60, 127, 90);
     font_name_ = new QComboBox();
     for (std::string_view row : add_text_font_rows) font_name_->addItem(to_qt(row));
-    place(font_name_, "font_name", 155, 127, 170, field_height);
+    place(font_name_, "font_name", 155, 127, 170, form_field_height);
     form_label("Label13", "Size", 330, 127, 45);
     text_size_ = form_text("text_size", 380, 127, 45);
     form_label("Label32", "Increase by", 430, 127, 90);
@@ -101,14 +92,14 @@ void add_text_window::build_controls() {
     // Fill and stroke.
     form_label("Label12", "Text Color", 60, 162, 90);
     text_color_picker_ = new color_picker();
-    place(text_color_picker_, "text_color_picker", 155, 162, 100, field_height);
+    place(text_color_picker_, "text_color_picker", 155, 162, 100, form_field_height);
     text_col_ = form_text("text_col", 660, 162, 80, Qt::AlignLeft);
     form_label("Label27", "Opacity", 262, 162, 55);
     fill_opacity_ = form_text("fill_opacity", 322, 162, 40);
     fill_opacity_slider_ = slider("fill_opacity_slider", 370, 162, 150);
     form_label("Label28", "Stroke Color", 60, 197, 90);
     stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 155, 197, 100, field_height);
+    place(stroke_color_picker_, "stroke_color_picker", 155, 197, 100, form_field_height);
     form_label("Label29", "Opacity", 262, 197, 55);
     stroke_opacity_ = form_text("stroke_opacity", 322, 197, 40);
     stroke_opacity_slider_ = slider("stroke_opacity_slider", 370, 197, 150);
@@ -128,7 +119,7 @@ void add_text_window::build_controls() {
     p_y_ = form_text("p_y", 241, 232, 60);
     unit_label_[0] = form_label("Label21", "mm", 304, 232, 32, Qt::AlignLeft);
     form_label("Label16", "Alignment", 338, 232, 75);
-    text_align_ = form_popup("text_align", {"Left", "Centre", "Right"}, 418, 232, 90, field_height);
+    text_align_ = form_popup("text_align", {"Left", "Centre", "Right"}, 418, 232, 90, form_field_height);
     form_label("Label24", "Rotate", 512, 232, 55);
     rot_ = form_text("rot", 570, 232, 45);
     form_small_label("Label15", "Blank-centre, Negative-distance from right/top", 140, 255, 200, 10);
@@ -138,7 +129,7 @@ void add_text_window::build_controls() {
     form_label("Label33", "Kern", 250, 280, 45);
     p_kern_ = form_text("p_kern", 298, 280, 60);
     unit_label_[2] = form_label("Label34", "mm", 361, 280, 32, Qt::AlignLeft);
-    kern_align_ = form_popup("kern_align", {"Left", "Centre", "Right"}, 395, 280, 90, field_height);
+    kern_align_ = form_popup("kern_align", {"Left", "Centre", "Right"}, 395, 280, 90, form_field_height);
     for (QLabel* l : unit_label_) l->setText(unit);
 
     // Page selection: on screen All, Odd, Even, Selected; by index Odd,
@@ -149,14 +140,14 @@ void add_text_window::build_controls() {
     const int xs[4] = {283, 378, 188, 478};
     for (int i = 0; i < 4; ++i) {
         odd_even_[i] = new QRadioButton(QString::fromUtf8(captions[i]));
-        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), xs[i], 322, 92, label_height);
+        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), xs[i], 322, 92, form_label_height);
         group->addButton(odd_even_[i], i);
     }
     form_label("qty_label", "Qty", 565, 322, 30);
     pg_qty_ = form_text("pg_qty", 598, 322, 50);
     pg_no_ = new page_list();
     pg_no_->setAlignment(Qt::AlignLeft);
-    place(pg_no_, "pg_no", 188, 350, 300, field_height);
+    place(pg_no_, "pg_no", 188, 350, 300, form_field_height);
     form_small_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 188, 374, 300, 10);
 
     form_label("Label1", "PDF Filename", 233, 418, 100);
@@ -165,54 +156,31 @@ void add_text_window::build_controls() {
                      396, 11);
 
     // The gradient group, laid out hidden; nothing shows it.
-    gradient_box_ = new QTreeWidget();
-    gradient_box_->setColumnCount(2);
-    gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
-    gradient_box_->setColumnWidth(0, 110);
-    gradient_box_->setRootIsDecorated(false);
-    gradient_box_->header()->setSectionsMovable(false);
+    gradient_box_ = make_gradient_table();
     place(gradient_box_, "gradient_box", 690, 240, 150, 90);
-    auto* plus = form_push("PushButton1", "+", 760, 215, 25, field_height);
-    auto* minus = form_push("PushButton2", "-", 788, 215, 25, field_height);
-    auto* clear_stops = form_push("PushButton3", "C", 732, 215, 25, field_height);
+    auto* plus = form_push("PushButton1", "+", 760, 215, 25, form_field_height);
+    auto* minus = form_push("PushButton2", "-", 788, 215, 25, form_field_height);
+    auto* clear_stops = form_push("PushButton3", "C", 732, 215, 25, form_field_height);
     auto* gradient_label = form_label("Label35", "Gradient", 690, 215, 40, Qt::AlignLeft);
     linear_ = form_check("linear", "Linear", 690, 335, 70);
     radial_ = form_check("Radial", "Radial", 765, 335, 70);
-    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60, field_height);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60, form_field_height);
     ang_rad_label_ = form_label("ang_rad_label", "Angle", 690, 360, 65, Qt::AlignLeft);
     ang_rad_ = form_text("ang_rad", 760, 360, 60);
     for (QWidget* w : std::initializer_list<QWidget*>{gradient_box_, plus, minus, clear_stops, gradient_label,
                                                       linear_, radial_, ang_menu_, ang_rad_label_, ang_rad_,
                                                       text_col_, stroke_col_})
         w->hide();
-    connect(plus, &QPushButton::clicked, this,
-            [this] { change([](add_text_form& f) { f.gradient_add(); }); });
-    connect(minus, &QPushButton::clicked, this, [this] {
-        const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
-        change([row](add_text_form& f) {
-            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row))
-                                       : std::nullopt);
-        });
-    });
-    connect(clear_stops, &QPushButton::clicked, this,
-            [this] { change([](add_text_form& f) { f.gradient_clear(); }); });
+    wire_gradient_table<add_text_form>(this, gradient_box_, plus, minus, clear_stops,
+                                       [this](const std::function<void(add_text_form&)>& apply) {
+                                           change([&](add_text_form& f) { apply(f); });
+                                       });
     connect(linear_, &QCheckBox::toggled, this,
             [this](bool on) { change([on](add_text_form& f) { f.set_gradient_linear(on); }); });
     connect(radial_, &QCheckBox::toggled, this,
             [this](bool on) { change([on](add_text_form& f) { f.set_gradient_radial(on); }); });
     connect(ang_menu_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](add_text_form& f) { f.set_ang_menu(row); }); });
-    // Only the location column is typed into, in place.
-    gradient_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 1) gradient_box_->editItem(item, 1);
-    });
-    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column != 1) return;
-        const int row = gradient_box_->indexOfTopLevelItem(item);
-        const std::string text = from_qt(item->text(1));
-        change([row, text](add_text_form& f) { f.gradient_location(static_cast<std::size_t>(row), text); });
-    });
 
     // Typing replaces the whole value.
     for (reporting_line_edit* f : {digits_, num_start_, p_kern_, p_lead_, p_x_, p_y_, pg_qty_, prefix_text_})
@@ -220,20 +188,9 @@ void add_text_window::build_controls() {
 }
 
 void add_text_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this,
-                [this, apply](const QString& t) { change([&](add_text_form& f) { apply(f, from_qt(t)); }); });
-    };
-    auto plain = [&](reporting_line_edit* field, std::string add_text_settings::*member) {
-        on_text(field, [this, member](add_text_form&, std::string v) {
-            text_engine().settings().*member = std::move(v);
-        });
-    };
-    auto plain_tick = [this](QCheckBox* box, bool add_text_settings::*member) {
-        connect(box, &QCheckBox::toggled, this, [this, member](bool on) {
-            change([&](add_text_form&) { text_engine().settings().*member = on; });
-        });
-    };
+    const form_wiring<add_text_form, add_text_settings> wiring{
+        this, [this](const std::function<void(add_text_form&)>& apply) { change(apply); },
+        [this]() -> add_text_settings& { return text_engine().settings(); }};
     auto plain_index = [this](QComboBox* box, int add_text_settings::*member) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, member](int row) {
             change([&](add_text_form&) {
@@ -242,29 +199,30 @@ void add_text_window::wire_controls() {
         });
     };
 
-    plain(prefix_text_, &add_text_settings::prefix_text);
-    plain(suffix_text_, &add_text_settings::suffix_text);
-    plain(digits_, &add_text_settings::digits);
-    plain(d_page_, &add_text_settings::d_page);
-    plain(field_, &add_text_settings::field);
-    plain(text_size_, &add_text_settings::text_size);
-    plain(increase_by_, &add_text_settings::increase_by);
-    plain(text_col_, &add_text_settings::text_col);
-    plain(stroke_col_, &add_text_settings::stroke_col);
-    plain(stroke_width_, &add_text_settings::stroke_width);
-    plain(rot_, &add_text_settings::rot);
-    plain(pg_qty_, &add_text_settings::pg_qty);
-    plain(ang_rad_, &add_text_settings::ang_rad);
-    on_text(num_start_, [](add_text_form& f, std::string v) { f.set_num_start(std::move(v)); });
-    on_text(p_x_, [](add_text_form& f, std::string v) { f.set_p_x(std::move(v)); });
-    on_text(p_y_, [](add_text_form& f, std::string v) { f.set_p_y(std::move(v)); });
-    on_text(p_kern_, [](add_text_form& f, std::string v) { f.set_p_kern(std::move(v)); });
-    on_text(p_lead_, [](add_text_form& f, std::string v) { f.set_p_lead(std::move(v)); });
-    on_text(fill_opacity_, [](add_text_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
-    on_text(stroke_opacity_, [](add_text_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
-    on_text(pg_no_, [](add_text_form& f, std::string v) { f.set_pg_no(std::move(v)); });
-    plain_tick(of_pages_, &add_text_settings::of_pages);
-    plain_tick(first_page_, &add_text_settings::first_page);
+    wiring.plain(prefix_text_, &add_text_settings::prefix_text);
+    wiring.plain(suffix_text_, &add_text_settings::suffix_text);
+    wiring.plain(digits_, &add_text_settings::digits);
+    wiring.plain(d_page_, &add_text_settings::d_page);
+    wiring.plain(field_, &add_text_settings::field);
+    wiring.plain(text_size_, &add_text_settings::text_size);
+    wiring.plain(increase_by_, &add_text_settings::increase_by);
+    wiring.plain(text_col_, &add_text_settings::text_col);
+    wiring.plain(stroke_col_, &add_text_settings::stroke_col);
+    wiring.plain(stroke_width_, &add_text_settings::stroke_width);
+    wiring.plain(rot_, &add_text_settings::rot);
+    wiring.plain(pg_qty_, &add_text_settings::pg_qty);
+    wiring.plain(ang_rad_, &add_text_settings::ang_rad);
+    wiring.on_text(num_start_, [](add_text_form& f, std::string v) { f.set_num_start(std::move(v)); });
+    wiring.on_text(p_x_, [](add_text_form& f, std::string v) { f.set_p_x(std::move(v)); });
+    wiring.on_text(p_y_, [](add_text_form& f, std::string v) { f.set_p_y(std::move(v)); });
+    wiring.on_text(p_kern_, [](add_text_form& f, std::string v) { f.set_p_kern(std::move(v)); });
+    wiring.on_text(p_lead_, [](add_text_form& f, std::string v) { f.set_p_lead(std::move(v)); });
+    wiring.on_text(fill_opacity_, [](add_text_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
+    wiring.on_text(stroke_opacity_,
+                   [](add_text_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
+    wiring.on_text(pg_no_, [](add_text_form& f, std::string v) { f.set_pg_no(std::move(v)); });
+    wiring.plain_tick(of_pages_, &add_text_settings::of_pages);
+    wiring.plain_tick(first_page_, &add_text_settings::first_page);
     plain_index(font_name_, &add_text_settings::font_name);
     plain_index(kern_align_, &add_text_settings::kern_align);
     connect(text_align_, &QComboBox::currentIndexChanged, this,
@@ -353,18 +311,12 @@ void add_text_window::show_form() {
     show_index(font_name_, s.font_name);
     show_text(text_size_, s.text_size);
     show_text(increase_by_, s.increase_by);
-    text_color_picker_->select_row(s.text_color_picker, change_report::silent);
-    show_text(text_col_, s.text_col);
-    show_text(fill_opacity_, s.fill_opacity);
-    fill_opacity_->setEnabled(v.fill_opacity_enabled);
-    show_value(fill_opacity_slider_, v.fill_slider);
-    fill_opacity_slider_->setEnabled(v.fill_opacity_enabled);
-    stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
-    show_text(stroke_col_, s.stroke_col);
-    show_text(stroke_opacity_, s.stroke_opacity);
-    stroke_opacity_->setEnabled(v.stroke_opacity_enabled);
-    show_value(stroke_opacity_slider_, v.stroke_slider);
-    stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
+    show_colour_row(text_color_picker_, text_col_, s.text_color_picker, s.text_col);
+    show_opacity_row(fill_opacity_, fill_opacity_slider_, s.fill_opacity, v.fill_slider,
+                     v.fill_opacity_enabled);
+    show_colour_row(stroke_color_picker_, stroke_col_, s.stroke_color_picker, s.stroke_col);
+    show_opacity_row(stroke_opacity_, stroke_opacity_slider_, s.stroke_opacity, v.stroke_slider,
+                     v.stroke_opacity_enabled);
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setEnabled(v.stroke_width_enabled);
     show_text(p_x_, s.p_x);
@@ -387,17 +339,7 @@ void add_text_window::show_form() {
     pg_no_->setEnabled(v.pg_no_enabled);
 
     const auto& list = text_engine().form().gradient();
-    {
-        const QSignalBlocker quiet(gradient_box_);
-        gradient_box_->clear();
-        for (const auto& stop : list.stops()) {
-            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-            gradient_box_->addTopLevelItem(item);
-        }
-    }
-    if (list.selected())
-        gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
+    show_gradient_stops(gradient_box_, list.stops(), list.selected());
     show_tick(linear_, list.linear());
     show_tick(radial_, list.radial());
     linear_->setEnabled(list.types_enabled());

@@ -6,7 +6,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 
 namespace orvane {
 
@@ -34,15 +33,8 @@ tool_description blank_pages_tool_description() {
     return t;
 }
 
-blank_pages_engine::blank_pages_engine(app_state& state) : state_(state) {
-    reader_.options = blank_pages_reader_options();
-}
-
-bool blank_pages_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
+blank_pages_engine::blank_pages_engine(app_state& state)
+    : reader_engine(state, blank_pages_reader_options()) {}
 
 bool blank_pages_engine::check_file(base::user_port& user) {
     if (!reader_.diff_size) return true;
@@ -50,13 +42,9 @@ bool blank_pages_engine::check_file(base::user_port& user) {
     return false;
 }
 
-void blank_pages_engine::blank() { pdf::blank(reader_); }
-
 void blank_pages_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_blank_pages_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_blank_pages_line(settings_, line, decode);
     });
 }
 

@@ -10,7 +10,7 @@
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/blank_pages/blank_pages_settings.h"
 
 namespace orvane {
@@ -23,25 +23,20 @@ tool_description blank_pages_tool_description();
 inline constexpr std::string_view blank_pages_different_sizes_text =
     "Cannot add blank pages to a file with different page sizes.";
 
-class blank_pages_engine final : public tool_engine {
+class blank_pages_engine final : public reader_engine {
 public:
     explicit blank_pages_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     blank_pages_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     blank_pages_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct blank_pages_tool {

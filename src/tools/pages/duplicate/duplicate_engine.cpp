@@ -9,7 +9,6 @@
 #include "pdf/page_closure.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 
 namespace orvane {
 
@@ -63,23 +62,11 @@ std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::st
                                    "/P" + std::string(page_number_text(page_ref)) + " Do ", "\r");
 }
 
-duplicate_engine::duplicate_engine(app_state& state) : state_(state) {
-    reader_.options = duplicate_reader_options();
-}
-
-bool duplicate_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void duplicate_engine::blank() { pdf::blank(reader_); }
+duplicate_engine::duplicate_engine(app_state& state) : reader_engine(state, duplicate_reader_options()) {}
 
 void duplicate_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_duplicate_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_duplicate_line(settings_, line, decode);
     });
 }
 

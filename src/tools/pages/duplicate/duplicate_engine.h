@@ -10,7 +10,7 @@
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/duplicate/duplicate_settings.h"
 
 namespace orvane {
@@ -26,24 +26,19 @@ std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::stri
                                 std::string_view box);
 std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref);
 
-class duplicate_engine final : public tool_engine {
+class duplicate_engine final : public reader_engine {
 public:
     explicit duplicate_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     duplicate_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     duplicate_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct duplicate_tool {

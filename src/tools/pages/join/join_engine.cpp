@@ -15,7 +15,6 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
-#include "scripts/variables.h"
 #include "tools/pages/join/join_groups.h"
 #include "tools/pages/join/join_pages.h"
 #include "tools/pages/page_tool_common.h"
@@ -49,21 +48,11 @@ pdf::reader_options join_reader_options() {
     return o;
 }
 
-join_engine::join_engine(app_state& state) : state_(state) { reader_.options = join_reader_options(); }
-
-bool join_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void join_engine::blank() { pdf::blank(reader_); }
+join_engine::join_engine(app_state& state) : reader_engine(state, join_reader_options()) {}
 
 void join_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        form().apply_line(line, decode);
     });
 }
 

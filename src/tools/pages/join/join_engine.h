@@ -14,7 +14,7 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/join/join_settings.h"
 
 namespace orvane {
@@ -22,25 +22,20 @@ namespace orvane {
 tool_description join_tool_description();
 pdf::reader_options join_reader_options();
 
-class join_engine final : public tool_engine {
+class join_engine final : public reader_engine {
 public:
     explicit join_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     join_settings& settings() { return settings_; }
     join_form form() { return join_form(settings_); }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     join_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct join_tool {

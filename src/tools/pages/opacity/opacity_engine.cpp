@@ -5,7 +5,6 @@
 #include "pdf/copy_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/pages/opacity/opacity_resources.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
@@ -24,23 +23,11 @@ tool_description opacity_tool_description() {
     return t;
 }
 
-opacity_engine::opacity_engine(app_state& state) : state_(state) {
-    reader_.options = rotate_reader_options();
-}
-
-bool opacity_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void opacity_engine::blank() { pdf::blank(reader_); }
+opacity_engine::opacity_engine(app_state& state) : reader_engine(state, rotate_reader_options()) {}
 
 void opacity_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_opacity_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_opacity_line(settings_, line, decode);
     });
 }
 

@@ -4,7 +4,6 @@
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {
@@ -28,23 +27,11 @@ tool_description pagebox_tool_description() {
     return t;
 }
 
-pagebox_engine::pagebox_engine(app_state& state) : state_(state) {
-    reader_.options = pagebox_reader_options();
-}
-
-bool pagebox_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void pagebox_engine::blank() { pdf::blank(reader_); }
+pagebox_engine::pagebox_engine(app_state& state) : reader_engine(state, pagebox_reader_options()) {}
 
 void pagebox_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_pagebox_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_pagebox_line(settings_, line, decode);
     });
 }
 

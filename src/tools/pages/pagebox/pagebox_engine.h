@@ -10,7 +10,7 @@
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/pagebox/pagebox_settings.h"
 
 namespace orvane {
@@ -20,24 +20,19 @@ namespace orvane {
 pdf::reader_options pagebox_reader_options();
 tool_description pagebox_tool_description();
 
-class pagebox_engine final : public tool_engine {
+class pagebox_engine final : public reader_engine {
 public:
     explicit pagebox_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     pagebox_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     pagebox_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct pagebox_tool {

@@ -6,8 +6,6 @@
 #include "geometry/colors.h"
 #include "pdf/bookmarks.h"
 #include "pdf/form_object.h"
-#include "pdf/page_reader.h"
-#include "scripts/variables.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/resize/resize_content.h"
 #include "tools/pages/resize/resize_geometry.h"
@@ -29,22 +27,14 @@ tool_description resize_tool_description() {
 }
 
 pdf::reader_options resize_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.sizes = pdf::size_range::minimum_and_maximum;
-    o.diff_size_every_page = true;
-    o.size_max_start = 0;
-    o.size_min_start = 999999.0;
+    pdf::reader_options o = page_size_reader_options(999999.0);
     // Every object the file lacks is reported, catalog entries included.
     o.filter_missing_by_catalog = false;
     o.size_walk_caption = false;
     return o;
 }
 
-resize_engine::resize_engine(app_state& state) : state_(state) {
-    reader_.options = resize_reader_options();
+resize_engine::resize_engine(app_state& state) : reader_engine(state, resize_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -59,19 +49,9 @@ resize_form resize_engine::form(std::function<std::string(int row)> color_value,
     return resize_form(settings_, geometry::unit_from_text(state_.pref_unit), std::move(p));
 }
 
-bool resize_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void resize_engine::blank() { pdf::blank(reader_); }
-
 void resize_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        form().apply_line(line, decode);
     });
 }
 

@@ -13,9 +13,8 @@
 #include <string>
 
 #include "base/ports.h"
-#include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/resize/resize_settings.h"
 
 namespace orvane {
@@ -23,14 +22,12 @@ namespace orvane {
 tool_description resize_tool_description();
 pdf::reader_options resize_reader_options();
 
-class resize_engine final : public tool_engine {
+class resize_engine final : public reader_engine {
 public:
     explicit resize_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
@@ -38,12 +35,9 @@ public:
     // The interlocks over this engine's settings; the crop file is the
     // application's, and a message goes to `user` when given.
     resize_form form(std::function<std::string(int row)> color_value = {}, base::user_port* user = nullptr);
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     resize_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct resize_tool {

@@ -1,23 +1,13 @@
 #include "tools/pages/resize/resize_settings.h"
 
-#include <cmath>
-
 #include "base/file_io.h"
-#include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
-#include "geometry/colors.h"
-#include "geometry/number_text.h"
+#include "tools/pages/page_fill.h"
 
 namespace orvane {
 
 namespace {
-
-std::string row_color(int row) {
-    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row)
-        return {};
-    return std::string(geometry::color_row_cmyk(row));
-}
 
 // The value of a settings item: after its first "~", up to a second one.
 std::string item_value(std::string_view item) {
@@ -25,19 +15,6 @@ std::string item_value(std::string_view item) {
     if (tilde == std::string_view::npos) return {};
     item.remove_prefix(tilde + 1);
     return std::string(item.substr(0, item.find('~')));
-}
-
-// Sets the members a radio value reaches: a "1" part selects its member
-// (running its handler); a "0" part clears nothing, since one member stays
-// chosen.
-template <typename Select>
-void apply_radio(std::string_view value, int members, Select select) {
-    for (int member = 0; member < members; ++member) {
-        const auto comma = value.find(',');
-        if (base::true_false(value.substr(0, comma))) select(member);
-        if (comma == std::string_view::npos) break;
-        value.remove_prefix(comma + 1);
-    }
 }
 
 }  // namespace
@@ -63,7 +40,7 @@ crop_margins parse_crop_line(std::string_view line) {
 
 resize_form::resize_form(resize_settings& s, geometry::unit u, resize_ports p)
     : s_(s), unit_(u), ports_(std::move(p)) {
-    if (!ports_.color_value) ports_.color_value = row_color;
+    if (!ports_.color_value) ports_.color_value = fill_row_cmyk;
 }
 
 std::string resize_form::field_text(std::string text) const {
@@ -222,15 +199,7 @@ const scripts::settings_table<resize_settings, resize_form>& resize_form::table(
         t::text("leftm", &S::leftm, &F::set_leftm, setting_kind::length),
         t::text("rightm", &S::rightm, &F::set_rightm, setting_kind::length),
         t::text("bottomm", &S::bottomm, &F::set_bottomm, setting_kind::length),
-        t::index(
-            "fill_color_picker", &S::fill_color_picker,
-            [](F& f, const std::string& v) {
-                const double row = std::trunc(geometry::read_number(v));
-                // A row the popup does not have is left alone.
-                if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
-                    f.set_fill_row(static_cast<int>(row));
-            },
-            static_cast<int>(geometry::color_rows.size())),
+        fill_row_setting("fill_color_picker", &S::fill_color_picker, &F::set_fill_row),
         t::colour("fill_col", &S::fill_col, &F::set_fill_col),
         t::radio("anchor", &S::anchor, 9, [](F& f, int m) { f.set_anchor(m); }),
         t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<resize_sides>(m)); }),

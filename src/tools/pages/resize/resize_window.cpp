@@ -16,8 +16,6 @@
 
 namespace orvane::ui {
 
-namespace {}  // namespace
-
 resize_window::resize_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, resize_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_resize_engine(state).engine; }()) {
@@ -66,13 +64,9 @@ void resize_window::build_controls() {
     form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
                525, 396, Qt::AlignHCenter, 20);
 
-    const char* side_names[] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
-    const QRect side_places[] = {QRect(348, 332, 94, 20), QRect(454, 330, 100, 20), QRect(571, 332, 100, 20),
-                                 QRect(250, 332, 83, 20)};
-    for (int i = 0; i < 4; ++i) {
-        sides_[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromUtf8(side_names[i]));
-        place(sides_[static_cast<std::size_t>(i)], "sides", side_places[i]);
-    }
+    rows_.build_sides(*this, {"Odd Pages", "Even Pages", "All Pages", "Selected"},
+                      {QRect(348, 332, 94, 20), QRect(454, 330, 100, 20), QRect(571, 332, 100, 20),
+                       QRect(250, 332, 83, 20)});
     label12_ =
         form_label("Label12", "Positive values increase white space and negative values crop the image", 252,
                    266, 396, Qt::AlignHCenter, 20);
@@ -97,27 +91,22 @@ void resize_window::build_controls() {
         b->setGeometry(7 + 20 * (i % 3), 22 + 20 * (i / 3), 20, 20);
         anchors_[static_cast<std::size_t>(i)] = b;
     }
-    pg_no_ = new page_list();
-    place(pg_no_, "pg_no", QRect(252, 356, 396, 22));
-    pg_label_ = form_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 252, 378, 396,
-                           Qt::AlignHCenter, 20);
+    rows_.build_page_list(*this, QRect(252, 356, 396, 22));
+    rows_.pg_label = form_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 252, 378, 396,
+                                Qt::AlignHCenter, 20);
     as_bleed_ = box("Extend as Bleed", "as_bleed", QRect(343, 88, 126, 20));
     crop_size_ = box("Crop Size", "crop_size", QRect(621, 88, 91, 20));
     // The crop margins file has no writer; the box stays out of reach.
     crop_size_->hide();
     crop_size_->setEnabled(false);
-    fill_picker_ = new color_picker();
-    place(fill_picker_, "fill_color_picker", QRect(439, 292, 97, 20));
-    fill_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-    fill_label_ = form_label("fill_label", "Fill Colour", 358, 292, 69, Qt::AlignRight, 20);
-    fill_col_ = new QLineEdit();
-    place(fill_col_, "fill_col", QRect(554, 292, 80, 22));
-    fill_col_->hide();
+    rows_.build_fill(*this, QRect(439, 292, 97, 20), QRect(554, 292, 80, 22));
+    rows_.fill_label = form_label("fill_label", "Fill Colour", 358, 292, 69, Qt::AlignRight, 20);
 }
 
 void resize_window::change(const std::function<void(resize_form&)>& apply) {
     if (showing_) return;
-    auto form = resize().form([this](int row) { return from_qt(fill_picker_->color_value(row)); }, &user());
+    auto form =
+        resize().form([this](int row) { return from_qt(rows_.fill_picker->color_value(row)); }, &user());
     apply(form);
     show_form();
 }
@@ -143,28 +132,15 @@ void resize_window::wire_controls() {
     on_length(leftm_, &resize_form::set_leftm, resize_form::margin::left);
     on_length(rightm_, &resize_form::set_rightm, resize_form::margin::right);
     on_length(bottomm_, &resize_form::set_bottomm, resize_form::margin::bottom);
-    connect(pg_no_, &reporting_line_edit::value_changed, this,
-            [this](const QString& t) { change([&](resize_form& f) { f.set_pg_no(from_qt(t)); }); });
-    for (int i = 0; i < 4; ++i) {
-        connect(sides_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            change([&](resize_form& f) { f.set_sides(static_cast<resize_sides>(i)); });
-            if (i == static_cast<int>(resize_sides::selected)) pg_no_->setFocus();
-        });
-    }
+    rows_.wire<resize_form>(
+        this, [this](const std::function<void(resize_form&)>& apply) { change(apply); },
+        std::function<resize_settings&()>([this]() -> resize_settings& { return resize().settings(); }),
+        resize_sides::selected);
     for (int i = 0; i < 9; ++i) {
         connect(anchors_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) change([&](resize_form& f) { f.set_anchor(i); });
         });
     }
-    connect(fill_picker_, &color_picker::row_changed, this, [this](int row) {
-        change([&](resize_form& f) {
-            // The same row chosen again (Custom edited anew) still asks.
-            auto& s = resize().settings();
-            if (s.fill_color_picker == row) s.fill_color_picker = -1;
-            f.set_fill_row(row);
-        });
-    });
 }
 
 void resize_window::show_form() {
@@ -179,14 +155,9 @@ void resize_window::show_form() {
     show_text(leftm_, s.leftm);
     show_text(rightm_, s.rightm);
     show_text(bottomm_, s.bottomm);
-    show_text(pg_no_, s.pg_no);
     leftm_->setEnabled(s.sizes_enabled);
     rightm_->setEnabled(s.sizes_enabled);
-    if (fill_picker_->currentIndex() != s.fill_color_picker)
-        fill_picker_->select_row(s.fill_color_picker, change_report::silent);
-    fill_col_->setText(to_qt(s.fill_col));
-    for (int i = 0; i < 4; ++i)
-        show_tick(sides_[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
+    rows_.show(s);
     for (int i = 0; i < 9; ++i) show_tick(anchors_[static_cast<std::size_t>(i)], s.anchor == i);
     const bool size = s.size_layout;
     label_top_->setVisible(!size);
@@ -199,10 +170,6 @@ void resize_window::show_form() {
     max_->setVisible(size);
     min_->setVisible(size);
     label12_->setVisible(!size);
-    fill_label_->setVisible(s.fill_shown);
-    fill_picker_->setVisible(s.fill_shown);
-    pg_no_->setVisible(s.pg_no_shown);
-    pg_label_->setVisible(s.pg_no_shown);
     showing_ = false;
 }
 

@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include "state/app_state.h"
+#include "tools/pages/page_fill_qt.h"
 #include "tools/pages/resize/resize_engine.h"
 #include "ui/tool_window.h"
 
@@ -44,10 +45,10 @@ public:
     QCheckBox* max_box() const { return max_; }
     QCheckBox* min_box() const { return min_; }
     QCheckBox* crop_size() const { return crop_size_; }
-    color_picker* fill_picker() const { return fill_picker_; }
-    QRadioButton* side(int member) const { return sides_[static_cast<std::size_t>(member)]; }
+    color_picker* fill_picker() const { return rows_.fill_picker; }
+    QRadioButton* side(int member) const { return rows_.sides[static_cast<std::size_t>(member)]; }
     QRadioButton* anchor(int member) const { return anchors_[static_cast<std::size_t>(member)]; }
-    page_list* pg_no() const { return pg_no_; }
+    page_list* pg_no() const { return rows_.pg_no; }
     QLabel* label_left() const { return label_left_; }
     QGroupBox* anchor_box() const { return anchor_box_; }
 
@@ -64,14 +65,11 @@ private:
     measure_n *topm_ = nullptr, *leftm_ = nullptr, *rightm_ = nullptr, *bottomm_ = nullptr;
     QCheckBox *as_bleed_ = nullptr, *set_size_ = nullptr, *max_ = nullptr, *min_ = nullptr,
               *crop_size_ = nullptr;
-    color_picker* fill_picker_ = nullptr;
-    QLineEdit* fill_col_ = nullptr;
-    QLabel *fill_label_ = nullptr, *label_top_ = nullptr, *label_bottom_ = nullptr, *label_left_ = nullptr;
-    QLabel *label_right_ = nullptr, *label12_ = nullptr, *label13_ = nullptr, *pg_label_ = nullptr;
+    QLabel *label_top_ = nullptr, *label_bottom_ = nullptr, *label_left_ = nullptr;
+    QLabel *label_right_ = nullptr, *label12_ = nullptr, *label13_ = nullptr;
     QGroupBox* anchor_box_ = nullptr;
     std::array<QRadioButton*, 9> anchors_{};
-    std::array<QRadioButton*, 4> sides_{};
-    page_list* pg_no_ = nullptr;
+    fill_and_pages rows_;
     bool showing_ = false;
 };
 

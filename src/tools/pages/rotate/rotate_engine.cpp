@@ -11,7 +11,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/pages/page_tool_common.h"
 
 namespace orvane {
@@ -41,26 +40,16 @@ std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, co
     return output_name(pdf_in, s.rot_flip == 0 ? "_rotated.pdf" : "_flipped.pdf");
 }
 
-rotate_engine::rotate_engine(app_state& state) : state_(state) { reader_.options = rotate_reader_options(); }
+rotate_engine::rotate_engine(app_state& state) : reader_engine(state, rotate_reader_options()) {}
 
 void rotate_engine::describe(tool_description& tool) const {
     tool.caption = settings_.rot_flip == 0 ? "Rotate Pages" : "Flip Pages";
     tool.plural_text = settings_.rot_flip == 0 ? " Rotated files created." : " Flipped files created.";
 }
 
-bool rotate_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void rotate_engine::blank() { pdf::blank(reader_); }
-
 void rotate_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_rotate_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_rotate_line(settings_, line, decode);
     });
 }
 

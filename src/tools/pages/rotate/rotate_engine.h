@@ -11,7 +11,7 @@
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/rotate/rotate_settings.h"
 
 namespace orvane {
@@ -22,25 +22,20 @@ pdf::reader_options rotate_reader_options();
 tool_description rotate_tool_description();
 std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, const rotate_settings& s);
 
-class rotate_engine final : public tool_engine {
+class rotate_engine final : public reader_engine {
 public:
     explicit rotate_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
     void describe(tool_description& tool) const override;
 
     rotate_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     rotate_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct rotate_tool {

@@ -7,8 +7,6 @@
 #include "geometry/colors.h"
 #include "pdf/bookmarks.h"
 #include "pdf/form_object.h"
-#include "pdf/page_reader.h"
-#include "scripts/variables.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/scale/scale_content.h"
 #include "tools/pages/scale/scale_geometry.h"
@@ -28,20 +26,9 @@ tool_description scale_tool_description() {
     return t;
 }
 
-pdf::reader_options scale_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.sizes = pdf::size_range::minimum_and_maximum;
-    o.diff_size_every_page = true;
-    o.size_max_start = 0;
-    o.size_min_start = 9999999999.0;
-    return o;
-}
+pdf::reader_options scale_reader_options() { return page_size_reader_options(9999999999.0); }
 
-scale_engine::scale_engine(app_state& state) : state_(state) {
-    reader_.options = scale_reader_options();
+scale_engine::scale_engine(app_state& state) : reader_engine(state, scale_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -52,19 +39,9 @@ scale_form scale_engine::form(std::function<std::string(int row)> color_value) {
     return scale_form(settings_, geometry::unit_from_text(state_.pref_unit), std::move(color_value));
 }
 
-bool scale_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void scale_engine::blank() { pdf::blank(reader_); }
-
 void scale_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        form().apply_line(line, decode);
     });
 }
 

@@ -12,9 +12,8 @@
 #include <string>
 
 #include "base/ports.h"
-#include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/scale/scale_settings.h"
 
 namespace orvane {
@@ -22,14 +21,12 @@ namespace orvane {
 tool_description scale_tool_description();
 pdf::reader_options scale_reader_options();
 
-class scale_engine final : public tool_engine {
+class scale_engine final : public reader_engine {
 public:
     explicit scale_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
@@ -37,12 +34,9 @@ public:
     // The interlocks over this engine's settings; `color_value` answers the
     // colour popup's rows (the window asks for "Custom").
     scale_form form(std::function<std::string(int row)> color_value = {});
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     scale_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct scale_tool {

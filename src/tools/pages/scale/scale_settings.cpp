@@ -1,28 +1,14 @@
 #include "tools/pages/scale/scale_settings.h"
 
-#include <cmath>
-
-#include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
-#include "geometry/colors.h"
-#include "geometry/number_text.h"
+#include "tools/pages/page_fill.h"
 
 namespace orvane {
 
-namespace {
-
-std::string row_color(int row) {
-    if (row < 0 || row >= static_cast<int>(geometry::color_rows.size()) || row == geometry::custom_row)
-        return {};
-    return std::string(geometry::color_row_cmyk(row));
-}
-
-}  // namespace
-
 scale_form::scale_form(scale_settings& s, geometry::unit u, std::function<std::string(int row)> color_value)
     : s_(s), unit_(u), color_value_(std::move(color_value)) {
-    if (!color_value_) color_value_ = row_color;
+    if (!color_value_) color_value_ = fill_row_cmyk;
 }
 
 void scale_form::open() {
@@ -215,15 +201,7 @@ const scripts::settings_table<scale_settings, scale_form>& scale_form::table() {
         t::tick("exact_size", &S::exact_size, &F::set_exact),
         t::tick("crop_size", &S::crop_size, &F::set_crop),
         t::tick("stretch_size", &S::stretch_size, &F::set_stretch),
-        t::index(
-            "fill_color_picker", &S::fill_color_picker,
-            [](F& f, const std::string& v) {
-                const double row = std::trunc(geometry::read_number(v));
-                // A row the popup does not have is left alone.
-                if (row >= 0 && row < static_cast<double>(geometry::color_rows.size()))
-                    f.set_fill_row(static_cast<int>(row));
-            },
-            static_cast<int>(geometry::color_rows.size())),
+        fill_row_setting("fill_color_picker", &S::fill_color_picker, &F::set_fill_row),
         t::colour("fill_col", &S::fill_col, &F::set_fill_col),
         t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<scale_sides>(m)); }),
         t::text("pg_no", &S::pg_no, &F::set_pg_no),

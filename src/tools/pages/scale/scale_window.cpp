@@ -6,7 +6,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "ui/color_picker.h"
 #include "ui/page_list_field.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
@@ -57,42 +56,32 @@ void scale_window::build_controls() {
     place(s_width_, "s_width", QRect(430, 165, 80, 22));
     max_ = form_check("max", "Maximum", 365, 95, 91, 20);
     min_ = form_check("min", "Minimum", 468, 95, 91, 20);
-    const char* side_names[] = {"All Pages", "Even Pages", "Odd Pages", "Selected"};
-    const QRect side_places[] = {QRect(573, 305, 100, 20), QRect(461, 305, 100, 20), QRect(350, 305, 94, 20),
-                                 QRect(252, 305, 83, 20)};
-    for (int i = 0; i < 4; ++i) {
-        sides_[static_cast<std::size_t>(i)] = new QRadioButton(QString::fromUtf8(side_names[i]));
-        place(sides_[static_cast<std::size_t>(i)], "sides", side_places[i]);
-    }
-    pg_no_ = new page_list();
-    place(pg_no_, "pg_no", QRect(254, 329, 396, 22));
-    pg_label_ = form_label("pg_label", "e.g. 1,5-10,12", 254, 351, 396, Qt::AlignHCenter, 20);
-    QFont small = pg_label_->font();
+    rows_.build_sides(*this, {"All Pages", "Even Pages", "Odd Pages", "Selected"},
+                      {QRect(573, 305, 100, 20), QRect(461, 305, 100, 20), QRect(350, 305, 94, 20),
+                       QRect(252, 305, 83, 20)});
+    rows_.build_page_list(*this, QRect(254, 329, 396, 22));
+    rows_.pg_label = form_label("pg_label", "e.g. 1,5-10,12", 254, 351, 396, Qt::AlignHCenter, 20);
+    QFont small = rows_.pg_label->font();
     small.setPointSize(10);
-    pg_label_->setFont(small);
+    rows_.pg_label->setFont(small);
     values_ = form_check("values", "Value", 365, 134, 68, 20);
     percentage_ = form_check("Percentage", "Percentage", 468, 134, 91, 20);
     crop_ = form_check("crop_size", "Crop to Exact Size", 421, 236, 138, 20);
     stretch_ = form_check("stretch_size", "Stretch to size", 565, 236, 114, 20);
     repeat_ = form_check("repeat_size", "Repeat to size", 567, 174, 110, 20);
     stretch_side_ = form_check("stretch_side", "Stretch Side", 567, 196, 110, 20);
-    fill_picker_ = new color_picker();
-    place(fill_picker_, "fill_color_picker", QRect(430, 268, 97, 20));
-    fill_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-    fill_col_ = new QLineEdit();
-    place(fill_col_, "fill_col", QRect(538, 268, 80, 22));
-    fill_col_->hide();
+    rows_.build_fill(*this, QRect(430, 268, 97, 20), QRect(538, 268, 80, 22));
     s_height_ = new reporting_line_edit();
     s_height_->setAlignment(Qt::AlignRight);
     place(s_height_, "s_height", QRect(430, 199, 80, 22));
-    fill_label_ = form_label("fill_label", "Fill Colour", 340, 269, 78, Qt::AlignRight, 20);
+    rows_.fill_label = form_label("fill_label", "Fill Colour", 340, 269, 78, Qt::AlignRight, 20);
     form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
                501, 396, Qt::AlignHCenter, 20);
 }
 
 void scale_window::change(const std::function<void(scale_form&)>& apply) {
     if (showing_) return;
-    auto form = scale().form([this](int row) { return from_qt(fill_picker_->color_value(row)); });
+    auto form = scale().form([this](int row) { return from_qt(rows_.fill_picker->color_value(row)); });
     apply(form);
     show_form();
 }
@@ -115,23 +104,10 @@ void scale_window::wire_controls() {
             [this](const QString& t) { change([&](scale_form& f) { f.set_width(from_qt(t)); }); });
     connect(s_height_, &reporting_line_edit::value_changed, this,
             [this](const QString& t) { change([&](scale_form& f) { f.set_height(from_qt(t)); }); });
-    connect(pg_no_, &reporting_line_edit::value_changed, this,
-            [this](const QString& t) { change([&](scale_form& f) { f.set_pg_no(from_qt(t)); }); });
-    for (int i = 0; i < 4; ++i) {
-        connect(sides_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            change([&](scale_form& f) { f.set_sides(static_cast<scale_sides>(i)); });
-            if (i == static_cast<int>(scale_sides::selected)) pg_no_->setFocus();
-        });
-    }
-    connect(fill_picker_, &color_picker::row_changed, this, [this](int row) {
-        change([&](scale_form& f) {
-            // The same row chosen again (Custom edited anew) still asks.
-            auto& s = scale().settings();
-            if (s.fill_color_picker == row) s.fill_color_picker = -1;
-            f.set_fill_row(row);
-        });
-    });
+    rows_.wire<scale_form>(
+        this, [this](const std::function<void(scale_form&)>& apply) { change(apply); },
+        std::function<scale_settings&()>([this]() -> scale_settings& { return scale().settings(); }),
+        scale_sides::selected);
 }
 
 void scale_window::show_form() {
@@ -148,16 +124,9 @@ void scale_window::show_form() {
     show_tick(stretch_side_, s.stretch_side);
     show_text(s_width_, s.s_width);
     show_text(s_height_, s.s_height);
-    show_text(pg_no_, s.pg_no);
     s_width_->setEnabled(s.sizes_enabled);
     s_height_->setEnabled(s.sizes_enabled);
-    if (fill_picker_->currentIndex() != s.fill_color_picker)
-        fill_picker_->select_row(s.fill_color_picker, change_report::silent);
-    fill_col_->setText(to_qt(s.fill_col));
-    for (int i = 0; i < 4; ++i) {
-        QRadioButton* b = sides_[static_cast<std::size_t>(i)];
-        show_tick(b, static_cast<int>(s.sides) == i);
-    }
+    rows_.show(s);
     label14_->setText(to_qt(s.unit_label));
     label16_->setText(to_qt(s.unit_label));
     exact_->setVisible(s.exact_shown);
@@ -165,10 +134,6 @@ void scale_window::show_form() {
     stretch_->setVisible(s.stretch_shown);
     repeat_->setVisible(s.repeat_shown);
     stretch_side_->setVisible(s.stretch_side_shown);
-    fill_label_->setVisible(s.fill_shown);
-    fill_picker_->setVisible(s.fill_shown);
-    pg_no_->setVisible(s.pg_no_shown);
-    pg_label_->setVisible(s.pg_no_shown);
     showing_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include "state/app_state.h"
+#include "tools/pages/page_fill_qt.h"
 #include "tools/pages/scale/scale_engine.h"
 #include "ui/tool_window.h"
 
@@ -44,9 +45,9 @@ public:
     QCheckBox* stretch_box() const { return stretch_; }
     QCheckBox* repeat_box() const { return repeat_; }
     QCheckBox* stretch_side_box() const { return stretch_side_; }
-    color_picker* fill_picker() const { return fill_picker_; }
-    QRadioButton* side(int member) const { return sides_[static_cast<std::size_t>(member)]; }
-    page_list* pg_no() const { return pg_no_; }
+    color_picker* fill_picker() const { return rows_.fill_picker; }
+    QRadioButton* side(int member) const { return rows_.sides[static_cast<std::size_t>(member)]; }
+    page_list* pg_no() const { return rows_.pg_no; }
     QLabel* width_unit() const { return label16_; }
     QLabel* height_unit() const { return label14_; }
 
@@ -64,11 +65,8 @@ private:
     QCheckBox *max_ = nullptr, *min_ = nullptr, *values_ = nullptr, *percentage_ = nullptr;
     QCheckBox *exact_ = nullptr, *crop_ = nullptr, *stretch_ = nullptr, *repeat_ = nullptr,
               *stretch_side_ = nullptr;
-    color_picker* fill_picker_ = nullptr;
-    QLineEdit* fill_col_ = nullptr;
-    QLabel *fill_label_ = nullptr, *label14_ = nullptr, *label16_ = nullptr, *pg_label_ = nullptr;
-    std::array<QRadioButton*, 4> sides_{};
-    page_list* pg_no_ = nullptr;
+    QLabel *label14_ = nullptr, *label16_ = nullptr;
+    fill_and_pages rows_;
     bool showing_ = false;
 };
 

@@ -11,7 +11,6 @@
 #include "pdf/gradient.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
-#include "scripts/variables.h"
 #include "tools/pages/shapes/shapes_draw.h"
 
 namespace orvane {
@@ -41,8 +40,8 @@ std::optional<std::string> shapes_check(const shapes_settings& s) {
 }
 
 shapes_engine::shapes_engine(app_state& state)
-    : state_(state), form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
-    reader_.options = pdf::stamp_reader_options();
+    : reader_engine(state, pdf::stamp_reader_options()),
+      form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without
     // a window.
@@ -51,19 +50,9 @@ shapes_engine::shapes_engine(app_state& state)
 
 std::optional<std::string> shapes_engine::check_run() { return shapes_check(settings_); }
 
-bool shapes_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void shapes_engine::blank() { pdf::blank(reader_); }
-
 void shapes_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    form_.apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        form_.apply_line(line, decode);
     });
 }
 

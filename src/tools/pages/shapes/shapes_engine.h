@@ -12,7 +12,7 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/shapes/shapes_form.h"
 #include "tools/pages/shapes/shapes_settings.h"
 
@@ -24,20 +24,17 @@ tool_description shapes_tool_description();
 // beyond the house bound.
 std::optional<std::string> shapes_check(const shapes_settings& s);
 
-class shapes_engine final : public tool_engine {
+class shapes_engine final : public reader_engine {
 public:
     explicit shapes_engine(app_state& state);
 
     std::optional<std::string> check_run() override;
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     shapes_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
     shapes_view& view() { return view_; }
     // The settings and the view with their rules, in the preferred unit;
     // a replayed step applies its line through them.
@@ -45,11 +42,9 @@ public:
     void set_custom_color(shapes_form::custom_color custom) { form_.set_custom(std::move(custom)); }
 
 private:
-    app_state& state_;
     shapes_settings settings_;
     shapes_view view_;
     shapes_form form_;
-    pdf::reader_state reader_;
 };
 
 struct shapes_tool {

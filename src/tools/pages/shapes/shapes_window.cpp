@@ -16,18 +16,14 @@
 #include "geometry/colors.h"
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
+#include "ui/colour_rows.h"
+#include "ui/form_wiring.h"
+#include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
-
-namespace {
-
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
-}  // namespace
 
 shapes_window::shapes_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, shapes_tool_description(),
@@ -51,18 +47,13 @@ void shapes_window::change(F&& f) {
 
 void shapes_window::build_controls() {
     auto slider = [&](const char* name, int x, int y, int wd) {
-        auto* s = new QSlider(Qt::Horizontal);
-        s->setRange(0, 100);
-        s->setSingleStep(1);
-        s->setPageStep(20);
-        s->setTracking(true);
-        s->setValue(100);
+        QSlider* s = make_opacity_slider();
         place(s, name, x, y, wd, 23);
         return s;
     };
 
     // Shape type and circle part.
-    circle_menu_ = form_popup("circle_menu", {}, 358, 69, 109, label_height);
+    circle_menu_ = form_popup("circle_menu", {}, 358, 69, 109, form_label_height);
     for (std::string_view row : shapes_circle_rows) circle_menu_->addItem(to_qt(row));
     auto* shape_group = new QButtonGroup(this);
     const char* shape_captions[6] = {"Line", "Box", "Circle", "Oval", "Triangle", "Free"};
@@ -71,7 +62,7 @@ void shapes_window::build_controls() {
     for (int i = 0; i < 6; ++i) {
         line_box_[i] = new QRadioButton(QString::fromUtf8(shape_captions[i]));
         place(line_box_[i], ("line_box_" + std::to_string(i)).c_str(), shape_x[i], 97, shape_w[i],
-              label_height);
+              form_label_height);
         shape_group->addButton(line_box_[i], i);
     }
 
@@ -118,25 +109,25 @@ void shapes_window::build_controls() {
     for (int i = 0; i < 4; ++i) {
         odd_even_[i] = new QRadioButton(QString::fromUtf8(page_captions[i]));
         place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), page_x[i], 315, page_w[i],
-              label_height);
+              form_label_height);
         page_group->addButton(odd_even_[i], i);
     }
     pg_no_ = new page_list();
     pg_no_->setAlignment(Qt::AlignLeft);
-    place(pg_no_, "pg_no", 270, 341, 345, field_height);
+    place(pg_no_, "pg_no", 270, 341, 345, form_field_height);
     pg_label_ = form_small_label("pg_label", "e.g. 1,5-7,10", 605, 341, 100, 10);
 
     // Fill and stroke.
     form_label("Label12", "Fill Colour", 279, 238, 78);
     fill_color_picker_ = new color_picker();
-    place(fill_color_picker_, "fill_color_picker", 369, 237, 97, label_height);
+    place(fill_color_picker_, "fill_color_picker", 369, 237, 97, form_label_height);
     form_label("Label27", "Opacity", 464, 238, 55);
     fill_opacity_ = form_text("fill_opacity", 528, 238, 38);
     fill_opacity_slider_ = slider("fill_opacity_slider", 571, 240, 81);
     fill_col_ = form_text("fill_col", 703, 237, 80, Qt::AlignLeft);
     form_label("Label13", "Stroke Colour", 257, 270, 100);
     stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 369, 269, 97, label_height);
+    place(stroke_color_picker_, "stroke_color_picker", 369, 269, 97, form_label_height);
     form_label("Label29", "Opacity", 464, 267, 55);
     stroke_opacity_ = form_text("stroke_opacity", 528, 267, 38);
     stroke_opacity_slider_ = slider("stroke_opacity_slider", 571, 269, 81);
@@ -148,22 +139,17 @@ void shapes_window::build_controls() {
 
     // Gradient.
     form_label("Label31", "Gradient", 57, 195, 58, Qt::AlignLeft);
-    auto* clear_stops = form_push("PushButton3", "C", 123, 195, 30, label_height);
-    auto* plus = form_push("PushButton1", "+", 165, 195, 30, label_height);
-    auto* minus = form_push("PushButton2", "-", 207, 195, 30, label_height);
-    gradient_box_ = new QTreeWidget();
-    gradient_box_->setColumnCount(2);
-    gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
-    gradient_box_->setColumnWidth(0, 110);
-    gradient_box_->setRootIsDecorated(false);
-    gradient_box_->header()->setSectionsMovable(false);
+    auto* clear_stops = form_push("PushButton3", "C", 123, 195, 30, form_label_height);
+    auto* plus = form_push("PushButton1", "+", 165, 195, 30, form_label_height);
+    auto* minus = form_push("PushButton2", "-", 207, 195, 30, form_label_height);
+    gradient_box_ = make_gradient_table();
     gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(gradient_box_, "gradient_box", 57, 220, 183, 82);
     linear_ = form_check("linear", "Linear", 57, 315, 70);
     radial_ = form_check("Radial", "Radial", 127, 315, 70);
     ang_rad_label_ = form_label("ang_rad_label", "Angle", 57, 342, 43, Qt::AlignLeft);
     ang_rad_ = form_text("ang_rad", 101, 341, 43);
-    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52, label_height);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52, form_label_height);
 
     // Options and intake.
     back_ground_ = form_check("back_ground", "Back Ground", 369, 375, 100);
@@ -176,52 +162,32 @@ void shapes_window::build_controls() {
                      "Drop pdf files into the above button or Click the button to select pdf files", 252, 515,
                      396, 11);
 
-    connect(plus, &QPushButton::clicked, this, [this] { change([](shapes_form& f) { f.gradient_add(); }); });
-    connect(minus, &QPushButton::clicked, this, [this] {
-        const int row = gradient_box_->indexOfTopLevelItem(gradient_box_->currentItem());
-        change([row](shapes_form& f) {
-            f.gradient_remove(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row))
-                                       : std::nullopt);
-        });
-    });
-    connect(clear_stops, &QPushButton::clicked, this,
-            [this] { change([](shapes_form& f) { f.gradient_clear(); }); });
-    gradient_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 1) gradient_box_->editItem(item, 1);
-    });
-    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column != 1) return;
-        const int row = gradient_box_->indexOfTopLevelItem(item);
-        const std::string t = from_qt(item->text(1));
-        change([row, t](shapes_form& f) { f.gradient_location(static_cast<std::size_t>(row), t); });
-    });
+    wire_gradient_table<shapes_form>(this, gradient_box_, plus, minus, clear_stops,
+                                     [this](const std::function<void(shapes_form&)>& apply) {
+                                         change([&](shapes_form& f) { apply(f); });
+                                     });
 }
 
 void shapes_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this,
-                [this, apply](const QString& t) { change([&](shapes_form& f) { apply(f, from_qt(t)); }); });
-    };
-    auto plain = [&](reporting_line_edit* field, std::string shapes_settings::*member) {
-        on_text(field,
-                [this, member](shapes_form&, std::string v) { shapes().settings().*member = std::move(v); });
-    };
-    plain(p_x1_, &shapes_settings::p_x1);
-    plain(p_y1_, &shapes_settings::p_y1);
-    plain(p_x2_, &shapes_settings::p_x2);
-    plain(p_y2_, &shapes_settings::p_y2);
-    plain(p_r_, &shapes_settings::p_r);
-    plain(p_t_, &shapes_settings::p_t);
-    plain(r_x_, &shapes_settings::r_x);
-    plain(r_y_, &shapes_settings::r_y);
-    plain(fill_col_, &shapes_settings::fill_col);
-    plain(stroke_col_, &shapes_settings::stroke_col);
-    plain(ang_rad_, &shapes_settings::ang_rad);
-    on_text(r_n_, [](shapes_form& f, std::string v) { f.set_r_n(std::move(v)); });
-    on_text(pg_no_, [](shapes_form& f, std::string v) { f.set_pg_no(std::move(v)); });
-    on_text(fill_opacity_, [](shapes_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
-    on_text(stroke_opacity_, [](shapes_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
+    const form_wiring<shapes_form, shapes_settings> wiring{
+        this, [this](const std::function<void(shapes_form&)>& apply) { change(apply); },
+        [this]() -> shapes_settings& { return shapes().settings(); }};
+    wiring.plain(p_x1_, &shapes_settings::p_x1);
+    wiring.plain(p_y1_, &shapes_settings::p_y1);
+    wiring.plain(p_x2_, &shapes_settings::p_x2);
+    wiring.plain(p_y2_, &shapes_settings::p_y2);
+    wiring.plain(p_r_, &shapes_settings::p_r);
+    wiring.plain(p_t_, &shapes_settings::p_t);
+    wiring.plain(r_x_, &shapes_settings::r_x);
+    wiring.plain(r_y_, &shapes_settings::r_y);
+    wiring.plain(fill_col_, &shapes_settings::fill_col);
+    wiring.plain(stroke_col_, &shapes_settings::stroke_col);
+    wiring.plain(ang_rad_, &shapes_settings::ang_rad);
+    wiring.on_text(r_n_, [](shapes_form& f, std::string v) { f.set_r_n(std::move(v)); });
+    wiring.on_text(pg_no_, [](shapes_form& f, std::string v) { f.set_pg_no(std::move(v)); });
+    wiring.on_text(fill_opacity_, [](shapes_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
+    wiring.on_text(stroke_opacity_,
+                   [](shapes_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
     connect(path_box_, &QPlainTextEdit::textChanged, this, [this] {
         const std::string t = from_qt(path_box_->toPlainText());
         change([&](shapes_form&) { shapes().settings().path_box = t; });
@@ -318,32 +284,16 @@ void shapes_window::show_form() {
     show_text(pg_no_, s.pg_no);
     pg_no_->setVisible(v.page_list_visible);
     pg_label_->setVisible(v.page_list_visible);
-    fill_color_picker_->select_row(s.fill_color_picker, change_report::silent);
+    show_colour_row(fill_color_picker_, fill_col_, s.fill_color_picker, s.fill_col);
     fill_color_picker_->setEnabled(v.fill_picker_enabled);
-    show_text(fill_col_, s.fill_col);
-    show_text(fill_opacity_, s.fill_opacity);
-    fill_opacity_->setEnabled(v.fill_opacity_enabled);
-    show_value(fill_opacity_slider_, v.fill_slider);
-    fill_opacity_slider_->setEnabled(v.fill_opacity_enabled);
-    stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
-    show_text(stroke_col_, s.stroke_col);
-    show_text(stroke_opacity_, s.stroke_opacity);
-    stroke_opacity_->setEnabled(v.stroke_opacity_enabled);
-    show_value(stroke_opacity_slider_, v.stroke_slider);
-    stroke_opacity_slider_->setEnabled(v.stroke_opacity_enabled);
+    show_opacity_row(fill_opacity_, fill_opacity_slider_, s.fill_opacity, v.fill_slider,
+                     v.fill_opacity_enabled);
+    show_colour_row(stroke_color_picker_, stroke_col_, s.stroke_color_picker, s.stroke_col);
+    show_opacity_row(stroke_opacity_, stroke_opacity_slider_, s.stroke_opacity, v.stroke_slider,
+                     v.stroke_opacity_enabled);
 
     const auto& list = shapes().form().gradient();
-    {
-        const QSignalBlocker quiet(gradient_box_);
-        gradient_box_->clear();
-        for (const auto& stop : s.gradient) {
-            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-            gradient_box_->addTopLevelItem(item);
-        }
-    }
-    if (list.selected() && *list.selected() < s.gradient.size())
-        gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
+    show_gradient_stops(gradient_box_, s.gradient, list.selected());
     show_tick(linear_, s.linear);
     show_tick(radial_, s.radial);
     linear_->setEnabled(v.types_enabled);

@@ -51,9 +51,8 @@ private:
 
 }  // namespace
 
-variable_data_engine::variable_data_engine(app_state& state) : state_(state) {
-    reader_.options = pdf::stamp_reader_options();
-}
+variable_data_engine::variable_data_engine(app_state& state)
+    : reader_engine(state, pdf::stamp_reader_options()) {}
 
 std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
@@ -67,19 +66,9 @@ std::optional<std::string> variable_data_engine::check_run() {
     return std::nullopt;
 }
 
-bool variable_data_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void variable_data_engine::blank() { pdf::blank(reader_); }
-
 void variable_data_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_variable_data_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_variable_data_line(settings_, line, decode);
     });
 }
 

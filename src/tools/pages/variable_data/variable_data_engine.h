@@ -14,32 +14,27 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
 
 namespace orvane {
 
-class variable_data_engine final : public tool_engine {
+class variable_data_engine final : public reader_engine {
 public:
     explicit variable_data_engine(app_state& state);
 
     // "No variables available." for an empty table; "Please select a
     // Variable Data file" when an item quotes a field while Qty reads 0.
     std::optional<std::string> check_run() override;
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     variable_data_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     variable_data_settings settings_;
-    pdf::reader_state reader_;
 };
 
 struct variable_data_tool {

@@ -35,9 +35,6 @@ namespace orvane::ui {
 
 namespace {
 
-constexpr int field_height = 22;
-constexpr int label_height = 20;
-
 // Refuses, as they are typed, the characters that separate the stored line.
 class cell_validator final : public QValidator {
 public:
@@ -119,7 +116,7 @@ void variable_data_window::change(F&& f) {
 void variable_data_window::build_controls() {
     // Places are window coordinates; the frame puts each control on the tab
     // page.
-    auto label = [&](const char* name, const char* text, int x, int y, int wd, int ht = label_height,
+    auto label = [&](const char* name, const char* text, int x, int y, int wd, int ht = form_label_height,
                      Qt::Alignment align = Qt::AlignLeft, int size = 0) {
         auto* l = new QLabel(QString::fromUtf8(text));
         l->setAlignment(align | Qt::AlignVCenter);
@@ -133,11 +130,11 @@ void variable_data_window::build_controls() {
         return l;
     };
     auto right_label = [&](const char* name, const char* text, int x, int y, int wd) {
-        return label(name, text, x, y, wd, label_height, Qt::AlignRight);
+        return label(name, text, x, y, wd, form_label_height, Qt::AlignRight);
     };
     auto tick = [&](const char* name, const char* caption, int x, int y, int wd) {
         auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, label_height);
+        place(b, name, x, y, wd, form_label_height);
         return b;
     };
     auto slider = [&](const char* name, int x, int y) {
@@ -164,12 +161,12 @@ void variable_data_window::build_controls() {
           396, 16, Qt::AlignHCenter, 11);
 
     // Settings and the data file.
-    label("Label21", "Settings", 59, 66, 163, label_height, Qt::AlignHCenter);
-    auto* clear = form_push("PushButton3", "New", 59, 87, 50, label_height);
-    auto* save = form_push("save_settings", "Save", 116, 87, 50, label_height);
-    auto* load = form_push("load_settings", "Load", 173, 87, 50, label_height);
-    data_button_ = form_push("data_button", "Select Data File", 725, 151, 115, label_height);
-    field_names_ = form_popup("field_names", {"Select Field"}, 477, 151, 158, label_height);
+    label("Label21", "Settings", 59, 66, 163, form_label_height, Qt::AlignHCenter);
+    auto* clear = form_push("PushButton3", "New", 59, 87, 50, form_label_height);
+    auto* save = form_push("save_settings", "Save", 116, 87, 50, form_label_height);
+    auto* load = form_push("load_settings", "Load", 173, 87, 50, form_label_height);
+    data_button_ = form_push("data_button", "Select Data File", 725, 151, 115, form_label_height);
+    field_names_ = form_popup("field_names", {"Select Field"}, 477, 151, 158, form_label_height);
 
     // Numbering.
     right_label("Label23", "Start", 238, 88, 68);
@@ -184,7 +181,7 @@ void variable_data_window::build_controls() {
     prefix_text_ = form_text("prefix_text", 313, 117, 158, Qt::AlignLeft | Qt::AlignVCenter);
     right_label("Label19", "Suffix Text", 472, 117, 69);
     suffix_text_ = form_text("suffix_text", 549, 116, 158, Qt::AlignLeft | Qt::AlignVCenter);
-    label("auto_label", "Blank or $auto - Prefix+Number+Suffix", 457, 171, 200, label_height,
+    label("auto_label", "Blank or $auto - Prefix+Number+Suffix", 457, 171, 200, form_label_height,
           Qt::AlignHCenter, 10);
 
     // Page selection; left to right "All Pages", "Odd Pages", "Even Pages",
@@ -198,25 +195,25 @@ void variable_data_window::build_controls() {
         place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), r.x(), r.y(), r.width(), r.height());
     }
     pg_no_ = new page_list();
-    place(pg_no_, "pg_no", 277, 371, 345, field_height);
-    pg_label_ = label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 352, 394, 203, label_height,
-                      Qt::AlignHCenter, 10);
+    place(pg_no_, "pg_no", 277, 371, 345, form_field_height);
+    pg_label_ = label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 352, 394, 203,
+                      form_label_height, Qt::AlignHCenter, 10);
     qty_label_ = label("qty_label", "Qty", 640, 151, 27);
     pg_qty_ = form_text("pg_qty", 667, 151, 48, Qt::AlignRight);
     first_page_ = tick("first_page", "Skip First Page", 679, 520, 121);
     first_page_->hide();
 
     // The item table and its buttons.
-    label("Label34", "Variable Type", 61, 125, 93, label_height, Qt::AlignHCenter);
-    variable_type_ = form_popup("variable_type", {}, 59, 151, 95, label_height);
+    label("Label34", "Variable Type", 61, 125, 93, form_label_height, Qt::AlignHCenter);
+    variable_type_ = form_popup("variable_type", {}, 59, 151, 95, form_label_height);
     for (std::string_view type : variable_types) variable_type_->addItem(to_qt(type));
-    auto* plus_plus = form_push("PushButton4", "++", 160, 125, 37, label_height);
-    auto* plus = form_push("PushButton1", "+", 160, 151, 37, label_height);
-    auto* minus = form_push("PushButton2", "-", 204, 151, 37, label_height);
+    auto* plus_plus = form_push("PushButton4", "++", 160, 125, 37, form_label_height);
+    auto* plus = form_push("PushButton1", "+", 160, 151, 37, form_label_height);
+    auto* minus = form_push("PushButton2", "-", 204, 151, 37, form_label_height);
     place(up_down_arrows(nullptr, "UpDownArrows1", QRect(0, 0, 13, 23), arrows_), "UpDownArrows1", 252, 151,
           13, 23);
-    mtext_align_ = form_popup("mtext_align", {"Left", "Centre", "Right"}, 287, 151, 80, label_height);
-    vtext_align_ = form_popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80, label_height);
+    mtext_align_ = form_popup("mtext_align", {"Left", "Centre", "Right"}, 287, 151, 80, form_label_height);
+    vtext_align_ = form_popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80, form_label_height);
 
     variable_box_ = new QTableWidget(0, static_cast<int>(variable_data_columns));
     variable_box_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -242,24 +239,24 @@ void variable_data_window::build_controls() {
     // Colours, stroke, opacities and the font.
     right_label("Label12", "Text Color", 56, 311, 67);
     text_color_picker_ = new color_picker();
-    place(text_color_picker_, "text_color_picker", 124, 311, 97, label_height);
+    place(text_color_picker_, "text_color_picker", 124, 311, 97, form_label_height);
     text_col_ = form_text("text_col", 660, 495, 80, Qt::AlignLeft | Qt::AlignVCenter);
     text_col_->hide();
     stroke_label_ = right_label("stroke_label", "Stroke Color", 227, 311, 106);
     stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 337, 311, 97, label_height);
+    place(stroke_color_picker_, "stroke_color_picker", 337, 311, 97, form_label_height);
     stroke_col_ = form_text("stroke_col", 756, 495, 80, Qt::AlignLeft | Qt::AlignVCenter);
     stroke_col_->hide();
     stroke_width_ = form_text("stroke_width", 439, 311, 43, Qt::AlignRight);
     right_label("Label14", "Font", 491, 311, 32);
     font_name_ = new QComboBox();
     for (std::string_view f : variable_data_font_rows) font_name_->addItem(to_qt(f));
-    place(font_name_, "font_name", 528, 311, 173, label_height);
+    place(font_name_, "font_name", 528, 311, 173, form_label_height);
     // The opacity caption lies on the window, over the tab panel's edge.
     auto* opacity_caption = new QLabel(QStringLiteral("Text & Stroke Opacity"), this);
     opacity_caption->setObjectName(QStringLiteral("Label27"));
     opacity_caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    opacity_caption->setGeometry(713, 289, 142, label_height);
+    opacity_caption->setGeometry(713, 289, 142, form_label_height);
     opacity_caption->raise();
     fill_opacity_slider_ = slider("fill_opacity_slider", 714, 311);
     fill_opacity_ = form_text("fill_opacity", 802, 311, 38, Qt::AlignRight);
@@ -268,9 +265,9 @@ void variable_data_window::build_controls() {
 
     // The gradient editor.
     label("Label36", "Gradient", 59, 343, 58);
-    auto* gr_clear = form_push("PushButton7", "C", 125, 343, 30, label_height);
-    auto* gr_add = form_push("gr_add", "+", 167, 343, 30, label_height);
-    auto* gr_del = form_push("gr_del", "-", 209, 343, 30, label_height);
+    auto* gr_clear = form_push("PushButton7", "C", 125, 343, 30, form_label_height);
+    auto* gr_add = form_push("gr_add", "+", 167, 343, 30, form_label_height);
+    auto* gr_del = form_push("gr_del", "-", 209, 343, 30, form_label_height);
     gradient_box_ = new QTreeWidget();
     gradient_box_->setColumnCount(2);
     gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
@@ -283,7 +280,7 @@ void variable_data_window::build_controls() {
     radial_ = tick("Radial", "Radial", 145, 453, 70);
     ang_rad_label_ = label("ang_rad_label", "Angle", 75, 477, 43);
     ang_rad_ = form_text("ang_rad", 119, 479, 53, Qt::AlignRight);
-    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52, label_height);
+    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52, form_label_height);
     ang_menu_->raise();
 
     connect(gr_add, &QPushButton::clicked, this,
@@ -485,7 +482,7 @@ void variable_data_window::show_form() {
     data_button_->setText(to_qt(data_files::data_button_caption(s.data)));
     if (data_button_left_ != v.data_button_left) {
         data_button_left_ = v.data_button_left;
-        place_on_tab(0, data_button_, QRect(data_button_left_, 151, 115, label_height));
+        place_on_tab(0, data_button_, QRect(data_button_left_, 151, 115, form_label_height));
     }
     {
         const QSignalBlocker quiet(field_names_);

@@ -1,0 +1,32 @@
+#include "tools/frame/reader_engine.h"
+
+#include <utility>
+
+#include "pdf/page_reader.h"
+#include "scripts/variables.h"
+
+namespace orvane {
+
+reader_engine::reader_engine(app_state& state, pdf::reader_options options) : state_(state) {
+    reader_.options = std::move(options);
+}
+
+bool reader_engine::analyze(std::string mb, base::user_port& user) {
+    reader_.mb = std::move(mb);
+    pdf::blank(reader_);
+    return pdf::analyze(reader_, user);
+}
+
+void reader_engine::blank() { pdf::blank(reader_); }
+
+void reader_engine::read_step_line(
+    base::line_reader& script,
+    const std::function<void(std::string_view line, const value_decoder& decode)>& apply) {
+    const auto line = script.read_line();
+    if (!line) return;
+    apply(*line, [this](std::string_view v) {
+        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    });
+}
+
+}  // namespace orvane

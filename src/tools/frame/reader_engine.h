@@ -1,0 +1,39 @@
+#pragma once
+// The engine of a tool that reads each input through the shared reader and
+// keeps its settings in one line of a recorded step: the reader state, the
+// reading of a file and the replay of the step's line live here once.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/ports.h"
+#include "base/text_streams.h"
+#include "pdf/reader_state.h"
+#include "state/app_state.h"
+#include "tools/frame/tool_run.h"
+
+namespace orvane {
+
+class reader_engine : public tool_engine {
+public:
+    bool analyze(std::string mb, base::user_port& user) override;
+    void blank() override;
+
+    const pdf::reader_state& reader() const { return reader_; }
+
+protected:
+    reader_engine(app_state& state, pdf::reader_options options);
+
+    // What a replayed value goes through: the script's variables.
+    using value_decoder = std::function<std::string(std::string_view)>;
+    // Reads the step's settings line and hands it to `apply` with the
+    // decoder; a script that ends here applies nothing.
+    void read_step_line(base::line_reader& script,
+                        const std::function<void(std::string_view line, const value_decoder& decode)>& apply);
+
+    app_state& state_;
+    pdf::reader_state reader_;
+};
+
+}  // namespace orvane

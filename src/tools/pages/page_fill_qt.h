@@ -1,0 +1,83 @@
+#pragma once
+// The rows scale and resize share under their size fields: the fill colour
+// (its caption, popup and the hidden colour text the popup's choice lands
+// in) and the page choice (four radio buttons, the page list and its hint).
+// Each window builds them at its own places and captions; they are wired to
+// the form and shown from the settings the same way in both.
+
+#include <array>
+#include <functional>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QRadioButton>
+
+#include "ui/color_picker.h"
+#include "ui/page_list_field.h"
+#include "ui/qt_ports.h"
+#include "ui/reporting_line_edit.h"
+#include "ui/shown_values.h"
+
+namespace orvane::ui {
+
+class tool_window;
+
+struct fill_and_pages {
+    color_picker* fill_picker = nullptr;
+    QLineEdit* fill_col = nullptr;
+    QLabel* fill_label = nullptr;
+    std::array<QRadioButton*, 4> sides{};
+    page_list* pg_no = nullptr;
+    QLabel* pg_label = nullptr;
+
+    // The page choice's radio buttons, named "sides", in member order.
+    void build_sides(tool_window& w, const std::array<const char*, 4>& names,
+                     const std::array<QRect, 4>& places);
+    // The page list field, named "pg_no".
+    void build_page_list(tool_window& w, const QRect& place);
+    // The colour popup ("Custom" edits the shared CMYK) and its hidden text.
+    void build_fill(tool_window& w, const QRect& picker, const QRect& text);
+
+    // Sends every change to `change`, which runs a form over the settings;
+    // `selected` is the member that asks for a page list.
+    template <typename Form, typename Sides, typename Settings>
+    void wire(QObject* owner, const std::function<void(const std::function<void(Form&)>&)>& change,
+              const std::function<Settings&()>& settings, Sides selected) const {
+        QObject::connect(pg_no, &reporting_line_edit::value_changed, owner,
+                         [change](const QString& t) { change([&](Form& f) { f.set_pg_no(from_qt(t)); }); });
+        for (int i = 0; i < 4; ++i) {
+            QObject::connect(sides[static_cast<std::size_t>(i)], &QRadioButton::toggled, owner,
+                             [change, i, selected, list = pg_no](bool on) {
+                                 if (!on) return;
+                                 change([&](Form& f) { f.set_sides(static_cast<Sides>(i)); });
+                                 if (i == static_cast<int>(selected)) list->setFocus();
+                             });
+        }
+        QObject::connect(fill_picker, &color_picker::row_changed, owner, [change, settings](int row) {
+            change([&](Form& f) {
+                // The same row chosen again (Custom edited anew) still asks.
+                auto& s = settings();
+                if (s.fill_color_picker == row) s.fill_color_picker = -1;
+                f.set_fill_row(row);
+            });
+        });
+    }
+
+    // Shows the rows' settings.
+    template <typename Settings>
+    void show(const Settings& s) const {
+        show_text(pg_no, s.pg_no);
+        if (fill_picker->currentIndex() != s.fill_color_picker)
+            fill_picker->select_row(s.fill_color_picker, change_report::silent);
+        fill_col->setText(to_qt(s.fill_col));
+        for (int i = 0; i < 4; ++i)
+            show_tick(sides[static_cast<std::size_t>(i)], static_cast<int>(s.sides) == i);
+        fill_label->setVisible(s.fill_shown);
+        fill_picker->setVisible(s.fill_shown);
+        pg_no->setVisible(s.pg_no_shown);
+        pg_label->setVisible(s.pg_no_shown);
+    }
+};
+
+}  // namespace orvane::ui

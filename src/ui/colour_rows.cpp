@@ -1,0 +1,34 @@
+#include "ui/colour_rows.h"
+
+#include <QSlider>
+
+#include "ui/color_picker.h"
+#include "ui/reporting_line_edit.h"
+#include "ui/shown_values.h"
+
+namespace orvane::ui {
+
+QSlider* make_opacity_slider() {
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setSingleStep(1);
+    slider->setPageStep(20);
+    slider->setTracking(true);
+    slider->setValue(100);
+    return slider;
+}
+
+void show_colour_row(color_picker* picker, reporting_line_edit* colour, int row, const std::string& text) {
+    picker->select_row(row, change_report::silent);
+    show_text(colour, text);
+}
+
+void show_opacity_row(reporting_line_edit* field, QSlider* slider, const std::string& text, int position,
+                      bool enabled) {
+    show_text(field, text);
+    field->setEnabled(enabled);
+    show_value(slider, position);
+    slider->setEnabled(enabled);
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,52 @@
+#pragma once
+// How a tool window sends its controls' changes to the engine's form: a
+// field's text or a box's tick goes through a rule of the form, or straight
+// into a settings member where no rule applies. Every change runs through
+// the window's own `change`, which skips changes made while the window shows
+// the settings and shows them again after.
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QObject>
+
+#include "ui/qt_ports.h"
+#include "ui/reporting_line_edit.h"
+
+namespace orvane::ui {
+
+template <typename Form, typename Settings>
+struct form_wiring {
+    QObject* owner;
+    // Runs a rule over the window's form, as the window's `change` does.
+    std::function<void(const std::function<void(Form&)>&)> change;
+    // The engine's settings.
+    std::function<Settings&()> settings;
+
+    // The field's text through `apply(form, text)`.
+    template <typename Apply>
+    void on_text(reporting_line_edit* field, Apply apply) const {
+        QObject::connect(
+            field, &reporting_line_edit::value_changed, owner,
+            [run = change, apply](const QString& t) { run([&](Form& f) { apply(f, from_qt(t)); }); });
+    }
+    // The field's text straight into `member`.
+    void plain(reporting_line_edit* field, std::string Settings::*member) const {
+        on_text(field, [get = settings, member](Form&, std::string v) { get().*member = std::move(v); });
+    }
+    // The box's tick through `apply(form, on)`.
+    template <typename Apply>
+    void on_tick(QCheckBox* box, Apply apply) const {
+        QObject::connect(box, &QCheckBox::toggled, owner,
+                         [run = change, apply](bool on) { run([&](Form& f) { apply(f, on); }); });
+    }
+    // The box's tick straight into `member`.
+    void plain_tick(QCheckBox* box, bool Settings::*member) const {
+        on_tick(box, [get = settings, member](Form&, bool on) { get().*member = on; });
+    }
+};
+
+}  // namespace orvane::ui
