@@ -7,9 +7,6 @@
 
 namespace orvane::geometry {
 
-namespace {
-
-// Between the user's units, by the factors the length fields have always used.
 double between_units(double v, unit from, unit to) {
     switch (to) {
         case unit::mm: return from == unit::in ? v * 25.4 : from == unit::cm ? v * 10 : v;
@@ -18,6 +15,8 @@ double between_units(double v, unit from, unit to) {
     }
     return v;
 }
+
+namespace {
 
 std::string convert_with(std::string_view text, int decimals, unit u) {
     if (!text.empty() && text.back() >= '0' && text.back() <= '9')

@@ -36,6 +36,10 @@ std::string inch(double inches);
 // pattern rounds: smm(-8) "-22.68", smm(25.4) "72.00".
 std::string smm(double millimetres);
 
+// A length from one of the user's units to another, by the factors the
+// length fields have always used (no rounding).
+double between_units(double v, unit from, unit to);
+
 // A length in the given unit to points as a number (no rounding).
 double to_points(double length, unit u);
 

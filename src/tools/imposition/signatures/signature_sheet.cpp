@@ -53,7 +53,7 @@ signature_margins signature_mark_margins(const signature_settings& s, geometry::
         const double size_mm = geometry::pref_units(size, geometry::unit::mm);
         double t_mm = std::floor(1.2 * size_mm);
         if (t_mm < size_mm) t_mm = std::ceil(size_mm);
-        const double t = u == geometry::unit::in ? t_mm / 25.4 : u == geometry::unit::cm ? t_mm / 10 : t_mm;
+        const double t = geometry::between_units(t_mm, geometry::unit::mm, u);
         if (t > m.plm) m.plm = m.pbm = t;
     }
     return m;
