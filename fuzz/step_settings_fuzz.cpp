@@ -17,7 +17,7 @@
 #include "scripts/tool_side.h"
 #include "state/app_state.h"
 #include "tools/album/album_settings.h"
-#include "tools/imposition/gang/gang_form.h"
+#include "tools/imposition/gang/gang_run.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
 #include "tools/pages/combine/combine_settings.h"
 #include "tools/tool_engines.h"
@@ -40,14 +40,7 @@ void apply_whole_run_line(std::string_view word, const orvane::base::settings_li
         combine_file_list list;
         apply_combine_line(s, list, items.text(), {"a.pdf", "b.pdf"}, keep);
     } else if (word == "gang") {
-        gang_settings settings;
-        gang_view view;
-        gang_fields fields;
-        gang_form form(settings, view, fields, state.pref_unit,
-                       {&state.default_group_name, &state.default_group_val, &state.default_plate_name,
-                        &state.default_plate_val});
-        form.open();
-        form.apply_line(items);
+        gang_step_form step(state, items);
     } else if (word == "jpeg_pdf") {
         album_settings s;
         apply_album_settings_line(items.text(), s, {});

@@ -104,21 +104,20 @@ void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_s
     scripts::execute_script_text(gang_work_and_turn_script, state, host);
 }
 
+gang_step_form::gang_step_form(app_state& state, const base::settings_line& line)
+    : form(settings, view, fields, state.pref_unit,
+           {&state.default_group_name, &state.default_group_val, &state.default_plate_name,
+            &state.default_plate_val}) {
+    form.open();
+    form.apply_line(line);
+}
+
 scripts::tool_run_result run_gang_step(const base::settings_line& line,
                                        const std::vector<std::filesystem::path>& files, app_state& state,
                                        base::user_port& user) {
-    // As the window does for a replayed step: open the form, then apply the
-    // line over it.
-    gang_settings settings;
-    gang_view view;
-    gang_fields fields;
-    gang_form form(settings, view, fields, state.pref_unit,
-                   {&state.default_group_name, &state.default_group_val, &state.default_plate_name,
-                    &state.default_plate_val});
-    form.open();
-    // The replay decoded the script variables of the line already.
-    form.apply_line(line);
-    const geometry::unit u = form.unit();
+    gang_step_form step(state, line);
+    const gang_settings& settings = step.settings;
+    const geometry::unit u = step.form.unit();
     gang_file_options options;
     options.ignore_bookmarks = state.ignore_bookmarks;
     options.filters = state.filters;

@@ -50,6 +50,20 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
 void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_state& state,
                         scripts::tool_step_host& host);
 
+// The form a replayed step reads its line into, as the window's: opened with
+// the state's sheet-set and plate presets, then the line applied over it
+// through the same rules. The line's script variables are decoded already.
+struct gang_step_form {
+    gang_step_form(app_state& state, const base::settings_line& line);
+    gang_step_form(const gang_step_form&) = delete;
+    gang_step_form& operator=(const gang_step_form&) = delete;
+
+    gang_settings settings;
+    gang_view view;
+    gang_fields fields;
+    gang_form form;
+};
+
 // The step "gang" without a window (replay and the bench driver): the form
 // opens as the window's does, the line applies over it through the same
 // rules, and Work & Turn outside scripts ends with the joined file.
