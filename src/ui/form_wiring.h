@@ -3,8 +3,10 @@
 // field's text or a box's tick goes through a rule of the form, or straight
 // into a settings member where no rule applies. Every change runs through
 // the window's own `change`, which skips changes made while the window shows
-// the settings and shows them again after.
+// the settings and shows them again after. A rule is anything std::invoke
+// takes with the form first: a lambda or a setter of the form.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QObject>
+#include <QRadioButton>
 
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
@@ -31,7 +34,7 @@ struct form_wiring {
     void on_text(reporting_line_edit* field, Apply apply) const {
         QObject::connect(
             field, &reporting_line_edit::value_changed, owner,
-            [run = change, apply](const QString& t) { run([&](Form& f) { apply(f, from_qt(t)); }); });
+            [run = change, apply](const QString& t) { run([&](Form& f) { std::invoke(apply, f, from_qt(t)); }); });
     }
     // The field's text straight into `member`.
     void plain(reporting_line_edit* field, std::string Settings::*member) const {
@@ -41,11 +44,22 @@ struct form_wiring {
     template <typename Apply>
     void on_tick(QCheckBox* box, Apply apply) const {
         QObject::connect(box, &QCheckBox::toggled, owner,
-                         [run = change, apply](bool on) { run([&](Form& f) { apply(f, on); }); });
+                         [run = change, apply](bool on) { run([&](Form& f) { std::invoke(apply, f, on); }); });
     }
     // The box's tick straight into `member`.
     void plain_tick(QCheckBox* box, bool Settings::*member) const {
         on_tick(box, [get = settings, member](Form&, bool on) { get().*member = on; });
+    }
+    // A row of radio buttons: the one turned on goes through
+    // `apply(form, index)`.
+    template <typename Apply>
+    void on_choice(QRadioButton* const* buttons, std::size_t count, Apply apply) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            QObject::connect(buttons[i], &QRadioButton::toggled, owner,
+                             [run = change, apply, index = static_cast<int>(i)](bool on) {
+                                 if (on) run([&](Form& f) { apply(f, index); });
+                             });
+        }
     }
 };
 

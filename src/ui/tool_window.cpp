@@ -1,5 +1,6 @@
 #include "ui/tool_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -19,7 +21,9 @@
 #include "ui/caption_fit.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
+#include "ui/length_field.h"
 #include "ui/page_places.h"
+#include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/reporting_line_edit.h"
 
@@ -143,6 +147,57 @@ QWidget* tool_window::place(QWidget* control, const char* name, int x, int y, in
     control->setObjectName(QString::fromLatin1(name));
     place_on_tab(0, control, QRect(x, y, width, height));
     return control;
+}
+
+QWidget* tool_window::place(QWidget* control, const char* name, const QRect& window_place) {
+    return place(control, name, window_place.x(), window_place.y(), window_place.width(),
+                 window_place.height());
+}
+
+void tool_window::place_frame(const frame_places& places) {
+    if (!places.tab_panel.isNull()) tab_panel_->setGeometry(places.tab_panel);
+    if (!places.help.isNull()) help_button_->setGeometry(places.help);
+    if (!places.script.isNull()) script_button_->setGeometry(places.script);
+    if (!places.action.isNull()) place_on_tab(0, action_button_, places.action);
+    if (!places.pdf_file.isNull()) place_on_tab(0, pdf_file_, places.pdf_file);
+}
+
+void tool_window::form_file_labels(QPoint caption, QPoint hint, int hint_points) {
+    form_label("Label1", "PDF Filename", caption.x(), caption.y(), 100);
+    QLabel* drop = form_label("Label11",
+                              "Drop pdf files into the above button or Click the button to select pdf files",
+                              hint.x(), hint.y(), 396, Qt::AlignHCenter);
+    if (hint_points > 0) set_caption_points(drop, hint_points);
+}
+
+void tool_window::set_up_length(length_field* field, const char* name, const QRect& window_place) {
+    field->setAlignment(Qt::AlignRight);
+    app_state* shared = &state_;
+    field->set_unit_source([shared] { return geometry::unit_from_text(shared->pref_unit); });
+    place(field, name, window_place);
+}
+
+QLabel* tool_window::form_logo() {
+    auto* canvas = new QLabel();
+    canvas->setPixmap(product_logo());
+    place(canvas, "Canvas1", 785, 60, 50, 50);
+    return canvas;
+}
+
+QButtonGroup* tool_window::form_radios(QRadioButton** buttons, const char* prefix,
+                                       std::initializer_list<const char*> captions, const QRect* places,
+                                       bool numbered) {
+    auto* group = new QButtonGroup(this);
+    int i = 0;
+    for (const char* caption : captions) {
+        auto* b = new QRadioButton(QString::fromUtf8(caption));
+        const std::string name = numbered ? prefix + std::to_string(i) : std::string(prefix);
+        place(b, name.c_str(), places[i]);
+        group->addButton(b, i);
+        buttons[i] = b;
+        ++i;
+    }
+    return group;
 }
 
 QLabel* tool_window::form_label(const char* name, const char* text, int x, int y, int width,

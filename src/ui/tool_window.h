@@ -21,16 +21,19 @@
 #include "ui/help_window.h"
 #include "ui/qt_ports.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QRadioButton;
 class QTabWidget;
 class QTimer;
 
 namespace orvane::ui {
 
+class length_field;
 class reporting_line_edit;
 
 // The action button: a drop target for PDF files whose caption turns green
@@ -88,6 +91,13 @@ public:
     // Names a control and puts it on the first tab, at a place in the
     // window's content coordinates; returns the control.
     QWidget* place(QWidget* control, const char* name, int x, int y, int width, int height);
+    QWidget* place(QWidget* control, const char* name, const QRect& window_place);
+    // Radio buttons named `prefix` and their index (or all `prefix` alone
+    // when `numbered` is false), at their places, in one group whose ids
+    // are the indexes; `buttons` receives them in the same order.
+    QButtonGroup* form_radios(QRadioButton** buttons, const char* prefix,
+                              std::initializer_list<const char*> captions, const QRect* places,
+                              bool numbered = true);
 
     void set_file_chooser(file_chooser choose) { choose_ = std::move(choose); }
     void set_opener(base::opener_port* opener) { opener_ = opener; }
@@ -133,12 +143,40 @@ protected:
     QComboBox* form_popup(const char* name, std::initializer_list<std::string_view> rows, int x, int y,
                           int width, int height);
 
+    // Where a window moves the frame's own controls, in the window's content
+    // coordinates; an empty place leaves that control where the frame put it.
+    struct frame_places {
+        QRect tab_panel = {};
+        QRect help = {};
+        QRect script = {};
+        QRect action = {};
+        QRect pdf_file = {};
+    };
+    void place_frame(const frame_places& places);
+    // The "PDF Filename" caption, right-aligned in its 100 pixels before the
+    // file field, and the drop hint centred in 396 pixels under the action
+    // button; `hint_points` > 0 draws the hint in that smaller size.
+    void form_file_labels(QPoint caption, QPoint hint, int hint_points = 0);
+    // The product logo ("Canvas1") at the tab panel's top right corner.
+    QLabel* form_logo();
+
+    // A length field (measure or measure_n) in the preferred unit,
+    // right-aligned, named and placed. It reads the shared state, never the
+    // window: the field may convert while the window is being torn down.
+    template <typename Field>
+    Field* form_length(const char* name, const QRect& window_place) {
+        auto* field = new Field();
+        set_up_length(field, name, window_place);
+        return field;
+    }
+
     // The timer's shot once the window is up, and the hidden SCRIPT button;
     // a tool that hands files over its own way (the viewer) replaces them.
     virtual void timer_fired();
     virtual void script_pressed();
 
 private:
+    void set_up_length(length_field* field, const char* name, const QRect& window_place);
     void take_files(const std::vector<std::filesystem::path>& files);
     void show_help();
 

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include "ui/color_picker.h"
+#include "ui/form_wiring.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
@@ -39,29 +40,28 @@ struct fill_and_pages {
     // The colour popup ("Custom" edits the shared CMYK) and its hidden text.
     void build_fill(tool_window& w, const QRect& picker, const QRect& text);
 
-    // Sends every change to `change`, which runs a form over the settings;
-    // `selected` is the member that asks for a page list.
-    template <typename Form, typename Sides, typename Settings>
-    void wire(QObject* owner, const std::function<void(const std::function<void(Form&)>&)>& change,
-              const std::function<Settings&()>& settings, Sides selected) const {
-        QObject::connect(pg_no, &reporting_line_edit::value_changed, owner,
-                         [change](const QString& t) { change([&](Form& f) { f.set_pg_no(from_qt(t)); }); });
+    // Sends every change through the window's wiring; `selected` is the
+    // member that asks for a page list.
+    template <typename Form, typename Settings, typename Sides>
+    void wire(const form_wiring<Form, Settings>& wiring, Sides selected) const {
+        wiring.on_text(pg_no, &Form::set_pg_no);
         for (int i = 0; i < 4; ++i) {
-            QObject::connect(sides[static_cast<std::size_t>(i)], &QRadioButton::toggled, owner,
-                             [change, i, selected, list = pg_no](bool on) {
+            QObject::connect(sides[static_cast<std::size_t>(i)], &QRadioButton::toggled, wiring.owner,
+                             [change = wiring.change, i, selected, list = pg_no](bool on) {
                                  if (!on) return;
                                  change([&](Form& f) { f.set_sides(static_cast<Sides>(i)); });
                                  if (i == static_cast<int>(selected)) list->setFocus();
                              });
         }
-        QObject::connect(fill_picker, &color_picker::row_changed, owner, [change, settings](int row) {
-            change([&](Form& f) {
-                // The same row chosen again (Custom edited anew) still asks.
-                auto& s = settings();
-                if (s.fill_color_picker == row) s.fill_color_picker = -1;
-                f.set_fill_row(row);
-            });
-        });
+        QObject::connect(fill_picker, &color_picker::row_changed, wiring.owner,
+                         [change = wiring.change, settings = wiring.settings](int row) {
+                             change([&](Form& f) {
+                                 // The same row chosen again (Custom edited anew) still asks.
+                                 auto& s = settings();
+                                 if (s.fill_color_picker == row) s.fill_color_picker = -1;
+                                 f.set_fill_row(row);
+                             });
+                         });
     }
 
     // Shows the rows' settings.

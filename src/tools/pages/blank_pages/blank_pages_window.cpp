@@ -43,21 +43,13 @@ blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
     field(2, 245, rows[2], 50);
     form_label("Label16", "pages after", 305, rows[2], 90, Qt::AlignLeft);
     field(3, 400, rows[2], 180, false);
-    QLabel* hint = form_label("Label20", "e.g. 10,20,25", 590, rows[2], 100, Qt::AlignLeft);
-    QFont small = hint->font();
-    small.setPointSize(10);
-    hint->setFont(small);
+    form_small_label("Label20", "e.g. 10,20,25", 590, rows[2], 100, 10, Qt::AlignLeft);
     form_label("Label19", "Add", 200, rows[3], 40, Qt::AlignLeft);
     field(4, 245, rows[3], 50);
     vlabel1_ = form_label("vlabel1", "", 305, rows[3], 130, Qt::AlignLeft);
     field(5, 440, rows[3], 50);
     vlabel2_ = form_label("vlabel2", "", 500, rows[3], 80, Qt::AlignLeft);
-    form_label("Label1", "PDF Filename", 233, 418, 100, Qt::AlignRight);
-    auto* drop_hint = new QLabel(
-        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
-    drop_hint->setAlignment(Qt::AlignCenter);
-    drop_hint->setFont(small);
-    place(drop_hint, "Label11", 248, 524, 396, 20);
+    form_file_labels({233, 418}, {248, 524}, 10);
 
     show_settings();
     for (int i = 0; i < 6; ++i) {

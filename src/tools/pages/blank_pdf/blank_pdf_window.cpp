@@ -13,18 +13,11 @@ namespace orvane::ui {
 blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, blank_pdf_tool_description(), std::make_unique<blank_pdf_engine>(state)) {
     tab_panel()->setTabText(0, QStringLiteral("BLANK PDF"));
-    auto unit_source = [this] { return geometry::unit_from_text(this->state().pref_unit); };
     form_label("Label13", "Width", 250, 200, 60);
-    page_width_ = new measure();
-    page_width_->set_unit_source(unit_source);
-    page_width_->setAlignment(Qt::AlignRight);
-    place(page_width_, "page_width", 316, 200, 80, 22);
+    page_width_ = form_length<measure>("page_width", QRect(316, 200, 80, 22));
     form_label("Label16", state.pref_unit.c_str(), 400, 200, 30, Qt::AlignLeft);
     form_label("Label14", "Height", 440, 200, 60);
-    page_height_ = new measure();
-    page_height_->set_unit_source(unit_source);
-    page_height_->setAlignment(Qt::AlignRight);
-    place(page_height_, "page_height", 506, 200, 80, 22);
+    page_height_ = form_length<measure>("page_height", QRect(506, 200, 80, 22));
     form_label("Label17", state.pref_unit.c_str(), 590, 200, 30, Qt::AlignLeft);
     form_label("Label15", "Pages", 250, 240, 60);
     page_nos_ = new QLineEdit();

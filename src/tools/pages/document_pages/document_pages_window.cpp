@@ -79,9 +79,7 @@ void document_pages_window::build_controls() {
     hint_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     hint_->setWordWrap(true);
     place(hint_, "Label13", 116, 226, 660, 40);
-    form_label("Label1", "PDF Filename", 240, 418, 100);
-    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
-               524, 396, Qt::AlignHCenter);
+    form_file_labels({240, 418}, {248, 524});
     check_pages_ = new QCheckBox(QStringLiteral("Check Page Sizes"));
     place(check_pages_, "check_pages", 655, 475, 130, 20);
     check_pages_->hide();

@@ -20,11 +20,8 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
     place(heading, "Label12", 250, 150, 300, 20);
     pg_no_ = new page_list();
     place(pg_no_, "pg_no", 250, 172, 300, 22);
-    auto* hint = new QLabel(QStringLiteral("e.g. 1,5-7,10 or Odd or Even or blank for all pages"));
-    QFont small = hint->font();
-    small.setPointSize(10);
-    hint->setFont(small);
-    place(hint, "Label14", 250, 196, 300, 20);
+    form_small_label("Label14", "e.g. 1,5-7,10 or Odd or Even or blank for all pages", 250, 196, 300, 10,
+                     Qt::AlignLeft);
     delete_others_ = new QCheckBox(QStringLiteral("Delete other pages"));
     place(delete_others_, "delete_others", 560, 172, 160, 20);
     times_ = new QLineEdit();
@@ -34,14 +31,7 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
     place(times_label, "Label13", 316, 240, 50, 20);
     page_wise_ = new QCheckBox(QStringLiteral("Page Wise"));
     place(page_wise_, "page_wise", 380, 240, 120, 20);
-    auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
-    file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(file_label, "Label1", 233, 418, 100, 20);
-    auto* drop_hint = new QLabel(
-        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
-    drop_hint->setAlignment(Qt::AlignCenter);
-    drop_hint->setFont(small);
-    place(drop_hint, "Label11", 248, 524, 396, 20);
+    form_file_labels({233, 418}, {248, 524}, 10);
 
     show_settings();
     times_->setFocus();

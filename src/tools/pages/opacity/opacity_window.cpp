@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTabWidget>
 
+#include "ui/page_choice.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 
@@ -53,34 +54,15 @@ opacity_window::opacity_window(QWidget* parent, app_state& state)
     connect(same_value_, &QCheckBox::toggled, this, [this](bool on) {
         if (!showing_) opacity().settings().same_value = on;
     });
-    auto* pages = new QButtonGroup(this);
-    const char* side_names[4] = {"Odd Pages", "Even Pages", "All Pages", "Select Pages"};
     const QRect side_places[4] = {
         {370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20}, {250, 250, 120, 20}};
-    for (int m = 0; m < 4; ++m) {
-        sides_[m] = new QRadioButton(QString::fromLatin1(side_names[m]));
-        place(sides_[m], ("sides_" + std::to_string(m)).c_str(), side_places[m].x(), side_places[m].y(),
-              side_places[m].width(), side_places[m].height());
-        pages->addButton(sides_[m], m);
-    }
-    ex_pages_ = new page_list();
-    place(ex_pages_, "ex_pages", 380, 250, 200, 22);
-    auto* hint = new QLabel(QStringLiteral("e.g. 1,5-7,10"));
-    QFont small = hint->font();
-    small.setPointSize(10);
-    hint->setFont(small);
-    place(hint, "Label13", 380, 274, 200, 20);
-    auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
-    file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(file_label, "Label1", 233, 418, 100, 20);
-    auto* drop_hint = new QLabel(
-        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
-    drop_hint->setAlignment(Qt::AlignCenter);
-    drop_hint->setFont(small);
-    place(drop_hint, "Label11", 248, 524, 396, 20);
+    const page_choice pages =
+        build_page_choice(*this, sides_, {"Odd Pages", "Even Pages", "All Pages", "Select Pages"}, side_places);
+    ex_pages_ = pages.ex_pages;
+    form_file_labels({233, 418}, {248, 524}, 10);
 
     show_settings();
-    connect(pages, &QButtonGroup::idClicked, this, [this](int m) {
+    connect(pages.group, &QButtonGroup::idClicked, this, [this](int m) {
         select_opacity_sides(opacity().settings(), m);
         show_settings();
         if (m == 3) ex_pages_->setFocus();
@@ -100,9 +82,7 @@ void opacity_window::show_settings() {
         sliders_[r]->setValue(std::clamp(opacity_slider(*texts[r]), 0, 100));
     }
     same_value_->setChecked(s.same_value);
-    if (s.sindex >= 0 && s.sindex < 4) sides_[s.sindex]->setChecked(true);
-    if (ex_pages_->text() != to_qt(s.ex_pages)) ex_pages_->set_text(to_qt(s.ex_pages), change_report::silent);
-    ex_pages_->setEnabled(s.sindex == 3);
+    show_page_choice(sides_, 4, s.sindex, ex_pages_, s.ex_pages);
     showing_ = false;
 }
 

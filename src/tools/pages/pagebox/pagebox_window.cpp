@@ -31,12 +31,8 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
     form_label("label_top1", "BLEED MARGINS", 120, 80, 200, Qt::AlignHCenter);
     const char* names[4] = {"topm", "bottomm", "leftm", "rightm"};
     const QRect places[4] = {{185, 125, 70, 22}, {185, 205, 70, 22}, {110, 165, 70, 22}, {260, 165, 70, 22}};
-    auto unit_source = [this] { return geometry::unit_from_text(this->state().pref_unit); };
     for (int i = 0; i < 4; ++i) {
-        auto* f = new measure_n();
-        f->set_unit_source(unit_source);
-        f->setAlignment(Qt::AlignRight);
-        place(f, names[i], places[i].x(), places[i].y(), places[i].width(), places[i].height());
+        auto* f = form_length<measure_n>(names[i], places[i]);
         f->installEventFilter(this);
         margins_[i] = f;
         connect(f, &reporting_line_edit::value_changed, this, [this, i](const QString& t) {
@@ -69,24 +65,14 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
             if (!showing_) pagebox().settings().boxes[static_cast<std::size_t>(b)] = on;
         });
     }
-    auto* pages = new QButtonGroup(this);
-    const char* side_names[4] = {"Odd Pages", "Even Pages", "All Pages", "Select Pages"};
     const QRect side_places[4] = {
         {370, 270, 100, 20}, {480, 270, 110, 20}, {250, 270, 100, 20}, {370, 296, 120, 20}};
-    for (int m = 0; m < 4; ++m) {
-        sides_[m] = new QRadioButton(QString::fromLatin1(side_names[m]));
-        place(sides_[m], ("sides_" + std::to_string(m)).c_str(), side_places[m].x(), side_places[m].y(),
-              side_places[m].width(), side_places[m].height());
-        pages->addButton(sides_[m], m);
-    }
+    auto* pages =
+        form_radios(sides_, "sides_", {"Odd Pages", "Even Pages", "All Pages", "Select Pages"}, side_places);
     ex_pages_ = new QLineEdit();
     place(ex_pages_, "ex_pages", 248, 330, 396, 22);
     label13_ = form_label("Label13", "e.g. 1,5-7,10", 248, 354, 396, Qt::AlignHCenter);
-    auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
-    file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(file_label, "Label1", 233, 418, 100, 20);
-    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248,
-               524, 396, Qt::AlignHCenter);
+    form_file_labels({233, 418}, {248, 524});
 
     show_settings();
     margins_[0]->setFocus();

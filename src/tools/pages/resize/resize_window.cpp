@@ -8,9 +8,9 @@
 #include <QTabWidget>
 
 #include "ui/color_picker.h"
+#include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
-#include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
@@ -34,35 +34,12 @@ resize_window::~resize_window() {
 
 void resize_window::build_controls() {
     // The frame's controls at this window's places.
-    tab_panel()->setGeometry(50, 29, 800, 525);
-    script_button()->setGeometry(50, 10, 80, 20);
-    place_on_tab(0, action_button(), QRect(252, 444, 396, 78));
-    place_on_tab(0, pdf_file(), QRect(349, 412, 299, 22));
-    auto place = [this](QWidget* w, const char* name, QRect r) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, r);
-    };
-    auto box = [&](const char* caption, const char* name, QRect r) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, r);
-        return b;
-    };
-    auto length = [&](const char* name, QRect r) {
-        auto* f = new measure_n();
-        f->setAlignment(Qt::AlignRight);
-        // The field may convert while the window is being torn down: it
-        // reads the shared state, never the window.
-        app_state* shared = &state();
-        f->set_unit_source([shared] { return geometry::unit_from_text(shared->pref_unit); });
-        place(f, name, r);
-        return f;
-    };
-    auto* canvas = new QLabel();
-    canvas->setPixmap(product_logo());
-    place(canvas, "Canvas1", QRect(785, 60, 50, 50));
-    form_label("Label1", "PDF Filename", 238, 412, 100, Qt::AlignRight, 20);
-    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
-               525, 396, Qt::AlignHCenter, 20);
+    place_frame({.tab_panel = QRect(50, 29, 800, 525),
+                 .script = QRect(50, 10, 80, 20),
+                 .action = QRect(252, 444, 396, 78),
+                 .pdf_file = QRect(349, 412, 299, 22)});
+    form_logo();
+    form_file_labels({238, 412}, {252, 525});
 
     rows_.build_sides(*this, {"Odd Pages", "Even Pages", "All Pages", "Selected"},
                       {QRect(348, 332, 94, 20), QRect(454, 330, 100, 20), QRect(571, 332, 100, 20),
@@ -71,18 +48,18 @@ void resize_window::build_controls() {
         form_label("Label12", "Positive values increase white space and negative values crop the image", 252,
                    266, 396, Qt::AlignHCenter, 20);
     label_bottom_ = form_label("label_bottom", "Bottom", 423, 242, 60, Qt::AlignHCenter, 20);
-    bottomm_ = length("bottomm", QRect(423, 219, 60, 22));
+    bottomm_ = form_length<measure_n>("bottomm", QRect(423, 219, 60, 22));
     label_right_ = form_label("label_right", "Right", 537, 179, 41, Qt::AlignLeft, 20);
-    rightm_ = length("rightm", QRect(475, 178, 60, 22));
+    rightm_ = form_length<measure_n>("rightm", QRect(475, 178, 60, 22));
     label13_ = form_label("Label13", "mm", 440, 179, 24, Qt::AlignHCenter, 20);
     label13_->setText(to_qt(state().pref_unit));
-    leftm_ = length("leftm", QRect(370, 178, 60, 22));
+    leftm_ = form_length<measure_n>("leftm", QRect(370, 178, 60, 22));
     label_left_ = form_label("label_left", "Left", 326, 179, 40, Qt::AlignRight, 20);
-    topm_ = length("topm", QRect(423, 137, 60, 22));
+    topm_ = form_length<measure_n>("topm", QRect(423, 137, 60, 22));
     label_top_ = form_label("label_top", "Top", 423, 115, 60, Qt::AlignHCenter, 20);
-    set_size_ = box("Set Size", "set_size", QRect(481, 88, 77, 20));
-    min_ = box("Minimum", "min", QRect(458, 138, 100, 20));
-    max_ = box("Maximum", "max", QRect(359, 138, 88, 20));
+    set_size_ = form_check("set_size", "Set Size", 481, 88, 77, 20);
+    min_ = form_check("min", "Minimum", 458, 138, 100, 20);
+    max_ = form_check("max", "Maximum", 359, 138, 88, 20);
     anchor_box_ = new QGroupBox(QStringLiteral("Anchor"));
     place(anchor_box_, "anchor_box", QRect(582, 137, 76, 89));
     for (int i = 0; i < 9; ++i) {
@@ -94,8 +71,8 @@ void resize_window::build_controls() {
     rows_.build_page_list(*this, QRect(252, 356, 396, 22));
     rows_.pg_label = form_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 252, 378, 396,
                                 Qt::AlignHCenter, 20);
-    as_bleed_ = box("Extend as Bleed", "as_bleed", QRect(343, 88, 126, 20));
-    crop_size_ = box("Crop Size", "crop_size", QRect(621, 88, 91, 20));
+    as_bleed_ = form_check("as_bleed", "Extend as Bleed", 343, 88, 126, 20);
+    crop_size_ = form_check("crop_size", "Crop Size", 621, 88, 91, 20);
     // The crop margins file has no writer; the box stays out of reach.
     crop_size_->hide();
     crop_size_->setEnabled(false);
@@ -112,19 +89,16 @@ void resize_window::change(const std::function<void(resize_form&)>& apply) {
 }
 
 void resize_window::wire_controls() {
-    auto on_tick = [this](QCheckBox* b, void (resize_form::*set)(bool)) {
-        connect(b, &QCheckBox::toggled, this,
-                [this, set](bool on) { change([&](resize_form& f) { (f.*set)(on); }); });
-    };
-    on_tick(as_bleed_, &resize_form::set_as_bleed);
-    on_tick(set_size_, &resize_form::set_set_size);
-    on_tick(max_, &resize_form::set_max);
-    on_tick(min_, &resize_form::set_min);
-    on_tick(crop_size_, &resize_form::set_crop);
-    auto on_length = [this](measure_n* field, void (resize_form::*set)(std::string),
-                            resize_form::margin which) {
-        connect(field, &reporting_line_edit::value_changed, this,
-                [this, set](const QString& t) { change([&](resize_form& f) { (f.*set)(from_qt(t)); }); });
+    const form_wiring<resize_form, resize_settings> wiring{
+        this, [this](const std::function<void(resize_form&)>& apply) { change(apply); },
+        [this]() -> resize_settings& { return resize().settings(); }};
+    wiring.on_tick(as_bleed_, &resize_form::set_as_bleed);
+    wiring.on_tick(set_size_, &resize_form::set_set_size);
+    wiring.on_tick(max_, &resize_form::set_max);
+    wiring.on_tick(min_, &resize_form::set_min);
+    wiring.on_tick(crop_size_, &resize_form::set_crop);
+    auto on_length = [&](measure_n* field, void (resize_form::*set)(std::string), resize_form::margin which) {
+        wiring.on_text(field, set);
         connect(field, &QLineEdit::returnPressed, this,
                 [this, which] { change([&](resize_form& f) { f.copy_margin(which); }); });
     };
@@ -132,15 +106,8 @@ void resize_window::wire_controls() {
     on_length(leftm_, &resize_form::set_leftm, resize_form::margin::left);
     on_length(rightm_, &resize_form::set_rightm, resize_form::margin::right);
     on_length(bottomm_, &resize_form::set_bottomm, resize_form::margin::bottom);
-    rows_.wire<resize_form>(
-        this, [this](const std::function<void(resize_form&)>& apply) { change(apply); },
-        std::function<resize_settings&()>([this]() -> resize_settings& { return resize().settings(); }),
-        resize_sides::selected);
-    for (int i = 0; i < 9; ++i) {
-        connect(anchors_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) change([&](resize_form& f) { f.set_anchor(i); });
-        });
-    }
+    rows_.wire(wiring, resize_sides::selected);
+    wiring.on_choice(anchors_.data(), anchors_.size(), [](resize_form& f, int i) { f.set_anchor(i); });
 }
 
 void resize_window::show_form() {

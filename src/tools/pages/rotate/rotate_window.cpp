@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "ui/page_choice.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 
@@ -22,10 +23,7 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
         for (int m = 0; m < captions.size(); ++m) {
             auto* b = new QRadioButton(captions[m], frame);
             b->setObjectName(QString::fromLatin1(prefix) + QString::number(m));
-            if (frame)
-                b->setGeometry(x + m * step, y, step - 4, 20);
-            else
-                place(b, (std::string(prefix) + std::to_string(m)).c_str(), x + m * step, y, step - 4, 20);
+            b->setGeometry(x + m * step, y, step - 4, 20);
             buttons[m] = b;
             group->addButton(b, m);
         }
@@ -46,32 +44,12 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
     rot_ = new QComboBox();
     rot_->addItems({QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
     place(rot_, "rot", 305, 178, 70, 24);
-    auto* pages = new QButtonGroup(this);
-    const char* captions[6] = {"Odd Pages",    "Even Pages", "All Pages",
-                               "Select Pages", "Landscape",  "Portrait"};
     const QRect places[6] = {{370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20},
                              {250, 250, 120, 20}, {390, 180, 100, 20}, {500, 180, 100, 20}};
-    for (int m = 0; m < 6; ++m) {
-        sides_[m] = new QRadioButton(QString::fromLatin1(captions[m]));
-        place(sides_[m], ("sides_" + std::to_string(m)).c_str(), places[m].x(), places[m].y(),
-              places[m].width(), places[m].height());
-        pages->addButton(sides_[m], m);
-    }
-    ex_pages_ = new page_list();
-    place(ex_pages_, "ex_pages", 380, 250, 200, 22);
-    auto* hint = new QLabel(QStringLiteral("e.g. 1,5-7,10"));
-    QFont small = hint->font();
-    small.setPointSize(10);
-    hint->setFont(small);
-    place(hint, "Label13", 380, 274, 200, 20);
-    auto* file_label = new QLabel(QStringLiteral("PDF Filename"));
-    file_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(file_label, "Label1", 233, 418, 100, 20);
-    auto* drop_hint = new QLabel(
-        QStringLiteral("Drop pdf files into the above button or Click the button to select pdf files"));
-    drop_hint->setAlignment(Qt::AlignCenter);
-    drop_hint->setFont(small);
-    place(drop_hint, "Label11", 248, 524, 396, 20);
+    const page_choice pages = build_page_choice(
+        *this, sides_, {"Odd Pages", "Even Pages", "All Pages", "Select Pages", "Landscape", "Portrait"}, places);
+    ex_pages_ = pages.ex_pages;
+    form_file_labels({233, 418}, {248, 524}, 10);
 
     show_settings();
     connect(modes, &QButtonGroup::idClicked, this, [this](int m) {
@@ -82,7 +60,7 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
         select_axis(rotate().settings(), m);
         show_settings();
     });
-    connect(pages, &QButtonGroup::idClicked, this, [this](int m) {
+    connect(pages.group, &QButtonGroup::idClicked, this, [this](int m) {
         select_sides(rotate().settings(), m);
         show_settings();
         if (m == 3) {
@@ -103,15 +81,13 @@ void rotate_window::show_settings() {
     const bool rotating = s.rot_flip == 0;
     rotate_flip_[rotating ? 0 : 1]->setChecked(true);
     hor_ver_[s.h_v == 0 ? 0 : 1]->setChecked(true);
-    if (s.sindex >= 0 && s.sindex < 6) sides_[s.sindex]->setChecked(true);
     rot_->setCurrentIndex(s.rot);
     label12_->setVisible(rotating);
     rot_->setVisible(rotating);
     sides_[4]->setVisible(rotating);
     sides_[5]->setVisible(rotating);
     placard2_->setVisible(!rotating);
-    ex_pages_->setEnabled(s.sindex == 3);
-    if (ex_pages_->text() != to_qt(s.ex_pages)) ex_pages_->set_text(to_qt(s.ex_pages), change_report::silent);
+    show_page_choice(sides_, 6, s.sindex, ex_pages_, s.ex_pages);
     action_button()->setText(rotating ? QStringLiteral("Rotate Pages") : QStringLiteral("Flip Pages"));
     showing_ = false;
 }

@@ -12,9 +12,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
-#include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
@@ -22,8 +22,6 @@
 #include "ui/text_input_dialog.h"
 
 namespace orvane::ui {
-
-namespace {}  // namespace
 
 split_window::split_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, split_tool_description(),
@@ -41,18 +39,9 @@ split_window::~split_window() {
 }
 
 void split_window::build_controls() {
-    place_on_tab(0, action_button(), QRect(252, 444, 396, 78));
-    place_on_tab(0, pdf_file(), QRect(349, 412, 299, 22));
-    auto place = [this](QWidget* w, const char* name, QRect r) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, r);
-    };
-    auto* canvas = new QLabel();
-    canvas->setPixmap(product_logo());
-    place(canvas, "Canvas1", QRect(785, 60, 50, 50));
-    form_label("Label1", "PDF Filename", 238, 412, 100, Qt::AlignRight, 20);
-    form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files", 252,
-               525, 396, Qt::AlignHCenter, 20);
+    place_frame({.action = QRect(252, 444, 396, 78), .pdf_file = QRect(349, 412, 299, 22)});
+    form_logo();
+    form_file_labels({238, 412}, {252, 525});
 
     hor_ver_[0] = new QRadioButton(QStringLiteral("Horizontal"));
     hor_ver_[1] = new QRadioButton(QStringLiteral("Vertical"));
@@ -92,11 +81,7 @@ void split_window::build_controls() {
     val_type_[2]->setText(QStringLiteral("Value (") + to_qt(state().pref_unit) + QStringLiteral(")"));
 
     olap_label_ = form_label("olap_label", "Overlap", 290, 160, 60, Qt::AlignRight, 20);
-    olap_ = new measure();
-    olap_->setAlignment(Qt::AlignRight);
-    app_state* shared = &state();
-    olap_->set_unit_source([shared] { return geometry::unit_from_text(shared->pref_unit); });
-    place(olap_, "olap", QRect(356, 160, 60, 22));
+    olap_ = form_length<measure>("olap", QRect(356, 160, 60, 22));
     olap_mlabel_ = form_label("olap_mlabel", state().pref_unit.c_str(), 420, 160, 30, Qt::AlignLeft, 20);
 
     auto* pages_box = new QGroupBox();
@@ -178,25 +163,19 @@ void split_window::wire_controls() {
     });
     connect(parts_, &QTableWidget::itemSelectionChanged, this,
             [this] { change([](split_form& f) { f.parts_changed(); }); });
-    auto on_text = [this](reporting_line_edit* field, void (split_form::*set)(std::string)) {
-        connect(field, &reporting_line_edit::value_changed, this,
-                [this, set](const QString& t) { change([&](split_form& f) { (f.*set)(from_qt(t)); }); });
-    };
-    on_text(split_into_, &split_form::set_split_into);
-    on_text(olap_, &split_form::set_olap);
-    on_text(margin_, &split_form::set_margin);
-    on_text(font_size_, &split_form::set_font_size);
-    on_text(desc_, &split_form::set_desc);
-    on_text(pg_no_, &split_form::set_pg_no);
-    for (int i = 0; i < 3; ++i) {
-        connect(val_type_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) change([i](split_form& f) { f.set_val_type(static_cast<split_values>(i)); });
-        });
-    }
+    const form_wiring<split_form, split_settings> wiring{
+        this, [this](const std::function<void(split_form&)>& apply) { change(apply); },
+        [this]() -> split_settings& { return split().settings(); }};
+    wiring.on_text(split_into_, &split_form::set_split_into);
+    wiring.on_text(olap_, &split_form::set_olap);
+    wiring.on_text(margin_, &split_form::set_margin);
+    wiring.on_text(font_size_, &split_form::set_font_size);
+    wiring.on_text(desc_, &split_form::set_desc);
+    wiring.on_text(pg_no_, &split_form::set_pg_no);
+    wiring.on_choice(val_type_.data(), val_type_.size(),
+                     [](split_form& f, int i) { f.set_val_type(static_cast<split_values>(i)); });
+    wiring.on_choice(hor_ver_.data(), hor_ver_.size(), [](split_form& f, int i) { f.set_horizontal(i == 0); });
     for (int i = 0; i < 2; ++i) {
-        connect(hor_ver_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) change([i](split_form& f) { f.set_horizontal(i == 0); });
-        });
         connect(direction_[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
                 [this, i] { change([i](split_form& f) { f.click_direction(i); }); });
     }
@@ -207,13 +186,9 @@ void split_window::wire_controls() {
             if (i == static_cast<int>(split_sides::selected)) pg_no_->setFocus();
         });
     }
-    auto on_tick = [this](QCheckBox* b, void (split_form::*set)(bool)) {
-        connect(b, &QCheckBox::toggled, this,
-                [this, set](bool on) { change([&](split_form& f) { (f.*set)(on); }); });
-    };
-    on_tick(ignore_other_pages_, &split_form::set_ignore_other_pages);
-    on_tick(ignore_blanks_, &split_form::set_ignore_blanks);
-    on_tick(cover_, &split_form::set_cover);
+    wiring.on_tick(ignore_other_pages_, &split_form::set_ignore_other_pages);
+    wiring.on_tick(ignore_blanks_, &split_form::set_ignore_blanks);
+    wiring.on_tick(cover_, &split_form::set_cover);
 }
 
 void split_window::show_form() {
