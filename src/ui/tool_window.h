@@ -99,6 +99,21 @@ public:
                               std::initializer_list<const char*> captions, const QRect* places,
                               bool numbered = true);
 
+    // Where a window moves the frame's own controls, in the window's content
+    // coordinates; an empty place leaves that control where the frame put it.
+    struct frame_places {
+        QRect tab_panel = {};
+        QRect help = {};
+        QRect script = {};
+        QRect action = {};
+        QRect pdf_file = {};
+    };
+    void place_frame(const frame_places& places);
+    // The "PDF Filename" caption, right-aligned in its 100 pixels before the
+    // file field, and the drop hint centred in 396 pixels under the action
+    // button; `hint_points` > 0 draws the hint in that smaller size.
+    void form_file_labels(QPoint caption, QPoint hint, int hint_points = 0);
+
     void set_file_chooser(file_chooser choose) { choose_ = std::move(choose); }
     void set_opener(base::opener_port* opener) { opener_ = opener; }
     // What opens an output after a run (the desktop's default application).
@@ -143,20 +158,6 @@ protected:
     QComboBox* form_popup(const char* name, std::initializer_list<std::string_view> rows, int x, int y,
                           int width, int height);
 
-    // Where a window moves the frame's own controls, in the window's content
-    // coordinates; an empty place leaves that control where the frame put it.
-    struct frame_places {
-        QRect tab_panel = {};
-        QRect help = {};
-        QRect script = {};
-        QRect action = {};
-        QRect pdf_file = {};
-    };
-    void place_frame(const frame_places& places);
-    // The "PDF Filename" caption, right-aligned in its 100 pixels before the
-    // file field, and the drop hint centred in 396 pixels under the action
-    // button; `hint_points` > 0 draws the hint in that smaller size.
-    void form_file_labels(QPoint caption, QPoint hint, int hint_points = 0);
     // The product logo ("Canvas1") at the tab panel's top right corner.
     QLabel* form_logo();
 

@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
+#include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
 
 namespace orvane::ui {
@@ -33,16 +33,7 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
           [&state]() -> std::unique_ptr<tool_engine> { return make_bookmarks_engine(state).engine; }()),
       choose_list_(list_dialog) {
     tab_panel()->setTabText(0, QStringLiteral("BOOK MARKS"));
-    // The frame's controls at this window's places.
-    tab_panel()->setGeometry(50, 29, 800, 525);
-    help_button()->setGeometry(785, 20, 50, 19);
-    script_button()->setGeometry(39, 8, 80, 20);
-    place_on_tab(0, action_button(), QRect(255, 372, 396, 78));
-    place_on_tab(0, pdf_file(), QRect(349, 340, 302, 22));
-    form_label("Label1", "PDF Filename", 241, 340, 100);
-    form_small_label("Label11",
-                     "Drop pdf files into the above button or Click the button to select pdf files", 252, 453,
-                     396, 11);
+    place_table_tool_frame(*this);
 
     auto add_button = [this](const char* name, const char* caption, QRect r) {
         QPushButton* b = make_push_button(nullptr, caption, QRect());
@@ -60,10 +51,7 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
 
     bookmark_box_ = new QTableWidget(0, 2);
     bookmark_box_->setObjectName(QStringLiteral("bookmark_box"));
-    bookmark_box_->verticalHeader()->hide();
-    bookmark_box_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    bookmark_box_->setSelectionMode(QAbstractItemView::SingleSelection);
-    bookmark_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    set_up_row_table(bookmark_box_);
     bookmark_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bookmark_box_->setItemDelegate(new separator_free_delegate(bookmark_box_));
     place_on_tab(0, bookmark_box_, QRect(150, 122, 600, 196));
@@ -122,24 +110,15 @@ void bookmarks_window::show_grid() {
     bookmark_box_->setRowCount(static_cast<int>(grid.rows.size()));
     for (int r = 0; r < static_cast<int>(grid.rows.size()); ++r) {
         for (int c = 0; c < columns; ++c) {
-            const QString text = to_qt(grid.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-            QTableWidgetItem* item = bookmark_box_->item(r, c);
-            if (!item) {
-                bookmark_box_->setItem(r, c, new QTableWidgetItem(text));
-            } else if (item->text() != text) {
-                item->setText(text);
-            }
+            show_cell(bookmark_box_, r, c,
+                      to_qt(grid.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
         }
     }
     showing_ = false;
 }
 
 void bookmarks_window::form_to_engine() {
-    // A cell still being edited (files dropped while typing) gives the run
-    // what was typed.
-    for (QLineEdit* editor : bookmark_box_->findChildren<QLineEdit*>()) {
-        if (editor->isVisible()) emit bookmark_box_->itemDelegate()->commitData(editor);
-    }
+    commit_open_editor(bookmark_box_);
 }
 
 void bookmarks_window::cell_changed(int row, int column) {

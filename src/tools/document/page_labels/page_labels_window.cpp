@@ -3,14 +3,13 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
+#include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
 
 namespace orvane::ui {
@@ -36,24 +35,8 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
           return make_page_labels_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("PAGE LABELS"));
-    // The frame's controls at this window's places.
-    tab_panel()->setGeometry(50, 29, 800, 525);
-    help_button()->setGeometry(785, 20, 50, 19);
-    script_button()->setGeometry(39, 8, 80, 20);
-    place_on_tab(0, action_button(), QRect(255, 372, 396, 78));
-    place_on_tab(0, pdf_file(), QRect(349, 340, 302, 22));
-    form_label("Label1", "PDF Filename", 241, 340, 100);
-    form_small_label("Label11",
-                     "Drop pdf files into the above button or Click the button to select pdf files", 252, 453,
-                     396, 11);
-
-    auto place = [this](QWidget* w, const char* name, QRect r) {
-        w->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, w, r);
-    };
-    auto* canvas = new QLabel();
-    canvas->setPixmap(product_logo());
-    place(canvas, "Canvas1", QRect(785, 60, 50, 50));
+    place_table_tool_frame(*this);
+    form_logo();
     new_button_ = make_push_button(nullptr, "New", QRect());
     place(new_button_, "new_button", QRect(663, 114, 80, 20));
     label_type_ = new QComboBox();
@@ -68,10 +51,7 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
     label_box_ = new QTableWidget(0, 4);
     label_box_->setHorizontalHeaderLabels({QStringLiteral("Start Page"), QStringLiteral("Type"),
                                            QStringLiteral("Prefix"), QStringLiteral("Start Num")});
-    label_box_->verticalHeader()->hide();
-    label_box_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    label_box_->setSelectionMode(QAbstractItemView::SingleSelection);
-    label_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    set_up_row_table(label_box_);
     label_box_->setItemDelegate(new separator_free_delegate(label_box_, {type_column}));
     label_box_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     place(label_box_, "label_box", QRect(314, 114, 335, 196));
@@ -98,26 +78,17 @@ void page_labels_window::show_rows() {
     label_box_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < 4; ++c) {
-            const QString text = to_qt(*cell_of(rows[static_cast<std::size_t>(r)], c));
-            QTableWidgetItem* item = label_box_->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem(text);
-                if (c == type_column) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                label_box_->setItem(r, c, item);
-            } else if (item->text() != text) {
-                item->setText(text);
-            }
+            QTableWidgetItem* item =
+                show_cell(label_box_, r, c, to_qt(*cell_of(rows[static_cast<std::size_t>(r)], c)));
+            if (c == type_column && (item->flags() & Qt::ItemIsEditable))
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         }
     }
     showing_ = false;
 }
 
 void page_labels_window::form_to_engine() {
-    // A cell still being edited (files dropped while typing) gives the run
-    // what was typed.
-    for (QLineEdit* editor : label_box_->findChildren<QLineEdit*>()) {
-        if (editor->isVisible()) emit label_box_->itemDelegate()->commitData(editor);
-    }
+    commit_open_editor(label_box_);
 }
 
 void page_labels_window::cell_changed(int row, int column) {

@@ -18,6 +18,7 @@
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/row_table.h"
 #include "ui/shown_values.h"
 #include "ui/text_input_dialog.h"
 
@@ -137,9 +138,7 @@ bool split_window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void split_window::form_to_engine() {
-    // A cell still being edited gives the run what was typed.
-    for (QLineEdit* editor : parts_->findChildren<QLineEdit*>())
-        if (editor->isVisible()) emit parts_->itemDelegate()->commitData(editor);
+    commit_open_editor(parts_);
 }
 
 void split_window::wire_controls() {
@@ -196,14 +195,8 @@ void split_window::show_form() {
     const auto& s = split().settings();
     if (parts_->rowCount() != static_cast<int>(s.parts.size()))
         parts_->setRowCount(static_cast<int>(s.parts.size()));
-    for (int r = 0; r < static_cast<int>(s.parts.size()); ++r) {
-        const QString text = to_qt(s.parts[static_cast<std::size_t>(r)]);
-        if (auto* item = parts_->item(r, 0)) {
-            if (item->text() != text) item->setText(text);
-        } else {
-            parts_->setItem(r, 0, new QTableWidgetItem(text));
-        }
-    }
+    for (int r = 0; r < static_cast<int>(s.parts.size()); ++r)
+        show_cell(parts_, r, 0, to_qt(s.parts[static_cast<std::size_t>(r)]));
     parts_->horizontalHeaderItem(0)->setText(s.val_type == split_values::parts ? QStringLiteral("Parts")
                                              : s.val_type == split_values::percentage
                                                  ? QStringLiteral("Percentage")

@@ -27,6 +27,7 @@
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
+#include "ui/row_table.h"
 #include "ui/select_on_focus.h"
 #include "ui/shown_values.h"
 #include "ui/up_down_arrows.h"
@@ -216,13 +217,10 @@ void variable_data_window::build_controls() {
     vtext_align_ = form_popup("vtext_align", {"Bottom", "Centre", "Top"}, 376, 151, 80, form_label_height);
 
     variable_box_ = new QTableWidget(0, static_cast<int>(variable_data_columns));
-    variable_box_->setSelectionMode(QAbstractItemView::SingleSelection);
-    variable_box_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A click decides whether a cell opens for typing.
+    set_up_row_table(variable_box_);
     variable_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     variable_box_->setShowGrid(true);
-    variable_box_->verticalHeader()->hide();
-    // A click decides whether a cell opens for typing.
-    variable_box_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // An EAN 13 or UPC A symbol's readable size follows its width as typed.
     variable_box_->setItemDelegate(
         new cell_delegate(variable_box_, [this](int row, int column, const QString& t) {
@@ -438,14 +436,8 @@ void variable_data_window::show_form() {
         variable_box_->setRowCount(static_cast<int>(s.items.size()));
         for (std::size_t r = 0; r < s.items.size(); ++r) {
             for (std::size_t c = 0; c < variable_data_columns; ++c) {
-                const QString t = to_qt(s.items[r][c]);
-                auto* item = variable_box_->item(static_cast<int>(r), static_cast<int>(c));
-                if (!item) {
-                    item = new QTableWidgetItem(t);
-                    variable_box_->setItem(static_cast<int>(r), static_cast<int>(c), item);
-                } else if (item->text() != t) {
-                    item->setText(t);
-                }
+                QTableWidgetItem* item =
+                    show_cell(variable_box_, static_cast<int>(r), static_cast<int>(c), to_qt(s.items[r][c]));
                 // Columns 1 to 6 stand right, two pixels in from the edge.
                 if (c >= vcol_x && c <= vcol_height)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
