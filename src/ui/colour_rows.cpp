@@ -31,4 +31,10 @@ void show_opacity_row(reporting_line_edit* field, QSlider* slider, const std::st
     slider->setEnabled(enabled);
 }
 
+void colour_row::show(int row, const std::string& colour_text, const std::string& opacity_text, int position,
+                      bool enabled) const {
+    show_colour_row(picker, colour, row, colour_text);
+    show_opacity_row(opacity, slider, opacity_text, position, enabled);
+}
+
 }  // namespace orvane::ui

@@ -3,14 +3,17 @@
 // (or text) and stroke: a colour popup over a hidden colour text, and an
 // opacity percentage typed or slid, the two enabled together.
 
+#include <functional>
 #include <string>
 
-class QSlider;
+#include <QObject>
+#include <QSlider>
+
+#include "ui/form_wiring.h"
 
 namespace orvane::ui {
 
 class color_picker;
-class reporting_line_edit;
 
 // An opacity slider from 0 to 100 % in steps of 1 (20 a page), at 100.
 QSlider* make_opacity_slider();
@@ -21,5 +24,28 @@ void show_colour_row(color_picker* picker, reporting_line_edit* colour, int row,
 // Shows the opacity's text and slider position, both enabled or neither.
 void show_opacity_row(reporting_line_edit* field, QSlider* slider, const std::string& text, int position,
                       bool enabled);
+
+// One such row: the popup, the hidden colour text it stands for, and the
+// opacity's text and slider.
+struct colour_row {
+    color_picker* picker = nullptr;
+    reporting_line_edit* colour = nullptr;
+    reporting_line_edit* opacity = nullptr;
+    QSlider* slider = nullptr;
+
+    // Shows the popup's row and its colour text, then the opacity.
+    void show(int row, const std::string& colour_text, const std::string& opacity_text, int position,
+              bool enabled) const;
+
+    // Sends a typed opacity through `typed(form, text)` and a slid one
+    // through `slid(form, position)`.
+    template <typename Form, typename Settings, typename Typed, typename Slid>
+    void wire_opacity(const form_wiring<Form, Settings>& wiring, Typed typed, Slid slid) const {
+        wiring.on_text(opacity, typed);
+        QObject::connect(slider, &QSlider::valueChanged, wiring.owner, [change = wiring.change, slid](int v) {
+            change([&](Form& f) { std::invoke(slid, f, v); });
+        });
+    }
+};
 
 }  // namespace orvane::ui

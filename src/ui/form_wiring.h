@@ -57,7 +57,7 @@ struct form_wiring {
         for (std::size_t i = 0; i < count; ++i) {
             QObject::connect(buttons[i], &QRadioButton::toggled, owner,
                              [run = change, apply, index = static_cast<int>(i)](bool on) {
-                                 if (on) run([&](Form& f) { apply(f, index); });
+                                 if (on) run([&](Form& f) { std::invoke(apply, f, index); });
                              });
         }
     }

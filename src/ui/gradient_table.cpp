@@ -1,7 +1,12 @@
 #include "ui/gradient_table.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSignalBlocker>
+
+#include "ui/reporting_line_edit.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -28,6 +33,19 @@ void show_gradient_stops(QTreeWidget* table, const std::vector<pdf::gradient_sto
     }
     if (selected && *selected < stops.size())
         table->setCurrentItem(table->topLevelItem(static_cast<int>(*selected)));
+}
+
+void gradient_group::show_types(bool linear_on, bool radial_on, bool enabled) const {
+    show_tick(linear, linear_on);
+    show_tick(radial, radial_on);
+    linear->setEnabled(enabled);
+    radial->setEnabled(enabled);
+}
+
+void gradient_group::show_angle(int menu_row, const std::string& typed, const std::string& caption) const {
+    show_text(ang_rad, typed);
+    show_index(ang_menu, menu_row);
+    ang_rad_label->setText(to_qt(caption));
 }
 
 }  // namespace orvane::ui

@@ -10,14 +10,21 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
 #include <QObject>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "pdf/gradient.h"
+#include "ui/form_wiring.h"
 #include "ui/qt_ports.h"
 
+class QComboBox;
+class QLabel;
+
 namespace orvane::ui {
+
+class reporting_line_edit;
 
 // The empty table, headed "Color" and "Loc".
 QTreeWidget* make_gradient_table();
@@ -56,5 +63,30 @@ void wire_gradient_table(QObject* owner, QTreeWidget* table, QPushButton* plus, 
             change([row, text](Form& f) { f.gradient_location(static_cast<std::size_t>(row), text); });
         });
 }
+
+// The whole gradient group as add text, shapes and variable data lay it
+// out: the table, the Linear and Radial boxes, and the angle, chosen from a
+// popup of right angles or typed, with its caption (which becomes "Radius").
+struct gradient_group {
+    QTreeWidget* table = nullptr;
+    QCheckBox* linear = nullptr;
+    QCheckBox* radial = nullptr;
+    QComboBox* ang_menu = nullptr;
+    reporting_line_edit* ang_rad = nullptr;
+    QLabel* ang_rad_label = nullptr;
+
+    // Ticks the type boxes, both enabled or neither.
+    void show_types(bool linear_on, bool radial_on, bool enabled) const;
+    // Shows the popup's row, the typed angle or radius and the caption.
+    void show_angle(int menu_row, const std::string& typed, const std::string& caption) const;
+
+    // Sends the type boxes' ticks through `on_linear(form, on)` and
+    // `on_radial(form, on)`.
+    template <typename Form, typename Settings, typename Linear, typename Radial>
+    void wire_types(const form_wiring<Form, Settings>& wiring, Linear on_linear, Radial on_radial) const {
+        wiring.on_tick(linear, on_linear);
+        wiring.on_tick(radial, on_radial);
+    }
+};
 
 }  // namespace orvane::ui

@@ -289,6 +289,7 @@ void tool_window::do_action() {
     form_to_engine();
     const run_outcome out = run_tool(tool_, *engine_, state_, user_, *opener_);
     if (out.close_window) close();
+    if (reshow_after_runs_) engine_to_form();
 }
 
 void tool_window::timer_fired() {

@@ -131,6 +131,10 @@ protected:
     // Runs first when the window closes (tools that worked in their own unit
     // put the preferred unit back here).
     virtual void before_close() {}
+    // A window whose run changes the settings it shows (the numbering and
+    // data record of add text, shapes and variable data) shows them again
+    // after every run.
+    void reshow_after_runs() { reshow_after_runs_ = true; }
 
     // A click on the action button; tools with an intake of their own
     // (manual imposition) replace it.
@@ -189,6 +193,7 @@ private:
     base::opener_port* opener_ = &desktop_opener_;
     file_chooser choose_;
     bool opened_ = false;
+    bool reshow_after_runs_ = false;
     bool laid_out_ = false;
 
     QTabWidget* tab_panel_ = nullptr;

@@ -31,8 +31,9 @@ add_text_window::add_text_window(QWidget* parent, app_state& state)
           return make_add_text_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("ADD TEXT"));
+    reshow_after_runs();
     build_controls();
-    text_engine().set_custom_color([this] { return custom_color(text_color_picker_); });
+    text_engine().set_custom_color([this] { return custom_color(fill_.picker); });
     show_form();
     wire_controls();
 }
@@ -91,23 +92,23 @@ void add_text_window::build_controls() {
 
     // Fill and stroke.
     form_label("Label12", "Text Color", 60, 162, 90);
-    text_color_picker_ = new color_picker();
-    place(text_color_picker_, "text_color_picker", 155, 162, 100, form_field_height);
-    text_col_ = form_text("text_col", 660, 162, 80, Qt::AlignLeft);
+    fill_.picker = new color_picker();
+    place(fill_.picker, "text_color_picker", 155, 162, 100, form_field_height);
+    fill_.colour = form_text("text_col", 660, 162, 80, Qt::AlignLeft);
     form_label("Label27", "Opacity", 262, 162, 55);
-    fill_opacity_ = form_text("fill_opacity", 322, 162, 40);
-    fill_opacity_slider_ = slider("fill_opacity_slider", 370, 162, 150);
+    fill_.opacity = form_text("fill_opacity", 322, 162, 40);
+    fill_.slider = slider("fill_opacity_slider", 370, 162, 150);
     form_label("Label28", "Stroke Color", 60, 197, 90);
-    stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 155, 197, 100, form_field_height);
+    stroke_.picker = new color_picker();
+    place(stroke_.picker, "stroke_color_picker", 155, 197, 100, form_field_height);
     form_label("Label29", "Opacity", 262, 197, 55);
-    stroke_opacity_ = form_text("stroke_opacity", 322, 197, 40);
-    stroke_opacity_slider_ = slider("stroke_opacity_slider", 370, 197, 150);
-    stroke_col_ = form_text("stroke_col", 660, 197, 80, Qt::AlignLeft);
+    stroke_.opacity = form_text("stroke_opacity", 322, 197, 40);
+    stroke_.slider = slider("stroke_opacity_slider", 370, 197, 150);
+    stroke_.colour = form_text("stroke_col", 660, 197, 80, Qt::AlignLeft);
     form_label("Label30", "Width", 525, 197, 50);
     stroke_width_ = form_text("stroke_width", 578, 197, 45);
     form_label("Label31", "pt.", 626, 197, 28, Qt::AlignLeft);
-    for (color_picker* p : {text_color_picker_, stroke_color_picker_})
+    for (color_picker* p : {fill_.picker, stroke_.picker})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
 
     // Position, rotation, leading and kerning.
@@ -156,30 +157,26 @@ void add_text_window::build_controls() {
                      396, 11);
 
     // The gradient group, laid out hidden; nothing shows it.
-    gradient_box_ = make_gradient_table();
-    place(gradient_box_, "gradient_box", 690, 240, 150, 90);
+    gradient_.table = make_gradient_table();
+    place(gradient_.table, "gradient_box", 690, 240, 150, 90);
     auto* plus = form_push("PushButton1", "+", 760, 215, 25, form_field_height);
     auto* minus = form_push("PushButton2", "-", 788, 215, 25, form_field_height);
     auto* clear_stops = form_push("PushButton3", "C", 732, 215, 25, form_field_height);
     auto* gradient_label = form_label("Label35", "Gradient", 690, 215, 40, Qt::AlignLeft);
-    linear_ = form_check("linear", "Linear", 690, 335, 70);
-    radial_ = form_check("Radial", "Radial", 765, 335, 70);
-    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60, form_field_height);
-    ang_rad_label_ = form_label("ang_rad_label", "Angle", 690, 360, 65, Qt::AlignLeft);
-    ang_rad_ = form_text("ang_rad", 760, 360, 60);
-    for (QWidget* w : std::initializer_list<QWidget*>{gradient_box_, plus, minus, clear_stops, gradient_label,
-                                                      linear_, radial_, ang_menu_, ang_rad_label_, ang_rad_,
-                                                      text_col_, stroke_col_})
+    gradient_.linear = form_check("linear", "Linear", 690, 335, 70);
+    gradient_.radial = form_check("Radial", "Radial", 765, 335, 70);
+    gradient_.ang_menu = form_popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60, form_field_height);
+    gradient_.ang_rad_label = form_label("ang_rad_label", "Angle", 690, 360, 65, Qt::AlignLeft);
+    gradient_.ang_rad = form_text("ang_rad", 760, 360, 60);
+    for (QWidget* w : std::initializer_list<QWidget*>{gradient_.table, plus, minus, clear_stops, gradient_label,
+                                                      gradient_.linear, gradient_.radial, gradient_.ang_menu, gradient_.ang_rad_label, gradient_.ang_rad,
+                                                      fill_.colour, stroke_.colour})
         w->hide();
-    wire_gradient_table<add_text_form>(this, gradient_box_, plus, minus, clear_stops,
+    wire_gradient_table<add_text_form>(this, gradient_.table, plus, minus, clear_stops,
                                        [this](const std::function<void(add_text_form&)>& apply) {
                                            change([&](add_text_form& f) { apply(f); });
                                        });
-    connect(linear_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](add_text_form& f) { f.set_gradient_linear(on); }); });
-    connect(radial_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](add_text_form& f) { f.set_gradient_radial(on); }); });
-    connect(ang_menu_, &QComboBox::currentIndexChanged, this,
+    connect(gradient_.ang_menu, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](add_text_form& f) { f.set_ang_menu(row); }); });
 
     // Typing replaces the whole value.
@@ -206,59 +203,51 @@ void add_text_window::wire_controls() {
     wiring.plain(field_, &add_text_settings::field);
     wiring.plain(text_size_, &add_text_settings::text_size);
     wiring.plain(increase_by_, &add_text_settings::increase_by);
-    wiring.plain(text_col_, &add_text_settings::text_col);
-    wiring.plain(stroke_col_, &add_text_settings::stroke_col);
+    wiring.plain(fill_.colour, &add_text_settings::text_col);
+    wiring.plain(stroke_.colour, &add_text_settings::stroke_col);
     wiring.plain(stroke_width_, &add_text_settings::stroke_width);
     wiring.plain(rot_, &add_text_settings::rot);
     wiring.plain(pg_qty_, &add_text_settings::pg_qty);
-    wiring.plain(ang_rad_, &add_text_settings::ang_rad);
-    wiring.on_text(num_start_, [](add_text_form& f, std::string v) { f.set_num_start(std::move(v)); });
-    wiring.on_text(p_x_, [](add_text_form& f, std::string v) { f.set_p_x(std::move(v)); });
-    wiring.on_text(p_y_, [](add_text_form& f, std::string v) { f.set_p_y(std::move(v)); });
-    wiring.on_text(p_kern_, [](add_text_form& f, std::string v) { f.set_p_kern(std::move(v)); });
-    wiring.on_text(p_lead_, [](add_text_form& f, std::string v) { f.set_p_lead(std::move(v)); });
-    wiring.on_text(fill_opacity_, [](add_text_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
-    wiring.on_text(stroke_opacity_,
-                   [](add_text_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
-    wiring.on_text(pg_no_, [](add_text_form& f, std::string v) { f.set_pg_no(std::move(v)); });
+    wiring.plain(gradient_.ang_rad, &add_text_settings::ang_rad);
+    wiring.on_text(num_start_, &add_text_form::set_num_start);
+    wiring.on_text(p_x_, &add_text_form::set_p_x);
+    wiring.on_text(p_y_, &add_text_form::set_p_y);
+    wiring.on_text(p_kern_, &add_text_form::set_p_kern);
+    wiring.on_text(p_lead_, &add_text_form::set_p_lead);
+    fill_.wire_opacity(wiring, &add_text_form::set_fill_opacity, &add_text_form::set_fill_slider);
+    stroke_.wire_opacity(wiring, &add_text_form::set_stroke_opacity, &add_text_form::set_stroke_slider);
+    gradient_.wire_types(wiring, &add_text_form::set_gradient_linear, &add_text_form::set_gradient_radial);
+    wiring.on_text(pg_no_, &add_text_form::set_pg_no);
     wiring.plain_tick(of_pages_, &add_text_settings::of_pages);
     wiring.plain_tick(first_page_, &add_text_settings::first_page);
     plain_index(font_name_, &add_text_settings::font_name);
     plain_index(kern_align_, &add_text_settings::kern_align);
     connect(text_align_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](add_text_form& f) { f.set_text_align(row); }); });
-    connect(fill_opacity_slider_, &QSlider::valueChanged, this,
-            [this](int v) { change([v](add_text_form& f) { f.set_fill_slider(v); }); });
-    connect(stroke_opacity_slider_, &QSlider::valueChanged, this,
-            [this](int v) { change([v](add_text_form& f) { f.set_stroke_slider(v); }); });
-    connect(text_color_picker_, &color_picker::row_changed, this, [this](int row) {
+    connect(fill_.picker, &color_picker::row_changed, this, [this](int row) {
         change([&](add_text_form& f) {
             auto& s = text_engine().settings();
             // "Custom" chosen again asks for the colour anew.
             if (row == s.text_color_picker && row == geometry::custom_row) {
-                s.text_col = custom_color(text_color_picker_);
+                s.text_col = custom_color(fill_.picker);
             } else {
                 f.set_text_color(row);
             }
         });
     });
-    connect(stroke_color_picker_, &color_picker::row_changed, this, [this](int row) {
+    connect(stroke_.picker, &color_picker::row_changed, this, [this](int row) {
         change([&](add_text_form& f) {
             auto& s = text_engine().settings();
             if (row == s.stroke_color_picker && row == geometry::custom_row) {
-                s.stroke_col = custom_color(stroke_color_picker_);
+                s.stroke_col = custom_color(stroke_.picker);
             } else {
                 // Both popups share the one custom colour and its dialog.
                 f.set_stroke_color(row);
             }
         });
     });
-    for (int i = 0; i < 4; ++i) {
-        connect(odd_even_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            change([i](add_text_form& f) { f.set_odd_even(static_cast<add_text_pages>(i)); });
-        });
-    }
+    wiring.on_choice(odd_even_, 4,
+                     [](add_text_form& f, int i) { f.set_odd_even(static_cast<add_text_pages>(i)); });
 }
 
 void add_text_window::choose_data_file() {
@@ -290,11 +279,6 @@ void add_text_window::clear_data() {
     change([](add_text_form& f) { f.clear_data(); });
 }
 
-void add_text_window::do_action() {
-    tool_window::do_action();
-    show_form();
-}
-
 void add_text_window::show_form() {
     showing_ = true;
     add_text_settings& s = text_engine().settings();
@@ -311,12 +295,8 @@ void add_text_window::show_form() {
     show_index(font_name_, s.font_name);
     show_text(text_size_, s.text_size);
     show_text(increase_by_, s.increase_by);
-    show_colour_row(text_color_picker_, text_col_, s.text_color_picker, s.text_col);
-    show_opacity_row(fill_opacity_, fill_opacity_slider_, s.fill_opacity, v.fill_slider,
-                     v.fill_opacity_enabled);
-    show_colour_row(stroke_color_picker_, stroke_col_, s.stroke_color_picker, s.stroke_col);
-    show_opacity_row(stroke_opacity_, stroke_opacity_slider_, s.stroke_opacity, v.stroke_slider,
-                     v.stroke_opacity_enabled);
+    fill_.show(s.text_color_picker, s.text_col, s.fill_opacity, v.fill_slider, v.fill_opacity_enabled);
+    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity, v.stroke_slider, v.stroke_opacity_enabled);
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setEnabled(v.stroke_width_enabled);
     show_text(p_x_, s.p_x);
@@ -339,14 +319,9 @@ void add_text_window::show_form() {
     pg_no_->setEnabled(v.pg_no_enabled);
 
     const auto& list = text_engine().form().gradient();
-    show_gradient_stops(gradient_box_, list.stops(), list.selected());
-    show_tick(linear_, list.linear());
-    show_tick(radial_, list.radial());
-    linear_->setEnabled(list.types_enabled());
-    radial_->setEnabled(list.types_enabled());
-    show_text(ang_rad_, s.ang_rad);
-    show_index(ang_menu_, v.ang_menu);
-    ang_rad_label_->setText(to_qt(v.ang_rad_caption));
+    show_gradient_stops(gradient_.table, list.stops(), list.selected());
+    gradient_.show_types(list.linear(), list.radial(), list.types_enabled());
+    gradient_.show_angle(v.ang_menu, s.ang_rad, v.ang_rad_caption);
     showing_ = false;
 
     if (!v.focus.empty()) {

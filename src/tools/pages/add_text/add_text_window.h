@@ -14,14 +14,14 @@
 
 #include "state/app_state.h"
 #include "tools/pages/add_text/add_text_engine.h"
+#include "ui/colour_rows.h"
+#include "ui/gradient_table.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QRadioButton;
-class QSlider;
-class QTreeWidget;
 
 namespace orvane::ui {
 
@@ -37,7 +37,6 @@ public:
     add_text_engine& text_engine();
     // Shows the form's values and states in the controls, reporting nothing.
     void show_form();
-    void do_action() override;
 
     // Chooses the data file: nullopt when the user cancels. Tests replace the
     // open dialog with this.
@@ -64,10 +63,9 @@ private:
     QLabel* field_label_ = nullptr;
     QComboBox* font_name_ = nullptr;
     reporting_line_edit *text_size_ = nullptr, *increase_by_ = nullptr;
-    color_picker *text_color_picker_ = nullptr, *stroke_color_picker_ = nullptr;
-    reporting_line_edit *text_col_ = nullptr, *stroke_col_ = nullptr;
-    reporting_line_edit *fill_opacity_ = nullptr, *stroke_opacity_ = nullptr, *stroke_width_ = nullptr;
-    QSlider *fill_opacity_slider_ = nullptr, *stroke_opacity_slider_ = nullptr;
+    // The text's colour and fill opacity, and its stroke.
+    colour_row fill_, stroke_;
+    reporting_line_edit* stroke_width_ = nullptr;
     reporting_line_edit *p_x_ = nullptr, *p_y_ = nullptr, *rot_ = nullptr, *p_lead_ = nullptr,
                         *p_kern_ = nullptr;
     QComboBox *text_align_ = nullptr, *kern_align_ = nullptr;
@@ -77,11 +75,7 @@ private:
     reporting_line_edit* pg_qty_ = nullptr;
     page_list* pg_no_ = nullptr;
     // The gradient group, laid out hidden.
-    QTreeWidget* gradient_box_ = nullptr;
-    QCheckBox *linear_ = nullptr, *radial_ = nullptr;
-    QComboBox* ang_menu_ = nullptr;
-    reporting_line_edit* ang_rad_ = nullptr;
-    QLabel* ang_rad_label_ = nullptr;
+    gradient_group gradient_;
     data_chooser choose_data_;
     bool showing_ = false;
 };

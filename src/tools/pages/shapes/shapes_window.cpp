@@ -29,9 +29,10 @@ shapes_window::shapes_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, shapes_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_shapes_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("ADD SHAPES"));
+    reshow_after_runs();
     build_controls();
     shapes().set_custom_color(
-        [this] { return from_qt(fill_color_picker_->color_value(geometry::custom_row)); });
+        [this] { return from_qt(fill_.picker->color_value(geometry::custom_row)); });
     show_form();
     wire_controls();
 }
@@ -119,37 +120,37 @@ void shapes_window::build_controls() {
 
     // Fill and stroke.
     form_label("Label12", "Fill Colour", 279, 238, 78);
-    fill_color_picker_ = new color_picker();
-    place(fill_color_picker_, "fill_color_picker", 369, 237, 97, form_label_height);
+    fill_.picker = new color_picker();
+    place(fill_.picker, "fill_color_picker", 369, 237, 97, form_label_height);
     form_label("Label27", "Opacity", 464, 238, 55);
-    fill_opacity_ = form_text("fill_opacity", 528, 238, 38);
-    fill_opacity_slider_ = slider("fill_opacity_slider", 571, 240, 81);
-    fill_col_ = form_text("fill_col", 703, 237, 80, Qt::AlignLeft);
+    fill_.opacity = form_text("fill_opacity", 528, 238, 38);
+    fill_.slider = slider("fill_opacity_slider", 571, 240, 81);
+    fill_.colour = form_text("fill_col", 703, 237, 80, Qt::AlignLeft);
     form_label("Label13", "Stroke Colour", 257, 270, 100);
-    stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 369, 269, 97, form_label_height);
+    stroke_.picker = new color_picker();
+    place(stroke_.picker, "stroke_color_picker", 369, 269, 97, form_label_height);
     form_label("Label29", "Opacity", 464, 267, 55);
-    stroke_opacity_ = form_text("stroke_opacity", 528, 267, 38);
-    stroke_opacity_slider_ = slider("stroke_opacity_slider", 571, 269, 81);
-    stroke_col_ = form_text("stroke_col", 703, 289, 80, Qt::AlignLeft);
-    for (color_picker* p : {fill_color_picker_, stroke_color_picker_})
+    stroke_.opacity = form_text("stroke_opacity", 528, 267, 38);
+    stroke_.slider = slider("stroke_opacity_slider", 571, 269, 81);
+    stroke_.colour = form_text("stroke_col", 703, 289, 80, Qt::AlignLeft);
+    for (color_picker* p : {fill_.picker, stroke_.picker})
         p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-    fill_col_->hide();
-    stroke_col_->hide();
+    fill_.colour->hide();
+    stroke_.colour->hide();
 
     // Gradient.
     form_label("Label31", "Gradient", 57, 195, 58, Qt::AlignLeft);
     auto* clear_stops = form_push("PushButton3", "C", 123, 195, 30, form_label_height);
     auto* plus = form_push("PushButton1", "+", 165, 195, 30, form_label_height);
     auto* minus = form_push("PushButton2", "-", 207, 195, 30, form_label_height);
-    gradient_box_ = make_gradient_table();
-    gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    place(gradient_box_, "gradient_box", 57, 220, 183, 82);
-    linear_ = form_check("linear", "Linear", 57, 315, 70);
-    radial_ = form_check("Radial", "Radial", 127, 315, 70);
-    ang_rad_label_ = form_label("ang_rad_label", "Angle", 57, 342, 43, Qt::AlignLeft);
-    ang_rad_ = form_text("ang_rad", 101, 341, 43);
-    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52, form_label_height);
+    gradient_.table = make_gradient_table();
+    gradient_.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    place(gradient_.table, "gradient_box", 57, 220, 183, 82);
+    gradient_.linear = form_check("linear", "Linear", 57, 315, 70);
+    gradient_.radial = form_check("Radial", "Radial", 127, 315, 70);
+    gradient_.ang_rad_label = form_label("ang_rad_label", "Angle", 57, 342, 43, Qt::AlignLeft);
+    gradient_.ang_rad = form_text("ang_rad", 101, 341, 43);
+    gradient_.ang_menu = form_popup("ang_menu", {"0", "90", "180", "270"}, 101, 341, 52, form_label_height);
 
     // Options and intake.
     back_ground_ = form_check("back_ground", "Back Ground", 369, 375, 100);
@@ -162,7 +163,7 @@ void shapes_window::build_controls() {
                      "Drop pdf files into the above button or Click the button to select pdf files", 252, 515,
                      396, 11);
 
-    wire_gradient_table<shapes_form>(this, gradient_box_, plus, minus, clear_stops,
+    wire_gradient_table<shapes_form>(this, gradient_.table, plus, minus, clear_stops,
                                      [this](const std::function<void(shapes_form&)>& apply) {
                                          change([&](shapes_form& f) { apply(f); });
                                      });
@@ -180,66 +181,42 @@ void shapes_window::wire_controls() {
     wiring.plain(p_t_, &shapes_settings::p_t);
     wiring.plain(r_x_, &shapes_settings::r_x);
     wiring.plain(r_y_, &shapes_settings::r_y);
-    wiring.plain(fill_col_, &shapes_settings::fill_col);
-    wiring.plain(stroke_col_, &shapes_settings::stroke_col);
-    wiring.plain(ang_rad_, &shapes_settings::ang_rad);
-    wiring.on_text(r_n_, [](shapes_form& f, std::string v) { f.set_r_n(std::move(v)); });
-    wiring.on_text(pg_no_, [](shapes_form& f, std::string v) { f.set_pg_no(std::move(v)); });
-    wiring.on_text(fill_opacity_, [](shapes_form& f, std::string v) { f.set_fill_opacity(std::move(v)); });
-    wiring.on_text(stroke_opacity_,
-                   [](shapes_form& f, std::string v) { f.set_stroke_opacity(std::move(v)); });
+    wiring.plain(fill_.colour, &shapes_settings::fill_col);
+    wiring.plain(stroke_.colour, &shapes_settings::stroke_col);
+    wiring.plain(gradient_.ang_rad, &shapes_settings::ang_rad);
+    wiring.on_text(r_n_, &shapes_form::set_r_n);
+    wiring.on_text(pg_no_, &shapes_form::set_pg_no);
+    fill_.wire_opacity(wiring, &shapes_form::set_fill_opacity, &shapes_form::set_fill_slider);
+    stroke_.wire_opacity(wiring, &shapes_form::set_stroke_opacity, &shapes_form::set_stroke_slider);
+    gradient_.wire_types(wiring, &shapes_form::set_linear, &shapes_form::set_radial);
     connect(path_box_, &QPlainTextEdit::textChanged, this, [this] {
         const std::string t = from_qt(path_box_->toPlainText());
         change([&](shapes_form&) { shapes().settings().path_box = t; });
     });
-    connect(dash_, &QCheckBox::toggled, this,
-            [this](bool on) { change([&](shapes_form&) { shapes().settings().dash = on; }); });
-    connect(back_ground_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](shapes_form& f) { f.set_back_ground(on); }); });
-    connect(clip_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](shapes_form& f) { f.set_clip(on); }); });
-    connect(linear_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](shapes_form& f) { f.set_linear(on); }); });
-    connect(radial_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](shapes_form& f) { f.set_radial(on); }); });
-    connect(ang_menu_, &QComboBox::activated, this,
+    wiring.plain_tick(dash_, &shapes_settings::dash);
+    wiring.on_tick(back_ground_, &shapes_form::set_back_ground);
+    wiring.on_tick(clip_, &shapes_form::set_clip);
+    connect(gradient_.ang_menu, &QComboBox::activated, this,
             [this](int row) { change([row](shapes_form& f) { f.set_ang_menu(row); }); });
     connect(circle_menu_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](shapes_form& f) { f.set_circle_menu(row); }); });
-    connect(fill_opacity_slider_, &QSlider::valueChanged, this,
-            [this](int v) { change([v](shapes_form& f) { f.set_fill_slider(v); }); });
-    connect(stroke_opacity_slider_, &QSlider::valueChanged, this,
-            [this](int v) { change([v](shapes_form& f) { f.set_stroke_slider(v); }); });
-    connect(fill_color_picker_, &color_picker::row_changed, this,
+    connect(fill_.picker, &color_picker::row_changed, this,
             [this](int row) { change([row](shapes_form& f) { f.set_fill_color(row); }); });
-    connect(stroke_color_picker_, &color_picker::row_changed, this, [this](int row) {
+    connect(stroke_.picker, &color_picker::row_changed, this, [this](int row) {
         change([&](shapes_form& f) {
             // The stroke's Custom row asks its own picker.
             if (row == geometry::custom_row) {
                 shapes().settings().stroke_color_picker = row;
                 f.set_stroke_color(row);
                 shapes().settings().stroke_col =
-                    from_qt(stroke_color_picker_->color_value(geometry::custom_row));
+                    from_qt(stroke_.picker->color_value(geometry::custom_row));
             } else {
                 f.set_stroke_color(row);
             }
         });
     });
-    for (int i = 0; i < 6; ++i) {
-        connect(line_box_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) change([i](shapes_form& f) { f.set_line_box(i); });
-        });
-    }
-    for (int i = 0; i < 4; ++i) {
-        connect(odd_even_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) change([i](shapes_form& f) { f.set_odd_even(i); });
-        });
-    }
-}
-
-void shapes_window::do_action() {
-    tool_window::do_action();
-    show_form();
+    wiring.on_choice(line_box_, 6, &shapes_form::set_line_box);
+    wiring.on_choice(odd_even_, 4, &shapes_form::set_odd_even);
 }
 
 void shapes_window::show_form() {
@@ -284,26 +261,17 @@ void shapes_window::show_form() {
     show_text(pg_no_, s.pg_no);
     pg_no_->setVisible(v.page_list_visible);
     pg_label_->setVisible(v.page_list_visible);
-    show_colour_row(fill_color_picker_, fill_col_, s.fill_color_picker, s.fill_col);
-    fill_color_picker_->setEnabled(v.fill_picker_enabled);
-    show_opacity_row(fill_opacity_, fill_opacity_slider_, s.fill_opacity, v.fill_slider,
-                     v.fill_opacity_enabled);
-    show_colour_row(stroke_color_picker_, stroke_col_, s.stroke_color_picker, s.stroke_col);
-    show_opacity_row(stroke_opacity_, stroke_opacity_slider_, s.stroke_opacity, v.stroke_slider,
-                     v.stroke_opacity_enabled);
+    fill_.show(s.fill_color_picker, s.fill_col, s.fill_opacity, v.fill_slider, v.fill_opacity_enabled);
+    fill_.picker->setEnabled(v.fill_picker_enabled);
+    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity, v.stroke_slider, v.stroke_opacity_enabled);
 
     const auto& list = shapes().form().gradient();
-    show_gradient_stops(gradient_box_, s.gradient, list.selected());
-    show_tick(linear_, s.linear);
-    show_tick(radial_, s.radial);
-    linear_->setEnabled(v.types_enabled);
-    radial_->setEnabled(v.types_enabled);
-    show_text(ang_rad_, s.ang_rad);
-    show_index(ang_menu_, s.ang_menu);
-    ang_rad_label_->setText(to_qt(v.ang_rad_caption));
-    ang_rad_label_->setVisible(v.ang_rad_label_visible);
-    ang_rad_->setVisible(v.ang_rad_visible);
-    ang_menu_->setVisible(v.ang_menu_visible);
+    show_gradient_stops(gradient_.table, s.gradient, list.selected());
+    gradient_.show_types(s.linear, s.radial, v.types_enabled);
+    gradient_.show_angle(s.ang_menu, s.ang_rad, v.ang_rad_caption);
+    gradient_.ang_rad_label->setVisible(v.ang_rad_label_visible);
+    gradient_.ang_rad->setVisible(v.ang_rad_visible);
+    gradient_.ang_menu->setVisible(v.ang_menu_visible);
     show_tick(back_ground_, s.back_ground);
     show_tick(clip_, s.clip);
     showing_ = false;

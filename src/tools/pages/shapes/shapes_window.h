@@ -11,6 +11,8 @@
 
 #include "state/app_state.h"
 #include "tools/pages/shapes/shapes_engine.h"
+#include "ui/colour_rows.h"
+#include "ui/gradient_table.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -18,8 +20,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
-class QSlider;
-class QTreeWidget;
 
 namespace orvane::ui {
 
@@ -35,7 +35,6 @@ public:
     shapes_engine& shapes();
     // Shows the form's values and states in the controls, reporting nothing.
     void show_form();
-    void do_action() override;
 
 protected:
     void engine_to_form() override { show_form(); }
@@ -60,15 +59,8 @@ private:
     QRadioButton* odd_even_[4] = {};
     page_list* pg_no_ = nullptr;
     QLabel* pg_label_ = nullptr;
-    color_picker *fill_color_picker_ = nullptr, *stroke_color_picker_ = nullptr;
-    reporting_line_edit *fill_opacity_ = nullptr, *stroke_opacity_ = nullptr, *fill_col_ = nullptr,
-                        *stroke_col_ = nullptr;
-    QSlider *fill_opacity_slider_ = nullptr, *stroke_opacity_slider_ = nullptr;
-    QTreeWidget* gradient_box_ = nullptr;
-    QCheckBox *linear_ = nullptr, *radial_ = nullptr;
-    QLabel* ang_rad_label_ = nullptr;
-    reporting_line_edit* ang_rad_ = nullptr;
-    QComboBox* ang_menu_ = nullptr;
+    colour_row fill_, stroke_;
+    gradient_group gradient_;
     QCheckBox *back_ground_ = nullptr, *clip_ = nullptr;
     bool showing_ = false;
 };

@@ -24,6 +24,9 @@
 #include "scripts/variables.h"
 #include "tools/pages/variable_data/variable_data_output.h"
 #include "ui/color_picker.h"
+#include "ui/colour_rows.h"
+#include "ui/form_wiring.h"
+#include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
@@ -85,6 +88,7 @@ variable_data_window::variable_data_window(QWidget* parent, app_state& state)
     old_pref_unit_ = state.pref_unit;
     state.pref_unit = "mm";
     tab_panel()->setTabText(0, QStringLiteral("VARIABLE DATA"));
+    reshow_after_runs();
     build_controls();
     for (QLineEdit* f : {static_cast<QLineEdit*>(prefix_text_), static_cast<QLineEdit*>(num_start_),
                          static_cast<QLineEdit*>(pg_qty_), static_cast<QLineEdit*>(digits_)})
@@ -139,11 +143,7 @@ void variable_data_window::build_controls() {
         return b;
     };
     auto slider = [&](const char* name, int x, int y) {
-        auto* sl = new QSlider(Qt::Horizontal);
-        sl->setRange(0, 100);
-        sl->setSingleStep(1);
-        sl->setPageStep(20);
-        sl->setTracking(true);
+        QSlider* sl = make_opacity_slider();
         place(sl, name, x, y, 81, 23);
         return sl;
     };
@@ -236,15 +236,15 @@ void variable_data_window::build_controls() {
 
     // Colours, stroke, opacities and the font.
     right_label("Label12", "Text Color", 56, 311, 67);
-    text_color_picker_ = new color_picker();
-    place(text_color_picker_, "text_color_picker", 124, 311, 97, form_label_height);
-    text_col_ = form_text("text_col", 660, 495, 80, Qt::AlignLeft | Qt::AlignVCenter);
-    text_col_->hide();
+    fill_.picker = new color_picker();
+    place(fill_.picker, "text_color_picker", 124, 311, 97, form_label_height);
+    fill_.colour = form_text("text_col", 660, 495, 80, Qt::AlignLeft | Qt::AlignVCenter);
+    fill_.colour->hide();
     stroke_label_ = right_label("stroke_label", "Stroke Color", 227, 311, 106);
-    stroke_color_picker_ = new color_picker();
-    place(stroke_color_picker_, "stroke_color_picker", 337, 311, 97, form_label_height);
-    stroke_col_ = form_text("stroke_col", 756, 495, 80, Qt::AlignLeft | Qt::AlignVCenter);
-    stroke_col_->hide();
+    stroke_.picker = new color_picker();
+    place(stroke_.picker, "stroke_color_picker", 337, 311, 97, form_label_height);
+    stroke_.colour = form_text("stroke_col", 756, 495, 80, Qt::AlignLeft | Qt::AlignVCenter);
+    stroke_.colour->hide();
     stroke_width_ = form_text("stroke_width", 439, 311, 43, Qt::AlignRight);
     right_label("Label14", "Font", 491, 311, 32);
     font_name_ = new QComboBox();
@@ -256,30 +256,30 @@ void variable_data_window::build_controls() {
     opacity_caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     opacity_caption->setGeometry(713, 289, 142, form_label_height);
     opacity_caption->raise();
-    fill_opacity_slider_ = slider("fill_opacity_slider", 714, 311);
-    fill_opacity_ = form_text("fill_opacity", 802, 311, 38, Qt::AlignRight);
-    stroke_opacity_slider_ = slider("stroke_opacity_slider", 714, 337);
-    stroke_opacity_ = form_text("stroke_opacity", 802, 337, 38, Qt::AlignRight);
+    fill_.slider = slider("fill_opacity_slider", 714, 311);
+    fill_.opacity = form_text("fill_opacity", 802, 311, 38, Qt::AlignRight);
+    stroke_.slider = slider("stroke_opacity_slider", 714, 337);
+    stroke_.opacity = form_text("stroke_opacity", 802, 337, 38, Qt::AlignRight);
 
     // The gradient editor.
     label("Label36", "Gradient", 59, 343, 58);
     auto* gr_clear = form_push("PushButton7", "C", 125, 343, 30, form_label_height);
     auto* gr_add = form_push("gr_add", "+", 167, 343, 30, form_label_height);
     auto* gr_del = form_push("gr_del", "-", 209, 343, 30, form_label_height);
-    gradient_box_ = new QTreeWidget();
-    gradient_box_->setColumnCount(2);
-    gradient_box_->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
-    gradient_box_->setRootIsDecorated(false);
-    gradient_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gradient_box_->setColumnWidth(0, 110);
-    gradient_box_->header()->setStretchLastSection(true);
-    place(gradient_box_, "gradient_box", 59, 368, 183, 82);
-    linear_ = tick("linear", "Linear", 75, 453, 70);
-    radial_ = tick("Radial", "Radial", 145, 453, 70);
-    ang_rad_label_ = label("ang_rad_label", "Angle", 75, 477, 43);
-    ang_rad_ = form_text("ang_rad", 119, 479, 53, Qt::AlignRight);
-    ang_menu_ = form_popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52, form_label_height);
-    ang_menu_->raise();
+    gradient_.table = new QTreeWidget();
+    gradient_.table->setColumnCount(2);
+    gradient_.table->setHeaderLabels({QStringLiteral("Color"), QStringLiteral("Loc")});
+    gradient_.table->setRootIsDecorated(false);
+    gradient_.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gradient_.table->setColumnWidth(0, 110);
+    gradient_.table->header()->setStretchLastSection(true);
+    place(gradient_.table, "gradient_box", 59, 368, 183, 82);
+    gradient_.linear = tick("linear", "Linear", 75, 453, 70);
+    gradient_.radial = tick("Radial", "Radial", 145, 453, 70);
+    gradient_.ang_rad_label = label("ang_rad_label", "Angle", 75, 477, 43);
+    gradient_.ang_rad = form_text("ang_rad", 119, 479, 53, Qt::AlignRight);
+    gradient_.ang_menu = form_popup("ang_menu", {"0", "90", "180", "270"}, 119, 479, 52, form_label_height);
+    gradient_.ang_menu->raise();
 
     connect(gr_add, &QPushButton::clicked, this,
             [this] { change([](variable_data_form& f) { f.gradient_add(); }); });
@@ -334,68 +334,56 @@ void variable_data_window::build_controls() {
 }
 
 void variable_data_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this, [this, apply](const QString& t) {
-            change([&](variable_data_form& f) { apply(f, from_qt(t)); });
-        });
-    };
-    on_text(num_start_, [](variable_data_form& f, std::string v) { f.type_num_start(v); });
-    on_text(digits_, [](variable_data_form& f, std::string v) { f.settings().digits = v; });
-    on_text(prefix_text_, [](variable_data_form& f, std::string v) { f.settings().prefix_text = v; });
-    on_text(suffix_text_, [](variable_data_form& f, std::string v) { f.settings().suffix_text = v; });
-    on_text(pg_qty_, [](variable_data_form& f, std::string v) { f.settings().pg_qty = v; });
-    on_text(fill_opacity_, [](variable_data_form& f, std::string v) { f.type_opacity(true, v); });
-    on_text(stroke_opacity_, [](variable_data_form& f, std::string v) { f.type_opacity(false, v); });
-    on_text(stroke_width_, [](variable_data_form& f, std::string v) {
+    const form_wiring<variable_data_form, variable_data_settings> wiring{
+        this, [this](const std::function<void(variable_data_form&)>& apply) { change(apply); },
+        [this]() -> variable_data_settings& { return data_engine().settings(); }};
+    wiring.on_text(num_start_, [](variable_data_form& f, std::string v) { f.type_num_start(v); });
+    wiring.plain(digits_, &variable_data_settings::digits);
+    wiring.plain(prefix_text_, &variable_data_settings::prefix_text);
+    wiring.plain(suffix_text_, &variable_data_settings::suffix_text);
+    wiring.plain(pg_qty_, &variable_data_settings::pg_qty);
+    wiring.on_text(stroke_width_, [](variable_data_form& f, std::string v) {
         f.settings().stroke_width = v;
         f.panel_changed();
     });
     connect(pg_no_, &QLineEdit::textEdited, this, [this](const QString& t) {
         change([&](variable_data_form& f) { f.type_page_list(from_qt(t)); });
     });
-    connect(of_pages_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](variable_data_form& f) { f.settings().of_pages = on; }); });
-    connect(first_page_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](variable_data_form& f) { f.settings().first_page = on; }); });
-    for (int i = 0; i < 4; ++i) {
-        connect(odd_even_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            change([i](variable_data_form& f) { f.choose_pages(static_cast<variable_data_pages>(i)); });
-        });
-    }
+    wiring.plain_tick(of_pages_, &variable_data_settings::of_pages);
+    wiring.plain_tick(first_page_, &variable_data_settings::first_page);
+    wiring.on_choice(odd_even_, 4, [](variable_data_form& f, int i) {
+        f.choose_pages(static_cast<variable_data_pages>(i));
+    });
     connect(font_name_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](variable_data_form& f) { f.pick_font(row); }); });
-    connect(text_color_picker_, &color_picker::row_changed, this, [this](int row) {
+    connect(fill_.picker, &color_picker::row_changed, this, [this](int row) {
         const std::string custom =
-            row == geometry::custom_row ? from_qt(text_color_picker_->color_value(row)) : "";
+            row == geometry::custom_row ? from_qt(fill_.picker->color_value(row)) : "";
         change([row, custom](variable_data_form& f) { f.pick_fill(row, custom); });
     });
-    connect(stroke_color_picker_, &color_picker::row_changed, this, [this](int row) {
+    connect(stroke_.picker, &color_picker::row_changed, this, [this](int row) {
         const std::string custom =
-            row == geometry::custom_row ? from_qt(stroke_color_picker_->color_value(row)) : "";
+            row == geometry::custom_row ? from_qt(stroke_.picker->color_value(row)) : "";
         change([row, custom](variable_data_form& f) { f.pick_stroke(row, custom); });
     });
-    connect(fill_opacity_slider_, &QSlider::valueChanged, this, [this](int v) {
-        change([v](variable_data_form& f) { f.type_opacity(true, std::to_string(v)); });
-    });
-    connect(stroke_opacity_slider_, &QSlider::valueChanged, this, [this](int v) {
-        change([v](variable_data_form& f) { f.type_opacity(false, std::to_string(v)); });
-    });
-    connect(linear_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](variable_data_form& f) { f.set_linear(on); }); });
-    connect(radial_, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](variable_data_form& f) { f.set_radial(on); }); });
-    connect(ang_menu_, &QComboBox::currentIndexChanged, this,
+    fill_.wire_opacity(
+        wiring, [](variable_data_form& f, std::string v) { f.type_opacity(true, v); },
+        [](variable_data_form& f, int v) { f.type_opacity(true, std::to_string(v)); });
+    stroke_.wire_opacity(
+        wiring, [](variable_data_form& f, std::string v) { f.type_opacity(false, v); },
+        [](variable_data_form& f, int v) { f.type_opacity(false, std::to_string(v)); });
+    gradient_.wire_types(wiring, &variable_data_form::set_linear, &variable_data_form::set_radial);
+    connect(gradient_.ang_menu, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](variable_data_form& f) { f.choose_angle(row); }); });
-    on_text(ang_rad_, [](variable_data_form& f, std::string v) { f.type_radius(v); });
-    connect(gradient_box_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        const int row = gradient_box_->indexOfTopLevelItem(item);
+    wiring.on_text(gradient_.ang_rad, [](variable_data_form& f, std::string v) { f.type_radius(v); });
+    connect(gradient_.table, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        const int row = gradient_.table->indexOfTopLevelItem(item);
         if (row >= 0) form_.gradient_select(static_cast<std::size_t>(row));
-        if (column == 1) gradient_box_->editItem(item, 1);
+        if (column == 1) gradient_.table->editItem(item, 1);
     });
-    connect(gradient_box_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    connect(gradient_.table, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (showing_ || column != 1) return;
-        const int row = gradient_box_->indexOfTopLevelItem(item);
+        const int row = gradient_.table->indexOfTopLevelItem(item);
         const std::string typed = from_qt(item->text(1));
         change([&](variable_data_form& f) { f.gradient_location(static_cast<std::size_t>(row), typed); });
     });
@@ -418,11 +406,6 @@ void variable_data_window::cell_clicked(int row, int column) {
     if (click.edit) {
         if (QTableWidgetItem* item = variable_box_->item(row, column)) variable_box_->editItem(item);
     }
-}
-
-void variable_data_window::do_action() {
-    tool_window::do_action();
-    show_form();
 }
 
 void variable_data_window::show_form() {
@@ -461,16 +444,16 @@ void variable_data_window::show_form() {
     pg_qty_->setVisible(v.qty_visible);
     show_text(pg_qty_, s.pg_qty);
     show_index(font_name_, std::clamp(s.font_name, 0, 7));
-    text_color_picker_->select_row(s.text_color_picker, change_report::silent);
-    stroke_color_picker_->select_row(s.stroke_color_picker, change_report::silent);
+    fill_.picker->select_row(s.text_color_picker, change_report::silent);
+    stroke_.picker->select_row(s.stroke_color_picker, change_report::silent);
     stroke_label_->setText(to_qt(v.stroke_label));
-    show_text(fill_opacity_, s.fill_opacity);
-    show_text(stroke_opacity_, s.stroke_opacity);
+    show_text(fill_.opacity, s.fill_opacity);
+    show_text(stroke_.opacity, s.stroke_opacity);
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setVisible(v.stroke_width_visible);
     vtext_align_->setVisible(v.vtext_align_visible);
-    show_value(fill_opacity_slider_, v.fill_slider);
-    show_value(stroke_opacity_slider_, v.stroke_slider);
+    show_value(fill_.slider, v.fill_slider);
+    show_value(stroke_.slider, v.stroke_slider);
     data_button_->setText(to_qt(data_files::data_button_caption(s.data)));
     if (data_button_left_ != v.data_button_left) {
         data_button_left_ = v.data_button_left;
@@ -491,31 +474,17 @@ void variable_data_window::show_form() {
     field_names_->setVisible(v.field_names_visible);
     show_index(mtext_align_, v.mtext_align);
     show_index(vtext_align_, v.vtext_align);
-    show_text(text_col_, s.text_col);
-    show_text(stroke_col_, s.stroke_col);
-    ang_menu_->setEnabled(v.angle_enabled);
-    ang_rad_->setEnabled(v.angle_enabled);
+    show_text(fill_.colour, s.text_col);
+    show_text(stroke_.colour, s.stroke_col);
+    gradient_.ang_menu->setEnabled(v.angle_enabled);
+    gradient_.ang_rad->setEnabled(v.angle_enabled);
     const auto& list = form_.gradient();
-    {
-        const QSignalBlocker quiet(gradient_box_);
-        gradient_box_->clear();
-        for (const auto& stop : list.stops()) {
-            auto* item = new QTreeWidgetItem({to_qt(stop.color), to_qt(stop.location)});
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-            gradient_box_->addTopLevelItem(item);
-        }
-        if (list.selected() && *list.selected() < list.size())
-            gradient_box_->setCurrentItem(gradient_box_->topLevelItem(static_cast<int>(*list.selected())));
-    }
-    show_tick(linear_, list.linear());
-    show_tick(radial_, list.radial());
-    linear_->setEnabled(list.types_enabled());
-    radial_->setEnabled(list.types_enabled());
-    show_index(ang_menu_, std::clamp(form_.panel().ang_menu, 0, 3));
-    show_text(ang_rad_, form_.panel().ang_rad);
-    ang_rad_label_->setText(list.radial() ? QStringLiteral("Radius") : QStringLiteral("Angle"));
-    ang_menu_->setVisible(!list.radial());
-    ang_rad_->setVisible(!list.linear());
+    show_gradient_stops(gradient_.table, list.stops(), list.selected());
+    gradient_.show_types(list.linear(), list.radial(), list.types_enabled());
+    gradient_.show_angle(std::clamp(form_.panel().ang_menu, 0, 3), form_.panel().ang_rad,
+                         list.radial() ? "Radius" : "Angle");
+    gradient_.ang_menu->setVisible(!list.radial());
+    gradient_.ang_rad->setVisible(!list.linear());
     showing_ = false;
 }
 

@@ -15,6 +15,8 @@
 #include "state/app_state.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/pages/variable_data/variable_data_form.h"
+#include "ui/colour_rows.h"
+#include "ui/gradient_table.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -22,10 +24,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 class QTableWidget;
 class QToolButton;
-class QTreeWidget;
 
 namespace orvane::ui {
 
@@ -42,7 +42,6 @@ public:
     variable_data_engine& data_engine();
     variable_data_form& form() { return form_; }
     void show_form();
-    void do_action() override;
 
     // Dialog replacements for tests: a chosen path or nullopt.
     using path_chooser = std::function<std::optional<std::filesystem::path>(QWidget* parent, bool save)>;
@@ -76,19 +75,14 @@ private:
     page_list* pg_no_ = nullptr;
     QLabel *pg_label_ = nullptr, *qty_label_ = nullptr, *stroke_label_ = nullptr;
     reporting_line_edit* pg_qty_ = nullptr;
-    color_picker *text_color_picker_ = nullptr, *stroke_color_picker_ = nullptr;
-    reporting_line_edit *fill_opacity_ = nullptr, *stroke_opacity_ = nullptr, *stroke_width_ = nullptr;
-    // The colours' CMYK texts: never shown, kept for what reads the window.
-    reporting_line_edit *text_col_ = nullptr, *stroke_col_ = nullptr;
-    QSlider *fill_opacity_slider_ = nullptr, *stroke_opacity_slider_ = nullptr;
+    // The text's colour and fill opacity, and its stroke; the colours' CMYK
+    // texts are never shown, kept for what reads the window.
+    colour_row fill_, stroke_;
+    reporting_line_edit* stroke_width_ = nullptr;
     QPushButton* data_button_ = nullptr;
     std::array<QToolButton*, 2> arrows_ = {};
     // The gradient editor.
-    QTreeWidget* gradient_box_ = nullptr;
-    QCheckBox *linear_ = nullptr, *radial_ = nullptr;
-    QComboBox* ang_menu_ = nullptr;
-    reporting_line_edit* ang_rad_ = nullptr;
-    QLabel* ang_rad_label_ = nullptr;
+    gradient_group gradient_;
     path_chooser choose_path_;
     bool showing_ = false;
     int data_button_left_ = 725;  // as laid out
