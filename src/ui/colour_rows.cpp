@@ -5,6 +5,7 @@
 #include "ui/color_picker.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/shown_values.h"
+#include "ui/tool_window.h"
 
 namespace orvane::ui {
 
@@ -35,6 +36,25 @@ void colour_row::show(int row, const std::string& colour_text, const std::string
                       bool enabled) const {
     show_colour_row(picker, colour, row, colour_text);
     show_opacity_row(opacity, slider, opacity_text, position, enabled);
+}
+
+colour_row build_colour_row(tool_window& w, const char* colour, const char* opacity,
+                            const colour_row_places& places) {
+    const std::string c(colour);
+    const std::string o(opacity);
+    colour_row row;
+    row.picker = new color_picker();
+    w.place(row.picker, (c + "_color_picker").c_str(), places.picker);
+    row.picker->link_custom_color(&w.state().cmyk, [&w] { return w.state().run_mode; });
+    row.opacity = new reporting_line_edit();
+    row.opacity->setAlignment(Qt::AlignRight);
+    w.place(row.opacity, (o + "_opacity").c_str(), places.opacity);
+    row.slider = make_opacity_slider();
+    w.place(row.slider, (o + "_opacity_slider").c_str(), places.slider);
+    row.colour = new reporting_line_edit();
+    row.colour->setAlignment(Qt::AlignLeft);
+    w.place(row.colour, (c + "_col").c_str(), places.colour);
+    return row;
 }
 
 }  // namespace orvane::ui

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QObject>
+#include <QRect>
 #include <QSlider>
 
 #include "ui/form_wiring.h"
@@ -14,6 +15,7 @@
 namespace orvane::ui {
 
 class color_picker;
+class tool_window;
 
 // An opacity slider from 0 to 100 % in steps of 1 (20 a page), at 100.
 QSlider* make_opacity_slider();
@@ -47,5 +49,19 @@ struct colour_row {
         });
     }
 };
+
+// Where a row's controls stand, in the window's content coordinates.
+struct colour_row_places {
+    QRect picker;
+    QRect colour;
+    QRect opacity;
+    QRect slider;
+};
+
+// The popup "<colour>_color_picker" (its Custom row edits the shared CMYK)
+// with its colour text "<colour>_col", then the opacity "<opacity>_opacity"
+// and its slider "<opacity>_opacity_slider".
+colour_row build_colour_row(tool_window& w, const char* colour, const char* opacity,
+                            const colour_row_places& places);
 
 }  // namespace orvane::ui

@@ -136,7 +136,10 @@ tool_window::tool_window(QWidget* parent, app_state& state, tool_description too
     fit_captions(this);
 }
 
-tool_window::~tool_window() = default;
+tool_window::~tool_window() {
+    if (disconnect_children_)
+        for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
 
 void tool_window::place_on_tab(int tab, QWidget* control, const QRect& window_place) {
     put_on_page(this, tab_panel_->widget(tab), control, window_place);

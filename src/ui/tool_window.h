@@ -131,6 +131,11 @@ protected:
     // Runs first when the window closes (tools that worked in their own unit
     // put the preferred unit back here).
     virtual void before_close() {}
+    // The dialog's teardown moves the focus, and a length field formats its
+    // text when it loses it (an open cell editor hands its text over): a
+    // window whose controls report so cuts its controls' signals to it
+    // before anything of it is gone.
+    void disconnect_children_when_destroyed() { disconnect_children_ = true; }
     // A window whose run changes the settings it shows (the numbering and
     // data record of add text, shapes and variable data) shows them again
     // after every run.
@@ -194,6 +199,7 @@ private:
     file_chooser choose_;
     bool opened_ = false;
     bool reshow_after_runs_ = false;
+    bool disconnect_children_ = false;
     bool laid_out_ = false;
 
     QTabWidget* tab_panel_ = nullptr;

@@ -52,12 +52,6 @@ std::string add_text_window::custom_color(color_picker* picker) {
 }
 
 void add_text_window::build_controls() {
-    auto slider = [&](const char* name, int x, int y, int wd) {
-        QSlider* s = make_opacity_slider();
-        place(s, name, x, y, wd, form_field_height);
-        return s;
-    };
-
     // Text and numbering.
     form_label("Label20", "Prefix Text", 60, 62, 90);
     prefix_text_ = form_text("prefix_text", 155, 62, 150, Qt::AlignLeft);
@@ -92,24 +86,22 @@ void add_text_window::build_controls() {
 
     // Fill and stroke.
     form_label("Label12", "Text Color", 60, 162, 90);
-    fill_.picker = new color_picker();
-    place(fill_.picker, "text_color_picker", 155, 162, 100, form_field_height);
-    fill_.colour = form_text("text_col", 660, 162, 80, Qt::AlignLeft);
     form_label("Label27", "Opacity", 262, 162, 55);
-    fill_.opacity = form_text("fill_opacity", 322, 162, 40);
-    fill_.slider = slider("fill_opacity_slider", 370, 162, 150);
+    fill_ = build_colour_row(*this, "text", "fill",
+                             {.picker = QRect(155, 162, 100, form_field_height),
+                              .colour = QRect(660, 162, 80, form_field_height),
+                              .opacity = QRect(322, 162, 40, form_field_height),
+                              .slider = QRect(370, 162, 150, form_field_height)});
     form_label("Label28", "Stroke Color", 60, 197, 90);
-    stroke_.picker = new color_picker();
-    place(stroke_.picker, "stroke_color_picker", 155, 197, 100, form_field_height);
     form_label("Label29", "Opacity", 262, 197, 55);
-    stroke_.opacity = form_text("stroke_opacity", 322, 197, 40);
-    stroke_.slider = slider("stroke_opacity_slider", 370, 197, 150);
-    stroke_.colour = form_text("stroke_col", 660, 197, 80, Qt::AlignLeft);
+    stroke_ = build_colour_row(*this, "stroke", "stroke",
+                               {.picker = QRect(155, 197, 100, form_field_height),
+                                .colour = QRect(660, 197, 80, form_field_height),
+                                .opacity = QRect(322, 197, 40, form_field_height),
+                                .slider = QRect(370, 197, 150, form_field_height)});
     form_label("Label30", "Width", 525, 197, 50);
     stroke_width_ = form_text("stroke_width", 578, 197, 45);
     form_label("Label31", "pt.", 626, 197, 28, Qt::AlignLeft);
-    for (color_picker* p : {fill_.picker, stroke_.picker})
-        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
 
     // Position, rotation, leading and kerning.
     const QString unit =

@@ -21,15 +21,10 @@ join_window::join_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, join_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_join_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("JOIN PAGES"));
+    disconnect_children_when_destroyed();
     build_controls();
     show_form();
     wire_controls();
-}
-
-join_window::~join_window() {
-    // The dialog's teardown moves the focus, and a length field formats its
-    // text when it loses it: nothing may reach a window already half gone.
-    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 QCheckBox* join_window::box(const char* name) const {

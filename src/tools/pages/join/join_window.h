@@ -29,7 +29,6 @@ class join_window final : public tool_window {
     Q_OBJECT
 public:
     join_window(QWidget* parent, app_state& state);
-    ~join_window() override;
 
     join_engine& join() { return static_cast<join_engine&>(engine()); }
 

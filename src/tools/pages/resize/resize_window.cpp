@@ -20,16 +20,11 @@ resize_window::resize_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, resize_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_resize_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("RESIZE PAGES"));
+    disconnect_children_when_destroyed();
     build_controls();
     show_form();
     topm_->setFocus();
     wire_controls();
-}
-
-resize_window::~resize_window() {
-    // The dialog's teardown moves the focus, and a length field formats its
-    // text when it loses it: nothing may reach a window already half gone.
-    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void resize_window::build_controls() {

@@ -32,7 +32,6 @@ class resize_window final : public tool_window {
     Q_OBJECT
 public:
     resize_window(QWidget* parent, app_state& state);
-    ~resize_window() override;
 
     resize_engine& resize() { return static_cast<resize_engine&>(engine()); }
 

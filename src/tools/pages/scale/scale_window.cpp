@@ -18,6 +18,7 @@ scale_window::scale_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, scale_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_scale_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("SCALE PAGES"));
+    disconnect_children_when_destroyed();
     // This window shows its SCRIPT button above the tab panel.
     place_frame({.tab_panel = QRect(50, 29, 800, 525),
                  .script = QRect(50, 10, 80, 20),
@@ -28,12 +29,6 @@ scale_window::scale_window(QWidget* parent, app_state& state)
     show_form();
     s_width_->setFocus();
     wire_controls();
-}
-
-scale_window::~scale_window() {
-    // The dialog's teardown moves the focus, and a length field formats its
-    // text when it loses it: nothing may reach a window already half gone.
-    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void scale_window::build_controls() {

@@ -30,7 +30,6 @@ class scale_window final : public tool_window {
     Q_OBJECT
 public:
     scale_window(QWidget* parent, app_state& state);
-    ~scale_window() override;
 
     scale_engine& scale() { return static_cast<scale_engine&>(engine()); }
 

@@ -47,12 +47,6 @@ void shapes_window::change(F&& f) {
 }
 
 void shapes_window::build_controls() {
-    auto slider = [&](const char* name, int x, int y, int wd) {
-        QSlider* s = make_opacity_slider();
-        place(s, name, x, y, wd, 23);
-        return s;
-    };
-
     // Shape type and circle part.
     circle_menu_ = form_popup("circle_menu", {}, 358, 69, 109, form_label_height);
     for (std::string_view row : shapes_circle_rows) circle_menu_->addItem(to_qt(row));
@@ -120,21 +114,19 @@ void shapes_window::build_controls() {
 
     // Fill and stroke.
     form_label("Label12", "Fill Colour", 279, 238, 78);
-    fill_.picker = new color_picker();
-    place(fill_.picker, "fill_color_picker", 369, 237, 97, form_label_height);
     form_label("Label27", "Opacity", 464, 238, 55);
-    fill_.opacity = form_text("fill_opacity", 528, 238, 38);
-    fill_.slider = slider("fill_opacity_slider", 571, 240, 81);
-    fill_.colour = form_text("fill_col", 703, 237, 80, Qt::AlignLeft);
+    fill_ = build_colour_row(*this, "fill", "fill",
+                             {.picker = QRect(369, 237, 97, form_label_height),
+                              .colour = QRect(703, 237, 80, form_field_height),
+                              .opacity = QRect(528, 238, 38, form_field_height),
+                              .slider = QRect(571, 240, 81, 23)});
     form_label("Label13", "Stroke Colour", 257, 270, 100);
-    stroke_.picker = new color_picker();
-    place(stroke_.picker, "stroke_color_picker", 369, 269, 97, form_label_height);
     form_label("Label29", "Opacity", 464, 267, 55);
-    stroke_.opacity = form_text("stroke_opacity", 528, 267, 38);
-    stroke_.slider = slider("stroke_opacity_slider", 571, 269, 81);
-    stroke_.colour = form_text("stroke_col", 703, 289, 80, Qt::AlignLeft);
-    for (color_picker* p : {fill_.picker, stroke_.picker})
-        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+    stroke_ = build_colour_row(*this, "stroke", "stroke",
+                               {.picker = QRect(369, 269, 97, form_label_height),
+                                .colour = QRect(703, 289, 80, form_field_height),
+                                .opacity = QRect(528, 267, 38, form_field_height),
+                                .slider = QRect(571, 269, 81, 23)});
     fill_.colour->hide();
     stroke_.colour->hide();
 

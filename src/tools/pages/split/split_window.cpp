@@ -28,15 +28,10 @@ split_window::split_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, split_tool_description(),
                   [&state]() -> std::unique_ptr<tool_engine> { return make_split_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("SPLIT PAGES"));
+    disconnect_children_when_destroyed();
     build_controls();
     show_form();
     wire_controls();
-}
-
-split_window::~split_window() {
-    // The dialog's teardown moves the focus and closes open cell editors:
-    // nothing may reach a window already half gone.
-    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void split_window::build_controls() {

@@ -30,7 +30,6 @@ class split_window final : public tool_window {
     Q_OBJECT
 public:
     split_window(QWidget* parent, app_state& state);
-    ~split_window() override;
 
     split_engine& split() { return static_cast<split_engine&>(engine()); }
 
