@@ -32,9 +32,10 @@ struct form_wiring {
     // The field's text through `apply(form, text)`.
     template <typename Apply>
     void on_text(reporting_line_edit* field, Apply apply) const {
-        QObject::connect(
-            field, &reporting_line_edit::value_changed, owner,
-            [run = change, apply](const QString& t) { run([&](Form& f) { std::invoke(apply, f, from_qt(t)); }); });
+        QObject::connect(field, &reporting_line_edit::value_changed, owner,
+                         [run = change, apply](const QString& t) {
+                             run([&](Form& f) { std::invoke(apply, f, from_qt(t)); });
+                         });
     }
     // The field's text straight into `member`.
     void plain(reporting_line_edit* field, std::string Settings::*member) const {
@@ -43,8 +44,9 @@ struct form_wiring {
     // The box's tick through `apply(form, on)`.
     template <typename Apply>
     void on_tick(QCheckBox* box, Apply apply) const {
-        QObject::connect(box, &QCheckBox::toggled, owner,
-                         [run = change, apply](bool on) { run([&](Form& f) { std::invoke(apply, f, on); }); });
+        QObject::connect(box, &QCheckBox::toggled, owner, [run = change, apply](bool on) {
+            run([&](Form& f) { std::invoke(apply, f, on); });
+        });
     }
     // The box's tick straight into `member`.
     void plain_tick(QCheckBox* box, bool Settings::*member) const {

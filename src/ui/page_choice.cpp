@@ -10,8 +10,8 @@
 
 namespace orvane::ui {
 
-page_choice build_page_choice(tool_window& w, QRadioButton** sides, std::initializer_list<const char*> captions,
-                              const QRect* places) {
+page_choice build_page_choice(tool_window& w, QRadioButton** sides,
+                              std::initializer_list<const char*> captions, const QRect* places) {
     page_choice choice;
     choice.group = w.form_radios(sides, "sides_", captions, places);
     choice.ex_pages = new page_list();

@@ -23,8 +23,8 @@ struct page_choice {
 
 // The buttons at their places, then the list and its hint at their usual
 // places; `sides` receives the buttons in caption order.
-page_choice build_page_choice(tool_window& w, QRadioButton** sides, std::initializer_list<const char*> captions,
-                              const QRect* places);
+page_choice build_page_choice(tool_window& w, QRadioButton** sides,
+                              std::initializer_list<const char*> captions, const QRect* places);
 
 // Ticks the chosen button (none when `sindex` is out of range) and shows
 // the page list, enabled only for the list's button.

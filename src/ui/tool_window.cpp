@@ -167,9 +167,9 @@ void tool_window::place_frame(const frame_places& places) {
 
 void tool_window::form_file_labels(QPoint caption, QPoint hint, int hint_points) {
     form_label("Label1", "PDF Filename", caption.x(), caption.y(), 100);
-    QLabel* drop = form_label("Label11",
-                              "Drop pdf files into the above button or Click the button to select pdf files",
-                              hint.x(), hint.y(), 396, Qt::AlignHCenter);
+    QLabel* drop =
+        form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
+                   hint.x(), hint.y(), 396, Qt::AlignHCenter);
     if (hint_points > 0) set_caption_points(drop, hint_points);
 }
 

@@ -80,4 +80,16 @@ struct fill_and_pages {
     }
 };
 
+// The rows as scale's and resize's windows hold them, with the accessors
+// their tests read; the windows' second base.
+class fill_and_pages_window {
+public:
+    color_picker* fill_picker() const { return rows_.fill_picker; }
+    QRadioButton* side(int member) const { return rows_.sides[static_cast<std::size_t>(member)]; }
+    page_list* pg_no() const { return rows_.pg_no; }
+
+protected:
+    fill_and_pages rows_;
+};
+
 }  // namespace orvane::ui

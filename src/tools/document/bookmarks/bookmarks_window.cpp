@@ -117,9 +117,7 @@ void bookmarks_window::show_grid() {
     showing_ = false;
 }
 
-void bookmarks_window::form_to_engine() {
-    commit_open_editor(bookmark_box_);
-}
+void bookmarks_window::form_to_engine() { commit_open_editor(bookmark_box_); }
 
 void bookmarks_window::cell_changed(int row, int column) {
     if (showing_) return;

@@ -14,11 +14,8 @@
 
 #include "state/app_state.h"
 #include "tools/document/bookmarks/bookmarks_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
-
-class QCheckBox;
-class QPushButton;
-class QTableWidget;
 
 namespace orvane::ui {
 

@@ -87,9 +87,7 @@ void page_labels_window::show_rows() {
     showing_ = false;
 }
 
-void page_labels_window::form_to_engine() {
-    commit_open_editor(label_box_);
-}
+void page_labels_window::form_to_engine() { commit_open_editor(label_box_); }
 
 void page_labels_window::cell_changed(int row, int column) {
     if (showing_) return;

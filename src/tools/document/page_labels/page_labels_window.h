@@ -10,11 +10,8 @@
 
 #include "state/app_state.h"
 #include "tools/document/page_labels/page_labels_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
-
-class QComboBox;
-class QPushButton;
-class QTableWidget;
 
 namespace orvane::ui {
 

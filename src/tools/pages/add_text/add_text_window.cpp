@@ -19,6 +19,7 @@
 #include "ui/colour_rows.h"
 #include "ui/form_wiring.h"
 #include "ui/gradient_table.h"
+#include "ui/numbering_fields.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/select_on_focus.h"
@@ -54,14 +55,14 @@ std::string add_text_window::custom_color(color_picker* picker) {
 void add_text_window::build_controls() {
     // Text and numbering.
     form_label("Label20", "Prefix Text", 60, 62, 90);
-    prefix_text_ = form_text("prefix_text", 155, 62, 150, Qt::AlignLeft);
+    numbering_.prefix_text = form_text("prefix_text", 155, 62, 150, Qt::AlignLeft);
     form_label("Label23", "Number Start", 315, 62, 90);
-    num_start_ = form_text("num_start", 410, 62, 50);
-    of_pages_ = form_check("of_pages", "of pages", 470, 63, 85);
+    numbering_.num_start = form_text("num_start", 410, 62, 50);
+    numbering_.of_pages = form_check("of_pages", "of pages", 470, 63, 85);
     form_label("Label22", "Min. Digits", 555, 62, 80);
-    digits_ = form_text("digits", 640, 62, 40);
+    numbering_.digits = form_text("digits", 640, 62, 40);
     form_label("Label19", "Suffix Text", 60, 92, 90);
-    suffix_text_ = form_text("suffix_text", 155, 92, 150, Qt::AlignLeft);
+    numbering_.suffix_text = form_text("suffix_text", 155, 92, 150, Qt::AlignLeft);
 
     // Data file.
     auto* data_file = form_push("data_file", "Data File", 320, 92, 80, form_field_height);
@@ -85,20 +86,18 @@ void add_text_window::build_controls() {
     increase_by_ = form_text("increase_by", 525, 127, 45);
 
     // Fill and stroke.
-    form_label("Label12", "Text Color", 60, 162, 90);
-    form_label("Label27", "Opacity", 262, 162, 55);
-    fill_ = build_colour_row(*this, "text", "fill",
-                             {.picker = QRect(155, 162, 100, form_field_height),
-                              .colour = QRect(660, 162, 80, form_field_height),
-                              .opacity = QRect(322, 162, 40, form_field_height),
-                              .slider = QRect(370, 162, 150, form_field_height)});
-    form_label("Label28", "Stroke Color", 60, 197, 90);
-    form_label("Label29", "Opacity", 262, 197, 55);
-    stroke_ = build_colour_row(*this, "stroke", "stroke",
-                               {.picker = QRect(155, 197, 100, form_field_height),
-                                .colour = QRect(660, 197, 80, form_field_height),
-                                .opacity = QRect(322, 197, 40, form_field_height),
-                                .slider = QRect(370, 197, 150, form_field_height)});
+    // The two rows are one layout at two heights.
+    auto colour_row_at = [this](int y, const char* caption_name, const char* caption,
+                                const char* opacity_caption_name, const char* colour, const char* opacity) {
+        form_label(caption_name, caption, 60, y, 90);
+        form_label(opacity_caption_name, "Opacity", 262, y, 55);
+        return build_colour_row(
+            *this, colour, opacity,
+            {QRect(155, y, 100, form_field_height), QRect(660, y, 80, form_field_height),
+             QRect(322, y, 40, form_field_height), QRect(370, y, 150, form_field_height)});
+    };
+    fill_ = colour_row_at(162, "Label12", "Text Color", "Label27", "text", "fill");
+    stroke_ = colour_row_at(197, "Label28", "Stroke Color", "Label29", "stroke", "stroke");
     form_label("Label30", "Width", 525, 197, 50);
     stroke_width_ = form_text("stroke_width", 578, 197, 45);
     form_label("Label31", "pt.", 626, 197, 28, Qt::AlignLeft);
@@ -160,9 +159,9 @@ void add_text_window::build_controls() {
     gradient_.ang_menu = form_popup("ang_menu", {"0", "90", "180", "270"}, 760, 360, 60, form_field_height);
     gradient_.ang_rad_label = form_label("ang_rad_label", "Angle", 690, 360, 65, Qt::AlignLeft);
     gradient_.ang_rad = form_text("ang_rad", 760, 360, 60);
-    for (QWidget* w : std::initializer_list<QWidget*>{gradient_.table, plus, minus, clear_stops, gradient_label,
-                                                      gradient_.linear, gradient_.radial, gradient_.ang_menu, gradient_.ang_rad_label, gradient_.ang_rad,
-                                                      fill_.colour, stroke_.colour})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             gradient_.table, plus, minus, clear_stops, gradient_label, gradient_.linear, gradient_.radial,
+             gradient_.ang_menu, gradient_.ang_rad_label, gradient_.ang_rad, fill_.colour, stroke_.colour})
         w->hide();
     wire_gradient_table<add_text_form>(this, gradient_.table, plus, minus, clear_stops,
                                        [this](const std::function<void(add_text_form&)>& apply) {
@@ -172,7 +171,8 @@ void add_text_window::build_controls() {
             [this](int row) { change([row](add_text_form& f) { f.set_ang_menu(row); }); });
 
     // Typing replaces the whole value.
-    for (reporting_line_edit* f : {digits_, num_start_, p_kern_, p_lead_, p_x_, p_y_, pg_qty_, prefix_text_})
+    for (reporting_line_edit* f : {numbering_.digits, numbering_.num_start, p_kern_, p_lead_, p_x_, p_y_,
+                                   pg_qty_, numbering_.prefix_text})
         select_all_on_focus(f);
 }
 
@@ -188,9 +188,7 @@ void add_text_window::wire_controls() {
         });
     };
 
-    wiring.plain(prefix_text_, &add_text_settings::prefix_text);
-    wiring.plain(suffix_text_, &add_text_settings::suffix_text);
-    wiring.plain(digits_, &add_text_settings::digits);
+    numbering_.wire(wiring, &add_text_form::set_num_start);
     wiring.plain(d_page_, &add_text_settings::d_page);
     wiring.plain(field_, &add_text_settings::field);
     wiring.plain(text_size_, &add_text_settings::text_size);
@@ -201,7 +199,6 @@ void add_text_window::wire_controls() {
     wiring.plain(rot_, &add_text_settings::rot);
     wiring.plain(pg_qty_, &add_text_settings::pg_qty);
     wiring.plain(gradient_.ang_rad, &add_text_settings::ang_rad);
-    wiring.on_text(num_start_, &add_text_form::set_num_start);
     wiring.on_text(p_x_, &add_text_form::set_p_x);
     wiring.on_text(p_y_, &add_text_form::set_p_y);
     wiring.on_text(p_kern_, &add_text_form::set_p_kern);
@@ -210,7 +207,6 @@ void add_text_window::wire_controls() {
     stroke_.wire_opacity(wiring, &add_text_form::set_stroke_opacity, &add_text_form::set_stroke_slider);
     gradient_.wire_types(wiring, &add_text_form::set_gradient_linear, &add_text_form::set_gradient_radial);
     wiring.on_text(pg_no_, &add_text_form::set_pg_no);
-    wiring.plain_tick(of_pages_, &add_text_settings::of_pages);
     wiring.plain_tick(first_page_, &add_text_settings::first_page);
     plain_index(font_name_, &add_text_settings::font_name);
     plain_index(kern_align_, &add_text_settings::kern_align);
@@ -275,11 +271,7 @@ void add_text_window::show_form() {
     showing_ = true;
     add_text_settings& s = text_engine().settings();
     add_text_view& v = text_engine().view();
-    show_text(prefix_text_, s.prefix_text);
-    show_text(suffix_text_, s.suffix_text);
-    show_text(num_start_, s.num_start);
-    show_tick(of_pages_, s.of_pages);
-    show_text(digits_, s.digits);
+    numbering_.show(s);
     show_text(d_page_, s.d_page);
     show_text(field_, s.field);
     field_->setVisible(v.field_visible);
@@ -288,7 +280,8 @@ void add_text_window::show_form() {
     show_text(text_size_, s.text_size);
     show_text(increase_by_, s.increase_by);
     fill_.show(s.text_color_picker, s.text_col, s.fill_opacity, v.fill_slider, v.fill_opacity_enabled);
-    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity, v.stroke_slider, v.stroke_opacity_enabled);
+    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity, v.stroke_slider,
+                 v.stroke_opacity_enabled);
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setEnabled(v.stroke_width_enabled);
     show_text(p_x_, s.p_x);

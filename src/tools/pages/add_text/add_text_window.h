@@ -15,19 +15,12 @@
 #include "state/app_state.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "ui/colour_rows.h"
+#include "ui/form_controls.h"
 #include "ui/gradient_table.h"
+#include "ui/numbering_fields.h"
 #include "ui/tool_window.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QRadioButton;
-
 namespace orvane::ui {
-
-class color_picker;
-class page_list;
-class reporting_line_edit;
 
 class add_text_window final : public tool_window {
     Q_OBJECT
@@ -56,9 +49,7 @@ private:
     void change(F&& f);
     std::string custom_color(color_picker* picker);
 
-    reporting_line_edit *prefix_text_ = nullptr, *suffix_text_ = nullptr, *num_start_ = nullptr,
-                        *digits_ = nullptr;
-    QCheckBox* of_pages_ = nullptr;
+    numbering_fields numbering_;
     reporting_line_edit *d_page_ = nullptr, *field_ = nullptr;
     QLabel* field_label_ = nullptr;
     QComboBox* font_name_ = nullptr;

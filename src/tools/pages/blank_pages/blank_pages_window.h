@@ -9,10 +9,8 @@
 
 #include "state/app_state.h"
 #include "tools/pages/blank_pages/blank_pages_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
-
-class QLabel;
-class QLineEdit;
 
 namespace orvane::ui {
 

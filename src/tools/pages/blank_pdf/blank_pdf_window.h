@@ -9,13 +9,10 @@
 
 #include "state/app_state.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
 
-class QLineEdit;
-
 namespace orvane::ui {
-
-class measure;
 
 class blank_pdf_window final : public tool_window {
     Q_OBJECT

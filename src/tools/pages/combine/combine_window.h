@@ -13,10 +13,8 @@
 
 #include "state/app_state.h"
 #include "tools/pages/combine/combine_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
-
-class QCheckBox;
-class QLineEdit;
 
 namespace orvane::ui {
 

@@ -10,12 +10,8 @@
 
 #include "state/app_state.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 namespace orvane::ui {
 

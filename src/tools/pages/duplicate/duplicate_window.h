@@ -8,14 +8,10 @@
 
 #include "state/app_state.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
 
-class QCheckBox;
-class QLineEdit;
-
 namespace orvane::ui {
-
-class page_list;
 
 class duplicate_window final : public tool_window {
     Q_OBJECT

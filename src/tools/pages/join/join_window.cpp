@@ -47,10 +47,11 @@ void join_window::build_controls() {
     form_label("Label20", "Join", 306, 106, 31);
     const QRect layout_places[] = {QRect(343, 319, 92, 20), QRect(437, 319, 76, 20), QRect(518, 319, 66, 20)};
     form_radios(hor_ver_.data(), "hor_ver", {"Horizontal", "Vertical", "Merge"}, layout_places, false);
-    auto* hint = form_label("Label21",
-                            "e.g 3 for every 3 pages or 1,3,4 for joining pages 1,3 && 4 or 1,2,3;4,5,6 for joining "
-                            "pages 1,2 && 3 and 4,5 && 6 or blank for joining all pages",
-                            74, 134, 752, Qt::AlignHCenter);
+    auto* hint =
+        form_label("Label21",
+                   "e.g 3 for every 3 pages or 1,3,4 for joining pages 1,3 && 4 or 1,2,3;4,5,6 for joining "
+                   "pages 1,2 && 3 and 4,5 && 6 or blank for joining all pages",
+                   74, 134, 752, Qt::AlignHCenter);
     hint->setText(hint->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
     set_caption_points(hint, 10);
     cut_marks_ = form_check("cut_marks", "Cut Marks", 468, 370, 100, 20);
@@ -64,8 +65,8 @@ void join_window::build_controls() {
     mpages_ = new page_list();
     place(mpages_, "mpages", QRect(426, 285, 160, 22));
     template_row_[0] = form_label("Label24", "to pages", 360, 285, 61);
-    template_row_[1] =
-        form_small_label("Label25", "e.g. blank for all pages or Odd or Even", 591, 284, 227, 10, Qt::AlignLeft);
+    template_row_[1] = form_small_label("Label25", "e.g. blank for all pages or Odd or Even", 591, 284, 227,
+                                        10, Qt::AlignLeft);
     template_row_[2] = form_small_label("Label26", "or 1,5-10,20", 591, 304, 215, 10, Qt::AlignLeft);
     template_f_ = form_check("template_f", "as foreground", 568, 260, 115, 20);
     template_oe_ =

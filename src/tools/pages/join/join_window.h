@@ -12,18 +12,10 @@
 
 #include "state/app_state.h"
 #include "tools/pages/join/join_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-
 namespace orvane::ui {
-
-class measure;
-class page_list;
-class reporting_line_edit;
 
 class join_window final : public tool_window {
     Q_OBJECT

@@ -56,8 +56,8 @@ opacity_window::opacity_window(QWidget* parent, app_state& state)
     });
     const QRect side_places[4] = {
         {370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20}, {250, 250, 120, 20}};
-    const page_choice pages =
-        build_page_choice(*this, sides_, {"Odd Pages", "Even Pages", "All Pages", "Select Pages"}, side_places);
+    const page_choice pages = build_page_choice(
+        *this, sides_, {"Odd Pages", "Even Pages", "All Pages", "Select Pages"}, side_places);
     ex_pages_ = pages.ex_pages;
     form_file_labels({233, 418}, {248, 524}, 10);
 

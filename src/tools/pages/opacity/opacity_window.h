@@ -8,16 +8,10 @@
 
 #include "state/app_state.h"
 #include "tools/pages/opacity/opacity_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
 
-class QCheckBox;
-class QLineEdit;
-class QRadioButton;
-class QSlider;
-
 namespace orvane::ui {
-
-class page_list;
 
 class opacity_window final : public tool_window {
     Q_OBJECT

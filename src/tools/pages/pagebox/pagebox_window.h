@@ -8,12 +8,8 @@
 
 #include "state/app_state.h"
 #include "tools/pages/pagebox/pagebox_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 namespace orvane::ui {
 

@@ -14,21 +14,12 @@
 #include "state/app_state.h"
 #include "tools/pages/page_fill_qt.h"
 #include "tools/pages/resize/resize_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 namespace orvane::ui {
 
-class color_picker;
-class measure_n;
-class page_list;
-
-class resize_window final : public tool_window {
+class resize_window final : public tool_window, public fill_and_pages_window {
     Q_OBJECT
 public:
     resize_window(QWidget* parent, app_state& state);
@@ -44,10 +35,7 @@ public:
     QCheckBox* max_box() const { return max_; }
     QCheckBox* min_box() const { return min_; }
     QCheckBox* crop_size() const { return crop_size_; }
-    color_picker* fill_picker() const { return rows_.fill_picker; }
-    QRadioButton* side(int member) const { return rows_.sides[static_cast<std::size_t>(member)]; }
     QRadioButton* anchor(int member) const { return anchors_[static_cast<std::size_t>(member)]; }
-    page_list* pg_no() const { return rows_.pg_no; }
     QLabel* label_left() const { return label_left_; }
     QGroupBox* anchor_box() const { return anchor_box_; }
 
@@ -68,7 +56,6 @@ private:
     QLabel *label_right_ = nullptr, *label12_ = nullptr, *label13_ = nullptr;
     QGroupBox* anchor_box_ = nullptr;
     std::array<QRadioButton*, 9> anchors_{};
-    fill_and_pages rows_;
     bool showing_ = false;
 };
 

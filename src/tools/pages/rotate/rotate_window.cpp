@@ -47,7 +47,8 @@ rotate_window::rotate_window(QWidget* parent, app_state& state)
     const QRect places[6] = {{370, 220, 100, 20}, {480, 220, 110, 20}, {250, 220, 100, 20},
                              {250, 250, 120, 20}, {390, 180, 100, 20}, {500, 180, 100, 20}};
     const page_choice pages = build_page_choice(
-        *this, sides_, {"Odd Pages", "Even Pages", "All Pages", "Select Pages", "Landscape", "Portrait"}, places);
+        *this, sides_, {"Odd Pages", "Even Pages", "All Pages", "Select Pages", "Landscape", "Portrait"},
+        places);
     ex_pages_ = pages.ex_pages;
     form_file_labels({233, 418}, {248, 524}, 10);
 

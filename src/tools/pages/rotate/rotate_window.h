@@ -9,16 +9,10 @@
 
 #include "state/app_state.h"
 #include "tools/pages/rotate/rotate_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QRadioButton;
-
 namespace orvane::ui {
-
-class page_list;
 
 class rotate_window final : public tool_window {
     Q_OBJECT

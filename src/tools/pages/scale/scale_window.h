@@ -13,20 +13,12 @@
 #include "state/app_state.h"
 #include "tools/pages/page_fill_qt.h"
 #include "tools/pages/scale/scale_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 namespace orvane::ui {
 
-class color_picker;
-class page_list;
-class reporting_line_edit;
-
-class scale_window final : public tool_window {
+class scale_window final : public tool_window, public fill_and_pages_window {
     Q_OBJECT
 public:
     scale_window(QWidget* parent, app_state& state);
@@ -44,9 +36,6 @@ public:
     QCheckBox* stretch_box() const { return stretch_; }
     QCheckBox* repeat_box() const { return repeat_; }
     QCheckBox* stretch_side_box() const { return stretch_side_; }
-    color_picker* fill_picker() const { return rows_.fill_picker; }
-    QRadioButton* side(int member) const { return rows_.sides[static_cast<std::size_t>(member)]; }
-    page_list* pg_no() const { return rows_.pg_no; }
     QLabel* width_unit() const { return label16_; }
     QLabel* height_unit() const { return label14_; }
 
@@ -65,7 +54,6 @@ private:
     QCheckBox *exact_ = nullptr, *crop_ = nullptr, *stretch_ = nullptr, *repeat_ = nullptr,
               *stretch_side_ = nullptr;
     QLabel *label14_ = nullptr, *label16_ = nullptr;
-    fill_and_pages rows_;
     bool showing_ = false;
 };
 

@@ -31,8 +31,7 @@ shapes_window::shapes_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("ADD SHAPES"));
     reshow_after_runs();
     build_controls();
-    shapes().set_custom_color(
-        [this] { return from_qt(fill_.picker->color_value(geometry::custom_row)); });
+    shapes().set_custom_color([this] { return from_qt(fill_.picker->color_value(geometry::custom_row)); });
     show_form();
     wire_controls();
 }
@@ -200,8 +199,7 @@ void shapes_window::wire_controls() {
             if (row == geometry::custom_row) {
                 shapes().settings().stroke_color_picker = row;
                 f.set_stroke_color(row);
-                shapes().settings().stroke_col =
-                    from_qt(stroke_.picker->color_value(geometry::custom_row));
+                shapes().settings().stroke_col = from_qt(stroke_.picker->color_value(geometry::custom_row));
             } else {
                 f.set_stroke_color(row);
             }
@@ -255,7 +253,8 @@ void shapes_window::show_form() {
     pg_label_->setVisible(v.page_list_visible);
     fill_.show(s.fill_color_picker, s.fill_col, s.fill_opacity, v.fill_slider, v.fill_opacity_enabled);
     fill_.picker->setEnabled(v.fill_picker_enabled);
-    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity, v.stroke_slider, v.stroke_opacity_enabled);
+    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity, v.stroke_slider,
+                 v.stroke_opacity_enabled);
 
     const auto& list = shapes().form().gradient();
     show_gradient_stops(gradient_.table, s.gradient, list.selected());

@@ -12,20 +12,11 @@
 #include "state/app_state.h"
 #include "tools/pages/shapes/shapes_engine.h"
 #include "ui/colour_rows.h"
+#include "ui/form_controls.h"
 #include "ui/gradient_table.h"
 #include "ui/tool_window.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QRadioButton;
-
 namespace orvane::ui {
-
-class color_picker;
-class page_list;
-class reporting_line_edit;
 
 class shapes_window final : public tool_window {
     Q_OBJECT

@@ -132,9 +132,7 @@ bool split_window::eventFilter(QObject* watched, QEvent* event) {
     return tool_window::eventFilter(watched, event);
 }
 
-void split_window::form_to_engine() {
-    commit_open_editor(parts_);
-}
+void split_window::form_to_engine() { commit_open_editor(parts_); }
 
 void split_window::wire_controls() {
     connect(add_part_, &QPushButton::clicked, this, [this] {
@@ -168,7 +166,8 @@ void split_window::wire_controls() {
     wiring.on_text(pg_no_, &split_form::set_pg_no);
     wiring.on_choice(val_type_.data(), val_type_.size(),
                      [](split_form& f, int i) { f.set_val_type(static_cast<split_values>(i)); });
-    wiring.on_choice(hor_ver_.data(), hor_ver_.size(), [](split_form& f, int i) { f.set_horizontal(i == 0); });
+    wiring.on_choice(hor_ver_.data(), hor_ver_.size(),
+                     [](split_form& f, int i) { f.set_horizontal(i == 0); });
     for (int i = 0; i < 2; ++i) {
         connect(direction_[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
                 [this, i] { change([i](split_form& f) { f.click_direction(i); }); });

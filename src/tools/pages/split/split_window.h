@@ -12,19 +12,10 @@
 
 #include "state/app_state.h"
 #include "tools/pages/split/split_engine.h"
+#include "ui/form_controls.h"
 #include "ui/tool_window.h"
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
-
 namespace orvane::ui {
-
-class measure;
-class page_list;
-class reporting_line_edit;
 
 class split_window final : public tool_window {
     Q_OBJECT

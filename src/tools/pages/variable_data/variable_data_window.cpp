@@ -27,6 +27,7 @@
 #include "ui/colour_rows.h"
 #include "ui/form_wiring.h"
 #include "ui/gradient_table.h"
+#include "ui/numbering_fields.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
@@ -90,13 +91,14 @@ variable_data_window::variable_data_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("VARIABLE DATA"));
     reshow_after_runs();
     build_controls();
-    for (QLineEdit* f : {static_cast<QLineEdit*>(prefix_text_), static_cast<QLineEdit*>(num_start_),
-                         static_cast<QLineEdit*>(pg_qty_), static_cast<QLineEdit*>(digits_)})
+    for (QLineEdit* f :
+         {static_cast<QLineEdit*>(numbering_.prefix_text), static_cast<QLineEdit*>(numbering_.num_start),
+          static_cast<QLineEdit*>(pg_qty_), static_cast<QLineEdit*>(numbering_.digits)})
         select_all_on_focus(f);
     form_.open();
     show_form();
     wire_controls();
-    num_start_->setFocus();
+    numbering_.num_start->setFocus();
 }
 
 variable_data_window::~variable_data_window() {
@@ -171,17 +173,17 @@ void variable_data_window::build_controls() {
 
     // Numbering.
     right_label("Label23", "Start", 238, 88, 68);
-    num_start_ = form_text("num_start", 313, 87, 105, Qt::AlignRight);
+    numbering_.num_start = form_text("num_start", 313, 87, 105, Qt::AlignRight);
     // Digits only, at most thirteen.
-    num_start_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,13}")), num_start_));
+    numbering_.num_start->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,13}")), numbering_.num_start));
     right_label("Label22", "Min. Digits", 421, 88, 70);
-    digits_ = form_text("digits", 493, 87, 40, Qt::AlignRight);
-    of_pages_ = tick("of_pages", "of pages", 545, 88, 77);
+    numbering_.digits = form_text("digits", 493, 87, 40, Qt::AlignRight);
+    numbering_.of_pages = tick("of_pages", "of pages", 545, 88, 77);
     right_label("Label20", "Prefix Text", 206, 118, 100);
-    prefix_text_ = form_text("prefix_text", 313, 117, 158, Qt::AlignLeft | Qt::AlignVCenter);
+    numbering_.prefix_text = form_text("prefix_text", 313, 117, 158, Qt::AlignLeft | Qt::AlignVCenter);
     right_label("Label19", "Suffix Text", 472, 117, 69);
-    suffix_text_ = form_text("suffix_text", 549, 116, 158, Qt::AlignLeft | Qt::AlignVCenter);
+    numbering_.suffix_text = form_text("suffix_text", 549, 116, 158, Qt::AlignLeft | Qt::AlignVCenter);
     label("auto_label", "Blank or $auto - Prefix+Number+Suffix", 457, 171, 200, form_label_height,
           Qt::AlignHCenter, 10);
 
@@ -337,10 +339,7 @@ void variable_data_window::wire_controls() {
     const form_wiring<variable_data_form, variable_data_settings> wiring{
         this, [this](const std::function<void(variable_data_form&)>& apply) { change(apply); },
         [this]() -> variable_data_settings& { return data_engine().settings(); }};
-    wiring.on_text(num_start_, [](variable_data_form& f, std::string v) { f.type_num_start(v); });
-    wiring.plain(digits_, &variable_data_settings::digits);
-    wiring.plain(prefix_text_, &variable_data_settings::prefix_text);
-    wiring.plain(suffix_text_, &variable_data_settings::suffix_text);
+    numbering_.wire(wiring, [](variable_data_form& f, std::string v) { f.type_num_start(v); });
     wiring.plain(pg_qty_, &variable_data_settings::pg_qty);
     wiring.on_text(stroke_width_, [](variable_data_form& f, std::string v) {
         f.settings().stroke_width = v;
@@ -349,7 +348,6 @@ void variable_data_window::wire_controls() {
     connect(pg_no_, &QLineEdit::textEdited, this, [this](const QString& t) {
         change([&](variable_data_form& f) { f.type_page_list(from_qt(t)); });
     });
-    wiring.plain_tick(of_pages_, &variable_data_settings::of_pages);
     wiring.plain_tick(first_page_, &variable_data_settings::first_page);
     wiring.on_choice(odd_even_, 4, [](variable_data_form& f, int i) {
         f.choose_pages(static_cast<variable_data_pages>(i));
@@ -357,8 +355,7 @@ void variable_data_window::wire_controls() {
     connect(font_name_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](variable_data_form& f) { f.pick_font(row); }); });
     connect(fill_.picker, &color_picker::row_changed, this, [this](int row) {
-        const std::string custom =
-            row == geometry::custom_row ? from_qt(fill_.picker->color_value(row)) : "";
+        const std::string custom = row == geometry::custom_row ? from_qt(fill_.picker->color_value(row)) : "";
         change([row, custom](variable_data_form& f) { f.pick_fill(row, custom); });
     });
     connect(stroke_.picker, &color_picker::row_changed, this, [this](int row) {
@@ -429,11 +426,7 @@ void variable_data_window::show_form() {
         if (form_.crow() >= 0 && form_.crow() < static_cast<std::int64_t>(s.items.size()))
             variable_box_->selectRow(static_cast<int>(form_.crow()));
     }
-    show_text(num_start_, s.num_start);
-    show_text(digits_, s.digits);
-    show_text(prefix_text_, s.prefix_text);
-    show_text(suffix_text_, s.suffix_text);
-    show_tick(of_pages_, s.of_pages);
+    numbering_.show(s);
     show_tick(first_page_, s.first_page);
     first_page_->setVisible(v.first_page_visible);
     for (int i = 0; i < 4; ++i) show_tick(odd_even_[i], static_cast<int>(s.odd_even) == i);
@@ -498,7 +491,7 @@ void variable_data_window::choose_data_file() {
     }
     if (!file) {
         change([](variable_data_form& f) { f.data_choice_cancelled(); });
-        num_start_->setFocus();
+        numbering_.num_start->setFocus();
         return;
     }
     qt_user_port user(this);

@@ -16,22 +16,12 @@
 #include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/pages/variable_data/variable_data_form.h"
 #include "ui/colour_rows.h"
+#include "ui/form_controls.h"
 #include "ui/gradient_table.h"
+#include "ui/numbering_fields.h"
 #include "ui/tool_window.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
-class QToolButton;
-
 namespace orvane::ui {
-
-class color_picker;
-class page_list;
-class reporting_line_edit;
 
 class variable_data_window final : public tool_window {
     Q_OBJECT
@@ -68,9 +58,8 @@ private:
     QComboBox *variable_type_ = nullptr, *mtext_align_ = nullptr, *vtext_align_ = nullptr,
               *font_name_ = nullptr, *field_names_ = nullptr;
     QTableWidget* variable_box_ = nullptr;
-    reporting_line_edit *num_start_ = nullptr, *digits_ = nullptr, *prefix_text_ = nullptr,
-                        *suffix_text_ = nullptr;
-    QCheckBox *of_pages_ = nullptr, *first_page_ = nullptr;
+    numbering_fields numbering_;
+    QCheckBox* first_page_ = nullptr;
     QRadioButton* odd_even_[4] = {};
     page_list* pg_no_ = nullptr;
     QLabel *pg_label_ = nullptr, *qty_label_ = nullptr, *stroke_label_ = nullptr;
