@@ -142,10 +142,7 @@ void add_text_window::build_controls() {
     place(pg_no_, "pg_no", 188, 350, 300, form_field_height);
     form_small_label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 188, 374, 300, 10);
 
-    form_label("Label1", "PDF Filename", 233, 418, 100);
-    form_small_label("Label11",
-                     "Drop pdf files into the above button or Click the button to select pdf files", 248, 524,
-                     396, 11);
+    form_file_labels({233, 418}, {248, 524}, 11);
 
     // The gradient group, laid out hidden; nothing shows it.
     gradient_.table = make_gradient_table();

@@ -146,13 +146,10 @@ void shapes_window::build_controls() {
     // Options and intake.
     back_ground_ = form_check("back_ground", "Back Ground", 369, 375, 100);
     clip_ = form_check("clip", "Clip Mask", 488, 375, 100);
-    script_button()->setGeometry(50, 10, 80, 20);
-    place_on_tab(0, pdf_file(), QRect(345, 406, 299, 22));
-    place_on_tab(0, action_button(), QRect(252, 434, 396, 78));
-    form_label("Label1", "PDF Filename", 234, 406, 100);
-    form_small_label("Label11",
-                     "Drop pdf files into the above button or Click the button to select pdf files", 252, 515,
-                     396, 11);
+    place_frame({.script = QRect(50, 10, 80, 20),
+                 .action = QRect(252, 434, 396, 78),
+                 .pdf_file = QRect(345, 406, 299, 22)});
+    form_file_labels({234, 406}, {252, 515}, 11);
 
     wire_gradient_table<shapes_form>(this, gradient_.table, plus, minus, clear_stops,
                                      [this](const std::function<void(shapes_form&)>& apply) {

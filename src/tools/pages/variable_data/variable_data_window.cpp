@@ -151,11 +151,11 @@ void variable_data_window::build_controls() {
     };
 
     // The run furniture.
-    tab_panel()->setGeometry(50, 29, 800, 519);
-    help_button()->setGeometry(785, 20, 50, 19);
-    script_button()->setGeometry(50, 10, 80, 20);
-    place_on_tab(0, action_button(), QRect(252, 449, 396, 78));
-    place_on_tab(0, pdf_file(), QRect(349, 421, 299, 22));
+    place_frame({.tab_panel = QRect(50, 29, 800, 519),
+                 .help = QRect(785, 20, 50, 19),
+                 .script = QRect(50, 10, 80, 20),
+                 .action = QRect(252, 449, 396, 78),
+                 .pdf_file = QRect(349, 421, 299, 22)});
     action_button()->setFocusPolicy(Qt::NoFocus);
     right_label("Label1", "PDF Filename", 238, 421, 100);
     // The panel is shorter than the others: the hint keeps its place and
