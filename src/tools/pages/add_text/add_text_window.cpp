@@ -127,14 +127,11 @@ void add_text_window::build_controls() {
     // Page selection: on screen All, Odd, Even, Selected; by index Odd,
     // Even, All, Selected.
     first_page_ = form_check("first_page", "Skip First Page", 60, 322, 125);
-    auto* group = new QButtonGroup(this);
-    const char* captions[4] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
-    const int xs[4] = {283, 378, 188, 478};
-    for (int i = 0; i < 4; ++i) {
-        odd_even_[i] = new QRadioButton(QString::fromUtf8(captions[i]));
-        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), xs[i], 322, 92, form_label_height);
-        group->addButton(odd_even_[i], i);
-    }
+    const QRect page_places[4] = {{283, 322, 92, form_label_height},
+                                  {378, 322, 92, form_label_height},
+                                  {188, 322, 92, form_label_height},
+                                  {478, 322, 92, form_label_height}};
+    form_radios(odd_even_, "odd_even_", {"Odd Pages", "Even Pages", "All Pages", "Selected"}, page_places);
     form_label("qty_label", "Qty", 565, 322, 30);
     pg_qty_ = form_text("pg_qty", 598, 322, 50);
     pg_no_ = new page_list();

@@ -49,16 +49,10 @@ void shapes_window::build_controls() {
     // Shape type and circle part.
     circle_menu_ = form_popup("circle_menu", {}, 358, 69, 109, form_label_height);
     for (std::string_view row : shapes_circle_rows) circle_menu_->addItem(to_qt(row));
-    auto* shape_group = new QButtonGroup(this);
-    const char* shape_captions[6] = {"Line", "Box", "Circle", "Oval", "Triangle", "Free"};
-    const int shape_x[6] = {237, 312, 383, 465, 532, 618};
-    const int shape_w[6] = {70, 52, 55, 55, 76, 57};
-    for (int i = 0; i < 6; ++i) {
-        line_box_[i] = new QRadioButton(QString::fromUtf8(shape_captions[i]));
-        place(line_box_[i], ("line_box_" + std::to_string(i)).c_str(), shape_x[i], 97, shape_w[i],
-              form_label_height);
-        shape_group->addButton(line_box_[i], i);
-    }
+    const QRect shape_places[6] = {{237, 97, 70, form_label_height}, {312, 97, 52, form_label_height},
+                                   {383, 97, 55, form_label_height}, {465, 97, 55, form_label_height},
+                                   {532, 97, 76, form_label_height}, {618, 97, 57, form_label_height}};
+    form_radios(line_box_, "line_box_", {"Line", "Box", "Circle", "Oval", "Triangle", "Free"}, shape_places);
 
     // Position and size.
     first_x_ = form_label("Label18", "Origin X", 268, 133, 127);
@@ -96,16 +90,11 @@ void shapes_window::build_controls() {
 
     // Page selection: on screen All, Odd, Even, Selected; by index Odd,
     // Even, All, Selected.
-    auto* page_group = new QButtonGroup(this);
-    const char* page_captions[4] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
-    const int page_x[4] = {352, 452, 260, 557};
-    const int page_w[4] = {94, 100, 85, 84};
-    for (int i = 0; i < 4; ++i) {
-        odd_even_[i] = new QRadioButton(QString::fromUtf8(page_captions[i]));
-        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), page_x[i], 315, page_w[i],
-              form_label_height);
-        page_group->addButton(odd_even_[i], i);
-    }
+    const QRect page_places[4] = {{352, 315, 94, form_label_height},
+                                  {452, 315, 100, form_label_height},
+                                  {260, 315, 85, form_label_height},
+                                  {557, 315, 84, form_label_height}};
+    form_radios(odd_even_, "odd_even_", {"Odd Pages", "Even Pages", "All Pages", "Selected"}, page_places);
     pg_no_ = new page_list();
     pg_no_->setAlignment(Qt::AlignLeft);
     place(pg_no_, "pg_no", 270, 341, 345, form_field_height);

@@ -189,14 +189,9 @@ void variable_data_window::build_controls() {
 
     // Page selection; left to right "All Pages", "Odd Pages", "Even Pages",
     // "Selected".
-    static constexpr const char* page_rows[] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
     static constexpr QRect page_places[] = {QRect(352, 345, 94, 20), QRect(456, 345, 100, 20),
                                             QRect(251, 345, 85, 20), QRect(569, 345, 84, 20)};
-    for (int i = 0; i < 4; ++i) {
-        odd_even_[i] = new QRadioButton(QString::fromLatin1(page_rows[i]));
-        const QRect& r = page_places[i];
-        place(odd_even_[i], ("odd_even_" + std::to_string(i)).c_str(), r.x(), r.y(), r.width(), r.height());
-    }
+    form_radios(odd_even_, "odd_even_", {"Odd Pages", "Even Pages", "All Pages", "Selected"}, page_places);
     pg_no_ = new page_list();
     place(pg_no_, "pg_no", 277, 371, 345, form_field_height);
     pg_label_ = label("pg_label", "e.g. 1,5-10,12 or Right,Left or Bottom,Top", 352, 394, 203,
