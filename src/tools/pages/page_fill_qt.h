@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,11 @@ struct fill_and_pages {
                                  f.set_fill_row(row);
                              });
                          });
+    }
+
+    // The colour of a popup row, as the form asks for it.
+    std::function<std::string(int row)> fill_colour() const {
+        return [picker = fill_picker](int row) { return from_qt(picker->color_value(row)); };
     }
 
     // Shows the rows' settings.

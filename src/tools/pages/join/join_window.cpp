@@ -84,10 +84,8 @@ void join_window::build_controls() {
 }
 
 void join_window::change(const std::function<void(join_form&)>& apply) {
-    if (showing_) return;
-    auto form = join().form();
-    apply(form);
-    show_form();
+    change_form(
+        showing_, [this] { return join().form(); }, apply, [this] { show_form(); });
 }
 
 void join_window::wire_controls() {

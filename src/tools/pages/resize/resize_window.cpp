@@ -76,11 +76,9 @@ void resize_window::build_controls() {
 }
 
 void resize_window::change(const std::function<void(resize_form&)>& apply) {
-    if (showing_) return;
-    auto form =
-        resize().form([this](int row) { return from_qt(rows_.fill_picker->color_value(row)); }, &user());
-    apply(form);
-    show_form();
+    change_form(
+        showing_, [this] { return resize().form(rows_.fill_colour(), &user()); }, apply,
+        [this] { show_form(); });
 }
 
 void resize_window::wire_controls() {

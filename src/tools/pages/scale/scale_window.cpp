@@ -60,10 +60,8 @@ void scale_window::build_controls() {
 }
 
 void scale_window::change(const std::function<void(scale_form&)>& apply) {
-    if (showing_) return;
-    auto form = scale().form([this](int row) { return from_qt(rows_.fill_picker->color_value(row)); });
-    apply(form);
-    show_form();
+    change_form(
+        showing_, [this] { return scale().form(rows_.fill_colour()); }, apply, [this] { show_form(); });
 }
 
 void scale_window::wire_controls() {

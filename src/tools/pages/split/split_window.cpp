@@ -117,10 +117,8 @@ void split_window::build_controls() {
 }
 
 void split_window::change(const std::function<void(split_form&)>& apply) {
-    if (showing_) return;
-    auto form = split().form();
-    apply(form);
-    show_form();
+    change_form(
+        showing_, [this] { return split().form(); }, apply, [this] { show_form(); });
 }
 
 bool split_window::eventFilter(QObject* watched, QEvent* event) {
