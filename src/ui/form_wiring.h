@@ -23,11 +23,12 @@ namespace orvane::ui {
 
 // A window's `change`: skipped while the window shows the settings (the
 // controls then report what it set), else `apply` runs over the form `open`
-// gives and the window shows the settings again.
-template <typename Form, typename Open, typename Show>
-void change_form(bool showing, Open&& open, const std::function<void(Form&)>& apply, Show&& show) {
+// gives (a new one, or the engine's own by reference) and the window shows
+// the settings again.
+template <typename Open, typename Apply, typename Show>
+void change_form(bool showing, Open&& open, Apply&& apply, Show&& show) {
     if (showing) return;
-    auto form = open();
+    decltype(auto) form = open();
     apply(form);
     show();
 }

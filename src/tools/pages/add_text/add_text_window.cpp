@@ -43,9 +43,8 @@ add_text_engine& add_text_window::text_engine() { return static_cast<add_text_en
 
 template <typename F>
 void add_text_window::change(F&& f) {
-    if (showing_) return;
-    f(text_engine().form());
-    show_form();
+    change_form(
+        showing_, [this]() -> add_text_form& { return text_engine().form(); }, f, [this] { show_form(); });
 }
 
 std::string add_text_window::custom_color(color_picker* picker) {

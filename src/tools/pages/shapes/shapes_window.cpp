@@ -40,9 +40,8 @@ shapes_engine& shapes_window::shapes() { return static_cast<shapes_engine&>(engi
 
 template <typename F>
 void shapes_window::change(F&& f) {
-    if (showing_) return;
-    f(shapes().form());
-    show_form();
+    change_form(
+        showing_, [this]() -> shapes_form& { return shapes().form(); }, f, [this] { show_form(); });
 }
 
 void shapes_window::build_controls() {

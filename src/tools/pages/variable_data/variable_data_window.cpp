@@ -115,9 +115,8 @@ void variable_data_window::before_close() { state().pref_unit = old_pref_unit_; 
 
 template <typename F>
 void variable_data_window::change(F&& f) {
-    if (showing_) return;
-    f(form_);
-    show_form();
+    change_form(
+        showing_, [this]() -> variable_data_form& { return form_; }, f, [this] { show_form(); });
 }
 
 void variable_data_window::build_controls() {
