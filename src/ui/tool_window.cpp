@@ -180,6 +180,13 @@ void tool_window::set_up_length(length_field* field, const char* name, const QRe
     place(field, name, window_place);
 }
 
+void tool_window::focus_requested(std::string& name) {
+    if (name.empty()) return;
+    QWidget* target = findChild<QWidget*>(to_qt(name));
+    name.clear();
+    if (target) target->setFocus();
+}
+
 QLabel* tool_window::form_logo() {
     auto* canvas = new QLabel();
     canvas->setPixmap(product_logo());

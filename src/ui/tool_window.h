@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -131,6 +132,9 @@ protected:
     // Runs first when the window closes (tools that worked in their own unit
     // put the preferred unit back here).
     virtual void before_close() {}
+    // Puts the focus on the control a form asked for by its object name, and
+    // clears the request (nothing when there is none).
+    void focus_requested(std::string& name);
     // The dialog's teardown moves the focus, and a length field formats its
     // text when it loses it (an open cell editor hands its text over): a
     // window whose controls report so cuts its controls' signals to it

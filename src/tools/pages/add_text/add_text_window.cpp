@@ -301,12 +301,7 @@ void add_text_window::show_form() {
     gradient_.show_types(list.linear(), list.radial(), list.types_enabled());
     gradient_.show_angle(v.ang_menu, s.ang_rad, v.ang_rad_caption);
     showing_ = false;
-
-    if (!v.focus.empty()) {
-        QWidget* target = findChild<QWidget*>(to_qt(v.focus));
-        v.focus.clear();
-        if (target) target->setFocus();
-    }
+    focus_requested(v.focus);
 }
 
 std::unique_ptr<QDialog> make_add_text_window(QWidget* parent, app_state& state) {

@@ -251,12 +251,7 @@ void shapes_window::show_form() {
     show_tick(back_ground_, s.back_ground);
     show_tick(clip_, s.clip);
     showing_ = false;
-
-    if (!v.focus.empty()) {
-        QWidget* target = findChild<QWidget*>(to_qt(v.focus));
-        v.focus.clear();
-        if (target) target->setFocus();
-    }
+    focus_requested(v.focus);
 }
 
 std::unique_ptr<QDialog> make_shapes_window(QWidget* parent, app_state& state) {

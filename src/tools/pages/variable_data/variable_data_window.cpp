@@ -475,14 +475,16 @@ void variable_data_window::show_form() {
     showing_ = false;
 }
 
+std::optional<std::filesystem::path> variable_data_window::choose_path(bool save, const QString& title) {
+    if (choose_path_) return choose_path_(this, save);
+    const QString name = save ? QFileDialog::getSaveFileName(this, title, QStringLiteral("variable_data.txt"))
+                              : QFileDialog::getOpenFileName(this, title);
+    if (name.isEmpty()) return std::nullopt;
+    return std::filesystem::path(from_qt(name));
+}
+
 void variable_data_window::choose_data_file() {
-    std::optional<std::filesystem::path> file;
-    if (choose_path_) {
-        file = choose_path_(this, false);
-    } else {
-        const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Select Data File"));
-        if (!name.isEmpty()) file = std::filesystem::path(from_qt(name));
-    }
+    const auto file = choose_path(false, QStringLiteral("Select Data File"));
     if (!file) {
         change([](variable_data_form& f) { f.data_choice_cancelled(); });
         numbering_.num_start->setFocus();
@@ -503,14 +505,7 @@ void variable_data_window::clear_data() {
 }
 
 void variable_data_window::save_settings() {
-    std::optional<std::filesystem::path> file;
-    if (choose_path_) {
-        file = choose_path_(this, true);
-    } else {
-        const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save Settings"),
-                                                          QStringLiteral("variable_data.txt"));
-        if (!name.isEmpty()) file = std::filesystem::path(from_qt(name));
-    }
+    const auto file = choose_path(true, QStringLiteral("Save Settings"));
     if (!file) return;
     // Its own stream: a recording in progress keeps its file.
     base::line_writer out;
@@ -520,13 +515,7 @@ void variable_data_window::save_settings() {
 }
 
 void variable_data_window::load_settings() {
-    std::optional<std::filesystem::path> file;
-    if (choose_path_) {
-        file = choose_path_(this, false);
-    } else {
-        const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Load Settings"));
-        if (!name.isEmpty()) file = std::filesystem::path(from_qt(name));
-    }
+    const auto file = choose_path(false, QStringLiteral("Load Settings"));
     if (!file) return;
     base::line_reader in;
     qt_user_port user(this);

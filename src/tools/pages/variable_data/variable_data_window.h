@@ -49,6 +49,8 @@ private:
     void build_controls();
     // A click on an item cell: the form's rule, then its message or editor.
     void cell_clicked(int row, int column);
+    // The tests' chooser when there is one, else the open or save dialog.
+    std::optional<std::filesystem::path> choose_path(bool save, const QString& title);
     void wire_controls();
     template <typename F>
     void change(F&& f);
