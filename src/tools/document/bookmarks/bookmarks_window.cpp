@@ -33,6 +33,7 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
           [&state]() -> std::unique_ptr<tool_engine> { return make_bookmarks_engine(state).engine; }()),
       choose_list_(list_dialog) {
     tab_panel()->setTabText(0, QStringLiteral("BOOK MARKS"));
+    disconnect_children_when_destroyed();
     place_table_tool_frame(*this);
 
     auto add_button = [this](const char* name, const char* caption, QRect r) {
@@ -79,12 +80,6 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
     connect(save, &QPushButton::clicked, this, [this] { save_clicked(); });
     connect(bookmark_box_, &QTableWidget::cellClicked, this, [this](int r, int c) { cell_clicked(r, c); });
     connect(bookmark_box_, &QTableWidget::cellChanged, this, [this](int r, int c) { cell_changed(r, c); });
-}
-
-bookmarks_window::~bookmarks_window() {
-    // The dialog's own teardown closes an open cell editor, which would hand
-    // its text to an engine already gone.
-    bookmark_box_->disconnect(this);
 }
 
 bookmarks_engine& bookmarks_window::marks_engine() { return static_cast<bookmarks_engine&>(engine()); }

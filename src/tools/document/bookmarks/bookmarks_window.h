@@ -27,7 +27,6 @@ public:
     using list_chooser = std::function<std::optional<std::filesystem::path>(QWidget* parent, bool save)>;
 
     bookmarks_window(QWidget* parent, app_state& state);
-    ~bookmarks_window() override;
 
     bookmarks_engine& marks_engine();
     QTableWidget* bookmark_box() const { return bookmark_box_; }

@@ -35,6 +35,7 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
           return make_page_labels_engine(state).engine;
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("PAGE LABELS"));
+    disconnect_children_when_destroyed();
     place_table_tool_frame(*this);
     form_logo();
     new_button_ = make_push_button(nullptr, "New", QRect());
@@ -62,12 +63,6 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
     connect(new_button_, &QPushButton::clicked, this, [this] { new_clicked(); });
     connect(label_box_, &QTableWidget::cellClicked, this, [this](int r, int c) { cell_clicked(r, c); });
     connect(label_box_, &QTableWidget::cellChanged, this, [this](int r, int c) { cell_changed(r, c); });
-}
-
-page_labels_window::~page_labels_window() {
-    // The dialog's own teardown closes an open cell editor, which would hand
-    // its text to an engine already gone.
-    label_box_->disconnect(this);
 }
 
 page_labels_engine& page_labels_window::labels_engine() { return static_cast<page_labels_engine&>(engine()); }

@@ -19,7 +19,6 @@ class page_labels_window final : public tool_window {
     Q_OBJECT
 public:
     page_labels_window(QWidget* parent, app_state& state);
-    ~page_labels_window() override;
 
     page_labels_engine& labels_engine();
     QTableWidget* label_box() const { return label_box_; }

@@ -89,6 +89,7 @@ variable_data_window::variable_data_window(QWidget* parent, app_state& state)
     old_pref_unit_ = state.pref_unit;
     state.pref_unit = "mm";
     tab_panel()->setTabText(0, QStringLiteral("VARIABLE DATA"));
+    disconnect_children_when_destroyed();
     reshow_after_runs();
     build_controls();
     for (QLineEdit* f :
@@ -99,12 +100,6 @@ variable_data_window::variable_data_window(QWidget* parent, app_state& state)
     show_form();
     wire_controls();
     numbering_.num_start->setFocus();
-}
-
-variable_data_window::~variable_data_window() {
-    // A cell editor still open commits while the frame hides the window,
-    // after this window's form is gone.
-    QObject::disconnect(variable_box_, nullptr, this, nullptr);
 }
 
 variable_data_engine& variable_data_window::data_engine() {

@@ -27,7 +27,6 @@ class variable_data_window final : public tool_window {
     Q_OBJECT
 public:
     variable_data_window(QWidget* parent, app_state& state);
-    ~variable_data_window() override;
 
     variable_data_engine& data_engine();
     variable_data_form& form() { return form_; }
