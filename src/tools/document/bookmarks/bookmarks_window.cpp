@@ -7,7 +7,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
@@ -36,19 +35,13 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
     disconnect_children_when_destroyed();
     place_table_tool_frame(*this);
 
-    auto add_button = [this](const char* name, const char* caption, QRect r) {
-        QPushButton* b = make_push_button(nullptr, caption, QRect());
-        b->setObjectName(QString::fromLatin1(name));
-        place_on_tab(0, b, r);
-        return b;
-    };
-    QPushButton* add = add_button("add_button", "Add", QRect(150, 90, 80, 20));
-    QPushButton* del = add_button("del_button", "Delete", QRect(255, 90, 80, 20));
-    QPushButton* add_level = add_button("add_level", "Add Level", QRect(378, 90, 107, 20));
-    QPushButton* del_level = add_button("del_level", "Delete Level", QRect(497, 90, 107, 20));
-    QPushButton* new_button = add_button("new_button", "New", QRect(762, 128, 80, 20));
-    QPushButton* load = add_button("load_button", "Load", QRect(762, 160, 80, 20));
-    QPushButton* save = add_button("save_button", "Save", QRect(762, 185, 80, 20));
+    QPushButton* add = form_push("add_button", "Add", 150, 90, 80, 20);
+    QPushButton* del = form_push("del_button", "Delete", 255, 90, 80, 20);
+    QPushButton* add_level = form_push("add_level", "Add Level", 378, 90, 107, 20);
+    QPushButton* del_level = form_push("del_level", "Delete Level", 497, 90, 107, 20);
+    QPushButton* new_button = form_push("new_button", "New", 762, 128, 80, 20);
+    QPushButton* load = form_push("load_button", "Load", 762, 160, 80, 20);
+    QPushButton* save = form_push("save_button", "Save", 762, 185, 80, 20);
 
     bookmark_box_ = new QTableWidget(0, 2);
     bookmark_box_->setObjectName(QStringLiteral("bookmark_box"));

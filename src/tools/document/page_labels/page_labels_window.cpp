@@ -7,7 +7,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
@@ -38,16 +37,13 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
     disconnect_children_when_destroyed();
     place_table_tool_frame(*this);
     form_logo();
-    new_button_ = make_push_button(nullptr, "New", QRect());
-    place(new_button_, "new_button", QRect(663, 114, 80, 20));
+    new_button_ = form_push("new_button", "New", 663, 114, 80, 20);
     label_type_ = new QComboBox();
     for (const std::string_view name : label_type_names) label_type_->addItem(to_qt(name));
     label_type_->setCurrentIndex(0);
     place(label_type_, "label_type", QRect(663, 177, 80, 20));
-    add_button_ = make_push_button(nullptr, "Add", QRect());
-    place(add_button_, "add_button", QRect(663, 209, 80, 20));
-    del_button_ = make_push_button(nullptr, "Delete", QRect());
-    place(del_button_, "del_button", QRect(663, 241, 80, 20));
+    add_button_ = form_push("add_button", "Add", 663, 209, 80, 20);
+    del_button_ = form_push("del_button", "Delete", 663, 241, 80, 20);
 
     label_box_ = new QTableWidget(0, 4);
     label_box_->setHorizontalHeaderLabels({QStringLiteral("Start Page"), QStringLiteral("Type"),

@@ -72,24 +72,18 @@ combine_window::combine_window(QWidget* parent, app_state& state)
 combine_engine& combine_window::combine() { return static_cast<combine_engine&>(engine()); }
 
 void combine_window::build_controls() {
-    auto button = [&](const char* name, const char* caption, int x, int y, int wd, int ht) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        place(b, name, x, y, wd, ht);
-        return b;
-    };
     name_sort_ = new QCheckBox(QStringLiteral("Sort by File name"));
     QFont bold = name_sort_->font();
     bold.setBold(true);
     name_sort_->setFont(bold);
     place(name_sort_, "name_sort", 370, 80, 160, 20);
-    auto* select = button("PushButton4", "Select files to combine", 300, 105, 260, 26);
-    auto* clear = button("PushButton5", "C", 565, 105, 30, 26);
+    auto* select = form_push("PushButton4", "Select files to combine", 300, 105, 260, 26);
+    auto* clear = form_push("PushButton5", "C", 565, 105, 30, 26);
     file_list_ = new combine_list_view();
     place(file_list_, "file_list", 200, 135, 500, 114);
-    auto* minus = button("PushButton1", "-", 705, 135, 30, 24);
-    auto* up = button("PushButton2", "^", 705, 162, 30, 24);
-    auto* down = button("PushButton3", "v", 705, 189, 30, 24);
+    auto* minus = form_push("PushButton1", "-", 705, 135, 30, 24);
+    auto* up = form_push("PushButton2", "^", 705, 162, 30, 24);
+    auto* down = form_push("PushButton3", "v", 705, 189, 30, 24);
     constant_ = new QCheckBox(QStringLiteral("Constant Files"));
     place(constant_, "constant", 705, 222, 120, 20);
     const char* names[] = {"odd_even", "last_interleave", "last_pdf", "last_insert", "last_replace"};

@@ -15,7 +15,6 @@
 #include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
-#include "ui/push_button.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/row_table.h"
@@ -56,12 +55,9 @@ void split_window::build_controls() {
     parts_->setSelectionMode(QAbstractItemView::SingleSelection);
     parts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     place(parts_, "parts", QRect(90, 126, 140, 170));
-    add_part_ = make_push_button(nullptr, "+", QRect());
-    place(add_part_, "add_part", QRect(236, 126, 30, 20));
-    del_part_ = make_push_button(nullptr, "-", QRect());
-    place(del_part_, "del_part", QRect(236, 150, 30, 20));
-    clear_parts_ = make_push_button(nullptr, "C", QRect());
-    place(clear_parts_, "clear_parts", QRect(236, 174, 30, 20));
+    add_part_ = form_push("add_part", "+", 236, 126, 30, 20);
+    del_part_ = form_push("del_part", "-", 236, 150, 30, 20);
+    clear_parts_ = form_push("clear_parts", "C", 236, 174, 30, 20);
     form_label("Label12", "Split into", 90, 302, 70, Qt::AlignRight, 20);
     split_into_ = form_text("split_into", 166, 302, 50, Qt::AlignRight, 22);
 
@@ -111,8 +107,7 @@ void split_window::build_controls() {
                304, 460, Qt::AlignRight, 20);
     // The data file's loader has no caller in the window: the button stays
     // hidden as laid out.
-    data_file_ = make_push_button(nullptr, "Data File - 0", QRect());
-    place(data_file_, "data_file", QRect(640, 330, 120, 20));
+    data_file_ = form_push("data_file", "Data File - 0", 640, 330, 120, 20);
     data_file_->hide();
 }
 
