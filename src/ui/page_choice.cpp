@@ -6,6 +6,7 @@
 #include "ui/caption_fit.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 #include "ui/tool_window.h"
 
 namespace orvane::ui {
@@ -26,7 +27,7 @@ page_choice build_page_choice(tool_window& w, QRadioButton** sides,
 void show_page_choice(QRadioButton* const* sides, int count, int sindex, page_list* ex_pages,
                       const std::string& pages) {
     if (sindex >= 0 && sindex < count) sides[sindex]->setChecked(true);
-    if (ex_pages->text() != to_qt(pages)) ex_pages->set_text(to_qt(pages), change_report::silent);
+    show_text(ex_pages, pages);
     ex_pages->setEnabled(sindex == 3);
 }
 

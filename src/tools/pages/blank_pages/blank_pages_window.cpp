@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -65,7 +66,7 @@ void blank_pages_window::show_settings() {
     showing_ = true;
     const blank_pages_settings& s = blank_engine().settings();
     for (int i = 0; i < 6; ++i) {
-        if (fields_[i]->text() != to_qt(text_of(s, i))) fields_[i]->setText(to_qt(text_of(s, i)));
+        show_text(fields_[i], text_of(s, i));
     }
     vlabel1_->setText(to_qt(s.vlabel1));
     vlabel2_->setText(to_qt(s.vlabel2));

@@ -7,6 +7,7 @@
 #include "base/file_io.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -36,11 +37,9 @@ blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
 
 void blank_pdf_window::show_settings() {
     const blank_pdf_settings& s = blank_engine().settings();
-    if (page_width_->text() != to_qt(s.page_width))
-        page_width_->set_text(to_qt(s.page_width), change_report::silent);
-    if (page_height_->text() != to_qt(s.page_height))
-        page_height_->set_text(to_qt(s.page_height), change_report::silent);
-    if (page_nos_->text() != to_qt(s.page_nos)) page_nos_->setText(to_qt(s.page_nos));
+    show_text(page_width_, s.page_width);
+    show_text(page_height_, s.page_height);
+    show_text(page_nos_, s.page_nos);
 }
 
 void blank_pdf_window::do_action() {

@@ -13,6 +13,7 @@
 #include "ui/page_choice.h"
 #include "ui/page_list_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -78,7 +79,7 @@ void opacity_window::show_settings() {
     const std::string* texts[2] = {&s.stroke, &s.fill};
     for (int r = 0; r < 2; ++r) {
         // A field being typed keeps its text; only a different one is set.
-        if (values_[r]->text() != to_qt(*texts[r])) values_[r]->setText(to_qt(*texts[r]));
+        show_text(values_[r], *texts[r]);
         sliders_[r]->setValue(std::clamp(opacity_slider(*texts[r]), 0, 100));
     }
     same_value_->setChecked(s.same_value);

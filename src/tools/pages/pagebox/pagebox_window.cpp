@@ -11,6 +11,7 @@
 
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
+#include "ui/shown_values.h"
 
 namespace orvane::ui {
 
@@ -122,7 +123,7 @@ void pagebox_window::show_settings() {
         boxes_[b]->setEnabled(s.boxes_enabled);
     }
     if (s.sindex >= 0 && s.sindex < 4) sides_[s.sindex]->setChecked(true);
-    if (ex_pages_->text() != to_qt(s.ex_pages)) ex_pages_->setText(to_qt(s.ex_pages));
+    show_text(ex_pages_, s.ex_pages);
     ex_pages_->setVisible(s.sindex == 3);
     label13_->setVisible(s.sindex == 3);
     showing_ = false;
