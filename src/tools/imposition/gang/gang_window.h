@@ -12,6 +12,7 @@
 
 #include "state/app_state.h"
 #include "tools/imposition/gang/gang_tool.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -64,11 +65,12 @@ protected:
 
 private:
     void build_controls();
+    // Ties each field and box to the settings member it shows.
+    void bind_controls();
     void wire_controls();
     void set_focus_order();
     template <typename F>
     void change(F&& f);
-    std::string custom_color();
     void edit_description(reporting_line_edit* field, bool plate);
 
     QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;
@@ -84,6 +86,7 @@ private:
     std::array<QLabel*, 7> unit_label_{};
     QLabel *plate_label_ = nullptr, *job_label_ = nullptr, *plate_desc_label_ = nullptr;
     QPushButton* switch_button_ = nullptr;
+    form_bindings<gang_form, gang_settings> bindings_;
     bool showing_ = false;
 };
 

@@ -11,11 +11,13 @@
 
 #include "state/app_state.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 namespace orvane::ui {
@@ -40,16 +42,17 @@ protected:
 
 private:
     void build_controls();
+    // Ties each field and box to the settings member it shows.
+    void bind_controls();
     void wire_controls();
     // Runs one change on the form, then shows the form.
     template <typename F>
     void change(F&& f);
-    std::string custom_color();
     void edit_job_description();
-    void sheet_set_chosen(int row);
 
     // Controls the form shows; each carries its name as object name.
     QComboBox* set_names_ = nullptr;
+    QPushButton* switch_button_ = nullptr;
     reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
     reporting_line_edit *bleed_ = nullptr, *fold_h_ = nullptr, *fold_v_ = nullptr;
     reporting_line_edit *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
@@ -78,6 +81,7 @@ private:
     QLabel* pages_label_ = nullptr;
     color_picker *job_color_picker_ = nullptr, *back_color_picker_ = nullptr;
     reporting_line_edit *cut_mark_color_ = nullptr, *job_color_ = nullptr, *back_color_ = nullptr;
+    form_bindings<single_copy_form, single_copy_settings> bindings_;
     bool showing_ = false;
 };
 
