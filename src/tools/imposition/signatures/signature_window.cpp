@@ -21,7 +21,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/length_field.h"
+#include "ui/form_parts.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
@@ -71,10 +71,9 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
     place_on_tab(0, action_button(), QRect(252, 427, 396, 78));
     build_controls();
     // Both colour popups share the one custom colour; either asks for it.
-    form_ = std::make_unique<signature_form>(
-        signature().settings(), signature().plate(), view_, state.pref_unit, lite_,
-        defaults::preset_lists_of(state),
-        [this] { return cut_color_picker_->color_value(geometry::custom_row).toStdString(); });
+    form_ = std::make_unique<signature_form>(signature().settings(), signature().plate(), view_,
+                                             state.pref_unit, lite_, defaults::preset_lists_of(state),
+                                             [this] { return custom_color_of(cut_color_picker_); });
     form_->open();
     show_settings();
 }
@@ -112,9 +111,7 @@ void signature_window::build_controls() {
         return f;
     };
     auto length = [&](const char* name, QRect full, bool negative = false) {
-        length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
-        f->setAlignment(Qt::AlignRight);
-        f->set_unit_source([this] { return form_->unit(); });
+        length_field* f = new_length_field([this] { return form_->unit(); }, negative);
         place_at(f, name, full, {});
         connect(f, &reporting_line_edit::value_changed, this, [this] {
             if (!showing_) form_to_engine();
@@ -217,8 +214,7 @@ void signature_window::build_controls() {
     connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (showing_) return;
         change([row](signature_form& f) { f.select_set(row); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
+        ready_to_type(sh_wd_);
     });
     auto* sheet_label = label("Label39", "Sheet Size", {51, 146, 105, 20});
     sh_wd_ = length("sh_wd", {162, 146, 65, 22});
@@ -236,8 +232,7 @@ void signature_window::build_controls() {
     switch_->setFocusPolicy(Qt::NoFocus);
     connect(switch_, &QPushButton::clicked, this, [this] {
         change([](signature_form& f) { f.switch_sizes(); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
+        ready_to_type(sh_wd_);
     });
     auto* print_label = label("Label30", "Print Size", {51, 180, 105, 20});
     prt_wd_ = length("prt_wd", {162, 177, 65, 22});
@@ -254,17 +249,13 @@ void signature_window::build_controls() {
     bleed_offset_ = length("bleed_offset", {264, 243, 65, 22}, true);
     auto* offset_label = label("Label24", "offset", {334, 244, 43, 20}, {}, Qt::AlignLeft);
     auto* cut_colour_label = label("Label23", "Cut Mark Color", {51, 273, 105, 20});
-    cut_color_picker_ = new color_picker();
-    place_at(cut_color_picker_, "cut_color_picker", {162, 273, 97, 20}, {});
-    cut_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+    cut_color_picker_ = place_color_picker(*this, "cut_color_picker", {162, 273, 97, 20});
     connect(cut_color_picker_, &color_picker::row_changed, this,
             [this](int row) { change([row](signature_form& f) { f.set_cut_color(row); }); });
     cut_mark_color_ = field("cut_mark_color", {266, 272, 60, 22}, {}, Qt::AlignLeft);
     if (!lite_) {
         label("Label40", "Job ID Color", {50, 302, 105, 20});
-        job_color_picker_ = new color_picker();
-        place_at(job_color_picker_, "job_color_picker", {162, 302, 97, 20}, {});
-        job_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+        job_color_picker_ = place_color_picker(*this, "job_color_picker", {162, 302, 97, 20});
         connect(job_color_picker_, &color_picker::row_changed, this,
                 [this](int row) { change([row](signature_form& f) { f.set_job_color(row); }); });
         job_color_ = field("job_color", {266, 302, 60, 22}, {}, Qt::AlignLeft);

@@ -9,13 +9,11 @@
 #include <QTabWidget>
 
 #include "ui/caption_fit.h"
-#include "ui/length_field.h"
+#include "ui/form_parts.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
-
-namespace {}  // namespace
 
 tile_window::tile_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, tile_tool_description(),
@@ -31,12 +29,8 @@ tile_window::tile_window(QWidget* parent, app_state& state)
 tile_engine& tile_window::tiles() { return static_cast<tile_engine&>(engine()); }
 
 void tile_window::build_controls() {
-    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
     auto length = [&](const char* name, int x, int y, std::string tile_settings::*field) {
-        auto* f = new measure();
-        f->set_unit_source(unit_source);
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, 60, form_field_height);
+        reporting_line_edit* f = place_length(*this, name, {x, y, 60, form_field_height});
         connect(f, &reporting_line_edit::value_changed, this, [this, field](const QString& t) {
             if (!showing_) tiles().settings().*field = t.toStdString();
         });
@@ -114,8 +108,7 @@ void tile_window::preset_chosen(int row) {
     select_tile_preset(tiles().settings(), row, tile_presets_of(state()),
                        geometry::unit_from_text(state().pref_unit));
     show_settings();
-    overlap_->setFocus();
-    overlap_->selectAll();
+    ready_to_type(overlap_);
 }
 
 void tile_window::units_chosen(int row) {
@@ -132,22 +125,18 @@ void tile_window::units_chosen(int row) {
 void tile_window::switch_sizes() {
     switch_tile_sizes(tiles().settings());
     show_settings();
-    sh_wd_->setFocus();
-    sh_wd_->selectAll();
+    ready_to_type(sh_wd_);
 }
 
 void tile_window::show_settings() {
     showing_ = true;
     const tile_settings& s = tiles().settings();
     set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
-    auto show = [](measure* f, const std::string& text) {
-        if (f->text() != to_qt(text)) f->set_text(to_qt(text), change_report::silent);
-    };
-    show(sh_wd_, s.sh_wd);
-    show(sh_ht_, s.sh_ht);
-    show(prt_wd_, s.prt_wd);
-    show(prt_ht_, s.prt_ht);
-    show(overlap_, s.overlap);
+    show_text(sh_wd_, s.sh_wd);
+    show_text(sh_ht_, s.sh_ht);
+    show_text(prt_wd_, s.prt_wd);
+    show_text(prt_ht_, s.prt_ht);
+    show_text(overlap_, s.overlap);
     duplex_->setChecked(s.duplex);
     auto_rotate_->setChecked(s.auto_rotate);
     tile_no_->setChecked(s.tile_no);
@@ -161,8 +150,7 @@ void tile_window::do_action() {
     // Switch would, with the sheet width in focus.
     show_settings();
     if (tiles().switched()) {
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
+        ready_to_type(sh_wd_);
     }
 }
 

@@ -17,7 +17,7 @@ class QLabel;
 
 namespace orvane::ui {
 
-class measure;
+class reporting_line_edit;
 
 class tile_window final : public tool_window {
     Q_OBJECT
@@ -40,11 +40,11 @@ private:
 
     QComboBox* set_names_ = nullptr;
     QComboBox* unit_ = nullptr;
-    measure* sh_wd_ = nullptr;
-    measure* sh_ht_ = nullptr;
-    measure* prt_wd_ = nullptr;
-    measure* prt_ht_ = nullptr;
-    measure* overlap_ = nullptr;
+    reporting_line_edit* sh_wd_ = nullptr;
+    reporting_line_edit* sh_ht_ = nullptr;
+    reporting_line_edit* prt_wd_ = nullptr;
+    reporting_line_edit* prt_ht_ = nullptr;
+    reporting_line_edit* overlap_ = nullptr;
     QCheckBox* duplex_ = nullptr;
     QCheckBox* auto_rotate_ = nullptr;
     QCheckBox* tile_no_ = nullptr;

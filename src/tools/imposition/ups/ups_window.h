@@ -12,6 +12,7 @@
 
 #include "state/app_state.h"
 #include "tools/imposition/ups/ups_engine.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -40,16 +41,18 @@ protected:
 
 private:
     void build_controls();
+    // Ties each field and box to the settings member it shows.
+    void bind_controls();
     void wire_controls();
     template <typename F>
     void change(F&& f);
-    std::string custom_color();
     // A press on the "Job" or "Plate" label edits its text in "Text Input".
     void edit_description(bool job);
     // The hidden unit popup: every length into the unit of `row`.
     void change_unit(int row);
 
     QComboBox *set_names_ = nullptr, *unit_ = nullptr;
+    QPushButton* switch_button_ = nullptr;
     reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
     reporting_line_edit *bleed_ = nullptr, *fold_h_ = nullptr, *fold_v_ = nullptr;
     reporting_line_edit *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
@@ -82,6 +85,7 @@ private:
     reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr;
     // "Job" and the hidden "Plate": a press edits the description.
     QLabel *job_label_ = nullptr, *plate_label_37_ = nullptr;
+    form_bindings<ups_form, ups_settings> bindings_;
     bool showing_ = false;
 };
 
