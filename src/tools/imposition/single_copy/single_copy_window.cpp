@@ -77,9 +77,9 @@ void single_copy_window::build_controls() {
     bleed_ = place_length(*this, "bleed", {160, 209, 65, form_field_height});
     unit_label(2, 227, 210);
     form_label("Label37", "Folds H", 300, 210, 50, Qt::AlignLeft);
-    fold_h_ = form_text("fold_h", 350, 209, 33);
+    copies_.fold_h = form_text("fold_h", 350, 209, 33);
     form_label("Label38", "V", 392, 210, 14, Qt::AlignLeft);
-    fold_v_ = form_text("fold_v", 408, 209, 33);
+    copies_.fold_v = form_text("fold_v", 408, 209, 33);
     form_label("Label28", "Cut Mark", 52, 242, 100);
     bleed_length_ = place_length(*this, "bleed_length", {160, 242, 65, form_field_height});
     unit_label(3, 227, 243);
@@ -87,46 +87,46 @@ void single_copy_window::build_controls() {
     form_label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
     form_label("Label23", "Cut Mark Color", 52, 271, 100);
     cut_color_picker_ = place_color_picker(*this, "cut_color_picker", {160, 270, 97, form_field_height});
-    sheet_centre_ = form_check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
+    copies_.sheet_centre = form_check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
 
     // Repeat, rows, columns and centring (right column).
     repeat_ = form_check("repeat", "Repeat Pages", 560, 96, 115);
     page_wise_ = form_check("page_wise", "Page Wise", 680, 96, 110);
     form_label("Label20", "Rows", 494, 121, 62);
-    rows_ = form_text("rows", 560, 121, 60);
+    copies_.rows = form_text("rows", 560, 121, 60);
     form_label("Label19", "Cols", 625, 122, 32, Qt::AlignLeft);
-    columns_ = form_text("columns", 658, 121, 60);
+    copies_.columns = form_text("columns", 658, 121, 60);
     form_small_label("Label21", "Leave blank to maximize", 560, 143, 158, 10);
-    centre_page_ = form_check("centre_page", "Center Individual page", 494, 164, 175);
-    equal_margins_ = form_check("equal_margins", "Equal Margins", 680, 164, 130);
+    copies_.centre_page = form_check("centre_page", "Center Individual page", 494, 164, 175);
+    copies_.equal_margins = form_check("equal_margins", "Equal Margins", 680, 164, 130);
 
     // Scale, gutters and margins (right column).
     form_label("Label44", "Scale X", 494, 195, 62);
-    scale_x_ = form_text("scale_x", 560, 195, 60);
+    copies_.scale_x = form_text("scale_x", 560, 195, 60);
     unit_label(9, 622, 196);
-    scale_y_ = form_text("scale_y", 655, 195, 60);
-    percent_ = form_check("percent", "%", 722, 196, 45);
+    copies_.scale_y = form_text("scale_y", 655, 195, 60);
+    copies_.percent = form_check("percent", "%", 722, 196, 45);
     form_label("Label18", "Gutter X", 494, 228, 62);
-    xg_ = place_length(*this, "xg", {560, 228, 60, form_field_height});
+    copies_.xg = place_length(*this, "xg", {560, 228, 60, form_field_height});
     unit_label(4, 622, 229);
-    yg_ = place_length(*this, "yg", {655, 228, 60, form_field_height});
+    copies_.yg = place_length(*this, "yg", {655, 228, 60, form_field_height});
     form_label("Label16", "Y", 718, 229, 20, Qt::AlignLeft);
     form_label("Label15", "Margin Left", 474, 256, 82);
-    left_margin_ = place_length(*this, "left_margin", {560, 256, 60, form_field_height});
+    copies_.left_margin = place_length(*this, "left_margin", {560, 256, 60, form_field_height});
     unit_label(5, 622, 257);
-    top_margin_ = place_length(*this, "top_margin", {655, 256, 60, form_field_height});
+    copies_.top_margin = place_length(*this, "top_margin", {655, 256, 60, form_field_height});
     form_label("Label13", "Bottom", 718, 257, 50, Qt::AlignLeft);
     form_small_label("Label12", "Leave blank to centre", 560, 277, 158, 10);
 
     // Job description (middle and right).
     job_label_ = form_label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
     make_description_label(job_label_, this);
-    job_desc_ = form_text("job_desc", 485, 319, 315, Qt::AlignLeft);
-    job_desc_size_ = form_text("job_desc_size", 804, 319, 40);
+    copies_.job_desc = form_text("job_desc", 485, 319, 315, Qt::AlignLeft);
+    copies_.job_desc_size = form_text("job_desc_size", 804, 319, 40);
     form_small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 521, 343, 242, 10);
 
     // Duplex, direction and sheet options (middle band).
-    duplex_ = form_check("duplex", "Duplex", 300, 370, 80);
+    copies_.duplex = form_check("duplex", "Duplex", 300, 370, 80);
     dir_label_ = form_label("dir_label", "Text Direction", 385, 370, 100);
     dir_label_->setAttribute(Qt::WA_TranslucentBackground);
     auto* direction = new QButtonGroup(this);
@@ -138,9 +138,9 @@ void single_copy_window::build_controls() {
     direction->addButton(hor_ver_[1], 1);
     // The caption's doubled ampersand shows one ampersand, not an access key.
     cut_stack_ = form_check("cut_stack", "Cut && Stack", 300, 394, 95);
-    auto_rotate_ = form_check("auto_rotate", "Auto Rotate", 400, 394, 100);
-    cut_marks_ = form_check("cut_marks", "Cut Marks", 505, 394, 90);
-    inner_ = form_check("inner", "Inner", 600, 394, 70);
+    copies_.auto_rotate = form_check("auto_rotate", "Auto Rotate", 400, 394, 100);
+    copies_.cut_marks = form_check("cut_marks", "Cut Marks", 505, 394, 90);
+    copies_.inner = form_check("inner", "Inner", 600, 394, 70);
 
     // File intake (bottom centre): the frame places the field and the button.
     form_label("Label1", "PDF Filename", 233, 418, 100);
@@ -149,15 +149,15 @@ void single_copy_window::build_controls() {
                      396, 11);
 
     // OPA marks (bottom left).
-    opa_ = form_check("opa", "OPA Marks", 56, 426, 120);
+    copies_.opa = form_check("opa", "OPA Marks", 56, 426, 120);
     form_label("opalabel1", "Side Margin", 56, 451, 80, Qt::AlignLeft);
-    s_margin_ = place_length(*this, "s_margin", {140, 451, 40, form_field_height});
+    copies_.s_margin = place_length(*this, "s_margin", {140, 451, 40, form_field_height});
     unit_label(6, 183, 452);
     form_label("opalabel2", "Top Margin", 56, 476, 80, Qt::AlignLeft);
-    t_margin_ = place_length(*this, "t_margin", {140, 476, 40, form_field_height});
+    copies_.t_margin = place_length(*this, "t_margin", {140, 476, 40, form_field_height});
     unit_label(7, 183, 477);
     form_label("opalabel3", "White Margin", 56, 501, 80, Qt::AlignLeft);
-    w_margin_ = place_length(*this, "w_margin", {140, 501, 40, form_field_height});
+    copies_.w_margin = place_length(*this, "w_margin", {140, 501, 40, form_field_height});
     unit_label(8, 183, 502);
 
     // Manual layout (bottom right).
@@ -170,7 +170,7 @@ void single_copy_window::build_controls() {
 
     // Hidden controls. The plate and unit controls never take effect in this
     // window: it works without a plate and in the preferred unit.
-    fit_page_ = form_check("fit_page", "Fit to", 494, 66, 60);
+    copies_.fit_page = form_check("fit_page", "Fit to", 494, 66, 60);
     no_pg_ = form_text("no_pg", 556, 66, 41);
     pages_label_ = form_label("Label45", "pages", 600, 66, 40, Qt::AlignLeft);
     page_number_ = form_check("page_number", "Page Nos.", 650, 68, 90);
@@ -206,7 +206,7 @@ void single_copy_window::build_controls() {
     plate_desc_label->setAttribute(Qt::WA_TranslucentBackground);
     auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, form_field_height);
     auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, form_field_height);
-    for (QWidget* w : std::initializer_list<QWidget*>{fit_page_,
+    for (QWidget* w : std::initializer_list<QWidget*>{copies_.fit_page,
                                                       no_pg_,
                                                       pages_label_,
                                                       page_number_,
@@ -246,37 +246,13 @@ void single_copy_window::bind_controls() {
     using F = single_copy_form;
     using S = single_copy_settings;
     bindings_.add({sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
-    bindings_.texts.insert(bindings_.texts.end(), {{fold_h_, &S::fold_h},
-                                                   {fold_v_, &S::fold_v},
-                                                   {rows_, &S::rows, &F::set_rows},
-                                                   {columns_, &S::columns, &F::set_columns},
-                                                   {scale_x_, &S::scale_x},
-                                                   {scale_y_, &S::scale_y},
-                                                   {xg_, &S::xg},
-                                                   {yg_, &S::yg},
-                                                   {left_margin_, &S::left_margin},
-                                                   {top_margin_, &S::top_margin},
-                                                   {job_desc_, &S::job_desc},
-                                                   {job_desc_size_, &S::job_desc_size},
-                                                   {s_margin_, &S::s_margin},
-                                                   {t_margin_, &S::t_margin},
-                                                   {w_margin_, &S::w_margin},
-                                                   {layout_, &S::layout, &F::set_layout},
-                                                   {no_pg_, &S::no_pg, &F::set_no_pg}});
-    bindings_.ticks = {{sheet_centre_, &S::sheet_centre},
-                       {repeat_, &S::repeat, &F::set_repeat},
-                       {page_wise_, &S::page_wise},
-                       {centre_page_, &S::centre_page, &F::set_centre_page},
-                       {equal_margins_, &S::equal_margins, &F::set_equal_margins},
-                       {percent_, &S::percent, &F::set_percent},
-                       {duplex_, &S::duplex, &F::set_duplex},
-                       {cut_stack_, &S::cut_stack},
-                       {auto_rotate_, &S::auto_rotate},
-                       {cut_marks_, &S::cut_marks, &F::set_cut_marks},
-                       {inner_, &S::inner},
-                       {opa_, &S::opa},
-                       {fit_page_, &S::fit_page, &F::set_fit_page},
-                       {page_number_, &S::page_number, &F::set_page_number}};
+    copies_.bind(bindings_);
+    bindings_.texts.insert(bindings_.texts.end(),
+                           {{layout_, &S::layout, &F::set_layout}, {no_pg_, &S::no_pg, &F::set_no_pg}});
+    bindings_.ticks.insert(bindings_.ticks.end(), {{repeat_, &S::repeat, &F::set_repeat},
+                                                   {page_wise_, &S::page_wise},
+                                                   {cut_stack_, &S::cut_stack},
+                                                   {page_number_, &S::page_number, &F::set_page_number}});
 }
 
 void single_copy_window::wire_controls() {
@@ -322,7 +298,7 @@ void single_copy_window::show_form() {
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     show_text(cut_mark_color_, s.cut_mark_color);
     page_wise_->setEnabled(v.page_wise_enabled);
-    for (reporting_line_edit* f : {xg_, yg_, left_margin_, top_margin_}) f->setEnabled(v.margins_enabled);
+    for (reporting_line_edit* f : copies_.margins()) f->setEnabled(v.margins_enabled);
     dir_label_->setEnabled(v.direction_enabled);
     for (int i = 0; i < 2; ++i) {
         hor_ver_[i]->setEnabled(v.direction_enabled);
@@ -337,8 +313,8 @@ void single_copy_window::show_form() {
         group->setExclusive(true);
     }
     cut_stack_->setEnabled(v.cut_stack_enabled);
-    auto_rotate_->setText(to_qt(v.auto_rotate_caption));
-    inner_->setEnabled(v.inner_enabled);
+    copies_.auto_rotate->setText(to_qt(v.auto_rotate_caption));
+    copies_.inner->setEnabled(v.inner_enabled);
     const QString unit = preferred_unit_caption(state());
     for (int i = 0; i < 9; ++i) unit_label_[i]->setText(unit);
     unit_label_[9]->setText(to_qt(v.scale_caption));
@@ -359,7 +335,7 @@ bool single_copy_window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void single_copy_window::edit_job_description() {
-    const std::string text = edit_description(state(), from_qt(job_desc_->text()), this);
+    const std::string text = edit_description(state(), from_qt(copies_.job_desc->text()), this);
     change([this, &text](single_copy_form&) { single_engine().settings().job_desc = text; });
 }
 

@@ -77,41 +77,41 @@ void ups_window::build_controls() {
 
     // Bleed, folds and marks.
     bleed_ = place_length(*this, "bleed", QRect(164, 210, 65, 22));
-    fold_h_ = form_text("fold_h", 329, 210, 33, Qt::AlignRight, 22);
-    fold_v_ = form_text("fold_v", 392, 210, 33, Qt::AlignRight, 22);
+    copies_.fold_h = form_text("fold_h", 329, 210, 33, Qt::AlignRight, 22);
+    copies_.fold_v = form_text("fold_v", 392, 210, 33, Qt::AlignRight, 22);
     bleed_length_ = place_length(*this, "bleed_length", QRect(164, 244, 65, 22));
     bleed_offset_ = place_length(*this, "bleed_offset", QRect(263, 244, 65, 22), true);
     cut_color_picker_ = place_color_picker(*this, "cut_color_picker", QRect(164, 275, 97, 20));
     cut_mark_color_ = form_text("cut_mark_color", 203, 334, 60, Qt::AlignLeft, 22);
-    cut_marks_ = form_check("cut_marks", "Cut Marks", 520, 385, 89, 20);
-    inner_ = form_check("inner", "Inner", 616, 385, 64, 20);
-    sheet_centre_ = form_check("sheet_centre", "Sheet Centre Mark", 263, 277, 154, 20);
+    copies_.cut_marks = form_check("cut_marks", "Cut Marks", 520, 385, 89, 20);
+    copies_.inner = form_check("inner", "Inner", 616, 385, 64, 20);
+    copies_.sheet_centre = form_check("sheet_centre", "Sheet Centre Mark", 263, 277, 154, 20);
     sheet_outline_ = form_check("sheet_outline", "Sheet Outline", 70, 335, 100, 20);
     side_lay_ = form_check("side_lay", "Side Lay Marks", 70, 361, 121, 20);
     r_mark_ = form_check("r_mark", "Side Reg. Mark", 478, 245, 120, 20);
     top_strip_ = form_check("top_strip", "Top Color Strip", 729, 241, 121, 20);
 
     // Columns, rows and scale.
-    rows_ = form_text("rows", 568, 114, 60, Qt::AlignRight, 22);
-    columns_ = form_text("columns", 670, 114, 60, Qt::AlignRight, 22);
-    fit_page_ = form_check("fit_page", "Fit to Page", 741, 115, 95, 18);
-    scale_x_ = form_text("scale_x", 568, 146, 60, Qt::AlignRight, 22);
-    scale_y_ = form_text("scale_y", 668, 146, 60, Qt::AlignRight, 22);
-    percent_ = form_check("percent", "%", 741, 147, 55, 20);
+    copies_.rows = form_text("rows", 568, 114, 60, Qt::AlignRight, 22);
+    copies_.columns = form_text("columns", 670, 114, 60, Qt::AlignRight, 22);
+    copies_.fit_page = form_check("fit_page", "Fit to Page", 741, 115, 95, 18);
+    copies_.scale_x = form_text("scale_x", 568, 146, 60, Qt::AlignRight, 22);
+    copies_.scale_y = form_text("scale_y", 668, 146, 60, Qt::AlignRight, 22);
+    copies_.percent = form_check("percent", "%", 741, 147, 55, 20);
 
     // Gutters and margins.
-    xg_ = place_length(*this, "xg", QRect(569, 179, 60, 22));
-    yg_ = place_length(*this, "yg", QRect(668, 179, 60, 22));
-    left_margin_ = place_length(*this, "left_margin", QRect(569, 210, 60, 22));
-    top_margin_ = place_length(*this, "top_margin", QRect(668, 210, 60, 22));
-    centre_page_ = form_check("centre_page", "Center Individual page", 500, 261, 169, 20);
-    equal_margins_ = form_check("equal_margins", "Equal Margins", 679, 261, 114, 20);
+    copies_.xg = place_length(*this, "xg", QRect(569, 179, 60, 22));
+    copies_.yg = place_length(*this, "yg", QRect(668, 179, 60, 22));
+    copies_.left_margin = place_length(*this, "left_margin", QRect(569, 210, 60, 22));
+    copies_.top_margin = place_length(*this, "top_margin", QRect(668, 210, 60, 22));
+    copies_.centre_page = form_check("centre_page", "Center Individual page", 500, 261, 169, 20);
+    copies_.equal_margins = form_check("equal_margins", "Equal Margins", 679, 261, 114, 20);
 
     // Layout modes. A doubled ampersand shows one ampersand, not an access
     // key.
     mixed_ = form_check("mixed", "Mixed Layout", 221, 385, 109, 21);
-    duplex_ = form_check("duplex", "Duplex", 335, 385, 68, 20);
-    auto_rotate_ = form_check("auto_rotate", "Auto Rotate", 412, 385, 100, 20);
+    copies_.duplex = form_check("duplex", "Duplex", 335, 385, 68, 20);
+    copies_.auto_rotate = form_check("auto_rotate", "Auto Rotate", 412, 385, 100, 20);
     head_ = form_check("head", "Head-Head", 544, 358, 100, 20);
     flip_back_ = form_check("flip_back", "Flip Back Side", 335, 361, 113, 20);
     turn_ = form_check("turn", "Work && Turn", 713, 501, 106, 20);
@@ -123,8 +123,8 @@ void ups_window::build_controls() {
     c_margin_ = place_length(*this, "c_margin", QRect(768, 421, 43, 22));
 
     // Descriptions and their colour.
-    job_desc_ = form_text("job_desc", 489, 285, 315, Qt::AlignLeft, 22);
-    job_desc_size_ = form_text("job_desc_size", 807, 285, 40, Qt::AlignRight, 22);
+    copies_.job_desc = form_text("job_desc", 489, 285, 315, Qt::AlignLeft, 22);
+    copies_.job_desc_size = form_text("job_desc_size", 807, 285, 40, Qt::AlignRight, 22);
     plate_desc_ = form_text("plate_desc", 489, 326, 315, Qt::AlignLeft, 22);
     plate_desc_size_ = form_text("plate_desc_size", 807, 326, 40, Qt::AlignRight, 22);
     job_color_picker_ = place_color_picker(*this, "job_color_picker", QRect(164, 307, 97, 20));
@@ -133,10 +133,10 @@ void ups_window::build_controls() {
     load_desc_ = form_push("PushButton7", "Load Desc.", 755, 229, 80, 20);
 
     // OPA marks.
-    opa_ = form_check("opa", "OPA Marks", 89, 393, 100, 20);
-    s_margin_ = place_length(*this, "s_margin", QRect(148, 418, 40, 22));
-    t_margin_ = place_length(*this, "t_margin", QRect(149, 443, 40, 22));
-    w_margin_ = place_length(*this, "w_margin", QRect(149, 468, 40, 22));
+    copies_.opa = form_check("opa", "OPA Marks", 89, 393, 100, 20);
+    copies_.s_margin = place_length(*this, "s_margin", QRect(148, 418, 40, 22));
+    copies_.t_margin = place_length(*this, "t_margin", QRect(149, 443, 40, 22));
+    copies_.w_margin = place_length(*this, "w_margin", QRect(149, 468, 40, 22));
 
     // Labels.
     form_label("Label33", "Sheet Size", 63, 115, 88, Qt::AlignRight, 20);
@@ -196,35 +196,49 @@ void ups_window::build_controls() {
     // The controls the window lays out and never shows: the rules, a
     // replayed step and the code still set and read them.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             plate_names_, auto_, unit_, fit_page_, cut_mark_color_, job_color_, job_color_picker_,
+             plate_names_, auto_, unit_, copies_.fit_page, cut_mark_color_, job_color_, job_color_picker_,
              sheet_outline_, side_lay_, r_mark_, top_strip_, back_side_, save_desc_, load_desc_})
         w->hide();
 
     // The fields take the keyboard in the order sizes, marks, counts,
     // scale, gutters and margins; the rest follow as they are laid out.
-    const std::vector<QWidget*> first = {
-        sh_wd_, sh_ht_,   prt_wd_,  prt_ht_,  bleed_, fold_h_, fold_v_,      bleed_length_, bleed_offset_,
-        rows_,  columns_, scale_x_, scale_y_, xg_,    yg_,     left_margin_, top_margin_};
+    const std::vector<QWidget*> first = {sh_wd_,
+                                         sh_ht_,
+                                         prt_wd_,
+                                         prt_ht_,
+                                         bleed_,
+                                         copies_.fold_h,
+                                         copies_.fold_v,
+                                         bleed_length_,
+                                         bleed_offset_,
+                                         copies_.rows,
+                                         copies_.columns,
+                                         copies_.scale_x,
+                                         copies_.scale_y,
+                                         copies_.xg,
+                                         copies_.yg,
+                                         copies_.left_margin,
+                                         copies_.top_margin};
     const std::vector<QWidget*> rest = {set_names_,
                                         plate_names_,
                                         auto_,
                                         unit_,
                                         cut_color_picker_,
                                         cut_mark_color_,
-                                        cut_marks_,
-                                        inner_,
-                                        sheet_centre_,
+                                        copies_.cut_marks,
+                                        copies_.inner,
+                                        copies_.sheet_centre,
                                         sheet_outline_,
                                         side_lay_,
                                         r_mark_,
                                         top_strip_,
-                                        fit_page_,
-                                        percent_,
-                                        centre_page_,
-                                        equal_margins_,
+                                        copies_.fit_page,
+                                        copies_.percent,
+                                        copies_.centre_page,
+                                        copies_.equal_margins,
                                         mixed_,
-                                        duplex_,
-                                        auto_rotate_,
+                                        copies_.duplex,
+                                        copies_.auto_rotate,
                                         head_,
                                         flip_back_,
                                         turn_,
@@ -233,18 +247,18 @@ void ups_window::build_controls() {
                                         fill_blanks_,
                                         back_side_,
                                         c_margin_,
-                                        job_desc_,
-                                        job_desc_size_,
+                                        copies_.job_desc,
+                                        copies_.job_desc_size,
                                         plate_desc_,
                                         plate_desc_size_,
                                         job_color_picker_,
                                         job_color_,
                                         save_desc_,
                                         load_desc_,
-                                        opa_,
-                                        s_margin_,
-                                        t_margin_,
-                                        w_margin_,
+                                        copies_.opa,
+                                        copies_.s_margin,
+                                        copies_.t_margin,
+                                        copies_.w_margin,
                                         action_button()};
     QWidget* before = nullptr;
     for (const auto* list : {&first, &rest}) {
@@ -278,43 +292,19 @@ void ups_window::bind_controls() {
     using F = ups_form;
     using S = ups_settings;
     bindings_.add({sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
-    bindings_.texts.insert(bindings_.texts.end(), {{fold_h_, &S::fold_h},
-                                                   {fold_v_, &S::fold_v},
-                                                   {rows_, &S::rows, &F::set_rows},
-                                                   {columns_, &S::columns, &F::set_columns},
-                                                   {scale_x_, &S::scale_x},
-                                                   {scale_y_, &S::scale_y},
-                                                   {xg_, &S::xg},
-                                                   {yg_, &S::yg},
-                                                   {left_margin_, &S::left_margin},
-                                                   {top_margin_, &S::top_margin},
-                                                   {job_desc_, &S::job_desc},
-                                                   {job_desc_size_, &S::job_desc_size},
-                                                   {c_margin_, &S::c_margin},
-                                                   {s_margin_, &S::s_margin},
-                                                   {t_margin_, &S::t_margin},
-                                                   {w_margin_, &S::w_margin}});
-    bindings_.ticks = {{centre_page_, &S::centre_page, &F::set_centre_page},
-                       {equal_margins_, &S::equal_margins, &F::set_equal_margins},
-                       {percent_, &S::percent, &F::set_percent},
-                       {duplex_, &S::duplex, &F::set_duplex},
-                       {head_, &S::head, &F::set_head},
-                       {mixed_, &S::mixed, &F::set_mixed},
-                       {turn_, &S::turn, &F::set_turn},
-                       {tumble_, &S::tumble, &F::set_tumble},
-                       {flip_back_, &S::flip_back},
-                       {auto_rotate_, &S::auto_rotate},
-                       {cut_marks_, &S::cut_marks, &F::set_cut_marks},
-                       {inner_, &S::inner},
-                       {sheet_centre_, &S::sheet_centre},
-                       {orientation_, &S::orientation},
-                       {fill_blanks_, &S::fill_blanks},
-                       {opa_, &S::opa},
-                       {auto_, &S::auto_size, &F::set_auto_size},
-                       {fit_page_, &S::fit_page, &F::set_fit_page},
-                       {back_side_, &S::back_side},
-                       {r_mark_, &S::r_mark},
-                       {top_strip_, &S::top_strip}};
+    copies_.bind(bindings_);
+    bindings_.texts.push_back({c_margin_, &S::c_margin});
+    bindings_.ticks.insert(bindings_.ticks.end(), {{head_, &S::head, &F::set_head},
+                                                   {mixed_, &S::mixed, &F::set_mixed},
+                                                   {turn_, &S::turn, &F::set_turn},
+                                                   {tumble_, &S::tumble, &F::set_tumble},
+                                                   {flip_back_, &S::flip_back},
+                                                   {orientation_, &S::orientation},
+                                                   {fill_blanks_, &S::fill_blanks},
+                                                   {auto_, &S::auto_size, &F::set_auto_size},
+                                                   {back_side_, &S::back_side},
+                                                   {r_mark_, &S::r_mark},
+                                                   {top_strip_, &S::top_strip}});
 }
 
 bool ups_window::eventFilter(QObject* watched, QEvent* event) {
@@ -329,7 +319,7 @@ void ups_window::edit_description(bool job) {
     // The plate text is edited only while a plate is chosen.
     if (!job && !plate_desc_->isEnabled()) return;
     const std::string text =
-        ui::edit_description(state(), from_qt((job ? job_desc_ : plate_desc_)->text()), this);
+        ui::edit_description(state(), from_qt((job ? copies_.job_desc : plate_desc_)->text()), this);
     change([this, job, &text](ups_form&) {
         (job ? ups().settings().job_desc : ups().plate().plate_desc) = text;
     });
@@ -393,22 +383,22 @@ void ups_window::show_form() {
     show_tick(sheet_outline_, p.sheet_outline);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     job_color_picker_->select_row(geometry::color_row_index(s.job_color_row), change_report::silent);
-    for (reporting_line_edit* f : {xg_, yg_, left_margin_, top_margin_}) f->setEnabled(v.margins_enabled);
+    for (reporting_line_edit* f : copies_.margins()) f->setEnabled(v.margins_enabled);
     for (reporting_line_edit* f : {sh_wd_, sh_ht_, prt_wd_, prt_ht_}) f->setEnabled(v.sizes_enabled);
     turn_->setEnabled(v.turn_enabled);
     tumble_->setEnabled(v.tumble_enabled);
     head_->setEnabled(v.head_enabled);
     mixed_->setEnabled(v.mixed_enabled);
-    duplex_->setEnabled(v.duplex_enabled);
+    copies_.duplex->setEnabled(v.duplex_enabled);
     flip_back_->setEnabled(v.flip_back_enabled);
-    auto_rotate_->setEnabled(v.auto_rotate_enabled);
-    auto_rotate_->setText(to_qt(v.auto_rotate_caption));
+    copies_.auto_rotate->setEnabled(v.auto_rotate_enabled);
+    copies_.auto_rotate->setText(to_qt(v.auto_rotate_caption));
     auto_->setEnabled(v.auto_size_enabled);
     back_side_->setEnabled(v.back_side_enabled);
     for (QWidget* w : std::initializer_list<QWidget*>{orientation_, fill_blanks_, cm_label_, c_margin_,
                                                       cmb_label_, unit_label_[6]})
         w->setVisible(v.halves_controls_shown);
-    sheet_centre_->setVisible(v.sheet_centre_shown);
+    copies_.sheet_centre->setVisible(v.sheet_centre_shown);
     for (QWidget* w :
          std::initializer_list<QWidget*>{plate_desc_, plate_desc_size_, side_lay_, sheet_outline_})
         w->setEnabled(v.plate_fields_enabled);
