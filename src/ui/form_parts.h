@@ -80,6 +80,26 @@ struct sheet_size_fields {
     }
 };
 
+// The gutters and margins of a layout and the job description with its
+// size, each showing the settings member of its name.
+struct layout_fields {
+    reporting_line_edit *xg = nullptr, *yg = nullptr, *left_margin = nullptr, *top_margin = nullptr;
+    reporting_line_edit *job_desc = nullptr, *job_desc_size = nullptr;
+
+    // The gutters and margins, which a form opens and closes together.
+    std::array<reporting_line_edit*, 4> margins() const { return {xg, yg, left_margin, top_margin}; }
+
+    template <typename Settings>
+    std::array<std::pair<reporting_line_edit*, std::string Settings::*>, 6> members() const {
+        return {{{xg, &Settings::xg},
+                 {yg, &Settings::yg},
+                 {left_margin, &Settings::left_margin},
+                 {top_margin, &Settings::top_margin},
+                 {job_desc, &Settings::job_desc},
+                 {job_desc_size, &Settings::job_desc_size}}};
+    }
+};
+
 // A form's fields and boxes, each with the settings member it shows. A
 // change the user makes goes through the binding's rule of the form where it
 // has one, and straight into the member where it has none.
@@ -98,8 +118,11 @@ struct form_bindings {
     std::vector<text> texts;
     std::vector<tick> ticks;
 
-    void add(const sheet_size_fields& sheet) {
-        for (auto [field, member] : sheet.members<Settings>()) texts.push_back({field, member});
+    // A group of fields that show the settings members of their names
+    // (sheet_size_fields, layout_fields), each written straight.
+    template <typename Group>
+    void add(const Group& group) {
+        for (auto [field, member] : group.template members<Settings>()) texts.push_back({field, member});
     }
     void wire(const form_wiring<Form, Settings>& wiring) const {
         for (const text& t : texts) {

@@ -1,10 +1,8 @@
 #pragma once
 // The controls single copy and multiple copies share: folds, rows and
-// columns, scale, gutters and margins, the job description, the OPA margins
+// columns, scale, the gutters, margins and job description, the OPA margins
 // and the layout boxes. Both tools' settings name them alike and both forms
 // give them the same rules, so one table binds them in either window.
-
-#include <array>
 
 #include "ui/form_parts.h"
 
@@ -13,15 +11,11 @@ namespace orvane::ui {
 struct copies_controls {
     reporting_line_edit *fold_h = nullptr, *fold_v = nullptr, *rows = nullptr, *columns = nullptr;
     reporting_line_edit *scale_x = nullptr, *scale_y = nullptr;
-    reporting_line_edit *xg = nullptr, *yg = nullptr, *left_margin = nullptr, *top_margin = nullptr;
-    reporting_line_edit *job_desc = nullptr, *job_desc_size = nullptr;
+    layout_fields layout;
     reporting_line_edit *s_margin = nullptr, *t_margin = nullptr, *w_margin = nullptr;
     QCheckBox *centre_page = nullptr, *equal_margins = nullptr, *percent = nullptr, *duplex = nullptr;
     QCheckBox *auto_rotate = nullptr, *cut_marks = nullptr, *inner = nullptr, *sheet_centre = nullptr;
     QCheckBox *opa = nullptr, *fit_page = nullptr;
-
-    // The gutters and margins, which the form opens and closes together.
-    std::array<reporting_line_edit*, 4> margins() const { return {xg, yg, left_margin, top_margin}; }
 
     // Adds each control, with its settings member and the form's rule where
     // it has one, to the window's bindings.
@@ -29,18 +23,13 @@ struct copies_controls {
     void bind(form_bindings<Form, Settings>& b) const {
         using F = Form;
         using S = Settings;
+        b.add(layout);
         b.texts.insert(b.texts.end(), {{fold_h, &S::fold_h},
                                        {fold_v, &S::fold_v},
                                        {rows, &S::rows, &F::set_rows},
                                        {columns, &S::columns, &F::set_columns},
                                        {scale_x, &S::scale_x},
                                        {scale_y, &S::scale_y},
-                                       {xg, &S::xg},
-                                       {yg, &S::yg},
-                                       {left_margin, &S::left_margin},
-                                       {top_margin, &S::top_margin},
-                                       {job_desc, &S::job_desc},
-                                       {job_desc_size, &S::job_desc_size},
                                        {s_margin, &S::s_margin},
                                        {t_margin, &S::t_margin},
                                        {w_margin, &S::w_margin}});

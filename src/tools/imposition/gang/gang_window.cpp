@@ -46,7 +46,7 @@ gang_window::gang_window(QWidget* parent, app_state& state)
 gang_tool& gang_window::gang() { return static_cast<gang_tool&>(engine()); }
 
 QLineEdit* gang_window::plate_desc() const { return plate_desc_; }
-QLineEdit* gang_window::job_desc() const { return job_desc_; }
+QLineEdit* gang_window::job_desc() const { return layout_.job_desc; }
 QLineEdit* gang_window::sh_wd() const { return sh_wd_; }
 QLineEdit* gang_window::prt_wd() const { return prt_wd_; }
 
@@ -136,7 +136,7 @@ void gang_window::build_controls() {
     small_label("Label12", "Leave blank to centre", 572, 203, 157, 10);
     label("Label13", "Top", 736, 180, 43, Qt::AlignLeft);
     unit_label(5, 633, 180);
-    left_margin_ = place_length(*this, "left_margin", {569, 180, 60, form_field_height});
+    layout_.left_margin = place_length(*this, "left_margin", {569, 180, 60, form_field_height});
     label("Label15", "Margin Left", 478, 180, 81, Qt::AlignRight);
 
     // Packing method: Height Wise, Width Wise, Size Wise from left to right.
@@ -160,9 +160,9 @@ void gang_window::build_controls() {
     frontback_ = form_check("frontback", "Front && Back", 396, 333, 105);
     color_strip_ = form_check("color_strip", "Color Strip", 533, 353, 105);
     cut_mark_ = form_check("cut_mark", "Cut Marks", 533, 333, 91);
-    top_margin_ = place_length(*this, "top_margin", {668, 180, 60, form_field_height});
-    xg_ = place_length(*this, "xg", {569, 147, 60, form_field_height});
-    yg_ = place_length(*this, "yg", {668, 149, 60, form_field_height});
+    layout_.top_margin = place_length(*this, "top_margin", {668, 180, 60, form_field_height});
+    layout_.xg = place_length(*this, "xg", {569, 147, 60, form_field_height});
+    layout_.yg = place_length(*this, "yg", {668, 149, 60, form_field_height});
     label("Label34", "Y", 736, 149, 31, Qt::AlignLeft, 21);
     unit_label(6, 633, 149);
     label("Label18", "Gutter X", 478, 149, 81, Qt::AlignRight);
@@ -174,14 +174,14 @@ void gang_window::build_controls() {
     // Colour strips and descriptions.
     plate_desc_ = form_text("plate_desc", 473, 279, 315, Qt::AlignLeft);
     label("Label14", "Description && Size", 688, 230, 126, Qt::AlignRight);
-    job_desc_ = form_text("job_desc", 473, 254, 315, Qt::AlignLeft);
+    layout_.job_desc = form_text("job_desc", 473, 254, 315, Qt::AlignLeft);
     plate_desc_label_ = green("Label37", "Plate", 427, 279);
     job_label_ = green("Label38", "Job", 427, 254);
     c_strip_ = form_check("c_strip", "Color Strips", 473, 230, 91);
     top_strip_ = form_check("top_strip", "Only Top Strip", 567, 230, 121);
     small_label("Label39", "[filename], [page], [date] for substitution", 534, 301, 200, 10);
     plate_desc_size_ = form_text("plate_desc_size", 791, 279, 40, Qt::AlignRight);
-    job_desc_size_ = form_text("job_desc_size", 791, 254, 40, Qt::AlignRight);
+    layout_.job_desc_size = form_text("job_desc_size", 791, 254, 40, Qt::AlignRight);
     plate_label_ = label("plate_label", "", 380, 83, 124, Qt::AlignLeft);
     plate_label_->setAttribute(Qt::WA_TranslucentBackground);
 
@@ -193,14 +193,9 @@ void gang_window::build_controls() {
 void gang_window::bind_controls() {
     using F = gang_form;
     using S = gang_settings;
-    bindings_.add({sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
-    bindings_.texts.insert(bindings_.texts.end(), {{xg_, &S::xg},
-                                                   {yg_, &S::yg},
-                                                   {left_margin_, &S::left_margin},
-                                                   {top_margin_, &S::top_margin},
-                                                   {job_desc_, &S::job_desc},
-                                                   {job_desc_size_, &S::job_desc_size},
-                                                   {plate_desc_, &S::plate_desc},
+    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    bindings_.add(layout_);
+    bindings_.texts.insert(bindings_.texts.end(), {{plate_desc_, &S::plate_desc},
                                                    {plate_desc_size_, &S::plate_desc_size},
                                                    {cut_mark_color_, &S::cut_mark_color}});
     bindings_.ticks = {{front_, &S::front, &F::set_front},
@@ -239,13 +234,37 @@ void gang_window::wire_controls() {
 }
 
 void gang_window::set_focus_order() {
-    QWidget* order[] = {
-        left_margin_,   top_margin_,   bleed_,        bleed_length_, bleed_offset_, action_button(),
-        prt_ht_,        prt_wd_,       sh_ht_,        sh_wd_,        set_names_,    cut_color_picker_,
-        switch_button_, gang_type_[0], gang_type_[1], gang_type_[2], back_,         turn_,
-        front_,         frontback_,    color_strip_,  cut_mark_,     xg_,           yg_,
-        plate_names_,   plate_desc_,   job_desc_,     c_strip_,      top_strip_,    plate_desc_size_,
-        job_desc_size_};
+    QWidget* order[] = {layout_.left_margin,
+                        layout_.top_margin,
+                        bleed_,
+                        bleed_length_,
+                        bleed_offset_,
+                        action_button(),
+                        prt_ht_,
+                        prt_wd_,
+                        sh_ht_,
+                        sh_wd_,
+                        set_names_,
+                        cut_color_picker_,
+                        switch_button_,
+                        gang_type_[0],
+                        gang_type_[1],
+                        gang_type_[2],
+                        back_,
+                        turn_,
+                        front_,
+                        frontback_,
+                        color_strip_,
+                        cut_mark_,
+                        layout_.xg,
+                        layout_.yg,
+                        plate_names_,
+                        plate_desc_,
+                        layout_.job_desc,
+                        c_strip_,
+                        top_strip_,
+                        plate_desc_size_,
+                        layout_.job_desc_size};
     for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 }
 
@@ -275,7 +294,7 @@ void gang_window::show_settings() {
 bool gang_window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == job_label_) {
-            edit_description(job_desc_, false);
+            edit_description(layout_.job_desc, false);
             return true;
         }
         if (watched == plate_desc_label_) {

@@ -76,9 +76,8 @@ private:
     QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;
     reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
     reporting_line_edit *bleed_ = nullptr, *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
-    reporting_line_edit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
-    reporting_line_edit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
-                        *plate_desc_size_ = nullptr, *cut_mark_color_ = nullptr;
+    layout_fields layout_;
+    reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr, *cut_mark_color_ = nullptr;
     color_picker* cut_color_picker_ = nullptr;
     QCheckBox *front_ = nullptr, *back_ = nullptr, *frontback_ = nullptr, *turn_ = nullptr;
     QCheckBox *cut_mark_ = nullptr, *color_strip_ = nullptr, *c_strip_ = nullptr, *top_strip_ = nullptr;

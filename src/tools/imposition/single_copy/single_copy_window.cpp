@@ -107,22 +107,22 @@ void single_copy_window::build_controls() {
     copies_.scale_y = form_text("scale_y", 655, 195, 60);
     copies_.percent = form_check("percent", "%", 722, 196, 45);
     form_label("Label18", "Gutter X", 494, 228, 62);
-    copies_.xg = place_length(*this, "xg", {560, 228, 60, form_field_height});
+    copies_.layout.xg = place_length(*this, "xg", {560, 228, 60, form_field_height});
     unit_label(4, 622, 229);
-    copies_.yg = place_length(*this, "yg", {655, 228, 60, form_field_height});
+    copies_.layout.yg = place_length(*this, "yg", {655, 228, 60, form_field_height});
     form_label("Label16", "Y", 718, 229, 20, Qt::AlignLeft);
     form_label("Label15", "Margin Left", 474, 256, 82);
-    copies_.left_margin = place_length(*this, "left_margin", {560, 256, 60, form_field_height});
+    copies_.layout.left_margin = place_length(*this, "left_margin", {560, 256, 60, form_field_height});
     unit_label(5, 622, 257);
-    copies_.top_margin = place_length(*this, "top_margin", {655, 256, 60, form_field_height});
+    copies_.layout.top_margin = place_length(*this, "top_margin", {655, 256, 60, form_field_height});
     form_label("Label13", "Bottom", 718, 257, 50, Qt::AlignLeft);
     form_small_label("Label12", "Leave blank to centre", 560, 277, 158, 10);
 
     // Job description (middle and right).
     job_label_ = form_label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
     make_description_label(job_label_, this);
-    copies_.job_desc = form_text("job_desc", 485, 319, 315, Qt::AlignLeft);
-    copies_.job_desc_size = form_text("job_desc_size", 804, 319, 40);
+    copies_.layout.job_desc = form_text("job_desc", 485, 319, 315, Qt::AlignLeft);
+    copies_.layout.job_desc_size = form_text("job_desc_size", 804, 319, 40);
     form_small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 521, 343, 242, 10);
 
     // Duplex, direction and sheet options (middle band).
@@ -245,7 +245,7 @@ void single_copy_window::build_controls() {
 void single_copy_window::bind_controls() {
     using F = single_copy_form;
     using S = single_copy_settings;
-    bindings_.add({sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
     copies_.bind(bindings_);
     bindings_.texts.insert(bindings_.texts.end(),
                            {{layout_, &S::layout, &F::set_layout}, {no_pg_, &S::no_pg, &F::set_no_pg}});
@@ -298,7 +298,7 @@ void single_copy_window::show_form() {
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     show_text(cut_mark_color_, s.cut_mark_color);
     page_wise_->setEnabled(v.page_wise_enabled);
-    for (reporting_line_edit* f : copies_.margins()) f->setEnabled(v.margins_enabled);
+    for (reporting_line_edit* f : copies_.layout.margins()) f->setEnabled(v.margins_enabled);
     dir_label_->setEnabled(v.direction_enabled);
     for (int i = 0; i < 2; ++i) {
         hor_ver_[i]->setEnabled(v.direction_enabled);
@@ -335,7 +335,7 @@ bool single_copy_window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void single_copy_window::edit_job_description() {
-    const std::string text = edit_description(state(), from_qt(copies_.job_desc->text()), this);
+    const std::string text = edit_description(state(), from_qt(copies_.layout.job_desc->text()), this);
     change([this, &text](single_copy_form&) { single_engine().settings().job_desc = text; });
 }
 

@@ -100,10 +100,10 @@ void ups_window::build_controls() {
     copies_.percent = form_check("percent", "%", 741, 147, 55, 20);
 
     // Gutters and margins.
-    copies_.xg = place_length(*this, "xg", QRect(569, 179, 60, 22));
-    copies_.yg = place_length(*this, "yg", QRect(668, 179, 60, 22));
-    copies_.left_margin = place_length(*this, "left_margin", QRect(569, 210, 60, 22));
-    copies_.top_margin = place_length(*this, "top_margin", QRect(668, 210, 60, 22));
+    copies_.layout.xg = place_length(*this, "xg", QRect(569, 179, 60, 22));
+    copies_.layout.yg = place_length(*this, "yg", QRect(668, 179, 60, 22));
+    copies_.layout.left_margin = place_length(*this, "left_margin", QRect(569, 210, 60, 22));
+    copies_.layout.top_margin = place_length(*this, "top_margin", QRect(668, 210, 60, 22));
     copies_.centre_page = form_check("centre_page", "Center Individual page", 500, 261, 169, 20);
     copies_.equal_margins = form_check("equal_margins", "Equal Margins", 679, 261, 114, 20);
 
@@ -123,8 +123,8 @@ void ups_window::build_controls() {
     c_margin_ = place_length(*this, "c_margin", QRect(768, 421, 43, 22));
 
     // Descriptions and their colour.
-    copies_.job_desc = form_text("job_desc", 489, 285, 315, Qt::AlignLeft, 22);
-    copies_.job_desc_size = form_text("job_desc_size", 807, 285, 40, Qt::AlignRight, 22);
+    copies_.layout.job_desc = form_text("job_desc", 489, 285, 315, Qt::AlignLeft, 22);
+    copies_.layout.job_desc_size = form_text("job_desc_size", 807, 285, 40, Qt::AlignRight, 22);
     plate_desc_ = form_text("plate_desc", 489, 326, 315, Qt::AlignLeft, 22);
     plate_desc_size_ = form_text("plate_desc_size", 807, 326, 40, Qt::AlignRight, 22);
     job_color_picker_ = place_color_picker(*this, "job_color_picker", QRect(164, 307, 97, 20));
@@ -215,10 +215,10 @@ void ups_window::build_controls() {
                                          copies_.columns,
                                          copies_.scale_x,
                                          copies_.scale_y,
-                                         copies_.xg,
-                                         copies_.yg,
-                                         copies_.left_margin,
-                                         copies_.top_margin};
+                                         copies_.layout.xg,
+                                         copies_.layout.yg,
+                                         copies_.layout.left_margin,
+                                         copies_.layout.top_margin};
     const std::vector<QWidget*> rest = {set_names_,
                                         plate_names_,
                                         auto_,
@@ -247,8 +247,8 @@ void ups_window::build_controls() {
                                         fill_blanks_,
                                         back_side_,
                                         c_margin_,
-                                        copies_.job_desc,
-                                        copies_.job_desc_size,
+                                        copies_.layout.job_desc,
+                                        copies_.layout.job_desc_size,
                                         plate_desc_,
                                         plate_desc_size_,
                                         job_color_picker_,
@@ -291,7 +291,7 @@ void ups_window::build_controls() {
 void ups_window::bind_controls() {
     using F = ups_form;
     using S = ups_settings;
-    bindings_.add({sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
     copies_.bind(bindings_);
     bindings_.texts.push_back({c_margin_, &S::c_margin});
     bindings_.ticks.insert(bindings_.ticks.end(), {{head_, &S::head, &F::set_head},
@@ -319,7 +319,7 @@ void ups_window::edit_description(bool job) {
     // The plate text is edited only while a plate is chosen.
     if (!job && !plate_desc_->isEnabled()) return;
     const std::string text =
-        ui::edit_description(state(), from_qt((job ? copies_.job_desc : plate_desc_)->text()), this);
+        ui::edit_description(state(), from_qt((job ? copies_.layout.job_desc : plate_desc_)->text()), this);
     change([this, job, &text](ups_form&) {
         (job ? ups().settings().job_desc : ups().plate().plate_desc) = text;
     });
@@ -383,7 +383,7 @@ void ups_window::show_form() {
     show_tick(sheet_outline_, p.sheet_outline);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     job_color_picker_->select_row(geometry::color_row_index(s.job_color_row), change_report::silent);
-    for (reporting_line_edit* f : copies_.margins()) f->setEnabled(v.margins_enabled);
+    for (reporting_line_edit* f : copies_.layout.margins()) f->setEnabled(v.margins_enabled);
     for (reporting_line_edit* f : {sh_wd_, sh_ht_, prt_wd_, prt_ht_}) f->setEnabled(v.sizes_enabled);
     turn_->setEnabled(v.turn_enabled);
     tumble_->setEnabled(v.tumble_enabled);
