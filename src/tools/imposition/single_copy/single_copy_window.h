@@ -10,7 +10,7 @@
 #include <QDialog>
 
 #include "state/app_state.h"
-#include "tools/imposition/copies_controls.h"
+#include "tools/imposition/copies_controls_qt.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "ui/form_parts.h"
 #include "ui/tool_window.h"

@@ -11,7 +11,7 @@
 #include <QDialog>
 
 #include "state/app_state.h"
-#include "tools/imposition/copies_controls.h"
+#include "tools/imposition/copies_controls_qt.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "ui/form_parts.h"
 #include "ui/tool_window.h"
