@@ -161,4 +161,11 @@ void wire_sheet_set(const form_wiring<Form, Settings>& wiring, QComboBox* set_na
     });
 }
 
+// The plate popup: the chosen row goes to the form's plate rule.
+template <typename Form, typename Settings>
+void wire_plate(const form_wiring<Form, Settings>& wiring, QComboBox* plate_names) {
+    QObject::connect(plate_names, &QComboBox::currentIndexChanged, wiring.owner,
+                     [run = wiring.change](int row) { run([row](Form& f) { f.select_plate(row); }); });
+}
+
 }  // namespace orvane::ui

@@ -30,7 +30,7 @@ struct fake_settings {
     std::string xg, yg, left_margin, top_margin, job_desc, job_desc_size;
     std::string rows;
     bool duplex = false, opa = false;
-    int set_row = -1;
+    int set_row = -1, plate_row = -1;
     int cut_color_picker = 0;
     std::string cut_mark_color = "unchanged";
 };
@@ -44,6 +44,7 @@ struct fake_form {
         s.opa = !on;
     }
     void select_set(int row) { s.set_row = row; }
+    void select_plate(int row) { s.plate_row = row; }
     void switch_sizes() { std::swap(s.sh_wd, s.sh_ht); }
 };
 
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(w.s.rows, std::string("3"));
     }
 
-    void the_sheet_set_and_switch_run_their_rules_and_ready_the_sheet_width() {
+    void the_sheet_set_switch_and_plate_run_their_rules_and_the_sheet_set_readies_the_width() {
         fake_window w;
         auto* sets = new QComboBox(&w.owner);
         sets->addItems({"Custom", "A4", "SRA3"});
@@ -163,6 +164,15 @@ private slots:
         QCOMPARE(w.sheet.sh_ht->text(), QString("320.00"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.sheet.sh_wd));
         QCOMPARE(w.sheet.sh_wd->selectedText(), QString("450.00"));
+
+        // The plate popup runs its rule and leaves the focus where it is.
+        auto* plates = new QComboBox(&w.owner);
+        plates->addItems({"None", "GTO 52"});
+        wire_plate(w.wiring(), plates);
+        w.layout.xg->setFocus();
+        plates->setCurrentIndex(1);
+        QCOMPARE(w.s.plate_row, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.layout.xg));
     }
 
     void a_placed_length_converts_into_the_unit_the_state_holds_at_the_time() {

@@ -214,8 +214,7 @@ void gang_window::wire_controls() {
         [this]() -> gang_settings& { return gang().settings(); }};
     bindings_.wire(wiring);
     wire_sheet_set(wiring, set_names_, switch_button_, sh_wd_);
-    connect(plate_names_, &QComboBox::currentIndexChanged, this,
-            [this](int row) { change([row](gang_form& f) { f.select_plate(row); }); });
+    wire_plate(wiring, plate_names_);
     connect(unit_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](gang_form& f) { f.select_unit(row); }); });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {

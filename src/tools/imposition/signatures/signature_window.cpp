@@ -203,10 +203,12 @@ void signature_window::build_controls() {
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (row > 0) change([row](signature_form& f) { f.select_unit(row); });
     });
+    const form_wiring<signature_form, signature_settings> wiring{
+        this, [this](const std::function<void(signature_form&)>& apply) { change(apply); },
+        [this]() -> signature_settings& { return signature().settings(); }};
     auto* plate_size_label = label("Label36", "Plate Size", {51, 78, 105, 20});
     plate_names_ = popup("plate_names", {162, 78, 164, 20});
-    connect(plate_names_, &QComboBox::currentIndexChanged, this,
-            [this](int row) { change([row](signature_form& f) { f.select_plate(row); }); });
+    wire_plate(wiring, plate_names_);
     plate_label_ = label("plate_label", "", {338, 79, 124, 20}, {}, Qt::AlignLeft);
     plate_label_->setAttribute(Qt::WA_TranslucentBackground);
     auto* set_label = label("Label34", "Sheet Size", {51, 105, 105, 20});
@@ -225,9 +227,6 @@ void signature_window::build_controls() {
     sheet_.sh_ht = length("sh_ht", {266, 146, 65, 22});
     switch_ = push("BevelButton1", "Switch", {341, 146, 57, 22});
     switch_->setFocusPolicy(Qt::NoFocus);
-    const form_wiring<signature_form, signature_settings> wiring{
-        this, [this](const std::function<void(signature_form&)>& apply) { change(apply); },
-        [this]() -> signature_settings& { return signature().settings(); }};
     wire_sheet_set(wiring, set_names_, switch_, sheet_.sh_wd);
     auto* print_label = label("Label30", "Print Size", {51, 180, 105, 20});
     sheet_.prt_wd = length("prt_wd", {162, 177, 65, 22});

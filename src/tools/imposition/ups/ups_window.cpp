@@ -340,8 +340,7 @@ void ups_window::wire_controls() {
         [this]() -> ups_settings& { return ups().settings(); }};
     wire_sheet_set(wiring, set_names_, switch_button_, sh_wd_);
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) { change_unit(row); });
-    connect(plate_names_, &QComboBox::currentIndexChanged, this,
-            [this](int row) { change([row](ups_form& f) { f.select_plate(row); }); });
+    wire_plate(wiring, plate_names_);
     bindings_.wire(wiring);
     // The plate's own fields and boxes write the chosen plate, not the settings.
     wiring.on_text(plate_desc_,
