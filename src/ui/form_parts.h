@@ -2,9 +2,10 @@
 // Pieces the sheet-layout windows (single copy, multiple copies, gang,
 // centre pin, signatures, tile) build their forms from: the length field in
 // the preferred unit, the colour popup tied to the shared custom colour, the
-// sheet-size group every sheet set fills, and the table that ties each field
-// or box to the settings member it shows, so that one list serves both the
-// wiring and the showing of a form.
+// sheet-size and layout groups, the wiring of the sheet-set and plate
+// popups, and the table that ties each field or box to the settings member
+// it shows, so that one list serves both the wiring and the showing of a
+// form.
 
 #include <array>
 #include <functional>
