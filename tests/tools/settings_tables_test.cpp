@@ -1,9 +1,11 @@
 // Every tool in the step table against its settings table: each member of
 // the tool's settings value has a row, and settings drawn at random within
 // each row's kind survive a step line: written, applied to a fresh engine,
-// they give the same settings and the same line again.
+// they give the same settings and the same line again, and replayed on a
+// file they write the same bytes as the run they were drawn for.
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -16,8 +18,14 @@
 #include "base/text_compare.h"
 #include "base/text_streams.h"
 #include "geometry/units.h"
+#include "images/jpeg_fixtures.h"
+#include "scripts/headless_host.h"
+#include "scripts/run_modes.h"
 #include "scripts/settings_table.h"
 #include "state/app_state.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
 #include "support/struct_fields.h"
 #include "tools/album/album_engine.h"
 #include "tools/document/bookmarks/bookmarks_engine.h"
@@ -116,9 +124,54 @@ void load(Engine& engine, const std::string& line) {
     engine.load_script(script);
 }
 
+namespace fs = std::filesystem;
+
+// What a replayed step leaves in its folder, file by file, and says.
+struct step_outcome {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> said;
+    bool operator==(const step_outcome&) const = default;
+};
+
+// Runs the step `word` with `line` as a replay does, on a two-page PDF (a
+// photo for the album) alone in `folder`, under the preferred unit `unit`;
+// `unit` is then the one the run leaves (gang-up's unit item changes it for
+// the rest of the application's run).
+step_outcome replay_on_a_file(const std::string& word, const std::string& line, std::string& unit,
+                              const fs::path& folder) {
+    static const scripts::tool_registry tools = tools::builtin_tools();
+    for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+    const bool photo = word == "jpeg_pdf";
+    const fs::path input = folder / (photo ? "photo.jpg" : "job.pdf");
+    test::write_bytes(input, photo ? test::made_jpeg({"-jpeg", "-r", "72"}) : test::simple_pdf(2));
+    app_state state;
+    state.pref_unit = unit;
+    state.run_mode = scripts::run_mode_replaying;
+    state.files = {input};
+    test::recording_user_port user;
+    scripts::headless_host host(tools, user);
+    host.show_tool_step(word, line, state);
+    unit = state.pref_unit;
+    step_outcome out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out.files[e.path().filename().string()] = test::read_bytes(e.path());
+    out.said = user.messages;
+    return out;
+}
+
+// The outcome in a few lines, for a failure message.
+std::string described(const step_outcome& o) {
+    std::string out;
+    for (const auto& [name, bytes] : o.files) out += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+    for (const auto& text : o.said) out += "\n  said: " + text;
+    return out;
+}
+
 struct tool_check {
     // Checks that every member has a row, then `rounds` random settings.
     std::function<void(rng&, int rounds)> run;
+    // Replays `rounds` random settings on a file, drawn and as written again.
+    std::function<void(rng&, int rounds)> run_outputs;
     // The member check over the table less each row in turn that alone
     // holds its member: each must fail once.
     std::function<void()> run_without_each_row;
@@ -147,11 +200,12 @@ void check_rows(const std::string& word, const Settings& settings, const Table& 
 // give it, as a line recorded before the row was added does. (Drawn in any
 // order the values could reach states a window never shows, since the
 // forms' rules lock the controls they override.)
+// `out_of_five` is how many rows in five are drawn.
 template <typename Table>
-std::string drawn_line(rng& r, const Table& table) {
+std::string drawn_line(rng& r, const Table& table, int out_of_five = 4) {
     std::vector<base::setting_item> items;
     for (const auto& row : table.rows()) {
-        if (row.place == step_place::written && !row.repeat && draw(r, 0, 4) > 0)
+        if (row.place == step_place::written && !row.repeat && draw(r, 0, 4) < out_of_five)
             items.push_back({std::string(row.key), draw_value(r, row.kind, row.members)});
     }
     base::settings_line drawn;
@@ -226,7 +280,36 @@ tool_check frame_check(std::string word, Make make, const Table& table) {
             if (::testing::Test::HasFailure()) return;
         }
     };
-    return {run, without_each_row};
+    auto run_outputs = [word, make, &table](rng& r, int rounds) {
+        test::temp_folder folder;
+        for (int round = 0; round < rounds; ++round) {
+            const std::string unit = unit_names[static_cast<std::size_t>(draw(r, 0, 2))];
+            // Few rows each time, so that most runs keep a sheet the pages
+            // fit and write an output.
+            const std::string drawn = drawn_line(r, table, 1);
+            app_state state;
+            state.pref_unit = unit;
+            auto a = make(state);
+            load(*a.engine, drawn);
+            const std::string line = line_of(*a.engine);
+            // The step is replayed later in the same application run, under
+            // the unit the recorded run left.
+            std::string units = unit;
+            const step_outcome recorded = replay_on_a_file(word, drawn, units, folder.path());
+            const step_outcome replayed = replay_on_a_file(word, line, units, folder.path());
+            if (recorded == replayed) continue;
+            // A run that dates its marks may cross a second between the
+            // two; the recorded run once more then shows whether only the
+            // clock moved.
+            units = unit;
+            const step_outcome again = replay_on_a_file(word, drawn, units, folder.path());
+            EXPECT_TRUE(again == replayed) << word << " under " << unit << ": drawn " << drawn << "\nwritten "
+                                           << line << "\nrecorded run: " << described(again)
+                                           << "\nreplayed run: " << described(replayed);
+            if (::testing::Test::HasFailure()) return;
+        }
+    };
+    return {run, run_outputs, without_each_row};
 }
 
 // A tool whose step runs without an engine object: its settings with the
@@ -356,6 +439,14 @@ TEST(SettingsTables, RandomSettingsSurviveTheStepLine) {
     for (const auto& [word, check] : tool_checks()) {
         SCOPED_TRACE(word);
         check.run(r, 300);
+    }
+}
+
+TEST(SettingsTables, RandomSettingsReplayToTheSameOutput) {
+    rng r(20261219);
+    for (const auto& [word, check] : tool_checks()) {
+        SCOPED_TRACE(word);
+        check.run_outputs(r, 30);
     }
 }
 

@@ -10,8 +10,7 @@
 #include "geometry/colors.h"
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
-#include "ui/form_wiring.h"
-#include "ui/length_field.h"
+#include "ui/form_parts.h"
 #include "ui/product_logo.h"
 #include "ui/qt_ports.h"
 #include "ui/select_on_focus.h"
@@ -36,30 +35,16 @@ centre_pin_engine& centre_pin_window::pin_engine() { return static_cast<centre_p
 template <typename F>
 void centre_pin_window::change(F&& f, color_picker* custom) {
     if (showing_) return;
-    centre_pin_form form = pin_engine().form([custom]() -> std::string {
-        // Outside replay the popup asks in the CMYK dialog; during replay it
-        // gives the empty text and shows nothing.
-        return custom ? from_qt(custom->color_value(geometry::custom_row)) : std::string();
-    });
+    centre_pin_form form =
+        pin_engine().form([custom] { return custom ? custom_color_of(custom) : std::string(); });
     f(form);
     show_form();
 }
 
 void centre_pin_window::build_controls() {
     const geometry::unit u = geometry::unit_from_text(state().pref_unit);
-    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {
-        length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
-        f->set_unit_source(unit_source);
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, form_field_height);
-        return f;
-    };
-    auto picker = [&](const char* name, int x, int y) {
-        auto* p = new color_picker();
-        place(p, name, x, y, 97, form_label_height);
-        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-        return p;
+    auto picker = [this](const char* name, int x, int y) {
+        return place_color_picker(*this, name, {x, y, 97, form_label_height});
     };
     auto unit_label = [&](int index, int x, int y) {
         unit_label_[index] = form_label(("unit_label_" + std::to_string(index)).c_str(),
@@ -99,7 +84,7 @@ void centre_pin_window::build_controls() {
     sec_mark_ = form_check("sec_mark", "Section marker", 297, 241, 130);
     scut_color_picker_ = picker("scut_color_picker", 424, 241);
     width_label_ = form_label("Label17", "Width", 533, 241, 41, Qt::AlignRight);
-    sm_width_ = length("sm_width", 576, 241, 36);
+    sm_width_ = place_length(*this, "sm_width", {576, 241, 36, form_field_height});
     unit_label(3, 619, 241);
     scut_color_ = form_text("scut_color", 659, 240, 60, Qt::AlignLeft);
 
@@ -115,7 +100,7 @@ void centre_pin_window::build_controls() {
     unit_label(0, 318, 305);
     centre_bleed_ = form_check("centre_bleed", "Centre", 346, 306, 70);
     form_label("Label22", "Extra Space", 429, 305, 77, Qt::AlignRight);
-    extra_ = length("extra", 513, 305, 40);
+    extra_ = place_length(*this, "extra", {513, 305, 40, form_field_height});
     unit_label(1, 558, 305);
     form_label("Label30", "Creep Value", 603, 305, 77, Qt::AlignRight);
     thick_ = form_text("thick", 687, 305, 50, Qt::AlignRight);
@@ -142,10 +127,10 @@ void centre_pin_window::build_controls() {
     note_size_ = form_text("note_size", 588, 120, 63, Qt::AlignRight);
     notes_[5] = note_size_;
     notes_[2] = form_label("note_labelx", "X", 651, 120, 21, Qt::AlignRight);
-    note_x_ = length("note_x", 683, 120, 49, true);
+    note_x_ = place_length(*this, "note_x", {683, 120, 49, form_field_height}, true);
     notes_[6] = note_x_;
     notes_[3] = form_label("note_labely", "Y", 734, 120, 21, Qt::AlignRight);
-    note_y_ = length("note_y", 766, 120, 49, true);
+    note_y_ = place_length(*this, "note_y", {766, 120, 49, form_field_height}, true);
     notes_[7] = note_y_;
     note_labelunits_ = form_label("note_labelunits", geometry::unit_text(u), 821, 120, 27, Qt::AlignRight);
     notes_[8] = note_labelunits_;
@@ -162,6 +147,32 @@ void centre_pin_window::build_controls() {
         static_cast<QLineEdit*>(w)->setReadOnly(true);
         w->hide();
     }
+    bind_controls();
+}
+
+void centre_pin_window::bind_controls() {
+    using F = centre_pin_form;
+    using S = centre_pin_settings;
+    bindings_.texts = {{sec_pages_, &S::sec_pages, &F::set_sec_pages},
+                       {custom_sec_, &S::custom_sec, &F::set_custom_sec},
+                       {min_pages_, &S::min_pages, &F::set_min_pages},
+                       {odd_sec_no_, &S::odd_sec_no, &F::set_odd_sec_no},
+                       {sm_width_, &S::sm_width},
+                       {desc_, &S::desc, &F::set_desc},
+                       {bleed_, &S::bleed, &F::set_bleed},
+                       {extra_, &S::extra, &F::set_extra},
+                       {thick_, &S::thick, &F::set_thick},
+                       {note_text_, &S::note_text},
+                       {note_size_, &S::note_size},
+                       {note_x_, &S::note_x},
+                       {note_y_, &S::note_y}};
+    bindings_.ticks = {{last_rotate_, &S::last_rotate, &F::set_last_rotate},
+                       {auto_blanks_, &S::auto_blanks, &F::set_auto_blanks},
+                       {sec_mark_, &S::sec_mark},
+                       {centre_bleed_, &S::centre_bleed},
+                       {creep_scale_, &S::creep_scale},
+                       {cut_marks_, &S::cut_marks},
+                       {ecut_marks_, &S::ecut_marks}};
 }
 
 void centre_pin_window::wire_controls() {
@@ -169,27 +180,7 @@ void centre_pin_window::wire_controls() {
         this, [this](const std::function<void(centre_pin_form&)>& apply) { change(apply); },
         [this]() -> centre_pin_settings& { return pin_engine().settings(); }};
 
-    wiring.on_text(sec_pages_, [](centre_pin_form& f, std::string v) { f.set_sec_pages(std::move(v)); });
-    wiring.on_text(custom_sec_, [](centre_pin_form& f, std::string v) { f.set_custom_sec(std::move(v)); });
-    wiring.on_text(min_pages_, [](centre_pin_form& f, std::string v) { f.set_min_pages(std::move(v)); });
-    wiring.on_text(odd_sec_no_, [](centre_pin_form& f, std::string v) { f.set_odd_sec_no(std::move(v)); });
-    wiring.on_text(desc_, [](centre_pin_form& f, std::string v) { f.set_desc(std::move(v)); });
-    wiring.on_text(bleed_, [](centre_pin_form& f, std::string v) { f.set_bleed(std::move(v)); });
-    wiring.on_text(thick_, [](centre_pin_form& f, std::string v) { f.set_thick(std::move(v)); });
-    wiring.on_text(extra_, [](centre_pin_form& f, std::string v) { f.set_extra(std::move(v)); });
-    wiring.plain(sm_width_, &centre_pin_settings::sm_width);
-    wiring.plain(note_text_, &centre_pin_settings::note_text);
-    wiring.plain(note_size_, &centre_pin_settings::note_size);
-    wiring.plain(note_x_, &centre_pin_settings::note_x);
-    wiring.plain(note_y_, &centre_pin_settings::note_y);
-
-    wiring.on_tick(auto_blanks_, [](centre_pin_form& f, bool on) { f.set_auto_blanks(on); });
-    wiring.on_tick(last_rotate_, [](centre_pin_form& f, bool on) { f.set_last_rotate(on); });
-    wiring.plain_tick(sec_mark_, &centre_pin_settings::sec_mark);
-    wiring.plain_tick(centre_bleed_, &centre_pin_settings::centre_bleed);
-    wiring.plain_tick(creep_scale_, &centre_pin_settings::creep_scale);
-    wiring.plain_tick(cut_marks_, &centre_pin_settings::cut_marks);
-    wiring.plain_tick(ecut_marks_, &centre_pin_settings::ecut_marks);
+    bindings_.wire(wiring);
 
     for (int i = 0; i < 2; ++i) {
         // The button turned on carries the choice; the one turned off by the
@@ -206,7 +197,7 @@ void centre_pin_window::wire_controls() {
                     auto& s = pin_engine().settings();
                     // Choosing "Custom" again edits the custom colour anew.
                     if (chosen == s.*row && chosen == geometry::custom_row)
-                        s.*cmyk = from_qt(p->color_value(geometry::custom_row));
+                        s.*cmyk = custom_color_of(p);
                     else
                         (f.*set)(chosen);
                 },
@@ -238,44 +229,24 @@ void centre_pin_window::show_form() {
         show_tick(hor_[i], s.hor[static_cast<std::size_t>(i)]);
         hor_[i]->group()->setExclusive(true);
     }
-    show_tick(last_rotate_, s.last_rotate);
+    bindings_.show(s);
     last_rotate_->setEnabled(v.last_rotate_enabled);
-    show_tick(auto_blanks_, s.auto_blanks);
-    show_text(sec_pages_, s.sec_pages);
-    show_text(custom_sec_, s.custom_sec);
     custom_sec_->setEnabled(v.custom_sec_enabled);
-    show_text(min_pages_, s.min_pages);
     min_pages_->setEnabled(v.min_pages_enabled);
-    show_text(odd_sec_no_, s.odd_sec_no);
     odd_sec_no_->setEnabled(v.odd_sec_no_enabled);
-    show_tick(sec_mark_, s.sec_mark);
     scut_color_picker_->select_row(s.scut_color_picker, change_report::silent);
-    show_text(sm_width_, s.sm_width);
     show_text(scut_color_, s.scut_color);
     for (QWidget* w : std::initializer_list<QWidget*>{sec_mark_, scut_color_picker_, width_label_, sm_width_,
                                                       unit_label_[3]})
         w->setVisible(v.marker_group_shown);
-    show_text(desc_, s.desc);
-    show_text(bleed_, s.bleed);
-    show_tick(centre_bleed_, s.centre_bleed);
     centre_bleed_->setEnabled(v.centre_bleed_enabled);
-    show_text(extra_, s.extra);
-    show_text(thick_, s.thick);
-    show_tick(creep_scale_, s.creep_scale);
     creep_scale_->setEnabled(v.creep_scale_enabled);
-    show_tick(cut_marks_, s.cut_marks);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     show_text(cut_color_, s.cut_color);
-    show_tick(ecut_marks_, s.ecut_marks);
     ecut_color_picker_->select_row(s.ecut_color_picker, change_report::silent);
     show_text(ecut_color_, s.ecut_color);
-    show_text(note_text_, s.note_text);
-    show_text(note_size_, s.note_size);
-    show_text(note_x_, s.note_x);
-    show_text(note_y_, s.note_y);
     for (QWidget* w : notes_) w->setVisible(v.notes_shown);
-    const QString unit =
-        QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
+    const QString unit = preferred_unit_caption(state());
     for (QLabel* l : unit_label_) l->setText(unit);
     note_labelunits_->setText(unit);
     showing_ = false;

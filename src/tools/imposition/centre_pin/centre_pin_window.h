@@ -11,6 +11,7 @@
 
 #include "state/app_state.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -37,6 +38,8 @@ protected:
 
 private:
     void build_controls();
+    // Ties each field and box to the settings member it shows.
+    void bind_controls();
     void wire_controls();
     // Runs one change on the form, then shows the form. `custom` is the
     // popup whose "Custom" row the change may choose.
@@ -67,6 +70,7 @@ private:
     reporting_line_edit *note_text_ = nullptr, *note_size_ = nullptr, *note_x_ = nullptr, *note_y_ = nullptr;
     QLabel* unit_label_[4] = {};
     QLabel* note_labelunits_ = nullptr;
+    form_bindings<centre_pin_form, centre_pin_settings> bindings_;
     bool showing_ = false;
 };
 

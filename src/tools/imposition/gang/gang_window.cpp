@@ -13,7 +13,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/length_field.h"
+#include "ui/form_parts.h"
 #include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -35,14 +35,10 @@ gang_window::gang_window(QWidget* parent, app_state& state)
     tab_panel()->setGeometry(50, 29, 800, 525);
     script_button()->setGeometry(50, 10, 80, 20);
     build_controls();
-    // The engine opened the form before the window existed; a first sheet
-    // preset whose cut colour is "Custom" asks for it now, as its loading does.
-    auto& s = gang().settings();
-    if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color();
+    ask_opening_cut_color(gang().settings(), cut_color_picker_);
     show_settings();
     // As after every sheet preset: the sheet width is ready to be typed over.
-    sh_wd_->setFocus();
-    sh_wd_->selectAll();
+    ready_to_type(sh_wd_);
     wire_controls();
     set_focus_order();
 }
@@ -50,7 +46,7 @@ gang_window::gang_window(QWidget* parent, app_state& state)
 gang_tool& gang_window::gang() { return static_cast<gang_tool&>(engine()); }
 
 QLineEdit* gang_window::plate_desc() const { return plate_desc_; }
-QLineEdit* gang_window::job_desc() const { return job_desc_; }
+QLineEdit* gang_window::job_desc() const { return layout_.job_desc; }
 QLineEdit* gang_window::sh_wd() const { return sh_wd_; }
 QLineEdit* gang_window::prt_wd() const { return prt_wd_; }
 
@@ -67,19 +63,12 @@ QLabel* gang_window::unit_label(int member) const {
 template <typename F>
 void gang_window::change(F&& f) {
     if (showing_) return;
-    gang_form form = gang().form([this] { return custom_color(); });
+    gang_form form = gang().form([this] { return custom_color_of(cut_color_picker_); });
     f(form);
     show_settings();
 }
 
-std::string gang_window::custom_color() {
-    // Outside replay the popup asks in the CMYK dialog; during replay it
-    // gives the empty text and shows nothing.
-    return from_qt(cut_color_picker_->color_value(geometry::custom_row));
-}
-
 void gang_window::build_controls() {
-    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
     auto label = [&](const char* name, const char* text, int x, int y, int wd, Qt::Alignment align,
                      int ht = form_label_height) {
         auto* l = new QLabel(label_text(text));
@@ -91,13 +80,6 @@ void gang_window::build_controls() {
         QLabel* l = label(name, text, x, y, wd, Qt::AlignHCenter);
         set_caption_points(l, points);
         return l;
-    };
-    auto length = [&](const char* name, int x, int y, int wd) -> reporting_line_edit* {
-        auto* f = new measure();
-        f->set_unit_source(unit_source);
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, form_field_height);
-        return f;
     };
     auto unit_label = [&](int index, int x, int y) {
         const std::string name = "unit_label_" + std::to_string(index);
@@ -123,30 +105,29 @@ void gang_window::build_controls() {
     cut_mark_color_->hide();
     label("Label23", "Cut Mark Color", 83, 305, 111, Qt::AlignRight);
     label("Label24", "offset", 372, 277, 43, Qt::AlignLeft);
-    bleed_offset_ = length("bleed_offset", 303, 276, 65);
+    bleed_offset_ = place_length(*this, "bleed_offset", {303, 276, 65, form_field_height});
     unit_label(3, 270, 277);
-    bleed_length_ = length("bleed_length", 204, 276, 65);
+    bleed_length_ = place_length(*this, "bleed_length", {204, 276, 65, form_field_height});
     label("Label26", "Cut Mark", 113, 279, 81, Qt::AlignRight);
     unit_label(2, 270, 243);
-    bleed_ = length("bleed", 204, 242, 65);
+    bleed_ = place_length(*this, "bleed", {204, 242, 65, form_field_height});
     label("Label28", "Bleed", 92, 244, 100, Qt::AlignRight);
 
     // Sheet and print sizes: label, width, unit, height.
     unit_label(1, 271, 210);
-    prt_ht_ = length("prt_ht", 305, 210, 65);
-    prt_wd_ = length("prt_wd", 204, 210, 65);
+    prt_ht_ = place_length(*this, "prt_ht", {305, 210, 65, form_field_height});
+    prt_wd_ = place_length(*this, "prt_wd", {204, 210, 65, form_field_height});
     label("Label30", "Print Size", 126, 213, 68, Qt::AlignRight);
     unit_label(0, 271, 180);
-    sh_ht_ = length("sh_ht", 305, 179, 65);
-    sh_wd_ = length("sh_wd", 204, 179, 65);
+    sh_ht_ = place_length(*this, "sh_ht", {305, 179, 65, form_field_height});
+    sh_wd_ = place_length(*this, "sh_wd", {204, 179, 65, form_field_height});
     label("Label32", "Sheet Size", 126, 182, 68, Qt::AlignRight);
 
     // Sheet preset and the hidden unit change.
     set_names_ = form_popup("set_names", {}, 201, 114, 164, form_label_height);
     label("Label33", "Sheet Size", 103, 115, 88, Qt::AlignRight);
     label("Label2", "Units", 150, 147, 39, Qt::AlignRight)->hide();
-    cut_color_picker_ = new color_picker();
-    place(cut_color_picker_, "cut_color_picker", 204, 305, 97, form_label_height);
+    cut_color_picker_ = place_color_picker(*this, "cut_color_picker", {204, 305, 97, form_label_height});
     switch_button_ = new QPushButton(QStringLiteral("Switch"));
     switch_button_->setAutoDefault(false);
     place(switch_button_, "BevelButton1", 380, 179, 57, 22);
@@ -155,7 +136,7 @@ void gang_window::build_controls() {
     small_label("Label12", "Leave blank to centre", 572, 203, 157, 10);
     label("Label13", "Top", 736, 180, 43, Qt::AlignLeft);
     unit_label(5, 633, 180);
-    left_margin_ = length("left_margin", 569, 180, 60);
+    layout_.left_margin = place_length(*this, "left_margin", {569, 180, 60, form_field_height});
     label("Label15", "Margin Left", 478, 180, 81, Qt::AlignRight);
 
     // Packing method: Height Wise, Width Wise, Size Wise from left to right.
@@ -179,9 +160,9 @@ void gang_window::build_controls() {
     frontback_ = form_check("frontback", "Front && Back", 396, 333, 105);
     color_strip_ = form_check("color_strip", "Color Strip", 533, 353, 105);
     cut_mark_ = form_check("cut_mark", "Cut Marks", 533, 333, 91);
-    top_margin_ = length("top_margin", 668, 180, 60);
-    xg_ = length("xg", 569, 147, 60);
-    yg_ = length("yg", 668, 149, 60);
+    layout_.top_margin = place_length(*this, "top_margin", {668, 180, 60, form_field_height});
+    layout_.xg = place_length(*this, "xg", {569, 147, 60, form_field_height});
+    layout_.yg = place_length(*this, "yg", {668, 149, 60, form_field_height});
     label("Label34", "Y", 736, 149, 31, Qt::AlignLeft, 21);
     unit_label(6, 633, 149);
     label("Label18", "Gutter X", 478, 149, 81, Qt::AlignRight);
@@ -193,78 +174,54 @@ void gang_window::build_controls() {
     // Colour strips and descriptions.
     plate_desc_ = form_text("plate_desc", 473, 279, 315, Qt::AlignLeft);
     label("Label14", "Description && Size", 688, 230, 126, Qt::AlignRight);
-    job_desc_ = form_text("job_desc", 473, 254, 315, Qt::AlignLeft);
+    layout_.job_desc = form_text("job_desc", 473, 254, 315, Qt::AlignLeft);
     plate_desc_label_ = green("Label37", "Plate", 427, 279);
     job_label_ = green("Label38", "Job", 427, 254);
     c_strip_ = form_check("c_strip", "Color Strips", 473, 230, 91);
     top_strip_ = form_check("top_strip", "Only Top Strip", 567, 230, 121);
     small_label("Label39", "[filename], [page], [date] for substitution", 534, 301, 200, 10);
     plate_desc_size_ = form_text("plate_desc_size", 791, 279, 40, Qt::AlignRight);
-    job_desc_size_ = form_text("job_desc_size", 791, 254, 40, Qt::AlignRight);
+    layout_.job_desc_size = form_text("job_desc_size", 791, 254, 40, Qt::AlignRight);
     plate_label_ = label("plate_label", "", 380, 83, 124, Qt::AlignLeft);
     plate_label_->setAttribute(Qt::WA_TranslucentBackground);
 
-    cut_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-
     fill_sheet_popup(set_names_, state());
     fill_plate_popup(plate_names_, state());
+    bind_controls();
+}
+
+void gang_window::bind_controls() {
+    using F = gang_form;
+    using S = gang_settings;
+    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    bindings_.add(layout_);
+    bindings_.texts.insert(bindings_.texts.end(), {{plate_desc_, &S::plate_desc},
+                                                   {plate_desc_size_, &S::plate_desc_size},
+                                                   {cut_mark_color_, &S::cut_mark_color}});
+    bindings_.ticks = {{front_, &S::front, &F::set_front},
+                       {back_, &S::back, &F::set_back},
+                       {frontback_, &S::frontback, &F::set_frontback},
+                       {turn_, &S::turn, &F::set_turn},
+                       {c_strip_, &S::c_strip, &F::set_c_strip},
+                       {top_strip_, &S::top_strip, &F::set_top_strip},
+                       {cut_mark_, &S::cut_mark, &F::set_cut_mark},
+                       {color_strip_, &S::color_strip, &F::set_color_strip}};
 }
 
 void gang_window::wire_controls() {
-    auto plain = [this](reporting_line_edit* field, std::string gang_settings::*member) {
-        connect(field, &reporting_line_edit::value_changed, this, [this, member](const QString& t) {
-            change([&](gang_form&) { gang().settings().*member = from_qt(t); });
-        });
-    };
-    auto on_tick = [this](QCheckBox* box, void (gang_form::*rule)(bool)) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, rule](bool on) { change([&](gang_form& f) { (f.*rule)(on); }); });
-    };
-    plain(sh_wd_, &gang_settings::sh_wd);
-    plain(sh_ht_, &gang_settings::sh_ht);
-    plain(prt_wd_, &gang_settings::prt_wd);
-    plain(prt_ht_, &gang_settings::prt_ht);
-    plain(bleed_, &gang_settings::bleed);
-    plain(bleed_length_, &gang_settings::bleed_length);
-    plain(bleed_offset_, &gang_settings::bleed_offset);
-    plain(xg_, &gang_settings::xg);
-    plain(yg_, &gang_settings::yg);
-    plain(left_margin_, &gang_settings::left_margin);
-    plain(top_margin_, &gang_settings::top_margin);
-    plain(job_desc_, &gang_settings::job_desc);
-    plain(job_desc_size_, &gang_settings::job_desc_size);
-    plain(plate_desc_, &gang_settings::plate_desc);
-    plain(plate_desc_size_, &gang_settings::plate_desc_size);
-    plain(cut_mark_color_, &gang_settings::cut_mark_color);
-
-    on_tick(front_, &gang_form::set_front);
-    on_tick(back_, &gang_form::set_back);
-    on_tick(frontback_, &gang_form::set_frontback);
-    on_tick(turn_, &gang_form::set_turn);
-    on_tick(c_strip_, &gang_form::set_c_strip);
-    on_tick(top_strip_, &gang_form::set_top_strip);
-    on_tick(cut_mark_, &gang_form::set_cut_mark);
-    on_tick(color_strip_, &gang_form::set_color_strip);
-
-    connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (showing_) return;
-        change([row](gang_form& f) { f.select_set(row); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
-    });
-    connect(plate_names_, &QComboBox::currentIndexChanged, this,
-            [this](int row) { change([row](gang_form& f) { f.select_plate(row); }); });
+    const form_wiring<gang_form, gang_settings> wiring{
+        this, [this](const std::function<void(gang_form&)>& apply) { change(apply); },
+        [this]() -> gang_settings& { return gang().settings(); }};
+    bindings_.wire(wiring);
+    wire_sheet_set(wiring, set_names_, switch_button_, sh_wd_);
+    wire_plate(wiring, plate_names_);
     connect(unit_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](gang_form& f) { f.select_unit(row); }); });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](gang_form& f) {
-            geometry::choose_cut_color(f, gang().settings(), row, [this] { return custom_color(); });
+            geometry::choose_cut_color(f, gang().settings(), row,
+                                       [this] { return custom_color_of(cut_color_picker_); });
         });
-    });
-    connect(switch_button_, &QPushButton::clicked, this, [this] {
-        change([](gang_form& f) { f.switch_sizes(); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
     });
     for (int k = 0; k < gang_type_members; ++k) {
         // The member turned on carries the choice; the ones the group turns
@@ -276,13 +233,37 @@ void gang_window::wire_controls() {
 }
 
 void gang_window::set_focus_order() {
-    QWidget* order[] = {
-        left_margin_,   top_margin_,   bleed_,        bleed_length_, bleed_offset_, action_button(),
-        prt_ht_,        prt_wd_,       sh_ht_,        sh_wd_,        set_names_,    cut_color_picker_,
-        switch_button_, gang_type_[0], gang_type_[1], gang_type_[2], back_,         turn_,
-        front_,         frontback_,    color_strip_,  cut_mark_,     xg_,           yg_,
-        plate_names_,   plate_desc_,   job_desc_,     c_strip_,      top_strip_,    plate_desc_size_,
-        job_desc_size_};
+    QWidget* order[] = {layout_.left_margin,
+                        layout_.top_margin,
+                        bleed_,
+                        bleed_length_,
+                        bleed_offset_,
+                        action_button(),
+                        prt_ht_,
+                        prt_wd_,
+                        sh_ht_,
+                        sh_wd_,
+                        set_names_,
+                        cut_color_picker_,
+                        switch_button_,
+                        gang_type_[0],
+                        gang_type_[1],
+                        gang_type_[2],
+                        back_,
+                        turn_,
+                        front_,
+                        frontback_,
+                        color_strip_,
+                        cut_mark_,
+                        layout_.xg,
+                        layout_.yg,
+                        plate_names_,
+                        plate_desc_,
+                        layout_.job_desc,
+                        c_strip_,
+                        top_strip_,
+                        plate_desc_size_,
+                        layout_.job_desc_size};
     for (std::size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 }
 
@@ -294,33 +275,10 @@ void gang_window::show_settings() {
     show_index(plate_names_, v.plate_row);
     // The unit popup always rests on "Change Units to".
     show_index(unit_, 0);
-    show_text(sh_wd_, s.sh_wd);
-    show_text(sh_ht_, s.sh_ht);
-    show_text(prt_wd_, s.prt_wd);
-    show_text(prt_ht_, s.prt_ht);
-    show_text(bleed_, s.bleed);
-    show_text(bleed_length_, s.bleed_length);
-    show_text(bleed_offset_, s.bleed_offset);
-    show_text(xg_, s.xg);
-    show_text(yg_, s.yg);
-    show_text(left_margin_, s.left_margin);
-    show_text(top_margin_, s.top_margin);
-    show_text(job_desc_, s.job_desc);
-    show_text(job_desc_size_, s.job_desc_size);
-    show_text(plate_desc_, s.plate_desc);
-    show_text(plate_desc_size_, s.plate_desc_size);
-    show_text(cut_mark_color_, s.cut_mark_color);
+    bindings_.show(s);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
-    show_tick(front_, s.front);
-    show_tick(back_, s.back);
-    show_tick(frontback_, s.frontback);
-    show_tick(turn_, s.turn);
     front_->setEnabled(v.front_enabled);
     back_->setEnabled(v.back_enabled);
-    show_tick(cut_mark_, s.cut_mark);
-    show_tick(color_strip_, s.color_strip);
-    show_tick(c_strip_, s.c_strip);
-    show_tick(top_strip_, s.top_strip);
     c_strip_->setEnabled(v.c_strip_enabled);
     top_strip_->setEnabled(v.top_strip_enabled);
     show_tick(gang_type_[static_cast<std::size_t>(s.type)], true);
@@ -335,7 +293,7 @@ void gang_window::show_settings() {
 bool gang_window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == job_label_) {
-            edit_description(job_desc_, false);
+            edit_description(layout_.job_desc, false);
             return true;
         }
         if (watched == plate_desc_label_) {

@@ -12,6 +12,7 @@
 
 #include "state/app_state.h"
 #include "tools/imposition/gang/gang_tool.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -64,19 +65,19 @@ protected:
 
 private:
     void build_controls();
+    // Ties each field and box to the settings member it shows.
+    void bind_controls();
     void wire_controls();
     void set_focus_order();
     template <typename F>
     void change(F&& f);
-    std::string custom_color();
     void edit_description(reporting_line_edit* field, bool plate);
 
     QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;
     reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
     reporting_line_edit *bleed_ = nullptr, *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
-    reporting_line_edit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
-    reporting_line_edit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
-                        *plate_desc_size_ = nullptr, *cut_mark_color_ = nullptr;
+    layout_fields layout_;
+    reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr, *cut_mark_color_ = nullptr;
     color_picker* cut_color_picker_ = nullptr;
     QCheckBox *front_ = nullptr, *back_ = nullptr, *frontback_ = nullptr, *turn_ = nullptr;
     QCheckBox *cut_mark_ = nullptr, *color_strip_ = nullptr, *c_strip_ = nullptr, *top_strip_ = nullptr;
@@ -84,6 +85,7 @@ private:
     std::array<QLabel*, 7> unit_label_{};
     QLabel *plate_label_ = nullptr, *job_label_ = nullptr, *plate_desc_label_ = nullptr;
     QPushButton* switch_button_ = nullptr;
+    form_bindings<gang_form, gang_settings> bindings_;
     bool showing_ = false;
 };
 

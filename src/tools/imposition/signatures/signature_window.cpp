@@ -21,7 +21,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/length_field.h"
+#include "ui/form_parts.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
@@ -71,10 +71,9 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
     place_on_tab(0, action_button(), QRect(252, 427, 396, 78));
     build_controls();
     // Both colour popups share the one custom colour; either asks for it.
-    form_ = std::make_unique<signature_form>(
-        signature().settings(), signature().plate(), view_, state.pref_unit, lite_,
-        defaults::preset_lists_of(state),
-        [this] { return cut_color_picker_->color_value(geometry::custom_row).toStdString(); });
+    form_ = std::make_unique<signature_form>(signature().settings(), signature().plate(), view_,
+                                             state.pref_unit, lite_, defaults::preset_lists_of(state),
+                                             [this] { return custom_color_of(cut_color_picker_); });
     form_->open();
     show_settings();
 }
@@ -112,9 +111,7 @@ void signature_window::build_controls() {
         return f;
     };
     auto length = [&](const char* name, QRect full, bool negative = false) {
-        length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
-        f->setAlignment(Qt::AlignRight);
-        f->set_unit_source([this] { return form_->unit(); });
+        length_field* f = new_length_field([this] { return form_->unit(); }, negative);
         place_at(f, name, full, {});
         connect(f, &reporting_line_edit::value_changed, this, [this] {
             if (!showing_) form_to_engine();
@@ -206,22 +203,18 @@ void signature_window::build_controls() {
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (row > 0) change([row](signature_form& f) { f.select_unit(row); });
     });
+    const form_wiring<signature_form, signature_settings> wiring{
+        this, [this](const std::function<void(signature_form&)>& apply) { change(apply); },
+        [this]() -> signature_settings& { return signature().settings(); }};
     auto* plate_size_label = label("Label36", "Plate Size", {51, 78, 105, 20});
     plate_names_ = popup("plate_names", {162, 78, 164, 20});
-    connect(plate_names_, &QComboBox::currentIndexChanged, this,
-            [this](int row) { change([row](signature_form& f) { f.select_plate(row); }); });
+    wire_plate(wiring, plate_names_);
     plate_label_ = label("plate_label", "", {338, 79, 124, 20}, {}, Qt::AlignLeft);
     plate_label_->setAttribute(Qt::WA_TranslucentBackground);
     auto* set_label = label("Label34", "Sheet Size", {51, 105, 105, 20});
     set_names_ = popup("set_names", {162, 105, 164, 20});
-    connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (showing_) return;
-        change([row](signature_form& f) { f.select_set(row); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
-    });
     auto* sheet_label = label("Label39", "Sheet Size", {51, 146, 105, 20});
-    sh_wd_ = length("sh_wd", {162, 146, 65, 22});
+    sheet_.sh_wd = length("sh_wd", {162, 146, 65, 22});
     auto unit_label = [&](int index, QRect r) {
         auto* l = new QLabel(QStringLiteral("mm"));
         l->setAlignment(Qt::AlignCenter);
@@ -231,40 +224,32 @@ void signature_window::build_controls() {
         return l;
     };
     unit_label(0, {232, 146, 31, 20});
-    sh_ht_ = length("sh_ht", {266, 146, 65, 22});
+    sheet_.sh_ht = length("sh_ht", {266, 146, 65, 22});
     switch_ = push("BevelButton1", "Switch", {341, 146, 57, 22});
     switch_->setFocusPolicy(Qt::NoFocus);
-    connect(switch_, &QPushButton::clicked, this, [this] {
-        change([](signature_form& f) { f.switch_sizes(); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
-    });
+    wire_sheet_set(wiring, set_names_, switch_, sheet_.sh_wd);
     auto* print_label = label("Label30", "Print Size", {51, 180, 105, 20});
-    prt_wd_ = length("prt_wd", {162, 177, 65, 22});
+    sheet_.prt_wd = length("prt_wd", {162, 177, 65, 22});
     unit_label(1, {232, 177, 31, 20});
-    prt_ht_ = length("prt_ht", {266, 177, 65, 22});
+    sheet_.prt_ht = length("prt_ht", {266, 177, 65, 22});
 
     // Bleed, cut marks and colours.
     auto* bleed_label = label("Label28", "Bleed", {50, 209, 105, 20});
-    bleed_ = length("bleed", {162, 209, 65, 22});
+    sheet_.bleed = length("bleed", {162, 209, 65, 22});
     unit_label(2, {231, 210, 31, 20});
     auto* cut_label = label("Label26", "Cut Mark", {51, 243, 105, 20});
-    bleed_length_ = length("bleed_length", {162, 243, 65, 22});
+    sheet_.bleed_length = length("bleed_length", {162, 243, 65, 22});
     unit_label(3, {231, 244, 31, 20});
-    bleed_offset_ = length("bleed_offset", {264, 243, 65, 22}, true);
+    sheet_.bleed_offset = length("bleed_offset", {264, 243, 65, 22}, true);
     auto* offset_label = label("Label24", "offset", {334, 244, 43, 20}, {}, Qt::AlignLeft);
     auto* cut_colour_label = label("Label23", "Cut Mark Color", {51, 273, 105, 20});
-    cut_color_picker_ = new color_picker();
-    place_at(cut_color_picker_, "cut_color_picker", {162, 273, 97, 20}, {});
-    cut_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+    cut_color_picker_ = place_color_picker(*this, "cut_color_picker", {162, 273, 97, 20});
     connect(cut_color_picker_, &color_picker::row_changed, this,
             [this](int row) { change([row](signature_form& f) { f.set_cut_color(row); }); });
     cut_mark_color_ = field("cut_mark_color", {266, 272, 60, 22}, {}, Qt::AlignLeft);
     if (!lite_) {
         label("Label40", "Job ID Color", {50, 302, 105, 20});
-        job_color_picker_ = new color_picker();
-        place_at(job_color_picker_, "job_color_picker", {162, 302, 97, 20}, {});
-        job_color_picker_->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
+        job_color_picker_ = place_color_picker(*this, "job_color_picker", {162, 302, 97, 20});
         connect(job_color_picker_, &color_picker::row_changed, this,
                 [this](int row) { change([row](signature_form& f) { f.set_job_color(row); }); });
         job_color_ = field("job_color", {266, 302, 60, 22}, {}, Qt::AlignLeft);
@@ -310,22 +295,20 @@ void signature_window::build_controls() {
     }
 
     // Hidden in both forms.
-    for (QWidget* w : std::initializer_list<QWidget*>{units_label, unit_, print_label, prt_wd_, prt_ht_,
-                                                      unit_label_[1], cut_mark_color_})
+    for (QWidget* w : std::initializer_list<QWidget*>{units_label, unit_, print_label, sheet_.prt_wd,
+                                                      sheet_.prt_ht, unit_label_[1], cut_mark_color_})
         w->hide();
     if (job_color_) job_color_->hide();
     if (!lite_) return;
     // The lite form works with no sheet set and no plate: their controls
     // are kept, hidden, for the rules that read them.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             plate_names_,      plate_size_label, plate_label_,     set_names_,
-             set_label,         sh_wd_,           sh_ht_,           sheet_label,
-             switch_,           bleed_,           bleed_label,      bleed_length_,
-             bleed_offset_,     cut_label,        offset_label,     cut_color_picker_,
-             cut_colour_label,  unit_label_[0],   unit_label_[2],   unit_label_[3],
-             r_mark_,           top_strip_,       side_lay_,        draw_sheet_,
-             plate_desc_label_, plate_desc_,      plate_desc_size_, job_desc_size_,
-             save_desc_,        load_desc_})
+             plate_names_,      plate_size_label,    plate_label_,        set_names_,     set_label,
+             sheet_.sh_wd,      sheet_.sh_ht,        sheet_label,         switch_,        sheet_.bleed,
+             bleed_label,       sheet_.bleed_length, sheet_.bleed_offset, cut_label,      offset_label,
+             cut_color_picker_, cut_colour_label,    unit_label_[0],      unit_label_[2], unit_label_[3],
+             r_mark_,           top_strip_,          side_lay_,           draw_sheet_,    plate_desc_label_,
+             plate_desc_,       plate_desc_size_,    job_desc_size_,      save_desc_,     load_desc_})
         w->hide();
 }
 
@@ -383,13 +366,7 @@ void signature_window::form_to_engine() {
     s.job_desc_size = text_of(job_desc_size_);
     s.plate_desc = text_of(plate_desc_);
     s.plate_desc_size = text_of(plate_desc_size_);
-    s.sh_wd = text_of(sh_wd_);
-    s.sh_ht = text_of(sh_ht_);
-    s.prt_wd = text_of(prt_wd_);
-    s.prt_ht = text_of(prt_ht_);
-    s.bleed = text_of(bleed_);
-    s.bleed_length = text_of(bleed_length_);
-    s.bleed_offset = text_of(bleed_offset_);
+    for (auto [field, member] : sheet_.members<signature_settings>()) s.*member = text_of(field);
     s.draw_sheet = draw_sheet_->isChecked();
     s.side_lay = side_lay_->isChecked();
     s.r_mark = r_mark_->isChecked();
@@ -426,13 +403,10 @@ void signature_window::show_settings() {
     show_text(job_desc_size_, s.job_desc_size);
     show_text(plate_desc_, s.plate_desc);
     show_text(plate_desc_size_, s.plate_desc_size);
-    show_text(sh_wd_, s.sh_wd);
-    show_text(sh_ht_, s.sh_ht);
-    show_text(prt_wd_, s.prt_wd);
-    show_text(prt_ht_, s.prt_ht);
-    show_text(bleed_, s.bleed);
-    show_text(bleed_length_, s.bleed_length);
-    show_text(bleed_offset_, s.bleed_offset);
+    // The sizes are shown as the settings hold them: the length fields'
+    // own conversion waits for the user's typing.
+    for (auto [field, member] : sheet_.members<signature_settings>())
+        show_text(static_cast<QLineEdit*>(field), s.*member);
     show_text(cut_mark_color_, s.cut_mark_color);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     if (job_color_picker_) {

@@ -14,6 +14,7 @@
 #include "state/app_state.h"
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/imposition/signatures/signature_form.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -70,9 +71,8 @@ private:
     QLabel *job_label_ = nullptr, *plate_desc_label_ = nullptr;
     QLineEdit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
               *plate_desc_size_ = nullptr;
-    QLineEdit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr, *bleed_ = nullptr,
-              *bleed_length_ = nullptr, *bleed_offset_ = nullptr, *cut_mark_color_ = nullptr,
-              *job_color_ = nullptr;
+    sheet_size_fields sheet_;
+    QLineEdit *cut_mark_color_ = nullptr, *job_color_ = nullptr;
     QCheckBox *draw_sheet_ = nullptr, *side_lay_ = nullptr, *r_mark_ = nullptr, *top_strip_ = nullptr;
     QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;
     color_picker *cut_color_picker_ = nullptr, *job_color_picker_ = nullptr;

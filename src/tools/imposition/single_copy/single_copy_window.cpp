@@ -14,8 +14,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/form_wiring.h"
-#include "ui/length_field.h"
+#include "ui/form_parts.h"
 #include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -28,14 +27,10 @@ single_copy_window::single_copy_window(QWidget* parent, app_state& state)
       }()) {
     tab_panel()->setTabText(0, QStringLiteral("IMPOSE SINGLE COPY"));
     build_controls();
-    // The engine opened the form before the window existed; a first sheet
-    // set whose cut colour is "Custom" asks for it now, as its loading does.
-    auto& s = single_engine().settings();
-    if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color();
+    ask_opening_cut_color(single_engine().settings(), cut_color_picker_);
     show_form();
     // As after every sheet set: the sheet width is ready to be typed over.
-    sh_wd_->setFocus();
-    sh_wd_->selectAll();
+    ready_to_type(sh_wd_);
     wire_controls();
 }
 
@@ -44,21 +39,13 @@ single_copy_engine& single_copy_window::single_engine() { return static_cast<sin
 template <typename F>
 void single_copy_window::change(F&& f) {
     if (showing_) return;
-    single_copy_form form = single_engine().form([this] { return custom_color(); });
+    single_copy_form form = single_engine().form([this] { return custom_color_of(cut_color_picker_); });
     f(form);
     show_form();
 }
 
 void single_copy_window::build_controls() {
     const geometry::unit u = geometry::unit_from_text(state().pref_unit);
-    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto length = [&](const char* name, int x, int y, int wd, bool negative = false) -> reporting_line_edit* {
-        length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
-        f->set_unit_source(unit_source);
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, wd, form_field_height);
-        return f;
-    };
     auto unit_label = [&](int index, int x, int y) {
         QLabel* l = form_label(("unit_label_" + std::to_string(index)).c_str(), geometry::unit_text(u), x, y,
                                31, Qt::AlignHCenter);
@@ -73,79 +60,73 @@ void single_copy_window::build_controls() {
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 160, 114, 164, form_field_height);
     form_label("Label34", "Sheet Size", 52, 145, 100);
-    sh_wd_ = length("sh_wd", 160, 145, 65);
+    sh_wd_ = place_length(*this, "sh_wd", {160, 145, 65, form_field_height});
     unit_label(0, 227, 146);
-    sh_ht_ = length("sh_ht", 260, 145, 65);
-    auto* switch_button = new QPushButton(QStringLiteral("Switch"));
-    switch_button->setFocusPolicy(Qt::NoFocus);
-    switch_button->setAutoDefault(false);
-    place(switch_button, "BevelButton1", 335, 145, 57, 22);
-    connect(switch_button, &QPushButton::clicked, this, [this] {
-        change([](single_copy_form& f) { f.switch_sizes(); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
-    });
+    sh_ht_ = place_length(*this, "sh_ht", {260, 145, 65, form_field_height});
+    switch_button_ = new QPushButton(QStringLiteral("Switch"));
+    switch_button_->setFocusPolicy(Qt::NoFocus);
+    switch_button_->setAutoDefault(false);
+    place(switch_button_, "BevelButton1", 335, 145, 57, 22);
     form_label("Label32", "Print Size", 52, 176, 100);
-    prt_wd_ = length("prt_wd", 160, 176, 65);
+    prt_wd_ = place_length(*this, "prt_wd", {160, 176, 65, form_field_height});
     unit_label(1, 227, 177);
-    prt_ht_ = length("prt_ht", 260, 176, 65);
+    prt_ht_ = place_length(*this, "prt_ht", {260, 176, 65, form_field_height});
 
     // Bleed, folds and cut marks (left column).
     form_label("Label30", "Bleed", 52, 209, 100);
-    bleed_ = length("bleed", 160, 209, 65);
+    bleed_ = place_length(*this, "bleed", {160, 209, 65, form_field_height});
     unit_label(2, 227, 210);
     form_label("Label37", "Folds H", 300, 210, 50, Qt::AlignLeft);
-    fold_h_ = form_text("fold_h", 350, 209, 33);
+    copies_.fold_h = form_text("fold_h", 350, 209, 33);
     form_label("Label38", "V", 392, 210, 14, Qt::AlignLeft);
-    fold_v_ = form_text("fold_v", 408, 209, 33);
+    copies_.fold_v = form_text("fold_v", 408, 209, 33);
     form_label("Label28", "Cut Mark", 52, 242, 100);
-    bleed_length_ = length("bleed_length", 160, 242, 65);
+    bleed_length_ = place_length(*this, "bleed_length", {160, 242, 65, form_field_height});
     unit_label(3, 227, 243);
-    bleed_offset_ = length("bleed_offset", 260, 242, 65, true);
+    bleed_offset_ = place_length(*this, "bleed_offset", {260, 242, 65, form_field_height}, true);
     form_label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
     form_label("Label23", "Cut Mark Color", 52, 271, 100);
-    cut_color_picker_ = new color_picker();
-    place(cut_color_picker_, "cut_color_picker", 160, 270, 97, form_field_height);
-    sheet_centre_ = form_check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
+    cut_color_picker_ = place_color_picker(*this, "cut_color_picker", {160, 270, 97, form_field_height});
+    copies_.sheet_centre = form_check("sheet_centre", "Sheet Centre Mark", 270, 271, 150);
 
     // Repeat, rows, columns and centring (right column).
     repeat_ = form_check("repeat", "Repeat Pages", 560, 96, 115);
     page_wise_ = form_check("page_wise", "Page Wise", 680, 96, 110);
     form_label("Label20", "Rows", 494, 121, 62);
-    rows_ = form_text("rows", 560, 121, 60);
+    copies_.rows = form_text("rows", 560, 121, 60);
     form_label("Label19", "Cols", 625, 122, 32, Qt::AlignLeft);
-    columns_ = form_text("columns", 658, 121, 60);
+    copies_.columns = form_text("columns", 658, 121, 60);
     form_small_label("Label21", "Leave blank to maximize", 560, 143, 158, 10);
-    centre_page_ = form_check("centre_page", "Center Individual page", 494, 164, 175);
-    equal_margins_ = form_check("equal_margins", "Equal Margins", 680, 164, 130);
+    copies_.centre_page = form_check("centre_page", "Center Individual page", 494, 164, 175);
+    copies_.equal_margins = form_check("equal_margins", "Equal Margins", 680, 164, 130);
 
     // Scale, gutters and margins (right column).
     form_label("Label44", "Scale X", 494, 195, 62);
-    scale_x_ = form_text("scale_x", 560, 195, 60);
+    copies_.scale_x = form_text("scale_x", 560, 195, 60);
     unit_label(9, 622, 196);
-    scale_y_ = form_text("scale_y", 655, 195, 60);
-    percent_ = form_check("percent", "%", 722, 196, 45);
+    copies_.scale_y = form_text("scale_y", 655, 195, 60);
+    copies_.percent = form_check("percent", "%", 722, 196, 45);
     form_label("Label18", "Gutter X", 494, 228, 62);
-    xg_ = length("xg", 560, 228, 60);
+    copies_.layout.xg = place_length(*this, "xg", {560, 228, 60, form_field_height});
     unit_label(4, 622, 229);
-    yg_ = length("yg", 655, 228, 60);
+    copies_.layout.yg = place_length(*this, "yg", {655, 228, 60, form_field_height});
     form_label("Label16", "Y", 718, 229, 20, Qt::AlignLeft);
     form_label("Label15", "Margin Left", 474, 256, 82);
-    left_margin_ = length("left_margin", 560, 256, 60);
+    copies_.layout.left_margin = place_length(*this, "left_margin", {560, 256, 60, form_field_height});
     unit_label(5, 622, 257);
-    top_margin_ = length("top_margin", 655, 256, 60);
+    copies_.layout.top_margin = place_length(*this, "top_margin", {655, 256, 60, form_field_height});
     form_label("Label13", "Bottom", 718, 257, 50, Qt::AlignLeft);
     form_small_label("Label12", "Leave blank to centre", 560, 277, 158, 10);
 
     // Job description (middle and right).
     job_label_ = form_label("Label40", "Job", 446, 320, 37, Qt::AlignLeft);
     make_description_label(job_label_, this);
-    job_desc_ = form_text("job_desc", 485, 319, 315, Qt::AlignLeft);
-    job_desc_size_ = form_text("job_desc_size", 804, 319, 40);
+    copies_.layout.job_desc = form_text("job_desc", 485, 319, 315, Qt::AlignLeft);
+    copies_.layout.job_desc_size = form_text("job_desc_size", 804, 319, 40);
     form_small_label("Label42", "[filename], [page], [pageof], [date] for substitution", 521, 343, 242, 10);
 
     // Duplex, direction and sheet options (middle band).
-    duplex_ = form_check("duplex", "Duplex", 300, 370, 80);
+    copies_.duplex = form_check("duplex", "Duplex", 300, 370, 80);
     dir_label_ = form_label("dir_label", "Text Direction", 385, 370, 100);
     dir_label_->setAttribute(Qt::WA_TranslucentBackground);
     auto* direction = new QButtonGroup(this);
@@ -157,9 +138,9 @@ void single_copy_window::build_controls() {
     direction->addButton(hor_ver_[1], 1);
     // The caption's doubled ampersand shows one ampersand, not an access key.
     cut_stack_ = form_check("cut_stack", "Cut && Stack", 300, 394, 95);
-    auto_rotate_ = form_check("auto_rotate", "Auto Rotate", 400, 394, 100);
-    cut_marks_ = form_check("cut_marks", "Cut Marks", 505, 394, 90);
-    inner_ = form_check("inner", "Inner", 600, 394, 70);
+    copies_.auto_rotate = form_check("auto_rotate", "Auto Rotate", 400, 394, 100);
+    copies_.cut_marks = form_check("cut_marks", "Cut Marks", 505, 394, 90);
+    copies_.inner = form_check("inner", "Inner", 600, 394, 70);
 
     // File intake (bottom centre): the frame places the field and the button.
     form_label("Label1", "PDF Filename", 233, 418, 100);
@@ -168,15 +149,15 @@ void single_copy_window::build_controls() {
                      396, 11);
 
     // OPA marks (bottom left).
-    opa_ = form_check("opa", "OPA Marks", 56, 426, 120);
+    copies_.opa = form_check("opa", "OPA Marks", 56, 426, 120);
     form_label("opalabel1", "Side Margin", 56, 451, 80, Qt::AlignLeft);
-    s_margin_ = length("s_margin", 140, 451, 40);
+    copies_.s_margin = place_length(*this, "s_margin", {140, 451, 40, form_field_height});
     unit_label(6, 183, 452);
     form_label("opalabel2", "Top Margin", 56, 476, 80, Qt::AlignLeft);
-    t_margin_ = length("t_margin", 140, 476, 40);
+    copies_.t_margin = place_length(*this, "t_margin", {140, 476, 40, form_field_height});
     unit_label(7, 183, 477);
     form_label("opalabel3", "White Margin", 56, 501, 80, Qt::AlignLeft);
-    w_margin_ = length("w_margin", 140, 501, 40);
+    copies_.w_margin = place_length(*this, "w_margin", {140, 501, 40, form_field_height});
     unit_label(8, 183, 502);
 
     // Manual layout (bottom right).
@@ -189,7 +170,7 @@ void single_copy_window::build_controls() {
 
     // Hidden controls. The plate and unit controls never take effect in this
     // window: it works without a plate and in the preferred unit.
-    fit_page_ = form_check("fit_page", "Fit to", 494, 66, 60);
+    copies_.fit_page = form_check("fit_page", "Fit to", 494, 66, 60);
     no_pg_ = form_text("no_pg", 556, 66, 41);
     pages_label_ = form_label("Label45", "pages", 600, 66, 40, Qt::AlignLeft);
     page_number_ = form_check("page_number", "Page Nos.", 650, 68, 90);
@@ -208,10 +189,8 @@ void single_copy_window::build_controls() {
     unit_popup->addItems({QStringLiteral("Change Units to"), QStringLiteral("mm"), QStringLiteral("in"),
                           QStringLiteral("cm")});
     place(unit_popup, "unit", 160, 50, 130, form_field_height);
-    job_color_picker_ = new color_picker();
-    place(job_color_picker_, "job_color_picker", 560, 330, 97, form_field_height);
-    back_color_picker_ = new color_picker();
-    place(back_color_picker_, "back_color_picker", 560, 300, 97, form_field_height);
+    job_color_picker_ = place_color_picker(*this, "job_color_picker", {560, 330, 97, form_field_height});
+    back_color_picker_ = place_color_picker(*this, "back_color_picker", {560, 300, 97, form_field_height});
     cut_mark_color_ = form_text("cut_mark_color", 660, 300, 60, Qt::AlignLeft);
     job_color_ = form_text("job_color", 660, 330, 60, Qt::AlignLeft);
     back_color_ = form_text("back_color", 725, 300, 60, Qt::AlignLeft);
@@ -227,7 +206,7 @@ void single_copy_window::build_controls() {
     plate_desc_label->setAttribute(Qt::WA_TranslucentBackground);
     auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, form_field_height);
     auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, form_field_height);
-    for (QWidget* w : std::initializer_list<QWidget*>{fit_page_,
+    for (QWidget* w : std::initializer_list<QWidget*>{copies_.fit_page,
                                                       no_pg_,
                                                       pages_label_,
                                                       page_number_,
@@ -259,16 +238,21 @@ void single_copy_window::build_controls() {
     plate_desc->setEnabled(false);
     plate_desc_size->setEnabled(false);
 
-    for (color_picker* p : {cut_color_picker_, job_color_picker_, back_color_picker_})
-        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
-
     fill_sheet_popup(set_names_, state());
+    bind_controls();
 }
 
-std::string single_copy_window::custom_color() {
-    // Outside replay the popup asks in the CMYK dialog; during replay it
-    // gives the empty text and shows nothing.
-    return from_qt(cut_color_picker_->color_value(geometry::custom_row));
+void single_copy_window::bind_controls() {
+    using F = single_copy_form;
+    using S = single_copy_settings;
+    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    copies_.bind(bindings_);
+    bindings_.texts.insert(bindings_.texts.end(),
+                           {{layout_, &S::layout, &F::set_layout}, {no_pg_, &S::no_pg, &F::set_no_pg}});
+    bindings_.ticks.insert(bindings_.ticks.end(), {{repeat_, &S::repeat, &F::set_repeat},
+                                                   {page_wise_, &S::page_wise},
+                                                   {cut_stack_, &S::cut_stack},
+                                                   {page_number_, &S::page_number, &F::set_page_number}});
 }
 
 void single_copy_window::wire_controls() {
@@ -276,47 +260,8 @@ void single_copy_window::wire_controls() {
         this, [this](const std::function<void(single_copy_form&)>& apply) { change(apply); },
         [this]() -> single_copy_settings& { return single_engine().settings(); }};
 
-    connect(set_names_, &QComboBox::currentIndexChanged, this, &single_copy_window::sheet_set_chosen);
-    wiring.plain(sh_wd_, &single_copy_settings::sh_wd);
-    wiring.plain(sh_ht_, &single_copy_settings::sh_ht);
-    wiring.plain(prt_wd_, &single_copy_settings::prt_wd);
-    wiring.plain(prt_ht_, &single_copy_settings::prt_ht);
-    wiring.plain(bleed_, &single_copy_settings::bleed);
-    wiring.plain(fold_h_, &single_copy_settings::fold_h);
-    wiring.plain(fold_v_, &single_copy_settings::fold_v);
-    wiring.plain(bleed_length_, &single_copy_settings::bleed_length);
-    wiring.plain(bleed_offset_, &single_copy_settings::bleed_offset);
-    wiring.plain(scale_x_, &single_copy_settings::scale_x);
-    wiring.plain(scale_y_, &single_copy_settings::scale_y);
-    wiring.plain(xg_, &single_copy_settings::xg);
-    wiring.plain(yg_, &single_copy_settings::yg);
-    wiring.plain(left_margin_, &single_copy_settings::left_margin);
-    wiring.plain(top_margin_, &single_copy_settings::top_margin);
-    wiring.plain(job_desc_, &single_copy_settings::job_desc);
-    wiring.plain(job_desc_size_, &single_copy_settings::job_desc_size);
-    wiring.plain(s_margin_, &single_copy_settings::s_margin);
-    wiring.plain(t_margin_, &single_copy_settings::t_margin);
-    wiring.plain(w_margin_, &single_copy_settings::w_margin);
-    wiring.on_text(rows_, [](single_copy_form& f, std::string v) { f.set_rows(std::move(v)); });
-    wiring.on_text(columns_, [](single_copy_form& f, std::string v) { f.set_columns(std::move(v)); });
-    wiring.on_text(layout_, [](single_copy_form& f, std::string v) { f.set_layout(std::move(v)); });
-    wiring.on_text(no_pg_, [](single_copy_form& f, std::string v) { f.set_no_pg(std::move(v)); });
-
-    wiring.on_tick(centre_page_, [](single_copy_form& f, bool on) { f.set_centre_page(on); });
-    wiring.on_tick(equal_margins_, [](single_copy_form& f, bool on) { f.set_equal_margins(on); });
-    wiring.on_tick(duplex_, [](single_copy_form& f, bool on) { f.set_duplex(on); });
-    wiring.on_tick(cut_marks_, [](single_copy_form& f, bool on) { f.set_cut_marks(on); });
-    wiring.on_tick(repeat_, [](single_copy_form& f, bool on) { f.set_repeat(on); });
-    wiring.on_tick(percent_, [](single_copy_form& f, bool on) { f.set_percent(on); });
-    wiring.on_tick(fit_page_, [](single_copy_form& f, bool on) { f.set_fit_page(on); });
-    wiring.on_tick(page_number_, [](single_copy_form& f, bool on) { f.set_page_number(on); });
-    wiring.plain_tick(sheet_centre_, &single_copy_settings::sheet_centre);
-    wiring.plain_tick(page_wise_, &single_copy_settings::page_wise);
-    wiring.plain_tick(cut_stack_, &single_copy_settings::cut_stack);
-    wiring.plain_tick(auto_rotate_, &single_copy_settings::auto_rotate);
-    wiring.plain_tick(inner_, &single_copy_settings::inner);
-    wiring.plain_tick(opa_, &single_copy_settings::opa);
-
+    wire_sheet_set(wiring, set_names_, switch_button_, sh_wd_);
+    bindings_.wire(wiring);
     for (int i = 0; i < 2; ++i) {
         // The button turned on carries the choice; the one turned off by the
         // group follows from it.
@@ -327,7 +272,8 @@ void single_copy_window::wire_controls() {
     }
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](single_copy_form& f) {
-            geometry::choose_cut_color(f, single_engine().settings(), row, [this] { return custom_color(); });
+            geometry::choose_cut_color(f, single_engine().settings(), row,
+                                       [this] { return custom_color_of(cut_color_picker_); });
         });
     });
     connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {
@@ -343,48 +289,16 @@ void single_copy_window::do_action() {
     show_form();
 }
 
-void single_copy_window::sheet_set_chosen(int row) {
-    if (showing_) return;
-    change([row](single_copy_form& f) { f.select_set(row); });
-    sh_wd_->setFocus();
-    sh_wd_->selectAll();
-}
-
 void single_copy_window::show_form() {
     showing_ = true;
     const single_copy_settings& s = single_engine().settings();
     const single_copy_view& v = single_engine().view();
     show_index(set_names_, s.set_names);
-    show_text(sh_wd_, s.sh_wd);
-    show_text(sh_ht_, s.sh_ht);
-    show_text(prt_wd_, s.prt_wd);
-    show_text(prt_ht_, s.prt_ht);
-    show_text(bleed_, s.bleed);
-    show_text(fold_h_, s.fold_h);
-    show_text(fold_v_, s.fold_v);
-    show_text(bleed_length_, s.bleed_length);
-    show_text(bleed_offset_, s.bleed_offset);
+    bindings_.show(s);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     show_text(cut_mark_color_, s.cut_mark_color);
-    show_tick(sheet_centre_, s.sheet_centre);
-    show_tick(repeat_, s.repeat);
-    show_tick(page_wise_, s.page_wise);
     page_wise_->setEnabled(v.page_wise_enabled);
-    show_text(rows_, s.rows);
-    show_text(columns_, s.columns);
-    show_tick(centre_page_, s.centre_page);
-    show_tick(equal_margins_, s.equal_margins);
-    show_text(scale_x_, s.scale_x);
-    show_text(scale_y_, s.scale_y);
-    show_tick(percent_, s.percent);
-    for (reporting_line_edit* f : {xg_, yg_, left_margin_, top_margin_}) f->setEnabled(v.margins_enabled);
-    show_text(xg_, s.xg);
-    show_text(yg_, s.yg);
-    show_text(left_margin_, s.left_margin);
-    show_text(top_margin_, s.top_margin);
-    show_text(job_desc_, s.job_desc);
-    show_text(job_desc_size_, s.job_desc_size);
-    show_tick(duplex_, s.duplex);
+    for (reporting_line_edit* f : copies_.layout.margins()) f->setEnabled(v.margins_enabled);
     dir_label_->setEnabled(v.direction_enabled);
     for (int i = 0; i < 2; ++i) {
         hor_ver_[i]->setEnabled(v.direction_enabled);
@@ -398,26 +312,13 @@ void single_copy_window::show_form() {
         for (auto* b : hor_ver_) show_tick(b, false);
         group->setExclusive(true);
     }
-    show_tick(cut_stack_, s.cut_stack);
     cut_stack_->setEnabled(v.cut_stack_enabled);
-    show_tick(auto_rotate_, s.auto_rotate);
-    auto_rotate_->setText(to_qt(v.auto_rotate_caption));
-    show_tick(cut_marks_, s.cut_marks);
-    show_tick(inner_, s.inner);
-    inner_->setEnabled(v.inner_enabled);
-    show_tick(opa_, s.opa);
-    show_text(s_margin_, s.s_margin);
-    show_text(t_margin_, s.t_margin);
-    show_text(w_margin_, s.w_margin);
-    show_text(layout_, s.layout);
-    const QString unit =
-        QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
+    copies_.auto_rotate->setText(to_qt(v.auto_rotate_caption));
+    copies_.inner->setEnabled(v.inner_enabled);
+    const QString unit = preferred_unit_caption(state());
     for (int i = 0; i < 9; ++i) unit_label_[i]->setText(unit);
     unit_label_[9]->setText(to_qt(v.scale_caption));
-    show_tick(fit_page_, s.fit_page);
-    show_text(no_pg_, s.no_pg);
     pages_label_->setText(to_qt(v.pages_caption));
-    show_tick(page_number_, s.page_number);
     job_color_picker_->set_color(s.job_color_row, change_report::silent);
     back_color_picker_->set_color(s.back_color_row, change_report::silent);
     show_text(job_color_, s.job_color);
@@ -434,7 +335,7 @@ bool single_copy_window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void single_copy_window::edit_job_description() {
-    const std::string text = edit_description(state(), from_qt(job_desc_->text()), this);
+    const std::string text = edit_description(state(), from_qt(copies_.layout.job_desc->text()), this);
     change([this, &text](single_copy_form&) { single_engine().settings().job_desc = text; });
 }
 

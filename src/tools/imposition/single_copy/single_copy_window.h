@@ -10,12 +10,15 @@
 #include <QDialog>
 
 #include "state/app_state.h"
+#include "tools/imposition/copies_controls_qt.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 namespace orvane::ui {
@@ -40,44 +43,37 @@ protected:
 
 private:
     void build_controls();
+    // Ties each field and box to the settings member it shows.
+    void bind_controls();
     void wire_controls();
     // Runs one change on the form, then shows the form.
     template <typename F>
     void change(F&& f);
-    std::string custom_color();
     void edit_job_description();
-    void sheet_set_chosen(int row);
 
     // Controls the form shows; each carries its name as object name.
     QComboBox* set_names_ = nullptr;
+    QPushButton* switch_button_ = nullptr;
     reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
-    reporting_line_edit *bleed_ = nullptr, *fold_h_ = nullptr, *fold_v_ = nullptr;
+    reporting_line_edit* bleed_ = nullptr;
     reporting_line_edit *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
     color_picker* cut_color_picker_ = nullptr;
-    QCheckBox* sheet_centre_ = nullptr;
+    copies_controls copies_;
     QCheckBox *repeat_ = nullptr, *page_wise_ = nullptr;
-    reporting_line_edit *rows_ = nullptr, *columns_ = nullptr;
-    QCheckBox *centre_page_ = nullptr, *equal_margins_ = nullptr;
-    reporting_line_edit *scale_x_ = nullptr, *scale_y_ = nullptr;
-    QCheckBox* percent_ = nullptr;
-    reporting_line_edit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
     QLabel* job_label_ = nullptr;
-    reporting_line_edit *job_desc_ = nullptr, *job_desc_size_ = nullptr;
-    QCheckBox* duplex_ = nullptr;
     QLabel* dir_label_ = nullptr;
     QRadioButton* hor_ver_[2] = {nullptr, nullptr};
-    QCheckBox *cut_stack_ = nullptr, *auto_rotate_ = nullptr, *cut_marks_ = nullptr, *inner_ = nullptr;
-    QCheckBox* opa_ = nullptr;
-    reporting_line_edit *s_margin_ = nullptr, *t_margin_ = nullptr, *w_margin_ = nullptr;
+    QCheckBox* cut_stack_ = nullptr;
     reporting_line_edit* layout_ = nullptr;
     QLabel* unit_label_[10] = {};
     // Hidden: nothing in the window shows them, but the rules and a replayed
     // step set them.
-    QCheckBox *fit_page_ = nullptr, *page_number_ = nullptr;
+    QCheckBox* page_number_ = nullptr;
     reporting_line_edit* no_pg_ = nullptr;
     QLabel* pages_label_ = nullptr;
     color_picker *job_color_picker_ = nullptr, *back_color_picker_ = nullptr;
     reporting_line_edit *cut_mark_color_ = nullptr, *job_color_ = nullptr, *back_color_ = nullptr;
+    form_bindings<single_copy_form, single_copy_settings> bindings_;
     bool showing_ = false;
 };
 

@@ -9,13 +9,11 @@
 #include <QTabWidget>
 
 #include "ui/caption_fit.h"
-#include "ui/length_field.h"
+#include "ui/form_parts.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
 namespace orvane::ui {
-
-namespace {}  // namespace
 
 tile_window::tile_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, tile_tool_description(),
@@ -31,24 +29,17 @@ tile_window::tile_window(QWidget* parent, app_state& state)
 tile_engine& tile_window::tiles() { return static_cast<tile_engine&>(engine()); }
 
 void tile_window::build_controls() {
-    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto length = [&](const char* name, int x, int y, std::string tile_settings::*field) {
-        auto* f = new measure();
-        f->set_unit_source(unit_source);
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, x, y, 60, form_field_height);
-        connect(f, &reporting_line_edit::value_changed, this, [this, field](const QString& t) {
-            if (!showing_) tiles().settings().*field = t.toStdString();
-        });
+    // Every field and box writes its settings member straight; the tool has
+    // no rules between them.
+    auto length = [&](const char* name, int x, int y, std::string tile_settings::*member) {
+        reporting_line_edit* f = place_length(*this, name, {x, y, 60, form_field_height});
+        bindings_.texts.push_back({f, member});
         return f;
     };
     auto check = [&](const char* name, const char* caption, int x, int y, int wd,
-                     bool tile_settings::*field) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption));
-        place(b, name, x, y, wd, form_label_height);
-        connect(b, &QCheckBox::toggled, this, [this, field](bool on) {
-            if (!showing_) tiles().settings().*field = on;
-        });
+                     bool tile_settings::*member) {
+        QCheckBox* b = form_check(name, caption, x, y, wd);
+        bindings_.ticks.push_back({b, member});
         return b;
     };
     const char* unit = geometry::unit_text(geometry::unit_from_text(state().pref_unit));
@@ -75,20 +66,20 @@ void tile_window::build_controls() {
     form_label("Label29", "Sheet Size", 317, 191, 68);
     sh_wd_ = length("sh_wd", 395, 188, &tile_settings::sh_wd);
     unit_label(0, 459, 189);
-    sh_ht_ = length("sh_ht", 496, 188, &tile_settings::sh_ht);
+    length("sh_ht", 496, 188, &tile_settings::sh_ht);
     auto* switch_button = new QPushButton(QStringLiteral("Switch"));
     switch_button->setAutoDefault(false);
     place(switch_button, "BevelButton1", 567, 188, 57, 22);
     form_label("Label27", "Print Size", 317, 222, 68);
-    prt_wd_ = length("prt_wd", 395, 219, &tile_settings::prt_wd);
+    length("prt_wd", 395, 219, &tile_settings::prt_wd);
     unit_label(1, 460, 219);
-    prt_ht_ = length("prt_ht", 496, 219, &tile_settings::prt_ht);
+    length("prt_ht", 496, 219, &tile_settings::prt_ht);
     form_label("Label25", "Overlap", 283, 253, 100);
     overlap_ = length("overlap", 395, 251, &tile_settings::overlap);
     unit_label(2, 459, 252);
-    duplex_ = check("duplex", "Duplex", 395, 288, 69, &tile_settings::duplex);
-    auto_rotate_ = check("auto_rotate", "Auto Rotate", 345, 324, 100, &tile_settings::auto_rotate);
-    tile_no_ = check("tile_no", "Tile Number", 450, 324, 104, &tile_settings::tile_no);
+    check("duplex", "Duplex", 395, 288, 69, &tile_settings::duplex);
+    check("auto_rotate", "Auto Rotate", 345, 324, 100, &tile_settings::auto_rotate);
+    check("tile_no", "Tile Number", 450, 324, 104, &tile_settings::tile_no);
 
     // The file intake sits higher than the frame puts it, under the options.
     script_button()->setGeometry(50, 10, 80, 20);
@@ -107,6 +98,11 @@ void tile_window::build_controls() {
         if (!showing_) units_chosen(row);
     });
     connect(switch_button, &QPushButton::clicked, this, [this] { switch_sizes(); });
+    bindings_.wire({this,
+                    [this](const std::function<void(tile_settings&)>& apply) {
+                        if (!showing_) apply(tiles().settings());
+                    },
+                    [this]() -> tile_settings& { return tiles().settings(); }});
 }
 
 void tile_window::preset_chosen(int row) {
@@ -114,8 +110,7 @@ void tile_window::preset_chosen(int row) {
     select_tile_preset(tiles().settings(), row, tile_presets_of(state()),
                        geometry::unit_from_text(state().pref_unit));
     show_settings();
-    overlap_->setFocus();
-    overlap_->selectAll();
+    ready_to_type(overlap_);
 }
 
 void tile_window::units_chosen(int row) {
@@ -132,25 +127,14 @@ void tile_window::units_chosen(int row) {
 void tile_window::switch_sizes() {
     switch_tile_sizes(tiles().settings());
     show_settings();
-    sh_wd_->setFocus();
-    sh_wd_->selectAll();
+    ready_to_type(sh_wd_);
 }
 
 void tile_window::show_settings() {
     showing_ = true;
     const tile_settings& s = tiles().settings();
     set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
-    auto show = [](measure* f, const std::string& text) {
-        if (f->text() != to_qt(text)) f->set_text(to_qt(text), change_report::silent);
-    };
-    show(sh_wd_, s.sh_wd);
-    show(sh_ht_, s.sh_ht);
-    show(prt_wd_, s.prt_wd);
-    show(prt_ht_, s.prt_ht);
-    show(overlap_, s.overlap);
-    duplex_->setChecked(s.duplex);
-    auto_rotate_->setChecked(s.auto_rotate);
-    tile_no_->setChecked(s.tile_no);
+    bindings_.show(s);
     showing_ = false;
 }
 
@@ -161,8 +145,7 @@ void tile_window::do_action() {
     // Switch would, with the sheet width in focus.
     show_settings();
     if (tiles().switched()) {
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
+        ready_to_type(sh_wd_);
     }
 }
 

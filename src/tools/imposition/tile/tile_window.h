@@ -9,15 +9,15 @@
 
 #include "state/app_state.h"
 #include "tools/imposition/tile/tile_engine.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 
 namespace orvane::ui {
 
-class measure;
+class reporting_line_edit;
 
 class tile_window final : public tool_window {
     Q_OBJECT
@@ -40,15 +40,12 @@ private:
 
     QComboBox* set_names_ = nullptr;
     QComboBox* unit_ = nullptr;
-    measure* sh_wd_ = nullptr;
-    measure* sh_ht_ = nullptr;
-    measure* prt_wd_ = nullptr;
-    measure* prt_ht_ = nullptr;
-    measure* overlap_ = nullptr;
-    QCheckBox* duplex_ = nullptr;
-    QCheckBox* auto_rotate_ = nullptr;
-    QCheckBox* tile_no_ = nullptr;
+    reporting_line_edit* sh_wd_ = nullptr;
+    reporting_line_edit* overlap_ = nullptr;
     QLabel* unit_label_[3] = {nullptr, nullptr, nullptr};
+    // No form stands between the controls and the settings: each writes its
+    // member straight.
+    form_bindings<tile_settings, tile_settings> bindings_;
     bool showing_ = false;
 };
 

@@ -15,7 +15,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/description_label.h"
-#include "ui/length_field.h"
+#include "ui/form_parts.h"
 #include "ui/page_places.h"
 #include "ui/preset_popups.h"
 #include "ui/product_logo.h"
@@ -29,11 +29,9 @@ ups_window::ups_window(QWidget* parent, app_state& state)
                   [&state]() -> std::unique_ptr<tool_engine> { return make_ups_engine(state).engine; }()) {
     tab_panel()->setTabText(0, QStringLiteral("MULTIPLE COPIES"));
     build_controls();
-    auto& s = ups().settings();
-    if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color();
+    ask_opening_cut_color(ups().settings(), cut_color_picker_);
     show_form();
-    sh_wd_->setFocus();
-    sh_wd_->selectAll();
+    ready_to_type(sh_wd_);
     wire_controls();
 }
 
@@ -42,31 +40,14 @@ ups_engine& ups_window::ups() { return static_cast<ups_engine&>(engine()); }
 template <typename F>
 void ups_window::change(F&& f) {
     if (showing_) return;
-    ups_form form = ups().form([this] { return custom_color(); }, &user());
+    ups_form form = ups().form([this] { return custom_color_of(cut_color_picker_); }, &user());
     f(form);
     show_form();
-}
-
-std::string ups_window::custom_color() {
-    return from_qt(cut_color_picker_->color_value(geometry::custom_row));
 }
 
 void ups_window::build_controls() {
     // Every place is the window's own: left, top, width and height from the
     // top-left corner of its content area, the frame maps them onto the tab.
-    auto unit_source = [this] { return geometry::unit_from_text(state().pref_unit); };
-    auto length = [&](const char* name, QRect r, bool negative = false) -> reporting_line_edit* {
-        length_field* f = negative ? static_cast<length_field*>(new measure_n()) : new measure();
-        f->set_unit_source(unit_source);
-        f->setAlignment(Qt::AlignRight);
-        place(f, name, r.x(), r.y(), r.width(), r.height());
-        return f;
-    };
-    auto picker = [&](const char* name, QRect r) {
-        auto* p = new color_picker();
-        place(p, name, r.x(), r.y(), r.width(), r.height());
-        return p;
-    };
     auto unit_label = [&](int index, int x, int y) {
         unit_label_[static_cast<std::size_t>(index)] =
             form_label(("unit_label_" + std::to_string(index)).c_str(), "mm", x, y, 31, Qt::AlignHCenter, 20);
@@ -87,55 +68,50 @@ void ups_window::build_controls() {
     plate_names_ = form_popup("plate_names", {}, 161, 87, 164, 20);
     auto_ = form_check("auto", "Auto Sheet Size", 337, 116, 120, 18);
     unit_ = form_popup("unit", {}, 161, 58, 130, 20);
-    sh_wd_ = length("sh_wd", QRect(164, 147, 65, 22));
-    sh_ht_ = length("sh_ht", QRect(265, 147, 65, 22));
-    auto* switch_button = form_push("BevelButton1", "Switch", 340, 147, 57, 22);
-    switch_button->setFocusPolicy(Qt::NoFocus);
-    connect(switch_button, &QPushButton::clicked, this, [this] {
-        change([](ups_form& f) { f.switch_sizes(); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
-    });
-    prt_wd_ = length("prt_wd", QRect(164, 178, 65, 22));
-    prt_ht_ = length("prt_ht", QRect(265, 178, 65, 22));
+    sh_wd_ = place_length(*this, "sh_wd", QRect(164, 147, 65, 22));
+    sh_ht_ = place_length(*this, "sh_ht", QRect(265, 147, 65, 22));
+    switch_button_ = form_push("BevelButton1", "Switch", 340, 147, 57, 22);
+    switch_button_->setFocusPolicy(Qt::NoFocus);
+    prt_wd_ = place_length(*this, "prt_wd", QRect(164, 178, 65, 22));
+    prt_ht_ = place_length(*this, "prt_ht", QRect(265, 178, 65, 22));
 
     // Bleed, folds and marks.
-    bleed_ = length("bleed", QRect(164, 210, 65, 22));
-    fold_h_ = form_text("fold_h", 329, 210, 33, Qt::AlignRight, 22);
-    fold_v_ = form_text("fold_v", 392, 210, 33, Qt::AlignRight, 22);
-    bleed_length_ = length("bleed_length", QRect(164, 244, 65, 22));
-    bleed_offset_ = length("bleed_offset", QRect(263, 244, 65, 22), true);
-    cut_color_picker_ = picker("cut_color_picker", QRect(164, 275, 97, 20));
+    bleed_ = place_length(*this, "bleed", QRect(164, 210, 65, 22));
+    copies_.fold_h = form_text("fold_h", 329, 210, 33, Qt::AlignRight, 22);
+    copies_.fold_v = form_text("fold_v", 392, 210, 33, Qt::AlignRight, 22);
+    bleed_length_ = place_length(*this, "bleed_length", QRect(164, 244, 65, 22));
+    bleed_offset_ = place_length(*this, "bleed_offset", QRect(263, 244, 65, 22), true);
+    cut_color_picker_ = place_color_picker(*this, "cut_color_picker", QRect(164, 275, 97, 20));
     cut_mark_color_ = form_text("cut_mark_color", 203, 334, 60, Qt::AlignLeft, 22);
-    cut_marks_ = form_check("cut_marks", "Cut Marks", 520, 385, 89, 20);
-    inner_ = form_check("inner", "Inner", 616, 385, 64, 20);
-    sheet_centre_ = form_check("sheet_centre", "Sheet Centre Mark", 263, 277, 154, 20);
+    copies_.cut_marks = form_check("cut_marks", "Cut Marks", 520, 385, 89, 20);
+    copies_.inner = form_check("inner", "Inner", 616, 385, 64, 20);
+    copies_.sheet_centre = form_check("sheet_centre", "Sheet Centre Mark", 263, 277, 154, 20);
     sheet_outline_ = form_check("sheet_outline", "Sheet Outline", 70, 335, 100, 20);
     side_lay_ = form_check("side_lay", "Side Lay Marks", 70, 361, 121, 20);
     r_mark_ = form_check("r_mark", "Side Reg. Mark", 478, 245, 120, 20);
     top_strip_ = form_check("top_strip", "Top Color Strip", 729, 241, 121, 20);
 
     // Columns, rows and scale.
-    rows_ = form_text("rows", 568, 114, 60, Qt::AlignRight, 22);
-    columns_ = form_text("columns", 670, 114, 60, Qt::AlignRight, 22);
-    fit_page_ = form_check("fit_page", "Fit to Page", 741, 115, 95, 18);
-    scale_x_ = form_text("scale_x", 568, 146, 60, Qt::AlignRight, 22);
-    scale_y_ = form_text("scale_y", 668, 146, 60, Qt::AlignRight, 22);
-    percent_ = form_check("percent", "%", 741, 147, 55, 20);
+    copies_.rows = form_text("rows", 568, 114, 60, Qt::AlignRight, 22);
+    copies_.columns = form_text("columns", 670, 114, 60, Qt::AlignRight, 22);
+    copies_.fit_page = form_check("fit_page", "Fit to Page", 741, 115, 95, 18);
+    copies_.scale_x = form_text("scale_x", 568, 146, 60, Qt::AlignRight, 22);
+    copies_.scale_y = form_text("scale_y", 668, 146, 60, Qt::AlignRight, 22);
+    copies_.percent = form_check("percent", "%", 741, 147, 55, 20);
 
     // Gutters and margins.
-    xg_ = length("xg", QRect(569, 179, 60, 22));
-    yg_ = length("yg", QRect(668, 179, 60, 22));
-    left_margin_ = length("left_margin", QRect(569, 210, 60, 22));
-    top_margin_ = length("top_margin", QRect(668, 210, 60, 22));
-    centre_page_ = form_check("centre_page", "Center Individual page", 500, 261, 169, 20);
-    equal_margins_ = form_check("equal_margins", "Equal Margins", 679, 261, 114, 20);
+    copies_.layout.xg = place_length(*this, "xg", QRect(569, 179, 60, 22));
+    copies_.layout.yg = place_length(*this, "yg", QRect(668, 179, 60, 22));
+    copies_.layout.left_margin = place_length(*this, "left_margin", QRect(569, 210, 60, 22));
+    copies_.layout.top_margin = place_length(*this, "top_margin", QRect(668, 210, 60, 22));
+    copies_.centre_page = form_check("centre_page", "Center Individual page", 500, 261, 169, 20);
+    copies_.equal_margins = form_check("equal_margins", "Equal Margins", 679, 261, 114, 20);
 
     // Layout modes. A doubled ampersand shows one ampersand, not an access
     // key.
     mixed_ = form_check("mixed", "Mixed Layout", 221, 385, 109, 21);
-    duplex_ = form_check("duplex", "Duplex", 335, 385, 68, 20);
-    auto_rotate_ = form_check("auto_rotate", "Auto Rotate", 412, 385, 100, 20);
+    copies_.duplex = form_check("duplex", "Duplex", 335, 385, 68, 20);
+    copies_.auto_rotate = form_check("auto_rotate", "Auto Rotate", 412, 385, 100, 20);
     head_ = form_check("head", "Head-Head", 544, 358, 100, 20);
     flip_back_ = form_check("flip_back", "Flip Back Side", 335, 361, 113, 20);
     turn_ = form_check("turn", "Work && Turn", 713, 501, 106, 20);
@@ -144,23 +120,23 @@ void ups_window::build_controls() {
     orientation_ = form_check("orientation", "Hor. Orientation", 728, 369, 120, 20);
     fill_blanks_ = form_check("fill_blanks", "Fill Blanks", 728, 394, 100, 20);
     back_side_ = form_check("back_side", "Back Side", 86, 521, 100, 20);
-    c_margin_ = length("c_margin", QRect(768, 421, 43, 22));
+    c_margin_ = place_length(*this, "c_margin", QRect(768, 421, 43, 22));
 
     // Descriptions and their colour.
-    job_desc_ = form_text("job_desc", 489, 285, 315, Qt::AlignLeft, 22);
-    job_desc_size_ = form_text("job_desc_size", 807, 285, 40, Qt::AlignRight, 22);
+    copies_.layout.job_desc = form_text("job_desc", 489, 285, 315, Qt::AlignLeft, 22);
+    copies_.layout.job_desc_size = form_text("job_desc_size", 807, 285, 40, Qt::AlignRight, 22);
     plate_desc_ = form_text("plate_desc", 489, 326, 315, Qt::AlignLeft, 22);
     plate_desc_size_ = form_text("plate_desc_size", 807, 326, 40, Qt::AlignRight, 22);
-    job_color_picker_ = picker("job_color_picker", QRect(164, 307, 97, 20));
+    job_color_picker_ = place_color_picker(*this, "job_color_picker", QRect(164, 307, 97, 20));
     job_color_ = form_text("job_color", 268, 307, 60, Qt::AlignLeft, 22);
     save_desc_ = form_push("PushButton6", "Save Desc.", 765, 335, 80, 20);
     load_desc_ = form_push("PushButton7", "Load Desc.", 755, 229, 80, 20);
 
     // OPA marks.
-    opa_ = form_check("opa", "OPA Marks", 89, 393, 100, 20);
-    s_margin_ = length("s_margin", QRect(148, 418, 40, 22));
-    t_margin_ = length("t_margin", QRect(149, 443, 40, 22));
-    w_margin_ = length("w_margin", QRect(149, 468, 40, 22));
+    copies_.opa = form_check("opa", "OPA Marks", 89, 393, 100, 20);
+    copies_.s_margin = place_length(*this, "s_margin", QRect(148, 418, 40, 22));
+    copies_.t_margin = place_length(*this, "t_margin", QRect(149, 443, 40, 22));
+    copies_.w_margin = place_length(*this, "w_margin", QRect(149, 468, 40, 22));
 
     // Labels.
     form_label("Label33", "Sheet Size", 63, 115, 88, Qt::AlignRight, 20);
@@ -220,35 +196,49 @@ void ups_window::build_controls() {
     // The controls the window lays out and never shows: the rules, a
     // replayed step and the code still set and read them.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             plate_names_, auto_, unit_, fit_page_, cut_mark_color_, job_color_, job_color_picker_,
+             plate_names_, auto_, unit_, copies_.fit_page, cut_mark_color_, job_color_, job_color_picker_,
              sheet_outline_, side_lay_, r_mark_, top_strip_, back_side_, save_desc_, load_desc_})
         w->hide();
 
     // The fields take the keyboard in the order sizes, marks, counts,
     // scale, gutters and margins; the rest follow as they are laid out.
-    const std::vector<QWidget*> first = {
-        sh_wd_, sh_ht_,   prt_wd_,  prt_ht_,  bleed_, fold_h_, fold_v_,      bleed_length_, bleed_offset_,
-        rows_,  columns_, scale_x_, scale_y_, xg_,    yg_,     left_margin_, top_margin_};
+    const std::vector<QWidget*> first = {sh_wd_,
+                                         sh_ht_,
+                                         prt_wd_,
+                                         prt_ht_,
+                                         bleed_,
+                                         copies_.fold_h,
+                                         copies_.fold_v,
+                                         bleed_length_,
+                                         bleed_offset_,
+                                         copies_.rows,
+                                         copies_.columns,
+                                         copies_.scale_x,
+                                         copies_.scale_y,
+                                         copies_.layout.xg,
+                                         copies_.layout.yg,
+                                         copies_.layout.left_margin,
+                                         copies_.layout.top_margin};
     const std::vector<QWidget*> rest = {set_names_,
                                         plate_names_,
                                         auto_,
                                         unit_,
                                         cut_color_picker_,
                                         cut_mark_color_,
-                                        cut_marks_,
-                                        inner_,
-                                        sheet_centre_,
+                                        copies_.cut_marks,
+                                        copies_.inner,
+                                        copies_.sheet_centre,
                                         sheet_outline_,
                                         side_lay_,
                                         r_mark_,
                                         top_strip_,
-                                        fit_page_,
-                                        percent_,
-                                        centre_page_,
-                                        equal_margins_,
+                                        copies_.fit_page,
+                                        copies_.percent,
+                                        copies_.centre_page,
+                                        copies_.equal_margins,
                                         mixed_,
-                                        duplex_,
-                                        auto_rotate_,
+                                        copies_.duplex,
+                                        copies_.auto_rotate,
                                         head_,
                                         flip_back_,
                                         turn_,
@@ -257,18 +247,18 @@ void ups_window::build_controls() {
                                         fill_blanks_,
                                         back_side_,
                                         c_margin_,
-                                        job_desc_,
-                                        job_desc_size_,
+                                        copies_.layout.job_desc,
+                                        copies_.layout.job_desc_size,
                                         plate_desc_,
                                         plate_desc_size_,
                                         job_color_picker_,
                                         job_color_,
                                         save_desc_,
                                         load_desc_,
-                                        opa_,
-                                        s_margin_,
-                                        t_margin_,
-                                        w_margin_,
+                                        copies_.opa,
+                                        copies_.s_margin,
+                                        copies_.t_margin,
+                                        copies_.w_margin,
                                         action_button()};
     QWidget* before = nullptr;
     for (const auto* list : {&first, &rest}) {
@@ -294,9 +284,27 @@ void ups_window::build_controls() {
                                    });
         show_form();
     });
-    for (color_picker* p : {cut_color_picker_, job_color_picker_})
-        p->link_custom_color(&state().cmyk, [this] { return state().run_mode; });
     fill_sheet_popup(set_names_, state());
+    bind_controls();
+}
+
+void ups_window::bind_controls() {
+    using F = ups_form;
+    using S = ups_settings;
+    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    copies_.bind(bindings_);
+    bindings_.texts.push_back({c_margin_, &S::c_margin});
+    bindings_.ticks.insert(bindings_.ticks.end(), {{head_, &S::head, &F::set_head},
+                                                   {mixed_, &S::mixed, &F::set_mixed},
+                                                   {turn_, &S::turn, &F::set_turn},
+                                                   {tumble_, &S::tumble, &F::set_tumble},
+                                                   {flip_back_, &S::flip_back},
+                                                   {orientation_, &S::orientation},
+                                                   {fill_blanks_, &S::fill_blanks},
+                                                   {auto_, &S::auto_size, &F::set_auto_size},
+                                                   {back_side_, &S::back_side},
+                                                   {r_mark_, &S::r_mark},
+                                                   {top_strip_, &S::top_strip}});
 }
 
 bool ups_window::eventFilter(QObject* watched, QEvent* event) {
@@ -311,7 +319,7 @@ void ups_window::edit_description(bool job) {
     // The plate text is edited only while a plate is chosen.
     if (!job && !plate_desc_->isEnabled()) return;
     const std::string text =
-        ui::edit_description(state(), from_qt((job ? job_desc_ : plate_desc_)->text()), this);
+        ui::edit_description(state(), from_qt((job ? copies_.layout.job_desc : plate_desc_)->text()), this);
     change([this, job, &text](ups_form&) {
         (job ? ups().settings().job_desc : ups().plate().plate_desc) = text;
     });
@@ -327,85 +335,24 @@ void ups_window::change_unit(int row) {
 }
 
 void ups_window::wire_controls() {
-    auto on_text = [this](reporting_line_edit* field, auto apply) {
-        connect(field, &reporting_line_edit::value_changed, this,
-                [this, apply](const QString& t) { change([&](ups_form& f) { apply(f, from_qt(t)); }); });
-    };
-    auto plain = [&](reporting_line_edit* field, std::string ups_settings::*member) {
-        on_text(field, [this, member](ups_form&, std::string v) { ups().settings().*member = std::move(v); });
-    };
-    auto on_tick = [this](QCheckBox* box, auto apply) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, apply](bool on) { change([&](ups_form& f) { apply(f, on); }); });
-    };
-    auto plain_tick = [&](QCheckBox* box, bool ups_settings::*member) {
-        on_tick(box, [this, member](ups_form&, bool on) { ups().settings().*member = on; });
-    };
-    connect(set_names_, &QComboBox::currentIndexChanged, this, [this](int row) {
-        change([row](ups_form& f) { f.select_set(row); });
-        sh_wd_->setFocus();
-        sh_wd_->selectAll();
-    });
+    const form_wiring<ups_form, ups_settings> wiring{
+        this, [this](const std::function<void(ups_form&)>& apply) { change(apply); },
+        [this]() -> ups_settings& { return ups().settings(); }};
+    wire_sheet_set(wiring, set_names_, switch_button_, sh_wd_);
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) { change_unit(row); });
-    connect(plate_names_, &QComboBox::currentIndexChanged, this,
-            [this](int row) { change([row](ups_form& f) { f.select_plate(row); }); });
-    for (auto [field, member] :
-         std::initializer_list<std::pair<reporting_line_edit*, std::string ups_settings::*>>{
-             {sh_wd_, &ups_settings::sh_wd},
-             {sh_ht_, &ups_settings::sh_ht},
-             {prt_wd_, &ups_settings::prt_wd},
-             {prt_ht_, &ups_settings::prt_ht},
-             {bleed_, &ups_settings::bleed},
-             {fold_h_, &ups_settings::fold_h},
-             {fold_v_, &ups_settings::fold_v},
-             {bleed_length_, &ups_settings::bleed_length},
-             {bleed_offset_, &ups_settings::bleed_offset},
-             {scale_x_, &ups_settings::scale_x},
-             {scale_y_, &ups_settings::scale_y},
-             {xg_, &ups_settings::xg},
-             {yg_, &ups_settings::yg},
-             {left_margin_, &ups_settings::left_margin},
-             {top_margin_, &ups_settings::top_margin},
-             {job_desc_, &ups_settings::job_desc},
-             {job_desc_size_, &ups_settings::job_desc_size},
-             {c_margin_, &ups_settings::c_margin},
-             {s_margin_, &ups_settings::s_margin},
-             {t_margin_, &ups_settings::t_margin},
-             {w_margin_, &ups_settings::w_margin}})
-        plain(field, member);
-    on_text(plate_desc_, [this](ups_form&, std::string v) { ups().plate().plate_desc = std::move(v); });
-    on_text(plate_desc_size_,
-            [this](ups_form&, std::string v) { ups().plate().plate_desc_size = std::move(v); });
-    on_text(rows_, [](ups_form& f, std::string v) { f.set_rows(std::move(v)); });
-    on_text(columns_, [](ups_form& f, std::string v) { f.set_columns(std::move(v)); });
-    on_tick(centre_page_, [](ups_form& f, bool on) { f.set_centre_page(on); });
-    on_tick(equal_margins_, [](ups_form& f, bool on) { f.set_equal_margins(on); });
-    on_tick(cut_marks_, [](ups_form& f, bool on) { f.set_cut_marks(on); });
-    on_tick(percent_, [](ups_form& f, bool on) { f.set_percent(on); });
-    on_tick(mixed_, [](ups_form& f, bool on) { f.set_mixed(on); });
-    on_tick(turn_, [](ups_form& f, bool on) { f.set_turn(on); });
-    on_tick(tumble_, [](ups_form& f, bool on) { f.set_tumble(on); });
-    on_tick(head_, [](ups_form& f, bool on) { f.set_head(on); });
-    on_tick(duplex_, [](ups_form& f, bool on) { f.set_duplex(on); });
-    on_tick(auto_, [](ups_form& f, bool on) { f.set_auto_size(on); });
-    on_tick(fit_page_, [](ups_form& f, bool on) { f.set_fit_page(on); });
-    for (auto [box, member] : std::initializer_list<std::pair<QCheckBox*, bool ups_settings::*>>{
-             {flip_back_, &ups_settings::flip_back},
-             {auto_rotate_, &ups_settings::auto_rotate},
-             {inner_, &ups_settings::inner},
-             {sheet_centre_, &ups_settings::sheet_centre},
-             {orientation_, &ups_settings::orientation},
-             {fill_blanks_, &ups_settings::fill_blanks},
-             {opa_, &ups_settings::opa},
-             {back_side_, &ups_settings::back_side},
-             {r_mark_, &ups_settings::r_mark},
-             {top_strip_, &ups_settings::top_strip}})
-        plain_tick(box, member);
-    on_tick(side_lay_, [this](ups_form&, bool on) { ups().plate().side_lay = on; });
-    on_tick(sheet_outline_, [this](ups_form&, bool on) { ups().plate().sheet_outline = on; });
+    wire_plate(wiring, plate_names_);
+    bindings_.wire(wiring);
+    // The plate's own fields and boxes write the chosen plate, not the settings.
+    wiring.on_text(plate_desc_,
+                   [this](ups_form&, std::string v) { ups().plate().plate_desc = std::move(v); });
+    wiring.on_text(plate_desc_size_,
+                   [this](ups_form&, std::string v) { ups().plate().plate_desc_size = std::move(v); });
+    wiring.on_tick(side_lay_, [this](ups_form&, bool on) { ups().plate().side_lay = on; });
+    wiring.on_tick(sheet_outline_, [this](ups_form&, bool on) { ups().plate().sheet_outline = on; });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](ups_form& f) {
-            geometry::choose_cut_color(f, ups().settings(), row, [this] { return custom_color(); });
+            geometry::choose_cut_color(f, ups().settings(), row,
+                                       [this] { return custom_color_of(cut_color_picker_); });
         });
     });
     connect(job_color_picker_, &color_picker::row_changed, this, [this](int row) {
@@ -426,78 +373,31 @@ void ups_window::show_form() {
     show_index(set_names_, s.set_names);
     const int plate_row = plate_names_->findText(to_qt(p.name), Qt::MatchFixedString);
     show_index(plate_names_, plate_row < 0 ? 0 : plate_row);
-    for (auto [field, value] : std::initializer_list<std::pair<reporting_line_edit*, const std::string*>>{
-             {sh_wd_, &s.sh_wd},
-             {sh_ht_, &s.sh_ht},
-             {prt_wd_, &s.prt_wd},
-             {prt_ht_, &s.prt_ht},
-             {bleed_, &s.bleed},
-             {fold_h_, &s.fold_h},
-             {fold_v_, &s.fold_v},
-             {bleed_length_, &s.bleed_length},
-             {bleed_offset_, &s.bleed_offset},
-             {rows_, &s.rows},
-             {columns_, &s.columns},
-             {scale_x_, &s.scale_x},
-             {scale_y_, &s.scale_y},
-             {xg_, &s.xg},
-             {yg_, &s.yg},
-             {left_margin_, &s.left_margin},
-             {top_margin_, &s.top_margin},
-             {job_desc_, &s.job_desc},
-             {job_desc_size_, &s.job_desc_size},
-             {c_margin_, &s.c_margin},
-             {s_margin_, &s.s_margin},
-             {t_margin_, &s.t_margin},
-             {w_margin_, &s.w_margin},
-             {cut_mark_color_, &s.cut_mark_color},
-             {job_color_, &s.job_color},
-             {plate_desc_, &p.plate_desc},
-             {plate_desc_size_, &p.plate_desc_size}})
-        show_text(field, *value);
-    for (auto [box, on] :
-         std::initializer_list<std::pair<QCheckBox*, bool>>{{centre_page_, s.centre_page},
-                                                            {equal_margins_, s.equal_margins},
-                                                            {percent_, s.percent},
-                                                            {duplex_, s.duplex},
-                                                            {head_, s.head},
-                                                            {mixed_, s.mixed},
-                                                            {turn_, s.turn},
-                                                            {tumble_, s.tumble},
-                                                            {flip_back_, s.flip_back},
-                                                            {auto_rotate_, s.auto_rotate},
-                                                            {cut_marks_, s.cut_marks},
-                                                            {inner_, s.inner},
-                                                            {sheet_centre_, s.sheet_centre},
-                                                            {orientation_, s.orientation},
-                                                            {fill_blanks_, s.fill_blanks},
-                                                            {opa_, s.opa},
-                                                            {auto_, s.auto_size},
-                                                            {fit_page_, s.fit_page},
-                                                            {back_side_, s.back_side},
-                                                            {r_mark_, s.r_mark},
-                                                            {top_strip_, s.top_strip},
-                                                            {side_lay_, p.side_lay},
-                                                            {sheet_outline_, p.sheet_outline}})
-        show_tick(box, on);
+    bindings_.show(s);
+    show_text(cut_mark_color_, s.cut_mark_color);
+    show_text(job_color_, s.job_color);
+    show_text(plate_desc_, p.plate_desc);
+    show_text(plate_desc_size_, p.plate_desc_size);
+    show_tick(side_lay_, p.side_lay);
+    show_tick(sheet_outline_, p.sheet_outline);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     job_color_picker_->select_row(geometry::color_row_index(s.job_color_row), change_report::silent);
-    for (reporting_line_edit* f : {xg_, yg_, left_margin_, top_margin_}) f->setEnabled(v.margins_enabled);
+    for (reporting_line_edit* f : copies_.layout.margins()) f->setEnabled(v.margins_enabled);
     for (reporting_line_edit* f : {sh_wd_, sh_ht_, prt_wd_, prt_ht_}) f->setEnabled(v.sizes_enabled);
     turn_->setEnabled(v.turn_enabled);
     tumble_->setEnabled(v.tumble_enabled);
     head_->setEnabled(v.head_enabled);
     mixed_->setEnabled(v.mixed_enabled);
-    duplex_->setEnabled(v.duplex_enabled);
+    copies_.duplex->setEnabled(v.duplex_enabled);
     flip_back_->setEnabled(v.flip_back_enabled);
-    auto_rotate_->setEnabled(v.auto_rotate_enabled);
-    auto_rotate_->setText(to_qt(v.auto_rotate_caption));
+    copies_.auto_rotate->setEnabled(v.auto_rotate_enabled);
+    copies_.auto_rotate->setText(to_qt(v.auto_rotate_caption));
     auto_->setEnabled(v.auto_size_enabled);
     back_side_->setEnabled(v.back_side_enabled);
     for (QWidget* w : std::initializer_list<QWidget*>{orientation_, fill_blanks_, cm_label_, c_margin_,
                                                       cmb_label_, unit_label_[6]})
         w->setVisible(v.halves_controls_shown);
-    sheet_centre_->setVisible(v.sheet_centre_shown);
+    copies_.sheet_centre->setVisible(v.sheet_centre_shown);
     for (QWidget* w :
          std::initializer_list<QWidget*>{plate_desc_, plate_desc_size_, side_lay_, sheet_outline_})
         w->setEnabled(v.plate_fields_enabled);

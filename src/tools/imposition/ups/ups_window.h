@@ -11,7 +11,9 @@
 #include <QDialog>
 
 #include "state/app_state.h"
+#include "tools/imposition/copies_controls_qt.h"
 #include "tools/imposition/ups/ups_engine.h"
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -40,37 +42,32 @@ protected:
 
 private:
     void build_controls();
+    // Ties each field and box to the settings member it shows.
+    void bind_controls();
     void wire_controls();
     template <typename F>
     void change(F&& f);
-    std::string custom_color();
     // A press on the "Job" or "Plate" label edits its text in "Text Input".
     void edit_description(bool job);
     // The hidden unit popup: every length into the unit of `row`.
     void change_unit(int row);
 
     QComboBox *set_names_ = nullptr, *unit_ = nullptr;
+    QPushButton* switch_button_ = nullptr;
     reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
-    reporting_line_edit *bleed_ = nullptr, *fold_h_ = nullptr, *fold_v_ = nullptr;
+    reporting_line_edit* bleed_ = nullptr;
     reporting_line_edit *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
     color_picker* cut_color_picker_ = nullptr;
-    reporting_line_edit *rows_ = nullptr, *columns_ = nullptr;
-    QCheckBox *centre_page_ = nullptr, *equal_margins_ = nullptr;
-    reporting_line_edit *scale_x_ = nullptr, *scale_y_ = nullptr;
-    QCheckBox* percent_ = nullptr;
-    reporting_line_edit *xg_ = nullptr, *yg_ = nullptr, *left_margin_ = nullptr, *top_margin_ = nullptr;
-    reporting_line_edit *job_desc_ = nullptr, *job_desc_size_ = nullptr;
-    QCheckBox *duplex_ = nullptr, *head_ = nullptr, *mixed_ = nullptr, *turn_ = nullptr, *tumble_ = nullptr;
-    QCheckBox *flip_back_ = nullptr, *auto_rotate_ = nullptr, *cut_marks_ = nullptr, *inner_ = nullptr;
-    QCheckBox *sheet_centre_ = nullptr, *orientation_ = nullptr, *fill_blanks_ = nullptr;
+    copies_controls copies_;
+    QCheckBox *head_ = nullptr, *mixed_ = nullptr, *turn_ = nullptr, *tumble_ = nullptr,
+              *flip_back_ = nullptr;
+    QCheckBox *orientation_ = nullptr, *fill_blanks_ = nullptr;
     QLabel *cm_label_ = nullptr, *cmb_label_ = nullptr;
     reporting_line_edit* c_margin_ = nullptr;
-    QCheckBox* opa_ = nullptr;
-    reporting_line_edit *s_margin_ = nullptr, *t_margin_ = nullptr, *w_margin_ = nullptr;
     std::array<QLabel*, 11> unit_label_{};
     // Hidden: no code of the window shows them; the rules and a replayed
     // step set them.
-    QCheckBox *auto_ = nullptr, *fit_page_ = nullptr, *back_side_ = nullptr;
+    QCheckBox *auto_ = nullptr, *back_side_ = nullptr;
     QCheckBox *r_mark_ = nullptr, *top_strip_ = nullptr, *side_lay_ = nullptr, *sheet_outline_ = nullptr;
     QComboBox* plate_names_ = nullptr;
     QPushButton *save_desc_ = nullptr, *load_desc_ = nullptr;
@@ -82,6 +79,7 @@ private:
     reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr;
     // "Job" and the hidden "Plate": a press edits the description.
     QLabel *job_label_ = nullptr, *plate_label_37_ = nullptr;
+    form_bindings<ups_form, ups_settings> bindings_;
     bool showing_ = false;
 };
 

@@ -1,0 +1,172 @@
+#pragma once
+// Pieces the sheet-layout windows (single copy, multiple copies, gang,
+// centre pin, signatures, tile) build their forms from: the length field in
+// the preferred unit, the colour popup tied to the shared custom colour, the
+// sheet-size and layout groups, the wiring of the sheet-set and plate
+// popups, and the table that ties each field or box to the settings member
+// it shows, so that one list serves both the wiring and the showing of a
+// form.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRect>
+
+#include "geometry/colors.h"
+#include "ui/form_wiring.h"
+#include "ui/length_field.h"
+#include "ui/shown_values.h"
+
+class QLineEdit;
+
+namespace orvane {
+struct app_state;
+}
+
+namespace orvane::ui {
+
+class color_picker;
+class tool_window;
+
+// A right-aligned length field that converts into the unit `unit` reads;
+// `negative` makes it an offset field (measure_n), which keeps a minus sign.
+length_field* new_length_field(length_field::unit_source unit, bool negative = false);
+// The same in the preferred unit of the window's state, named and placed on
+// the window's form.
+reporting_line_edit* place_length(tool_window& window, const char* name, const QRect& at,
+                                  bool negative = false);
+
+// A colour popup named and placed on the window's form, whose "Custom" row
+// edits the application's shared custom colour and keeps quiet in replay.
+color_picker* place_color_picker(tool_window& window, const char* name, const QRect& at);
+// What the popup's "Custom" row gives: outside replay it asks in the CMYK
+// dialog; during replay it gives the empty text and shows nothing.
+std::string custom_color_of(color_picker* picker);
+
+// The name of the preferred unit, as the unit labels show it.
+QString preferred_unit_caption(const app_state& state);
+
+// Focuses the field with all its text selected, ready to be typed over.
+void ready_to_type(QLineEdit* field);
+
+// The engine opened its form before the window existed; a first sheet set
+// whose cut colour is "Custom" asks for it now, as its loading does.
+template <typename Settings>
+void ask_opening_cut_color(Settings& s, color_picker* picker) {
+    if (s.cut_color_picker == geometry::custom_row) s.cut_mark_color = custom_color_of(picker);
+}
+
+// The sheet group a sheet set fills: sheet and print sizes, bleed, and the
+// cut mark's length and offset. Each field shows the settings member of its
+// name.
+struct sheet_size_fields {
+    reporting_line_edit *sh_wd = nullptr, *sh_ht = nullptr, *prt_wd = nullptr, *prt_ht = nullptr;
+    reporting_line_edit *bleed = nullptr, *bleed_length = nullptr, *bleed_offset = nullptr;
+
+    template <typename Settings>
+    std::array<std::pair<reporting_line_edit*, std::string Settings::*>, 7> members() const {
+        return {{{sh_wd, &Settings::sh_wd},
+                 {sh_ht, &Settings::sh_ht},
+                 {prt_wd, &Settings::prt_wd},
+                 {prt_ht, &Settings::prt_ht},
+                 {bleed, &Settings::bleed},
+                 {bleed_length, &Settings::bleed_length},
+                 {bleed_offset, &Settings::bleed_offset}}};
+    }
+};
+
+// The gutters and margins of a layout and the job description with its
+// size, each showing the settings member of its name.
+struct layout_fields {
+    reporting_line_edit *xg = nullptr, *yg = nullptr, *left_margin = nullptr, *top_margin = nullptr;
+    reporting_line_edit *job_desc = nullptr, *job_desc_size = nullptr;
+
+    // The gutters and margins, which a form opens and closes together.
+    std::array<reporting_line_edit*, 4> margins() const { return {xg, yg, left_margin, top_margin}; }
+
+    template <typename Settings>
+    std::array<std::pair<reporting_line_edit*, std::string Settings::*>, 6> members() const {
+        return {{{xg, &Settings::xg},
+                 {yg, &Settings::yg},
+                 {left_margin, &Settings::left_margin},
+                 {top_margin, &Settings::top_margin},
+                 {job_desc, &Settings::job_desc},
+                 {job_desc_size, &Settings::job_desc_size}}};
+    }
+};
+
+// A form's fields and boxes, each with the settings member it shows. A
+// change the user makes goes through the binding's rule of the form where it
+// has one, and straight into the member where it has none.
+template <typename Form, typename Settings>
+struct form_bindings {
+    struct text {
+        reporting_line_edit* field;
+        std::string Settings::*member;
+        void (Form::*rule)(std::string) = nullptr;
+    };
+    struct tick {
+        QCheckBox* box;
+        bool Settings::*member;
+        void (Form::*rule)(bool) = nullptr;
+    };
+    std::vector<text> texts;
+    std::vector<tick> ticks;
+
+    // A group of fields that show the settings members of their names
+    // (sheet_size_fields, layout_fields), each written straight.
+    template <typename Group>
+    void add(const Group& group) {
+        for (auto [field, member] : group.template members<Settings>()) texts.push_back({field, member});
+    }
+    void wire(const form_wiring<Form, Settings>& wiring) const {
+        for (const text& t : texts) {
+            if (t.rule)
+                wiring.on_text(t.field, [rule = t.rule](Form& f, std::string v) { (f.*rule)(std::move(v)); });
+            else
+                wiring.plain(t.field, t.member);
+        }
+        for (const tick& t : ticks) {
+            if (t.rule)
+                wiring.on_tick(t.box, [rule = t.rule](Form& f, bool on) { (f.*rule)(on); });
+            else
+                wiring.plain_tick(t.box, t.member);
+        }
+    }
+    // Shows every member in its control, reporting nothing.
+    void show(const Settings& s) const {
+        for (const text& t : texts) show_text(t.field, s.*t.member);
+        for (const tick& t : ticks) show_tick(t.box, s.*t.member);
+    }
+};
+
+// The sheet-set popup and the Switch button: each runs its rule on the form
+// and leaves the sheet width ready to be typed over.
+template <typename Form, typename Settings>
+void wire_sheet_set(const form_wiring<Form, Settings>& wiring, QComboBox* set_names,
+                    QPushButton* switch_button, QLineEdit* sh_wd) {
+    QObject::connect(set_names, &QComboBox::currentIndexChanged, wiring.owner,
+                     [run = wiring.change, sh_wd](int row) {
+                         run([row](Form& f) { f.select_set(row); });
+                         ready_to_type(sh_wd);
+                     });
+    QObject::connect(switch_button, &QPushButton::clicked, wiring.owner, [run = wiring.change, sh_wd] {
+        run([](Form& f) { f.switch_sizes(); });
+        ready_to_type(sh_wd);
+    });
+}
+
+// The plate popup: the chosen row goes to the form's plate rule.
+template <typename Form, typename Settings>
+void wire_plate(const form_wiring<Form, Settings>& wiring, QComboBox* plate_names) {
+    QObject::connect(plate_names, &QComboBox::currentIndexChanged, wiring.owner,
+                     [run = wiring.change](int row) { run([row](Form& f) { f.select_plate(row); }); });
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,230 @@
+// The pieces the sheet-layout windows build their forms from: the binding
+// table that both wires and shows a form, the sheet-set wiring, the length
+// field in the preferred unit and the colour popup tied to the shared custom
+// colour.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "support/copy_tool.h"
+#include "support/qt_modal.h"
+#include "ui/color_picker.h"
+#include "ui/form_parts.h"
+#include "ui/length_field.h"
+#include "ui/tool_window.h"
+
+using namespace orvane::ui;
+namespace test = orvane::test;
+
+namespace {
+
+struct fake_settings {
+    std::string sh_wd, sh_ht, prt_wd, prt_ht, bleed, bleed_length, bleed_offset;
+    std::string xg, yg, left_margin, top_margin, job_desc, job_desc_size;
+    std::string rows;
+    bool duplex = false, opa = false;
+    int set_row = -1, plate_row = -1;
+    int cut_color_picker = 0;
+    std::string cut_mark_color = "unchanged";
+};
+
+// A form whose rules leave a mark, so a test sees which path a change took.
+struct fake_form {
+    fake_settings& s;
+    void set_rows(std::string v) { s.rows = "rule " + v; }
+    void set_duplex(bool on) {
+        s.duplex = on;
+        s.opa = !on;
+    }
+    void select_set(int row) { s.set_row = row; }
+    void select_plate(int row) { s.plate_row = row; }
+    void switch_sizes() { std::swap(s.sh_wd, s.sh_ht); }
+};
+
+// A form on a plain widget, changed and shown as the windows do it.
+struct fake_window {
+    QWidget owner;
+    fake_settings s;
+    bool showing = false;
+    int changes = 0;
+    form_bindings<fake_form, fake_settings> bindings;
+    sheet_size_fields sheet;
+    layout_fields layout;
+    reporting_line_edit* rows = new reporting_line_edit(&owner);
+    QCheckBox* duplex = new QCheckBox(&owner);
+    QCheckBox* opa = new QCheckBox(&owner);
+
+    fake_window() {
+        for (reporting_line_edit** f :
+             {&sheet.sh_wd, &sheet.sh_ht, &sheet.prt_wd, &sheet.prt_ht, &sheet.bleed, &sheet.bleed_length,
+              &sheet.bleed_offset, &layout.xg, &layout.yg, &layout.left_margin, &layout.top_margin,
+              &layout.job_desc, &layout.job_desc_size})
+            *f = new reporting_line_edit(&owner);
+        bindings.add(sheet);
+        bindings.add(layout);
+        bindings.texts.push_back({rows, &fake_settings::rows, &fake_form::set_rows});
+        bindings.ticks = {{duplex, &fake_settings::duplex, &fake_form::set_duplex},
+                          {opa, &fake_settings::opa}};
+    }
+    form_wiring<fake_form, fake_settings> wiring() {
+        return {&owner,
+                [this](const std::function<void(fake_form&)>& apply) {
+                    if (showing) return;
+                    fake_form f{s};
+                    apply(f);
+                    ++changes;
+                    show();
+                },
+                [this]() -> fake_settings& { return s; }};
+    }
+    void show() {
+        showing = true;
+        bindings.show(s);
+        showing = false;
+    }
+};
+
+}  // namespace
+
+class FormPartsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void a_change_goes_through_the_rule_where_there_is_one_and_straight_in_where_not() {
+        fake_window w;
+        w.bindings.wire(w.wiring());
+
+        QTest::keyClicks(w.sheet.bleed_offset, "3");
+        QTest::keyClicks(w.layout.job_desc_size, "36");
+        QTest::keyClicks(w.rows, "4");
+        QCOMPARE(w.s.bleed_offset, std::string("3"));
+        QCOMPARE(w.s.job_desc_size, std::string("36"));
+        QCOMPARE(w.s.rows, std::string("rule 4"));
+
+        // The rule of one box moves another, and the form shows it.
+        w.duplex->click();
+        QVERIFY(w.s.duplex);
+        QVERIFY(!w.s.opa);
+        w.opa->click();
+        QVERIFY(w.s.opa);
+        QVERIFY(w.s.duplex);
+        QCOMPARE(w.changes, 6);
+    }
+
+    void showing_fills_every_control_without_a_change() {
+        fake_window w;
+        w.bindings.wire(w.wiring());
+        w.s.sh_wd = "297.00";
+        w.s.bleed_length = "5.00";
+        w.s.top_margin = "12.00";
+        w.s.rows = "3";
+        w.s.duplex = true;
+        QSignalSpy typed(w.sheet.sh_wd, &reporting_line_edit::value_changed);
+        QSignalSpy ticked(w.duplex, &QCheckBox::toggled);
+
+        w.show();
+
+        QCOMPARE(w.sheet.sh_wd->text(), QString("297.00"));
+        QCOMPARE(w.sheet.bleed_length->text(), QString("5.00"));
+        QCOMPARE(w.layout.top_margin->text(), QString("12.00"));
+        QCOMPARE(w.rows->text(), QString("3"));
+        QVERIFY(w.duplex->isChecked());
+        QCOMPARE(typed.count(), 0);
+        QCOMPARE(ticked.count(), 0);
+        QCOMPARE(w.changes, 0);
+        QCOMPARE(w.s.rows, std::string("3"));
+    }
+
+    void the_sheet_set_switch_and_plate_run_their_rules_and_the_sheet_set_readies_the_width() {
+        fake_window w;
+        auto* sets = new QComboBox(&w.owner);
+        sets->addItems({"Custom", "A4", "SRA3"});
+        auto* switch_button = new QPushButton(&w.owner);
+        wire_sheet_set(w.wiring(), sets, switch_button, w.sheet.sh_wd);
+        w.owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.owner));
+        w.owner.activateWindow();
+
+        w.s.sh_wd = "320.00";
+        w.s.sh_ht = "450.00";
+        sets->setCurrentIndex(2);
+        QCOMPARE(w.s.set_row, 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.sheet.sh_wd));
+        QCOMPARE(w.sheet.sh_wd->selectedText(), QString("320.00"));
+
+        w.layout.xg->setFocus();
+        switch_button->click();
+        QCOMPARE(w.sheet.sh_wd->text(), QString("450.00"));
+        QCOMPARE(w.sheet.sh_ht->text(), QString("320.00"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.sheet.sh_wd));
+        QCOMPARE(w.sheet.sh_wd->selectedText(), QString("450.00"));
+
+        // The plate popup runs its rule and leaves the focus where it is.
+        auto* plates = new QComboBox(&w.owner);
+        plates->addItems({"None", "GTO 52"});
+        wire_plate(w.wiring(), plates);
+        w.layout.xg->setFocus();
+        plates->setCurrentIndex(1);
+        QCOMPARE(w.s.plate_row, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.layout.xg));
+    }
+
+    void a_placed_length_converts_into_the_unit_the_state_holds_at_the_time() {
+        orvane::app_state state;
+        state.pref_unit = "mm";
+        tool_window window(nullptr, state, test::copy_tool(), std::make_unique<test::copy_engine>());
+        reporting_line_edit* size = place_length(window, "size", {10, 20, 60, 22});
+        reporting_line_edit* offset = place_length(window, "offset", {80, 20, 60, 22}, true);
+        QCOMPARE(size->objectName(), QString("size"));
+        QCOMPARE(size->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY(qobject_cast<measure*>(size));
+        QVERIFY(qobject_cast<measure_n*>(offset));
+
+        // The unit changes after the field was placed; the field follows it.
+        state.pref_unit = "in";
+        QTest::keyClicks(size, "25.4mm");
+        QCOMPARE(size->text(), QString("1.00"));
+        QCOMPARE(preferred_unit_caption(state), QString("in"));
+    }
+
+    void a_placed_colour_popup_asks_for_the_shared_custom_colour_and_not_in_replay() {
+        orvane::app_state state;
+        state.cmyk = ".2 0 0 0";
+        tool_window window(nullptr, state, test::copy_tool(), std::make_unique<test::copy_engine>());
+        color_picker* picker = place_color_picker(window, "cut_color_picker", {10, 20, 97, 20});
+        QCOMPARE(picker->objectName(), QString("cut_color_picker"));
+
+        // Outside replay the CMYK dialog opens on the shared colour; cancelling
+        // it keeps that colour.
+        bool asked = false;
+        test::when_modal([&](QWidget* dialog) {
+            asked = true;
+            test::close_modal(dialog);
+        });
+        QCOMPARE(custom_color_of(picker), std::string(".2 0 0 0"));
+        QVERIFY(asked);
+
+        // A sheet set that opens on "Custom" asks once; during replay the
+        // answer is the empty text and nothing opens.
+        state.run_mode = "r";
+        fake_settings s;
+        s.cut_color_picker = orvane::geometry::custom_row;
+        ask_opening_cut_color(s, picker);
+        QCOMPARE(s.cut_mark_color, std::string());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+
+        // Any other colour row asks nothing.
+        fake_settings black;
+        ask_opening_cut_color(black, picker);
+        QCOMPARE(black.cut_mark_color, std::string("unchanged"));
+    }
+};
+
+QTEST_MAIN(FormPartsTest)
+#include "form_parts_qtest.moc"
