@@ -3,6 +3,7 @@
 #include <QSlider>
 
 #include "ui/color_picker.h"
+#include "ui/form_parts.h"
 #include "ui/reporting_line_edit.h"
 #include "ui/shown_values.h"
 #include "ui/tool_window.h"
@@ -43,9 +44,7 @@ colour_row build_colour_row(tool_window& w, const char* colour, const char* opac
     const std::string c(colour);
     const std::string o(opacity);
     colour_row row;
-    row.picker = new color_picker();
-    w.place(row.picker, (c + "_color_picker").c_str(), places.picker);
-    row.picker->link_custom_color(&w.state().cmyk, [&w] { return w.state().run_mode; });
+    row.picker = place_color_picker(w, (c + "_color_picker").c_str(), places.picker);
     row.opacity = new reporting_line_edit();
     row.opacity->setAlignment(Qt::AlignRight);
     w.place(row.opacity, (o + "_opacity").c_str(), places.opacity);

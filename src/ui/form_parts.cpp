@@ -17,8 +17,11 @@ length_field* new_length_field(length_field::unit_source unit, bool negative) {
 }
 
 reporting_line_edit* place_length(tool_window& window, const char* name, const QRect& at, bool negative) {
+    // The field may convert while the window is being torn down: it reads
+    // the shared state, never the window.
+    app_state* shared = &window.state();
     length_field* f =
-        new_length_field([&window] { return geometry::unit_from_text(window.state().pref_unit); }, negative);
+        new_length_field([shared] { return geometry::unit_from_text(shared->pref_unit); }, negative);
     window.place(f, name, at.x(), at.y(), at.width(), at.height());
     return f;
 }

@@ -21,7 +21,6 @@
 #include "ui/caption_fit.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
-#include "ui/length_field.h"
 #include "ui/page_places.h"
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
@@ -171,13 +170,6 @@ void tool_window::form_file_labels(QPoint caption, QPoint hint, int hint_points)
         form_label("Label11", "Drop pdf files into the above button or Click the button to select pdf files",
                    hint.x(), hint.y(), 396, Qt::AlignHCenter);
     if (hint_points > 0) set_caption_points(drop, hint_points);
-}
-
-void tool_window::set_up_length(length_field* field, const char* name, const QRect& window_place) {
-    field->setAlignment(Qt::AlignRight);
-    app_state* shared = &state_;
-    field->set_unit_source([shared] { return geometry::unit_from_text(shared->pref_unit); });
-    place(field, name, window_place);
 }
 
 void tool_window::focus_requested(std::string& name) {

@@ -34,7 +34,6 @@ class QTimer;
 
 namespace orvane::ui {
 
-class length_field;
 class reporting_line_edit;
 
 // The action button: a drop target for PDF files whose caption turns green
@@ -174,23 +173,12 @@ protected:
     // The product logo ("Canvas1") at the tab panel's top right corner.
     QLabel* form_logo();
 
-    // A length field (measure or measure_n) in the preferred unit,
-    // right-aligned, named and placed. It reads the shared state, never the
-    // window: the field may convert while the window is being torn down.
-    template <typename Field>
-    Field* form_length(const char* name, const QRect& window_place) {
-        auto* field = new Field();
-        set_up_length(field, name, window_place);
-        return field;
-    }
-
     // The timer's shot once the window is up, and the hidden SCRIPT button;
     // a tool that hands files over its own way (the viewer) replaces them.
     virtual void timer_fired();
     virtual void script_pressed();
 
 private:
-    void set_up_length(length_field* field, const char* name, const QRect& window_place);
     void take_files(const std::vector<std::filesystem::path>& files);
     void show_help();
 

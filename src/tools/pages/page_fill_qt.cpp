@@ -1,5 +1,6 @@
 #include "tools/pages/page_fill_qt.h"
 
+#include "ui/form_parts.h"
 #include "ui/tool_window.h"
 
 namespace orvane::ui {
@@ -27,9 +28,7 @@ void fill_and_pages::build_page_list(tool_window& w, const QRect& place) {
 }
 
 void fill_and_pages::build_fill(tool_window& w, const QRect& picker, const QRect& text) {
-    fill_picker = new color_picker();
-    place_named(w, fill_picker, "fill_color_picker", picker);
-    fill_picker->link_custom_color(&w.state().cmyk, [&w] { return w.state().run_mode; });
+    fill_picker = place_color_picker(w, "fill_color_picker", picker);
     fill_col = new QLineEdit();
     place_named(w, fill_col, "fill_col", text);
     fill_col->hide();

@@ -17,6 +17,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/colour_rows.h"
+#include "ui/form_parts.h"
 #include "ui/form_wiring.h"
 #include "ui/gradient_table.h"
 #include "ui/numbering_fields.h"
@@ -34,7 +35,7 @@ add_text_window::add_text_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("ADD TEXT"));
     reshow_after_runs();
     build_controls();
-    text_engine().set_custom_color([this] { return custom_color(fill_.picker); });
+    text_engine().set_custom_color([this] { return custom_color_of(fill_.picker); });
     show_form();
     wire_controls();
 }
@@ -45,10 +46,6 @@ template <typename F>
 void add_text_window::change(F&& f) {
     change_form(
         showing_, [this]() -> add_text_form& { return text_engine().form(); }, f, [this] { show_form(); });
-}
-
-std::string add_text_window::custom_color(color_picker* picker) {
-    return from_qt(picker->color_value(geometry::custom_row));
 }
 
 void add_text_window::build_controls() {
@@ -102,8 +99,7 @@ void add_text_window::build_controls() {
     form_label("Label31", "pt.", 626, 197, 28, Qt::AlignLeft);
 
     // Position, rotation, leading and kerning.
-    const QString unit =
-        QString::fromLatin1(geometry::unit_text(geometry::unit_from_text(state().pref_unit)));
+    const QString unit = preferred_unit_caption(state());
     form_label("Label18", "Location X", 60, 232, 90);
     p_x_ = form_text("p_x", 155, 232, 60);
     form_label("Label17", "Y", 218, 232, 20);
@@ -210,7 +206,7 @@ void add_text_window::wire_controls() {
             auto& s = text_engine().settings();
             // "Custom" chosen again asks for the colour anew.
             if (row == s.text_color_picker && row == geometry::custom_row) {
-                s.text_col = custom_color(fill_.picker);
+                s.text_col = custom_color_of(fill_.picker);
             } else {
                 f.set_text_color(row);
             }
@@ -220,7 +216,7 @@ void add_text_window::wire_controls() {
         change([&](add_text_form& f) {
             auto& s = text_engine().settings();
             if (row == s.stroke_color_picker && row == geometry::custom_row) {
-                s.stroke_col = custom_color(stroke_.picker);
+                s.stroke_col = custom_color_of(stroke_.picker);
             } else {
                 // Both popups share the one custom colour and its dialog.
                 f.set_stroke_color(row);

@@ -47,7 +47,6 @@ private:
     void wire_controls();
     template <typename F>
     void change(F&& f);
-    std::string custom_color(color_picker* picker);
 
     numbering_fields numbering_;
     reporting_line_edit *d_page_ = nullptr, *field_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "base/file_io.h"
+#include "ui/form_parts.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -15,10 +16,10 @@ blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, blank_pdf_tool_description(), std::make_unique<blank_pdf_engine>(state)) {
     tab_panel()->setTabText(0, QStringLiteral("BLANK PDF"));
     form_label("Label13", "Width", 250, 200, 60);
-    page_width_ = form_length<measure>("page_width", QRect(316, 200, 80, 22));
+    page_width_ = place_length(*this, "page_width", QRect(316, 200, 80, 22));
     form_label("Label16", state.pref_unit.c_str(), 400, 200, 30, Qt::AlignLeft);
     form_label("Label14", "Height", 440, 200, 60);
-    page_height_ = form_length<measure>("page_height", QRect(506, 200, 80, 22));
+    page_height_ = place_length(*this, "page_height", QRect(506, 200, 80, 22));
     form_label("Label17", state.pref_unit.c_str(), 590, 200, 30, Qt::AlignLeft);
     form_label("Label15", "Pages", 250, 240, 60);
     page_nos_ = new QLineEdit();

@@ -27,8 +27,8 @@ protected:
     void engine_to_form() override { show_settings(); }
 
 private:
-    measure* page_width_ = nullptr;
-    measure* page_height_ = nullptr;
+    reporting_line_edit* page_width_ = nullptr;
+    reporting_line_edit* page_height_ = nullptr;
     QLineEdit* page_nos_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "ui/caption_fit.h"
+#include "ui/form_parts.h"
 #include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
@@ -55,7 +56,7 @@ void join_window::build_controls() {
     hint->setText(hint->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
     set_caption_points(hint, 10);
     cut_marks_ = form_check("cut_marks", "Cut Marks", 468, 370, 100, 20);
-    gutter_ = form_length<measure>("gutter", QRect(394, 345, 40, 22));
+    gutter_ = place_length(*this, "gutter", QRect(394, 345, 40, 22));
     form_label("Label23", "Gutter", 346, 345, 41, Qt::AlignLeft);
     template_ = form_check("template", "Merge last page as background", 346, 260, 225, 20);
     constant_start_ = form_check("constant_start", "Join last page before each page", 346, 188, 226, 20);
@@ -77,7 +78,7 @@ void join_window::build_controls() {
     left_right_ = form_check("left_right", "Left && Right", 561, 108, 110, 20);
     right_left_->hide();
     left_right_->hide();
-    bleed_ = form_length<measure>("bleed", QRect(394, 370, 40, 22));
+    bleed_ = place_length(*this, "bleed", QRect(394, 370, 40, 22));
     form_label("Label27", "Bleed", 346, 370, 44, Qt::AlignLeft);
     form_label("unit_label", state().pref_unit.c_str(), 437, 345, 28, Qt::AlignLeft);
     form_label("unit_label", state().pref_unit.c_str(), 437, 370, 28, Qt::AlignLeft);

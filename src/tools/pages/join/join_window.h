@@ -26,8 +26,8 @@ public:
 
     reporting_line_edit* jpages() const { return jpages_; }
     page_list* mpages() const { return mpages_; }
-    measure* gutter() const { return gutter_; }
-    measure* bleed() const { return bleed_; }
+    reporting_line_edit* gutter() const { return gutter_; }
+    reporting_line_edit* bleed() const { return bleed_; }
     QCheckBox* box(const char* name) const;
     QRadioButton* hor_ver(int member) const { return hor_ver_[static_cast<std::size_t>(member)]; }
 
@@ -43,7 +43,7 @@ private:
 
     reporting_line_edit* jpages_ = nullptr;
     page_list* mpages_ = nullptr;
-    measure *gutter_ = nullptr, *bleed_ = nullptr;
+    reporting_line_edit *gutter_ = nullptr, *bleed_ = nullptr;
     QCheckBox *facing_ = nullptr, *cover_ = nullptr, *constant_start_ = nullptr, *constant_end_ = nullptr;
     QCheckBox *template_ = nullptr, *template_f_ = nullptr, *template_oe_ = nullptr,
               *template_oe_f_ = nullptr;

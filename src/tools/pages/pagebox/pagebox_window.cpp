@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "ui/form_parts.h"
 #include "ui/length_field.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
@@ -33,7 +34,7 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
     const char* names[4] = {"topm", "bottomm", "leftm", "rightm"};
     const QRect places[4] = {{185, 125, 70, 22}, {185, 205, 70, 22}, {110, 165, 70, 22}, {260, 165, 70, 22}};
     for (int i = 0; i < 4; ++i) {
-        auto* f = form_length<measure_n>(names[i], places[i]);
+        auto* f = place_length(*this, names[i], places[i], true);
         f->installEventFilter(this);
         margins_[i] = f;
         connect(f, &reporting_line_edit::value_changed, this, [this, i](const QString& t) {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "ui/color_picker.h"
+#include "ui/form_parts.h"
 #include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
@@ -43,14 +44,14 @@ void resize_window::build_controls() {
         form_label("Label12", "Positive values increase white space and negative values crop the image", 252,
                    266, 396, Qt::AlignHCenter, 20);
     label_bottom_ = form_label("label_bottom", "Bottom", 423, 242, 60, Qt::AlignHCenter, 20);
-    bottomm_ = form_length<measure_n>("bottomm", QRect(423, 219, 60, 22));
+    bottomm_ = place_length(*this, "bottomm", QRect(423, 219, 60, 22), true);
     label_right_ = form_label("label_right", "Right", 537, 179, 41, Qt::AlignLeft, 20);
-    rightm_ = form_length<measure_n>("rightm", QRect(475, 178, 60, 22));
+    rightm_ = place_length(*this, "rightm", QRect(475, 178, 60, 22), true);
     label13_ = form_label("Label13", "mm", 440, 179, 24, Qt::AlignHCenter, 20);
     label13_->setText(to_qt(state().pref_unit));
-    leftm_ = form_length<measure_n>("leftm", QRect(370, 178, 60, 22));
+    leftm_ = place_length(*this, "leftm", QRect(370, 178, 60, 22), true);
     label_left_ = form_label("label_left", "Left", 326, 179, 40, Qt::AlignRight, 20);
-    topm_ = form_length<measure_n>("topm", QRect(423, 137, 60, 22));
+    topm_ = place_length(*this, "topm", QRect(423, 137, 60, 22), true);
     label_top_ = form_label("label_top", "Top", 423, 115, 60, Qt::AlignHCenter, 20);
     set_size_ = form_check("set_size", "Set Size", 481, 88, 77, 20);
     min_ = form_check("min", "Minimum", 458, 138, 100, 20);
@@ -90,7 +91,8 @@ void resize_window::wire_controls() {
     wiring.on_tick(max_, &resize_form::set_max);
     wiring.on_tick(min_, &resize_form::set_min);
     wiring.on_tick(crop_size_, &resize_form::set_crop);
-    auto on_length = [&](measure_n* field, void (resize_form::*set)(std::string), resize_form::margin which) {
+    auto on_length = [&](reporting_line_edit* field, void (resize_form::*set)(std::string),
+                         resize_form::margin which) {
         wiring.on_text(field, set);
         connect(field, &QLineEdit::returnPressed, this,
                 [this, which] { change([&](resize_form& f) { f.copy_margin(which); }); });

@@ -26,10 +26,10 @@ public:
 
     resize_engine& resize() { return static_cast<resize_engine&>(engine()); }
 
-    measure_n* topm() const { return topm_; }
-    measure_n* leftm() const { return leftm_; }
-    measure_n* rightm() const { return rightm_; }
-    measure_n* bottomm() const { return bottomm_; }
+    reporting_line_edit* topm() const { return topm_; }
+    reporting_line_edit* leftm() const { return leftm_; }
+    reporting_line_edit* rightm() const { return rightm_; }
+    reporting_line_edit* bottomm() const { return bottomm_; }
     QCheckBox* as_bleed() const { return as_bleed_; }
     QCheckBox* set_size() const { return set_size_; }
     QCheckBox* max_box() const { return max_; }
@@ -49,7 +49,7 @@ private:
     void wire_controls();
     void change(const std::function<void(resize_form&)>& apply);
 
-    measure_n *topm_ = nullptr, *leftm_ = nullptr, *rightm_ = nullptr, *bottomm_ = nullptr;
+    reporting_line_edit *topm_ = nullptr, *leftm_ = nullptr, *rightm_ = nullptr, *bottomm_ = nullptr;
     QCheckBox *as_bleed_ = nullptr, *set_size_ = nullptr, *max_ = nullptr, *min_ = nullptr,
               *crop_size_ = nullptr;
     QLabel *label_top_ = nullptr, *label_bottom_ = nullptr, *label_left_ = nullptr;

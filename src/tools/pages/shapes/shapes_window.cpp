@@ -17,6 +17,7 @@
 #include "ui/caption_fit.h"
 #include "ui/color_picker.h"
 #include "ui/colour_rows.h"
+#include "ui/form_parts.h"
 #include "ui/form_wiring.h"
 #include "ui/gradient_table.h"
 #include "ui/page_list_field.h"
@@ -31,7 +32,7 @@ shapes_window::shapes_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("ADD SHAPES"));
     reshow_after_runs();
     build_controls();
-    shapes().set_custom_color([this] { return from_qt(fill_.picker->color_value(geometry::custom_row)); });
+    shapes().set_custom_color([this] { return custom_color_of(fill_.picker); });
     show_form();
     wire_controls();
 }
@@ -184,7 +185,7 @@ void shapes_window::wire_controls() {
             if (row == geometry::custom_row) {
                 shapes().settings().stroke_color_picker = row;
                 f.set_stroke_color(row);
-                shapes().settings().stroke_col = from_qt(stroke_.picker->color_value(geometry::custom_row));
+                shapes().settings().stroke_col = custom_color_of(stroke_.picker);
             } else {
                 f.set_stroke_color(row);
             }

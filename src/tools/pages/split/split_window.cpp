@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "ui/form_parts.h"
 #include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/page_list_field.h"
@@ -73,7 +74,7 @@ void split_window::build_controls() {
     val_type_[2]->setText(QStringLiteral("Value (") + to_qt(state().pref_unit) + QStringLiteral(")"));
 
     olap_label_ = form_label("olap_label", "Overlap", 290, 160, 60, Qt::AlignRight, 20);
-    olap_ = form_length<measure>("olap", QRect(356, 160, 60, 22));
+    olap_ = place_length(*this, "olap", QRect(356, 160, 60, 22));
     olap_mlabel_ = form_label("olap_mlabel", state().pref_unit.c_str(), 420, 160, 30, Qt::AlignLeft, 20);
 
     auto* pages_box = new QGroupBox();

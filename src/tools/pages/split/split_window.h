@@ -35,7 +35,7 @@ public:
     QRadioButton* side(int member) const { return sides_[static_cast<std::size_t>(member)]; }
     page_list* pg_no() const { return pg_no_; }
     QCheckBox* ignore_other_pages() const { return ignore_other_pages_; }
-    measure* olap() const { return olap_; }
+    reporting_line_edit* olap() const { return olap_; }
     reporting_line_edit* margin() const { return margin_; }
     reporting_line_edit* desc() const { return desc_; }
     QLabel* margin_label() const { return margin_label_; }
@@ -57,7 +57,7 @@ private:
     QTableWidget* parts_ = nullptr;
     QPushButton *add_part_ = nullptr, *del_part_ = nullptr, *clear_parts_ = nullptr, *data_file_ = nullptr;
     reporting_line_edit *split_into_ = nullptr, *margin_ = nullptr, *desc_ = nullptr, *font_size_ = nullptr;
-    measure* olap_ = nullptr;
+    reporting_line_edit* olap_ = nullptr;
     QLabel *olap_label_ = nullptr, *olap_mlabel_ = nullptr, *margin_label_ = nullptr, *text_label_ = nullptr;
     std::array<QRadioButton*, 3> val_type_{};
     std::array<QRadioButton*, 2> hor_ver_{};
