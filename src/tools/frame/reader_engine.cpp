@@ -12,6 +12,10 @@ reader_engine::reader_engine(app_state& state, pdf::reader_options options) : st
 }
 
 bool reader_engine::analyze(std::string mb, base::user_port& user) {
+    return analyze_file(base::file_bytes(std::move(mb)), user);
+}
+
+bool reader_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     reader_.mb = std::move(mb);
     pdf::blank(reader_);
     return pdf::analyze(reader_, user);

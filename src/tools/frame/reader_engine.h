@@ -17,7 +17,11 @@ namespace orvane {
 
 class reader_engine : public tool_engine {
 public:
-    bool analyze(std::string mb, base::user_port& user) override;
+    // A copy of the bytes goes through analyze_file, the one reading; an
+    // engine that does more before reading overrides that.
+    bool analyze(std::string mb, base::user_port& user) final;
+    // Takes the frame's mapping as it is.
+    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     void blank() override;
 
     const pdf::reader_state& reader() const { return reader_; }

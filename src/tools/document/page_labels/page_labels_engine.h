@@ -35,10 +35,7 @@ private:
     page_labels_settings settings_;
 };
 
-struct page_labels_tool {
-    tool_description description;
-    std::unique_ptr<page_labels_engine> engine;
-};
+using page_labels_tool = engine_tool<page_labels_engine>;
 page_labels_tool make_page_labels_engine(app_state& state);
 
 }  // namespace orvane

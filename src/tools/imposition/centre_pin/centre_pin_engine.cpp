@@ -8,7 +8,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 #include "tools/imposition/imposition_writer.h"
@@ -47,8 +46,7 @@ tool_description centre_pin_tool_description() {
     return t;
 }
 
-centre_pin_engine::centre_pin_engine(app_state& state) : state_(state) {
-    reader_.options = centre_pin_reader_options();
+centre_pin_engine::centre_pin_engine(app_state& state) : reader_engine(state, centre_pin_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -66,11 +64,9 @@ std::optional<std::string> centre_pin_engine::check_run() {
     return refusal;
 }
 
-bool centre_pin_engine::analyze(std::string mb, base::user_port& user) {
+bool centre_pin_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     stopped_ = false;
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
+    return reader_engine::analyze_file(std::move(mb), user);
 }
 
 bool centre_pin_engine::check_file(base::user_port& user) {
@@ -112,14 +108,9 @@ bool centre_pin_engine::check_file(base::user_port& user) {
     return true;
 }
 
-void centre_pin_engine::blank() { pdf::blank(reader_); }
-
 void centre_pin_engine::load_script(base::line_reader& script) {
-    // A script that ends here applies nothing.
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        form().apply_line(line, decode);
     });
 }
 

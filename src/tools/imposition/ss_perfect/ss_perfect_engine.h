@@ -51,10 +51,7 @@ private:
     std::string expages_;
 };
 
-struct ss_perfect_tool {
-    tool_description description;
-    std::unique_ptr<ss_perfect_engine> engine;
-};
+using ss_perfect_tool = engine_tool<ss_perfect_engine>;
 ss_perfect_tool make_ss_perfect_engine(app_state& state);
 
 }  // namespace orvane

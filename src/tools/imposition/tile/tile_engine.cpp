@@ -9,7 +9,6 @@
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/imposition/tile/tile_pages.h"
 
 namespace orvane {
@@ -51,30 +50,14 @@ tile_presets tile_presets_of(const app_state& state) {
 }
 
 tile_engine::tile_engine(app_state& state)
-    : state_(state),
-      settings_(tile_open_settings(tile_presets_of(state), geometry::unit_from_text(state.pref_unit))) {
-    reader_.options = tile_reader_options();
-}
+    : reader_engine(state, tile_reader_options()),
+      settings_(tile_open_settings(tile_presets_of(state), geometry::unit_from_text(state.pref_unit))) {}
 
 geometry::unit tile_engine::unit() const { return geometry::unit_from_text(state_.pref_unit); }
 
-bool tile_engine::analyze(std::string mb, base::user_port& user) {
-    return analyze_file(base::file_bytes(std::move(mb)), user);
-}
-
-bool tile_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void tile_engine::blank() { pdf::blank(reader_); }
-
 void tile_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_tile_line(settings_, *line, tile_presets_of(state_), unit(), [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_tile_line(settings_, line, tile_presets_of(state_), unit(), decode);
     });
 }
 

@@ -11,7 +11,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/ups/ups_halves.h"
 #include "tools/imposition/ups/ups_layout.h"
@@ -31,8 +30,8 @@ pdf::reader_options ups_reader_options() {
     return o;
 }
 
-ups_engine::ups_engine(app_state& state, const base::clock_port& clock) : state_(state), clock_(clock) {
-    reader_.options = ups_reader_options();
+ups_engine::ups_engine(app_state& state, const base::clock_port& clock)
+    : reader_engine(state, ups_reader_options()), clock_(clock) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without
     // a window.
@@ -50,11 +49,8 @@ void ups_engine::change_unit(geometry::unit to) {
 }
 
 void ups_engine::load_script(base::line_reader& script) {
-    // A script that ends here applies nothing.
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        form().apply_line(line, decode);
     });
 }
 
@@ -68,12 +64,6 @@ std::optional<std::string> ups_engine::check_run() {
     return std::nullopt;
 }
 
-bool ups_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
 bool ups_engine::check_file(base::user_port& user) {
     if ((settings_.turn || settings_.tumble) && reader_.pages.size() % 2 == 1) {
         user.message(ups_odd_pages_text(pdf_in_.filename().string()));
@@ -83,8 +73,6 @@ bool ups_engine::check_file(base::user_port& user) {
 }
 
 std::string ups_engine::output_suffix(const tool_description&) { return ups_suffix(settings_.back_side); }
-
-void ups_engine::blank() { pdf::blank(reader_); }
 
 write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                                     base::user_port& user) {

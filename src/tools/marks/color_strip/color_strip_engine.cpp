@@ -7,7 +7,6 @@
 #include "pdf/font_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/marks/color_strip/color_strip_drawing.h"
 
 namespace orvane {
@@ -43,32 +42,17 @@ tool_description color_strip_tool_description() {
     return t;
 }
 
-color_strip_engine::color_strip_engine(app_state& state) : state_(state) {
-    reader_.options = color_strip_reader_options();
-}
+color_strip_engine::color_strip_engine(app_state& state)
+    : reader_engine(state, color_strip_reader_options()) {}
 
 std::optional<std::string> color_strip_engine::check_run() {
     convert_strip_units(settings_.rows);
     return std::nullopt;
 }
 
-bool color_strip_engine::analyze(std::string mb, base::user_port& user) {
-    return analyze_file(base::file_bytes(std::move(mb)), user);
-}
-
-bool color_strip_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void color_strip_engine::blank() { pdf::blank(reader_); }
-
 void color_strip_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_color_strip_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_color_strip_line(settings_, line, decode);
     });
 }
 

@@ -9,7 +9,6 @@
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/marks/opa_marks/opa_marks_drawing.h"
 
 namespace orvane {
@@ -59,21 +58,7 @@ std::string_view opa_marks_caption(const opa_settings& s) {
     return s.opa ? "Add OPA Marks" : "Add CNC Marks";
 }
 
-opa_marks_engine::opa_marks_engine(app_state& state) : state_(state) {
-    reader_.options = opa_reader_options();
-}
-
-bool opa_marks_engine::analyze(std::string mb, base::user_port& user) {
-    return analyze_file(base::file_bytes(std::move(mb)), user);
-}
-
-bool opa_marks_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void opa_marks_engine::blank() { pdf::blank(reader_); }
+opa_marks_engine::opa_marks_engine(app_state& state) : reader_engine(state, opa_reader_options()) {}
 
 bool opa_marks_engine::check_file(base::user_port& user) {
     if (const auto message = check_batch_text(settings_)) {
@@ -91,10 +76,8 @@ bool opa_marks_engine::check_file(base::user_port& user) {
 }
 
 void opa_marks_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_opa_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_opa_line(settings_, line, decode);
     });
 }
 

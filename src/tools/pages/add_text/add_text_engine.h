@@ -42,10 +42,7 @@ private:
     add_text_form form_;
 };
 
-struct add_text_tool {
-    tool_description description;
-    std::unique_ptr<add_text_engine> engine;
-};
+using add_text_tool = engine_tool<add_text_engine>;
 add_text_tool make_add_text_engine(app_state& state);
 
 }  // namespace orvane

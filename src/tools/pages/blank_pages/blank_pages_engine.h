@@ -39,10 +39,7 @@ private:
     blank_pages_settings settings_;
 };
 
-struct blank_pages_tool {
-    tool_description description;
-    std::unique_ptr<blank_pages_engine> engine;
-};
+using blank_pages_tool = engine_tool<blank_pages_engine>;
 blank_pages_tool make_blank_pages_engine(app_state& state);
 
 }  // namespace orvane

@@ -41,10 +41,7 @@ private:
     duplicate_settings settings_;
 };
 
-struct duplicate_tool {
-    tool_description description;
-    std::unique_ptr<duplicate_engine> engine;
-};
+using duplicate_tool = engine_tool<duplicate_engine>;
 duplicate_tool make_duplicate_engine(app_state& state);
 
 }  // namespace orvane

@@ -38,10 +38,7 @@ private:
     join_settings settings_;
 };
 
-struct join_tool {
-    tool_description description;
-    std::unique_ptr<join_engine> engine;
-};
+using join_tool = engine_tool<join_engine>;
 join_tool make_join_engine(app_state& state);
 
 }  // namespace orvane

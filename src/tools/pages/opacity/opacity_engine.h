@@ -33,10 +33,7 @@ private:
     opacity_settings settings_;
 };
 
-struct opacity_tool {
-    tool_description description;
-    std::unique_ptr<opacity_engine> engine;
-};
+using opacity_tool = engine_tool<opacity_engine>;
 opacity_tool make_opacity_engine(app_state& state);
 
 }  // namespace orvane

@@ -35,10 +35,7 @@ private:
     pagebox_settings settings_;
 };
 
-struct pagebox_tool {
-    tool_description description;
-    std::unique_ptr<pagebox_engine> engine;
-};
+using pagebox_tool = engine_tool<pagebox_engine>;
 pagebox_tool make_pagebox_engine(app_state& state);
 
 }  // namespace orvane

@@ -40,10 +40,7 @@ private:
     resize_settings settings_;
 };
 
-struct resize_tool {
-    tool_description description;
-    std::unique_ptr<resize_engine> engine;
-};
+using resize_tool = engine_tool<resize_engine>;
 resize_tool make_resize_engine(app_state& state);
 
 }  // namespace orvane

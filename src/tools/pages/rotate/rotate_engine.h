@@ -38,10 +38,7 @@ private:
     rotate_settings settings_;
 };
 
-struct rotate_tool {
-    tool_description description;
-    std::unique_ptr<rotate_engine> engine;
-};
+using rotate_tool = engine_tool<rotate_engine>;
 rotate_tool make_rotate_engine(app_state& state);
 
 }  // namespace orvane

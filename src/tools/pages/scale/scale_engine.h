@@ -39,10 +39,7 @@ private:
     scale_settings settings_;
 };
 
-struct scale_tool {
-    tool_description description;
-    std::unique_ptr<scale_engine> engine;
-};
+using scale_tool = engine_tool<scale_engine>;
 scale_tool make_scale_engine(app_state& state);
 
 }  // namespace orvane

@@ -47,10 +47,7 @@ private:
     shapes_form form_;
 };
 
-struct shapes_tool {
-    tool_description description;
-    std::unique_ptr<shapes_engine> engine;
-};
+using shapes_tool = engine_tool<shapes_engine>;
 shapes_tool make_shapes_engine(app_state& state);
 
 }  // namespace orvane

@@ -10,7 +10,6 @@
 #include "pdf/font_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
-#include "scripts/variables.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/split/split_content.h"
 #include "tools/pages/split/split_layout.h"
@@ -41,8 +40,8 @@ pdf::reader_options split_reader_options() {
     return o;
 }
 
-split_engine::split_engine(app_state& state, const base::clock_port& clock) : state_(state), clock_(clock) {
-    reader_.options = split_reader_options();
+split_engine::split_engine(app_state& state, const base::clock_port& clock)
+    : reader_engine(state, split_reader_options()), clock_(clock) {
     form().open();
 }
 
@@ -53,19 +52,9 @@ std::optional<std::string> split_engine::check_run() {
     return std::nullopt;
 }
 
-bool split_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void split_engine::blank() { pdf::blank(reader_); }
-
 void split_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        form().apply_line(line, decode);
     });
 }
 

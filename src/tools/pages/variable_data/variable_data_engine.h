@@ -37,10 +37,7 @@ private:
     variable_data_settings settings_;
 };
 
-struct variable_data_tool {
-    tool_description description;
-    std::unique_ptr<variable_data_engine> engine;
-};
+using variable_data_tool = engine_tool<variable_data_engine>;
 variable_data_tool make_variable_data_engine(app_state& state);
 
 }  // namespace orvane
