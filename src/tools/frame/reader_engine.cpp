@@ -23,6 +23,19 @@ bool reader_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
 
 void reader_engine::blank() { pdf::blank(reader_); }
 
+write_outcome reader_engine::write_copy(const std::filesystem::path& pdf_out,
+                                        const pdf::copy_writer_options& options, const pdf::tool_phase& phase,
+                                        base::user_port& user,
+                                        const std::function<std::string(const std::string& name)>& sentence) {
+    write_outcome outcome;
+    if (!pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning).written)
+        return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = sentence(pdf_out.filename().string());
+    return outcome;
+}
+
 void reader_engine::read_step_line(
     base::line_reader& script,
     const std::function<void(std::string_view line, const value_decoder& decode)>& apply) {

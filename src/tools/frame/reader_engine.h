@@ -9,6 +9,7 @@
 
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "pdf/copy_writer.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
@@ -35,6 +36,13 @@ protected:
     // decoder; a script that ends here applies nothing.
     void read_step_line(base::line_reader& script,
                         const std::function<void(std::string_view line, const value_decoder& decode)>& apply);
+
+    // Writes the output of the file read last through the copy writer. Once
+    // it is complete the outcome names it, with the tool's sentence made
+    // from its file name; an output left unwritten answers nothing written.
+    write_outcome write_copy(const std::filesystem::path& pdf_out, const pdf::copy_writer_options& options,
+                             const pdf::tool_phase& phase, base::user_port& user,
+                             const std::function<std::string(const std::string& name)>& sentence);
 
     app_state& state_;
     pdf::reader_state reader_;

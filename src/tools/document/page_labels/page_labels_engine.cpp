@@ -38,18 +38,12 @@ void page_labels_engine::write_script(base::line_writer& script) {
 
 write_outcome page_labels_engine::write_pdf(const std::filesystem::path&,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
-    write_outcome outcome;
     pdf::copy_writer_options options;
     options.catalog = pdf::entry_setting_catalog("PageLabels", page_labels_value(settings_.rows));
     options.pages = pdf::page_handling::copy;
     options.leave_out_content_streams = false;
-    const auto result =
-        pdf::write_copy(pdf_out, reader_, options, pdf::tool_phase{}, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = "Page labels added to " + pdf_out.filename().string();
-    return outcome;
+    return write_copy(pdf_out, options, {}, user,
+                      [](const std::string& name) { return "Page labels added to " + name; });
 }
 
 page_labels_tool make_page_labels_engine(app_state& state) {

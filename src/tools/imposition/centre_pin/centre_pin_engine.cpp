@@ -166,13 +166,12 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
             blocks);
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    books_.add(static_cast<std::int64_t>(plan_.pages.size()), file_name);
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = "Imposed file " + pdf_out.filename().string() + " created.";
-    if (!sec_details_.empty()) outcome.mess += "\rSection details : " + sec_details_;
+    outcome = write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
+        std::string mess = "Imposed file " + name + " created.";
+        if (!sec_details_.empty()) mess += "\rSection details : " + sec_details_;
+        return mess;
+    });
+    if (outcome.written) books_.add(static_cast<std::int64_t>(plan_.pages.size()), file_name);
     return outcome;
 }
 

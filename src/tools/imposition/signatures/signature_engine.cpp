@@ -199,12 +199,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
             });
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = signature_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, signature_created_text);
 }
 
 signature_tool make_signature_engine(app_state& state) {

@@ -120,12 +120,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
                                  });
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = single_copy_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, single_copy_created_text);
 }
 
 single_copy_tool make_single_copy_engine(app_state& state) {

@@ -110,12 +110,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = ss_perfect_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, ss_perfect_created_text);
 }
 
 ss_perfect_tool make_ss_perfect_engine(app_state& state) {

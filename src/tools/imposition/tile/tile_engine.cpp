@@ -129,12 +129,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = tile_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, tile_created_text);
 }
 
 tile_tool make_tile_engine(app_state& state) {

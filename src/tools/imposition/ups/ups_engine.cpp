@@ -185,24 +185,22 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    if (mixed) {
-        const auto& last = mixed_sheets.sheets.back().layout;
-        counts_ = {last.ocol, last.orow, last.total(), last.pmode};
-    } else if (halves) {
-        const auto& last = halves_sheets.sheets.back().layout;
-        counts_ = {last.ocol, last.orow, last.cells(), 'P'};
-    } else {
-        const auto& last = layouts.back();
-        counts_ = {last.ocol, last.orow, last.total(), 'P'};
-    }
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess =
-        mixed ? ups_cards_text(pdf_out.filename().string(), counts_.total)
-              : ups_created_text(pdf_out.filename().string(), counts_.ocol, counts_.orow, counts_.pmode);
-    return outcome;
+    // The counts of the last sheet stay for the run's sentence once the file
+    // is written.
+    return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
+        if (mixed) {
+            const auto& last = mixed_sheets.sheets.back().layout;
+            counts_ = {last.ocol, last.orow, last.total(), last.pmode};
+        } else if (halves) {
+            const auto& last = halves_sheets.sheets.back().layout;
+            counts_ = {last.ocol, last.orow, last.cells(), 'P'};
+        } else {
+            const auto& last = layouts.back();
+            counts_ = {last.ocol, last.orow, last.total(), 'P'};
+        }
+        return mixed ? ups_cards_text(name, counts_.total)
+                     : ups_created_text(name, counts_.ocol, counts_.orow, counts_.pmode);
+    });
 }
 
 ups_tool make_ups_engine(app_state& state) {

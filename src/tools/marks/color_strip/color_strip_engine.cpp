@@ -63,7 +63,6 @@ void color_strip_engine::write_script(base::line_writer& script) {
 
 write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
-    write_outcome outcome;
     const strip_numbering numbers{reader_.last_obj + page_tree_offset};
 
     pdf::copy_writer_options options;
@@ -112,12 +111,8 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return name + " file created."; });
 }
 
 color_strip_tool make_color_strip_engine(app_state& state) {

@@ -85,7 +85,6 @@ void opa_marks_engine::write_script(base::line_writer& script) { write_opa_step(
 
 write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                           base::user_port& user) {
-    write_outcome outcome;
     const opa_settings s = settings_;
     const std::filesystem::path pdf_out = output_name(pdf_in, s.opa ? "_opa.pdf" : "_cnc.pdf");
     // A Bar Code tick in CNC mode (from a settings line) draws barcodes and
@@ -153,12 +152,8 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
                                               written);
         };
     }
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return name + " file created."; });
 }
 
 opa_marks_tool make_opa_marks_engine(app_state& state) {

@@ -132,12 +132,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
         return std::nullopt;
     };
 
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = add_text_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, add_text_created_text);
 }
 
 add_text_tool make_add_text_engine(app_state& state) {

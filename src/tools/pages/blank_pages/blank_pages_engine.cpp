@@ -85,12 +85,8 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
             c.out.write_object(tree + k, blank_page_text(tree + k, tree, box, rot));
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created with blank pages.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return name + " file created with blank pages."; });
 }
 
 blank_pages_tool make_blank_pages_engine(app_state& state) {

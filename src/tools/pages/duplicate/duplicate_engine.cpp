@@ -120,13 +120,9 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess =
-        pdf_out.filename().string() + " file created with page duplicated " + settings_.times + " times.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
+        return name + " file created with page duplicated " + settings_.times + " times.";
+    });
 }
 
 duplicate_tool make_duplicate_engine(app_state& state) {

@@ -225,12 +225,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = "Joined " + pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return "Joined " + name + " file created."; });
 }
 
 join_tool make_join_engine(app_state& state) {

@@ -67,12 +67,8 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
         if (p < pages.size() && pages[p]) return std::move(*pages[p]);
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, {}, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " with page boxes file created.";
-    return outcome;
+    return write_copy(pdf_out, options, {}, user,
+                      [](const std::string& name) { return name + " with page boxes file created."; });
 }
 
 pagebox_tool make_pagebox_engine(app_state& state) {

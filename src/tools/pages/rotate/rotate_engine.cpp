@@ -57,7 +57,6 @@ void rotate_engine::write_script(base::line_writer& script) { write_rotate_step(
 
 write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                        base::user_port& user) {
-    write_outcome outcome;
     const std::filesystem::path pdf_out = rotate_output_name(pdf_in, settings_);
 
     const std::int64_t last = reader_.last_obj;
@@ -97,13 +96,9 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess =
-        (settings_.rot_flip == 0 ? "Rotated " : "Flipped ") + pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
+        return (settings_.rot_flip == 0 ? "Rotated " : "Flipped ") + name + " file created.";
+    });
 }
 
 rotate_tool make_rotate_engine(app_state& state) {

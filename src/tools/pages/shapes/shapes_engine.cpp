@@ -121,12 +121,8 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
         return std::nullopt;
     };
 
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return name + " file created."; });
 }
 
 shapes_tool make_shapes_engine(app_state& state) {
