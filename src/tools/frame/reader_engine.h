@@ -48,4 +48,25 @@ protected:
     pdf::reader_state reader_;
 };
 
+// A reader engine whose settings are one value that the step's line carries
+// whole: `apply_line` reads a replayed line into them, `write_step` records
+// the step.
+template <typename Settings, auto apply_line, auto write_step>
+class step_engine : public reader_engine {
+public:
+    void load_script(base::line_reader& script) override {
+        read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+            apply_line(settings_, line, decode);
+        });
+    }
+    void write_script(base::line_writer& script) override { write_step(script, settings_); }
+
+    Settings& settings() { return settings_; }
+
+protected:
+    using reader_engine::reader_engine;
+
+    Settings settings_;
+};
+
 }  // namespace orvane

@@ -22,19 +22,9 @@ tool_description page_labels_tool_description() {
 }
 
 page_labels_engine::page_labels_engine(app_state& state)
-    : reader_engine(state, pdf::short_analysis_options()) {}
+    : step_engine(state, pdf::short_analysis_options()) {}
 
 std::optional<std::string> page_labels_engine::check_run() { return check_label_rows(settings_.rows); }
-
-void page_labels_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_page_labels_line(settings_, line, decode);
-    });
-}
-
-void page_labels_engine::write_script(base::line_writer& script) {
-    write_page_labels_step(script, settings_);
-}
 
 write_outcome page_labels_engine::write_pdf(const std::filesystem::path&,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {

@@ -46,16 +46,9 @@ std::string ss_perfect_created_text(std::string_view output_name) {
     return "Split " + std::string(output_name) + " file created with pages in Perfect Order.";
 }
 
-ss_perfect_engine::ss_perfect_engine(app_state& state)
-    : reader_engine(state, ss_perfect_reader_options()), settings_(ss_perfect_defaults()) {}
-
-void ss_perfect_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_ss_perfect_line(settings_, line, decode);
-    });
+ss_perfect_engine::ss_perfect_engine(app_state& state) : step_engine(state, ss_perfect_reader_options()) {
+    settings_ = ss_perfect_defaults();
 }
-
-void ss_perfect_engine::write_script(base::line_writer& script) { write_ss_perfect_step(script, settings_); }
 
 write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                            base::user_port& user) {

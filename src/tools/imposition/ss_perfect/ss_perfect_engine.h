@@ -32,22 +32,19 @@ std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in
 
 std::string ss_perfect_created_text(std::string_view output_name);
 
-class ss_perfect_engine final : public reader_engine {
+class ss_perfect_engine final
+    : public step_engine<ss_perfect_settings, apply_ss_perfect_line, write_ss_perfect_step> {
 public:
     explicit ss_perfect_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
     void describe(tool_description& tool) const override { tool.caption = ss_perfect_caption(settings_); }
 
-    ss_perfect_settings& settings() { return settings_; }
     // The reading order of the file written last ("2,3,6,7,8,5,4,1").
     const std::string& expages() const { return expages_; }
 
 private:
-    ss_perfect_settings settings_;
     std::string expages_;
 };
 

@@ -42,18 +42,11 @@ tool_description color_strip_tool_description() {
     return t;
 }
 
-color_strip_engine::color_strip_engine(app_state& state)
-    : reader_engine(state, color_strip_reader_options()) {}
+color_strip_engine::color_strip_engine(app_state& state) : step_engine(state, color_strip_reader_options()) {}
 
 std::optional<std::string> color_strip_engine::check_run() {
     convert_strip_units(settings_.rows);
     return std::nullopt;
-}
-
-void color_strip_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_color_strip_line(settings_, line, decode);
-    });
 }
 
 void color_strip_engine::write_script(base::line_writer& script) {

@@ -19,7 +19,8 @@ namespace orvane {
 
 tool_description color_strip_tool_description();
 
-class color_strip_engine final : public reader_engine {
+class color_strip_engine final
+    : public step_engine<color_strip_settings, apply_color_strip_line, write_color_strip_step> {
 public:
     explicit color_strip_engine(app_state& state);
 
@@ -28,15 +29,9 @@ public:
     std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
     // Records the step, then empties the list, so the next recorded step
     // starts from nothing.
     void write_script(base::line_writer& script) override;
-
-    color_strip_settings& settings() { return settings_; }
-
-private:
-    color_strip_settings settings_;
 };
 
 using color_strip_tool = engine_tool<color_strip_engine>;

@@ -58,7 +58,7 @@ std::string_view opa_marks_caption(const opa_settings& s) {
     return s.opa ? "Add OPA Marks" : "Add CNC Marks";
 }
 
-opa_marks_engine::opa_marks_engine(app_state& state) : reader_engine(state, opa_reader_options()) {}
+opa_marks_engine::opa_marks_engine(app_state& state) : step_engine(state, opa_reader_options()) {}
 
 bool opa_marks_engine::check_file(base::user_port& user) {
     if (const auto message = check_batch_text(settings_)) {
@@ -74,14 +74,6 @@ bool opa_marks_engine::check_file(base::user_port& user) {
     }
     return true;
 }
-
-void opa_marks_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_opa_line(settings_, line, decode);
-    });
-}
-
-void opa_marks_engine::write_script(base::line_writer& script) { write_opa_step(script, settings_); }
 
 write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                           base::user_port& user) {

@@ -23,7 +23,7 @@ tool_description opa_marks_tool_description();
 // The action button's caption for the kind of mark.
 std::string_view opa_marks_caption(const opa_settings& s);
 
-class opa_marks_engine final : public reader_engine {
+class opa_marks_engine final : public step_engine<opa_settings, apply_opa_line, write_opa_step> {
 public:
     explicit opa_marks_engine(app_state& state);
 
@@ -32,13 +32,6 @@ public:
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    opa_settings& settings() { return settings_; }
-
-private:
-    opa_settings settings_;
 };
 
 using opa_marks_tool = engine_tool<opa_marks_engine>;

@@ -62,15 +62,7 @@ std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::st
                                    "/P" + std::string(page_number_text(page_ref)) + " Do ", "\r");
 }
 
-duplicate_engine::duplicate_engine(app_state& state) : reader_engine(state, duplicate_reader_options()) {}
-
-void duplicate_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_duplicate_line(settings_, line, decode);
-    });
-}
-
-void duplicate_engine::write_script(base::line_writer& script) { write_duplicate_step(script, settings_); }
+duplicate_engine::duplicate_engine(app_state& state) : step_engine(state, duplicate_reader_options()) {}
 
 write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                           base::user_port& user) {

@@ -26,19 +26,13 @@ std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::stri
                                 std::string_view box);
 std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref);
 
-class duplicate_engine final : public reader_engine {
+class duplicate_engine final
+    : public step_engine<duplicate_settings, apply_duplicate_line, write_duplicate_step> {
 public:
     explicit duplicate_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    duplicate_settings& settings() { return settings_; }
-
-private:
-    duplicate_settings settings_;
 };
 
 using duplicate_tool = engine_tool<duplicate_engine>;

@@ -23,15 +23,7 @@ tool_description opacity_tool_description() {
     return t;
 }
 
-opacity_engine::opacity_engine(app_state& state) : reader_engine(state, rotate_reader_options()) {}
-
-void opacity_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_opacity_line(settings_, line, decode);
-    });
-}
-
-void opacity_engine::write_script(base::line_writer& script) { write_opacity_step(script, settings_); }
+opacity_engine::opacity_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
 write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                         base::user_port& user) {
