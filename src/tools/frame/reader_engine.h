@@ -69,4 +69,25 @@ protected:
     Settings settings_;
 };
 
+// A reader engine whose step line applies through the tool's form, so a
+// replayed item runs the same option rules as the window: `Engine::form()`
+// gives the form, `write_step` records the step.
+template <typename Engine, typename Settings, auto write_step>
+class form_step_engine : public reader_engine {
+public:
+    void load_script(base::line_reader& script) override {
+        read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+            static_cast<Engine&>(*this).form().apply_line(line, decode);
+        });
+    }
+    void write_script(base::line_writer& script) override { write_step(script, settings_); }
+
+    Settings& settings() { return settings_; }
+
+protected:
+    using reader_engine::reader_engine;
+
+    Settings settings_;
+};
+
 }  // namespace orvane

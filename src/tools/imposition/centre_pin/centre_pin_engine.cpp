@@ -46,7 +46,8 @@ tool_description centre_pin_tool_description() {
     return t;
 }
 
-centre_pin_engine::centre_pin_engine(app_state& state) : reader_engine(state, centre_pin_reader_options()) {
+centre_pin_engine::centre_pin_engine(app_state& state)
+    : form_step_engine(state, centre_pin_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -107,14 +108,6 @@ bool centre_pin_engine::check_file(base::user_port& user) {
     }
     return true;
 }
-
-void centre_pin_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form().apply_line(line, decode);
-    });
-}
-
-void centre_pin_engine::write_script(base::line_writer& script) { write_centre_pin_step(script, settings_); }
 
 void centre_pin_engine::after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) {
     if (!settings_.auto_blanks || inputs.empty()) return;

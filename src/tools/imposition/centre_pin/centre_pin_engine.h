@@ -28,7 +28,8 @@ inline constexpr std::string_view centre_pin_suffix = "_imposed.pdf";
 // page's form object takes the page's own number.
 pdf::reader_options centre_pin_reader_options();
 
-class centre_pin_engine final : public reader_engine {
+class centre_pin_engine final
+    : public form_step_engine<centre_pin_engine, centre_pin_settings, write_centre_pin_step> {
 public:
     explicit centre_pin_engine(app_state& state);
 
@@ -38,11 +39,8 @@ public:
     bool stops_run() const override { return stopped_; }
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
     void after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) override;
 
-    centre_pin_settings& settings() { return settings_; }
     centre_pin_view& view() { return view_; }
     // The settings and the view with their option rules, in the preferred
     // unit. `custom` answers a colour popup's "Custom" row.
@@ -53,7 +51,6 @@ public:
     const std::string& sec_details() const { return sec_details_; }
 
 private:
-    centre_pin_settings settings_;
     centre_pin_view view_;
     centre_pin_plan plan_;
     std::string sec_details_;

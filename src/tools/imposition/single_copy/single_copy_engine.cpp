@@ -29,9 +29,8 @@ pdf::reader_options single_copy_reader_options() {
 }  // namespace
 
 single_copy_engine::single_copy_engine(app_state& state, const base::clock_port& clock)
-    : reader_engine(state, single_copy_reader_options()),
-      clock_(clock),
-      settings_(single_copy_defaults(geometry::unit_from_text(state.pref_unit))) {
+    : form_step_engine(state, single_copy_reader_options()), clock_(clock) {
+    settings_ = single_copy_defaults(geometry::unit_from_text(state.pref_unit));
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -47,16 +46,6 @@ bool single_copy_engine::check_file(base::user_port& user) {
 single_copy_form single_copy_engine::form(single_copy_form::custom_color custom) {
     return single_copy_form(settings_, view_, geometry::unit_from_text(state_.pref_unit),
                             {&state_.default_group_name, &state_.default_group_val}, std::move(custom));
-}
-
-void single_copy_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form().apply_line(line, decode);
-    });
-}
-
-void single_copy_engine::write_script(base::line_writer& script) {
-    write_single_copy_step(script, settings_);
 }
 
 write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,

@@ -17,7 +17,8 @@
 
 namespace orvane {
 
-class single_copy_engine final : public reader_engine {
+class single_copy_engine final
+    : public form_step_engine<single_copy_engine, single_copy_settings, write_single_copy_step> {
 public:
     // `clock` gives the "[date]" of the descriptions; it must outlive the
     // engine.
@@ -26,10 +27,7 @@ public:
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    single_copy_settings& settings() { return settings_; }
     // What the window shows beside the settings (locked fields, captions).
     single_copy_view& view() { return view_; }
     // The settings and the view with their option rules, in the preferred
@@ -41,7 +39,6 @@ public:
 
 private:
     const base::clock_port& clock_;
-    single_copy_settings settings_;
     single_copy_view view_;
     single_copy_plate plate_;
 };

@@ -31,7 +31,7 @@ pdf::reader_options ups_reader_options() {
 }
 
 ups_engine::ups_engine(app_state& state, const base::clock_port& clock)
-    : reader_engine(state, ups_reader_options()), clock_(clock) {
+    : form_step_engine(state, ups_reader_options()), clock_(clock) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without
     // a window.
@@ -47,14 +47,6 @@ void ups_engine::change_unit(geometry::unit to) {
     form().change_unit(to);
     state_.pref_unit = geometry::unit_text(to);
 }
-
-void ups_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form().apply_line(line, decode);
-    });
-}
-
-void ups_engine::write_script(base::line_writer& script) { write_ups_step(script, settings_); }
 
 std::optional<std::string> ups_engine::check_run() {
     if (settings_.auto_size &&

@@ -25,7 +25,7 @@ struct ups_counts {
     char pmode = 'P';
 };
 
-class ups_engine final : public reader_engine {
+class ups_engine final : public form_step_engine<ups_engine, ups_settings, write_ups_step> {
 public:
     // `clock` gives the "[date]" of the descriptions; it must outlive the
     // engine.
@@ -37,10 +37,7 @@ public:
     std::string output_suffix(const tool_description& tool) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    ups_settings& settings() { return settings_; }
     ups_view& view() { return view_; }
     // The settings, the plate and the view with their option rules, in the
     // preferred unit and with the application's named sheet sets and
@@ -55,7 +52,6 @@ public:
 
 private:
     const base::clock_port& clock_;
-    ups_settings settings_;
     ups_view view_;
     sheets::plate plate_;
     ups_counts counts_;

@@ -48,15 +48,7 @@ pdf::reader_options join_reader_options() {
     return o;
 }
 
-join_engine::join_engine(app_state& state) : reader_engine(state, join_reader_options()) {}
-
-void join_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form().apply_line(line, decode);
-    });
-}
-
-void join_engine::write_script(base::line_writer& script) { write_join_step(script, settings_); }
+join_engine::join_engine(app_state& state) : form_step_engine(state, join_reader_options()) {}
 
 namespace {
 

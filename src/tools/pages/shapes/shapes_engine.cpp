@@ -11,6 +11,7 @@
 #include "pdf/gradient.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
+#include "tools/frame/page_phase.h"
 #include "tools/pages/shapes/shapes_draw.h"
 
 namespace orvane {
@@ -93,13 +94,9 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             selected[static_cast<std::size_t>(i)] = true;
         const shapes_run_values run = shapes_run(s, u);
         const shapes_paint paint = shapes_paint_of(s, run, u);
-        c.user.set_progress_value(0);
-        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(source_pages, INT32_MAX)));
+        start_page_progress(c.user, source_pages);
         for (std::int64_t k = 0; k < source_pages; ++k) {
-            if (k % 50 == 0) {
-                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(k, INT32_MAX)));
-                c.user.repaint();
-            }
+            show_page_progress(c.user, k);
             const auto i = static_cast<std::size_t>(k);
             const auto box = pdf::read_box(i < c.state.page_dim.size() ? c.state.page_dim[i] : std::string());
             const double width = box ? box->width : 0;
@@ -114,9 +111,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (s.gradient.size() >= 2) {
-            pdf::write_gradient(c.out, n.shading(),
-                                s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
-                                s.gradient);
+            write_fill_gradient(c.out, n.shading(), s.linear, s.gradient);
         }
         return std::nullopt;
     };

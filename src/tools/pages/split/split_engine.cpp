@@ -41,7 +41,7 @@ pdf::reader_options split_reader_options() {
 }
 
 split_engine::split_engine(app_state& state, const base::clock_port& clock)
-    : reader_engine(state, split_reader_options()), clock_(clock) {
+    : form_step_engine(state, split_reader_options()), clock_(clock) {
     form().open();
 }
 
@@ -51,14 +51,6 @@ std::optional<std::string> split_engine::check_run() {
         return std::string("Only one blank part allowed.");
     return std::nullopt;
 }
-
-void split_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form().apply_line(line, decode);
-    });
-}
-
-void split_engine::write_script(base::line_writer& script) { write_split_step(script, settings_); }
 
 write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                       base::user_port& user) {

@@ -22,22 +22,18 @@ namespace orvane {
 tool_description split_tool_description();
 pdf::reader_options split_reader_options();
 
-class split_engine final : public reader_engine {
+class split_engine final : public form_step_engine<split_engine, split_settings, write_split_step> {
 public:
     split_engine(app_state& state, const base::clock_port& clock);
 
     std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    split_settings& settings() { return settings_; }
     split_form form() { return split_form(settings_, geometry::unit_from_text(state_.pref_unit)); }
 
 private:
     const base::clock_port& clock_;
-    split_settings settings_;
 };
 
 using split_tool = engine_tool<split_engine>;
