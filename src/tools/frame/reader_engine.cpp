@@ -7,6 +7,24 @@
 
 namespace orvane {
 
+pdf::reader_options own_numbers_reader_options() {
+    pdf::reader_options o;
+    o.reserve_page_numbers = false;
+    return o;
+}
+
+pdf::reader_options reporting_reader_options() {
+    pdf::reader_options o;
+    o.filter_missing_by_catalog = false;
+    return o;
+}
+
+pdf::reader_options reporting_quiet_walk_reader_options() {
+    pdf::reader_options o = reporting_reader_options();
+    o.size_walk_caption = false;
+    return o;
+}
+
 reader_engine::reader_engine(app_state& state, pdf::reader_options options) : state_(state) {
     reader_.options = std::move(options);
 }

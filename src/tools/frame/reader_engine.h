@@ -16,6 +16,20 @@
 
 namespace orvane {
 
+// The reader profiles several tools share. The reader's own defaults,
+// `pdf::reader_options{}`, analyse every page, read every page's box, turn
+// the boxes of turned pages, and reserve one object number per page for its
+// form object.
+
+// No number reserved: each page's form object takes the page's own number,
+// so the analysis keeps last_obj as the file has it.
+pdf::reader_options own_numbers_reader_options();
+// Every missing object is reported, the catalog's entries included.
+pdf::reader_options reporting_reader_options();
+// The same, and the page walk goes on under the caption of the step before
+// it.
+pdf::reader_options reporting_quiet_walk_reader_options();
+
 class reader_engine : public tool_engine {
 public:
     // A copy of the bytes goes through analyze_file, the one reading; an
@@ -36,6 +50,9 @@ protected:
     // decoder; a script that ends here applies nothing.
     void read_step_line(base::line_reader& script,
                         const std::function<void(std::string_view line, const value_decoder& decode)>& apply);
+
+    // "<name> file created.", the sentence of most tools.
+    static std::string file_created_text(const std::string& name) { return name + " file created."; }
 
     // Writes the output of the file read last through the copy writer. Once
     // it is complete the outcome names it, with the tool's sentence made

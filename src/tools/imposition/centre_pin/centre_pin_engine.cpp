@@ -25,14 +25,6 @@ std::optional<book_box> first_box(const pdf::reader_state& reader) {
 
 }  // namespace
 
-pdf::reader_options centre_pin_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = false;
-    o.check_pages = true;
-    return o;
-}
-
 tool_description centre_pin_tool_description() {
     tool_description t;
     t.key = "centre_pin";
@@ -47,7 +39,7 @@ tool_description centre_pin_tool_description() {
 }
 
 centre_pin_engine::centre_pin_engine(app_state& state)
-    : form_step_engine(state, centre_pin_reader_options()) {
+    : form_step_engine(state, own_numbers_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.

@@ -24,10 +24,6 @@ namespace orvane {
 
 inline constexpr std::string_view centre_pin_suffix = "_imposed.pdf";
 
-// The reader options of this tool: the analysis keeps last_obj, since every
-// page's form object takes the page's own number.
-pdf::reader_options centre_pin_reader_options();
-
 class centre_pin_engine final
     : public form_step_engine<centre_pin_engine, centre_pin_settings, write_centre_pin_step> {
 public:

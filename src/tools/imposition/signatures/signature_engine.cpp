@@ -12,14 +12,6 @@
 
 namespace orvane {
 
-pdf::reader_options signature_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = false;
-    o.check_pages = true;
-    return o;
-}
-
 tool_description signature_tool_description() {
     tool_description t;
     t.key = "signature";
@@ -39,7 +31,7 @@ std::string signature_created_text(std::string_view output_name) {
 }
 
 signature_engine::signature_engine(app_state& state, const base::clock_port& clock, bool lite)
-    : reader_engine(state, signature_reader_options()),
+    : reader_engine(state, own_numbers_reader_options()),
       clock_(clock),
       settings_(signature_defaults()),
       lite_(lite) {}

@@ -25,9 +25,6 @@ inline constexpr std::string_view signature_different_sizes_text =
     "Cannot impose file with different page sizes.\r"
     "Please use Scale or Resize module to set all pages to maximum or minimum size.";
 
-// The reader options of this tool: the analysis keeps last_obj, since every
-// page's form object takes the page's own number.
-pdf::reader_options signature_reader_options();
 tool_description signature_tool_description();
 
 // "Folded Signature book_8 Portrait.pdf file created."

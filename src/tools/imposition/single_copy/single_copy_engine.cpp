@@ -16,20 +16,8 @@
 
 namespace orvane {
 
-namespace {
-
-pdf::reader_options single_copy_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    return o;
-}
-
-}  // namespace
-
 single_copy_engine::single_copy_engine(app_state& state, const base::clock_port& clock)
-    : form_step_engine(state, single_copy_reader_options()), clock_(clock) {
+    : form_step_engine(state, pdf::reader_options{}), clock_(clock) {
     settings_ = single_copy_defaults(geometry::unit_from_text(state.pref_unit));
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a

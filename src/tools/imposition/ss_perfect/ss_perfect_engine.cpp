@@ -11,17 +11,6 @@
 
 namespace orvane {
 
-pdf::reader_options ss_perfect_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.rotation_swap = true;
-    o.filter_missing_by_catalog = false;
-    o.size_walk_caption = false;
-    return o;
-}
-
 tool_description ss_perfect_tool_description() {
     tool_description t;
     t.key = "ss_perfect";
@@ -46,7 +35,8 @@ std::string ss_perfect_created_text(std::string_view output_name) {
     return "Split " + std::string(output_name) + " file created with pages in Perfect Order.";
 }
 
-ss_perfect_engine::ss_perfect_engine(app_state& state) : step_engine(state, ss_perfect_reader_options()) {
+ss_perfect_engine::ss_perfect_engine(app_state& state)
+    : step_engine(state, reporting_quiet_walk_reader_options()) {
     settings_ = ss_perfect_defaults();
 }
 

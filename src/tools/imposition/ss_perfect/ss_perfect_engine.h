@@ -17,11 +17,6 @@
 
 namespace orvane {
 
-// The reader as this tool uses it: every page's box read and turned pages
-// swapped, one number reserved per page, every missing object reported, and
-// the page walk without its own caption.
-pdf::reader_options ss_perfect_reader_options();
-
 // The frame's description; its suffix is left empty because the orientation
 // names the output (ss_perfect_output_name).
 tool_description ss_perfect_tool_description();

@@ -13,17 +13,6 @@
 
 namespace orvane {
 
-pdf::reader_options tile_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.rotation_swap = true;
-    o.filter_missing_by_catalog = false;
-    o.size_walk_caption = false;
-    return o;
-}
-
 tool_description tile_tool_description() {
     tool_description t;
     t.key = "tile";
@@ -50,7 +39,7 @@ tile_presets tile_presets_of(const app_state& state) {
 }
 
 tile_engine::tile_engine(app_state& state)
-    : reader_engine(state, tile_reader_options()),
+    : reader_engine(state, reporting_quiet_walk_reader_options()),
       settings_(tile_open_settings(tile_presets_of(state), geometry::unit_from_text(state.pref_unit))) {}
 
 geometry::unit tile_engine::unit() const { return geometry::unit_from_text(state_.pref_unit); }

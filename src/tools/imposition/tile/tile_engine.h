@@ -16,11 +16,6 @@
 
 namespace orvane {
 
-// The reader as this tool uses it: every page's box read and turned pages
-// swapped, one number reserved per page, every missing object reported, and
-// the page walk without its own caption.
-pdf::reader_options tile_reader_options();
-
 tool_description tile_tool_description();
 
 // "plan.pdf" gives "plan_tiled.pdf"; "a.pdf.pdf" gives "a_tiled.pdf".

@@ -20,18 +20,8 @@
 
 namespace orvane {
 
-pdf::reader_options ups_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.sizes = pdf::size_range::none;
-    o.filter_missing_by_catalog = false;
-    return o;
-}
-
 ups_engine::ups_engine(app_state& state, const base::clock_port& clock)
-    : form_step_engine(state, ups_reader_options()), clock_(clock) {
+    : form_step_engine(state, reporting_reader_options()), clock_(clock) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without
     // a window.

@@ -61,8 +61,4 @@ private:
 using ups_tool = engine_tool<ups_engine>;
 ups_tool make_ups_engine(app_state& state);
 
-// The reader profile of this tool: every page analysed with its own box and
-// a reserved number, no size refusal, every missing object reported.
-pdf::reader_options ups_reader_options();
-
 }  // namespace orvane

@@ -17,14 +17,6 @@ namespace {
 // next one.
 constexpr std::int64_t page_tree_offset = 4;
 
-pdf::reader_options color_strip_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    return o;
-}
-
 }  // namespace
 
 tool_description color_strip_tool_description() {
@@ -42,7 +34,7 @@ tool_description color_strip_tool_description() {
     return t;
 }
 
-color_strip_engine::color_strip_engine(app_state& state) : step_engine(state, color_strip_reader_options()) {}
+color_strip_engine::color_strip_engine(app_state& state) : step_engine(state, pdf::reader_options{}) {}
 
 std::optional<std::string> color_strip_engine::check_run() {
     convert_strip_units(settings_.rows);
@@ -104,8 +96,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         }
         return std::nullopt;
     };
-    return write_copy(pdf_out, options, phase, user,
-                      [](const std::string& name) { return name + " file created."; });
+    return write_copy(pdf_out, options, phase, user, file_created_text);
 }
 
 color_strip_tool make_color_strip_engine(app_state& state) {

@@ -15,14 +15,6 @@ namespace orvane {
 
 namespace {
 
-pdf::reader_options opa_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    return o;
-}
-
 // The filters this tool's conversion decodes: the shared list without LZW.
 std::vector<std::string> opa_filters(const std::vector<std::string>& shared) {
     if (shared.empty()) return pdf::filters_without_lzw();
@@ -58,7 +50,7 @@ std::string_view opa_marks_caption(const opa_settings& s) {
     return s.opa ? "Add OPA Marks" : "Add CNC Marks";
 }
 
-opa_marks_engine::opa_marks_engine(app_state& state) : step_engine(state, opa_reader_options()) {}
+opa_marks_engine::opa_marks_engine(app_state& state) : step_engine(state, pdf::reader_options{}) {}
 
 bool opa_marks_engine::check_file(base::user_port& user) {
     if (const auto message = check_batch_text(settings_)) {
@@ -144,8 +136,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
                                               written);
         };
     }
-    return write_copy(pdf_out, options, phase, user,
-                      [](const std::string& name) { return name + " file created."; });
+    return write_copy(pdf_out, options, phase, user, file_created_text);
 }
 
 opa_marks_tool make_opa_marks_engine(app_state& state) {

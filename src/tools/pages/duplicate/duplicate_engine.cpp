@@ -9,6 +9,7 @@
 #include "pdf/page_closure.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {
 
@@ -19,16 +20,6 @@ std::string_view page_number_text(std::string_view page_ref) {
 }
 
 }  // namespace
-
-pdf::reader_options duplicate_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.rotation_swap = true;
-    o.filter_missing_by_catalog = true;
-    return o;
-}
 
 tool_description duplicate_tool_description() {
     tool_description t;
@@ -62,7 +53,7 @@ std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::st
                                    "/P" + std::string(page_number_text(page_ref)) + " Do ", "\r");
 }
 
-duplicate_engine::duplicate_engine(app_state& state) : step_engine(state, duplicate_reader_options()) {}
+duplicate_engine::duplicate_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
 write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                           base::user_port& user) {

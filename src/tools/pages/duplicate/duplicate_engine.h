@@ -15,9 +15,6 @@
 
 namespace orvane {
 
-// Per-page analysis, one number reserved per page, turned boxes swapped, and
-// lookups silent for numbers the catalog names.
-pdf::reader_options duplicate_reader_options();
 tool_description duplicate_tool_description();
 
 // The page object of output page k (from 1) and its content stream, as the

@@ -41,7 +41,7 @@ std::optional<std::string> shapes_check(const shapes_settings& s) {
 }
 
 shapes_engine::shapes_engine(app_state& state)
-    : reader_engine(state, pdf::stamp_reader_options()),
+    : form_step_engine(state, pdf::stamp_reader_options()),
       form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without
@@ -51,15 +51,8 @@ shapes_engine::shapes_engine(app_state& state)
 
 std::optional<std::string> shapes_engine::check_run() { return shapes_check(settings_); }
 
-void shapes_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form_.apply_line(line, decode);
-    });
-}
-
 void shapes_engine::write_script(base::line_writer& script) {
-    write_shapes_step(script, settings_);
-    // A recorded run ends with the form reset: Line, All Pages, no repeats.
+    form_step_engine::write_script(script);
     form_.blank();
 }
 
@@ -116,8 +109,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
         return std::nullopt;
     };
 
-    return write_copy(pdf_out, options, phase, user,
-                      [](const std::string& name) { return name + " file created."; });
+    return write_copy(pdf_out, options, phase, user, file_created_text);
 }
 
 shapes_tool make_shapes_engine(app_state& state) {

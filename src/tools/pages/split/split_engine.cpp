@@ -30,18 +30,8 @@ tool_description split_tool_description() {
     return t;
 }
 
-pdf::reader_options split_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    // Every missing object is reported, catalog entries included.
-    o.filter_missing_by_catalog = false;
-    return o;
-}
-
 split_engine::split_engine(app_state& state, const base::clock_port& clock)
-    : form_step_engine(state, split_reader_options()), clock_(clock) {
+    : form_step_engine(state, reporting_reader_options()), clock_(clock) {
     form().open();
 }
 

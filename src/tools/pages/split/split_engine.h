@@ -20,8 +20,6 @@
 namespace orvane {
 
 tool_description split_tool_description();
-pdf::reader_options split_reader_options();
-
 class split_engine final : public form_step_engine<split_engine, split_settings, write_split_step> {
 public:
     split_engine(app_state& state, const base::clock_port& clock);

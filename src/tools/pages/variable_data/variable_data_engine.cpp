@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 variable_data_engine::variable_data_engine(app_state& state)
-    : reader_engine(state, pdf::stamp_reader_options()) {}
+    : step_engine(state, pdf::stamp_reader_options()) {}
 
 std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
@@ -65,16 +65,6 @@ std::optional<std::string> variable_data_engine::check_run() {
         break;
     }
     return std::nullopt;
-}
-
-void variable_data_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_variable_data_line(settings_, line, decode);
-    });
-}
-
-void variable_data_engine::write_script(base::line_writer& script) {
-    write_variable_data_step(script, settings_);
 }
 
 write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_in,
@@ -268,8 +258,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         return std::nullopt;
     };
 
-    return write_copy(pdf_out, options, phase, user,
-                      [](const std::string& name) { return name + " file created."; });
+    return write_copy(pdf_out, options, phase, user, file_created_text);
 }
 
 variable_data_tool make_variable_data_engine(app_state& state) {
