@@ -7,6 +7,7 @@
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/ss_perfect/ss_perfect_pages.h"
 
 namespace orvane {
@@ -61,12 +62,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
 
     const std::filesystem::path pdf_out = ss_perfect_output_name(pdf_in, settings_);
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(1);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Ordering Pages";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Ordering Pages");
 
     const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

@@ -9,6 +9,7 @@
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/tile/tile_pages.h"
 
 namespace orvane {
@@ -84,13 +85,8 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
 
     const std::filesystem::path pdf_out = tile_output_name(pdf_in);
 
-    pdf::copy_writer_options options;
     // The mark font takes three numbers before the page tree.
-    options.catalog = pdf::imposition_catalog(3);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Writing Tile objects.";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 3, "Writing Tile objects.");
 
     const tile_sheet sheet = tile_sheet_values(settings_, u);
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

@@ -9,6 +9,7 @@
 #include "pdf/page_closure.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {
@@ -83,13 +84,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     reader_.got_objects.clear();
     reader_.got_set.clear();
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(1);
-    options.pages = pdf::page_handling::form_object;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Writing duplicate pages");
     options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
-    options.tool_caption = "Writing duplicate pages";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t last = c.state.last_obj;

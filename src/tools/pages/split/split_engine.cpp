@@ -10,6 +10,7 @@
 #include "pdf/font_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/split/split_content.h"
 #include "tools/pages/split/split_layout.h"
@@ -70,12 +71,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     const std::string date = base::current_date_string(clock_);
     const std::string file_name = pdf_in.filename().string();
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(4);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Splitting objects";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Splitting objects");
     if (s.ignore_other_pages && !all)
         options.keep_page = [spno](std::size_t index) {
             return geometry::fenced_selects(spno, static_cast<std::int64_t>(index) + 1);
