@@ -17,6 +17,17 @@ int whole_int(std::string_view text) {
     return static_cast<int>(v);
 }
 
+// An opacity field and its slider: the slider follows a typed value, and a
+// moved slider writes its value into the field.
+void type_opacity(std::string& field, int& slider, std::string text) {
+    field = std::move(text);
+    slider = whole_int(field);
+}
+
+void slide_opacity(std::string& field, int& slider, int value) {
+    if (value != slider) type_opacity(field, slider, std::to_string(value));
+}
+
 }  // namespace
 
 shapes_form::shapes_form(shapes_settings& s, shapes_view& v, geometry::unit u, custom_color custom)
@@ -209,24 +220,16 @@ void shapes_form::set_stroke_color(int row) {
 }
 
 void shapes_form::set_fill_opacity(std::string text) {
-    s_.fill_opacity = std::move(text);
-    v_.fill_slider = whole_int(s_.fill_opacity);
+    type_opacity(s_.fill_opacity, v_.fill_slider, std::move(text));
 }
 
-void shapes_form::set_fill_slider(int value) {
-    if (value == v_.fill_slider) return;
-    set_fill_opacity(std::to_string(value));
-}
+void shapes_form::set_fill_slider(int value) { slide_opacity(s_.fill_opacity, v_.fill_slider, value); }
 
 void shapes_form::set_stroke_opacity(std::string text) {
-    s_.stroke_opacity = std::move(text);
-    v_.stroke_slider = whole_int(s_.stroke_opacity);
+    type_opacity(s_.stroke_opacity, v_.stroke_slider, std::move(text));
 }
 
-void shapes_form::set_stroke_slider(int value) {
-    if (value == v_.stroke_slider) return;
-    set_stroke_opacity(std::to_string(value));
-}
+void shapes_form::set_stroke_slider(int value) { slide_opacity(s_.stroke_opacity, v_.stroke_slider, value); }
 
 void shapes_form::linear_rule() {
     if (gradient_.linear()) {
