@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "geometry/units.h"
 #include "pdf/copy_writer.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
@@ -105,6 +107,31 @@ protected:
     using reader_engine::reader_engine;
 
     Settings settings_;
+};
+
+// A form step engine that holds its form and the view the window shows
+// beside the settings (add text, shapes). The form is in the preferred unit
+// and opens with the engine: the engine starts where the window's opening
+// leaves the form, so a replayed step applies its line over the same values
+// with or without a window.
+template <typename Engine, typename Settings, typename View, typename Form, auto write_step>
+class held_form_engine : public form_step_engine<Engine, Settings, write_step> {
+public:
+    View& view() { return view_; }
+    Form& form() { return form_; }
+    // `custom` answers the colour popups' "Custom" row; without it that row
+    // gives the empty text.
+    void set_custom_color(typename Form::custom_color custom) { form_.set_custom(std::move(custom)); }
+
+protected:
+    held_form_engine(app_state& state, pdf::reader_options options)
+        : form_step_engine<Engine, Settings, write_step>(state, std::move(options)),
+          form_(this->settings_, view_, geometry::unit_from_text(state.pref_unit)) {
+        form_.open();
+    }
+
+    View view_;
+    Form form_;
 };
 
 }  // namespace orvane

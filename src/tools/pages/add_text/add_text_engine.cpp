@@ -31,18 +31,7 @@ pdf::font_face face_of(int row) {
 
 }  // namespace
 
-add_text_engine::add_text_engine(app_state& state)
-    : form_step_engine(state, pdf::stamp_reader_options()),
-      form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
-    // The engine starts where the window's opening leaves the form, so a
-    // replayed step applies its line over the same values with or without a
-    // window.
-    form_.open();
-}
-
-void add_text_engine::set_custom_color(add_text_form::custom_color custom) {
-    form_.set_custom(std::move(custom));
-}
+add_text_engine::add_text_engine(app_state& state) : held_form_engine(state, pdf::stamp_reader_options()) {}
 
 write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                          base::user_port& user) {

@@ -40,19 +40,12 @@ std::optional<std::string> shapes_check(const shapes_settings& s) {
     return std::nullopt;
 }
 
-shapes_engine::shapes_engine(app_state& state)
-    : form_step_engine(state, pdf::stamp_reader_options()),
-      form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
-    // The engine starts where the window's opening leaves the form, so a
-    // replayed step applies its line over the same values with or without
-    // a window.
-    form_.open();
-}
+shapes_engine::shapes_engine(app_state& state) : held_form_engine(state, pdf::stamp_reader_options()) {}
 
 std::optional<std::string> shapes_engine::check_run() { return shapes_check(settings_); }
 
 void shapes_engine::write_script(base::line_writer& script) {
-    form_step_engine::write_script(script);
+    held_form_engine::write_script(script);
     form_.blank();
 }
 

@@ -24,7 +24,8 @@ tool_description shapes_tool_description();
 // beyond the house bound.
 std::optional<std::string> shapes_check(const shapes_settings& s);
 
-class shapes_engine final : public form_step_engine<shapes_engine, shapes_settings, write_shapes_step> {
+class shapes_engine final
+    : public held_form_engine<shapes_engine, shapes_settings, shapes_view, shapes_form, write_shapes_step> {
 public:
     explicit shapes_engine(app_state& state);
 
@@ -33,16 +34,6 @@ public:
                             base::user_port& user) override;
     // Records the step, then resets the form: Line, All Pages, no repeats.
     void write_script(base::line_writer& script) override;
-
-    shapes_view& view() { return view_; }
-    // The settings and the view with their rules, in the preferred unit;
-    // a replayed step applies its line through them.
-    shapes_form& form() { return form_; }
-    void set_custom_color(shapes_form::custom_color custom) { form_.set_custom(std::move(custom)); }
-
-private:
-    shapes_view view_;
-    shapes_form form_;
 };
 
 using shapes_tool = engine_tool<shapes_engine>;
