@@ -189,34 +189,34 @@ void shapes_form::set_circle_menu(int row) {
     if (row >= 0 && row < 9) s_.circle_menu = row;
 }
 
+bool shapes_form::pick_color(int row, int& picker, std::string& col, std::string& opacity, int& slider,
+                             bool& opacity_enabled) {
+    if (row < 0 || row >= shapes_colour_rows) return false;
+    picker = row;
+    col = color_text(row);
+    // "None" draws nothing, so its opacity is 0 and locked; another colour
+    // unlocks it, and an opacity of 0 becomes 100.
+    opacity_enabled = row != shapes_colour_none;
+    if (!opacity_enabled)
+        type_opacity(opacity, slider, "0");
+    else if (opacity == "0")
+        type_opacity(opacity, slider, "100");
+    return true;
+}
+
 void shapes_form::set_fill_color(int row) {
-    if (row < 0 || row >= shapes_colour_rows) return;
-    s_.fill_color_picker = row;
-    s_.fill_col = color_text(row);
-    if (row == shapes_colour_none) {
-        set_fill_opacity("0");
-        v_.fill_opacity_enabled = false;
-    } else {
-        v_.fill_opacity_enabled = true;
-        if (s_.fill_opacity == "0") set_fill_opacity("100");
-    }
+    pick_color(row, s_.fill_color_picker, s_.fill_col, s_.fill_opacity, v_.fill_slider,
+               v_.fill_opacity_enabled);
 }
 
 void shapes_form::set_stroke_color(int row) {
-    if (row < 0 || row >= shapes_colour_rows) return;
-    s_.stroke_color_picker = row;
-    s_.stroke_col = color_text(row);
-    if (row == shapes_colour_none) {
-        set_stroke_opacity("0");
-        v_.stroke_opacity_enabled = false;
-        s_.p_t = "0";
-        v_.p_t_enabled = false;
-    } else {
-        v_.stroke_opacity_enabled = true;
-        s_.p_t = "0.25";
-        v_.p_t_enabled = true;
-        if (s_.stroke_opacity == "0") set_stroke_opacity("100");
-    }
+    if (!pick_color(row, s_.stroke_color_picker, s_.stroke_col, s_.stroke_opacity, v_.stroke_slider,
+                    v_.stroke_opacity_enabled))
+        return;
+    // No outline has no width.
+    const bool none = row == shapes_colour_none;
+    s_.p_t = none ? "0" : "0.25";
+    v_.p_t_enabled = !none;
 }
 
 void shapes_form::set_fill_opacity(std::string text) {
