@@ -7,17 +7,52 @@
 
 namespace orvane {
 
+pdf::reader_options own_numbers_reader_options() {
+    pdf::reader_options o;
+    o.reserve_page_numbers = false;
+    return o;
+}
+
+pdf::reader_options reporting_reader_options() {
+    pdf::reader_options o;
+    o.filter_missing_by_catalog = false;
+    return o;
+}
+
+pdf::reader_options reporting_quiet_walk_reader_options() {
+    pdf::reader_options o = reporting_reader_options();
+    o.size_walk_caption = false;
+    return o;
+}
+
 reader_engine::reader_engine(app_state& state, pdf::reader_options options) : state_(state) {
     reader_.options = std::move(options);
 }
 
 bool reader_engine::analyze(std::string mb, base::user_port& user) {
+    return analyze_file(base::file_bytes(std::move(mb)), user);
+}
+
+bool reader_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     reader_.mb = std::move(mb);
     pdf::blank(reader_);
     return pdf::analyze(reader_, user);
 }
 
 void reader_engine::blank() { pdf::blank(reader_); }
+
+write_outcome reader_engine::write_copy(const std::filesystem::path& pdf_out,
+                                        const pdf::copy_writer_options& options, const pdf::tool_phase& phase,
+                                        base::user_port& user,
+                                        const std::function<std::string(const std::string& name)>& sentence) {
+    write_outcome outcome;
+    if (!pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning).written)
+        return outcome;
+    outcome.written = true;
+    outcome.output = pdf_out;
+    outcome.mess = sentence(pdf_out.filename().string());
+    return outcome;
+}
 
 void reader_engine::read_step_line(
     base::line_reader& script,

@@ -6,18 +6,39 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "geometry/units.h"
+#include "pdf/copy_writer.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
 
 namespace orvane {
 
+// The reader profiles several tools share. The reader's own defaults,
+// `pdf::reader_options{}`, analyse every page, read every page's box, turn
+// the boxes of turned pages, and reserve one object number per page for its
+// form object.
+
+// No number reserved: each page's form object takes the page's own number,
+// so the analysis keeps last_obj as the file has it.
+pdf::reader_options own_numbers_reader_options();
+// Every missing object is reported, the catalog's entries included.
+pdf::reader_options reporting_reader_options();
+// The same, and the page walk goes on under the caption of the step before
+// it.
+pdf::reader_options reporting_quiet_walk_reader_options();
+
 class reader_engine : public tool_engine {
 public:
-    bool analyze(std::string mb, base::user_port& user) override;
+    // A copy of the bytes goes through analyze_file, the one reading; an
+    // engine that does more before reading overrides that.
+    bool analyze(std::string mb, base::user_port& user) final;
+    // Takes the frame's mapping as it is.
+    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     void blank() override;
 
     const pdf::reader_state& reader() const { return reader_; }
@@ -32,8 +53,85 @@ protected:
     void read_step_line(base::line_reader& script,
                         const std::function<void(std::string_view line, const value_decoder& decode)>& apply);
 
+    // "<name> file created.", the sentence of most tools.
+    static std::string file_created_text(const std::string& name) { return name + " file created."; }
+
+    // Writes the output of the file read last through the copy writer. Once
+    // it is complete the outcome names it, with the tool's sentence made
+    // from its file name; an output left unwritten answers nothing written.
+    write_outcome write_copy(const std::filesystem::path& pdf_out, const pdf::copy_writer_options& options,
+                             const pdf::tool_phase& phase, base::user_port& user,
+                             const std::function<std::string(const std::string& name)>& sentence);
+
     app_state& state_;
     pdf::reader_state reader_;
+};
+
+// A reader engine whose settings are one value that the step's line carries
+// whole: `apply_line` reads a replayed line into them, `write_step` records
+// the step.
+template <typename Settings, auto apply_line, auto write_step>
+class step_engine : public reader_engine {
+public:
+    void load_script(base::line_reader& script) override {
+        read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+            apply_line(settings_, line, decode);
+        });
+    }
+    void write_script(base::line_writer& script) override { write_step(script, settings_); }
+
+    Settings& settings() { return settings_; }
+
+protected:
+    using reader_engine::reader_engine;
+
+    Settings settings_;
+};
+
+// A reader engine whose step line applies through the tool's form, so a
+// replayed item runs the same option rules as the window: `Engine::form()`
+// gives the form, `write_step` records the step.
+template <typename Engine, typename Settings, auto write_step>
+class form_step_engine : public reader_engine {
+public:
+    void load_script(base::line_reader& script) override {
+        read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+            static_cast<Engine&>(*this).form().apply_line(line, decode);
+        });
+    }
+    void write_script(base::line_writer& script) override { write_step(script, settings_); }
+
+    Settings& settings() { return settings_; }
+
+protected:
+    using reader_engine::reader_engine;
+
+    Settings settings_;
+};
+
+// A form step engine that holds its form and the view the window shows
+// beside the settings (add text, shapes). The form is in the preferred unit
+// and opens with the engine: the engine starts where the window's opening
+// leaves the form, so a replayed step applies its line over the same values
+// with or without a window.
+template <typename Engine, typename Settings, typename View, typename Form, auto write_step>
+class held_form_engine : public form_step_engine<Engine, Settings, write_step> {
+public:
+    View& view() { return view_; }
+    Form& form() { return form_; }
+    // `custom` answers the colour popups' "Custom" row; without it that row
+    // gives the empty text.
+    void set_custom_color(typename Form::custom_color custom) { form_.set_custom(std::move(custom)); }
+
+protected:
+    held_form_engine(app_state& state, pdf::reader_options options)
+        : form_step_engine<Engine, Settings, write_step>(state, std::move(options)),
+          form_(this->settings_, view_, geometry::unit_from_text(state.pref_unit)) {
+        form_.open();
+    }
+
+    View view_;
+    Form form_;
 };
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 // tells its user port.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +131,14 @@ public:
     // Fills in what of the description follows the settings at the start
     // of a run (the caption and summary of a tool with two modes).
     virtual void describe(tool_description& tool) const {}
+};
+
+// A tool's description and a new engine of its own type, as the headless
+// host makes them for each replayed step and the window takes them.
+template <class Engine>
+struct engine_tool {
+    tool_description description;
+    std::unique_ptr<Engine> engine;
 };
 
 // The output beside the input: the input's name up to its first ".pdf"

@@ -1,6 +1,7 @@
 #pragma once
-// The writer set-up every sheet-making imposition shares: the source pages
-// become form objects drawn on new sheets, under a new page tree.
+// The writer set-up every tool shares whose source pages become form objects
+// drawn on new sheets or pages, under a new page tree (the impositions,
+// split, duplicate).
 
 #include <cstdint>
 #include <string>

@@ -54,12 +54,8 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path&, const st
         for (const outline_object& o : outline) c.out.write_object(o.number, o.text);
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = "Bookmarks added to " + pdf_out.filename().string();
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return "Bookmarks added to " + name; });
 }
 
 bool bookmarks_engine::import_first(base::user_port& user) {

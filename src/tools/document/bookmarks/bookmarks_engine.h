@@ -42,10 +42,7 @@ private:
     bookmark_grid grid_;
 };
 
-struct bookmarks_tool {
-    tool_description description;
-    std::unique_ptr<bookmarks_engine> engine;
-};
+using bookmarks_tool = engine_tool<bookmarks_engine>;
 bookmarks_tool make_bookmarks_engine(app_state& state);
 
 // Save: the grid text written atomically; the message to show when the

@@ -22,34 +22,18 @@ tool_description page_labels_tool_description() {
 }
 
 page_labels_engine::page_labels_engine(app_state& state)
-    : reader_engine(state, pdf::short_analysis_options()) {}
+    : step_engine(state, pdf::short_analysis_options()) {}
 
 std::optional<std::string> page_labels_engine::check_run() { return check_label_rows(settings_.rows); }
 
-void page_labels_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_page_labels_line(settings_, line, decode);
-    });
-}
-
-void page_labels_engine::write_script(base::line_writer& script) {
-    write_page_labels_step(script, settings_);
-}
-
 write_outcome page_labels_engine::write_pdf(const std::filesystem::path&,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
-    write_outcome outcome;
     pdf::copy_writer_options options;
     options.catalog = pdf::entry_setting_catalog("PageLabels", page_labels_value(settings_.rows));
     options.pages = pdf::page_handling::copy;
     options.leave_out_content_streams = false;
-    const auto result =
-        pdf::write_copy(pdf_out, reader_, options, pdf::tool_phase{}, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = "Page labels added to " + pdf_out.filename().string();
-    return outcome;
+    return write_copy(pdf_out, options, {}, user,
+                      [](const std::string& name) { return "Page labels added to " + name; });
 }
 
 page_labels_tool make_page_labels_engine(app_state& state) {

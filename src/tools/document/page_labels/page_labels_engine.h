@@ -19,26 +19,17 @@ namespace orvane {
 
 tool_description page_labels_tool_description();
 
-class page_labels_engine final : public reader_engine {
+class page_labels_engine final
+    : public step_engine<page_labels_settings, apply_page_labels_line, write_page_labels_step> {
 public:
     explicit page_labels_engine(app_state& state);
 
     std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    page_labels_settings& settings() { return settings_; }
-
-private:
-    page_labels_settings settings_;
 };
 
-struct page_labels_tool {
-    tool_description description;
-    std::unique_ptr<page_labels_engine> engine;
-};
+using page_labels_tool = engine_tool<page_labels_engine>;
 page_labels_tool make_page_labels_engine(app_state& state);
 
 }  // namespace orvane

@@ -8,7 +8,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 #include "tools/imposition/imposition_writer.h"
@@ -26,14 +25,6 @@ std::optional<book_box> first_box(const pdf::reader_state& reader) {
 
 }  // namespace
 
-pdf::reader_options centre_pin_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = false;
-    o.check_pages = true;
-    return o;
-}
-
 tool_description centre_pin_tool_description() {
     tool_description t;
     t.key = "centre_pin";
@@ -47,8 +38,8 @@ tool_description centre_pin_tool_description() {
     return t;
 }
 
-centre_pin_engine::centre_pin_engine(app_state& state) : state_(state) {
-    reader_.options = centre_pin_reader_options();
+centre_pin_engine::centre_pin_engine(app_state& state)
+    : form_step_engine(state, own_numbers_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -66,11 +57,9 @@ std::optional<std::string> centre_pin_engine::check_run() {
     return refusal;
 }
 
-bool centre_pin_engine::analyze(std::string mb, base::user_port& user) {
+bool centre_pin_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     stopped_ = false;
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
+    return reader_engine::analyze_file(std::move(mb), user);
 }
 
 bool centre_pin_engine::check_file(base::user_port& user) {
@@ -111,19 +100,6 @@ bool centre_pin_engine::check_file(base::user_port& user) {
     }
     return true;
 }
-
-void centre_pin_engine::blank() { pdf::blank(reader_); }
-
-void centre_pin_engine::load_script(base::line_reader& script) {
-    // A script that ends here applies nothing.
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
-    });
-}
-
-void centre_pin_engine::write_script(base::line_writer& script) { write_centre_pin_step(script, settings_); }
 
 void centre_pin_engine::after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) {
     if (!settings_.auto_blanks || inputs.empty()) return;
@@ -175,13 +151,12 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
             blocks);
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    books_.add(static_cast<std::int64_t>(plan_.pages.size()), file_name);
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = "Imposed file " + pdf_out.filename().string() + " created.";
-    if (!sec_details_.empty()) outcome.mess += "\rSection details : " + sec_details_;
+    outcome = write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
+        std::string mess = "Imposed file " + name + " created.";
+        if (!sec_details_.empty()) mess += "\rSection details : " + sec_details_;
+        return mess;
+    });
+    if (outcome.written) books_.add(static_cast<std::int64_t>(plan_.pages.size()), file_name);
     return outcome;
 }
 

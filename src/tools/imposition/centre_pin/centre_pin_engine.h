@@ -15,7 +15,7 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/imposition/centre_pin/centre_pin_book_list.h"
 #include "tools/imposition/centre_pin/centre_pin_form.h"
 #include "tools/imposition/centre_pin/centre_pin_plan.h"
@@ -24,53 +24,37 @@ namespace orvane {
 
 inline constexpr std::string_view centre_pin_suffix = "_imposed.pdf";
 
-// The reader options of this tool: the analysis keeps last_obj, since every
-// page's form object takes the page's own number.
-pdf::reader_options centre_pin_reader_options();
-
-class centre_pin_engine final : public tool_engine {
+class centre_pin_engine final
+    : public form_step_engine<centre_pin_engine, centre_pin_settings, write_centre_pin_step> {
 public:
     explicit centre_pin_engine(app_state& state);
 
     std::optional<std::string> check_run() override;
-    bool analyze(std::string mb, base::user_port& user) override;
+    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     bool check_file(base::user_port& user) override;
     bool stops_run() const override { return stopped_; }
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
     void after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) override;
 
-    centre_pin_settings& settings() { return settings_; }
     centre_pin_view& view() { return view_; }
     // The settings and the view with their option rules, in the preferred
     // unit. `custom` answers a colour popup's "Custom" row.
     centre_pin_form form(centre_pin_form::custom_color custom = {});
-    const pdf::reader_state& reader() const { return reader_; }
     const centre_pin_book_list& book_list() const { return books_; }
     // The plan of the file checked last.
     const centre_pin_plan& plan() const { return plan_; }
     const std::string& sec_details() const { return sec_details_; }
 
 private:
-    app_state& state_;
-    centre_pin_settings settings_;
     centre_pin_view view_;
-    pdf::reader_state reader_;
     centre_pin_plan plan_;
     std::string sec_details_;
     centre_pin_book_list books_;
     bool stopped_ = false;
 };
 
-// The tool's description and a new engine, as the headless host makes them
-// for each replayed step.
-struct centre_pin_tool {
-    tool_description description;
-    std::unique_ptr<centre_pin_engine> engine;
-};
+using centre_pin_tool = engine_tool<centre_pin_engine>;
 tool_description centre_pin_tool_description();
 centre_pin_tool make_centre_pin_engine(app_state& state);
 

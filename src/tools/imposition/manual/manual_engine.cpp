@@ -8,6 +8,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "sheet_marks/sheet_text.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/imposition/manual/manual_sheets.h"
 
 namespace orvane {
@@ -44,17 +45,7 @@ std::filesystem::path manual_output_name(const std::filesystem::path& pdf_in, bo
     return pdf_in.parent_path() / name;
 }
 
-pdf::reader_options manual_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.sizes = pdf::size_range::none;
-    o.filter_missing_by_catalog = false;
-    return o;
-}
-
-manual_engine::manual_engine() { reader_.options = manual_reader_options(); }
+manual_engine::manual_engine() { reader_.options = reporting_reader_options(); }
 
 void manual_engine::do_action(const std::vector<std::filesystem::path>& files, base::user_port& user) {
     if (base::same_text(caption_, manual_impose_caption)) {
@@ -81,7 +72,7 @@ bool manual_engine::take(base::file_bytes bytes, const std::filesystem::path& fi
     user.set_caption(caption_);
     user.repaint();
     pdf::reader_state next;
-    next.options = manual_reader_options();
+    next.options = reporting_reader_options();
     next.mb = std::move(bytes);
     pdf::blank(next);
     const bool ok = pdf::analyze(next, user);

@@ -31,9 +31,6 @@ tool_description manual_tool_description();
 // "_manual.pdf" or "_manual_back.pdf".
 std::filesystem::path manual_output_name(const std::filesystem::path& pdf_in, bool back_side);
 
-// The reader profile of the tool.
-pdf::reader_options manual_reader_options();
-
 // The tool's engine. It is also the frame's engine of the window, whose
 // intake and action it replaces with its own two-mode run.
 class manual_engine final : public tool_engine {

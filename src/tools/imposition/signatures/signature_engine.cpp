@@ -8,18 +8,9 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/imposition/imposition_writer.h"
 
 namespace orvane {
-
-pdf::reader_options signature_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = false;
-    o.check_pages = true;
-    return o;
-}
 
 tool_description signature_tool_description() {
     tool_description t;
@@ -40,9 +31,10 @@ std::string signature_created_text(std::string_view output_name) {
 }
 
 signature_engine::signature_engine(app_state& state, const base::clock_port& clock, bool lite)
-    : state_(state), clock_(clock), settings_(signature_defaults()), lite_(lite) {
-    reader_.options = signature_reader_options();
-}
+    : reader_engine(state, own_numbers_reader_options()),
+      clock_(clock),
+      settings_(signature_defaults()),
+      lite_(lite) {}
 
 geometry::unit signature_engine::unit() const {
     // The lite window holds its lengths in millimetres and never changes the
@@ -69,15 +61,9 @@ signature_sheet_input signature_engine::sheet_input(const pdf::form_geometry& bo
     return in;
 }
 
-bool signature_engine::analyze(std::string mb, base::user_port& user) {
-    return analyze_file(base::file_bytes(std::move(mb)), user);
-}
-
 bool signature_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     stopped_ = false;
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
+    return reader_engine::analyze_file(std::move(mb), user);
 }
 
 std::string signature_engine::output_suffix(const tool_description&) {
@@ -136,14 +122,9 @@ bool signature_engine::check_file(base::user_port& user) {
     return true;
 }
 
-void signature_engine::blank() { pdf::blank(reader_); }
-
 void signature_engine::load_script(base::line_reader& script) {
-    // A script that ends here applies nothing.
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_signature_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_signature_line(settings_, line, decode);
     });
 }
 
@@ -210,12 +191,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
             });
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = signature_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, signature_created_text);
 }
 
 signature_tool make_signature_engine(app_state& state) {

@@ -16,7 +16,7 @@
 #include "pdf/form_object.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 
 namespace orvane {
@@ -25,15 +25,12 @@ inline constexpr std::string_view signature_different_sizes_text =
     "Cannot impose file with different page sizes.\r"
     "Please use Scale or Resize module to set all pages to maximum or minimum size.";
 
-// The reader options of this tool: the analysis keeps last_obj, since every
-// page's form object takes the page's own number.
-pdf::reader_options signature_reader_options();
 tool_description signature_tool_description();
 
 // "Folded Signature book_8 Portrait.pdf file created."
 std::string signature_created_text(std::string_view output_name);
 
-class signature_engine final : public tool_engine {
+class signature_engine final : public reader_engine {
 public:
     // `clock` gives the "[date]" of the descriptions; it must outlive the
     // engine.
@@ -41,29 +38,24 @@ public:
     // preferred unit and places every side on a page of its own size.
     signature_engine(app_state& state, const base::clock_port& clock, bool lite = false);
 
-    bool analyze(std::string mb, base::user_port& user) override;
     bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     bool check_file(base::user_port& user) override;
     bool stops_run() const override { return stopped_; }
     std::string output_suffix(const tool_description& tool) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     signature_settings& settings() { return settings_; }
     signature_plate& plate() { return plate_; }
-    const pdf::reader_state& reader() const { return reader_; }
     // The sides of the file checked last.
     const std::vector<signature_side>& sides() const { return sides_; }
 
 private:
-    app_state& state_;
     const base::clock_port& clock_;
     signature_settings settings_;
     signature_plate plate_;
-    pdf::reader_state reader_;
     std::optional<signature_tables> tables_;
     std::vector<signature_side> sides_;
     bool stopped_ = false;
@@ -73,10 +65,7 @@ private:
     signature_sheet_input sheet_input(const pdf::form_geometry& box) const;
 };
 
-struct signature_tool {
-    tool_description description;
-    std::unique_ptr<signature_engine> engine;
-};
+using signature_tool = engine_tool<signature_engine>;
 signature_tool make_signature_engine(app_state& state);
 // The lite window's engine (the main menu's SIGNATURE button).
 signature_tool make_signature_lite_engine(app_state& state);

@@ -9,7 +9,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/single_copy/single_copy_output.h"
 #include "tools/imposition/single_copy/single_copy_plan.h"
@@ -17,37 +16,13 @@
 
 namespace orvane {
 
-namespace {
-
-pdf::reader_options single_copy_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    return o;
-}
-
-}  // namespace
-
 single_copy_engine::single_copy_engine(app_state& state, const base::clock_port& clock)
-    : state_(state),
-      clock_(clock),
-      settings_(single_copy_defaults(geometry::unit_from_text(state.pref_unit))) {
-    reader_.options = single_copy_reader_options();
+    : form_step_engine(state, pdf::reader_options{}), clock_(clock) {
+    settings_ = single_copy_defaults(geometry::unit_from_text(state.pref_unit));
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
     form().open();
-}
-
-bool single_copy_engine::analyze(std::string mb, base::user_port& user) {
-    return analyze_file(base::file_bytes(std::move(mb)), user);
-}
-
-bool single_copy_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
 }
 
 bool single_copy_engine::check_file(base::user_port& user) {
@@ -56,24 +31,9 @@ bool single_copy_engine::check_file(base::user_port& user) {
     return false;
 }
 
-void single_copy_engine::blank() { pdf::blank(reader_); }
-
 single_copy_form single_copy_engine::form(single_copy_form::custom_color custom) {
     return single_copy_form(settings_, view_, geometry::unit_from_text(state_.pref_unit),
                             {&state_.default_group_name, &state_.default_group_val}, std::move(custom));
-}
-
-void single_copy_engine::load_script(base::line_reader& script) {
-    // A script that ends here applies nothing.
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
-    });
-}
-
-void single_copy_engine::write_script(base::line_writer& script) {
-    write_single_copy_step(script, settings_);
 }
 
 write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
@@ -137,12 +97,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
                                  });
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = single_copy_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, single_copy_created_text);
 }
 
 single_copy_tool make_single_copy_engine(app_state& state) {

@@ -11,28 +11,23 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 namespace orvane {
 
-class single_copy_engine final : public tool_engine {
+class single_copy_engine final
+    : public form_step_engine<single_copy_engine, single_copy_settings, write_single_copy_step> {
 public:
     // `clock` gives the "[date]" of the descriptions; it must outlive the
     // engine.
     single_copy_engine(app_state& state, const base::clock_port& clock);
 
-    bool analyze(std::string mb, base::user_port& user) override;
-    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    single_copy_settings& settings() { return settings_; }
     // What the window shows beside the settings (locked fields, captions).
     single_copy_view& view() { return view_; }
     // The settings and the view with their option rules, in the preferred
@@ -41,23 +36,14 @@ public:
     single_copy_form form(single_copy_form::custom_color custom = {});
     // The plate the sheets are printed on ("None" in the window).
     single_copy_plate& plate() { return plate_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     const base::clock_port& clock_;
-    single_copy_settings settings_;
     single_copy_view view_;
     single_copy_plate plate_;
-    pdf::reader_state reader_;
 };
 
-// The tool's description and a new engine, as the headless host makes them
-// for each replayed step.
-struct single_copy_tool {
-    tool_description description;
-    std::unique_ptr<single_copy_engine> engine;
-};
+using single_copy_tool = engine_tool<single_copy_engine>;
 single_copy_tool make_single_copy_engine(app_state& state);
 
 }  // namespace orvane

@@ -24,13 +24,7 @@ using geometry::read_number;
 
 single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v, geometry::unit u,
                                    sheet_sets sets, custom_color custom)
-    : s_(s), v_(v), u_(u), sets_(sets), custom_(std::move(custom)) {}
-
-std::string single_copy_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
-
-int single_copy_form::set_rows_count() const {
-    return 1 + static_cast<int>(defaults::listed(sets_.names).size());
-}
+    : sheet_set_form(s, v, u, sets.names, sets.values, std::move(custom)) {}
 
 void single_copy_form::open() {
     // The window is laid out with gutters of "0"; the opening empties them,
@@ -54,36 +48,7 @@ void single_copy_form::open() {
 void single_copy_form::select_set(int row) {
     if (row < 0 || row >= set_rows_count() || row == s_.set_names) return;
     s_.set_names = row;
-    load_defaults(row == 0 ? std::string_view("Custom") : std::string_view((*sets_.names)[row - 1]));
-}
-
-void single_copy_form::load_defaults(std::string_view name) {
-    defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
-    f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
-    defaults::load_sheet_preset(name, defaults::listed(sets_.names), defaults::listed(sets_.values), u_, f);
-    set_columns({});
-    set_rows({});
-}
-
-void single_copy_form::switch_sizes() { defaults::switch_sheet(defaults::sheet_fields_of(s_)); }
-
-void single_copy_form::counts_changed() {
-    // A typed count of rows or columns fixes the grid, so the tool no longer
-    // turns the pages to fit more of them.
-    s_.auto_rotate = s_.rows.empty() && s_.columns.empty();
-    v_.auto_rotate_caption = s_.auto_rotate ? "Auto Rotate" : "Rotate";
-}
-
-void single_copy_form::set_rows(std::string v) {
-    if (v == s_.rows) return;
-    s_.rows = std::move(v);
-    counts_changed();
-}
-
-void single_copy_form::set_columns(std::string v) {
-    if (v == s_.columns) return;
-    s_.columns = std::move(v);
-    counts_changed();
+    load_defaults(row == 0 ? std::string_view("Custom") : std::string_view((*set_names_)[row - 1]));
 }
 
 void single_copy_form::set_centre_page(bool on) {
@@ -171,10 +136,6 @@ void single_copy_form::set_cut_color(int row) {
     s_.cut_mark_color = color_text(row);
 }
 
-void single_copy_form::set_cut_color_name(std::string_view name) {
-    set_cut_color(geometry::color_row_index(name));
-}
-
 void single_copy_form::set_no_pg(std::string v) {
     if (v == s_.no_pg) return;
     s_.no_pg = std::move(v);
@@ -219,10 +180,6 @@ void single_copy_form::set_fit_page(bool on) {
     }
 }
 
-void single_copy_form::set_job_color(std::string_view name) {
-    geometry::choose_named_color(name, s_.job_color_row, s_.job_color, custom_);
-}
-
 void single_copy_form::set_back_color(std::string_view name) {
     geometry::choose_named_color(name, s_.back_color_row, s_.back_color, custom_);
 }
@@ -237,95 +194,60 @@ const scripts::settings_table<single_copy_settings, single_copy_form>& single_co
     using t = scripts::setting_rows<single_copy_settings, single_copy_form>;
     using S = single_copy_settings;
     using scripts::setting_kind;
-    static const scripts::settings_table<single_copy_settings, single_copy_form> rows{{
-        t::index("set_names", &S::set_names,
-                 [](single_copy_form& f, S& s, const std::string& v) {
-                     if (!f.sets_.names) {
-                         // Without the list of named sets only "Custom" has
-                         // values of its own; the recorded fields that follow
-                         // carry the rest.
-                         const auto row = geometry::popup_row(v, std::numeric_limits<int>::max());
-                         if (row && *row != s.set_names) {
-                             s.set_names = *row;
-                             if (*row == 0) f.load_defaults("Custom");
-                         }
-                     } else if (const auto row = geometry::popup_row(v, f.set_rows_count())) {
-                         f.select_set(*row);
+    static const scripts::settings_table<single_copy_settings, single_copy_form> rows{joined({
+        {t::index("set_names", &S::set_names,
+                  [](single_copy_form& f, S& s, const std::string& v) {
+                      if (!f.set_names_) {
+                          // Without the list of named sets only "Custom" has
+                          // values of its own; the recorded fields that follow
+                          // carry the rest.
+                          const auto row = geometry::popup_row(v, std::numeric_limits<int>::max());
+                          if (row && *row != s.set_names) {
+                              s.set_names = *row;
+                              if (*row == 0) f.load_defaults("Custom");
+                          }
+                      } else if (const auto row = geometry::popup_row(v, f.set_rows_count())) {
+                          f.select_set(*row);
+                      }
+                  })},
+        sheet_rows(),
+        {t::tick("centre_page", &S::centre_page, &single_copy_form::set_centre_page),
+         t::tick("equal_margins", &S::equal_margins, &single_copy_form::set_equal_margins),
+         t::number("scale_x", &S::scale_x), t::number("scale_y", &S::scale_y),
+         t::tick("percent", &S::percent, &single_copy_form::set_percent)},
+        margin_rows(),
+        {t::tick("duplex", &S::duplex, &single_copy_form::set_duplex),
+         t::custom(
+             "hor_ver", setting_kind::radio, &S::hor_ver,
+             [](const S& s) { return base::one_zero(s.hor_ver[0]) + "," + base::one_zero(s.hor_ver[1]); },
+             [](single_copy_form&, S& s, const std::string& v) {
+                 const auto parts = base::split_text(v, ',');
+                 for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
+                     if (base::true_false(parts[i])) {
+                         s.hor_ver = {i == 0, i == 1};
+                     } else {
+                         s.hor_ver[i] = false;
                      }
-                 }),
-        t::length("sh_wd", &S::sh_wd),
-        t::length("sh_ht", &S::sh_ht),
-        t::length("prt_wd", &S::prt_wd),
-        t::length("prt_ht", &S::prt_ht),
-        t::length("bleed", &S::bleed),
-        t::number("fold_h", &S::fold_h),
-        t::number("fold_v", &S::fold_v),
-        t::length("bleed_length", &S::bleed_length),
-        t::length("bleed_offset", &S::bleed_offset),
-        t::index(
-            "cut_color_picker", &S::cut_color_picker,
-            [](single_copy_form& f, const std::string& v) {
-                if (const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size())))
-                    f.set_cut_color(*row);
-            },
-            static_cast<int>(geometry::color_rows.size())),
-        t::colour("cut_mark_color", &S::cut_mark_color),
-        t::text("rows", &S::rows, &single_copy_form::set_rows, setting_kind::number),
-        t::text("columns", &S::columns, &single_copy_form::set_columns, setting_kind::number),
-        t::tick("centre_page", &S::centre_page, &single_copy_form::set_centre_page),
-        t::tick("equal_margins", &S::equal_margins, &single_copy_form::set_equal_margins),
-        t::number("scale_x", &S::scale_x),
-        t::number("scale_y", &S::scale_y),
-        t::tick("percent", &S::percent, &single_copy_form::set_percent),
-        t::length("xg", &S::xg),
-        t::length("yg", &S::yg),
-        t::length("left_margin", &S::left_margin),
-        t::length("top_margin", &S::top_margin),
-        t::text("job_desc", &S::job_desc),
-        t::number("job_desc_size", &S::job_desc_size),
-        t::tick("duplex", &S::duplex, &single_copy_form::set_duplex),
-        t::custom(
-            "hor_ver", setting_kind::radio, &S::hor_ver,
-            [](const S& s) { return base::one_zero(s.hor_ver[0]) + "," + base::one_zero(s.hor_ver[1]); },
-            [](single_copy_form&, S& s, const std::string& v) {
-                const auto parts = base::split_text(v, ',');
-                for (std::size_t i = 0; i < parts.size() && i < 2; ++i) {
-                    if (base::true_false(parts[i])) {
-                        s.hor_ver = {i == 0, i == 1};
-                    } else {
-                        s.hor_ver[i] = false;
-                    }
-                }
-            },
-            2),
-        t::tick("auto_rotate", &S::auto_rotate),
-        t::tick("cut_marks", &S::cut_marks, &single_copy_form::set_cut_marks),
-        t::tick("inner", &S::inner),
-        t::tick("repeat", &S::repeat, &single_copy_form::set_repeat),
-        t::tick("page_wise", &S::page_wise),
-        t::tick("cut_stack", &S::cut_stack),
-        // Added after the first 33 items, so that lines recorded before them
-        // still read item for item; the manual layout follows `inner`, whose
-        // value it may override.
-        t::list("layout", &S::layout, &single_copy_form::set_layout),
-        t::tick("opa", &S::opa),
-        t::length("s_margin", &S::s_margin),
-        t::length("t_margin", &S::t_margin),
-        t::length("w_margin", &S::w_margin),
-        t::tick("sheet_centre", &S::sheet_centre),
+                 }
+             },
+             2),
+         t::tick("auto_rotate", &S::auto_rotate),
+         t::tick("cut_marks", &S::cut_marks, &single_copy_form::set_cut_marks), t::tick("inner", &S::inner),
+         t::tick("repeat", &S::repeat, &single_copy_form::set_repeat), t::tick("page_wise", &S::page_wise),
+         t::tick("cut_stack", &S::cut_stack),
+         // Added after the first 33 items, so that lines recorded before them
+         // still read item for item; the manual layout follows `inner`, whose
+         // value it may override.
+         t::list("layout", &S::layout, &single_copy_form::set_layout)},
+        mark_rows(),
         // Read when a line carries it, never written.
-        t::tick("fit_page", &S::fit_page, &single_copy_form::set_fit_page).read_only(),
-        // Not in the step line: a replay keeps the window's values. The page
-        // count is what "Fit to" sets; the rest change the sheet.
-        t::kept_out("no_pg", &S::no_pg),
-        t::kept_out("page_number", &S::page_number),
-        t::kept_out("r_mark", &S::r_mark),
-        t::kept_out("top_strip", &S::top_strip),
-        t::kept_out("job_color_row", &S::job_color_row),
-        t::kept_out("job_color", &S::job_color),
-        t::kept_out("back_color_row", &S::back_color_row),
-        t::kept_out("back_color", &S::back_color),
-    }};
+        {t::tick("fit_page", &S::fit_page, &single_copy_form::set_fit_page).read_only(),
+         // Not in the step line: a replay keeps the window's values. The page
+         // count is what "Fit to" sets; the rest change the sheet.
+         t::kept_out("no_pg", &S::no_pg), t::kept_out("page_number", &S::page_number)},
+        kept_mark_rows(),
+        {t::kept_out("back_color_row", &S::back_color_row), t::kept_out("back_color", &S::back_color)},
+    })};
     return rows;
 }
 

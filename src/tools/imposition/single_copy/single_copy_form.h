@@ -16,6 +16,7 @@
 
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
+#include "tools/imposition/sheet_set_form.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
 namespace orvane {
@@ -41,12 +42,8 @@ struct sheet_sets {
     const std::vector<std::string>* values = nullptr;
 };
 
-class single_copy_form {
+class single_copy_form : public sheet_set_form<single_copy_form, single_copy_settings, single_copy_view> {
 public:
-    // The value of the colour popup's "Custom" row: the window asks in the
-    // CMYK dialog; during replay and without a window it is empty.
-    using custom_color = std::function<std::string()>;
-
     single_copy_form(single_copy_settings& s, single_copy_view& v, geometry::unit u, sheet_sets sets = {},
                      custom_color custom = {});
 
@@ -57,15 +54,7 @@ public:
     // The sheet-set popup: 0 "Custom", then the named sets; a row that is no
     // row of the popup is ignored.
     void select_set(int row);
-    // Loads "Custom" or the first named set of that name.
-    void load_defaults(std::string_view name);
-    // "Switch": exchanges width and height of the sheet and the print area.
-    void switch_sizes();
-    // Number of rows of the sheet-set popup.
-    int set_rows_count() const;
 
-    void set_rows(std::string v);
-    void set_columns(std::string v);
     void set_centre_page(bool on);
     void set_equal_margins(bool on);
     void set_duplex(bool on);
@@ -74,12 +63,9 @@ public:
     void set_repeat(bool on);
     void set_percent(bool on);
     void set_cut_color(int row);
-    // Selects a colour row by name; a name that is no row selects Black.
-    void set_cut_color_name(std::string_view name);
     void set_no_pg(std::string v);
     void set_fit_page(bool on);
     void set_page_number(bool on);
-    void set_job_color(std::string_view name);
     void set_back_color(std::string_view name);
 
     // A replayed settings line, item by item in the line's order.
@@ -87,16 +73,6 @@ public:
 
     // Every setting with its script key, kind and place in the step.
     static const scripts::settings_table<single_copy_settings, single_copy_form>& table();
-
-private:
-    std::string color_text(int row) const;
-    void counts_changed();
-
-    single_copy_settings& s_;
-    single_copy_view& v_;
-    geometry::unit u_;
-    sheet_sets sets_;
-    custom_color custom_;
 };
 
 }  // namespace orvane

@@ -7,20 +7,10 @@
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/ss_perfect/ss_perfect_pages.h"
 
 namespace orvane {
-
-pdf::reader_options ss_perfect_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.rotation_swap = true;
-    o.filter_missing_by_catalog = false;
-    o.size_walk_caption = false;
-    return o;
-}
 
 tool_description ss_perfect_tool_description() {
     tool_description t;
@@ -47,15 +37,9 @@ std::string ss_perfect_created_text(std::string_view output_name) {
 }
 
 ss_perfect_engine::ss_perfect_engine(app_state& state)
-    : reader_engine(state, ss_perfect_reader_options()), settings_(ss_perfect_defaults()) {}
-
-void ss_perfect_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_ss_perfect_line(settings_, line, decode);
-    });
+    : step_engine(state, reporting_quiet_walk_reader_options()) {
+    settings_ = ss_perfect_defaults();
 }
-
-void ss_perfect_engine::write_script(base::line_writer& script) { write_ss_perfect_step(script, settings_); }
 
 write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                            base::user_port& user) {
@@ -78,12 +62,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
 
     const std::filesystem::path pdf_out = ss_perfect_output_name(pdf_in, settings_);
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(1);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Ordering Pages";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Ordering Pages");
 
     const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
@@ -110,12 +89,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = ss_perfect_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, ss_perfect_created_text);
 }
 
 ss_perfect_tool make_ss_perfect_engine(app_state& state) {

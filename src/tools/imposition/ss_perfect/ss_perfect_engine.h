@@ -17,11 +17,6 @@
 
 namespace orvane {
 
-// The reader as this tool uses it: every page's box read and turned pages
-// swapped, one number reserved per page, every missing object reported, and
-// the page walk without its own caption.
-pdf::reader_options ss_perfect_reader_options();
-
 // The frame's description; its suffix is left empty because the orientation
 // names the output (ss_perfect_output_name).
 tool_description ss_perfect_tool_description();
@@ -32,29 +27,23 @@ std::filesystem::path ss_perfect_output_name(const std::filesystem::path& pdf_in
 
 std::string ss_perfect_created_text(std::string_view output_name);
 
-class ss_perfect_engine final : public reader_engine {
+class ss_perfect_engine final
+    : public step_engine<ss_perfect_settings, apply_ss_perfect_line, write_ss_perfect_step> {
 public:
     explicit ss_perfect_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
     void describe(tool_description& tool) const override { tool.caption = ss_perfect_caption(settings_); }
 
-    ss_perfect_settings& settings() { return settings_; }
     // The reading order of the file written last ("2,3,6,7,8,5,4,1").
     const std::string& expages() const { return expages_; }
 
 private:
-    ss_perfect_settings settings_;
     std::string expages_;
 };
 
-struct ss_perfect_tool {
-    tool_description description;
-    std::unique_ptr<ss_perfect_engine> engine;
-};
+using ss_perfect_tool = engine_tool<ss_perfect_engine>;
 ss_perfect_tool make_ss_perfect_engine(app_state& state);
 
 }  // namespace orvane

@@ -9,21 +9,10 @@
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/tile/tile_pages.h"
 
 namespace orvane {
-
-pdf::reader_options tile_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.rotation_swap = true;
-    o.filter_missing_by_catalog = false;
-    o.size_walk_caption = false;
-    return o;
-}
 
 tool_description tile_tool_description() {
     tool_description t;
@@ -51,30 +40,14 @@ tile_presets tile_presets_of(const app_state& state) {
 }
 
 tile_engine::tile_engine(app_state& state)
-    : state_(state),
-      settings_(tile_open_settings(tile_presets_of(state), geometry::unit_from_text(state.pref_unit))) {
-    reader_.options = tile_reader_options();
-}
+    : reader_engine(state, reporting_quiet_walk_reader_options()),
+      settings_(tile_open_settings(tile_presets_of(state), geometry::unit_from_text(state.pref_unit))) {}
 
 geometry::unit tile_engine::unit() const { return geometry::unit_from_text(state_.pref_unit); }
 
-bool tile_engine::analyze(std::string mb, base::user_port& user) {
-    return analyze_file(base::file_bytes(std::move(mb)), user);
-}
-
-bool tile_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void tile_engine::blank() { pdf::blank(reader_); }
-
 void tile_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_tile_line(settings_, *line, tile_presets_of(state_), unit(), [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
+    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
+        apply_tile_line(settings_, line, tile_presets_of(state_), unit(), decode);
     });
 }
 
@@ -112,13 +85,8 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
 
     const std::filesystem::path pdf_out = tile_output_name(pdf_in);
 
-    pdf::copy_writer_options options;
     // The mark font takes three numbers before the page tree.
-    options.catalog = pdf::imposition_catalog(3);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Writing Tile objects.";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 3, "Writing Tile objects.");
 
     const tile_sheet sheet = tile_sheet_values(settings_, u);
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
@@ -146,12 +114,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = tile_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, tile_created_text);
 }
 
 tile_tool make_tile_engine(app_state& state) {

@@ -10,16 +10,11 @@
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/imposition/tile/tile_plan.h"
 #include "tools/imposition/tile/tile_settings.h"
 
 namespace orvane {
-
-// The reader as this tool uses it: every page's box read and turned pages
-// swapped, one number reserved per page, every missing object reported, and
-// the page walk without its own caption.
-pdf::reader_options tile_reader_options();
 
 tool_description tile_tool_description();
 
@@ -31,20 +26,16 @@ std::string tile_created_text(std::string_view output_name);
 // The saved sheet presets of the application state.
 tile_presets tile_presets_of(const app_state& state);
 
-class tile_engine final : public tool_engine {
+class tile_engine final : public reader_engine {
 public:
     explicit tile_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
-    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
 
     tile_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
     // The grid of the file written last, and whether planning it exchanged
     // the sizes (the window then gives the sheet width the focus).
     const tile_grid& grid() const { return grid_; }
@@ -54,17 +45,12 @@ public:
 private:
     geometry::unit unit() const;
 
-    app_state& state_;
     tile_settings settings_;
-    pdf::reader_state reader_;
     tile_grid grid_;
     bool switched_ = false;
 };
 
-struct tile_tool {
-    tool_description description;
-    std::unique_ptr<tile_engine> engine;
-};
+using tile_tool = engine_tool<tile_engine>;
 tile_tool make_tile_engine(app_state& state);
 
 }  // namespace orvane

@@ -11,7 +11,6 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/ups/ups_halves.h"
 #include "tools/imposition/ups/ups_layout.h"
@@ -21,18 +20,8 @@
 
 namespace orvane {
 
-pdf::reader_options ups_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.sizes = pdf::size_range::none;
-    o.filter_missing_by_catalog = false;
-    return o;
-}
-
-ups_engine::ups_engine(app_state& state, const base::clock_port& clock) : state_(state), clock_(clock) {
-    reader_.options = ups_reader_options();
+ups_engine::ups_engine(app_state& state, const base::clock_port& clock)
+    : form_step_engine(state, reporting_reader_options()), clock_(clock) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without
     // a window.
@@ -49,29 +38,12 @@ void ups_engine::change_unit(geometry::unit to) {
     state_.pref_unit = geometry::unit_text(to);
 }
 
-void ups_engine::load_script(base::line_reader& script) {
-    // A script that ends here applies nothing.
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
-    });
-}
-
-void ups_engine::write_script(base::line_writer& script) { write_ups_step(script, settings_); }
-
 std::optional<std::string> ups_engine::check_run() {
     if (settings_.auto_size &&
         (geometry::read_number(settings_.rows) == 0 || geometry::read_number(settings_.columns) == 0)) {
         return std::string(ups_auto_size_text);
     }
     return std::nullopt;
-}
-
-bool ups_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
 }
 
 bool ups_engine::check_file(base::user_port& user) {
@@ -83,8 +55,6 @@ bool ups_engine::check_file(base::user_port& user) {
 }
 
 std::string ups_engine::output_suffix(const tool_description&) { return ups_suffix(settings_.back_side); }
-
-void ups_engine::blank() { pdf::blank(reader_); }
 
 write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                                     base::user_port& user) {
@@ -197,24 +167,22 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    if (mixed) {
-        const auto& last = mixed_sheets.sheets.back().layout;
-        counts_ = {last.ocol, last.orow, last.total(), last.pmode};
-    } else if (halves) {
-        const auto& last = halves_sheets.sheets.back().layout;
-        counts_ = {last.ocol, last.orow, last.cells(), 'P'};
-    } else {
-        const auto& last = layouts.back();
-        counts_ = {last.ocol, last.orow, last.total(), 'P'};
-    }
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess =
-        mixed ? ups_cards_text(pdf_out.filename().string(), counts_.total)
-              : ups_created_text(pdf_out.filename().string(), counts_.ocol, counts_.orow, counts_.pmode);
-    return outcome;
+    // The counts of the last sheet stay for the run's sentence once the file
+    // is written.
+    return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
+        if (mixed) {
+            const auto& last = mixed_sheets.sheets.back().layout;
+            counts_ = {last.ocol, last.orow, last.total(), last.pmode};
+        } else if (halves) {
+            const auto& last = halves_sheets.sheets.back().layout;
+            counts_ = {last.ocol, last.orow, last.cells(), 'P'};
+        } else {
+            const auto& last = layouts.back();
+            counts_ = {last.ocol, last.orow, last.total(), 'P'};
+        }
+        return mixed ? ups_cards_text(name, counts_.total)
+                     : ups_created_text(name, counts_.ocol, counts_.orow, counts_.pmode);
+    });
 }
 
 ups_tool make_ups_engine(app_state& state) {

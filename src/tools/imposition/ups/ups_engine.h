@@ -13,7 +13,7 @@
 #include "pdf/reader_state.h"
 #include "sheet_marks/sheet_plate.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/imposition/ups/ups_form.h"
 #include "tools/imposition/ups/ups_settings.h"
 
@@ -25,7 +25,7 @@ struct ups_counts {
     char pmode = 'P';
 };
 
-class ups_engine final : public tool_engine {
+class ups_engine final : public form_step_engine<ups_engine, ups_settings, write_ups_step> {
 public:
     // `clock` gives the "[date]" of the descriptions; it must outlive the
     // engine.
@@ -33,16 +33,11 @@ public:
 
     std::optional<std::string> check_run() override;
     void begin_file(const std::filesystem::path& pdf_in) override { pdf_in_ = pdf_in; }
-    bool analyze(std::string mb, base::user_port& user) override;
     bool check_file(base::user_port& user) override;
     std::string output_suffix(const tool_description& tool) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    ups_settings& settings() { return settings_; }
     ups_view& view() { return view_; }
     // The settings, the plate and the view with their option rules, in the
     // preferred unit and with the application's named sheet sets and
@@ -54,27 +49,16 @@ public:
     // application's preferred unit.
     void change_unit(geometry::unit to);
     const ups_counts& counts() const { return counts_; }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     const base::clock_port& clock_;
-    ups_settings settings_;
     ups_view view_;
     sheets::plate plate_;
     ups_counts counts_;
     std::filesystem::path pdf_in_;
-    pdf::reader_state reader_;
 };
 
-struct ups_tool {
-    tool_description description;
-    std::unique_ptr<ups_engine> engine;
-};
+using ups_tool = engine_tool<ups_engine>;
 ups_tool make_ups_engine(app_state& state);
-
-// The reader profile of this tool: every page analysed with its own box and
-// a reserved number, no size refusal, every missing object reported.
-pdf::reader_options ups_reader_options();
 
 }  // namespace orvane

@@ -23,15 +23,15 @@ int rows_of(const std::vector<std::string>* names) { return 1 + static_cast<int>
 
 ups_form::ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::unit u,
                    defaults::preset_lists presets, custom_color custom, base::user_port* user)
-    : s_(s), p_(p), v_(v), u_(u), presets_(presets), custom_(std::move(custom)), user_(user) {}
+    : sheet_set_form(s, v, u, presets.set_names, presets.set_values, std::move(custom)),
+      p_(p),
+      presets_(presets),
+      user_(user) {}
 
 std::string ups_form::length(std::string v) const {
     return geometry::length_text_on_change(v, u_).value_or(std::move(v));
 }
 
-std::string ups_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
-
-int ups_form::set_rows_count() const { return rows_of(presets_.set_names); }
 int ups_form::plate_rows_count() const { return rows_of(presets_.plate_names); }
 
 void ups_form::open() {
@@ -76,14 +76,6 @@ void ups_form::select_set(int row) {
     load_defaults(row == 0 ? std::string_view("Custom") : std::string_view((*presets_.set_names)[row - 1]));
 }
 
-void ups_form::load_defaults(std::string_view name) {
-    defaults::sheet_preset_fields f = defaults::sheet_fields_of(s_);
-    f.cut_colour = [this](std::string_view colour) { set_cut_color_name(colour); };
-    defaults::load_sheet_preset(name, listed(presets_.set_names), listed(presets_.set_values), u_, f);
-    set_columns({});
-    set_rows({});
-}
-
 void ups_form::select_plate(int row) {
     if (row < 0 || row >= plate_rows_count()) return;
     load_plate(row == 0 ? std::string_view("None") : std::string_view((*presets_.plate_names)[row - 1]));
@@ -109,8 +101,6 @@ void ups_form::load_plate(std::string_view name) {
     p_.side_lay = p_.sheet_outline = true;
 }
 
-void ups_form::switch_sizes() { defaults::switch_sheet(defaults::sheet_fields_of(s_)); }
-
 void ups_form::change_unit(geometry::unit to) {
     // The unit in use as well: every number is written again with two
     // decimals.
@@ -131,20 +121,6 @@ void ups_form::change_unit(geometry::unit to) {
     u_ = to;
     v_.unit = geometry::unit_text(to);
     if (!s_.percent) v_.scale_caption = v_.unit;
-}
-
-void ups_form::set_rows(std::string v) {
-    if (v == s_.rows) return;
-    s_.rows = std::move(v);
-    s_.auto_rotate = s_.rows.empty() && s_.columns.empty();
-    v_.auto_rotate_caption = s_.auto_rotate ? "Auto Rotate" : "Rotate";
-}
-
-void ups_form::set_columns(std::string v) {
-    if (v == s_.columns) return;
-    s_.columns = std::move(v);
-    s_.auto_rotate = s_.rows.empty() && s_.columns.empty();
-    v_.auto_rotate_caption = s_.auto_rotate ? "Auto Rotate" : "Rotate";
 }
 
 void ups_form::set_centre_page(bool on) {
@@ -336,15 +312,6 @@ void ups_form::set_cut_color(int row) {
     s_.cut_mark_color = color_text(row);
 }
 
-void ups_form::set_cut_color_name(std::string_view name) {
-    // A name that is no row of the popup selects Black.
-    set_cut_color(geometry::color_row_index(name));
-}
-
-void ups_form::set_job_color(std::string_view name) {
-    geometry::choose_named_color(name, s_.job_color_row, s_.job_color, custom_);
-}
-
 void ups_form::apply_line(std::string_view line, const std::function<std::string(std::string_view)>& decode) {
     table().apply(*this, s_, line, u_, decode);
 }
@@ -352,80 +319,36 @@ void ups_form::apply_line(std::string_view line, const std::function<std::string
 const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
     using t = scripts::setting_rows<ups_settings, ups_form>;
     using S = ups_settings;
-    static const scripts::settings_table<ups_settings, ups_form> rows{{
+    static const scripts::settings_table<ups_settings, ups_form> rows{joined({
         // The step's 31 items, in their recorded order.
-        t::index("set_names", &S::set_names,
-                 [](ups_form& f, const std::string& v) {
-                     if (const auto row = geometry::popup_row(v, f.set_rows_count())) f.select_set(*row);
-                 }),
-        t::length("sh_wd", &S::sh_wd),
-        t::length("sh_ht", &S::sh_ht),
-        t::length("prt_wd", &S::prt_wd),
-        t::length("prt_ht", &S::prt_ht),
-        t::length("bleed", &S::bleed),
-        t::number("fold_h", &S::fold_h),
-        t::number("fold_v", &S::fold_v),
-        t::length("bleed_length", &S::bleed_length),
-        t::length("bleed_offset", &S::bleed_offset),
-        t::index(
-            "cut_color_picker", &S::cut_color_picker,
-            [](ups_form& f, S& s, const std::string& v) {
-                // A row out of range is ignored; the row already chosen
-                // raises nothing, as a popup does.
-                const auto row = geometry::popup_row(v, static_cast<int>(geometry::color_rows.size()));
-                if (row && *row != s.cut_color_picker) {
-                    s.cut_color_picker = *row;
-                    s.cut_mark_color = f.color_text(*row);
-                }
-            },
-            static_cast<int>(geometry::color_rows.size())),
-        t::colour("cut_mark_color", &S::cut_mark_color),
-        t::text("rows", &S::rows, &ups_form::set_rows, scripts::setting_kind::number),
-        t::text("columns", &S::columns, &ups_form::set_columns, scripts::setting_kind::number),
-        t::number("scale_x", &S::scale_x),
-        t::number("scale_y", &S::scale_y),
-        t::tick("percent", &S::percent, &ups_form::set_percent),
-        t::tick("centre_page", &S::centre_page, &ups_form::set_centre_page),
-        t::tick("equal_margins", &S::equal_margins, &ups_form::set_equal_margins),
-        t::length("xg", &S::xg),
-        t::length("yg", &S::yg),
-        t::length("left_margin", &S::left_margin),
-        t::length("top_margin", &S::top_margin),
-        t::text("job_desc", &S::job_desc),
-        t::number("job_desc_size", &S::job_desc_size),
-        t::tick("auto_rotate", &S::auto_rotate),
-        t::tick("duplex", &S::duplex, &ups_form::set_duplex),
-        t::tick("mixed", &S::mixed, &ups_form::set_mixed),
-        t::tick("back_side", &S::back_side),
-        t::tick("cut_marks", &S::cut_marks, &ups_form::set_cut_marks),
-        t::tick("inner", &S::inner),
-        // Added after the first 31 items, so that lines recorded before them
-        // still read item for item and keep the window's values for these.
-        // The layout modes come before what their rules reset: a work and
-        // turn or tumble clears the centre margin and ticks the sheet centre
-        // mark, and the mixed layout ticks "Flip Back Side".
-        t::tick("turn", &S::turn, &ups_form::set_turn),
-        t::tick("tumble", &S::tumble, &ups_form::set_tumble),
-        t::tick("head", &S::head, &ups_form::set_head),
-        t::tick("orientation", &S::orientation),
-        t::tick("fill_blanks", &S::fill_blanks),
-        t::length("c_margin", &S::c_margin),
-        t::tick("flip_back", &S::flip_back),
-        t::tick("opa", &S::opa),
-        t::length("s_margin", &S::s_margin),
-        t::length("t_margin", &S::t_margin),
-        t::length("w_margin", &S::w_margin),
-        t::tick("sheet_centre", &S::sheet_centre),
+        {t::index("set_names", &S::set_names,
+                  [](ups_form& f, const std::string& v) {
+                      if (const auto row = geometry::popup_row(v, f.set_rows_count())) f.select_set(*row);
+                  })},
+        sheet_rows(),
+        {t::number("scale_x", &S::scale_x), t::number("scale_y", &S::scale_y),
+         t::tick("percent", &S::percent, &ups_form::set_percent),
+         t::tick("centre_page", &S::centre_page, &ups_form::set_centre_page),
+         t::tick("equal_margins", &S::equal_margins, &ups_form::set_equal_margins)},
+        margin_rows(),
+        {t::tick("auto_rotate", &S::auto_rotate), t::tick("duplex", &S::duplex, &ups_form::set_duplex),
+         t::tick("mixed", &S::mixed, &ups_form::set_mixed), t::tick("back_side", &S::back_side),
+         t::tick("cut_marks", &S::cut_marks, &ups_form::set_cut_marks), t::tick("inner", &S::inner),
+         // Added after the first 31 items, so that lines recorded before them
+         // still read item for item and keep the window's values for these.
+         // The layout modes come before what their rules reset: a work and
+         // turn or tumble clears the centre margin and ticks the sheet centre
+         // mark, and the mixed layout ticks "Flip Back Side".
+         t::tick("turn", &S::turn, &ups_form::set_turn), t::tick("tumble", &S::tumble, &ups_form::set_tumble),
+         t::tick("head", &S::head, &ups_form::set_head), t::tick("orientation", &S::orientation),
+         t::tick("fill_blanks", &S::fill_blanks), t::length("c_margin", &S::c_margin),
+         t::tick("flip_back", &S::flip_back)},
+        mark_rows(),
         // Not in the step line either, and also changing the sheet: the
-        // sheet size from the counts, fitting the page to the print area,
-        // the side mark and colour strip, the job colour.
-        t::kept_out("auto_size", &S::auto_size),
-        t::kept_out("fit_page", &S::fit_page),
-        t::kept_out("r_mark", &S::r_mark),
-        t::kept_out("top_strip", &S::top_strip),
-        t::kept_out("job_color_row", &S::job_color_row),
-        t::kept_out("job_color", &S::job_color),
-    }};
+        // sheet size from the counts, fitting the page to the print area.
+        {t::kept_out("auto_size", &S::auto_size), t::kept_out("fit_page", &S::fit_page)},
+        kept_mark_rows(),
+    })};
     return rows;
 }
 

@@ -18,6 +18,7 @@
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
 #include "sheet_marks/sheet_plate.h"
+#include "tools/imposition/sheet_set_form.h"
 #include "tools/imposition/ups/ups_settings.h"
 
 namespace orvane {
@@ -44,10 +45,8 @@ struct ups_view {
     bool operator==(const ups_view&) const = default;
 };
 
-class ups_form {
+class ups_form : public sheet_set_form<ups_form, ups_settings, ups_view> {
 public:
-    using custom_color = std::function<std::string()>;
-
     ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::unit u,
              defaults::preset_lists presets = {}, custom_color custom = {}, base::user_port* user = nullptr);
 
@@ -55,21 +54,15 @@ public:
     // "Custom"), no plate, no job colour, layout modes cleared.
     void open();
 
-    void select_set(int row);  // 0 "Custom", then the named sets
-    void load_defaults(std::string_view name);
-    int set_rows_count() const;
+    void select_set(int row);    // 0 "Custom", then the named sets
     void select_plate(int row);  // 0 "None", then the named plates
     void load_plate(std::string_view name);
     int plate_rows_count() const;
 
-    // "Switch": exchanges width and height of the sheet and the print area.
-    void switch_sizes();
     // Converts every length field to `to`; the caller makes it the
     // preferred unit.
     void change_unit(geometry::unit to);
 
-    void set_rows(std::string v);
-    void set_columns(std::string v);
     void set_centre_page(bool on);
     void set_equal_margins(bool on);
     void set_cut_marks(bool on);
@@ -82,8 +75,6 @@ public:
     void set_head(bool on);
     void set_duplex(bool on);
     void set_cut_color(int row);
-    void set_cut_color_name(std::string_view name);  // a name that is no row selects Black
-    void set_job_color(std::string_view name);
     // A length field: a text ending in a unit turns into the preferred unit.
     std::string length(std::string v) const;
 
@@ -96,14 +87,9 @@ public:
 private:
     void halves_on(bool turn);
     void halves_off();
-    std::string color_text(int row) const;
 
-    ups_settings& s_;
     sheets::plate& p_;
-    ups_view& v_;
-    geometry::unit u_;
     defaults::preset_lists presets_;
-    custom_color custom_;
     base::user_port* user_;
 };
 

@@ -7,7 +7,6 @@
 #include "pdf/font_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/marks/color_strip/color_strip_drawing.h"
 
 namespace orvane {
@@ -17,14 +16,6 @@ namespace {
 // The mark font takes the three numbers after last_obj; the page tree the
 // next one.
 constexpr std::int64_t page_tree_offset = 4;
-
-pdf::reader_options color_strip_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    return o;
-}
 
 }  // namespace
 
@@ -43,33 +34,11 @@ tool_description color_strip_tool_description() {
     return t;
 }
 
-color_strip_engine::color_strip_engine(app_state& state) : state_(state) {
-    reader_.options = color_strip_reader_options();
-}
+color_strip_engine::color_strip_engine(app_state& state) : step_engine(state, pdf::reader_options{}) {}
 
 std::optional<std::string> color_strip_engine::check_run() {
     convert_strip_units(settings_.rows);
     return std::nullopt;
-}
-
-bool color_strip_engine::analyze(std::string mb, base::user_port& user) {
-    return analyze_file(base::file_bytes(std::move(mb)), user);
-}
-
-bool color_strip_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void color_strip_engine::blank() { pdf::blank(reader_); }
-
-void color_strip_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_color_strip_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
-    });
 }
 
 void color_strip_engine::write_script(base::line_writer& script) {
@@ -79,7 +48,6 @@ void color_strip_engine::write_script(base::line_writer& script) {
 
 write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
-    write_outcome outcome;
     const strip_numbering numbers{reader_.last_obj + page_tree_offset};
 
     pdf::copy_writer_options options;
@@ -128,12 +96,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, file_created_text);
 }
 
 color_strip_tool make_color_strip_engine(app_state& state) {

@@ -12,43 +12,29 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/marks/color_strip/color_strip_settings.h"
 
 namespace orvane {
 
 tool_description color_strip_tool_description();
 
-class color_strip_engine final : public tool_engine {
+class color_strip_engine final
+    : public step_engine<color_strip_settings, apply_color_strip_line, write_color_strip_step> {
 public:
     explicit color_strip_engine(app_state& state);
 
     // Brings typed unit endings of the positions into millimetres; the list
     // keeps them so.
     std::optional<std::string> check_run() override;
-    bool analyze(std::string mb, base::user_port& user) override;
-    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
-    void load_script(base::line_reader& script) override;
     // Records the step, then empties the list, so the next recorded step
     // starts from nothing.
     void write_script(base::line_writer& script) override;
-
-    color_strip_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
-
-private:
-    app_state& state_;
-    color_strip_settings settings_;
-    pdf::reader_state reader_;
 };
 
-struct color_strip_tool {
-    tool_description description;
-    std::unique_ptr<color_strip_engine> engine;
-};
+using color_strip_tool = engine_tool<color_strip_engine>;
 color_strip_tool make_color_strip_engine(app_state& state);
 
 }  // namespace orvane

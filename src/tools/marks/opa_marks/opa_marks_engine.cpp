@@ -9,20 +9,11 @@
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "scripts/variables.h"
 #include "tools/marks/opa_marks/opa_marks_drawing.h"
 
 namespace orvane {
 
 namespace {
-
-pdf::reader_options opa_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    return o;
-}
 
 // The filters this tool's conversion decodes: the shared list without LZW.
 std::vector<std::string> opa_filters(const std::vector<std::string>& shared) {
@@ -59,21 +50,7 @@ std::string_view opa_marks_caption(const opa_settings& s) {
     return s.opa ? "Add OPA Marks" : "Add CNC Marks";
 }
 
-opa_marks_engine::opa_marks_engine(app_state& state) : state_(state) {
-    reader_.options = opa_reader_options();
-}
-
-bool opa_marks_engine::analyze(std::string mb, base::user_port& user) {
-    return analyze_file(base::file_bytes(std::move(mb)), user);
-}
-
-bool opa_marks_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void opa_marks_engine::blank() { pdf::blank(reader_); }
+opa_marks_engine::opa_marks_engine(app_state& state) : step_engine(state, pdf::reader_options{}) {}
 
 bool opa_marks_engine::check_file(base::user_port& user) {
     if (const auto message = check_batch_text(settings_)) {
@@ -90,19 +67,8 @@ bool opa_marks_engine::check_file(base::user_port& user) {
     return true;
 }
 
-void opa_marks_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    apply_opa_line(settings_, *line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
-    });
-}
-
-void opa_marks_engine::write_script(base::line_writer& script) { write_opa_step(script, settings_); }
-
 write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                           base::user_port& user) {
-    write_outcome outcome;
     const opa_settings s = settings_;
     const std::filesystem::path pdf_out = output_name(pdf_in, s.opa ? "_opa.pdf" : "_cnc.pdf");
     // A Bar Code tick in CNC mode (from a settings line) draws barcodes and
@@ -170,12 +136,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
                                               written);
         };
     }
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, file_created_text);
 }
 
 opa_marks_tool make_opa_marks_engine(app_state& state) {

@@ -13,7 +13,7 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/marks/opa_marks/opa_marks_settings.h"
 
 namespace orvane {
@@ -23,34 +23,18 @@ tool_description opa_marks_tool_description();
 // The action button's caption for the kind of mark.
 std::string_view opa_marks_caption(const opa_settings& s);
 
-class opa_marks_engine final : public tool_engine {
+class opa_marks_engine final : public step_engine<opa_settings, apply_opa_line, write_opa_step> {
 public:
     explicit opa_marks_engine(app_state& state);
 
-    bool analyze(std::string mb, base::user_port& user) override;
-    bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     // The size question and the batch text check, before any output is
     // touched.
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    opa_settings& settings() { return settings_; }
-    const pdf::reader_state& reader() const { return reader_; }
-
-private:
-    app_state& state_;
-    opa_settings settings_;
-    pdf::reader_state reader_;
 };
 
-struct opa_marks_tool {
-    tool_description description;
-    std::unique_ptr<opa_marks_engine> engine;
-};
+using opa_marks_tool = engine_tool<opa_marks_engine>;
 opa_marks_tool make_opa_marks_engine(app_state& state);
 
 }  // namespace orvane

@@ -16,6 +16,7 @@
 #include "pdf/opacity.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
+#include "tools/frame/page_phase.h"
 #include "tools/pages/add_text/add_text_layout.h"
 #include "tools/pages/add_text/add_text_output.h"
 
@@ -30,26 +31,7 @@ pdf::font_face face_of(int row) {
 
 }  // namespace
 
-add_text_engine::add_text_engine(app_state& state)
-    : reader_engine(state, pdf::stamp_reader_options()),
-      form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
-    // The engine starts where the window's opening leaves the form, so a
-    // replayed step applies its line over the same values with or without a
-    // window.
-    form_.open();
-}
-
-void add_text_engine::set_custom_color(add_text_form::custom_color custom) {
-    form_.set_custom(std::move(custom));
-}
-
-void add_text_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form_.apply_line(line, decode);
-    });
-}
-
-void add_text_engine::write_script(base::line_writer& script) { write_add_text_step(script, settings_); }
+add_text_engine::add_text_engine(app_state& state) : held_form_engine(state, pdf::stamp_reader_options()) {}
 
 write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                          base::user_port& user) {
@@ -97,13 +79,9 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
         const std::string selection = add_text_selection(s, source_pages);
         add_text_composer composer(s, source_pages);
-        c.user.set_progress_value(0);
-        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(n.pages, INT32_MAX)));
+        start_page_progress(c.user, n.pages);
         for (std::int64_t k = 0; k < n.pages; ++k) {
-            if (k % 50 == 0) {
-                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(k, INT32_MAX)));
-                c.user.repaint();
-            }
+            show_page_progress(c.user, k);
             const std::int64_t index = add_text_source_page(s, k);
             const auto i = static_cast<std::size_t>(index);
             add_text_page_refs refs;
@@ -125,19 +103,12 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (shading) {
-            pdf::write_gradient(c.out, n.shading(),
-                                s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
-                                s.gradient);
+            write_fill_gradient(c.out, n.shading(), s.linear, s.gradient);
         }
         return std::nullopt;
     };
 
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = add_text_created_text(pdf_out.filename().string());
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, add_text_created_text);
 }
 
 add_text_tool make_add_text_engine(app_state& state) {

@@ -18,34 +18,16 @@
 
 namespace orvane {
 
-class add_text_engine final : public reader_engine {
+class add_text_engine final : public held_form_engine<add_text_engine, add_text_settings, add_text_view,
+                                                      add_text_form, write_add_text_step> {
 public:
     explicit add_text_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    add_text_settings& settings() { return settings_; }
-    // What the window shows beside the settings.
-    add_text_view& view() { return view_; }
-    // The settings and the view with their rules, in the preferred unit.
-    // `custom` answers the colour popups' "Custom" row; without it that row
-    // gives the empty text.
-    add_text_form& form() { return form_; }
-    void set_custom_color(add_text_form::custom_color custom);
-
-private:
-    add_text_settings settings_;
-    add_text_view view_;
-    add_text_form form_;
 };
 
-struct add_text_tool {
-    tool_description description;
-    std::unique_ptr<add_text_engine> engine;
-};
+using add_text_tool = engine_tool<add_text_engine>;
 add_text_tool make_add_text_engine(app_state& state);
 
 }  // namespace orvane

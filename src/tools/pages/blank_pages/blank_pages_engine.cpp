@@ -33,23 +33,12 @@ tool_description blank_pages_tool_description() {
     return t;
 }
 
-blank_pages_engine::blank_pages_engine(app_state& state)
-    : reader_engine(state, blank_pages_reader_options()) {}
+blank_pages_engine::blank_pages_engine(app_state& state) : step_engine(state, blank_pages_reader_options()) {}
 
 bool blank_pages_engine::check_file(base::user_port& user) {
     if (!reader_.diff_size) return true;
     user.message(blank_pages_different_sizes_text);
     return false;
-}
-
-void blank_pages_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_blank_pages_line(settings_, line, decode);
-    });
-}
-
-void blank_pages_engine::write_script(base::line_writer& script) {
-    write_blank_pages_step(script, settings_);
 }
 
 write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
@@ -85,12 +74,8 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
             c.out.write_object(tree + k, blank_page_text(tree + k, tree, box, rot));
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created with blank pages.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return name + " file created with blank pages."; });
 }
 
 blank_pages_tool make_blank_pages_engine(app_state& state) {

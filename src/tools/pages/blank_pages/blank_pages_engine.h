@@ -23,26 +23,17 @@ tool_description blank_pages_tool_description();
 inline constexpr std::string_view blank_pages_different_sizes_text =
     "Cannot add blank pages to a file with different page sizes.";
 
-class blank_pages_engine final : public reader_engine {
+class blank_pages_engine final
+    : public step_engine<blank_pages_settings, apply_blank_pages_line, write_blank_pages_step> {
 public:
     explicit blank_pages_engine(app_state& state);
 
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    blank_pages_settings& settings() { return settings_; }
-
-private:
-    blank_pages_settings settings_;
 };
 
-struct blank_pages_tool {
-    tool_description description;
-    std::unique_ptr<blank_pages_engine> engine;
-};
+using blank_pages_tool = engine_tool<blank_pages_engine>;
 blank_pages_tool make_blank_pages_engine(app_state& state);
 
 }  // namespace orvane

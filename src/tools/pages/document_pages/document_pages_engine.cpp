@@ -47,6 +47,20 @@ bool open_input(pdf::pdf_library_document& doc, const fs::path& pdf_in, base::us
     return static_cast<bool>(opened.result);
 }
 
+// The first read of a selection or split: the caption while the library
+// opens the input, then the file's name. The input's page count, or nothing
+// when it cannot be opened.
+std::optional<std::int64_t> read_input(pdf::pdf_library_document& doc, const fs::path& pdf_in,
+                                       base::user_port& user) {
+    user.set_caption("Reading PDF");
+    user.repaint();
+    if (!open_input(doc, pdf_in, user)) return std::nullopt;
+    const std::int64_t n = doc.page_count();
+    user.set_file_name(pdf_in.filename().string());
+    user.repaint();
+    return n;
+}
+
 bool shown(const pdf::library_result& r, base::user_port& user) {
     if (!r) user.message(r.message);
     return r.ok;
@@ -89,13 +103,10 @@ write_outcome document_pages_engine::write_pdf(const fs::path& pdf_in, const fs:
 write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_port& user) {
     write_outcome out;
     out.summary = false;
-    user.set_caption("Reading PDF");
-    user.repaint();
     pdf::pdf_library_document doc;
-    if (!open_input(doc, pdf_in, user)) return out;
-    const std::int64_t n = doc.page_count();
-    user.set_file_name(pdf_in.filename().string());
-    user.repaint();
+    const auto count = read_input(doc, pdf_in, user);
+    if (!count) return out;
+    const std::int64_t n = *count;
     const auto row = selection_text(settings_.operation());
     const fs::path pdf_out = beside(pdf_in, row.suffix);
     user.set_caption(row.caption);
@@ -129,13 +140,10 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
     write_outcome out;
     out.summary = false;
     out.keeps_input = true;
-    user.set_caption("Reading PDF");
-    user.repaint();
     pdf::pdf_library_document doc;
-    if (!open_input(doc, pdf_in, user)) return out;
-    const std::int64_t n = doc.page_count();
-    user.set_file_name(pdf_in.filename().string());
-    user.repaint();
+    const auto count = read_input(doc, pdf_in, user);
+    if (!count) return out;
+    const std::int64_t n = *count;
     const split_plan plan = split_parts(settings_.ex_pages, n);
     if (plan.refusal) {
         user.message(*plan.refusal);

@@ -41,10 +41,7 @@ private:
     document_pages_settings settings_;
 };
 
-struct document_pages_tool {
-    tool_description description;
-    std::unique_ptr<document_pages_engine> engine;
-};
+using document_pages_tool = engine_tool<document_pages_engine>;
 document_pages_tool make_document_pages_engine(app_state& state);
 
 }  // namespace orvane

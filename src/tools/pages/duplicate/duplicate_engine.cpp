@@ -9,6 +9,8 @@
 #include "pdf/page_closure.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/imposition/imposition_writer.h"
+#include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {
 
@@ -19,16 +21,6 @@ std::string_view page_number_text(std::string_view page_ref) {
 }
 
 }  // namespace
-
-pdf::reader_options duplicate_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    o.rotation_swap = true;
-    o.filter_missing_by_catalog = true;
-    return o;
-}
 
 tool_description duplicate_tool_description() {
     tool_description t;
@@ -62,15 +54,7 @@ std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::st
                                    "/P" + std::string(page_number_text(page_ref)) + " Do ", "\r");
 }
 
-duplicate_engine::duplicate_engine(app_state& state) : reader_engine(state, duplicate_reader_options()) {}
-
-void duplicate_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_duplicate_line(settings_, line, decode);
-    });
-}
-
-void duplicate_engine::write_script(base::line_writer& script) { write_duplicate_step(script, settings_); }
+duplicate_engine::duplicate_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
 write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                           base::user_port& user) {
@@ -100,13 +84,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     reader_.got_objects.clear();
     reader_.got_set.clear();
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(1);
-    options.pages = pdf::page_handling::form_object;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Writing duplicate pages");
     options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
-    options.tool_caption = "Writing duplicate pages";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t last = c.state.last_obj;
@@ -120,13 +99,9 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess =
-        pdf_out.filename().string() + " file created with page duplicated " + settings_.times + " times.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
+        return name + " file created with page duplicated " + settings_.times + " times.";
+    });
 }
 
 duplicate_tool make_duplicate_engine(app_state& state) {

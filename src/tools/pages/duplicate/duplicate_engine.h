@@ -15,9 +15,6 @@
 
 namespace orvane {
 
-// Per-page analysis, one number reserved per page, turned boxes swapped, and
-// lookups silent for numbers the catalog names.
-pdf::reader_options duplicate_reader_options();
 tool_description duplicate_tool_description();
 
 // The page object of output page k (from 1) and its content stream, as the
@@ -26,25 +23,16 @@ std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::stri
                                 std::string_view box);
 std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref);
 
-class duplicate_engine final : public reader_engine {
+class duplicate_engine final
+    : public step_engine<duplicate_settings, apply_duplicate_line, write_duplicate_step> {
 public:
     explicit duplicate_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    duplicate_settings& settings() { return settings_; }
-
-private:
-    duplicate_settings settings_;
 };
 
-struct duplicate_tool {
-    tool_description description;
-    std::unique_ptr<duplicate_engine> engine;
-};
+using duplicate_tool = engine_tool<duplicate_engine>;
 duplicate_tool make_duplicate_engine(app_state& state);
 
 }  // namespace orvane

@@ -48,15 +48,7 @@ pdf::reader_options join_reader_options() {
     return o;
 }
 
-join_engine::join_engine(app_state& state) : reader_engine(state, join_reader_options()) {}
-
-void join_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form().apply_line(line, decode);
-    });
-}
-
-void join_engine::write_script(base::line_writer& script) { write_join_step(script, settings_); }
+join_engine::join_engine(app_state& state) : form_step_engine(state, join_reader_options()) {}
 
 namespace {
 
@@ -225,12 +217,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = "Joined " + pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return "Joined " + name + " file created."; });
 }
 
 join_tool make_join_engine(app_state& state) {

@@ -22,26 +22,17 @@ namespace orvane {
 tool_description join_tool_description();
 pdf::reader_options join_reader_options();
 
-class join_engine final : public reader_engine {
+class join_engine final : public form_step_engine<join_engine, join_settings, write_join_step> {
 public:
     explicit join_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    join_settings& settings() { return settings_; }
     join_form form() { return join_form(settings_); }
-
-private:
-    join_settings settings_;
 };
 
-struct join_tool {
-    tool_description description;
-    std::unique_ptr<join_engine> engine;
-};
+using join_tool = engine_tool<join_engine>;
 join_tool make_join_engine(app_state& state);
 
 }  // namespace orvane

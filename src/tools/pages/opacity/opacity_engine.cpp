@@ -23,19 +23,10 @@ tool_description opacity_tool_description() {
     return t;
 }
 
-opacity_engine::opacity_engine(app_state& state) : reader_engine(state, rotate_reader_options()) {}
-
-void opacity_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_opacity_line(settings_, line, decode);
-    });
-}
-
-void opacity_engine::write_script(base::line_writer& script) { write_opacity_step(script, settings_); }
+opacity_engine::opacity_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
 write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                         base::user_port& user) {
-    write_outcome outcome;
     const auto count = static_cast<std::int64_t>(reader_.pages.size());
     opacity_plan plan;
     plan.stroke = geometry::read_number(settings_.stroke);
@@ -68,12 +59,8 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
             c.out.write_object(number, text);
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file with opacity created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user,
+                      [](const std::string& name) { return name + " file with opacity created."; });
 }
 
 opacity_tool make_opacity_engine(app_state& state) {

@@ -18,25 +18,15 @@ namespace orvane {
 
 tool_description opacity_tool_description();
 
-class opacity_engine final : public reader_engine {
+class opacity_engine final : public step_engine<opacity_settings, apply_opacity_line, write_opacity_step> {
 public:
     explicit opacity_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    opacity_settings& settings() { return settings_; }
-
-private:
-    opacity_settings settings_;
 };
 
-struct opacity_tool {
-    tool_description description;
-    std::unique_ptr<opacity_engine> engine;
-};
+using opacity_tool = engine_tool<opacity_engine>;
 opacity_tool make_opacity_engine(app_state& state);
 
 }  // namespace orvane

@@ -27,15 +27,7 @@ tool_description pagebox_tool_description() {
     return t;
 }
 
-pagebox_engine::pagebox_engine(app_state& state) : reader_engine(state, pagebox_reader_options()) {}
-
-void pagebox_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_pagebox_line(settings_, line, decode);
-    });
-}
-
-void pagebox_engine::write_script(base::line_writer& script) { write_pagebox_step(script, settings_); }
+pagebox_engine::pagebox_engine(app_state& state) : step_engine(state, pagebox_reader_options()) {}
 
 write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                         base::user_port& user) {
@@ -67,12 +59,8 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
         if (p < pages.size() && pages[p]) return std::move(*pages[p]);
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, {}, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " with page boxes file created.";
-    return outcome;
+    return write_copy(pdf_out, options, {}, user,
+                      [](const std::string& name) { return name + " with page boxes file created."; });
 }
 
 pagebox_tool make_pagebox_engine(app_state& state) {

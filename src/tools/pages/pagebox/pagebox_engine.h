@@ -20,25 +20,15 @@ namespace orvane {
 pdf::reader_options pagebox_reader_options();
 tool_description pagebox_tool_description();
 
-class pagebox_engine final : public reader_engine {
+class pagebox_engine final : public step_engine<pagebox_settings, apply_pagebox_line, write_pagebox_step> {
 public:
     explicit pagebox_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    pagebox_settings& settings() { return settings_; }
-
-private:
-    pagebox_settings settings_;
 };
 
-struct pagebox_tool {
-    tool_description description;
-    std::unique_ptr<pagebox_engine> engine;
-};
+using pagebox_tool = engine_tool<pagebox_engine>;
 pagebox_tool make_pagebox_engine(app_state& state);
 
 }  // namespace orvane

@@ -34,7 +34,7 @@ pdf::reader_options resize_reader_options() {
     return o;
 }
 
-resize_engine::resize_engine(app_state& state) : reader_engine(state, resize_reader_options()) {
+resize_engine::resize_engine(app_state& state) : form_step_engine(state, resize_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -48,14 +48,6 @@ resize_form resize_engine::form(std::function<std::string(int row)> color_value,
     p.user = user;
     return resize_form(settings_, geometry::unit_from_text(state_.pref_unit), std::move(p));
 }
-
-void resize_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form().apply_line(line, decode);
-    });
-}
-
-void resize_engine::write_script(base::line_writer& script) { write_resize_step(script, settings_); }
 
 write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                        base::user_port& user) {

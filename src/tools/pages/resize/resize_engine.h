@@ -22,28 +22,19 @@ namespace orvane {
 tool_description resize_tool_description();
 pdf::reader_options resize_reader_options();
 
-class resize_engine final : public reader_engine {
+class resize_engine final : public form_step_engine<resize_engine, resize_settings, write_resize_step> {
 public:
     explicit resize_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    resize_settings& settings() { return settings_; }
     // The interlocks over this engine's settings; the crop file is the
     // application's, and a message goes to `user` when given.
     resize_form form(std::function<std::string(int row)> color_value = {}, base::user_port* user = nullptr);
-
-private:
-    resize_settings settings_;
 };
 
-struct resize_tool {
-    tool_description description;
-    std::unique_ptr<resize_engine> engine;
-};
+using resize_tool = engine_tool<resize_engine>;
 resize_tool make_resize_engine(app_state& state);
 
 }  // namespace orvane

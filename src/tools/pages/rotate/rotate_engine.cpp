@@ -40,24 +40,15 @@ std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, co
     return output_name(pdf_in, s.rot_flip == 0 ? "_rotated.pdf" : "_flipped.pdf");
 }
 
-rotate_engine::rotate_engine(app_state& state) : reader_engine(state, rotate_reader_options()) {}
+rotate_engine::rotate_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
 void rotate_engine::describe(tool_description& tool) const {
     tool.caption = settings_.rot_flip == 0 ? "Rotate Pages" : "Flip Pages";
     tool.plural_text = settings_.rot_flip == 0 ? " Rotated files created." : " Flipped files created.";
 }
 
-void rotate_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_rotate_line(settings_, line, decode);
-    });
-}
-
-void rotate_engine::write_script(base::line_writer& script) { write_rotate_step(script, settings_); }
-
 write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                        base::user_port& user) {
-    write_outcome outcome;
     const std::filesystem::path pdf_out = rotate_output_name(pdf_in, settings_);
 
     const std::int64_t last = reader_.last_obj;
@@ -97,13 +88,9 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         }
         return std::nullopt;
     };
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess =
-        (settings_.rot_flip == 0 ? "Rotated " : "Flipped ") + pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
+        return (settings_.rot_flip == 0 ? "Rotated " : "Flipped ") + name + " file created.";
+    });
 }
 
 rotate_tool make_rotate_engine(app_state& state) {

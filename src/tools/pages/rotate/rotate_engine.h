@@ -22,26 +22,16 @@ pdf::reader_options rotate_reader_options();
 tool_description rotate_tool_description();
 std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, const rotate_settings& s);
 
-class rotate_engine final : public reader_engine {
+class rotate_engine final : public step_engine<rotate_settings, apply_rotate_line, write_rotate_step> {
 public:
     explicit rotate_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
     void describe(tool_description& tool) const override;
-
-    rotate_settings& settings() { return settings_; }
-
-private:
-    rotate_settings settings_;
 };
 
-struct rotate_tool {
-    tool_description description;
-    std::unique_ptr<rotate_engine> engine;
-};
+using rotate_tool = engine_tool<rotate_engine>;
 rotate_tool make_rotate_engine(app_state& state);
 
 }  // namespace orvane

@@ -28,7 +28,7 @@ tool_description scale_tool_description() {
 
 pdf::reader_options scale_reader_options() { return page_size_reader_options(9999999999.0); }
 
-scale_engine::scale_engine(app_state& state) : reader_engine(state, scale_reader_options()) {
+scale_engine::scale_engine(app_state& state) : form_step_engine(state, scale_reader_options()) {
     // The engine starts where the window's opening leaves the form, so a
     // replayed step applies its line over the same values with or without a
     // window.
@@ -38,14 +38,6 @@ scale_engine::scale_engine(app_state& state) : reader_engine(state, scale_reader
 scale_form scale_engine::form(std::function<std::string(int row)> color_value) {
     return scale_form(settings_, geometry::unit_from_text(state_.pref_unit), std::move(color_value));
 }
-
-void scale_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form().apply_line(line, decode);
-    });
-}
-
-void scale_engine::write_script(base::line_writer& script) { write_scale_step(script, settings_); }
 
 namespace {
 

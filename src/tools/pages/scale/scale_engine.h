@@ -21,28 +21,19 @@ namespace orvane {
 tool_description scale_tool_description();
 pdf::reader_options scale_reader_options();
 
-class scale_engine final : public reader_engine {
+class scale_engine final : public form_step_engine<scale_engine, scale_settings, write_scale_step> {
 public:
     explicit scale_engine(app_state& state);
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    scale_settings& settings() { return settings_; }
     // The interlocks over this engine's settings; `color_value` answers the
     // colour popup's rows (the window asks for "Custom").
     scale_form form(std::function<std::string(int row)> color_value = {});
-
-private:
-    scale_settings settings_;
 };
 
-struct scale_tool {
-    tool_description description;
-    std::unique_ptr<scale_engine> engine;
-};
+using scale_tool = engine_tool<scale_engine>;
 scale_tool make_scale_engine(app_state& state);
 
 }  // namespace orvane

@@ -11,6 +11,7 @@
 #include "pdf/gradient.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
+#include "tools/frame/page_phase.h"
 #include "tools/pages/shapes/shapes_draw.h"
 
 namespace orvane {
@@ -39,26 +40,12 @@ std::optional<std::string> shapes_check(const shapes_settings& s) {
     return std::nullopt;
 }
 
-shapes_engine::shapes_engine(app_state& state)
-    : reader_engine(state, pdf::stamp_reader_options()),
-      form_(settings_, view_, geometry::unit_from_text(state.pref_unit)) {
-    // The engine starts where the window's opening leaves the form, so a
-    // replayed step applies its line over the same values with or without
-    // a window.
-    form_.open();
-}
+shapes_engine::shapes_engine(app_state& state) : held_form_engine(state, pdf::stamp_reader_options()) {}
 
 std::optional<std::string> shapes_engine::check_run() { return shapes_check(settings_); }
 
-void shapes_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        form_.apply_line(line, decode);
-    });
-}
-
 void shapes_engine::write_script(base::line_writer& script) {
-    write_shapes_step(script, settings_);
-    // A recorded run ends with the form reset: Line, All Pages, no repeats.
+    held_form_engine::write_script(script);
     form_.blank();
 }
 
@@ -93,13 +80,9 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             selected[static_cast<std::size_t>(i)] = true;
         const shapes_run_values run = shapes_run(s, u);
         const shapes_paint paint = shapes_paint_of(s, run, u);
-        c.user.set_progress_value(0);
-        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(source_pages, INT32_MAX)));
+        start_page_progress(c.user, source_pages);
         for (std::int64_t k = 0; k < source_pages; ++k) {
-            if (k % 50 == 0) {
-                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(k, INT32_MAX)));
-                c.user.repaint();
-            }
+            show_page_progress(c.user, k);
             const auto i = static_cast<std::size_t>(k);
             const auto box = pdf::read_box(i < c.state.page_dim.size() ? c.state.page_dim[i] : std::string());
             const double width = box ? box->width : 0;
@@ -114,19 +97,12 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (s.gradient.size() >= 2) {
-            pdf::write_gradient(c.out, n.shading(),
-                                s.linear ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
-                                s.gradient);
+            write_fill_gradient(c.out, n.shading(), s.linear, s.gradient);
         }
         return std::nullopt;
     };
 
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, file_created_text);
 }
 
 shapes_tool make_shapes_engine(app_state& state) {

@@ -24,33 +24,19 @@ tool_description shapes_tool_description();
 // beyond the house bound.
 std::optional<std::string> shapes_check(const shapes_settings& s);
 
-class shapes_engine final : public reader_engine {
+class shapes_engine final
+    : public held_form_engine<shapes_engine, shapes_settings, shapes_view, shapes_form, write_shapes_step> {
 public:
     explicit shapes_engine(app_state& state);
 
     std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
+    // Records the step, then resets the form: Line, All Pages, no repeats.
     void write_script(base::line_writer& script) override;
-
-    shapes_settings& settings() { return settings_; }
-    shapes_view& view() { return view_; }
-    // The settings and the view with their rules, in the preferred unit;
-    // a replayed step applies its line through them.
-    shapes_form& form() { return form_; }
-    void set_custom_color(shapes_form::custom_color custom) { form_.set_custom(std::move(custom)); }
-
-private:
-    shapes_settings settings_;
-    shapes_view view_;
-    shapes_form form_;
 };
 
-struct shapes_tool {
-    tool_description description;
-    std::unique_ptr<shapes_engine> engine;
-};
+using shapes_tool = engine_tool<shapes_engine>;
 shapes_tool make_shapes_engine(app_state& state);
 
 }  // namespace orvane

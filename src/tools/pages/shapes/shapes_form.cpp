@@ -17,6 +17,17 @@ int whole_int(std::string_view text) {
     return static_cast<int>(v);
 }
 
+// An opacity field and its slider: the slider follows a typed value, and a
+// moved slider writes its value into the field.
+void type_opacity(std::string& field, int& slider, std::string text) {
+    field = std::move(text);
+    slider = whole_int(field);
+}
+
+void slide_opacity(std::string& field, int& slider, int value) {
+    if (value != slider) type_opacity(field, slider, std::to_string(value));
+}
+
 }  // namespace
 
 shapes_form::shapes_form(shapes_settings& s, shapes_view& v, geometry::unit u, custom_color custom)
@@ -178,55 +189,47 @@ void shapes_form::set_circle_menu(int row) {
     if (row >= 0 && row < 9) s_.circle_menu = row;
 }
 
+bool shapes_form::pick_color(int row, int& picker, std::string& col, std::string& opacity, int& slider,
+                             bool& opacity_enabled) {
+    if (row < 0 || row >= shapes_colour_rows) return false;
+    picker = row;
+    col = color_text(row);
+    // "None" draws nothing, so its opacity is 0 and locked; another colour
+    // unlocks it, and an opacity of 0 becomes 100.
+    opacity_enabled = row != shapes_colour_none;
+    if (!opacity_enabled)
+        type_opacity(opacity, slider, "0");
+    else if (opacity == "0")
+        type_opacity(opacity, slider, "100");
+    return true;
+}
+
 void shapes_form::set_fill_color(int row) {
-    if (row < 0 || row >= shapes_colour_rows) return;
-    s_.fill_color_picker = row;
-    s_.fill_col = color_text(row);
-    if (row == shapes_colour_none) {
-        set_fill_opacity("0");
-        v_.fill_opacity_enabled = false;
-    } else {
-        v_.fill_opacity_enabled = true;
-        if (s_.fill_opacity == "0") set_fill_opacity("100");
-    }
+    pick_color(row, s_.fill_color_picker, s_.fill_col, s_.fill_opacity, v_.fill_slider,
+               v_.fill_opacity_enabled);
 }
 
 void shapes_form::set_stroke_color(int row) {
-    if (row < 0 || row >= shapes_colour_rows) return;
-    s_.stroke_color_picker = row;
-    s_.stroke_col = color_text(row);
-    if (row == shapes_colour_none) {
-        set_stroke_opacity("0");
-        v_.stroke_opacity_enabled = false;
-        s_.p_t = "0";
-        v_.p_t_enabled = false;
-    } else {
-        v_.stroke_opacity_enabled = true;
-        s_.p_t = "0.25";
-        v_.p_t_enabled = true;
-        if (s_.stroke_opacity == "0") set_stroke_opacity("100");
-    }
+    if (!pick_color(row, s_.stroke_color_picker, s_.stroke_col, s_.stroke_opacity, v_.stroke_slider,
+                    v_.stroke_opacity_enabled))
+        return;
+    // No outline has no width.
+    const bool none = row == shapes_colour_none;
+    s_.p_t = none ? "0" : "0.25";
+    v_.p_t_enabled = !none;
 }
 
 void shapes_form::set_fill_opacity(std::string text) {
-    s_.fill_opacity = std::move(text);
-    v_.fill_slider = whole_int(s_.fill_opacity);
+    type_opacity(s_.fill_opacity, v_.fill_slider, std::move(text));
 }
 
-void shapes_form::set_fill_slider(int value) {
-    if (value == v_.fill_slider) return;
-    set_fill_opacity(std::to_string(value));
-}
+void shapes_form::set_fill_slider(int value) { slide_opacity(s_.fill_opacity, v_.fill_slider, value); }
 
 void shapes_form::set_stroke_opacity(std::string text) {
-    s_.stroke_opacity = std::move(text);
-    v_.stroke_slider = whole_int(s_.stroke_opacity);
+    type_opacity(s_.stroke_opacity, v_.stroke_slider, std::move(text));
 }
 
-void shapes_form::set_stroke_slider(int value) {
-    if (value == v_.stroke_slider) return;
-    set_stroke_opacity(std::to_string(value));
-}
+void shapes_form::set_stroke_slider(int value) { slide_opacity(s_.stroke_opacity, v_.stroke_slider, value); }
 
 void shapes_form::linear_rule() {
     if (gradient_.linear()) {

@@ -10,7 +10,7 @@
 #include "pdf/font_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
-#include "scripts/variables.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/split/split_content.h"
 #include "tools/pages/split/split_layout.h"
@@ -31,18 +31,8 @@ tool_description split_tool_description() {
     return t;
 }
 
-pdf::reader_options split_reader_options() {
-    pdf::reader_options o;
-    o.depth = pdf::analysis_depth::per_page;
-    o.reserve_page_numbers = true;
-    o.check_pages = true;
-    // Every missing object is reported, catalog entries included.
-    o.filter_missing_by_catalog = false;
-    return o;
-}
-
-split_engine::split_engine(app_state& state, const base::clock_port& clock) : state_(state), clock_(clock) {
-    reader_.options = split_reader_options();
+split_engine::split_engine(app_state& state, const base::clock_port& clock)
+    : form_step_engine(state, reporting_reader_options()), clock_(clock) {
     form().open();
 }
 
@@ -52,24 +42,6 @@ std::optional<std::string> split_engine::check_run() {
         return std::string("Only one blank part allowed.");
     return std::nullopt;
 }
-
-bool split_engine::analyze(std::string mb, base::user_port& user) {
-    reader_.mb = std::move(mb);
-    pdf::blank(reader_);
-    return pdf::analyze(reader_, user);
-}
-
-void split_engine::blank() { pdf::blank(reader_); }
-
-void split_engine::load_script(base::line_reader& script) {
-    const auto line = script.read_line();
-    if (!line) return;
-    form().apply_line(*line, [this](std::string_view v) {
-        return scripts::decode_desc(v, state_.script_key, state_.script_var);
-    });
-}
-
-void split_engine::write_script(base::line_writer& script) { write_split_step(script, settings_); }
 
 write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                       base::user_port& user) {
@@ -99,12 +71,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     const std::string date = base::current_date_string(clock_);
     const std::string file_name = pdf_in.filename().string();
 
-    pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(4);
-    options.pages = pdf::page_handling::form_object;
-    options.tool_caption = "Splitting objects";
-    options.ignore_bookmarks = state_.ignore_bookmarks;
-    if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Splitting objects");
     if (s.ignore_other_pages && !all)
         options.keep_page = [spno](std::size_t index) {
             return geometry::fenced_selects(spno, static_cast<std::int64_t>(index) + 1);

@@ -14,41 +14,27 @@
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
-#include "tools/frame/tool_run.h"
+#include "tools/frame/reader_engine.h"
 #include "tools/pages/split/split_settings.h"
 
 namespace orvane {
 
 tool_description split_tool_description();
-pdf::reader_options split_reader_options();
-
-class split_engine final : public tool_engine {
+class split_engine final : public form_step_engine<split_engine, split_settings, write_split_step> {
 public:
     split_engine(app_state& state, const base::clock_port& clock);
 
     std::optional<std::string> check_run() override;
-    bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void blank() override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
 
-    split_settings& settings() { return settings_; }
     split_form form() { return split_form(settings_, geometry::unit_from_text(state_.pref_unit)); }
-    const pdf::reader_state& reader() const { return reader_; }
 
 private:
-    app_state& state_;
     const base::clock_port& clock_;
-    split_settings settings_;
-    pdf::reader_state reader_;
 };
 
-struct split_tool {
-    tool_description description;
-    std::unique_ptr<split_engine> engine;
-};
+using split_tool = engine_tool<split_engine>;
 split_tool make_split_engine(app_state& state);
 
 }  // namespace orvane

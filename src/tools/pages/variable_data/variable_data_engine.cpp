@@ -21,6 +21,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "scripts/variables.h"
+#include "tools/frame/page_phase.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_images.h"
 #include "tools/pages/variable_data/variable_data_items.h"
@@ -52,7 +53,7 @@ private:
 }  // namespace
 
 variable_data_engine::variable_data_engine(app_state& state)
-    : reader_engine(state, pdf::stamp_reader_options()) {}
+    : step_engine(state, pdf::stamp_reader_options()) {}
 
 std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
@@ -64,16 +65,6 @@ std::optional<std::string> variable_data_engine::check_run() {
         break;
     }
     return std::nullopt;
-}
-
-void variable_data_engine::load_script(base::line_reader& script) {
-    read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_variable_data_line(settings_, line, decode);
-    });
-}
-
-void variable_data_engine::write_script(base::line_writer& script) {
-    write_variable_data_step(script, settings_);
 }
 
 write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_in,
@@ -132,9 +123,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                                gstate_object(n.opacity_object[i], s.items[i][vcol_color]));
         for (std::size_t i = 0; i < s.items.size(); ++i) {
             if (n.gobj[i] == 0) continue;
-            pdf::write_gradient(c.out, n.gobj[i],
-                                colors[i].lin_val ? pdf::gradient_kind::axial : pdf::gradient_kind::radial,
-                                colors[i].stops());
+            write_fill_gradient(c.out, n.gobj[i], colors[i].lin_val, colors[i].stops());
         }
         for (std::size_t k = 0; k < n.fused.size(); ++k) {
             std::int64_t last = font_objects[k];
@@ -146,8 +135,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         page_number_text numbers(s, run);
         std::vector<std::int64_t> page_nos;
         page_nos.reserve(static_cast<std::size_t>(run.out_count));
-        c.user.set_progress_value(0);
-        c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(run.out_count, INT32_MAX)));
+        start_page_progress(c.user, run.out_count);
         std::int64_t source_form = -1;
         int cell_align = 0;
         // The run's images by name: each file is embedded once.
@@ -193,10 +181,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         std::string annots;
         std::optional<pdf::form_geometry> box;
         for (std::int64_t k = 0; k < run.out_count; ++k) {
-            if (k % 50 == 0) {
-                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(k, INT32_MAX)));
-                c.user.repaint();
-            }
+            show_page_progress(c.user, k);
             const auto index = static_cast<std::size_t>(source_page_of(run, k));
             const std::int64_t form = pdf::reference_number(c.state.pages[index]);
             if (form != source_form) {
@@ -273,12 +258,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         return std::nullopt;
     };
 
-    const auto result = pdf::write_copy(pdf_out, reader_, options, phase, user, state_.filter_warning);
-    if (!result.written) return outcome;
-    outcome.written = true;
-    outcome.output = pdf_out;
-    outcome.mess = pdf_out.filename().string() + " file created.";
-    return outcome;
+    return write_copy(pdf_out, options, phase, user, file_created_text);
 }
 
 variable_data_tool make_variable_data_engine(app_state& state) {

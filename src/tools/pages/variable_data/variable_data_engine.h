@@ -19,7 +19,8 @@
 
 namespace orvane {
 
-class variable_data_engine final : public reader_engine {
+class variable_data_engine final
+    : public step_engine<variable_data_settings, apply_variable_data_line, write_variable_data_step> {
 public:
     explicit variable_data_engine(app_state& state);
 
@@ -28,19 +29,9 @@ public:
     std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
-    void load_script(base::line_reader& script) override;
-    void write_script(base::line_writer& script) override;
-
-    variable_data_settings& settings() { return settings_; }
-
-private:
-    variable_data_settings settings_;
 };
 
-struct variable_data_tool {
-    tool_description description;
-    std::unique_ptr<variable_data_engine> engine;
-};
+using variable_data_tool = engine_tool<variable_data_engine>;
 variable_data_tool make_variable_data_engine(app_state& state);
 
 }  // namespace orvane

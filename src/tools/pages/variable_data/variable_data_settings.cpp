@@ -18,20 +18,6 @@ int index_of(std::string_view value) {
     return static_cast<int>(std::trunc(v));
 }
 
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return out;
-        }
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 std::string replaced(std::string_view text, char from, char to) {
     std::string out(text);
     for (char& c : out) {
@@ -85,9 +71,9 @@ std::string pack_items(const std::vector<variable_item>& items) {
 std::vector<variable_item> unpack_items(std::string_view value) {
     std::vector<variable_item> items;
     if (value.empty()) return items;
-    for (std::string_view row : split(value, '#')) {
+    for (std::string_view row : base::split_text(value, '#')) {
         variable_item item;
-        const auto cells = split(row, '^');
+        const auto cells = base::split_text(row, '^');
         for (std::size_t k = 0; k < cells.size() && k < variable_data_columns; ++k) {
             if (cells[k] == "*") continue;
             item[k] = k == vcol_text ? replaced(cells[k], '_', '|') : std::string(cells[k]);
