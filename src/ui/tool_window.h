@@ -68,6 +68,11 @@ public:
 
     tool_window(QWidget* parent, app_state& state, tool_description tool,
                 std::unique_ptr<tool_engine> engine);
+    // The window of a tool as its factory makes it, the same description
+    // and engine a replayed step gets.
+    template <class Engine>
+    tool_window(QWidget* parent, app_state& state, engine_tool<Engine> made)
+        : tool_window(parent, state, std::move(made.description), std::move(made.engine)) {}
     ~tool_window() override;
 
     app_state& state() { return state_; }

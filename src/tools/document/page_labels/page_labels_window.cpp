@@ -30,9 +30,7 @@ std::string* cell_of(label_row& row, int column) {
 }  // namespace
 
 page_labels_window::page_labels_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, page_labels_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_page_labels_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_page_labels_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("PAGE LABELS"));
     disconnect_children_when_destroyed();
     place_table_tool_frame(*this);

@@ -19,9 +19,7 @@
 namespace orvane::ui {
 
 centre_pin_window::centre_pin_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, centre_pin_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_centre_pin_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_centre_pin_engine(state)) {
     // The tab's caption doubles its ampersand to show one.
     tab_panel()->setTabText(0, QStringLiteral("CENTRE PIN BOOK && SECTIONS"));
     tab_panel()->setGeometry(50, 23, 800, 525);

@@ -52,11 +52,7 @@ constexpr const char* lite_substitution_cue = "[filename], [page], [date] for su
 }  // namespace
 
 signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
-    : tool_window(parent, state, signature_tool_description(),
-                  [&state, lite]() -> std::unique_ptr<tool_engine> {
-                      return lite ? make_signature_lite_engine(state).engine
-                                  : make_signature_engine(state).engine;
-                  }()),
+    : tool_window(parent, state, lite ? make_signature_lite_engine(state) : make_signature_engine(state)),
       lite_(lite) {
     tab_panel()->setTabText(0, QStringLiteral("FOLDED SIGNATURES"));
     // The frame's controls at this window's places (both forms): the tab

@@ -22,9 +22,7 @@
 namespace orvane::ui {
 
 single_copy_window::single_copy_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, single_copy_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_single_copy_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_single_copy_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("IMPOSE SINGLE COPY"));
     build_controls();
     ask_opening_cut_color(single_engine().settings(), cut_color_picker_);

@@ -14,9 +14,7 @@
 namespace orvane::ui {
 
 ss_perfect_window::ss_perfect_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, ss_perfect_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_ss_perfect_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_ss_perfect_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("SADDLE STITCH TO PERFECT"));
     build_controls();
     show_settings();

@@ -16,8 +16,7 @@
 namespace orvane::ui {
 
 tile_window::tile_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, tile_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_tile_engine(state).engine; }()) {
+    : tool_window(parent, state, make_tile_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("TILE PAGES"));
     build_controls();
     action_button()->setText(QStringLiteral("Tile Pages"));

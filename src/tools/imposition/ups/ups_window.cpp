@@ -25,8 +25,7 @@
 namespace orvane::ui {
 
 ups_window::ups_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, ups_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_ups_engine(state).engine; }()) {
+    : tool_window(parent, state, make_ups_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("MULTIPLE COPIES"));
     build_controls();
     ask_opening_cut_color(ups().settings(), cut_color_picker_);

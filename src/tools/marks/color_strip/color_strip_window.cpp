@@ -31,9 +31,7 @@ std::optional<std::filesystem::path> settings_dialog(QWidget* parent, bool save)
 }  // namespace
 
 color_strip_window::color_strip_window(QWidget* parent, app_state& state)
-    : tool_window(
-          parent, state, color_strip_tool_description(),
-          [&state]() -> std::unique_ptr<tool_engine> { return make_color_strip_engine(state).engine; }()),
+    : tool_window(parent, state, make_color_strip_engine(state)),
       choose_settings_(settings_dialog) {
     // Every length of this window is in millimetres while it is open.
     old_pref_unit_ = state.pref_unit;

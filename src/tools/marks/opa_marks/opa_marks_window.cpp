@@ -26,9 +26,7 @@ constexpr int align_row = bar_align;
 }  // namespace
 
 opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, opa_marks_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_opa_marks_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_opa_marks_engine(state)) {
     old_pref_unit_ = state.pref_unit;
     state.pref_unit = "mm";
 

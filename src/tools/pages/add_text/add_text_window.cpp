@@ -29,9 +29,7 @@
 namespace orvane::ui {
 
 add_text_window::add_text_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, add_text_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_add_text_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_add_text_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("ADD TEXT"));
     reshow_after_runs();
     build_controls();

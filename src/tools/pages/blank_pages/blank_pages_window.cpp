@@ -23,9 +23,7 @@ const std::string& text_of(const blank_pages_settings& s, int i) {
 }  // namespace
 
 blank_pages_window::blank_pages_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, blank_pages_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_blank_pages_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_blank_pages_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("BLANK PAGES"));
     auto field = [&](int i, int x, int y, int wd, bool right = true) {
         auto* f = new QLineEdit();

@@ -24,9 +24,7 @@ constexpr const char* split_hint =
 }  // namespace
 
 document_pages_window::document_pages_window(QWidget* parent, app_state& state)
-    : tool_window(
-          parent, state, make_document_pages_engine(state).description,
-          [&state]() -> std::unique_ptr<tool_engine> { return make_document_pages_engine(state).engine; }()) {
+    : tool_window(parent, state, make_document_pages_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("DOCUMENT PAGES"));
     build_controls();
     // The window opens on Select Pages.

@@ -12,9 +12,7 @@
 namespace orvane::ui {
 
 duplicate_window::duplicate_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, duplicate_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_duplicate_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_duplicate_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("DUPLICATE PAGE"));
     auto* heading = new QLabel(QStringLiteral("Duplicate pages"));
     place(heading, "Label12", 250, 150, 300, 20);

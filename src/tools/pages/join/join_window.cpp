@@ -19,8 +19,7 @@
 namespace orvane::ui {
 
 join_window::join_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, join_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_join_engine(state).engine; }()) {
+    : tool_window(parent, state, make_join_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("JOIN PAGES"));
     disconnect_children_when_destroyed();
     build_controls();

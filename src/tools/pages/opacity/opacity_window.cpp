@@ -18,9 +18,7 @@
 namespace orvane::ui {
 
 opacity_window::opacity_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, opacity_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_opacity_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_opacity_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("SET OPACITY OF PAGES"));
     const char* value_names[2] = {"stroke_opacity_value", "fill_opacity_value"};
     const char* slider_names[2] = {"stroke_opacity_slider", "fill_opacity_slider"};

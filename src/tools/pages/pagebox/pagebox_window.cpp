@@ -26,9 +26,7 @@ std::string* margin_text(pagebox_settings& s, int i) {
 }  // namespace
 
 pagebox_window::pagebox_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, pagebox_tool_description(), [&state]() -> std::unique_ptr<tool_engine> {
-          return make_pagebox_engine(state).engine;
-      }()) {
+    : tool_window(parent, state, make_pagebox_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("ADD PAGE BOXES"));
     form_label("label_top1", "BLEED MARGINS", 120, 80, 200, Qt::AlignHCenter);
     const char* names[4] = {"topm", "bottomm", "leftm", "rightm"};

@@ -18,8 +18,7 @@
 namespace orvane::ui {
 
 resize_window::resize_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, resize_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_resize_engine(state).engine; }()) {
+    : tool_window(parent, state, make_resize_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("RESIZE PAGES"));
     disconnect_children_when_destroyed();
     build_controls();

@@ -14,8 +14,7 @@
 namespace orvane::ui {
 
 rotate_window::rotate_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, rotate_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_rotate_engine(state).engine; }()) {
+    : tool_window(parent, state, make_rotate_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("ROTATE OR FLIP PAGES"));
     auto radio_row = [&](QWidget* frame, QRadioButton** buttons, const char* prefix,
                          const QStringList& captions, int x, int y, int step) {

@@ -15,8 +15,7 @@
 namespace orvane::ui {
 
 scale_window::scale_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, scale_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_scale_engine(state).engine; }()) {
+    : tool_window(parent, state, make_scale_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("SCALE PAGES"));
     disconnect_children_when_destroyed();
     // This window shows its SCRIPT button above the tab panel.

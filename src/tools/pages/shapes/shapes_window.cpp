@@ -27,8 +27,7 @@
 namespace orvane::ui {
 
 shapes_window::shapes_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, shapes_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_shapes_engine(state).engine; }()) {
+    : tool_window(parent, state, make_shapes_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("ADD SHAPES"));
     reshow_after_runs();
     build_controls();

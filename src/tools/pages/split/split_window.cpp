@@ -25,8 +25,7 @@
 namespace orvane::ui {
 
 split_window::split_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, split_tool_description(),
-                  [&state]() -> std::unique_ptr<tool_engine> { return make_split_engine(state).engine; }()) {
+    : tool_window(parent, state, make_split_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("SPLIT PAGES"));
     disconnect_children_when_destroyed();
     build_controls();

@@ -81,9 +81,7 @@ private:
 }  // namespace
 
 variable_data_window::variable_data_window(QWidget* parent, app_state& state)
-    : tool_window(
-          parent, state, variable_data_tool_description(),
-          [&state]() -> std::unique_ptr<tool_engine> { return make_variable_data_engine(state).engine; }()),
+    : tool_window(parent, state, make_variable_data_engine(state)),
       form_(static_cast<variable_data_engine&>(engine()).settings()) {
     // Every length of the tool is millimetres while the window is open.
     old_pref_unit_ = state.pref_unit;
