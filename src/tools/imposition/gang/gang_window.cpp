@@ -38,7 +38,7 @@ gang_window::gang_window(QWidget* parent, app_state& state)
     ask_opening_cut_color(gang().settings(), cut_color_picker_);
     show_settings();
     // As after every sheet preset: the sheet width is ready to be typed over.
-    ready_to_type(sh_wd_);
+    ready_to_type(sheet_.sh_wd);
     wire_controls();
     set_focus_order();
 }
@@ -47,8 +47,8 @@ gang_tool& gang_window::gang() { return static_cast<gang_tool&>(engine()); }
 
 QLineEdit* gang_window::plate_desc() const { return plate_desc_; }
 QLineEdit* gang_window::job_desc() const { return layout_.job_desc; }
-QLineEdit* gang_window::sh_wd() const { return sh_wd_; }
-QLineEdit* gang_window::prt_wd() const { return prt_wd_; }
+QLineEdit* gang_window::sh_wd() const { return sheet_.sh_wd; }
+QLineEdit* gang_window::prt_wd() const { return sheet_.prt_wd; }
 
 QRadioButton* gang_window::gang_type(int member) const {
     if (member < 0 || member >= gang_type_members) return nullptr;
@@ -105,22 +105,22 @@ void gang_window::build_controls() {
     cut_mark_color_->hide();
     label("Label23", "Cut Mark Color", 83, 305, 111, Qt::AlignRight);
     label("Label24", "offset", 372, 277, 43, Qt::AlignLeft);
-    bleed_offset_ = place_length(*this, "bleed_offset", {303, 276, 65, form_field_height});
+    sheet_.bleed_offset = place_length(*this, "bleed_offset", {303, 276, 65, form_field_height});
     unit_label(3, 270, 277);
-    bleed_length_ = place_length(*this, "bleed_length", {204, 276, 65, form_field_height});
+    sheet_.bleed_length = place_length(*this, "bleed_length", {204, 276, 65, form_field_height});
     label("Label26", "Cut Mark", 113, 279, 81, Qt::AlignRight);
     unit_label(2, 270, 243);
-    bleed_ = place_length(*this, "bleed", {204, 242, 65, form_field_height});
+    sheet_.bleed = place_length(*this, "bleed", {204, 242, 65, form_field_height});
     label("Label28", "Bleed", 92, 244, 100, Qt::AlignRight);
 
     // Sheet and print sizes: label, width, unit, height.
     unit_label(1, 271, 210);
-    prt_ht_ = place_length(*this, "prt_ht", {305, 210, 65, form_field_height});
-    prt_wd_ = place_length(*this, "prt_wd", {204, 210, 65, form_field_height});
+    sheet_.prt_ht = place_length(*this, "prt_ht", {305, 210, 65, form_field_height});
+    sheet_.prt_wd = place_length(*this, "prt_wd", {204, 210, 65, form_field_height});
     label("Label30", "Print Size", 126, 213, 68, Qt::AlignRight);
     unit_label(0, 271, 180);
-    sh_ht_ = place_length(*this, "sh_ht", {305, 179, 65, form_field_height});
-    sh_wd_ = place_length(*this, "sh_wd", {204, 179, 65, form_field_height});
+    sheet_.sh_ht = place_length(*this, "sh_ht", {305, 179, 65, form_field_height});
+    sheet_.sh_wd = place_length(*this, "sh_wd", {204, 179, 65, form_field_height});
     label("Label32", "Sheet Size", 126, 182, 68, Qt::AlignRight);
 
     // Sheet preset and the hidden unit change.
@@ -193,7 +193,7 @@ void gang_window::build_controls() {
 void gang_window::bind_controls() {
     using F = gang_form;
     using S = gang_settings;
-    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    bindings_.add(sheet_);
     bindings_.add(layout_);
     bindings_.texts.insert(bindings_.texts.end(), {{plate_desc_, &S::plate_desc},
                                                    {plate_desc_size_, &S::plate_desc_size},
@@ -213,7 +213,7 @@ void gang_window::wire_controls() {
         this, [this](const std::function<void(gang_form&)>& apply) { change(apply); },
         [this]() -> gang_settings& { return gang().settings(); }};
     bindings_.wire(wiring);
-    wire_sheet_set(wiring, set_names_, switch_button_, sh_wd_);
+    wire_sheet_set(wiring, set_names_, switch_button_, sheet_.sh_wd);
     wire_plate(wiring, plate_names_);
     connect(unit_, &QComboBox::currentIndexChanged, this,
             [this](int row) { change([row](gang_form& f) { f.select_unit(row); }); });
@@ -235,14 +235,14 @@ void gang_window::wire_controls() {
 void gang_window::set_focus_order() {
     QWidget* order[] = {layout_.left_margin,
                         layout_.top_margin,
-                        bleed_,
-                        bleed_length_,
-                        bleed_offset_,
+                        sheet_.bleed,
+                        sheet_.bleed_length,
+                        sheet_.bleed_offset,
                         action_button(),
-                        prt_ht_,
-                        prt_wd_,
-                        sh_ht_,
-                        sh_wd_,
+                        sheet_.prt_ht,
+                        sheet_.prt_wd,
+                        sheet_.sh_ht,
+                        sheet_.sh_wd,
                         set_names_,
                         cut_color_picker_,
                         switch_button_,

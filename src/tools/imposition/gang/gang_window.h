@@ -74,8 +74,7 @@ private:
     void edit_description(reporting_line_edit* field, bool plate);
 
     QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;
-    reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
-    reporting_line_edit *bleed_ = nullptr, *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
+    sheet_size_fields sheet_;
     layout_fields layout_;
     reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr, *cut_mark_color_ = nullptr;
     color_picker* cut_color_picker_ = nullptr;

@@ -28,7 +28,7 @@ single_copy_window::single_copy_window(QWidget* parent, app_state& state)
     ask_opening_cut_color(single_engine().settings(), cut_color_picker_);
     show_form();
     // As after every sheet set: the sheet width is ready to be typed over.
-    ready_to_type(sh_wd_);
+    ready_to_type(sheet_.sh_wd);
     wire_controls();
 }
 
@@ -58,30 +58,30 @@ void single_copy_window::build_controls() {
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 160, 114, 164, form_field_height);
     form_label("Label34", "Sheet Size", 52, 145, 100);
-    sh_wd_ = place_length(*this, "sh_wd", {160, 145, 65, form_field_height});
+    sheet_.sh_wd = place_length(*this, "sh_wd", {160, 145, 65, form_field_height});
     unit_label(0, 227, 146);
-    sh_ht_ = place_length(*this, "sh_ht", {260, 145, 65, form_field_height});
+    sheet_.sh_ht = place_length(*this, "sh_ht", {260, 145, 65, form_field_height});
     switch_button_ = new QPushButton(QStringLiteral("Switch"));
     switch_button_->setFocusPolicy(Qt::NoFocus);
     switch_button_->setAutoDefault(false);
     place(switch_button_, "BevelButton1", 335, 145, 57, 22);
     form_label("Label32", "Print Size", 52, 176, 100);
-    prt_wd_ = place_length(*this, "prt_wd", {160, 176, 65, form_field_height});
+    sheet_.prt_wd = place_length(*this, "prt_wd", {160, 176, 65, form_field_height});
     unit_label(1, 227, 177);
-    prt_ht_ = place_length(*this, "prt_ht", {260, 176, 65, form_field_height});
+    sheet_.prt_ht = place_length(*this, "prt_ht", {260, 176, 65, form_field_height});
 
     // Bleed, folds and cut marks (left column).
     form_label("Label30", "Bleed", 52, 209, 100);
-    bleed_ = place_length(*this, "bleed", {160, 209, 65, form_field_height});
+    sheet_.bleed = place_length(*this, "bleed", {160, 209, 65, form_field_height});
     unit_label(2, 227, 210);
     form_label("Label37", "Folds H", 300, 210, 50, Qt::AlignLeft);
     copies_.fold_h = form_text("fold_h", 350, 209, 33);
     form_label("Label38", "V", 392, 210, 14, Qt::AlignLeft);
     copies_.fold_v = form_text("fold_v", 408, 209, 33);
     form_label("Label28", "Cut Mark", 52, 242, 100);
-    bleed_length_ = place_length(*this, "bleed_length", {160, 242, 65, form_field_height});
+    sheet_.bleed_length = place_length(*this, "bleed_length", {160, 242, 65, form_field_height});
     unit_label(3, 227, 243);
-    bleed_offset_ = place_length(*this, "bleed_offset", {260, 242, 65, form_field_height}, true);
+    sheet_.bleed_offset = place_length(*this, "bleed_offset", {260, 242, 65, form_field_height}, true);
     form_label("Label24", "offset", 330, 243, 50, Qt::AlignLeft);
     form_label("Label23", "Cut Mark Color", 52, 271, 100);
     cut_color_picker_ = place_color_picker(*this, "cut_color_picker", {160, 270, 97, form_field_height});
@@ -243,7 +243,7 @@ void single_copy_window::build_controls() {
 void single_copy_window::bind_controls() {
     using F = single_copy_form;
     using S = single_copy_settings;
-    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    bindings_.add(sheet_);
     copies_.bind(bindings_);
     bindings_.texts.insert(bindings_.texts.end(),
                            {{layout_, &S::layout, &F::set_layout}, {no_pg_, &S::no_pg, &F::set_no_pg}});
@@ -258,7 +258,7 @@ void single_copy_window::wire_controls() {
         this, [this](const std::function<void(single_copy_form&)>& apply) { change(apply); },
         [this]() -> single_copy_settings& { return single_engine().settings(); }};
 
-    wire_sheet_set(wiring, set_names_, switch_button_, sh_wd_);
+    wire_sheet_set(wiring, set_names_, switch_button_, sheet_.sh_wd);
     bindings_.wire(wiring);
     for (int i = 0; i < 2; ++i) {
         // The button turned on carries the choice; the one turned off by the

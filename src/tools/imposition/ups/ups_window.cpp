@@ -30,7 +30,7 @@ ups_window::ups_window(QWidget* parent, app_state& state)
     build_controls();
     ask_opening_cut_color(ups().settings(), cut_color_picker_);
     show_form();
-    ready_to_type(sh_wd_);
+    ready_to_type(sheet_.sh_wd);
     wire_controls();
 }
 
@@ -67,19 +67,19 @@ void ups_window::build_controls() {
     plate_names_ = form_popup("plate_names", {}, 161, 87, 164, 20);
     auto_ = form_check("auto", "Auto Sheet Size", 337, 116, 120, 18);
     unit_ = form_popup("unit", {}, 161, 58, 130, 20);
-    sh_wd_ = place_length(*this, "sh_wd", QRect(164, 147, 65, 22));
-    sh_ht_ = place_length(*this, "sh_ht", QRect(265, 147, 65, 22));
+    sheet_.sh_wd = place_length(*this, "sh_wd", QRect(164, 147, 65, 22));
+    sheet_.sh_ht = place_length(*this, "sh_ht", QRect(265, 147, 65, 22));
     switch_button_ = form_push("BevelButton1", "Switch", 340, 147, 57, 22);
     switch_button_->setFocusPolicy(Qt::NoFocus);
-    prt_wd_ = place_length(*this, "prt_wd", QRect(164, 178, 65, 22));
-    prt_ht_ = place_length(*this, "prt_ht", QRect(265, 178, 65, 22));
+    sheet_.prt_wd = place_length(*this, "prt_wd", QRect(164, 178, 65, 22));
+    sheet_.prt_ht = place_length(*this, "prt_ht", QRect(265, 178, 65, 22));
 
     // Bleed, folds and marks.
-    bleed_ = place_length(*this, "bleed", QRect(164, 210, 65, 22));
+    sheet_.bleed = place_length(*this, "bleed", QRect(164, 210, 65, 22));
     copies_.fold_h = form_text("fold_h", 329, 210, 33, Qt::AlignRight, 22);
     copies_.fold_v = form_text("fold_v", 392, 210, 33, Qt::AlignRight, 22);
-    bleed_length_ = place_length(*this, "bleed_length", QRect(164, 244, 65, 22));
-    bleed_offset_ = place_length(*this, "bleed_offset", QRect(263, 244, 65, 22), true);
+    sheet_.bleed_length = place_length(*this, "bleed_length", QRect(164, 244, 65, 22));
+    sheet_.bleed_offset = place_length(*this, "bleed_offset", QRect(263, 244, 65, 22), true);
     cut_color_picker_ = place_color_picker(*this, "cut_color_picker", QRect(164, 275, 97, 20));
     cut_mark_color_ = form_text("cut_mark_color", 203, 334, 60, Qt::AlignLeft, 22);
     copies_.cut_marks = form_check("cut_marks", "Cut Marks", 520, 385, 89, 20);
@@ -201,15 +201,15 @@ void ups_window::build_controls() {
 
     // The fields take the keyboard in the order sizes, marks, counts,
     // scale, gutters and margins; the rest follow as they are laid out.
-    const std::vector<QWidget*> first = {sh_wd_,
-                                         sh_ht_,
-                                         prt_wd_,
-                                         prt_ht_,
-                                         bleed_,
+    const std::vector<QWidget*> first = {sheet_.sh_wd,
+                                         sheet_.sh_ht,
+                                         sheet_.prt_wd,
+                                         sheet_.prt_ht,
+                                         sheet_.bleed,
                                          copies_.fold_h,
                                          copies_.fold_v,
-                                         bleed_length_,
-                                         bleed_offset_,
+                                         sheet_.bleed_length,
+                                         sheet_.bleed_offset,
                                          copies_.rows,
                                          copies_.columns,
                                          copies_.scale_x,
@@ -290,7 +290,7 @@ void ups_window::build_controls() {
 void ups_window::bind_controls() {
     using F = ups_form;
     using S = ups_settings;
-    bindings_.add(sheet_size_fields{sh_wd_, sh_ht_, prt_wd_, prt_ht_, bleed_, bleed_length_, bleed_offset_});
+    bindings_.add(sheet_);
     copies_.bind(bindings_);
     bindings_.texts.push_back({c_margin_, &S::c_margin});
     bindings_.ticks.insert(bindings_.ticks.end(), {{head_, &S::head, &F::set_head},
@@ -337,7 +337,7 @@ void ups_window::wire_controls() {
     const form_wiring<ups_form, ups_settings> wiring{
         this, [this](const std::function<void(ups_form&)>& apply) { change(apply); },
         [this]() -> ups_settings& { return ups().settings(); }};
-    wire_sheet_set(wiring, set_names_, switch_button_, sh_wd_);
+    wire_sheet_set(wiring, set_names_, switch_button_, sheet_.sh_wd);
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) { change_unit(row); });
     wire_plate(wiring, plate_names_);
     bindings_.wire(wiring);
@@ -382,7 +382,7 @@ void ups_window::show_form() {
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     job_color_picker_->select_row(geometry::color_row_index(s.job_color_row), change_report::silent);
     for (reporting_line_edit* f : copies_.layout.margins()) f->setEnabled(v.margins_enabled);
-    for (reporting_line_edit* f : {sh_wd_, sh_ht_, prt_wd_, prt_ht_}) f->setEnabled(v.sizes_enabled);
+    for (reporting_line_edit* f : {sheet_.sh_wd, sheet_.sh_ht, sheet_.prt_wd, sheet_.prt_ht}) f->setEnabled(v.sizes_enabled);
     turn_->setEnabled(v.turn_enabled);
     tumble_->setEnabled(v.tumble_enabled);
     head_->setEnabled(v.head_enabled);

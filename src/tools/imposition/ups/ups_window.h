@@ -54,9 +54,7 @@ private:
 
     QComboBox *set_names_ = nullptr, *unit_ = nullptr;
     QPushButton* switch_button_ = nullptr;
-    reporting_line_edit *sh_wd_ = nullptr, *sh_ht_ = nullptr, *prt_wd_ = nullptr, *prt_ht_ = nullptr;
-    reporting_line_edit* bleed_ = nullptr;
-    reporting_line_edit *bleed_length_ = nullptr, *bleed_offset_ = nullptr;
+    sheet_size_fields sheet_;
     color_picker* cut_color_picker_ = nullptr;
     copies_controls copies_;
     QCheckBox *head_ = nullptr, *mixed_ = nullptr, *turn_ = nullptr, *tumble_ = nullptr,

@@ -10,20 +10,6 @@ namespace orvane {
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return out;
-        }
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 // Key before the first separator; value up to a second one.
 std::pair<std::string_view, std::string_view> key_value(std::string_view item, char sep) {
     const std::size_t at = item.find(sep);
@@ -65,7 +51,7 @@ void load_color(item_colors& c, std::string_view color_cell,
             {"ang_rad", [](item_colors& c, const std::string& v) { c.angrad = v; }},
             {"gradient_box",
              [](item_colors& c, const std::string& v) {
-                 for (std::string_view stop : split(v, '$')) {
+                 for (std::string_view stop : base::split_text(v, '$')) {
                      const auto [color, location] = key_value(stop, '*');
                      c.gbc.emplace_back(color);
                      c.gbl.emplace_back(location);
@@ -77,7 +63,7 @@ void load_color(item_colors& c, std::string_view color_cell,
             {"fill_opacity", [](item_colors& c, const std::string& v) { c.fopa = v; }},
             {"stroke_opacity", [](item_colors& c, const std::string& v) { c.sopa = v; }},
         };
-        for (std::string_view item : split(color_cell, '%')) {
+        for (std::string_view item : base::split_text(color_cell, '%')) {
             const auto [key, raw] = key_value(item, '@');
             for (const auto& [name, set] : keyed) {
                 if (!base::same_text(key, name)) continue;
@@ -87,7 +73,7 @@ void load_color(item_colors& c, std::string_view color_cell,
         }
         return;
     }
-    const auto fields = split(color_cell, ',');
+    const auto fields = base::split_text(color_cell, ',');
     auto field = [&](std::size_t i, std::string_view missing) {
         return i < fields.size() ? std::string(fields[i]) : std::string(missing);
     };
