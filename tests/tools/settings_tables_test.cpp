@@ -133,7 +133,7 @@ struct step_outcome {
     bool operator==(const step_outcome&) const = default;
 };
 
-// Runs the step `word` with `line` as a replay does, on a two-page PDF (a
+// Runs the step `word` with `line` as a replay does, on an eight-page PDF (a
 // photo for the album) alone in `folder`, under the preferred unit `unit`;
 // `unit` is then the one the run leaves (gang-up's unit item changes it for
 // the rest of the application's run).
@@ -143,7 +143,7 @@ step_outcome replay_on_a_file(const std::string& word, const std::string& line, 
     for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
     const bool photo = word == "jpeg_pdf";
     const fs::path input = folder / (photo ? "photo.jpg" : "job.pdf");
-    test::write_bytes(input, photo ? test::made_jpeg({"-jpeg", "-r", "72"}) : test::simple_pdf(2));
+    test::write_bytes(input, photo ? test::made_jpeg({"-jpeg", "-r", "72"}) : test::simple_pdf(8));
     app_state state;
     state.pref_unit = unit;
     state.run_mode = scripts::run_mode_replaying;
