@@ -99,7 +99,10 @@ struct step_output {
     std::string text;
 };
 
-step_output run(const step& s, const std::filesystem::path& in) {
+// Runs the step on `fixture`, written as job.pdf into `dir`.
+step_output run(const step& s, const std::string& fixture, const test::temp_folder& dir) {
+    const auto in = dir / "job.pdf";
+    test::write_bytes(in, fixture);
     test::recording_user_port user;
     user.answers = s.answers;
     const auto r = scripts::run_step_on_each(tools::builtin_tools(), s.word, s.line, {in}, user);
@@ -132,9 +135,7 @@ TEST(tool_steps, keep_the_strip_of_a_media_box_that_starts_below_zero) {
     for (const step& s : steps()) {
         SCOPED_TRACE(s.word);
         test::temp_folder dir;
-        const auto in = dir / "job.pdf";
-        test::write_bytes(in, fixture);
-        const step_output out = run(s, in);
+        const step_output out = run(s, fixture, dir);
         ASSERT_TRUE(out.ok) << out.text;
         EXPECT_QPDF_CHECK_OK(out.file);
         EXPECT_TRUE(shows_red(out.file)) << "the strip below zero is lost";
@@ -148,9 +149,7 @@ TEST(tool_steps, keep_the_whole_page_of_a_media_box_that_starts_below_zero) {
                              "rotate", "shapes", "blank_page", "opacity"}) {
         SCOPED_TRACE(word);
         test::temp_folder dir;
-        const auto in = dir / "job.pdf";
-        test::write_bytes(in, fixture);
-        const step_output out = run({word, "", {}}, in);
+        const step_output out = run({word, "", {}}, fixture, dir);
         ASSERT_TRUE(out.ok) << out.text;
         const auto sizes = test::pdfinfo_page_sizes(out.file);
         ASSERT_FALSE(sizes.empty());
@@ -167,9 +166,7 @@ TEST(tool_steps, write_no_comment_over_the_text_joined_after_it) {
         SCOPED_TRACE(s.word);
         // Built by hand: qpdf drops every comment when it rewrites a file.
         test::temp_folder dir;
-        const auto in = dir / "job.pdf";
-        test::write_bytes(in, fixture);
-        const step_output out = run(s, in);
+        const step_output out = run(s, fixture, dir);
         ASSERT_TRUE(out.ok) << out.text;
         const auto check = test::qpdf_check(out.file);
         EXPECT_EQ(check.exit_code, 0) << check.output;
