@@ -27,6 +27,8 @@ std::string number_ranges_text(std::vector<std::int64_t> numbers) {
     for (std::size_t i = 0; i < numbers.size();) {
         std::size_t j = i;
         while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        // Two numbers in a row read better as they are.
+        if (j == i + 1) j = i;
         std::string range = std::to_string(numbers[i]);
         if (j > i) range += std::string(range_dash) + std::to_string(numbers[j]);
         ranges.push_back(std::move(range));

@@ -26,8 +26,9 @@ struct cut_list {
 cut_list cut_list_text(const std::vector<std::string>& parts, std::string_view separator,
                        std::size_t max_parts, std::size_t max_chars = limits::max_listed_chars);
 
-// "3, 7, 9–3000": the numbers ascending without repeats, each run of
-// consecutive numbers as its first and last joined by the en dash. A list
+// "3, 7, 8, 10–3000": the numbers ascending without repeats, each run of
+// three or more consecutive numbers as its first and last joined by the en
+// dash. A list
 // longer than about three lines of a message box ends after the ranges that
 // fit with " and N more", N counting the numbers left out. Empty for none.
 std::string number_ranges_text(std::vector<std::int64_t> numbers);

@@ -21,7 +21,8 @@ TEST(number_ranges_text, runs_become_ranges) {
     const std::vector<case_> cases = {
         {{}, ""},
         {{5}, "5"},
-        {{1, 2}, "1" + dash + "2"},
+        {{1, 2}, "1, 2"},
+        {{1, 2, 4, 5, 6}, "1, 2, 4" + dash + "6"},
         {{1, 2, 3}, "1" + dash + "3"},
         {{3, 1, 2, 2, 3}, "1" + dash + "3"},
         {{1, 3, 5}, "1, 3, 5"},

@@ -419,7 +419,6 @@ void gang_window_test::a_long_left_off_message_fits_on_the_screen() {
         test::close_modal(box);
     });
     w.do_action();
-    QVERIFY(shown.contains(QStringLiteral("were left off: 10\u20131000.")));
     QVERIFY2(box_place.height() <= screen_place.height(),
              qPrintable(QStringLiteral("%1 of %2").arg(box_place.height()).arg(screen_place.height())));
     QVERIFY(!ok_place.isEmpty());
@@ -428,6 +427,7 @@ void gang_window_test::a_long_left_off_message_fits_on_the_screen() {
                                                              .arg(ok_place.y())
                                                              .arg(ok_place.width())
                                                              .arg(ok_place.height())));
+    QVERIFY(shown.contains(QStringLiteral("were left off: 10\u20131000.")));
 }
 
 QTEST_MAIN(gang_window_test)
