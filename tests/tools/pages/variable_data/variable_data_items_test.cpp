@@ -253,15 +253,17 @@ TEST(variable_data_items, refused_values_are_told_in_a_few_lines) {
     EXPECT_NE(lines[0].find(" more)"), std::string_view::npos) << lines[0];
     EXPECT_EQ(lines[4].substr(0, 30), "5 is an invalid EAN 13 Number ");
     EXPECT_EQ(lines[5], "15 more values cannot be drawn.");
-    EXPECT_EQ(lines[6], "These records were written without their barcode: 1\xE2\x80\x93"
-                        "1000.");
+    EXPECT_EQ(lines[6],
+              "These records were written without their barcode: 1\xE2\x80\x93"
+              "1000.");
     for (const auto line : lines) EXPECT_LT(line.size(), 260u) << line;
 
     barcode_refusals one;
     one.add("4006381333932: Invalid check digit", 3);
     one.add("4006381333932: Invalid check digit", 3);
-    EXPECT_EQ(one.text(false), "4006381333932: Invalid check digit (page 3)\r"
-                               "These pages were written without their barcode: 3.");
+    EXPECT_EQ(one.text(false),
+              "4006381333932: Invalid check digit (page 3)\r"
+              "These pages were written without their barcode: 3.");
 }
 
 // The five symbols drawn from a settings line, read back by zbarimg on an
