@@ -11,6 +11,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_test_support.h"
+#include "scripts/headless_host.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -356,21 +357,24 @@ TEST(variable_data_engine, refused_barcodes_are_told_once_and_only_their_records
     }
 
     // Without a data file the pages are named: a typed value refused on
-    // every page is one message, not one per page.
+    // every page of a replayed step is one message, not one per page.
     s.items[0][vcol_text] = "4006381333932";
     s.data = {};
     s.odd_even = variable_data_pages::all;
     s.pg_no.clear();
     s.pg_qty.clear();
-    test::write_bytes(dir / "in.pdf", test::simple_pdf(40));
-    state.files = {dir / "in.pdf"};
+    test::write_bytes(dir / "forty.pdf", test::simple_pdf(40));
     test::recording_user_port typed;
-    ASSERT_EQ(run_tool(tool.description, *tool.engine, state, typed, opener).written, 1);
+    const auto step = scripts::run_step_on_each(tools::builtin_tools(), "variable_data",
+                                                variable_data_line(s), {dir / "forty.pdf"}, typed);
+    ASSERT_EQ(step.reports.size(), 1u);
+    EXPECT_TRUE(step.reports[0].ok);
     EXPECT_EQ(typed.messages,
               (std::vector<std::string>{"4006381333932: Invalid check digit (pages 1\xE2\x80\x93"
                                         "40)\rThese pages were written without their barcode: 1\xE2\x80\x93"
                                         "40.",
-                                        "in_variable.pdf file created."}));
+                                        "forty_variable.pdf file created."}));
+    EXPECT_QPDF_CHECK_OK(dir / "forty_variable.pdf");
 }
 
 }  // namespace
