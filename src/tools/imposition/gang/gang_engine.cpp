@@ -51,6 +51,11 @@ std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, cons
     return output_name(pdf_in, gang_layout_suffix(settings.type) + gang_side_suffix(settings, side) + ".pdf");
 }
 
+std::string gang_no_page_text(const std::filesystem::path& pdf_in, const std::filesystem::path& output) {
+    return "No page of " + pdf_in.filename().string() + " fits on the sheet, so " +
+           output.filename().string() + " was not written.";
+}
+
 std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
     std::vector<gang_page> pages;
     pages.reserve(reader.pages.size());
@@ -137,6 +142,12 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     }
     const gang_settings& laid = pass.settings;
     result.sheet = std::move(pass.sheet);
+    // A sheet without a page is no output: it would replace an earlier
+    // output with a blank sheet.
+    if (result.sheet.ups.empty()) {
+        user.message(gang_no_page_text(pdf_in, result.output));
+        return result;
+    }
     if (laid.type == gang_type::size_wise) {
         sheets::description_fields fields;
         const std::string file_name = pdf_in.filename().string();

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_objects.h"
@@ -253,15 +254,11 @@ bool gang_on_sheet(double left, double bottom, double right, double top, double 
 std::string gang_left_off_text(const std::filesystem::path& output,
                                const std::vector<std::int64_t>& left_off) {
     if (left_off.empty()) return {};
-    std::vector<std::int64_t> sorted = left_off;
-    std::sort(sorted.begin(), sorted.end());
-    std::string t =
-        "These pages do not fit on the sheet of " + output.filename().string() + " and were left off: ";
-    for (std::size_t k = 0; k < sorted.size(); ++k) {
-        if (k > 0) t += ", ";
-        t += std::to_string(sorted[k] + 1);
-    }
-    return t + ".";
+    std::vector<std::int64_t> numbers;
+    numbers.reserve(left_off.size());
+    for (const std::int64_t index : left_off) numbers.push_back(index + 1);
+    return "These pages do not fit on the sheet of " + output.filename().string() +
+           " and were left off: " + base::number_ranges_text(std::move(numbers)) + ".";
 }
 
 std::string gang_page_tree_text(std::int64_t tree) {

@@ -113,8 +113,9 @@ struct gang_backing {
 // `height` points (to a hundredth of a point).
 bool gang_on_sheet(double left, double bottom, double right, double top, double width, double height);
 
-// "These pages do not fit on the sheet of NAME and were left off: 3, 7."
-// (page numbers from 1); empty when nothing was left off.
+// "These pages do not fit on the sheet of NAME and were left off: 3, 7, 9–12."
+// (page numbers from 1, a long list cut with a count); empty when nothing
+// was left off.
 std::string gang_left_off_text(const std::filesystem::path& output,
                                const std::vector<std::int64_t>& left_off);
 

@@ -28,6 +28,10 @@ std::string gang_odd_pages_text(std::string_view file_name);
 // nothing written gives the empty text.
 std::string gang_result_text(std::size_t inputs_written, const std::filesystem::path& last_output);
 
+// The left-off lines of a run's sheets after its result sentence, each on a
+// line of its own; past a few sheets, a count of the rest.
+std::string gang_left_off_lines(const std::vector<std::string>& lines);
+
 // The step's settings line: the 26 items in the window's order.
 base::settings_line gang_settings_line(const gang_settings& settings);
 

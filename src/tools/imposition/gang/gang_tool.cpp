@@ -80,6 +80,13 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
         const auto tools = tools::builtin_tools();
         scripts::headless_host host(tools, user);
         gang_work_and_turn(run.outputs, state_, host);
+        // The combine and join steps speak through this window's port, so
+        // their captions and file names would stay on GANG's controls.
+        user.set_caption(gang_tool_description().caption);
+        user.set_file_name("");
+        user.set_progress_value(0);
+        user.set_progress_visible(false);
+        user.repaint();
     }
     return close;
 }

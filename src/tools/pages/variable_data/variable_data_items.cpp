@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
@@ -264,11 +265,11 @@ std::string draw_item(const item_page& p, int& cell_align,
     // A record without a value gets no symbol: a blank Code 128 or Code 39
     // would scan as a code that encodes nothing.
     if (kind && value.empty()) return {};
-    // The user finds the record by the value and the page.
+    // The user finds the record by the value; the caller adds its pages.
     const auto refused = [&](std::string_view line, const barcodes::barcode_result& r) {
         std::string text = barcodes::number_message(*kind, line, r);
         if (text.find(line) == std::string::npos) text = std::string(line) + ": " + text;
-        message(text + " (page " + std::to_string(p.out_index + 1) + ")");
+        message(text);
     };
     const bool ean = kind == barcodes::symbology::ean_13, upc = kind == barcodes::symbology::upc_a;
     if (ean || upc) {
@@ -422,6 +423,33 @@ std::string draw_item(const item_page& p, int& cell_align,
         line_y -= std::fabs(lead);
     }
     return out;
+}
+
+void barcode_refusals::add(const std::string& text, std::int64_t page) {
+    auto [at, fresh] = index_.try_emplace(text, values_.size());
+    if (fresh) values_.push_back({text, {}});
+    std::vector<std::int64_t>& pages = values_[at->second].pages;
+    if (pages.empty() || pages.back() != page) pages.push_back(page);
+    if (pages_.empty() || pages_.back() != page) pages_.push_back(page);
+}
+
+std::string barcode_refusals::text(bool records) const {
+    if (values_.empty()) return {};
+    std::vector<std::string> lines;
+    lines.reserve(values_.size());
+    for (const value& v : values_)
+        lines.push_back(v.text + (v.pages.size() == 1 ? " (page " : " (pages ") +
+                        base::number_ranges_text(v.pages) + ")");
+    const base::cut_list cut =
+        base::cut_list_text(lines, "\r", base::limits::max_listed_lines, std::string::npos);
+    std::string t = cut.text;
+    if (cut.left_out > 0)
+        t += "\r" + std::to_string(cut.left_out) + (cut.left_out == 1 ? " more value" : " more values") +
+             " cannot be drawn.";
+    return t +
+           (records ? "\rThese records were written without their barcode: "
+                    : "\rThese pages were written without their barcode: ") +
+           base::number_ranges_text(pages_) + ".";
 }
 
 }  // namespace orvane

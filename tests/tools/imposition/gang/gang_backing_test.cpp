@@ -278,10 +278,10 @@ TEST(gang_left_off, the_run_names_every_page_it_left_off) {
     test::recording_user_port user;
     const auto run = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
     ASSERT_EQ(run.outputs.size(), 1u);
-    EXPECT_EQ(
-        run.summary,
-        "Ganged up file a_gang_height.pdf created.\r"
-        "These pages do not fit on the sheet of a_gang_height.pdf and were left off: 5, 6, 7, 8, 9, 10.");
+    EXPECT_EQ(run.summary,
+              "Ganged up file a_gang_height.pdf created.\r"
+              "These pages do not fit on the sheet of a_gang_height.pdf and were left off: 5\xE2\x80\x93"
+              "10.");
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), run.summary);
     EXPECT_QPDF_CHECK_OK(run.outputs[0]);

@@ -11,10 +11,13 @@
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_test_support.h"
+#include "scripts/headless_host.h"
+#include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
 
@@ -273,6 +276,105 @@ TEST(variable_data_engine, recorded_step_replays_to_the_same_bytes) {
 
     // The headless step table knows the tool.
     EXPECT_TRUE(tools::builtin_tools().has("variable_data"));
+}
+
+// "400638133" and the record number in three digits, with its EAN-13
+// check digit.
+std::string ean_of(int record) {
+    std::string digits = "400638133" +
+                         std::string(record < 10    ? "00"
+                                     : record < 100 ? "0"
+                                                    : "") +
+                         std::to_string(record);
+    int sum = 0;
+    for (std::size_t i = 0; i < 12; ++i) sum += (digits[i] - '0') * (i % 2 == 0 ? 1 : 3);
+    return digits + std::to_string((10 - sum % 10) % 10);
+}
+
+// A hundred records through the tool's run as the window starts it: the
+// refused values come in one message with their pages, which also says
+// which records went without their barcode; every other record keeps its
+// barcode, and the tool's own message follows.
+TEST(variable_data_engine, refused_barcodes_are_told_once_and_only_their_records_lack_them) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", test::simple_pdf(1));
+    app_state state;
+    state.files = {dir / "in.pdf"};
+    auto tool = make_variable_data_engine(state);
+    auto& s = tool.engine->settings();
+    variable_item ean = text_item("[EAN]");
+    ean[vcol_type] = "EAN 13";
+    ean[vcol_x] = "60";
+    ean[vcol_y] = "60";
+    ean[vcol_align] = "Centre";
+    ean[vcol_width] = "40";
+    ean[vcol_height] = "25";
+    ean[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
+    s.items = {ean};
+    s.odd_even = variable_data_pages::selected;
+    s.pg_no = "1";
+    s.pg_qty = "100";
+    s.data.loaded = true;
+    s.data.head = {"EAN"};
+    for (int r = 1; r <= 100; ++r) s.data.filedata.push_back(ean_of(r));
+    std::string& wrong = s.data.filedata[36];
+    wrong.back() = wrong.back() == '9' ? '0' : static_cast<char>(wrong.back() + 1);
+    for (int r : {60, 61, 62}) s.data.filedata[static_cast<std::size_t>(r - 1)] = "12345";
+    s.data.datacount = 100;
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const run_outcome run = run_tool(tool.description, *tool.engine, state, user, opener);
+    ASSERT_EQ(run.written, 1);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0],
+              wrong +
+                  ": Invalid check digit (page 37)\r12345 is an invalid EAN 13 Number (pages "
+                  "60\xE2\x80\x93"
+                  "62)\rThese records were written without their barcode: 37, 60\xE2\x80\x93"
+                  "62.");
+    EXPECT_EQ(user.messages[1], "in_variable.pdf file created.");
+
+    const auto out = dir / "in_variable.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    // The readable digits after the guard bars end each record's number.
+    const std::string text = test::run_program({"pdftotext", out.string(), "-"}).output;
+    std::vector<std::string> pages;
+    for (std::size_t at = 0, next; (next = text.find('\f', at)) != std::string::npos; at = next + 1)
+        pages.push_back(text.substr(at, next - at));
+    ASSERT_EQ(pages.size(), 100u);
+    for (int r = 1; r <= 100; ++r) {
+        const bool refused = r == 37 || (r >= 60 && r <= 62);
+        const std::string right = ean_of(r).substr(7);
+        EXPECT_EQ(pages[static_cast<std::size_t>(r - 1)].find(right) != std::string::npos, !refused) << r;
+    }
+    // The symbols scan on the records beside the refused ones.
+    for (int r : {36, 37, 63}) {
+        const auto png = dir / ("p" + std::to_string(r));
+        test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-f", std::to_string(r), "-l",
+                           std::to_string(r), "-singlefile", out.string(), png.string()});
+        const auto scan = test::run_program({"zbarimg", "-q", "--raw", png.string() + ".png"});
+        EXPECT_EQ(scan.output.find(ean_of(r)) != std::string::npos, r != 37) << r << ": " << scan.output;
+    }
+
+    // Without a data file the pages are named: a typed value refused on
+    // every page of a replayed step is one message, not one per page.
+    s.items[0][vcol_text] = "4006381333932";
+    s.data = {};
+    s.odd_even = variable_data_pages::all;
+    s.pg_no.clear();
+    s.pg_qty.clear();
+    test::write_bytes(dir / "forty.pdf", test::simple_pdf(40));
+    test::recording_user_port typed;
+    const auto step = scripts::run_step_on_each(tools::builtin_tools(), "variable_data",
+                                                variable_data_line(s), {dir / "forty.pdf"}, typed);
+    ASSERT_EQ(step.reports.size(), 1u);
+    EXPECT_TRUE(step.reports[0].ok);
+    EXPECT_EQ(typed.messages,
+              (std::vector<std::string>{"4006381333932: Invalid check digit (pages 1\xE2\x80\x93"
+                                        "40)\rThese pages were written without their barcode: 1\xE2\x80\x93"
+                                        "40.",
+                                        "forty_variable.pdf file created."}));
+    EXPECT_QPDF_CHECK_OK(dir / "forty_variable.pdf");
 }
 
 }  // namespace
