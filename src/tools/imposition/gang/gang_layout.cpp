@@ -78,7 +78,7 @@ void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
         return;
     }
     const gang_page& p = pages[static_cast<std::size_t>(drawn)];
-    const bool quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_back_fit::turned;
+    const bool quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_fit::turned;
     const double pw = quarter ? p.height : p.width, ph = quarter ? p.width : p.height;
     double left = x, bottom = y, place = x;
     if (backing.partner != 0) {
@@ -253,14 +253,16 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
            sheets::cell_edge_marks(u, g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
 }
 
-gang_back_fit gang_fit_back(const gang_page& front, const gang_page& back) {
+gang_fit gang_fit_in(double place_width, double place_height, double width, double height) {
     constexpr double slack = 0.01;
-    if (back.form == 0) return gang_back_fit::none;
-    if (back.width <= front.width + slack && back.height <= front.height + slack)
-        return gang_back_fit::upright;
-    if (back.height <= front.width + slack && back.width <= front.height + slack)
-        return gang_back_fit::turned;
-    return gang_back_fit::none;
+    if (width <= place_width + slack && height <= place_height + slack) return gang_fit::upright;
+    if (height <= place_width + slack && width <= place_height + slack) return gang_fit::turned;
+    return gang_fit::none;
+}
+
+gang_fit gang_fit_back(const gang_page& front, const gang_page& back) {
+    if (back.form == 0) return gang_fit::none;
+    return gang_fit_in(front.width, front.height, back.width, back.height);
 }
 
 bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, gang_backing backing) {
@@ -270,7 +272,7 @@ bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, g
     if (!backing.paired) return true;
     const std::int64_t back = index + 1;
     if (static_cast<std::size_t>(back) >= pages.size()) return false;
-    return gang_fit_back(front, pages[static_cast<std::size_t>(back)]) != gang_back_fit::none;
+    return gang_fit_back(front, pages[static_cast<std::size_t>(back)]) != gang_fit::none;
 }
 
 gang_up_text gang_draw_up(double left, double bottom, double width, double height, int quarters,

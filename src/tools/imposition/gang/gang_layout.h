@@ -112,11 +112,15 @@ struct gang_backing {
     bool paired = false;
 };
 
-// How a back fits its front's place: as it stands, turned a quarter, or not
-// at all (a back missing from the file fits nowhere). A back is never
-// drawn beyond its front's place, where it would lie over a neighbour.
-enum class gang_back_fit { upright, turned, none };
-gang_back_fit gang_fit_back(const gang_page& front, const gang_page& back);
+// How a page of `width` by `height` points fits a place of `place_width`
+// by `place_height`: as it stands, turned a quarter, or not at all (to a
+// hundredth of a point). A page is never drawn beyond its place, where it
+// would lie over a neighbour.
+enum class gang_fit { upright, turned, none };
+gang_fit gang_fit_in(double place_width, double place_height, double width, double height);
+// How a back fits its front's place; a back missing from the file fits
+// nowhere.
+gang_fit gang_fit_back(const gang_page& front, const gang_page& back);
 
 // Whether the packing gives page `index` a place: a page whose form has a
 // number and, in a two-sided run, whose back fits its place.

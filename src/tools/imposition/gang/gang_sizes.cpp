@@ -187,7 +187,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             sheet.left_off.push_back(shown);
             return;
         }
-        const bool quarter = partner != 0 && gang_fit_back(*front, *p) == gang_back_fit::turned;
+        const bool quarter = partner != 0 && gang_fit_back(*front, *p) == gang_fit::turned;
         const bool across = turned != quarter;
         const double fw = turned ? front->height : front->width, fh = turned ? front->width : front->height;
         const double pw = across ? p->height : p->width, ph = across ? p->width : p->height;
@@ -262,12 +262,17 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     while (j < n) {
         const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
         if (geometry::read_number(e.area) > smallest_value) break;
-        if (takes_place(e.index)) {
+        // A page of the cell's area but another shape turns a quarter into
+        // its cell, or, fitting it neither way, finds no cell: drawn
+        // upright it would reach over the cell beside or above.
+        const gang_page* p = page_of(e.index);
+        const gang_fit fit = p ? gang_fit_in(cw, ch, p->width, p->height) : gang_fit::none;
+        if (takes_place(e.index) && fit != gang_fit::none) {
             if (r > grid.ver() || c > grid.hor()) break;
             while (!grid.is_free(r, c) && r <= grid.ver()) step();
             if (r > grid.ver()) break;
             const double gx = static_cast<double>(c - 1) * cw, gy = static_cast<double>(r - 1) * ch;
-            draw(e.index, gx, gy, false, back ? "Q\r" : close);
+            draw(e.index, gx, gy, fit == gang_fit::turned, back ? "Q\r" : close);
             step();
         }
         ++j;

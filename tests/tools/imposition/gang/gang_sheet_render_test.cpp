@@ -358,5 +358,48 @@ TEST(gang_size_room, a_work_and_turn_half_sheet_takes_an_a5_pair_beside_its_card
     expect_backs_behind_fronts(r, pages.size(), "Work & Turn");
 }
 
+TEST(gang_size_cells, a_page_of_the_cells_area_but_another_shape_turns_into_its_cell) {
+    // Cards landscape and portrait by turns share one area, so the grid
+    // pass fills landscape cells with both: a portrait card drawn upright
+    // would reach over the card in the cell above.
+    const shown_page across{card_long, card_short, 0}, upright{card_short, card_long, 0};
+    std::vector<shown_page> pages;
+    for (const int rotate : {0, 180, 0, 180, 0}) {
+        pages.push_back({across.width, across.height, rotate});
+        pages.push_back({upright.width, upright.height, pages.size() % 4 == 1 ? 90 : 270});
+    }
+    pages[7].rotate = 0;
+    {
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        test::temp_folder dir;
+        const fs::path in = dir / "cards.pdf";
+        test::write_bytes(in, solid_pages(pages));
+        test::recording_user_port user;
+        const auto run = run_gang(s, {in}, unit::mm, {}, user);
+        ASSERT_EQ(run.outputs.size(), 1u);
+        EXPECT_EQ(run.summary, "Ganged up file cards_gang_size.pdf created.");
+        const sheet_view v = view_of(run.outputs[0], pages.size());
+        EXPECT_EQ(v.regions.size(), pages.size());
+        expect_whole_pages(v, pages, "single-sided");
+    }
+    // Front & Back typed in centimetres: the fronts by turns, each back the
+    // other shape, so a turned front's back turns once more.
+    gang_settings s = typed(typed_sheets[1], gang_type::size_wise);
+    s.frontback = true;
+    std::vector<shown_page> pairs;
+    for (std::size_t k = 0; k < pages.size(); k += 2) {
+        pairs.push_back(k % 4 == 0 ? pages[k] : pages[k + 1]);
+        pairs.push_back(k % 4 == 0 ? pages[k + 1] : pages[k]);
+    }
+    const auto r = run_two_sided(s, unit::cm, pairs, "Front & Back");
+    ASSERT_EQ(r.run.outputs.size(), 2u);
+    EXPECT_EQ(r.front.regions.size(), 5u);
+    EXPECT_EQ(r.back.regions.size(), 5u);
+    expect_whole_pages(r.front, pairs, "front");
+    expect_whole_pages(r.back, pairs, "back");
+    expect_backs_behind_fronts(r, pairs.size(), "Front & Back");
+}
+
 }  // namespace
 }  // namespace orvane
