@@ -97,6 +97,7 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     // then takes the page after the front's: so every back lies behind its
     // front in every packing, whatever sizes the back pages have.
     gang_backing backing;
+    backing.paired = settings.two_sided();
     if (settings.two_sided() && side == gang_side::back) backing.partner = 1;
     gang_settings& laid = pass.settings;
     pass.details = get_gang_details(laid, pages, backing.partner != 0 ? gang_side::front : side, u);
@@ -109,10 +110,13 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
             pass.sheet = gang_pack_columns(laid, u, pages, pass.details.pages_no, backing);
             break;
         case gang_type::size_wise: {
-            pass.block = gang_block_edges(laid, u, pass.details, plate);
             gang_size_options size_options;
             size_options.backing = backing;
-            pass.sheet = gang_pack_sizes(laid, u, pages, pass.details, pass.block, size_options);
+            auto sized = gang_pack_sizes_with_room(laid, u, pages, pass.details,
+                                                   gang_block_edges(laid, u, pass.details, plate), plate,
+                                                   size_options);
+            pass.block = sized.block;
+            pass.sheet = std::move(sized.sheet);
             break;
         }
     }

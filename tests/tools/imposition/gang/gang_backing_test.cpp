@@ -224,7 +224,9 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
     // On the default 320 x 475 mm sheet the size-wise block is centred on
     // its one cell (500 x 900 pt), 223 pt above the sheet's foot: a full
     // print height above that ends past the top, and the print width from
-    // the block's left past the right edge.
+    // the block's left past the right edge. Moved to make room, the block
+    // would take a larger page that fits the print area, which then covers
+    // the one cell: no more pages find a place, so the block stays.
     struct row {
         const char* what;
         gang_type type;
@@ -237,6 +239,8 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
         {"wider than the room beside the block",
          gang_type::size_wise,
          {{5, 0, 0, 500, 900}, {9, 0, 0, 850, 1000}}},
+        {"taller than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1280}}},
+        {"wider than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 900, 1000}}},
         {"a row's page wider than the sheet",
          gang_type::height_wise,
          {{5, 0, 0, 400, 500}, {9, 0, 0, 1000, 600}}},
