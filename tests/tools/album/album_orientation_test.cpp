@@ -389,13 +389,14 @@ TEST_F(AlbumOrientation, TickingCheckOrientationTurnsTheOwnSizeOnly) {
     album_list list;
     album_list_options lo;
     lo.min_res = "";
-    list.intake({photo_of(stored_pictures[5]), photo_of(stored_pictures[5]), photo_of(stored_pictures[2])}, lo,
-                user, true);
+    list.intake({photo_of(stored_pictures[5]), photo_of(stored_pictures[5]), photo_of(stored_pictures[2])},
+                lo, user, true);
     list.set_cell(1, 1, "50.00");
     list.set_cell(1, 2, "80.00");
     auto sizes = [&] {
         std::vector<std::string> out;
-        for (const album_row& r : list.rows()) out.insert(out.end(), {r.cells[1], r.cells[2], r.cells[6], r.cells[7]});
+        for (const album_row& r : list.rows())
+            out.insert(out.end(), {r.cells[1], r.cells[2], r.cells[6], r.cells[7]});
         return out;
     };
     const std::vector<std::string> stored = {"33.87", "22.58", "33.87", "22.58", "50.00", "80.00",
@@ -414,7 +415,8 @@ TEST_F(AlbumOrientation, TickingCheckOrientationTurnsTheOwnSizeOnly) {
     album_settings s;
     const fs::path out = run(s, list);
     const double mm = 72 / 25.4;
-    expect_pages(out, {{stored_h, stored_w}, {50 * mm, 80 * mm}, {stored_w, stored_h}}, "ticked after the intake");
+    expect_pages(out, {{stored_h, stored_w}, {50 * mm, 80 * mm}, {stored_w, stored_h}},
+                 "ticked after the intake");
     std::vector<sample> samples = quadrants_at(1, 0, 0, stored_h, stored_w);
     for (const sample& q : quadrants_at(2, 0, 0, 50 * mm, 80 * mm)) samples.push_back(q);
     for (const sample& q : quadrants_at(3, 0, 0, stored_w, stored_h)) samples.push_back(q);

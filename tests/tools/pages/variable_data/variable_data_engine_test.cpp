@@ -255,15 +255,31 @@ TEST(variable_data_engine, numbering_runs_without_a_data_file_through_the_step) 
         int images = 0;
     };
     const case_ cases[] = {
-        {"a number with a typed quantity", "Text", "No. [$auto]", variable_data_pages::selected, "5",
+        {"a number with a typed quantity",
+         "Text",
+         "No. [$auto]",
+         variable_data_pages::selected,
+         "5",
          {"No. 1", "No. 2", "No. 3", "No. 4", "No. 5"}},
-        {"the page number on every page", "Text", "[$AUTO] of two", variable_data_pages::all, "",
+        {"the page number on every page",
+         "Text",
+         "[$AUTO] of two",
+         variable_data_pages::all,
+         "",
          {"1 of two", "2 of two"}},
-        {"a bracket that no field closes", "Text", "Total [ 7", variable_data_pages::all, "",
+        {"a bracket that no field closes",
+         "Text",
+         "Total [ 7",
+         variable_data_pages::all,
+         "",
          {"Total [ 7", "Total [ 7"}},
         {"numbered images", "Jpeg", "[$auto].jpg", variable_data_pages::all, "", {"", ""}, 2},
-        {"a data field with a typed quantity", "Text", "No. [$auto] for [Name]", variable_data_pages::selected,
-         "5", {}},
+        {"a data field with a typed quantity",
+         "Text",
+         "No. [$auto] for [Name]",
+         variable_data_pages::selected,
+         "5",
+         {}},
         {"a data field on every page", "Text", "[Name]", variable_data_pages::all, "", {}},
     };
     const scripts::tool_registry tools = tools::builtin_tools();
@@ -316,7 +332,8 @@ TEST(variable_data_engine, numbering_runs_without_a_data_file_through_the_step) 
                 << "page " << k + 1;
         }
         const auto listed = test::run_program({"pdfimages", "-list", out.string()});
-        EXPECT_EQ(std::count(listed.output.begin(), listed.output.end(), '\n') - 2, c.images) << listed.output;
+        EXPECT_EQ(std::count(listed.output.begin(), listed.output.end(), '\n') - 2, c.images)
+            << listed.output;
     }
 }
 
