@@ -295,10 +295,11 @@ TEST_F(AlbumOrientation, EveryOrientationShowsUprightInEveryLayout) {
     }
 }
 
-// Every kind of row on an A4 sheet: the photo's own size, a size typed in
-// the upright picture's proportions, the album size ("Auto Size : 1+1+1")
-// and a spread fitted by "Auto Size : 2+2+2". Each album page is the upright
-// picture's share, centred on the sheet, with white sheet around it.
+// Every kind of row on an A4 sheet, in both openings: the photo's own size,
+// a size typed in the upright picture's proportions, the album size ("Auto
+// Size : 1+1+1") and a spread fitted by "Auto Size : 2+2+2". Each album page
+// is the upright picture's share, centred on the sheet, with white sheet
+// around it.
 TEST_F(AlbumOrientation, EveryRowKindShowsUprightOnAnA4Sheet) {
     const double SW = 595.2756, SH = 841.8898, mm = 72 / 25.4;
     struct row_kind {
@@ -313,74 +314,84 @@ TEST_F(AlbumOrientation, EveryRowKindShowsUprightOnAnA4Sheet) {
         {"album size", 2, 0, 150},
         {"auto size spread", 3, 0, 150},
     };
-    for (const stored_picture& p : stored_pictures) {
-        const bool turned = p.orientation >= 5;
-        // The upright picture in mm: 2 : 3 when turned, else 3 : 2.
-        const double own_w = (turned ? stored_h : stored_w) * 25.4 / 72,
-                     own_h = (turned ? stored_w : stored_h) * 25.4 / 72;
-        for (const row_kind& k : kinds) {
-            const std::string o = "orientation " + std::to_string(p.orientation) + ", " + k.what;
-            SCOPED_TRACE(o);
-            album_list_options lo;
-            lo.min_res = "";
-            lo.check_orientation = true;
-            lo.auto_size = k.auto_size;
-            // The album page in the upright picture's proportions (a spread
-            // of two pages for 2+2+2), so the fit asks no question.
-            const double parts = k.auto_size == 3 ? 2 : 1;
-            double w = own_w, h = own_h;
-            if (k.alb_long > 0) {
-                const double ratio = own_w / own_h;
-                h = turned ? k.alb_long : k.alb_long / ratio;
-                w = h * ratio;
-                lo.alb_wd = geometry::fixed_number(w / parts, 2);
-                lo.alb_ht = geometry::fixed_number(h, 2);
-            }
-            album_list list;
-            user.messages.clear();
-            list.intake({photo_of(p)}, lo, user, true);
-            EXPECT_TRUE(user.messages.empty()) << o << ": " << user.messages.front();
-            if (k.typed > 0) {
-                w = own_w * k.typed;
-                h = own_h * k.typed;
-                list.set_cell(0, 1, geometry::fixed_number(w, 2));
-                list.set_cell(0, 2, geometry::fixed_number(h, 2));
-            }
-            ASSERT_EQ(list.rows().size(), 1u);
-            EXPECT_EQ(list.rows()[0].cells[4], parts == 2 ? "2" : "1");
-            EXPECT_NEAR(geometry::read_number(list.rows()[0].cells[1]), w, 0.02) << o;
-            EXPECT_NEAR(geometry::read_number(list.rows()[0].cells[2]), h, 0.02) << o;
+    for (const bool vertical : {false, true})
+        for (const stored_picture& p : stored_pictures) {
+            const bool turned = p.orientation >= 5;
+            // The upright picture in mm: 2 : 3 when turned, else 3 : 2.
+            const double own_w = (turned ? stored_h : stored_w) * 25.4 / 72,
+                         own_h = (turned ? stored_w : stored_h) * 25.4 / 72;
+            for (const row_kind& k : kinds) {
+                const std::string o = std::string(vertical ? "vertical" : "horizontal") + ", orientation " +
+                                      std::to_string(p.orientation) + ", " + k.what;
+                SCOPED_TRACE(o);
+                album_list_options lo;
+                lo.min_res = "";
+                lo.check_orientation = true;
+                lo.auto_size = k.auto_size;
+                lo.horizontal = !vertical;
+                // The album page in the upright picture's proportions (a spread
+                // of two pages side by side, or one above the other, for 2+2+2),
+                // so the fit asks no question.
+                const double parts = k.auto_size == 3 ? 2 : 1;
+                double w = own_w, h = own_h;
+                if (k.alb_long > 0) {
+                    const double ratio = own_w / own_h;
+                    h = turned ? k.alb_long : k.alb_long / ratio;
+                    w = h * ratio;
+                    lo.alb_wd = geometry::fixed_number(vertical ? w : w / parts, 2);
+                    lo.alb_ht = geometry::fixed_number(vertical ? h / parts : h, 2);
+                }
+                album_list list;
+                user.messages.clear();
+                list.intake({photo_of(p)}, lo, user, true);
+                EXPECT_TRUE(user.messages.empty()) << o << ": " << user.messages.front();
+                if (k.typed > 0) {
+                    w = own_w * k.typed;
+                    h = own_h * k.typed;
+                    list.set_cell(0, 1, geometry::fixed_number(w, 2));
+                    list.set_cell(0, 2, geometry::fixed_number(h, 2));
+                }
+                ASSERT_EQ(list.rows().size(), 1u);
+                EXPECT_EQ(list.rows()[0].cells[4], parts == 2 ? "2" : "1");
+                EXPECT_NEAR(geometry::read_number(list.rows()[0].cells[1]), w, 0.02) << o;
+                EXPECT_NEAR(geometry::read_number(list.rows()[0].cells[2]), h, 0.02) << o;
 
-            album_settings s;
-            s.sh_wd = "210";
-            s.sh_ht = "297";
-            s.split_jpeg = parts == 2;
-            const fs::path out = run(s, list);
-            const int pages = static_cast<int>(parts);
-            expect_pages(out, std::vector<std::pair<double, double>>(pages, {SW, SH}), o);
-            // Each page shows its share (the left or the right half of a
-            // spread) centred on the sheet.
-            const double pw = w * mm / parts, ph = h * mm;
-            const double x = (SW - pw) / 2, y = (SH - ph) / 2;
-            std::vector<sample> samples;
-            if (pages == 1) {
-                samples = quadrants_at(1, x, y, pw, ph);
-            } else {
-                samples = {{1, x + pw / 2, y + 3 * ph / 4, hue::red},
-                           {1, x + pw / 2, y + ph / 4, hue::green},
-                           {2, x + pw / 2, y + 3 * ph / 4, hue::blue},
-                           {2, x + pw / 2, y + ph / 4, hue::white}};
+                album_settings s;
+                s.sh_wd = "210";
+                s.sh_ht = "297";
+                s.split_jpeg = parts == 2;
+                s.hor_ver = vertical ? 1 : 0;
+                const fs::path out = run(s, list);
+                const int pages = static_cast<int>(parts);
+                expect_pages(out, std::vector<std::pair<double, double>>(pages, {SW, SH}), o);
+                // Each page shows its share (the left or the right half of a
+                // spread, or its top or bottom half) centred on the sheet.
+                const double pw = vertical ? w * mm : w * mm / parts, ph = vertical ? h * mm / parts : h * mm;
+                const double x = (SW - pw) / 2, y = (SH - ph) / 2;
+                std::vector<sample> samples;
+                if (pages == 1) {
+                    samples = quadrants_at(1, x, y, pw, ph);
+                } else if (vertical) {
+                    samples = {{1, x + pw / 4, y + ph / 2, hue::red},
+                               {1, x + 3 * pw / 4, y + ph / 2, hue::blue},
+                               {2, x + pw / 4, y + ph / 2, hue::green},
+                               {2, x + 3 * pw / 4, y + ph / 2, hue::white}};
+                } else {
+                    samples = {{1, x + pw / 2, y + 3 * ph / 4, hue::red},
+                               {1, x + pw / 2, y + ph / 4, hue::green},
+                               {2, x + pw / 2, y + 3 * ph / 4, hue::blue},
+                               {2, x + pw / 2, y + ph / 4, hue::white}};
+                }
+                for (int page = 1; page <= pages; ++page) {
+                    // Nothing of the picture beyond its album page.
+                    samples.push_back({page, x - 6, SH / 2, hue::white});
+                    samples.push_back({page, x + pw + 6, SH / 2, hue::white});
+                    samples.push_back({page, SW / 2, y - 6, hue::white});
+                    samples.push_back({page, SW / 2, y + ph + 6, hue::white});
+                }
+                expect_samples(out, samples, o);
             }
-            for (int page = 1; page <= pages; ++page) {
-                // Nothing of the picture beyond its album page.
-                samples.push_back({page, x - 6, SH / 2, hue::white});
-                samples.push_back({page, x + pw + 6, SH / 2, hue::white});
-                samples.push_back({page, SW / 2, y - 6, hue::white});
-                samples.push_back({page, SW / 2, y + ph + 6, hue::white});
-            }
-            expect_samples(out, samples, o);
         }
-    }
 }
 
 // A photo listed before "Check Orientation" is ticked: its own size turns
