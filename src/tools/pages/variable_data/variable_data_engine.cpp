@@ -58,7 +58,9 @@ variable_data_engine::variable_data_engine(app_state& state)
 std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
     for (const variable_item& item : settings_.items) {
-        if (item[vcol_text].find('[') == std::string::npos) continue;
+        // "[$auto]" is the running number, which needs no data file; only a
+        // data field's name does.
+        if (!names_data_field(item[vcol_text])) continue;
         // A replayed step brings its quantity but never the data file.
         if (!settings_.data.loaded || geometry::read_number(settings_.pg_qty) == 0)
             return std::string("Please select a Variable Data file");

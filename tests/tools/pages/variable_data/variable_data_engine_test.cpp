@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "images/jpeg_fixtures.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
@@ -239,6 +240,103 @@ TEST(variable_data_engine, data_records_and_warnings) {
     run_engine(r, engine, test::simple_pdf(3));
     ASSERT_TRUE(r.outcome.written);
     EXPECT_EQ(r.user.messages, std::vector<std::string>{"Warning : Excess data will be ignored."});
+}
+
+// Numbering needs no data file: "[$auto]" is the running number, in a text
+// with a typed quantity, on every page, or in the name of an image beside
+// the input. Only an item that names a data field waits for the file. Run
+// through the headless step, as a replayed script runs it.
+TEST(variable_data_engine, numbering_runs_without_a_data_file_through_the_step) {
+    struct case_ {
+        const char* what;
+        const char* type;
+        const char* text;
+        variable_data_pages pages;
+        const char* qty;
+        std::vector<std::string> page_texts;  // empty: refused
+        int images = 0;
+    };
+    const case_ cases[] = {
+        {"a number with a typed quantity",
+         "Text",
+         "No. [$auto]",
+         variable_data_pages::selected,
+         "5",
+         {"No. 1", "No. 2", "No. 3", "No. 4", "No. 5"}},
+        {"the page number on every page",
+         "Text",
+         "[$AUTO] of two",
+         variable_data_pages::all,
+         "",
+         {"1 of two", "2 of two"}},
+        {"a bracket that no field closes",
+         "Text",
+         "Total [ 7",
+         variable_data_pages::all,
+         "",
+         {"Total [ 7", "Total [ 7"}},
+        {"numbered images", "Jpeg", "[$auto].jpg", variable_data_pages::all, "", {"", ""}, 2},
+        {"a data field with a typed quantity",
+         "Text",
+         "No. [$auto] for [Name]",
+         variable_data_pages::selected,
+         "5",
+         {}},
+        {"a data field on every page", "Text", "[Name]", variable_data_pages::all, "", {}},
+    };
+    const scripts::tool_registry tools = tools::builtin_tools();
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::temp_folder dir;
+        const auto in = dir / "in.pdf";
+        test::write_bytes(in, test::simple_pdf(2));
+        for (const char* name : {"1.jpg", "2.jpg"}) test::write_bytes(dir / name, test::made_jpeg({"-jpeg"}));
+
+        // The step line the window records for these settings.
+        app_state state;
+        variable_data_engine recorded(state);
+        variable_item item = text_item(c.text);
+        item[vcol_type] = c.type;
+        // An image takes its width from the item.
+        if (std::string(c.type) == "Jpeg") item[vcol_width] = "20";
+        recorded.settings().items = {item};
+        recorded.settings().odd_even = c.pages;
+        recorded.settings().pg_no = c.pages == variable_data_pages::selected ? "1" : "";
+        recorded.settings().pg_qty = c.qty;
+        base::line_writer script;
+        script.open(dir / "script.txt", false);
+        recorded.write_script(script);
+        base::line_reader lines;
+        lines.open_text(script.text());
+        ASSERT_EQ(lines.read_line(), "variable_data");
+        const std::string line = lines.read_line().value_or("");
+
+        test::recording_user_port user;
+        const auto run = scripts::run_step_on_each(tools, "variable_data", line, {in}, user);
+        ASSERT_TRUE(run.error.empty()) << run.error;
+        ASSERT_EQ(run.reports.size(), 1u);
+        const auto out = dir / "in_variable.pdf";
+        if (c.page_texts.empty()) {
+            EXPECT_FALSE(run.reports[0].ok);
+            EXPECT_EQ(user.messages, std::vector<std::string>{"Please select a Variable Data file"});
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        EXPECT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        for (const std::string& m : user.messages) EXPECT_EQ(m, "in_variable.pdf file created.");
+        ASSERT_TRUE(std::filesystem::exists(out));
+        EXPECT_QPDF_CHECK_OK(out);
+        ASSERT_EQ(test::pdfinfo_page_sizes(out).size(), c.page_texts.size());
+        for (std::size_t k = 0; k < c.page_texts.size(); ++k) {
+            const auto text = test::run_program({"pdftotext", "-f", std::to_string(k + 1), "-l",
+                                                 std::to_string(k + 1), "-raw", out.string(), "-"});
+            EXPECT_EQ(text.output.substr(0, text.output.find_last_not_of("\n\f") + 1), c.page_texts[k])
+                << "page " << k + 1;
+        }
+        const auto listed = test::run_program({"pdfimages", "-list", out.string()});
+        EXPECT_EQ(std::count(listed.output.begin(), listed.output.end(), '\n') - 2, c.images)
+            << listed.output;
+    }
 }
 
 TEST(variable_data_engine, recorded_step_replays_to_the_same_bytes) {

@@ -99,6 +99,7 @@ private slots:
     void font_cell_names_the_font_and_barcode_colour_cell_takes_the_panel();
     void recorded_run_replays_to_the_same_bytes();
     void replay_without_its_data_file_writes_nothing();
+    void numbering_with_a_typed_quantity_needs_no_data_file();
     void help_shows_the_tool_text();
 };
 
@@ -471,6 +472,37 @@ void variable_data_window_test::replay_without_its_data_file_writes_nothing() {
     const QString shown = run.replay(test::reply::yes);
     QVERIFY2(shown.contains(QStringLiteral("Please select a Variable Data file")), shown.toUtf8());
     QVERIFY(!fs::exists(t / "replayed" / "in_variable.pdf"));
+}
+
+// "No. [$auto]" with a quantity typed numbers that many copies of the page
+// without a data file; an item that names a data field still asks for one.
+void variable_data_window_test::numbering_with_a_typed_quantity_needs_no_data_file() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(2));
+    app_state state;
+    variable_data_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    add_item_with_text(w, QStringLiteral("No. [$auto]"));
+    if (QTest::currentTestFailed()) return;
+    QTest::mouseClick(member(&w, 3), Qt::LeftButton);
+    QVERIFY(!field(&w, "pg_qty")->isHidden());
+    QTest::keyClicks(field(&w, "pg_qty"), QStringLiteral("5"));
+    state.files = {t / "in.pdf"};
+    QCOMPARE(message_of_saying_yes([&] { w.do_action(); }), QStringLiteral("in_variable.pdf file created."));
+    QVERIFY_QPDF_CHECK_OK(t / "in_variable.pdf");
+    const auto text = test::run_program({"pdftotext", "-raw", (t / "in_variable.pdf").string(), "-"});
+    QCOMPARE(QString::fromStdString(text.output).split(QLatin1Char('\f')).mid(0, 5),
+             (QStringList{"No. 1\n", "No. 2\n", "No. 3\n", "No. 4\n", "No. 5\n"}));
+
+    // A data field's name: refused, and the earlier output stays.
+    const std::string earlier = test::read_bytes(t / "in_variable.pdf");
+    add_item_with_text(w, QStringLiteral("[Name]"));
+    if (QTest::currentTestFailed()) return;
+    state.files = {t / "in.pdf"};
+    QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("Please select a Variable Data file"));
+    QVERIFY(test::read_bytes(t / "in_variable.pdf") == earlier);
 }
 
 void variable_data_window_test::opening_state_and_unit() {
