@@ -1,6 +1,10 @@
 // The application's own window table, as main() fills it: what the main
 // menu and the tool windows open through it.
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QFileDialog>
 #include <QtTest>
 
@@ -36,17 +40,22 @@ void window_registry_test::flate_test_shows_the_stream_test_window_unlisted() {
     QTest::mouseClick(window.build_date(), Qt::LeftButton, {}, QPoint(40, 18));
     QVERIFY(window.flate_button()->isVisible());
     QSignalSpy requested(&window, &main_menu_window::flate_test_requested);
-    bool stream_test = false;
-    std::vector<std::string> listed{"not yet"};
-    orvane::test::when_modal([&](QWidget* w) {
-        stream_test = qobject_cast<orvane::ui::stream_test_window*>(w) != nullptr;
-        listed = app.state.openwindows;
+    // What the watcher saw, held apart from this test's frame: when FLATE
+    // TEST shows nothing the watcher outlives the test.
+    struct seen {
+        bool stream_test = false;
+        std::vector<std::string> listed{"not yet"};
+    };
+    auto saw = std::make_shared<seen>();
+    orvane::test::when_modal([saw, &state = app.state](QWidget* w) {
+        saw->stream_test = qobject_cast<orvane::ui::stream_test_window*>(w) != nullptr;
+        if (saw->stream_test) saw->listed = state.openwindows;
         orvane::test::close_modal(w);
     });
     QTest::mouseClick(window.flate_button(), Qt::LeftButton);
     QCOMPARE(requested.count(), 1);
-    QVERIFY2(stream_test, "FLATE TEST showed no stream test window");
-    QVERIFY(listed.empty());
+    QVERIFY2(saw->stream_test, "FLATE TEST showed no stream test window");
+    QVERIFY(saw->listed.empty());
 }
 
 void window_registry_test::open_dialogs_name_their_own_tool_data() {
