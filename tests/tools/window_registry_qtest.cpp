@@ -61,11 +61,16 @@ void window_registry_test::flate_test_shows_the_stream_test_window_unlisted() {
 void window_registry_test::open_dialogs_name_their_own_tool_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("title");
-    QTest::newRow("shapes") << "shapes" << "Select PDF files to add shapes";
-    QTest::newRow("color_strip") << "color_strip" << "Select PDF files to add colour registration marks";
-    QTest::newRow("variable_data") << "variable_data" << "Select PDF files to add variable data";
-    QTest::newRow("add_text") << "add_text" << "Select PDF files to add text";
-    QTest::newRow("script") << "script" << "Select PDF files to process";
+    QTest::newRow("shapes") << "shapes"
+                            << "Select PDF files to add shapes";
+    QTest::newRow("color_strip") << "color_strip"
+                                 << "Select PDF files to add colour registration marks";
+    QTest::newRow("variable_data") << "variable_data"
+                                   << "Select PDF files to add variable data";
+    QTest::newRow("add_text") << "add_text"
+                              << "Select PDF files to add text";
+    QTest::newRow("script") << "script"
+                            << "Select PDF files to process";
 }
 
 // The open dialog each window shows when its file button is pressed.
