@@ -30,7 +30,7 @@ bool plain_number(std::string_view t) {
 
 }  // namespace
 
-std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
+std::string num(double v) { return geometry::stream_number(v); }
 
 double sp(geometry::unit u, double length) { return geometry::read_number(geometry::spoints(length, u)); }
 

@@ -15,6 +15,8 @@
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
+#include "geometry/number_text.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/signatures/signature_template_file.h"
 #include "tools/imposition/signatures/signature_templates.h"
@@ -362,7 +364,11 @@ void signature_window::form_to_engine() {
     s.job_desc_size = text_of(job_desc_size_);
     s.plate_desc = text_of(plate_desc_);
     s.plate_desc_size = text_of(plate_desc_size_);
-    for (auto [field, member] : sheet_.members<signature_settings>()) s.*member = text_of(field);
+    for (auto [field, member] : sheet_.members<signature_settings>()) {
+        const auto held = held_lengths_.find(field);
+        s.*member = held != held_lengths_.end() && field->text() == held->second.first ? held->second.second
+                                                                                       : text_of(field);
+    }
     s.draw_sheet = draw_sheet_->isChecked();
     s.side_lay = side_lay_->isChecked();
     s.r_mark = r_mark_->isChecked();
@@ -399,10 +405,21 @@ void signature_window::show_settings() {
     show_text(job_desc_size_, s.job_desc_size);
     show_text(plate_desc_, s.plate_desc);
     show_text(plate_desc_size_, s.plate_desc_size);
-    // The sizes are shown as the settings hold them: the length fields'
-    // own conversion waits for the user's typing.
-    for (auto [field, member] : sheet_.members<signature_settings>())
-        show_text(static_cast<QLineEdit*>(field), s.*member);
+    // The sizes are shown as the settings hold them, with no more decimals
+    // than a length field writes: the length fields' own conversion waits
+    // for the user's typing.
+    held_lengths_.clear();
+    for (auto [field, member] : sheet_.members<signature_settings>()) {
+        const std::string& length = s.*member;
+        const auto value = geometry::whole_number(length);
+        const auto shown = geometry::measure_text_on_leave(length);
+        if (value && shown && geometry::whole_number(*shown) != value) {
+            held_lengths_[field] = {QString::fromStdString(*shown), length};
+            show_text(static_cast<QLineEdit*>(field), *shown);
+        } else {
+            show_text(static_cast<QLineEdit*>(field), length);
+        }
+    }
     show_text(cut_mark_color_, s.cut_mark_color);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     if (job_color_picker_) {

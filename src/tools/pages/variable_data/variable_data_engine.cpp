@@ -212,6 +212,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             item.pg_height = box ? box->height : 0;
             item.out_index = k;
             item.on_page = item_on_page(s, run, k);
+            item.unprintable = &unprintable_;
             for (std::size_t i = 0; i < s.items.size(); ++i) {
                 content += "/GST" + std::to_string(i) + " gs\r";
                 const variable_item& row = s.items[i];

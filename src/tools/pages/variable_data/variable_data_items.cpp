@@ -312,6 +312,7 @@ std::string draw_item(const item_page& p, int& cell_align,
     std::string out;
     double line_y = anchor.y;
     for (std::size_t li = 0; li < lines.size(); ++li) {
+        if (p.unprintable && p.on_page) p.unprintable->note(lines[li]);
         const std::string text = pdf::to_windows_1252(lines[li]);
         const double pitch = kind ? 0 : cells.kern_pitch;
         const double tw = line_width(m, text, S, inc, pitch);

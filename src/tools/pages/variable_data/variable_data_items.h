@@ -73,6 +73,8 @@ struct item_page {
     double pg_width = 0, pg_height = 0;
     std::int64_t out_index = 0;
     bool on_page = true;  // the item page test
+    // Notes what of the printed lines the font lacks; none when null.
+    pdf::unprintable_characters* unprintable = nullptr;
 };
 
 // The content one text or barcode item adds to a page (after its "/GSTn gs"

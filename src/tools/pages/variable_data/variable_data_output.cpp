@@ -75,7 +75,7 @@ tool_description variable_data_tool_description() {
     t.key = "variable_data";
     t.title = "Variable Data";
     t.caption = "Variable Data";
-    t.prompt = "Select PDF files to add text";
+    t.prompt = "Select PDF files to add variable data";
     t.suffix = "_variable.pdf";
     t.plural_prefix = "Variable Data added to ";
     t.plural_text = " files.";

@@ -75,6 +75,7 @@ private slots:
     void description_labels_open_the_text_input();
     void a_sheet_larger_than_the_plate_stops_the_run();
     void recorded_lite_run_replays_in_the_full_window();
+    void replayed_lengths_show_the_fields_decimals();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -532,7 +533,8 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
 // on a fresh copy of the input, which opens the full window. Returns the
 // recorded and the replayed output.
 std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t, double width,
-                                                       double height, bool labels, const std::string& unit = "mm") {
+                                                       double height, bool labels,
+                                                       const std::string& unit = "mm") {
     const std::string input = test::simple_pdf(8, width, height);
     test::recorded_replay run(t, input, unit);
     app_state& state = run.recording;
@@ -614,7 +616,8 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
                 QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_8 Portrait.pdf");
                 QVERIFY2(without_dates(recorded) == without_dates(replayed), what.constData());
                 const std::string text =
-                    test::run_program({"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"}).output;
+                    test::run_program({"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"})
+                        .output;
                 for (int page = 1; page <= 8; ++page) {
                     const std::string label = "Page " + std::to_string(page);
                     QVERIFY2(text.find(label) != std::string::npos, (what + " " + label.c_str()).constData());
@@ -707,6 +710,30 @@ void signature_window_test::a_sheet_larger_than_the_plate_stops_the_run() {
     // Every page has the plate's size.
     QVERIFY(std::abs(sizes[0].width - 1030 / 25.4 * 72) < 1);
     QVERIFY(std::abs(sizes[0].height - 800 / 25.4 * 72) < 1);
+}
+
+// A lite step replayed under inches carries its lengths with eight decimals;
+// the full window shows each with the two a length field writes and runs on
+// the whole length while the field keeps that text.
+void signature_window_test::replayed_lengths_show_the_fields_decimals() {
+    app_state state;
+    state.pref_unit = "in";
+    signature_window w(nullptr, state, false);
+    w.signature().settings().sh_wd = "12.59842520";
+    w.signature().settings().bleed_length = "0.03937008";
+    w.signature().settings().sh_ht = "18.00";
+    w.show_settings();
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("12.60"));
+    QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("0.04"));
+    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("18.00"));
+    w.do_action();  // no files: only the form's values reach the settings
+    QCOMPARE(w.signature().settings().sh_wd, std::string("12.59842520"));
+    QCOMPARE(w.signature().settings().bleed_length, std::string("0.03937008"));
+    // A length typed over the shown one is taken as typed.
+    field(&w, "sh_wd")->setText(QStringLiteral("13.00"));
+    w.do_action();
+    QCOMPARE(w.signature().settings().sh_wd, std::string("13.00"));
+    QCOMPARE(w.signature().settings().bleed_length, std::string("0.03937008"));
 }
 
 QTEST_MAIN(signature_window_test)

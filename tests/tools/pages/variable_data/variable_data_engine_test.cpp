@@ -1,6 +1,7 @@
 // The variable data tool end to end: files built in the test are read and
 // written, and the outputs are checked with qpdf, pdftoppm and the reader.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -337,6 +338,40 @@ TEST(variable_data_engine, numbering_runs_without_a_data_file_through_the_step) 
         EXPECT_EQ(std::count(listed.output.begin(), listed.output.end(), '\n') - 2, c.images)
             << listed.output;
     }
+}
+
+// Letters the font lacks print as "?"; the run says once, after its
+// summary, which characters could not be printed.
+TEST(variable_data_engine, a_run_names_the_characters_it_printed_as_question_marks) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::simple_pdf(2));
+    test::write_bytes(dir / "b.pdf", test::simple_pdf(2));
+    app_state state;
+    state.files = {dir / "a.pdf", dir / "b.pdf"};
+    auto tool = make_variable_data_engine(state);
+    variable_data_settings& s = tool.engine->settings();
+    s.items = {text_item("[Name]")};
+    s.data.loaded = true;
+    s.data.head = {"Name"};
+    s.data.filedata = {
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA Dvo\xC5\x99\xC3\xA1k",
+        "Caf\xC3\xA9"};
+    s.data.datacount = 2;
+    s.pg_qty = "2";
+    test::recording_user_port user;
+    test::recording_opener opener;
+    EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 2);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.back(),
+              "These characters are not in the font and were printed as \"?\": \xC5\x81 \xC5\xBA \xC5\x99");
+    EXPECT_EQ(std::count(user.messages.begin(), user.messages.end(), user.messages.back()), 1);
+    EXPECT_QPDF_CHECK_OK(dir / "a_variable.pdf");
+    const std::string text = test::run_program({"pdftotext", (dir / "a_variable.pdf").string(), "-"}).output;
+    EXPECT_NE(text.find("?\xC3\xB3"
+                        "d? Dvo?\xC3\xA1k"),
+              std::string::npos)
+        << text;
 }
 
 TEST(variable_data_engine, recorded_step_replays_to_the_same_bytes) {
