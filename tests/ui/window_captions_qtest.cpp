@@ -1,11 +1,18 @@
 // Every window of the window table and every dialog of the dialog table,
 // opened in its opening state and in each state one click on a check box or
-// radio button reaches: no visible label or button lies outside its parent,
-// none has a caption wider than its box at the font it is drawn with, and no
-// button caption holds a lone "&" (which Qt would draw as a shortcut mark).
+// radio button reaches: no visible control lies outside its parent or over
+// a tab's caption, no label or button has a caption wider than its box at
+// the font it is drawn with, and no button caption holds a lone "&" (which
+// Qt would draw as a shortcut mark).
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +21,10 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "support/qt_modal.h"
@@ -31,9 +42,18 @@ bool is_checked_control(const QWidget* w) {
            qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
 }
 
+// Every control a form places, which must stand inside its parent.
+bool is_placed_control(const QWidget* w) {
+    return is_checked_control(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QGroupBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
 QString caption_of(const QWidget* w) {
     if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-    return static_cast<const QAbstractButton*>(w)->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    return {};
 }
 
 QString name_of(const QWidget* w) {
@@ -88,7 +108,7 @@ bool caption_fits_box(const QWidget* w) {
 QStringList caption_faults(QWidget* window) {
     QStringList faults;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || !w->isVisible() || !is_checked_control(w)) continue;
+        if (w->window() != window || !w->isVisible() || !is_placed_control(w)) continue;
         if (!w->parentWidget()->rect().contains(w->geometry()))
             faults << name_of(w) + QStringLiteral(" lies outside its parent (%1,%2 %3x%4 in %5x%6)")
                                        .arg(w->x())
@@ -97,9 +117,27 @@ QStringList caption_faults(QWidget* window) {
                                        .arg(w->height())
                                        .arg(w->parentWidget()->width())
                                        .arg(w->parentWidget()->height());
+        if (!is_checked_control(w)) continue;
         if (!caption_fits_box(w)) faults << name_of(w) + QStringLiteral(" is wider than its box");
         if (!qobject_cast<const QLabel*>(w) && orvane::ui::has_lone_ampersand(caption_of(w)))
             faults << name_of(w) + QStringLiteral(" holds a lone &");
+    }
+    // A control outside a tab panel that overlaps one of its tabs hides
+    // part of that tab's caption.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (tabs->window() != window || !tabs->isVisible()) continue;
+        const QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab(bar->mapTo(window, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (w->window() != window || !w->isVisible() || !is_placed_control(w) ||
+                    tabs->isAncestorOf(w))
+                    continue;
+                if (QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(tab))
+                    faults << name_of(w) + QStringLiteral(" covers the caption of the tab \"") +
+                                  bar->tabText(i) + QStringLiteral("\"");
+            }
+        }
     }
     return faults;
 }
@@ -193,15 +231,23 @@ private slots:
 
     void every_registered_window_fits_its_captions_on_its_panel_data() {
         QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("replayed");
         for (const std::string& key : orvane::ui::registered_window_keys())
-            QTest::newRow(key.c_str()) << QString::fromStdString(key);
+            QTest::newRow(key.c_str()) << QString::fromStdString(key) << false;
+        // The signature window shows its full form only to a replayed step.
+        QTest::newRow("signature replayed") << QStringLiteral("signature") << true;
     }
     void every_registered_window_fits_its_captions_on_its_panel() {
         QFETCH(QString, key);
+        QFETCH(bool, replayed);
         app_state state;
+        if (replayed) state.run_mode = "r";
         auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
         QVERIFY(window);
-        const QStringList faults = faults_in_every_state(window.get(), key);
+        // Looked at as opened: the replayed step's run is not started.
+        if (auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get()); tool && replayed)
+            tool->timer()->stop();
+        const QStringList faults = faults_in_every_state(window.get(), replayed ? key + "_replayed" : key);
         window->hide();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
@@ -296,6 +342,88 @@ private slots:
         QCOMPARE(faults.size(), 1);
         QVERIFY(faults.front().startsWith(QStringLiteral("after ")));
         QVERIFY(faults.front().contains(QStringLiteral("outside its parent")));
+
+        // A field past its tab page's edge, and a button over the tab's caption.
+        QWidget tabbed;
+        tabbed.setFixedSize(300, 200);
+        auto* tabs = new QTabWidget(&tabbed);
+        tabs->setGeometry(10, 20, 280, 170);
+        tabs->addTab(new QWidget(), QStringLiteral("PAGES"));
+        auto* field = new QLineEdit(tabs->widget(0));
+        field->setObjectName(QStringLiteral("field"));
+        field->setGeometry(10, 10, 60, 22);
+        auto* over = new QPushButton(QStringLiteral("SCRIPT"), &tabbed);
+        over->setGeometry(10, 0, 80, 20);
+        tabbed.show();
+        settle(&tabbed);
+        QCOMPARE(caption_faults(&tabbed), QStringList());
+        field->move(tabs->widget(0)->width() - 58, 10);
+        over->move(10, 10);
+        const QStringList placed = caption_faults(&tabbed);
+        QCOMPARE(placed.size(), 2);
+        QVERIFY(placed.join(u'|').contains(QStringLiteral("field \"\" lies outside its parent")));
+        QVERIFY(placed.join(u'|').contains(QStringLiteral("covers the caption of the tab \"PAGES\"")));
+    }
+
+    // Forms whose arrangement the caption check cannot see, each opened
+    // through the window table as the main menu opens it.
+    void forms_open_as_laid_out_data() {
+        QTest::addColumn<QString>("key");
+        for (const char* key : {"split", "join", "page_labels", "shapes"}) QTest::newRow(key) << key;
+    }
+    void forms_open_as_laid_out() {
+        QFETCH(QString, key);
+        app_state state;
+        state.pref_unit = "mm";
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        window->show();
+        settle(window.get());
+        QWidget* w = window.get();
+        if (key == QStringLiteral("split")) {
+            // The page radios in one row, "Selected" first, inside their box.
+            QList<QRadioButton*> sides = w->findChildren<QRadioButton*>(QStringLiteral("sides"));
+            QCOMPARE(sides.size(), 4);
+            std::sort(sides.begin(), sides.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+            QStringList captions;
+            for (QRadioButton* b : sides) {
+                captions << b->text();
+                QCOMPARE(b->y(), sides.front()->y());
+                QCOMPARE(b->parentWidget()->objectName(), QStringLiteral("GroupBox2"));
+                if (b != sides.front()) QVERIFY(!b->geometry().intersects(sides[sides.indexOf(b) - 1]->geometry()));
+            }
+            QCOMPARE(captions, (QStringList{"Selected", "Odd Pages", "Even Pages", "All Pages"}));
+            QVERIFY(sides.back()->isChecked());
+            // The parts column is right-aligned from the first row the window shows.
+            auto* parts = w->findChild<QTableWidget*>(QStringLiteral("parts"));
+            QVERIFY(parts && parts->rowCount() > 0);
+            for (int r = 0; r < parts->rowCount(); ++r)
+                QVERIFY(parts->item(r, 0)->textAlignment() & Qt::AlignRight);
+        } else if (key == QStringLiteral("join")) {
+            auto* cover = w->findChild<QCheckBox*>(QStringLiteral("cover"));
+            QVERIFY(cover && cover->isVisible());
+            QVERIFY(cover->isEnabled());
+            QVERIFY(!cover->isChecked());
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (is_placed_control(c) && c->isVisible() && !c->isEnabled())
+                    QCOMPARE(c, static_cast<QWidget*>(dynamic_cast<orvane::ui::tool_window*>(w)->pdf_file()));
+        } else if (key == QStringLiteral("page_labels")) {
+            auto* table = w->findChild<QTableWidget*>(QStringLiteral("label_box"));
+            QVERIFY(table);
+            QCOMPARE(table->columnWidth(0), 75);
+            QCOMPARE(table->columnWidth(1), 75);
+            QCOMPARE(table->columnWidth(2), 115);
+            QCOMPARE(table->columnWidth(3), table->viewport()->width() - 265);
+            QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        } else if (key == QStringLiteral("shapes")) {
+            // The angle field and popup share one place: one of them shows.
+            auto* field = w->findChild<QLineEdit*>(QStringLiteral("ang_rad"));
+            auto* popup = w->findChild<QComboBox*>(QStringLiteral("ang_menu"));
+            QVERIFY(field && popup);
+            QVERIFY(field->geometry().intersects(popup->geometry()));
+            QVERIFY2(field->isVisible() != popup->isVisible(), "the angle field and popup both show");
+        }
+        window->hide();
     }
 
     // The rule: a caption wider than its box is drawn smaller, down to the
