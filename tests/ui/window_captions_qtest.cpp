@@ -3,7 +3,9 @@
 // radio button reaches: no visible control lies outside its parent or over
 // a tab's caption, no label or button has a caption wider than its box at
 // the font it is drawn with, and no button caption holds a lone "&" (which
-// Qt would draw as a shortcut mark).
+// Qt would draw as a shortcut mark). And every message box a run of a tool
+// window shows with its fields emptied or filled with refused values fits on
+// a 1,200-pixel-high screen and shows its whole text.
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -16,20 +18,27 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "tools/window_registry.h"
 #include "ui/caption_fit.h"
+#include "ui/message_fit.h"
 #include "ui/tool_window.h"
 #include "ui/tool_windows.h"
 
@@ -222,6 +231,65 @@ QStringList faults_in_every_state(QWidget* window, const QString& name = QString
     return faults;
 }
 
+// What a message box does wrong as shown: it is taller than a
+// 1,200-pixel-high screen or does not fit on its own, or it cuts its text
+// (a label narrower or lower than its wrapped text, a text view that would
+// need to scroll sideways or cannot scroll to its end).
+QStringList message_box_faults(QMessageBox* box) {
+    QStringList faults;
+    const QString text = box->text();
+    const QString head = QStringLiteral("message \"") + text.left(50) + QStringLiteral("...\"");
+    const QRect frame = box->frameGeometry();
+    if (frame.height() > 1200) faults << head + QStringLiteral(" is %1 pixels high").arg(frame.height());
+    const QRect screen = box->screen()->availableGeometry();
+    if (frame.width() > screen.width() || frame.height() > screen.height())
+        faults << head + QStringLiteral(" is %1x%2, larger than its %3x%4 screen")
+                             .arg(frame.width())
+                             .arg(frame.height())
+                             .arg(screen.width())
+                             .arg(screen.height());
+    bool shown = false;
+    for (QLabel* l : box->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text() != text || text.isEmpty()) continue;
+        shown = true;
+        const QRect room = l->contentsRect();
+        const QRect needed = QFontMetrics(l->font())
+                                 .boundingRect(QRect(0, 0, room.width(), 1 << 24),
+                                               l->wordWrap() ? int(Qt::TextWordWrap) : 0, text);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            faults << head + QStringLiteral(" needs %1x%2 and is cut to %3x%4")
+                                 .arg(needed.width())
+                                 .arg(needed.height())
+                                 .arg(room.width())
+                                 .arg(room.height());
+    }
+    for (QTextEdit* v : box->findChildren<QTextEdit*>()) {
+        if (!v->isVisible() || v->toPlainText() != text) continue;
+        shown = true;
+        QTextDocument* doc = v->document();
+        if (doc->idealWidth() > v->viewport()->width() + 1)
+            faults << head + QStringLiteral(" runs past its view's right edge");
+        if (doc->size().height() > v->viewport()->height() &&
+            !(v->verticalScrollBar()->isVisible() && v->verticalScrollBar()->maximum() > 0))
+            faults << head + QStringLiteral(" is cut at its view's lower edge");
+    }
+    if (!shown && !text.isEmpty()) faults << head + QStringLiteral(" shows its text nowhere");
+    return faults;
+}
+
+// A print job's file name as users give them: long, and without a space
+// where a message could break it.
+const char* const long_file_name =
+    "Spring_Collection_2027_Brochure_A4_portrait_210x297mm_3mm_bleed_CMYK_FOGRA39_coated_final_print_"
+    "ready_v12_approved_by_client_on_2026-12-18_by_the_prepress_team.pdf";
+
+// A long page list, most of it past the end of the file.
+QString long_page_list() {
+    QStringList pages;
+    for (int p = 1; p <= 600; p += 2) pages << QString::number(p);
+    return pages.join(u',');
+}
+
 }  // namespace
 
 class window_captions_test : public QObject {
@@ -363,6 +431,105 @@ private slots:
         QCOMPARE(placed.size(), 2);
         QVERIFY(placed.join(u'|').contains(QStringLiteral("field \"\" lies outside its parent")));
         QVERIFY(placed.join(u'|').contains(QStringLiteral("covers the caption of the tab \"PAGES\"")));
+    }
+
+    // A run of each tool window on one file, with every field the user can
+    // type in left empty, given a refused value or a long page list: every
+    // message box it shows fits on the screen and shows its whole text.
+    void every_message_a_run_shows_fits_on_the_screen_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("fill");
+        for (const std::string& key : orvane::ui::registered_window_keys()) {
+            QTest::newRow((key + " empty").c_str()) << QString::fromStdString(key) << QString();
+            QTest::newRow((key + " refused").c_str()) << QString::fromStdString(key) << QStringLiteral("-5");
+            QTest::newRow((key + " long list").c_str()) << QString::fromStdString(key) << long_page_list();
+        }
+    }
+    void every_message_a_run_shows_fits_on_the_screen() {
+        QFETCH(QString, key);
+        QFETCH(QString, fill);
+        orvane::test::temp_folder folder;
+        const std::filesystem::path file = folder / long_file_name;
+        orvane::test::write_bytes(file, orvane::test::simple_pdf(3));
+        app_state state;
+        state.pref_unit = "mm";
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
+        if (!tool) QSKIP("not a tool window");
+        tool->set_file_chooser([&](QWidget*, const QString&, const QString&) {
+            return std::vector<std::filesystem::path>{file};
+        });
+        tool->show();
+        settle(tool);
+        for (QLineEdit* f : tool->findChildren<QLineEdit*>())
+            if (f->window() == tool && f->isVisible() && f->isEnabled() && !f->isReadOnly() &&
+                f != tool->pdf_file())
+                f->setText(fill);
+
+        QStringList faults;
+        int boxes = 0;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == tool || !m->isVisible()) return;
+            if (auto* box = qobject_cast<QMessageBox*>(m)) {
+                ++boxes;
+                for (const QString& f : message_box_faults(box))
+                    if (!faults.contains(f)) faults << f;
+                const QString shots = qEnvironmentVariable("ORVANE_SHOTS");
+                if (!shots.isEmpty())
+                    box->grab().save(shots + QStringLiteral("/message_%1_%2.png").arg(key).arg(boxes));
+            }
+            orvane::test::close_modal(m);
+        });
+        watch.start();
+        state.files = {file};
+        tool->do_action();
+        watch.stop();
+        if (tool->isVisible()) tool->hide();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+        if (boxes == 0) QSKIP("the run showed no message");
+    }
+
+    // The message check and the rule it holds the boxes to: a plain box
+    // with a long list grows off a 1,200-pixel screen and one with a long
+    // file name cuts it; fitted, both stay on the screen and show every
+    // character, and a short message keeps its plain label.
+    void the_message_check_finds_a_box_off_the_screen_or_cutting_its_text() {
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("Page %1 exceeds the print size.").arg(i);
+        const QString name = QString::fromLatin1(long_file_name);
+        struct message {
+            QString text;
+            const char* fault;
+        };
+        const message messages[] = {{lines.join(u'\n'), "pixels high"},
+                                    {QStringLiteral("Unable to open ") + name, "is cut"},
+                                    {QStringLiteral("Not a valid PDF."), nullptr},
+                                    {QStringLiteral("Pages <3> & <4> exceed the sheet."), nullptr}};
+        for (const message& m : messages) {
+            for (const bool fitted : {false, true}) {
+                QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orvane PDF"), m.text, QMessageBox::Ok);
+                box.setTextFormat(Qt::PlainText);
+                if (fitted) orvane::ui::fit_message_text(box);
+                QStringList faults;
+                orvane::test::when_modal([&](QWidget* w) {
+                    faults = message_box_faults(static_cast<QMessageBox*>(w));
+                    orvane::test::close_modal(w);
+                });
+                box.exec();
+                QCOMPARE(box.text(), m.text);
+                const QString all = faults.join(u'|');
+                if (fitted || !m.fault)
+                    QVERIFY2(faults.isEmpty(), qPrintable(all));
+                else
+                    QVERIFY2(all.contains(QString::fromLatin1(m.fault)), qPrintable(all));
+                if (fitted && !m.fault) QVERIFY(box.findChildren<QTextEdit*>().isEmpty());
+            }
+        }
     }
 
     // Forms whose arrangement the caption check cannot see, each opened

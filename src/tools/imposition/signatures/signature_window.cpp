@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -433,14 +432,14 @@ void signature_window::before_close() { form_->close(); }
 void signature_window::save_template_to(const std::filesystem::path& file) {
     form_to_engine();
     if (const auto message = save_signature_template(file, signature().settings()))
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(*message));
+        user().message(*message);
 }
 
 void signature_window::load_template_from(const std::filesystem::path& file) {
     const auto loaded = load_signature_template(file);
     if (!loaded.values) {
         // A file that cannot be read changes no control.
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(loaded.message));
+        user().message(loaded.message);
         return;
     }
     form_to_engine();
