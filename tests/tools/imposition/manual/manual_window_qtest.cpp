@@ -475,7 +475,7 @@ void manual_window_test::layout_capture() {
         {"page_details", {549, 197, 257, 178}, nullptr},
         {"rep_button", {810, 197, 32, 20}, "+R"},
         {"layer", {818, 225, 15, 23}, nullptr},
-        {"times", {802, 257, 40, 22}, nullptr},
+        {"times", {806, 257, 36, 22}, nullptr},
         {"add_button", {814, 287, 26, 20}, "+"},
         {"PushButton1", {814, 321, 26, 20}, "C"},
         {"sort_order", {551, 374, 100, 20}, "Page Wise"},
