@@ -33,8 +33,8 @@ void fit_message_text(QMessageBox& box) {
     const QRect screen = box.screen()->availableGeometry();
     const int width = std::max(200, std::min(text_width_limit, screen.width() - 120));
     const int height_cap = std::min(screen.height(), screen_height_limit) / 2;
-    const QRect needed = QFontMetrics(label->font())
-                             .boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, box.text());
+    const QRect needed =
+        QFontMetrics(label->font()).boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, box.text());
     if (needed.width() <= width && needed.height() <= height_cap) return;
 
     auto* view = new QTextEdit(&box);

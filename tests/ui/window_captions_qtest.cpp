@@ -7,23 +7,23 @@
 // window shows with its fields emptied or filled with refused values fits on
 // a 1,200-pixel-high screen and shows its whole text.
 
-#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -253,9 +253,8 @@ QStringList message_box_faults(QMessageBox* box) {
         if (!l->isVisible() || l->text() != text || text.isEmpty()) continue;
         shown = true;
         const QRect room = l->contentsRect();
-        const QRect needed = QFontMetrics(l->font())
-                                 .boundingRect(QRect(0, 0, room.width(), 1 << 24),
-                                               l->wordWrap() ? int(Qt::TextWordWrap) : 0, text);
+        const QRect needed = QFontMetrics(l->font()).boundingRect(
+            QRect(0, 0, room.width(), 1 << 24), l->wordWrap() ? int(Qt::TextWordWrap) : 0, text);
         if (needed.width() > room.width() || needed.height() > room.height())
             faults << head + QStringLiteral(" needs %1x%2 and is cut to %3x%4")
                                  .arg(needed.width())
@@ -499,8 +498,7 @@ private slots:
     // character, and a short message keeps its plain label.
     void the_message_check_finds_a_box_off_the_screen_or_cutting_its_text() {
         QStringList lines;
-        for (int i = 1; i <= 120; ++i)
-            lines << QStringLiteral("Page %1 exceeds the print size.").arg(i);
+        for (int i = 1; i <= 120; ++i) lines << QStringLiteral("Page %1 exceeds the print size.").arg(i);
         const QString name = QString::fromLatin1(long_file_name);
         struct message {
             QString text;
@@ -557,7 +555,8 @@ private slots:
                 captions << b->text();
                 QCOMPARE(b->y(), sides.front()->y());
                 QCOMPARE(b->parentWidget()->objectName(), QStringLiteral("GroupBox2"));
-                if (b != sides.front()) QVERIFY(!b->geometry().intersects(sides[sides.indexOf(b) - 1]->geometry()));
+                if (b != sides.front())
+                    QVERIFY(!b->geometry().intersects(sides[sides.indexOf(b) - 1]->geometry()));
             }
             QCOMPARE(captions, (QStringList{"Selected", "Odd Pages", "Even Pages", "All Pages"}));
             QVERIFY(sides.back()->isChecked());

@@ -431,8 +431,7 @@ void signature_window::before_close() { form_->close(); }
 
 void signature_window::save_template_to(const std::filesystem::path& file) {
     form_to_engine();
-    if (const auto message = save_signature_template(file, signature().settings()))
-        user().message(*message);
+    if (const auto message = save_signature_template(file, signature().settings())) user().message(*message);
 }
 
 void signature_window::load_template_from(const std::filesystem::path& file) {

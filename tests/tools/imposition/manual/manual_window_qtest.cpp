@@ -696,7 +696,8 @@ void manual_window_test::a_damaged_file_gives_the_window_back() {
     QCOMPARE(w.pdf_file()->text(), QStringLiteral("good.pdf"));
 
     // A damaged file read after a good one (NEW first) names the good one again.
-    test::message_of_saying_yes([&] { QTest::mouseClick(w.findChild<QPushButton*>("new_button"), Qt::LeftButton); });
+    test::message_of_saying_yes(
+        [&] { QTest::mouseClick(w.findChild<QPushButton*>("new_button"), Qt::LeftButton); });
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
     state.files = {bad};
     test::message_of([&] { w.do_action(); });
