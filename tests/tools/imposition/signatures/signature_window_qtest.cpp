@@ -139,27 +139,27 @@ const laid_out form_places[] = {
     {"Label31", {619, 245, 24, 20}, {432, 245, 24, 20}},
     {"v_gap", {650, 245, 50, 22}, {463, 245, 50, 22}},
     {"landscape", {722, 246, 100, 20}, {604, 117, 100, 20}},
-    {"Label2", {51, 50, 105, 20}, {}},
+    {"Label2", {52, 50, 104, 20}, {}},
     {"unit", {162, 49, 130, 20}, {}},
-    {"Label36", {51, 78, 105, 20}, {}},
+    {"Label36", {52, 78, 104, 20}, {}},
     {"plate_names", {162, 78, 164, 20}, {}},
     {"plate_label", {338, 79, 124, 20}, {}},
-    {"Label34", {51, 105, 105, 20}, {}},
+    {"Label34", {52, 105, 104, 20}, {}},
     {"set_names", {162, 105, 164, 20}, {}},
-    {"Label39", {51, 146, 105, 20}, {}},
+    {"Label39", {52, 146, 104, 20}, {}},
     {"sh_wd", {162, 146, 65, 22}, {}},
     {"sh_ht", {266, 146, 65, 22}, {}},
     {"BevelButton1", {341, 146, 57, 22}, {}},
-    {"Label30", {51, 180, 105, 20}, {}},
+    {"Label30", {52, 180, 104, 20}, {}},
     {"prt_wd", {162, 177, 65, 22}, {}},
     {"prt_ht", {266, 177, 65, 22}, {}},
-    {"Label28", {50, 209, 105, 20}, {}},
+    {"Label28", {52, 209, 103, 20}, {}},
     {"bleed", {162, 209, 65, 22}, {}},
-    {"Label26", {51, 243, 105, 20}, {}},
+    {"Label26", {52, 243, 104, 20}, {}},
     {"bleed_length", {162, 243, 65, 22}, {}},
     {"bleed_offset", {264, 243, 65, 22}, {}},
     {"Label24", {334, 244, 43, 20}, {}},
-    {"Label23", {51, 273, 105, 20}, {}},
+    {"Label23", {52, 273, 104, 20}, {}},
     {"cut_color_picker", {162, 273, 97, 20}, {}},
     {"cut_mark_color", {266, 272, 60, 22}, {}},
     {"draw_sheet", {162, 332, 128, 20}, {}},
@@ -180,7 +180,7 @@ const laid_out form_places[] = {
     {"PushButton6", {755, 387, 80, 20}, {}},
 };
 const laid_out full_only[] = {
-    {"Label40", {50, 302, 105, 20}, {}},
+    {"Label40", {52, 302, 103, 20}, {}},
     {"job_color_picker", {162, 302, 97, 20}, {}},
     {"job_color", {266, 302, 60, 22}, {}},
 };
@@ -200,7 +200,7 @@ void signature_window_test::both_forms_stand_where_laid_out() {
         QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("FOLDED SIGNATURES"));
         QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
         QCOMPARE(w.copyright_label()->geometry(), QRect(705, 560, 141, 20));
-        QCOMPARE(w.script_button()->geometry(), QRect(50, 10, 80, 20));
+        QCOMPARE(w.script_button()->geometry(), QRect(50, 0, 80, 20));
         QCOMPARE(place_of(&w, w.action_button()), QRect(252, 427, 396, 78));
         QCOMPARE(place_of(&w, w.progress()), QRect(263, 480, 374, 20));
         QCOMPARE(place_of(&w, w.pdf_file()), QRect(349, 395, 299, 22));
