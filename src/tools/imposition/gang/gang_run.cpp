@@ -116,6 +116,17 @@ void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_s
     scripts::execute_script_text(gang_work_and_turn_script, state, host);
 }
 
+sheets::plate gang_plate(const gang_settings& s, const gang_fields& f, const app_state& state) {
+    sheets::plate plate;
+    if (s.plate_names > 0 && s.plate_names <= static_cast<int>(state.default_plate_name.size())) {
+        plate.name = state.default_plate_name[static_cast<std::size_t>(s.plate_names - 1)];
+        plate.pl_x = f.plate.pl_x, plate.pl_y = f.plate.pl_y, plate.pl_o = f.plate.pl_o, plate.pl_g = f.plate.pl_g;
+    }
+    plate.plate_desc = s.plate_desc;
+    plate.plate_desc_size = s.plate_desc_size;
+    return plate;
+}
+
 gang_step_form::gang_step_form(app_state& state, const base::settings_line& line)
     : form(settings, view, fields, state.pref_unit,
            {&state.default_group_name, &state.default_group_val, &state.default_plate_name,
@@ -135,8 +146,7 @@ scripts::tool_run_result run_gang_step(const base::settings_line& line,
     options.filters = state.filters;
     const base::system_clock clock;
     options.date = base::current_date_string(clock);
-    options.plate.plate_desc = settings.plate_desc;
-    options.plate.plate_desc_size = settings.plate_desc_size;
+    options.plate = gang_plate(settings, step.fields, state);
     auto run = run_gang(settings, files, u, options, user);
     if (state.run_mode.empty() && settings.turn && !run.outputs.empty()) {
         const auto tools = tools::builtin_tools();

@@ -130,17 +130,19 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
         t::tick("side_lay", &S::side_lay),
         t::tick("pageno", &S::pageno),
         t::tick("section", &S::section),
-        // Not in the step: the section gaps come with the template, the
-        // print area is hidden in both forms, and the sheet set, plate and
-        // job colour popups keep the window's rows on a replay.
-        t::kept_out("h_gap", &S::h_gap),
-        t::kept_out("v_gap", &S::v_gap),
-        t::kept_out("prt_wd", &S::prt_wd),
-        t::kept_out("prt_ht", &S::prt_ht),
-        t::kept_out("set_name", &S::set_name),
-        t::kept_out("plate_name", &S::plate_name),
-        t::kept_out("job_color_picker", &S::job_color_picker),
-        t::kept_out("job_color", &S::job_color),
+        // Carried after the items above, as recorded, since each changes
+        // the sheet: the section gaps (which a template choice on the way
+        // would reset), the hidden print area, the sheet set and plate
+        // names and the job colour.
+        t::carried("h_gap", &S::h_gap, setting_kind::length),
+        t::carried("v_gap", &S::v_gap, setting_kind::length),
+        t::carried("prt_wd", &S::prt_wd, setting_kind::length),
+        t::carried("prt_ht", &S::prt_ht, setting_kind::length),
+        t::carried("set_name", &S::set_name),
+        t::carried("plate_name", &S::plate_name),
+        t::carried("job_color_picker", &S::job_color_picker, setting_kind::row,
+                   static_cast<int>(geometry::color_rows.size())),
+        t::carried("job_color", &S::job_color, setting_kind::colour),
     }};
     return rows;
 }

@@ -149,10 +149,8 @@ const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_tabl
                     if (cells[k] != "*") s.bar_box.back()[k % 3].assign(cells[k]);
                 }
             }),
-        // Not in the step: a replay marks the pages the window holds, every
-        // page when it opened with none, though the recorded run may have
-        // marked fewer.
-        t::kept_out("ex_pages", &S::ex_pages),
+        // Carried after the items above: the pages the recorded run marked.
+        t::carried("ex_pages", &S::ex_pages),
     }};
     return rows;
 }

@@ -625,15 +625,15 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
             }
         }
     }
-    // The lite writer writes the offsets across a cell edge with two fixed
-    // decimals ("286.30" where the full one writes "286.3"); where that
-    // shows, the two outputs draw the same sheets.
+    // Both forms step the cells by the page's own width (100 mm, no whole
+    // number of hundredths of a millimetre), so the offsets across a cell
+    // edge stand at the same place in both, and the two outputs draw the
+    // same sheets.
     test::temp_folder t;
     const auto [recorded, replayed] = record_then_replay(true, t.path(), 283.46, 425.2, false);
     QVERIFY(!recorded.empty());
-    QVERIFY(recorded.find("\r286.30 ") != std::string::npos);
-    QVERIFY(replayed.find("\r286.3 ") != std::string::npos);
-    QVERIFY(recorded != replayed);
+    QVERIFY(recorded.find("\r286.29 ") != std::string::npos);
+    QVERIFY(replayed.find("\r286.29 ") != std::string::npos);
     const fs::path a = t / "recorded" / "in_8 Portrait.pdf", b = t / "replayed" / "in_8 Portrait.pdf";
     QVERIFY_QPDF_CHECK_OK(a);
     QVERIFY_QPDF_CHECK_OK(b);

@@ -90,7 +90,7 @@ TEST(opa_marks_settings, settings_line_both_ways) {
         line,
         "opa_cnc~1|opa_dia~4|top_margin~13.5|side_margin~3|white~2|opa_color~0|opa_value~0 0 0 1|bar_code~0|"
         "sheet_width~320|sheet_height~475|batch_string~01-|batch_no~1|bar_box~X mm^317^310^Y mm^20^13.5^"
-        "Width^15^15^Height^4^4^Align^Left^Right^Rotate^90^0");
+        "Width^15^15^Height^4^4^Align^Left^Right^Rotate^90^0|ex_pages~");
     opa_settings back;
     back.opa_dia = "9";
     apply_opa_line(back, line, {});
