@@ -60,8 +60,10 @@ std::string page_size_text(double page_w, double page_h, double osx, double osy)
 }
 
 bool usable_length(std::string_view typed) {
-    const double v = geometry::read_number(typed);
-    return v > 0 && std::isfinite(v);
+    // The whole text is the length: "1e999" or "32,5" would otherwise pass as
+    // the 1 or 32 they begin with and lay out a sheet nobody asked for.
+    const auto v = geometry::whole_number(typed);
+    return v && *v > 0 && std::isfinite(*v);
 }
 
 bool usable_lengths(std::initializer_list<std::string_view> typed) {

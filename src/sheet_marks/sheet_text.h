@@ -36,9 +36,10 @@ std::int64_t fold_panels(std::string_view fold_text);
 // their own lines: the size message of single and multiple copies.
 std::string page_size_text(double page_w, double page_h, double osx, double osy);
 
-// Whether a typed sheet or print length can make a sheet: a number above
-// zero, as the layouts read it. An empty field, 0, a negative length and a
-// text that does not begin with a number cannot. Every imposition tool asks
+// Whether a typed sheet or print length can make a sheet: a text that is one
+// plain number (blanks at either end aside) above zero. An empty field, 0, a
+// negative length, a text that does not begin with a number and a number
+// with more after it ("1e999", "32,5") cannot. Every imposition tool asks
 // this of its sizes before laying out, and stops the file with its own size
 // message when one fails.
 bool usable_length(std::string_view typed);

@@ -99,7 +99,8 @@ TEST_F(SheetChecks, SizesThatMakeNoSheetStopTheFileWithTheToolsMessage) {
         ASSERT_TRUE(good.ok) << t.word << ": " << good.text;
         fs::remove(good.output);
         for (const std::string key : {"sh_wd", "sh_ht", "prt_wd", "prt_ht"}) {
-            for (const std::string bad : {"", "0", "abc", "-5", "0.00"}) {
+            // A number with more after it is no size: "1e999" would pass as 1.
+            for (const std::string bad : {"", "0", "abc", "-5", "0.00", "1e999", "3.2e2", "32,5"}) {
                 const auto report = run(t.word, t.good_line + "|" + key + "~" + bad);
                 const std::string label = t.word + " " + key + "~" + bad;
                 EXPECT_FALSE(report.ok) << label;
@@ -127,7 +128,7 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     e.layout().rows[0][col_y] = "10";
     for (std::string* field :
          {&e.layout().sh_wd, &e.layout().sh_ht, &e.layout().prt_wd, &e.layout().prt_ht}) {
-        for (const std::string bad : {"", "0mm", "abc", "-5mm"}) {
+        for (const std::string bad : {"", "0mm", "abc", "-5mm", "1e999", "32,5"}) {
             const std::string kept = *field;
             *field = bad;
             user.messages.clear();
@@ -152,7 +153,7 @@ TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
     in.card_ht = 297;
     in.pg_width = 595.28;
     in.pg_height = 841.89;
-    for (const std::string bad : {"", "0", "abc", "-320"}) {
+    for (const std::string bad : {"", "0", "abc", "-320", "1e999", "64,0"}) {
         in.settings.sh_wd = bad;
         in.settings.sh_ht = "475";
         auto c = signature_sheet_check(in, signature_sheet_geometry(in));
