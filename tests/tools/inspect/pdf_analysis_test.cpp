@@ -314,7 +314,8 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
         if (!l.read) EXPECT_FALSE(l.user.messages.empty()) << "a refused file gets a message";
         const std::string_view mb = l.state.mb.view();
         const auto inside = [&](std::string_view part) {
-            return part.empty() || (part.data() >= mb.data() && part.data() + part.size() <= mb.data() + mb.size());
+            return part.empty() ||
+                   (part.data() >= mb.data() && part.data() + part.size() <= mb.data() + mb.size());
         };
         const auto holds = [&](std::int64_t at, std::string_view text) {
             return at >= 0 && static_cast<std::size_t>(at) + text.size() <= mb.size() &&
@@ -326,7 +327,8 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
                 EXPECT_TRUE(holds(hits[h], text)) << text << " at " << hits[h];
                 if (h > 0) EXPECT_GT(hits[h], hits[h - 1]) << text;
             }
-            const std::int64_t back = search_backward(mb, text, static_cast<std::int64_t>(random() % 100) - 10);
+            const std::int64_t back =
+                search_backward(mb, text, static_cast<std::int64_t>(random() % 100) - 10);
             EXPECT_TRUE(back == -1 || holds(back, text)) << text << " at " << back;
             const block_read block = read_block(mb, std::to_string(static_cast<int>(random() % 200) - 20),
                                                 std::to_string(random() % 3), text);
@@ -351,7 +353,8 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
         for (std::string_view rest = listing; !rest.empty(); ++lines) {
             const auto end = rest.find('\r');
             ASSERT_NE(end, std::string_view::npos) << "every line of the listing ends in CR";
-            EXPECT_TRUE(std::regex_match(std::string(rest.substr(0, end)), listing_line)) << rest.substr(0, end);
+            EXPECT_TRUE(std::regex_match(std::string(rest.substr(0, end)), listing_line))
+                << rest.substr(0, end);
             rest.remove_prefix(end + 1);
         }
         EXPECT_GE(lines, 1u);

@@ -450,7 +450,8 @@ TEST(ups_engine, a_print_area_beyond_its_sheet_and_a_size_that_is_no_number_are_
             const auto out = f.run();
             EXPECT_EQ(out.written, 0);
             ASSERT_EQ(f.user.messages.size(), 1u);
-            const std::string said = "Page size exceeds print size.\rPage size : " + u.page + "\rSheet size : ";
+            const std::string said =
+                "Page size exceeds print size.\rPage size : " + u.page + "\rSheet size : ";
             EXPECT_EQ(f.user.messages.front().rfind(said + r.sheet, 0), 0u) << f.user.messages.front();
             EXPECT_EQ(test::read_bytes(f.dir / "a_ups.pdf"), earlier);
             std::size_t files = 0;
