@@ -72,6 +72,12 @@ bool usable_lengths(std::initializer_list<std::string_view> typed) {
     return true;
 }
 
+bool print_area_on_sheet(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
+                         std::string_view prt_ht) {
+    using geometry::read_number;
+    return read_number(prt_wd) <= read_number(sh_wd) && read_number(prt_ht) <= read_number(sh_ht);
+}
+
 std::int64_t max_folds(double trim, geometry::unit u) {
     const double panels =
         std::floor(geometry::to_points(trim, u) /

@@ -44,6 +44,12 @@ std::string page_size_text(double page_w, double page_h, double osx, double osy)
 // message when one fails.
 bool usable_length(std::string_view typed);
 bool usable_lengths(std::initializer_list<std::string_view> typed);
+// Whether a print area lies on its sheet, neither wider nor taller. A layout
+// that counts its pages on the print area and centres them on the sheet
+// would set them off the sheet's edges with a larger print area (a sheet
+// width of 32 typed for 320).
+bool print_area_on_sheet(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
+                         std::string_view prt_ht);
 
 // The most folds a trim of `trim` (in the preferred unit) takes: one panel
 // of at least limits::min_fold_panel_mm each; 0 for a trim narrower than two.

@@ -119,6 +119,24 @@ TEST_F(SheetChecks, SizesThatMakeNoSheetStopTheFileWithTheToolsMessage) {
                    "Page size exceeds print size.\rPage size : 210x297\rSheet size : 0x475");
 }
 
+// Multiple copies counts its copies on the print area and centres them on
+// the sheet: a print area wider or taller than its sheet (a sheet width of
+// 32 typed for 320) stops the file with the size message, where it once set
+// the copies off the sheet and reported success. A print area as large as
+// its sheet writes.
+TEST_F(SheetChecks, APrintAreaBeyondItsSheetStopsTheFile) {
+    for (const std::string word : {"ups"}) {
+        const auto good = run(word, "sh_wd~320|sh_ht~475|prt_wd~320|prt_ht~475");
+        ASSERT_TRUE(good.ok) << word << ": " << good.text;
+        EXPECT_QPDF_CHECK_OK(good.output);
+        fs::remove(good.output);
+        expect_refused(word, "sh_wd~32|sh_ht~475|prt_wd~315|prt_ht~450",
+                       "Page size exceeds print size.\rPage size : 210x297\rSheet size : 32x475");
+        expect_refused(word, "sh_wd~320|sh_ht~449.99|prt_wd~315|prt_ht~450",
+                       "Page size exceeds print size.\rPage size : 210x297\rSheet size : 320x449.99");
+    }
+}
+
 TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     manual_engine e;
     ASSERT_TRUE(e.impose_pages(input(2), user));

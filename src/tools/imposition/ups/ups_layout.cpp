@@ -240,10 +240,8 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_
     // stand outside a sheet of "907.09 x 0 pts".
     if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht}))
         return ups_no_copy_text(w, h, osx, osy);
-    // The copies are counted on the print area and centred on the sheet: a
-    // print area wider or taller than its sheet (32 typed for 320) would set
-    // them off the sheet's edges.
-    if (read_number(s.prt_wd) > osx || read_number(s.prt_ht) > osy) return ups_no_copy_text(w, h, osx, osy);
+    if (!sheets::print_area_on_sheet(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht))
+        return ups_no_copy_text(w, h, osx, osy);
     if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
         return ups_no_copy_text(w, h, osx, osy);
     return std::nullopt;
