@@ -49,7 +49,8 @@ std::map<std::string, refused_run> refused_runs() {
           {"job_text.pdf"}}},
         {"blank_page", {"ablanks~1|pg_after~9", "Page 9 is out of range.", "", {"job_blank.pdf"}}},
         {"bookmarks", {nothing_read_is_refused, "", "bookmark_box~1\tCover", {"job_bookmarks.pdf"}}},
-        {"centre_pin", {nothing_read_is_refused, "", "", {"job_imposed.pdf"}}},
+        // Declined: adding the blank pages the sections need.
+        {"centre_pin", {"sec_pages~12", "Please add 4 blank pages.", "", {"job_imposed.pdf"}}},
         {"color_strip", {nothing_read_is_refused, "", "", {"job_color.pdf"}}},
         {"duplicate",
          {"pg_no~|delete_others~0|times~0|page_wise~0",
@@ -87,7 +88,10 @@ std::map<std::string, refused_run> refused_runs() {
           {"job_scaled.pdf"}}},
         {"shapes", {nothing_read_is_refused, "", "", {"job_shapes.pdf"}}},
         {"signature",
-         {nothing_read_is_refused, "", "", {"job_" + signature_template_names().front() + ".pdf"}}},
+         {"signature_type~7",
+          "Please add 8 blank pages.",
+          "",
+          {"job_" + signature_template_names().front() + ".pdf", "job_16 Portrait.pdf"}}},
         {"single_copy", {"sh_wd~0", "Page size exceeds print size.", "", {"job_single.pdf"}}},
         {"split", {"parts~0,0", "The parts add up to 0", "", {"job_hsplit.pdf", "job_vsplit.pdf"}}},
         {"ss_perfect",
@@ -191,11 +195,12 @@ TEST(tool_steps, a_refused_run_leaves_an_earlier_output_as_it_was) {
             const auto before = folder_bytes(dir.path());
 
             test::recording_user_port user;
-            user.answers = {true, true, true};
             scripts::step_run run;
             if (refused) {
                 run = scripts::run_step_on_each(tools, word, *r.refused, {in}, user);
             } else {
+                // Yes to adding blank pages and to joining all pages.
+                user.answers = {true, true, true};
                 const file_size_limit full_disk(64);
                 run = scripts::run_step_on_each(tools, word, r.writes, {in}, user);
             }
