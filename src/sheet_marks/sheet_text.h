@@ -37,9 +37,10 @@ std::int64_t fold_panels(std::string_view fold_text);
 std::string page_size_text(double page_w, double page_h, double osx, double osy);
 
 // Whether a typed sheet or print length can make a sheet: a text that is one
-// plain number (blanks at either end aside) above zero. An empty field, 0, a
-// negative length, a text that does not begin with a number and a number
-// with more after it ("1e999", "32,5") cannot. Every imposition tool asks
+// plain number above zero, blanks at either end and a unit name after it
+// ("320.00mm") aside. An empty field, 0, a negative length, a text that does
+// not begin with a number and a number with more after it ("1e999", "32,5")
+// cannot. Every imposition tool asks
 // this of its sizes before laying out, and stops the file with its own size
 // message when one fails.
 bool usable_length(std::string_view typed);

@@ -146,7 +146,7 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     e.layout().rows[0][col_y] = "10";
     for (std::string* field :
          {&e.layout().sh_wd, &e.layout().sh_ht, &e.layout().prt_wd, &e.layout().prt_ht}) {
-        for (const std::string bad : {"", "0mm", "abc", "-5mm", "1e999", "32,5"}) {
+        for (const std::string bad : {"", "0mm", "abc", "-5mm", "1e999", "1e999mm", "32,5mm"}) {
             const std::string kept = *field;
             *field = bad;
             user.messages.clear();
@@ -156,6 +156,9 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
             *field = kept;
         }
     }
+    // The manual imposition keeps its sizes with their unit's name.
+    e.layout().sh_wd = "320.00mm";
+    e.layout().prt_wd = "315.00 MM";
     const auto out = e.create_pdf(user);
     ASSERT_FALSE(out.empty());
     EXPECT_QPDF_CHECK_OK(out);
