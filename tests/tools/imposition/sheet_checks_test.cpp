@@ -164,6 +164,17 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     EXPECT_QPDF_CHECK_OK(out);
 }
 
+// The sizes every imposition tool asks about, in each unit: one plain number
+// above zero, with or without its unit's name.
+TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
+    for (const std::string good :
+         {"320", "320.00", " 32.5 ", ".5", "+12", "320.00mm", "12.60in", "32 cm", "1IN"})
+        EXPECT_TRUE(sheets::usable_length(good)) << good;
+    for (const std::string bad : {"", "0", "0.00in", "-32cm", "abc", "1e999", "3.2e2", "1e999in", "12,6in",
+                                  "32,5", "320pt", "mm", "12.60 in 2"})
+        EXPECT_FALSE(sheets::usable_length(bad)) << bad;
+}
+
 TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
     signature_sheet_input in;
     in.unit = geometry::unit::mm;
