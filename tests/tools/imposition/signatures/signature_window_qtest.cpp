@@ -532,8 +532,7 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
 // on a fresh copy of the input, which opens the full window. Returns the
 // recorded and the replayed output.
 std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t, double width,
-                                                       double height, bool labels,
-                                                       const std::string& unit = "mm") {
+                                                       double height, bool labels, const std::string& unit = "mm") {
     const std::string input = test::simple_pdf(8, width, height);
     test::recorded_replay run(t, input, unit);
     app_state& state = run.recording;
@@ -615,8 +614,7 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
                 QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_8 Portrait.pdf");
                 QVERIFY2(without_dates(recorded) == without_dates(replayed), what.constData());
                 const std::string text =
-                    test::run_program({"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"})
-                        .output;
+                    test::run_program({"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"}).output;
                 for (int page = 1; page <= 8; ++page) {
                     const std::string label = "Page " + std::to_string(page);
                     QVERIFY2(text.find(label) != std::string::npos, (what + " " + label.c_str()).constData());

@@ -209,15 +209,14 @@ TEST(variable_data_items, barcode_frames_and_digits) {
     EXPECT_EQ(drawn(item("EAN 13", "", "", "Left", "0", "31", "20", "", "8"), "12345", 6, "", &messages), "");
     EXPECT_EQ(drawn(item("Code 39", "", "", "Left", "0", "31", "20", "", "8"), "A_B", 2, "", &messages), "");
     // Each refusal names the value and the page, so the record can be found.
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{
-                  "4006381333932: Invalid check digit (page 1)", "12345 is an invalid EAN 13 Number (page 7)",
-                  "A_B cannot be encoded as Code 39: the character \"_\" has no pattern (page 3)"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "4006381333932: Invalid check digit (page 1)",
+                            "12345 is an invalid EAN 13 Number (page 7)",
+                            "A_B cannot be encoded as Code 39: the character \"_\" has no pattern (page 3)"}));
     // An empty value draws no symbol and no readable line in any symbology.
     for (const char* type : {"Code 128", "Code 39", "Code i25", "EAN 13", "UPC A"}) {
         messages.clear();
-        EXPECT_EQ(drawn(item(type, "", "", "Left", "0", "31", "20", "", "8"), "", 0, "", &messages), "")
-            << type;
+        EXPECT_EQ(drawn(item(type, "", "", "Left", "0", "31", "20", "", "8"), "", 0, "", &messages), "") << type;
         EXPECT_TRUE(messages.empty()) << type;
     }
 
