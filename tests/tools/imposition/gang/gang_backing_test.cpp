@@ -15,6 +15,7 @@
 #include "tools/imposition/gang/gang_engine.h"
 #include "tools/imposition/gang/gang_run.h"
 #include "tools/imposition/ups/ups_fixture.h"
+#include "tools/imposition/gang/gang_form.h"
 
 namespace orvane {
 namespace {
@@ -90,14 +91,7 @@ double points_of(const std::string& field, unit u) {
     return geometry::to_points(geometry::read_number(field), u);
 }
 
-const char* packing_name(gang_type t) {
-    switch (t) {
-        case gang_type::size_wise: return "Size Wise";
-        case gang_type::height_wise: return "Height Wise";
-        case gang_type::width_wise: return "Width Wise";
-    }
-    return "?";
-}
+std::string_view packing_name(gang_type t) { return gang_type_captions[static_cast<std::size_t>(t)]; }
 
 // Pages in pairs of one size (front, back): several sizes, so that the
 // size-wise sheet has shelves, grid cells and turned strips.

@@ -16,6 +16,7 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/gang/gang_run.h"
+#include "tools/imposition/gang/gang_form.h"
 
 namespace orvane {
 namespace {
@@ -209,14 +210,7 @@ void expect_backs_behind_fronts(const two_sided_run& r, std::size_t pages, const
     for (const auto& [k, region] : r.back.regions) EXPECT_EQ(k % 2, 1u) << what;
 }
 
-const char* packing_name(gang_type t) {
-    switch (t) {
-        case gang_type::size_wise: return "Size Wise";
-        case gang_type::height_wise: return "Height Wise";
-        case gang_type::width_wise: return "Width Wise";
-    }
-    return "?";
-}
+std::string_view packing_name(gang_type t) { return gang_type_captions[static_cast<std::size_t>(t)]; }
 
 // The sheet fields typed in each unit: the default 320 x 475 mm sheet with
 // its 315 x 450 mm print area.
