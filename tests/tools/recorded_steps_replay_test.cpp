@@ -27,6 +27,7 @@
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/marks/opa_marks/opa_marks_engine.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -89,8 +90,10 @@ void expect_same(const files& recorded, const files& again, const std::string& w
 
 // A tool run by the frame: made as its window makes it, set by `set`, run
 // on a `pages`-page A4 file with the recorder on, then replayed.
+// `check`, when given, reads the replayed outputs in their folder.
 template <typename Make, typename Set>
-void expect_frame_replay(const std::string& word, Make make, Set set, int pages = 4) {
+void expect_frame_replay(const std::string& word, Make make, Set set, int pages = 4,
+                         const std::function<void(const fs::path&)>& check = {}) {
     for (const char* unit : units) {
         SCOPED_TRACE(std::string(word) + " under " + unit);
         test::temp_folder dir;
@@ -110,6 +113,7 @@ void expect_frame_replay(const std::string& word, Make make, Set set, int pages 
         std::string said;
         for (const std::string& m : user.messages) said += "\n  said: " + m;
         expect_same(recorded, replayed(word, line, unit, dir.path(), {"job.pdf"}, recording), line + said);
+        if (check) check(dir.path());
     }
 }
 
@@ -178,6 +182,36 @@ TEST(RecordedSteps, CentrePinKeepsLastPageRotateTickedAfterCustomSections) {
 TEST(RecordedSteps, OpaMarksMarkOnlyTheSelectedPages) {
     expect_frame_replay("opa_marks", make_opa_marks_engine,
                         [](opa_marks_engine& e) { e.settings().ex_pages = "1,3"; });
+}
+
+// Underscores typed into Text cells: "ORDER_NO" prints on one line and a
+// Code 128 "AB_12" scans as one symbol, after the replay as before it.
+TEST(RecordedSteps, VariableDataTextCellsKeepTheirUnderscores) {
+    auto cells = [](std::string type, std::string x, std::string y, std::string width, std::string height,
+                    std::string text) {
+        variable_item r;
+        r = {std::move(type), std::move(x), std::move(y), "Left", "0", std::move(width), std::move(height),
+             std::move(text), "1", "12", "0 0 0 1,0 0 0 1,.25,100,100"};
+        return r;
+    };
+    expect_frame_replay(
+        "variable_data", make_variable_data_engine,
+        [&](variable_data_engine& e) {
+            e.settings().items = {cells("Text", "20", "250", "0", "4", "ORDER_NO"),
+                                  cells("Code 128", "60", "60", "70", "25", "AB_12")};
+        },
+        1,
+        [](const fs::path& dir) {
+            const fs::path out = dir / "job_variable.pdf";
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto text = test::run_program({"pdftotext", out.string(), "-"});
+            EXPECT_NE(text.output.find("ORDER_NO"), std::string::npos) << text.output;
+            test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", out.string(),
+                               (dir / "page").string()});
+            const auto scan = test::run_program({"zbarimg", "-q", "--raw", (dir / "page.png").string()});
+            EXPECT_NE(scan.output.find("AB_12\n"), std::string::npos) << scan.output;
+            fs::remove(dir / "page.png");
+        });
 }
 
 TEST(RecordedSteps, GangCarriesItsPlateAndColourStrips) {
