@@ -155,7 +155,7 @@ TEST(RecordedSteps, SignaturesCarryTheirGapsPrintAreaAndJobColour) {
                 const auto names = signature_template_names();
                 const auto it = std::find(names.begin(), names.end(), "16 Portrait (8 + 8)");
                 ASSERT_NE(it, names.end());
-                choose_signature_template(s, static_cast<int>(it - names.begin()));
+                choose_signature_template(s, static_cast<int>(it - names.begin()), e.unit());
                 s.h_gap = "0.5";
                 s.v_gap = "0.25";
                 s.job_color_picker = 3;
@@ -163,6 +163,51 @@ TEST(RecordedSteps, SignaturesCarryTheirGapsPrintAreaAndJobColour) {
                 s.job_desc = "Job";
             },
             16);
+    }
+}
+
+// A template keeps its section gaps in millimetres: "16 Portrait (8 + 8)"
+// gives the same sheet in every unit, named by a line recorded before the
+// gaps were carried as by a run that chose it in the full form's unit.
+TEST(RecordedSteps, SignatureTemplateGapsAreTheSameLengthInEveryUnit) {
+    const auto names = signature_template_names();
+    const auto it = std::find(names.begin(), names.end(), "16 Portrait (8 + 8)");
+    ASSERT_NE(it, names.end());
+    const int row = static_cast<int>(it - names.begin());
+    const std::string old_line = "signature_type~" + std::to_string(row);
+    std::vector<test::page_size> in_mm;
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        test::temp_folder dir;
+        test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(16));
+        app_state recording;
+        recording.pref_unit = unit;
+        recording.run_mode = scripts::run_mode_recording;
+        recording.script_file_out.open(dir.path() / "rec.sts", false);
+        auto tool = make_signature_engine(recording);
+        choose_signature_template(tool.engine->settings(), row, tool.engine->unit());
+        recording.files = {dir.path() / "job.pdf"};
+        test::recording_user_port user;
+        test::recording_opener opener;
+        run_tool(tool.description, *tool.engine, recording, user, opener);
+        const files recorded = outputs_in(dir.path(), {"job.pdf"});
+        ASSERT_EQ(recorded.size(), 1u);
+        const fs::path out = dir.path() / recorded.begin()->first;
+        const auto sizes = test::pdfinfo_page_sizes(out);
+        ASSERT_FALSE(sizes.empty());
+        if (in_mm.empty()) in_mm = sizes;
+        auto expect_mm_sheet = [&](const std::vector<test::page_size>& got, const std::string& what) {
+            ASSERT_EQ(got.size(), in_mm.size()) << what;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_DOUBLE_EQ(got[i].width, in_mm[i].width) << what << " page " << i + 1;
+                EXPECT_DOUBLE_EQ(got[i].height, in_mm[i].height) << what << " page " << i + 1;
+            }
+        };
+        expect_mm_sheet(sizes, "recorded");
+        const std::string line = recorded_line(recording, "signature");
+        expect_same(recorded, replayed("signature", line, unit, dir.path(), {"job.pdf"}, recording), line);
+        replayed("signature", old_line, unit, dir.path(), {"job.pdf"}, recording);
+        expect_mm_sheet(test::pdfinfo_page_sizes(out), old_line);
     }
 }
 
