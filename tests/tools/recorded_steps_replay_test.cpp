@@ -234,9 +234,13 @@ TEST(RecordedSteps, OpaMarksMarkOnlyTheSelectedPages) {
 TEST(RecordedSteps, VariableDataTextCellsKeepTheirUnderscores) {
     auto cells = [](std::string type, std::string x, std::string y, std::string width, std::string height,
                     std::string text) {
-        variable_item r;
-        r = {std::move(type), std::move(x), std::move(y), "Left", "0", std::move(width), std::move(height),
-             std::move(text), "1", "12", "0 0 0 1,0 0 0 1,.25,100,100"};
+        variable_item r{"", "", "", "Left", "0", "", "", "", "1", "12", "0 0 0 1,0 0 0 1,.25,100,100"};
+        r[vcol_type] = std::move(type);
+        r[vcol_x] = std::move(x);
+        r[vcol_y] = std::move(y);
+        r[vcol_width] = std::move(width);
+        r[vcol_height] = std::move(height);
+        r[vcol_text] = std::move(text);
         return r;
     };
     expect_frame_replay(

@@ -84,7 +84,8 @@ void apply_color_strip_line(color_strip_settings& settings, std::string_view lin
     const bool escaped = base::take_escaped_mark(fields, strip_columns);
     for (std::size_t k = 0; k < fields.size(); ++k) {
         if (k % strip_columns == 0) settings.rows.emplace_back();
-        settings.rows.back().cell(static_cast<int>(k % strip_columns)) = base::unpacked_cell(fields[k], escaped);
+        settings.rows.back().cell(static_cast<int>(k % strip_columns)) =
+            base::unpacked_cell(fields[k], escaped);
     }
 }
 

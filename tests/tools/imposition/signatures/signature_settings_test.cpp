@@ -103,7 +103,8 @@ TEST(signature_settings, template_gaps_are_given_in_the_forms_unit) {
         geometry::unit u;
         std::string h_gap;
     };
-    const row rows[] = {{geometry::unit::mm, "20"}, {geometry::unit::cm, "2"}, {geometry::unit::in, "0.78740157"}};
+    const row rows[] = {
+        {geometry::unit::mm, "20"}, {geometry::unit::cm, "2"}, {geometry::unit::in, "0.78740157"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(geometry::unit_text(r.u));
         auto s = signature_defaults();

@@ -717,7 +717,8 @@ void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
     const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
     const char* const out_name = "in_16 Portrait (8 + 8).pdf";
     std::vector<test::page_size> in_mm;
-    for (const auto& [unit, gap] : {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.78740157"}}) {
+    for (const auto& [unit, gap] :
+         {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.78740157"}}) {
         const QByteArray what(unit);
         test::temp_folder t;
         test::recorded_replay run(t.path(), test::simple_pdf(16), unit);
@@ -741,7 +742,8 @@ void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
         QCOMPARE(sizes.size(), in_mm.size());
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             QVERIFY2(sizes[i].width == in_mm[i].width && sizes[i].height == in_mm[i].height,
-                     (what + " " + QByteArray::number(sizes[i].width) + " x " + QByteArray::number(sizes[i].height))
+                     (what + " " + QByteArray::number(sizes[i].width) + " x " +
+                      QByteArray::number(sizes[i].height))
                          .constData());
         }
     }

@@ -50,10 +50,12 @@ TEST(variable_data_settings, default_line_and_packed_table) {
 // written without the escapes read as they always did.
 TEST(variable_data_settings, text_cells_come_back_as_typed) {
     variable_data_settings s;
-    s.items = {row({"Text", "10", "10", "Left", "0", "0", "4", "ORDER_NO", "1", "10", "0 0 0 1,0 0 0 0,.25,100,100"}),
-               row({"Code 128", "", "", "Left", "0", "30", "10", "AB_12", "1", "10", "0 0 0 1,0 0 0 1,.25,100,100"}),
-               row({"Text", "*", "", "Left", "0", "0", "4", "a\\_b|c_d\\", "1", "10", ""}),
-               row({"Text", "", "", "Left", "0", "0", "4", "*", "1", "10", ""})};
+    s.items = {
+        row({"Text", "10", "10", "Left", "0", "0", "4", "ORDER_NO", "1", "10",
+             "0 0 0 1,0 0 0 0,.25,100,100"}),
+        row({"Code 128", "", "", "Left", "0", "30", "10", "AB_12", "1", "10", "0 0 0 1,0 0 0 1,.25,100,100"}),
+        row({"Text", "*", "", "Left", "0", "0", "4", "a\\_b|c_d\\", "1", "10", ""}),
+        row({"Text", "", "", "Left", "0", "0", "4", "*", "1", "10", ""})};
     const std::string line = variable_data_line(s);
     EXPECT_NE(line.find("ORDER\\_NO"), std::string::npos) << line;
     variable_data_settings back;

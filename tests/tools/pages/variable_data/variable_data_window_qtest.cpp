@@ -592,7 +592,9 @@ void variable_data_window_test::underscores_in_text_cells_survive_save_load_and_
     test::temp_folder t;
     test::recorded_replay run(t.path(), test::simple_pdf(1), "mm");
     app_state& state = run.recording;
-    const auto settings_file = [&](QWidget*, bool) { return std::optional<fs::path>(t / "variable_data.txt"); };
+    const auto settings_file = [&](QWidget*, bool) {
+        return std::optional<fs::path>(t / "variable_data.txt");
+    };
     std::vector<orvane::variable_item> typed;
     {
         variable_data_window w(nullptr, state);
@@ -630,8 +632,8 @@ void variable_data_window_test::underscores_in_text_cells_survive_save_load_and_
              "the replayed output differs from the recorded one");
     const auto text = test::run_program({"pdftotext", replayed.string(), "-"});
     QVERIFY2(text.output.find("ORDER_NO") != std::string::npos, text.output.c_str());
-    test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", replayed.string(),
-                       (t / "page").string()});
+    test::run_program(
+        {"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", replayed.string(), (t / "page").string()});
     const auto scan = test::run_program({"zbarimg", "-q", "--raw", (t / "page.png").string()});
     QVERIFY2(scan.output.find("AB_12\n") != std::string::npos, scan.output.c_str());
 }
