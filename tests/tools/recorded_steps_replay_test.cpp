@@ -27,6 +27,7 @@
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/marks/opa_marks/opa_marks_engine.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -89,8 +90,10 @@ void expect_same(const files& recorded, const files& again, const std::string& w
 
 // A tool run by the frame: made as its window makes it, set by `set`, run
 // on a `pages`-page A4 file with the recorder on, then replayed.
+// `check`, when given, reads the replayed outputs in their folder.
 template <typename Make, typename Set>
-void expect_frame_replay(const std::string& word, Make make, Set set, int pages = 4) {
+void expect_frame_replay(const std::string& word, Make make, Set set, int pages = 4,
+                         const std::function<void(const fs::path&)>& check = {}) {
     for (const char* unit : units) {
         SCOPED_TRACE(std::string(word) + " under " + unit);
         test::temp_folder dir;
@@ -110,6 +113,7 @@ void expect_frame_replay(const std::string& word, Make make, Set set, int pages 
         std::string said;
         for (const std::string& m : user.messages) said += "\n  said: " + m;
         expect_same(recorded, replayed(word, line, unit, dir.path(), {"job.pdf"}, recording), line + said);
+        if (check) check(dir.path());
     }
 }
 
@@ -151,7 +155,7 @@ TEST(RecordedSteps, SignaturesCarryTheirGapsPrintAreaAndJobColour) {
                 const auto names = signature_template_names();
                 const auto it = std::find(names.begin(), names.end(), "16 Portrait (8 + 8)");
                 ASSERT_NE(it, names.end());
-                choose_signature_template(s, static_cast<int>(it - names.begin()));
+                choose_signature_template(s, static_cast<int>(it - names.begin()), e.unit());
                 s.h_gap = "0.5";
                 s.v_gap = "0.25";
                 s.job_color_picker = 3;
@@ -159,6 +163,51 @@ TEST(RecordedSteps, SignaturesCarryTheirGapsPrintAreaAndJobColour) {
                 s.job_desc = "Job";
             },
             16);
+    }
+}
+
+// A template keeps its section gaps in millimetres: "16 Portrait (8 + 8)"
+// gives the same sheet in every unit, named by a line recorded before the
+// gaps were carried as by a run that chose it in the full form's unit.
+TEST(RecordedSteps, SignatureTemplateGapsAreTheSameLengthInEveryUnit) {
+    const auto names = signature_template_names();
+    const auto it = std::find(names.begin(), names.end(), "16 Portrait (8 + 8)");
+    ASSERT_NE(it, names.end());
+    const int row = static_cast<int>(it - names.begin());
+    const std::string old_line = "signature_type~" + std::to_string(row);
+    std::vector<test::page_size> in_mm;
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        test::temp_folder dir;
+        test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(16));
+        app_state recording;
+        recording.pref_unit = unit;
+        recording.run_mode = scripts::run_mode_recording;
+        recording.script_file_out.open(dir.path() / "rec.sts", false);
+        auto tool = make_signature_engine(recording);
+        choose_signature_template(tool.engine->settings(), row, tool.engine->unit());
+        recording.files = {dir.path() / "job.pdf"};
+        test::recording_user_port user;
+        test::recording_opener opener;
+        run_tool(tool.description, *tool.engine, recording, user, opener);
+        const files recorded = outputs_in(dir.path(), {"job.pdf"});
+        ASSERT_EQ(recorded.size(), 1u);
+        const fs::path out = dir.path() / recorded.begin()->first;
+        const auto sizes = test::pdfinfo_page_sizes(out);
+        ASSERT_FALSE(sizes.empty());
+        if (in_mm.empty()) in_mm = sizes;
+        auto expect_mm_sheet = [&](const std::vector<test::page_size>& got, const std::string& what) {
+            ASSERT_EQ(got.size(), in_mm.size()) << what;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_DOUBLE_EQ(got[i].width, in_mm[i].width) << what << " page " << i + 1;
+                EXPECT_DOUBLE_EQ(got[i].height, in_mm[i].height) << what << " page " << i + 1;
+            }
+        };
+        expect_mm_sheet(sizes, "recorded");
+        const std::string line = recorded_line(recording, "signature");
+        expect_same(recorded, replayed("signature", line, unit, dir.path(), {"job.pdf"}, recording), line);
+        replayed("signature", old_line, unit, dir.path(), {"job.pdf"}, recording);
+        expect_mm_sheet(test::pdfinfo_page_sizes(out), old_line);
     }
 }
 
@@ -178,6 +227,40 @@ TEST(RecordedSteps, CentrePinKeepsLastPageRotateTickedAfterCustomSections) {
 TEST(RecordedSteps, OpaMarksMarkOnlyTheSelectedPages) {
     expect_frame_replay("opa_marks", make_opa_marks_engine,
                         [](opa_marks_engine& e) { e.settings().ex_pages = "1,3"; });
+}
+
+// Underscores typed into Text cells: "ORDER_NO" prints on one line and a
+// Code 128 "AB_12" scans as one symbol, after the replay as before it.
+TEST(RecordedSteps, VariableDataTextCellsKeepTheirUnderscores) {
+    auto cells = [](std::string type, std::string x, std::string y, std::string width, std::string height,
+                    std::string text) {
+        variable_item r{"", "", "", "Left", "0", "", "", "", "1", "12", "0 0 0 1,0 0 0 1,.25,100,100"};
+        r[vcol_type] = std::move(type);
+        r[vcol_x] = std::move(x);
+        r[vcol_y] = std::move(y);
+        r[vcol_width] = std::move(width);
+        r[vcol_height] = std::move(height);
+        r[vcol_text] = std::move(text);
+        return r;
+    };
+    expect_frame_replay(
+        "variable_data", make_variable_data_engine,
+        [&](variable_data_engine& e) {
+            e.settings().items = {cells("Text", "20", "250", "0", "4", "ORDER_NO"),
+                                  cells("Code 128", "60", "60", "70", "25", "AB_12")};
+        },
+        1,
+        [](const fs::path& dir) {
+            const fs::path out = dir / "job_variable.pdf";
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto text = test::run_program({"pdftotext", out.string(), "-"});
+            EXPECT_NE(text.output.find("ORDER_NO"), std::string::npos) << text.output;
+            test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", out.string(),
+                               (dir / "page").string()});
+            const auto scan = test::run_program({"zbarimg", "-q", "--raw", (dir / "page.png").string()});
+            EXPECT_NE(scan.output.find("AB_12\n"), std::string::npos) << scan.output;
+            fs::remove(dir / "page.png");
+        });
 }
 
 TEST(RecordedSteps, GangCarriesItsPlateAndColourStrips) {

@@ -127,7 +127,7 @@ bool signature_engine::check_file(base::user_port& user) {
 
 void signature_engine::load_script(base::line_reader& script) {
     read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_signature_line(settings_, line, decode);
+        apply_signature_line(settings_, line, decode, unit());
     });
 }
 

@@ -336,7 +336,7 @@ void signature_window::edit_description(QLineEdit* field, std::string& text) {
 void signature_window::template_chosen(int row) {
     if (showing_) return;
     form_to_engine();
-    choose_signature_template(signature().settings(), row);
+    choose_signature_template(signature().settings(), row, form_->unit());
     show_settings();
     if (signature_custom(signature().settings())) sides_->setFocus();
 }

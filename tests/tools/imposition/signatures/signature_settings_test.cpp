@@ -2,6 +2,7 @@
 // item by item with the rules of a click, and the template choice.
 #include <gtest/gtest.h>
 
+#include "geometry/number_text.h"
 #include "tools/imposition/signatures/signature_settings.h"
 #include "tools/imposition/signatures/signature_templates.h"
 
@@ -49,7 +50,7 @@ TEST(signature_settings, a_recorded_line_replays_to_the_same_line) {
 
 TEST(signature_settings, page_order_line_breaks_become_carets) {
     auto s = signature_defaults();
-    choose_signature_template(s, signature_custom_row);
+    choose_signature_template(s, signature_custom_row, geometry::unit::mm);
     s.custom = "1 2\r\n3 4\r5 6\n7 8";
     EXPECT_NE(signature_settings_line(s).find("custom~1 2^3 4^5 6^7 8|"), std::string::npos);
 }
@@ -94,12 +95,38 @@ TEST(signature_settings, template_choice_and_recorded_fields) {
     EXPECT_EQ(s.cut_mark_color, "");
 }
 
+// The templates keep their gaps in millimetres: chosen in the window or by
+// an old line (which carries no gaps) under another unit, the gap is given
+// in that unit, to the same points; "Custom" keeps the gap as it stands.
+TEST(signature_settings, template_gaps_are_given_in_the_forms_unit) {
+    struct row {
+        geometry::unit u;
+        std::string h_gap;
+    };
+    const row rows[] = {
+        {geometry::unit::mm, "20"}, {geometry::unit::cm, "2"}, {geometry::unit::in, "0.78740157"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(geometry::unit_text(r.u));
+        auto s = signature_defaults();
+        choose_signature_template(s, 4, r.u);
+        EXPECT_EQ(s.h_gap, r.h_gap);
+        EXPECT_EQ(s.v_gap, "0");
+        EXPECT_NEAR(geometry::to_points(geometry::read_number(s.h_gap), r.u), 20 / 25.4 * 72, 1e-5);
+        choose_signature_template(s, signature_custom_row, r.u);
+        EXPECT_EQ(s.h_gap, r.h_gap);
+        auto old = signature_defaults();
+        apply_signature_line(old, "signature_type~5|landscape~0", {}, r.u);
+        EXPECT_EQ(old.h_gap, "0");
+        EXPECT_EQ(old.v_gap, r.h_gap);
+    }
+}
+
 // The section gaps are carried after the template choice, so that gaps
 // typed over a template's (or a template's own, from a line in another
 // unit) replay as recorded, wherever the items stand in the line.
 TEST(signature_settings, section_gaps_replay_as_recorded_after_the_template) {
     auto s = signature_defaults();
-    choose_signature_template(s, 4);
+    choose_signature_template(s, 4, geometry::unit::mm);
     s.h_gap = "7";
     s.v_gap = "9";
     const std::string line = signature_settings_line(s);

@@ -76,6 +76,7 @@ private slots:
     void a_sheet_larger_than_the_plate_stops_the_run();
     void recorded_lite_run_replays_in_the_full_window();
     void replayed_lengths_show_the_fields_decimals();
+    void template_gaps_make_the_same_sheet_in_every_unit();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -734,6 +735,45 @@ void signature_window_test::replayed_lengths_show_the_fields_decimals() {
     w.do_action();
     QCOMPARE(w.signature().settings().sh_wd, std::string("13.00"));
     QCOMPARE(w.signature().settings().bleed_length, std::string("0.03937008"));
+}
+
+// The templates keep their section gaps in millimetres: "16 Portrait (8 + 8)"
+// chosen in the full window makes the same sheet in every unit, shows its
+// gap in the window's unit, and its recorded step replays to the same bytes.
+void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
+    const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
+    const char* const out_name = "in_16 Portrait (8 + 8).pdf";
+    std::vector<test::page_size> in_mm;
+    for (const auto& [unit, gap] :
+         {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.78740157"}}) {
+        const QByteArray what(unit);
+        test::temp_folder t;
+        test::recorded_replay run(t.path(), test::simple_pdf(16), unit);
+        app_state& state = run.recording;
+        {
+            signature_window w(nullptr, state, false);
+            w.show();
+            popup(&w)->setCurrentText(QStringLiteral("16 Portrait (8 + 8)"));
+            QCOMPARE(field(&w, "h_gap")->text(), QString::fromLatin1(gap));
+            state.files = {t / "recorded" / "in.pdf"};
+            QCOMPARE(message_of_saying_yes([&] { w.do_action(); }), created);
+        }
+        QVERIFY(run.stop_recording());
+        QVERIFY(run.replay(test::reply::yes).startsWith(created));
+        const fs::path recorded = t / "recorded" / out_name, replayed = t / "replayed" / out_name;
+        QVERIFY_QPDF_CHECK_OK(replayed);
+        QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed), what.constData());
+        const auto sizes = test::pdfinfo_page_sizes(replayed);
+        QVERIFY2(!sizes.empty(), what.constData());
+        if (in_mm.empty()) in_mm = sizes;
+        QCOMPARE(sizes.size(), in_mm.size());
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            QVERIFY2(sizes[i].width == in_mm[i].width && sizes[i].height == in_mm[i].height,
+                     (what + " " + QByteArray::number(sizes[i].width) + " x " +
+                      QByteArray::number(sizes[i].height))
+                         .constData());
+        }
+    }
 }
 
 QTEST_MAIN(signature_window_test)

@@ -155,6 +155,29 @@ TEST(color_strip_settings, record_both_ways) {
     EXPECT_EQ(back.rows[0].text, "Job 12");
 }
 
+// A TEXT item printing "*" (the mark of an empty cell) or a backslash comes
+// back from the step and the settings file; lines without the escapes read
+// as before, a "*" there an empty cell.
+TEST(color_strip_settings, text_cells_come_back_as_typed) {
+    test::temp_folder dir;
+    color_strip_settings s;
+    s.rows = {item("", "", "TEXT", "*", "Left"), item("5", "", "TEXT", "C:\\*", "Left")};
+    const std::string line = color_strip_settings_line(s);
+    EXPECT_EQ(line, "strip_box~*|*|Left|0|12|\\*|TEXT|5|*|Left|0|12|C:\\\\*|TEXT|\\");
+    color_strip_settings back;
+    apply_color_strip_line(back, line, {});
+    EXPECT_EQ(back.rows, s.rows);
+    ASSERT_FALSE(save_color_strip_file(dir.path() / "strip.txt", s));
+    color_strip_settings loaded;
+    ASSERT_FALSE(load_color_strip_file(dir.path() / "strip.txt", loaded, {}));
+    EXPECT_EQ(loaded.rows, s.rows);
+
+    apply_color_strip_line(back, "strip_box~*|*|Left|0|12|*|TEXT|5|*|Left|0|12|C:\\\\*|TEXT", {});
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[0].text, "");
+    EXPECT_EQ(back.rows[1].text, "C:\\\\*");
+}
+
 TEST(color_strip_settings, settings_file_saved_atomically_and_checked_on_load) {
     test::temp_folder dir;
     color_strip_settings s;

@@ -132,6 +132,24 @@ TEST(opa_marks_settings, settings_line_both_ways) {
     EXPECT_EQ(opa_settings_line(untouched), line);
 }
 
+// A bar box cell typed as "*" (the mark of an empty cell) comes back from
+// the step; lines without the escapes read as before.
+TEST(opa_marks_settings, bar_box_cells_come_back_as_typed) {
+    opa_settings s;
+    s.bar_box[bar_align][1] = "*";
+    s.bar_box[bar_align][2] = "";
+    const std::string line = opa_settings_line(s);
+    EXPECT_NE(line.find("Align^\\*^*^"), std::string::npos) << line;
+    opa_settings back;
+    apply_opa_line(back, line, {});
+    EXPECT_EQ(back.bar_box, s.bar_box);
+
+    opa_settings old;
+    apply_opa_line(old, "bar_box~Align^*^a\\b", {});
+    ASSERT_EQ(old.bar_box.size(), 1u);
+    EXPECT_EQ(old.bar_box[0], (bar_row{"Align", "", "a\\b"}));
+}
+
 TEST(opa_marks_settings, defaults_file_created_saved_and_read) {
     test::temp_folder dir;
     const fs::path file = dir / "opa_defaults.txt";
