@@ -22,6 +22,7 @@
 #include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/shown_values.h"
+#include "ui/table_bindings.h"
 
 class QLineEdit;
 
@@ -79,6 +80,12 @@ struct sheet_size_fields {
                  {bleed_length, &Settings::bleed_length},
                  {bleed_offset, &Settings::bleed_offset}}};
     }
+    // Each field under the step key of the member it shows.
+    control_list controls() const {
+        return {{"sh_wd", sh_wd},   {"sh_ht", sh_ht},   {"prt_wd", prt_wd},
+                {"prt_ht", prt_ht}, {"bleed", bleed}, {"bleed_length", bleed_length},
+                {"bleed_offset", bleed_offset}};
+    }
 };
 
 // The gutters and margins of a layout and the job description with its
@@ -98,6 +105,15 @@ struct layout_fields {
                  {top_margin, &Settings::top_margin},
                  {job_desc, &Settings::job_desc},
                  {job_desc_size, &Settings::job_desc_size}}};
+    }
+    // Each field under the step key of the member it shows.
+    control_list controls() const {
+        return {{"xg", xg},
+                {"yg", yg},
+                {"left_margin", left_margin},
+                {"top_margin", top_margin},
+                {"job_desc", job_desc},
+                {"job_desc_size", job_desc_size}};
     }
 };
 
