@@ -40,6 +40,14 @@ void show_rows(QComboBox* popup, const std::vector<std::string>& rows, int row) 
     popup->setCurrentIndex(row);
 }
 
+// The preset popups show the name the settings hold, which a replayed step
+// carries; the form's own row while no row has that name.
+int row_named(const std::vector<std::string>& rows, const std::string& name, int otherwise) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (base::same_text(rows[i], name)) return static_cast<int>(i);
+    return otherwise;
+}
+
 bool is_gap_unit(const std::string& t) {
     if (t.size() < 2) return false;
     const std::string_view end = std::string_view(t).substr(t.size() - 2);
@@ -404,8 +412,8 @@ void signature_window::show_settings() {
     page_order_help_label_->setText(QString::fromStdString(signature_help_label(s)));
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     if (job_color_picker_) job_color_picker_->select_row(s.job_color_picker, change_report::silent);
-    show_rows(set_names_, view_.set_rows, view_.set_row);
-    show_rows(plate_names_, view_.plate_rows, view_.plate_row);
+    show_rows(set_names_, view_.set_rows, row_named(view_.set_rows, s.set_name, view_.set_row));
+    show_rows(plate_names_, view_.plate_rows, row_named(view_.plate_rows, s.plate_name, view_.plate_row));
     // The units popup always returns to its prompt.
     show_index(unit_, 0);
     plate_label_->setText(QString::fromStdString(view_.plate_caption));
