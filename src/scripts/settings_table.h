@@ -139,6 +139,23 @@ public:
         return l.text();
     }
 
+    // The same with the values of read-only rows that live in no member (a
+    // list the tool holds beside its settings) given by the step: each such
+    // row whose key `given` holds is written in its place in the table.
+    std::string line(const Settings& s, const std::vector<std::pair<std::string_view, std::string>>& given) const {
+        base::settings_line l;
+        for (const row& r : rows_) {
+            if (r.place == step_place::read_only) {
+                for (const auto& [key, value] : given)
+                    if (key == r.key) l.add(r.key, value);
+                continue;
+            }
+            if (r.place != step_place::written || (r.written_when && !r.written_when(s))) continue;
+            l.add(r.key, r.write(s));
+        }
+        return l.text();
+    }
+
     // A replayed line, item by item in the line's order: keys ignore case, a
     // key the table does not know (or keeps out of the step) is passed over,
     // a repeated key applies again, and a setting the line does not carry
