@@ -8,9 +8,11 @@
 #include <QtTest>
 
 #include "state/app_state.h"
+#include "tools/imposition/centre_pin/centre_pin_window.h"
 #include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/signatures/signature_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/imposition/tile/tile_window.h"
 #include "tools/imposition/ups/ups_window.h"
 
 using orvane::app_state;
@@ -45,6 +47,8 @@ void table_bindings_test::every_row_has_its_control_data() {
     QTest::newRow("single copy") << "single_copy" << QString();
     QTest::newRow("multiple copies") << "ups" << QString();
     QTest::newRow("gang") << "gang" << QString();
+    QTest::newRow("centre pin") << "centre_pin" << QString();
+    QTest::newRow("tile") << "tile" << QString();
     QTest::newRow("signature, full form") << "signature" << QString();
     // The lite form has no job colour controls; its step carries the colour
     // it opened with.
@@ -64,6 +68,10 @@ void table_bindings_test::every_row_has_its_control() {
         keys = unbound_in<ups_window>(state);
     } else if (window == "gang") {
         keys = unbound_in<gang_window>(state);
+    } else if (window == "centre_pin") {
+        keys = unbound_in<centre_pin_window>(state);
+    } else if (window == "tile") {
+        keys = unbound_in<tile_window>(state);
     } else {
         signature_window w(nullptr, state, window == "signature_lite");
         keys = w.bindings().unbound();
