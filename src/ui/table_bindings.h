@@ -67,11 +67,6 @@ public:
     using control = bound_control;
     using entry = control_entry;
 
-    table_bindings() = default;
-    table_bindings(const table_type& table, std::vector<entry> controls) {
-        bind(table, std::move(controls));
-    }
-
     void bind(const table_type& table, std::vector<entry> controls) {
         table_ = &table;
         as_held_ = false;
@@ -98,13 +93,6 @@ public:
             if (!b.row) keys.push_back("control without row: " + std::string(b.key));
         return keys;
     }
-
-    // The control of `key`; an empty variant-held pointer when none.
-    control control_of(std::string_view key) const {
-        const bound* b = find(key);
-        return b ? b->widget : control{};
-    }
-    const table_type* table() const { return table_; }
 
     // Each field's and box's change through its row, on the form `wiring`
     // opens; a length's typed unit converts into `unit()`.
