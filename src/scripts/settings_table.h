@@ -71,11 +71,15 @@ struct setting_row {
     std::function<const void*(const Settings&)> where;
     // Copies the member from one value into another.
     std::function<void(Settings& to, const Settings& from)> copy_member;
-    // The member itself where it is a text; empty otherwise.
+    // The member itself where it is a text, or a tick; empty otherwise.
     std::function<std::string*(Settings&)> text_member;
+    std::function<bool*(Settings&)> tick_member;
     std::function<std::string(const Settings&)> write;
     // Applies one replayed value (script variables already substituted).
     std::function<void(Form&, Settings&, const std::string&, geometry::unit)> apply;
+    // What a change in the row's control runs, where that is not `apply`: a
+    // member a replay applies as recorded while a click runs its rule.
+    std::function<void(Form&, Settings&, const std::string&, geometry::unit)> edit;
     // A row written only when this holds (a key written a second time, after
     // an item whose rule changes it).
     std::function<bool(const Settings&)> written_when;
@@ -92,6 +96,27 @@ struct setting_row {
         order = o;
         return std::move(*this);
     }
+    // The same row, whose control's change runs `rule(form, value)` (a tick
+    // as a bool, anything else as its text) while a replay applies the value
+    // as the row always did.
+    template <typename Rule>
+    setting_row edited_by(Rule rule) && {
+        edit = [rule](Form& f, Settings&, const std::string& v, geometry::unit) {
+            if constexpr (std::is_invocable_v<const Rule&, Form&, bool> &&
+                          !std::is_invocable_v<const Rule&, Form&, std::string>)
+                std::invoke(rule, f, base::true_false(v));
+            else
+                std::invoke(rule, f, v);
+        };
+        return std::move(*this);
+    }
+    // What a change in the row's control runs.
+    void edited(Form& f, Settings& s, const std::string& v, geometry::unit u) const {
+        (edit ? edit : apply)(f, s, v, u);
+    }
+    // A length held as its field's text, in the unit of the moment (what a
+    // conversion between units walks).
+    bool is_length() const { return kind == setting_kind::length && text_member != nullptr; }
 };
 
 template <typename Settings, typename Form>
@@ -108,6 +133,23 @@ public:
     std::string line(const Settings& s) const {
         base::settings_line l;
         for (const row& r : rows_) {
+            if (r.place != step_place::written || (r.written_when && !r.written_when(s))) continue;
+            l.add(r.key, r.write(s));
+        }
+        return l.text();
+    }
+
+    // The same with the values of read-only rows that live in no member (a
+    // list the tool holds beside its settings) given by the step: each such
+    // row whose key `given` holds is written in its place in the table.
+    std::string line(const Settings& s, const std::vector<std::pair<std::string_view, std::string>>& given) const {
+        base::settings_line l;
+        for (const row& r : rows_) {
+            if (r.place == step_place::read_only) {
+                for (const auto& [key, value] : given)
+                    if (key == r.key) l.add(r.key, value);
+                continue;
+            }
             if (r.place != step_place::written || (r.written_when && !r.written_when(s))) continue;
             l.add(r.key, r.write(s));
         }
@@ -204,6 +246,7 @@ struct setting_rows {
         r.where = [m](const S& s) -> const void* { return &(s.*m); };
         r.copy_member = [m](S& to, const S& from) { to.*m = from.*m; };
         if constexpr (std::is_same_v<M, std::string>) r.text_member = [m](S& s) { return &(s.*m); };
+        if constexpr (std::is_same_v<M, bool>) r.tick_member = [m](S& s) { return &(s.*m); };
         return r;
     }
 

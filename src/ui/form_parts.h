@@ -2,10 +2,9 @@
 // Pieces the sheet-layout windows (single copy, multiple copies, gang,
 // centre pin, signatures, tile) build their forms from: the length field in
 // the preferred unit, the colour popup tied to the shared custom colour, the
-// sheet-size and layout groups, the wiring of the sheet-set and plate
-// popups, and the table that ties each field or box to the settings member
-// it shows, so that one list serves both the wiring and the showing of a
-// form.
+// sheet-size and layout groups, and the wiring of the sheet-set and plate
+// popups. Each control is tied to its row of the tool's settings table by
+// table_bindings.
 
 #include <array>
 #include <functional>
@@ -22,6 +21,7 @@
 #include "ui/form_wiring.h"
 #include "ui/length_field.h"
 #include "ui/shown_values.h"
+#include "ui/table_bindings.h"
 
 class QLineEdit;
 
@@ -63,26 +63,21 @@ void ask_opening_cut_color(Settings& s, color_picker* picker) {
 }
 
 // The sheet group a sheet set fills: sheet and print sizes, bleed, and the
-// cut mark's length and offset. Each field shows the settings member of its
-// name.
+// cut mark's length and offset. Each field shows the row of its name.
 struct sheet_size_fields {
     reporting_line_edit *sh_wd = nullptr, *sh_ht = nullptr, *prt_wd = nullptr, *prt_ht = nullptr;
     reporting_line_edit *bleed = nullptr, *bleed_length = nullptr, *bleed_offset = nullptr;
 
-    template <typename Settings>
-    std::array<std::pair<reporting_line_edit*, std::string Settings::*>, 7> members() const {
-        return {{{sh_wd, &Settings::sh_wd},
-                 {sh_ht, &Settings::sh_ht},
-                 {prt_wd, &Settings::prt_wd},
-                 {prt_ht, &Settings::prt_ht},
-                 {bleed, &Settings::bleed},
-                 {bleed_length, &Settings::bleed_length},
-                 {bleed_offset, &Settings::bleed_offset}}};
+    // Each field under the step key of the member it shows.
+    control_list controls() const {
+        return {{"sh_wd", sh_wd},   {"sh_ht", sh_ht},   {"prt_wd", prt_wd},
+                {"prt_ht", prt_ht}, {"bleed", bleed}, {"bleed_length", bleed_length},
+                {"bleed_offset", bleed_offset}};
     }
 };
 
 // The gutters and margins of a layout and the job description with its
-// size, each showing the settings member of its name.
+// size, each showing the row of its name.
 struct layout_fields {
     reporting_line_edit *xg = nullptr, *yg = nullptr, *left_margin = nullptr, *top_margin = nullptr;
     reporting_line_edit *job_desc = nullptr, *job_desc_size = nullptr;
@@ -90,59 +85,14 @@ struct layout_fields {
     // The gutters and margins, which a form opens and closes together.
     std::array<reporting_line_edit*, 4> margins() const { return {xg, yg, left_margin, top_margin}; }
 
-    template <typename Settings>
-    std::array<std::pair<reporting_line_edit*, std::string Settings::*>, 6> members() const {
-        return {{{xg, &Settings::xg},
-                 {yg, &Settings::yg},
-                 {left_margin, &Settings::left_margin},
-                 {top_margin, &Settings::top_margin},
-                 {job_desc, &Settings::job_desc},
-                 {job_desc_size, &Settings::job_desc_size}}};
-    }
-};
-
-// A form's fields and boxes, each with the settings member it shows. A
-// change the user makes goes through the binding's rule of the form where it
-// has one, and straight into the member where it has none.
-template <typename Form, typename Settings>
-struct form_bindings {
-    struct text {
-        reporting_line_edit* field;
-        std::string Settings::*member;
-        void (Form::*rule)(std::string) = nullptr;
-    };
-    struct tick {
-        QCheckBox* box;
-        bool Settings::*member;
-        void (Form::*rule)(bool) = nullptr;
-    };
-    std::vector<text> texts;
-    std::vector<tick> ticks;
-
-    // A group of fields that show the settings members of their names
-    // (sheet_size_fields, layout_fields), each written straight.
-    template <typename Group>
-    void add(const Group& group) {
-        for (auto [field, member] : group.template members<Settings>()) texts.push_back({field, member});
-    }
-    void wire(const form_wiring<Form, Settings>& wiring) const {
-        for (const text& t : texts) {
-            if (t.rule)
-                wiring.on_text(t.field, [rule = t.rule](Form& f, std::string v) { (f.*rule)(std::move(v)); });
-            else
-                wiring.plain(t.field, t.member);
-        }
-        for (const tick& t : ticks) {
-            if (t.rule)
-                wiring.on_tick(t.box, [rule = t.rule](Form& f, bool on) { (f.*rule)(on); });
-            else
-                wiring.plain_tick(t.box, t.member);
-        }
-    }
-    // Shows every member in its control, reporting nothing.
-    void show(const Settings& s) const {
-        for (const text& t : texts) show_text(t.field, s.*t.member);
-        for (const tick& t : ticks) show_tick(t.box, s.*t.member);
+    // Each field under the step key of the member it shows.
+    control_list controls() const {
+        return {{"xg", xg},
+                {"yg", yg},
+                {"left_margin", left_margin},
+                {"top_margin", top_margin},
+                {"job_desc", job_desc},
+                {"job_desc_size", job_desc_size}};
     }
 };
 

@@ -1,5 +1,6 @@
 // The pieces the sheet-layout windows build their forms from: the binding
-// table that both wires and shows a form, the sheet-set wiring, the length
+// of each control to its row of the settings table, which both wires and
+// shows a form, the sheet-set wiring, the length
 // field in the preferred unit and the colour popup tied to the shared custom
 // colour.
 #include <functional>
@@ -16,7 +17,9 @@
 #include "support/copy_tool.h"
 #include "support/qt_modal.h"
 #include "ui/color_picker.h"
+#include "scripts/settings_table.h"
 #include "ui/form_parts.h"
+#include "ui/table_bindings.h"
 #include "ui/length_field.h"
 #include "ui/tool_window.h"
 
@@ -43,10 +46,42 @@ struct fake_form {
         s.duplex = on;
         s.opa = !on;
     }
+    void set_opa(bool on) {
+        s.opa = on;
+        s.job_desc = "opa rule";
+    }
     void select_set(int row) { s.set_row = row; }
     void select_plate(int row) { s.plate_row = row; }
     void switch_sizes() { std::swap(s.sh_wd, s.sh_ht); }
 };
+
+// The fake tool's settings table: the sheet and layout fields, the rows
+// through their rule, the duplex box through its rule, and the OPA box
+// carried after the other items, straight into its member on replay and
+// through the duplex rule's partner on a click.
+const orvane::scripts::settings_table<fake_settings, fake_form>& fake_table() {
+    using t = orvane::scripts::setting_rows<fake_settings, fake_form>;
+    using S = fake_settings;
+    static const orvane::scripts::settings_table<fake_settings, fake_form> rows{{
+        t::length("sh_wd", &S::sh_wd),
+        t::length("sh_ht", &S::sh_ht),
+        t::length("prt_wd", &S::prt_wd),
+        t::length("prt_ht", &S::prt_ht),
+        t::length("bleed", &S::bleed),
+        t::length("bleed_length", &S::bleed_length),
+        t::length("bleed_offset", &S::bleed_offset),
+        t::length("xg", &S::xg),
+        t::length("yg", &S::yg),
+        t::length("left_margin", &S::left_margin),
+        t::length("top_margin", &S::top_margin),
+        t::text("job_desc", &S::job_desc),
+        t::number("job_desc_size", &S::job_desc_size),
+        t::text("rows", &S::rows, &fake_form::set_rows),
+        t::tick("duplex", &S::duplex, &fake_form::set_duplex),
+        t::carried("opa", &S::opa).edited_by(&fake_form::set_opa),
+    }};
+    return rows;
+}
 
 // A form on a plain widget, changed and shown as the windows do it.
 struct fake_window {
@@ -54,7 +89,7 @@ struct fake_window {
     fake_settings s;
     bool showing = false;
     int changes = 0;
-    form_bindings<fake_form, fake_settings> bindings;
+    table_bindings<fake_form, fake_settings> bindings;
     sheet_size_fields sheet;
     layout_fields layout;
     reporting_line_edit* rows = new reporting_line_edit(&owner);
@@ -67,11 +102,13 @@ struct fake_window {
               &sheet.bleed_offset, &layout.xg, &layout.yg, &layout.left_margin, &layout.top_margin,
               &layout.job_desc, &layout.job_desc_size})
             *f = new reporting_line_edit(&owner);
-        bindings.add(sheet);
-        bindings.add(layout);
-        bindings.texts.push_back({rows, &fake_settings::rows, &fake_form::set_rows});
-        bindings.ticks = {{duplex, &fake_settings::duplex, &fake_form::set_duplex},
-                          {opa, &fake_settings::opa}};
+        bindings.bind(fake_table(),
+                      joined_controls({sheet.controls(),
+                                       layout.controls(),
+                                       {{"rows", rows}, {"duplex", duplex}, {"opa", opa}}}));
+    }
+    void wire() {
+        bindings.wire(wiring(), [] { return orvane::geometry::unit::mm; });
     }
     form_wiring<fake_form, fake_settings> wiring() {
         return {&owner,
@@ -98,7 +135,7 @@ class FormPartsTest : public QObject {
 private slots:
     void a_change_goes_through_the_rule_where_there_is_one_and_straight_in_where_not() {
         fake_window w;
-        w.bindings.wire(w.wiring());
+        w.wire();
 
         QTest::keyClicks(w.sheet.bleed_offset, "3");
         QTest::keyClicks(w.layout.job_desc_size, "36");
@@ -115,11 +152,44 @@ private slots:
         QVERIFY(w.s.opa);
         QVERIFY(w.s.duplex);
         QCOMPARE(w.changes, 6);
+        // The carried box's click ran its rule; a replay applies it as
+        // recorded, with no rule.
+        QCOMPARE(w.s.job_desc, std::string("opa rule"));
+        w.s.job_desc = "typed";
+        fake_form f{w.s};
+        fake_table().apply(f, w.s, "opa~0", orvane::geometry::unit::mm);
+        QVERIFY(!w.s.opa);
+        QCOMPARE(w.s.job_desc, std::string("typed"));
+    }
+
+    void a_row_without_its_control_or_a_control_without_its_row_is_listed() {
+        fake_window w;
+        QCOMPARE(w.bindings.unbound(), std::vector<std::string>());
+
+        QCheckBox stray;
+        w.bindings.bind(fake_table(), joined_controls({w.sheet.controls(),
+                                                       w.layout.controls(),
+                                                       {{"rows", w.rows}, {"duplex", w.duplex}, {"fit_page", &stray}}}));
+        QCOMPARE(w.bindings.unbound(),
+                 (std::vector<std::string>{"row without control: opa", "control without row: fit_page"}));
+    }
+
+    void reading_takes_every_control_into_its_member() {
+        fake_window w;
+        w.sheet.sh_wd->setText("210.00");
+        w.layout.job_desc->setText("job");
+        w.opa->setChecked(true);
+        w.bindings.read(w.s);
+        QCOMPARE(w.s.sh_wd, std::string("210.00"));
+        QCOMPARE(w.s.job_desc, std::string("job"));
+        QVERIFY(w.s.opa);
+        // A rule runs only for a change, never for a reading.
+        QCOMPARE(w.s.rows, std::string());
     }
 
     void showing_fills_every_control_without_a_change() {
         fake_window w;
-        w.bindings.wire(w.wiring());
+        w.wire();
         w.s.sh_wd = "297.00";
         w.s.bleed_length = "5.00";
         w.s.top_margin = "12.00";

@@ -149,28 +149,33 @@ void centre_pin_window::build_controls() {
 }
 
 void centre_pin_window::bind_controls() {
-    using F = centre_pin_form;
-    using S = centre_pin_settings;
-    bindings_.texts = {{sec_pages_, &S::sec_pages, &F::set_sec_pages},
-                       {custom_sec_, &S::custom_sec, &F::set_custom_sec},
-                       {min_pages_, &S::min_pages, &F::set_min_pages},
-                       {odd_sec_no_, &S::odd_sec_no, &F::set_odd_sec_no},
-                       {sm_width_, &S::sm_width},
-                       {desc_, &S::desc, &F::set_desc},
-                       {bleed_, &S::bleed, &F::set_bleed},
-                       {extra_, &S::extra, &F::set_extra},
-                       {thick_, &S::thick, &F::set_thick},
-                       {note_text_, &S::note_text},
-                       {note_size_, &S::note_size},
-                       {note_x_, &S::note_x},
-                       {note_y_, &S::note_y}};
-    bindings_.ticks = {{last_rotate_, &S::last_rotate, &F::set_last_rotate},
-                       {auto_blanks_, &S::auto_blanks, &F::set_auto_blanks},
-                       {sec_mark_, &S::sec_mark},
-                       {centre_bleed_, &S::centre_bleed},
-                       {creep_scale_, &S::creep_scale},
-                       {cut_marks_, &S::cut_marks},
-                       {ecut_marks_, &S::ecut_marks}};
+    bindings_.bind(centre_pin_form::table(), {{"hor", own_control{hor_[0]->group()}},
+                                              {"last_rotate", last_rotate_},
+                                              {"auto_blanks", auto_blanks_},
+                                              {"sec_pages", sec_pages_},
+                                              {"min_pages", min_pages_},
+                                              {"odd_sec_no", odd_sec_no_},
+                                              {"desc", desc_},
+                                              {"bleed", bleed_},
+                                              {"centre_bleed", centre_bleed_},
+                                              {"extra", extra_},
+                                              {"thick", thick_},
+                                              {"creep_scale", creep_scale_},
+                                              {"cut_marks", cut_marks_},
+                                              {"cut_color_picker", own_control{cut_color_picker_}},
+                                              {"cut_color", cut_color_},
+                                              {"ecut_marks", ecut_marks_},
+                                              {"ecut_color_picker", own_control{ecut_color_picker_}},
+                                              {"ecut_color", ecut_color_},
+                                              {"custom_sec", custom_sec_},
+                                              {"sec_mark", sec_mark_},
+                                              {"sm_width", sm_width_},
+                                              {"scut_color_picker", own_control{scut_color_picker_}},
+                                              {"scut_color", scut_color_},
+                                              {"note_text", note_text_},
+                                              {"note_size", note_size_},
+                                              {"note_x", note_x_},
+                                              {"note_y", note_y_}});
 }
 
 void centre_pin_window::wire_controls() {
@@ -178,7 +183,7 @@ void centre_pin_window::wire_controls() {
         this, [this](const std::function<void(centre_pin_form&)>& apply) { change(apply); },
         [this]() -> centre_pin_settings& { return pin_engine().settings(); }};
 
-    bindings_.wire(wiring);
+    bindings_.wire(wiring, [this] { return geometry::unit_from_text(state().pref_unit); });
 
     for (int i = 0; i < 2; ++i) {
         // The button turned on carries the choice; the one turned off by the
@@ -233,16 +238,13 @@ void centre_pin_window::show_form() {
     min_pages_->setEnabled(v.min_pages_enabled);
     odd_sec_no_->setEnabled(v.odd_sec_no_enabled);
     scut_color_picker_->select_row(s.scut_color_picker, change_report::silent);
-    show_text(scut_color_, s.scut_color);
     for (QWidget* w : std::initializer_list<QWidget*>{sec_mark_, scut_color_picker_, width_label_, sm_width_,
                                                       unit_label_[3]})
         w->setVisible(v.marker_group_shown);
     centre_bleed_->setEnabled(v.centre_bleed_enabled);
     creep_scale_->setEnabled(v.creep_scale_enabled);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
-    show_text(cut_color_, s.cut_color);
     ecut_color_picker_->select_row(s.ecut_color_picker, change_report::silent);
-    show_text(ecut_color_, s.ecut_color);
     for (QWidget* w : notes_) w->setVisible(v.notes_shown);
     const QString unit = preferred_unit_caption(state());
     for (QLabel* l : unit_label_) l->setText(unit);

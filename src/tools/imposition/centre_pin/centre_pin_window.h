@@ -29,6 +29,8 @@ public:
     centre_pin_window(QWidget* parent, app_state& state);
 
     centre_pin_engine& pin_engine();
+    // Each control with the row of the form's table it shows.
+    const table_bindings<centre_pin_form, centre_pin_settings>& bindings() const { return bindings_; }
     // Shows the form's values and states in the controls, reporting nothing.
     void show_form();
     void do_action() override;
@@ -38,7 +40,7 @@ protected:
 
 private:
     void build_controls();
-    // Ties each field and box to the settings member it shows.
+    // Ties each control to the row of the form's table it shows.
     void bind_controls();
     void wire_controls();
     // Runs one change on the form, then shows the form. `custom` is the
@@ -70,7 +72,7 @@ private:
     reporting_line_edit *note_text_ = nullptr, *note_size_ = nullptr, *note_x_ = nullptr, *note_y_ = nullptr;
     QLabel* unit_label_[4] = {};
     QLabel* note_labelunits_ = nullptr;
-    form_bindings<centre_pin_form, centre_pin_settings> bindings_;
+    table_bindings<centre_pin_form, centre_pin_settings> bindings_;
     bool showing_ = false;
 };
 

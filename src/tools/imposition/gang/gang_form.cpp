@@ -280,8 +280,9 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         t::index("plate_names", &S::plate_names, [](F& f, const std::string& v) {
              if (auto row = popup_row(v, f.plate_rows())) f.select_plate(*row);
          }).applied(scripts::apply_order::after),
-        t::carried("c_strip", &S::c_strip),
-        t::carried("top_strip", &S::top_strip),
+        // A click in their boxes runs their rules.
+        t::carried("c_strip", &S::c_strip).edited_by(&F::set_c_strip),
+        t::carried("top_strip", &S::top_strip).edited_by(&F::set_top_strip),
     }};
     return rows;
 }

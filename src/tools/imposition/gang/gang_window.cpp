@@ -191,28 +191,31 @@ void gang_window::build_controls() {
 }
 
 void gang_window::bind_controls() {
-    using F = gang_form;
-    using S = gang_settings;
-    bindings_.add(sheet_);
-    bindings_.add(layout_);
-    bindings_.texts.insert(bindings_.texts.end(), {{plate_desc_, &S::plate_desc},
-                                                   {plate_desc_size_, &S::plate_desc_size},
-                                                   {cut_mark_color_, &S::cut_mark_color}});
-    bindings_.ticks = {{front_, &S::front, &F::set_front},
-                       {back_, &S::back, &F::set_back},
-                       {frontback_, &S::frontback, &F::set_frontback},
-                       {turn_, &S::turn, &F::set_turn},
-                       {c_strip_, &S::c_strip, &F::set_c_strip},
-                       {top_strip_, &S::top_strip, &F::set_top_strip},
-                       {cut_mark_, &S::cut_mark, &F::set_cut_mark},
-                       {color_strip_, &S::color_strip, &F::set_color_strip}};
+    bindings_.bind(gang_form::table(), joined_controls({{{"set_names", own_control{set_names_}},
+                                                         {"unit", own_control{unit_}}},
+                                                        sheet_.controls(),
+                                                        {{"cut_color_picker", own_control{cut_color_picker_}},
+                                                         {"cut_mark_color", cut_mark_color_},
+                                                         {"plate_desc", plate_desc_},
+                                                         {"plate_desc_size", plate_desc_size_}},
+                                                        layout_.controls(),
+                                                        {{"front", front_},
+                                                         {"back", back_},
+                                                         {"frontback", frontback_},
+                                                         {"turn", turn_},
+                                                         {"cut_mark", cut_mark_},
+                                                         {"color_strip", color_strip_},
+                                                         {"gang_type", own_control{gang_type_[0]}},
+                                                         {"plate_names", own_control{plate_names_}},
+                                                         {"c_strip", c_strip_},
+                                                         {"top_strip", top_strip_}}}));
 }
 
 void gang_window::wire_controls() {
     const form_wiring<gang_form, gang_settings> wiring{
         this, [this](const std::function<void(gang_form&)>& apply) { change(apply); },
         [this]() -> gang_settings& { return gang().settings(); }};
-    bindings_.wire(wiring);
+    bindings_.wire(wiring, [this] { return geometry::unit_from_text(state().pref_unit); });
     wire_sheet_set(wiring, set_names_, switch_button_, sheet_.sh_wd);
     wire_plate(wiring, plate_names_);
     connect(unit_, &QComboBox::currentIndexChanged, this,

@@ -33,6 +33,8 @@ public:
     gang_window(QWidget* parent, app_state& state);
 
     gang_tool& gang();
+    // Each control with the row of the form's table it shows.
+    const table_bindings<gang_form, gang_settings>& bindings() const { return bindings_; }
     void do_action() override;
     // Shows the form's values and states in the controls, reporting nothing.
     void show_settings();
@@ -65,7 +67,7 @@ protected:
 
 private:
     void build_controls();
-    // Ties each field and box to the settings member it shows.
+    // Ties each control to the row of the form's table it shows.
     void bind_controls();
     void wire_controls();
     void set_focus_order();
@@ -84,7 +86,7 @@ private:
     std::array<QLabel*, 7> unit_label_{};
     QLabel *plate_label_ = nullptr, *job_label_ = nullptr, *plate_desc_label_ = nullptr;
     QPushButton* switch_button_ = nullptr;
-    form_bindings<gang_form, gang_settings> bindings_;
+    table_bindings<gang_form, gang_settings> bindings_;
     bool showing_ = false;
 };
 

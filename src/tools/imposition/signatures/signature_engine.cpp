@@ -143,11 +143,11 @@ void signature_engine::write_script(base::line_writer& script) {
     // other units carry enough decimals to give the same points again.
     signature_settings s = settings_;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    for (std::string* f :
-         {&s.sh_wd, &s.sh_ht, &s.bleed, &s.bleed_length, &s.bleed_offset, &s.h_gap, &s.v_gap, &s.prt_wd, &s.prt_ht}) {
-        if (f->empty()) continue;
-        *f = u == geometry::unit::mm ? geometry::convert_units(*f + "mm", u)
-                                     : geometry::convert_unitsd(*f + "mm", 8, u);
+    for (const auto& row : signature_settings_table().rows()) {
+        if (!row.is_length()) continue;
+        std::string& f = *row.text_member(s);
+        if (f.empty()) continue;
+        f = u == geometry::unit::mm ? geometry::convert_units(f + "mm", u) : geometry::convert_unitsd(f + "mm", 8, u);
     }
     write_signature_step(script, s);
 }

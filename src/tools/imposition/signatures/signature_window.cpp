@@ -1,5 +1,7 @@
 #include "tools/imposition/signatures/signature_window.h"
 
+#include <algorithm>
+#include <array>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -39,6 +41,14 @@ void show_rows(QComboBox* popup, const std::vector<std::string>& rows, int row) 
         for (const auto& r : rows) popup->addItem(QString::fromStdString(r));
     }
     popup->setCurrentIndex(row);
+}
+
+// The preset popups show the name the settings hold, which a replayed step
+// carries; the form's own row while no row has that name.
+int row_named(const std::vector<std::string>& rows, const std::string& name, int otherwise) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (base::same_text(rows[i], name)) return static_cast<int>(i);
+    return otherwise;
 }
 
 bool is_gap_unit(const std::string& t) {
@@ -167,9 +177,7 @@ void signature_window::build_controls() {
     custom_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     custom_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place_at(custom_, "custom", {511, 162, 266, 80}, {319, 162, 266, 80});
-    connect(custom_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!showing_) signature().settings().custom = custom_->toPlainText().toStdString();
-    });
+    connect(custom_, &QPlainTextEdit::textChanged, this, [this] { form_to_engine(); });
     connect(save_as_, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(
             this, QStringLiteral("Save Signature Template"),
@@ -299,6 +307,7 @@ void signature_window::build_controls() {
                                                       sheet_.prt_ht, unit_label_[1], cut_mark_color_})
         w->hide();
     if (job_color_) job_color_->hide();
+    bind_controls();
     if (!lite_) return;
     // The lite form works with no sheet set and no plate: their controls
     // are kept, hidden, for the rules that read them.
@@ -310,6 +319,42 @@ void signature_window::build_controls() {
              r_mark_,           top_strip_,          side_lay_,           draw_sheet_,    plate_desc_label_,
              plate_desc_,       plate_desc_size_,    job_desc_size_,      save_desc_,     load_desc_})
         w->hide();
+}
+
+void signature_window::bind_controls() {
+    // The lite form has no job colour controls: its step carries the colour
+    // it opened with.
+    bindings_.bind(signature_settings_table(),
+                   joined_controls({{{"signature_type", own_control{signature_type_}},
+                                     {"sides", sides_},
+                                     {"rows", rows_},
+                                     {"columns", columns_},
+                                     {"landscape", landscape_},
+                                     {"custom", custom_},
+                                     {"job_desc", job_desc_},
+                                     {"job_desc_size", job_desc_size_},
+                                     {"plate_desc", plate_desc_},
+                                     {"plate_desc_size", plate_desc_size_},
+                                     {"cut_color_picker", own_control{cut_color_picker_}},
+                                     {"cut_mark_color", cut_mark_color_},
+                                     {"draw_sheet", draw_sheet_},
+                                     {"cut_marks", cut_marks_},
+                                     {"inner", inner_},
+                                     {"r_mark", r_mark_},
+                                     {"top_strip", top_strip_},
+                                     {"side_lay", side_lay_},
+                                     {"pageno", pageno_},
+                                     {"section", section_},
+                                     {"h_gap", h_gap_},
+                                     {"v_gap", v_gap_},
+                                     {"set_name", own_control{set_names_}},
+                                     {"plate_name", own_control{plate_names_}},
+                                     {"job_color_picker", own_control{job_color_picker_}},
+                                     {"job_color", job_color_}},
+                                    sheet_.controls()}));
+    // The sizes are shown as the settings hold them: the length fields' own
+    // conversion waits for the user's typing.
+    bindings_.show_as_held();
 }
 
 bool signature_window::eventFilter(QObject* watched, QEvent* event) {
@@ -341,40 +386,36 @@ void signature_window::template_chosen(int row) {
     if (signature_custom(signature().settings())) sides_->setFocus();
 }
 
+template <typename F>
+void signature_window::for_each_sheet_length(F&& f) {
+    const std::array<const QLineEdit*, 7> sheet{sheet_.sh_wd,  sheet_.sh_ht,        sheet_.prt_wd,      sheet_.prt_ht,
+                                                sheet_.bleed, sheet_.bleed_length, sheet_.bleed_offset};
+    bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
+        if (std::find(sheet.begin(), sheet.end(), field) != sheet.end()) f(row, field);
+    });
+}
+
 void signature_window::form_to_engine() {
     if (showing_) return;
     auto& s = signature().settings();
-    s.sides = text_of(sides_);
-    s.rows = text_of(rows_);
-    s.columns = text_of(columns_);
-    s.h_gap = text_of(h_gap_);
-    s.v_gap = text_of(v_gap_);
-    // The full form converts a gap typed with a unit at once; the lite form
-    // keeps it as typed.
-    if (!lite_) {
-        const auto u = form_->unit();
-        if (is_gap_unit(s.h_gap)) s.h_gap = geometry::convert_units(s.h_gap, u);
-        if (is_gap_unit(s.v_gap)) s.v_gap = geometry::convert_units(s.v_gap, u);
-    }
-    s.custom = custom_->toPlainText().toStdString();
-    s.landscape = landscape_->isChecked();
-    s.pageno = pageno_->isChecked();
-    s.cut_marks = cut_marks_->isChecked();
-    s.inner = inner_->isChecked();
-    s.section = section_->isChecked();
-    s.job_desc = text_of(job_desc_);
-    s.job_desc_size = text_of(job_desc_size_);
-    s.plate_desc = text_of(plate_desc_);
-    s.plate_desc_size = text_of(plate_desc_size_);
-    for (auto [field, member] : sheet_.members<signature_settings>()) {
+    bindings_.read(s);
+    // A sheet length shown with fewer decimals than it holds (a replayed
+    // lite step's) keeps its whole value while the field still shows that
+    // text.
+    for_each_sheet_length([&](const auto& row, QLineEdit* field) {
         const auto held = held_lengths_.find(field);
-        s.*member = held != held_lengths_.end() && field->text() == held->second.first ? held->second.second
-                                                                                       : text_of(field);
-    }
-    s.draw_sheet = draw_sheet_->isChecked();
-    s.side_lay = side_lay_->isChecked();
-    s.r_mark = r_mark_->isChecked();
-    s.top_strip = top_strip_->isChecked();
+        if (held != held_lengths_.end() && field->text() == held->second.first)
+            *row.text_member(s) = held->second.second;
+    });
+    // The full form converts a length typed with a unit into a plain field
+    // (the section gaps) at once; the lite form keeps it as typed. The
+    // length fields convert as they are typed into.
+    if (lite_) return;
+    bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
+        std::string& text = *row.text_member(s);
+        if (!qobject_cast<length_field*>(field) && is_gap_unit(text))
+            text = geometry::convert_units(text, form_->unit());
+    });
 }
 
 void signature_window::show_settings() {
@@ -383,13 +424,7 @@ void signature_window::show_settings() {
     if (signature_type_->currentIndex() != s.signature_type)
         signature_type_->setCurrentIndex(s.signature_type);
     const bool custom = signature_custom(s);
-    show_text(sides_, s.sides);
-    show_text(rows_, s.rows);
-    show_text(columns_, s.columns);
-    show_text(h_gap_, s.h_gap);
-    show_text(v_gap_, s.v_gap);
-    if (custom_->toPlainText().toStdString() != s.custom)
-        custom_->setPlainText(QString::fromStdString(s.custom));
+    bindings_.show(s);
     for (QLineEdit* f : {sides_, rows_, columns_}) f->setReadOnly(!custom);
     custom_->setReadOnly(!custom);
     for (QWidget* w : std::initializer_list<QWidget*>{page_order_label_, page_order_help_label_, custom_,
@@ -398,42 +433,23 @@ void signature_window::show_settings() {
     save_as_->setEnabled(custom);
     load_from_->setEnabled(custom);
     page_order_help_label_->setText(QString::fromStdString(signature_help_label(s)));
-    show_tick(landscape_, s.landscape);
-    show_tick(pageno_, s.pageno);
-    show_tick(cut_marks_, s.cut_marks);
-    show_tick(inner_, s.inner);
-    show_tick(section_, s.section);
-    show_text(job_desc_, s.job_desc);
-    show_text(job_desc_size_, s.job_desc_size);
-    show_text(plate_desc_, s.plate_desc);
-    show_text(plate_desc_size_, s.plate_desc_size);
     // The sizes are shown as the settings hold them, with no more decimals
     // than a length field writes: the length fields' own conversion waits
     // for the user's typing.
     held_lengths_.clear();
-    for (auto [field, member] : sheet_.members<signature_settings>()) {
-        const std::string& length = s.*member;
+    for_each_sheet_length([&](const auto& row, QLineEdit* field) {
+        const std::string& length = *row.text_member(signature().settings());
         const auto value = geometry::whole_number(length);
         const auto shown = geometry::measure_text_on_leave(length);
         if (value && shown && geometry::whole_number(*shown) != value) {
             held_lengths_[field] = {QString::fromStdString(*shown), length};
-            show_text(static_cast<QLineEdit*>(field), *shown);
-        } else {
-            show_text(static_cast<QLineEdit*>(field), length);
+            show_text(field, *shown);
         }
-    }
-    show_text(cut_mark_color_, s.cut_mark_color);
+    });
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
-    if (job_color_picker_) {
-        job_color_picker_->select_row(s.job_color_picker, change_report::silent);
-        show_text(job_color_, s.job_color);
-    }
-    show_tick(draw_sheet_, s.draw_sheet);
-    show_tick(side_lay_, s.side_lay);
-    show_tick(r_mark_, s.r_mark);
-    show_tick(top_strip_, s.top_strip);
-    show_rows(set_names_, view_.set_rows, view_.set_row);
-    show_rows(plate_names_, view_.plate_rows, view_.plate_row);
+    if (job_color_picker_) job_color_picker_->select_row(s.job_color_picker, change_report::silent);
+    show_rows(set_names_, view_.set_rows, row_named(view_.set_rows, s.set_name, view_.set_row));
+    show_rows(plate_names_, view_.plate_rows, row_named(view_.plate_rows, s.plate_name, view_.plate_row));
     // The units popup always returns to its prompt.
     show_index(unit_, 0);
     plate_label_->setText(QString::fromStdString(view_.plate_caption));

@@ -18,6 +18,7 @@
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/imposition/signatures/signature_form.h"
 #include "ui/form_parts.h"
+#include "ui/table_bindings.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -40,6 +41,8 @@ public:
     signature_form& form() { return *form_; }
     const signature_view& view() const { return view_; }
     bool lite() const { return lite_; }
+    // Each control with the row of the settings table it shows.
+    const table_bindings<scripts::no_form, signature_settings>& bindings() const { return bindings_; }
     // Shows the settings in the controls.
     void show_settings();
     // Template files, by path (the dialogs call them).
@@ -54,6 +57,11 @@ protected:
 
 private:
     void build_controls();
+    // Ties each control to the row of the settings table it shows.
+    void bind_controls();
+    // Runs `f(row, field)` for each length field of the sheet group.
+    template <typename F>
+    void for_each_sheet_length(F&& f);
     void template_chosen(int row);
     // Runs one rule of the form on the values the controls hold now.
     template <typename Rule>
@@ -86,6 +94,7 @@ private:
     QLabel* plate_label_ = nullptr;
     std::array<QLabel*, 4> unit_label_{};
     QPushButton *switch_ = nullptr, *save_desc_ = nullptr, *load_desc_ = nullptr;
+    table_bindings<scripts::no_form, signature_settings> bindings_;
 };
 
 // The window's factory for the registry ("signature"): the full form while a

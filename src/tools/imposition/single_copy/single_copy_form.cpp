@@ -245,7 +245,9 @@ const scripts::settings_table<single_copy_settings, single_copy_form>& single_co
          // Carried after the items above: the page count "Fit to" sets and
          // the page number bands, as recorded, whatever the rules of the
          // items before them made of them.
-         t::carried("no_pg", &S::no_pg, setting_kind::number), t::carried("page_number", &S::page_number)},
+         // A change in their controls runs their rules.
+         t::carried("no_pg", &S::no_pg, setting_kind::number).edited_by(&single_copy_form::set_no_pg),
+         t::carried("page_number", &S::page_number).edited_by(&single_copy_form::set_page_number)},
         carried_mark_rows(),
         {t::carried("back_color_row", &S::back_color_row),
          t::carried("back_color", &S::back_color, setting_kind::colour)},

@@ -175,8 +175,8 @@ void single_copy_window::build_controls() {
     auto* auto_box = form_check("auto", "Auto Sheet Size", 335, 115, 120);
     auto* side_lay = form_check("side_lay", "Side Lay Marks", 725, 394, 110);
     auto* sheet_outline = form_check("sheet_outline", "Sheet Outline", 494, 424, 110);
-    auto* top_strip = form_check("top_strip", "Top Color Strip", 56, 502, 120);
-    auto* r_mark = form_check("r_mark", "Side Reg. Mark", 56, 524, 120);
+    top_strip_ = form_check("top_strip", "Top Color Strip", 56, 502, 120);
+    r_mark_ = form_check("r_mark", "Side Reg. Mark", 56, 524, 120);
     auto* plate_names = new QComboBox();
     fill_plate_popup(plate_names, state());
     place(plate_names, "plate_names", 160, 83, 164, form_field_height);
@@ -211,8 +211,8 @@ void single_copy_window::build_controls() {
                                                       auto_box,
                                                       side_lay,
                                                       sheet_outline,
-                                                      top_strip,
-                                                      r_mark,
+                                                      top_strip_,
+                                                      r_mark_,
                                                       plate_names,
                                                       plate_desc,
                                                       plate_desc_size,
@@ -241,16 +241,25 @@ void single_copy_window::build_controls() {
 }
 
 void single_copy_window::bind_controls() {
-    using F = single_copy_form;
-    using S = single_copy_settings;
-    bindings_.add(sheet_);
-    copies_.bind(bindings_);
-    bindings_.texts.insert(bindings_.texts.end(),
-                           {{layout_, &S::layout, &F::set_layout}, {no_pg_, &S::no_pg, &F::set_no_pg}});
-    bindings_.ticks.insert(bindings_.ticks.end(), {{repeat_, &S::repeat, &F::set_repeat},
-                                                   {page_wise_, &S::page_wise},
-                                                   {cut_stack_, &S::cut_stack},
-                                                   {page_number_, &S::page_number, &F::set_page_number}});
+    bindings_.bind(single_copy_form::table(),
+                   joined_controls({{{"set_names", own_control{set_names_}}},
+                                    sheet_.controls(),
+                                    {{"cut_color_picker", own_control{cut_color_picker_}},
+                                     {"cut_mark_color", cut_mark_color_},
+                                     {"hor_ver", own_control{hor_ver_[0]->group()}},
+                                     {"repeat", repeat_},
+                                     {"page_wise", page_wise_},
+                                     {"cut_stack", cut_stack_},
+                                     {"layout", layout_},
+                                     {"no_pg", no_pg_},
+                                     {"page_number", page_number_},
+                                     {"r_mark", r_mark_},
+                                     {"top_strip", top_strip_},
+                                     {"job_color_row", own_control{job_color_picker_}},
+                                     {"job_color", job_color_},
+                                     {"back_color_row", own_control{back_color_picker_}},
+                                     {"back_color", back_color_}},
+                                    copies_.controls()}));
 }
 
 void single_copy_window::wire_controls() {
@@ -259,7 +268,7 @@ void single_copy_window::wire_controls() {
         [this]() -> single_copy_settings& { return single_engine().settings(); }};
 
     wire_sheet_set(wiring, set_names_, switch_button_, sheet_.sh_wd);
-    bindings_.wire(wiring);
+    bindings_.wire(wiring, [this] { return geometry::unit_from_text(state().pref_unit); });
     for (int i = 0; i < 2; ++i) {
         // The button turned on carries the choice; the one turned off by the
         // group follows from it.
@@ -294,7 +303,6 @@ void single_copy_window::show_form() {
     show_index(set_names_, s.set_names);
     bindings_.show(s);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
-    show_text(cut_mark_color_, s.cut_mark_color);
     page_wise_->setEnabled(v.page_wise_enabled);
     for (reporting_line_edit* f : copies_.layout.margins()) f->setEnabled(v.margins_enabled);
     dir_label_->setEnabled(v.direction_enabled);
@@ -319,8 +327,6 @@ void single_copy_window::show_form() {
     pages_label_->setText(to_qt(v.pages_caption));
     job_color_picker_->set_color(s.job_color_row, change_report::silent);
     back_color_picker_->set_color(s.back_color_row, change_report::silent);
-    show_text(job_color_, s.job_color);
-    show_text(back_color_, s.back_color);
     showing_ = false;
 }
 

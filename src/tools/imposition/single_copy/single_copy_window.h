@@ -13,6 +13,7 @@
 #include "tools/imposition/copies_controls_qt.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "ui/form_parts.h"
+#include "ui/table_bindings.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -32,6 +33,8 @@ public:
     single_copy_window(QWidget* parent, app_state& state);
 
     single_copy_engine& single_engine();
+    // Each control with the row of the form's table it shows.
+    const table_bindings<single_copy_form, single_copy_settings>& bindings() const { return bindings_; }
     // Shows the form's values and states in the controls, reporting nothing.
     void show_form();
     // The frame's run; the writer may leave counts it found in the form.
@@ -43,7 +46,7 @@ protected:
 
 private:
     void build_controls();
-    // Ties each field and box to the settings member it shows.
+    // Ties each control to the row of the form's table it shows.
     void bind_controls();
     void wire_controls();
     // Runs one change on the form, then shows the form.
@@ -66,12 +69,12 @@ private:
     QLabel* unit_label_[10] = {};
     // Hidden: nothing in the window shows them, but the rules and a replayed
     // step set them.
-    QCheckBox* page_number_ = nullptr;
+    QCheckBox *page_number_ = nullptr, *r_mark_ = nullptr, *top_strip_ = nullptr;
     reporting_line_edit* no_pg_ = nullptr;
     QLabel* pages_label_ = nullptr;
     color_picker *job_color_picker_ = nullptr, *back_color_picker_ = nullptr;
     reporting_line_edit *cut_mark_color_ = nullptr, *job_color_ = nullptr, *back_color_ = nullptr;
-    form_bindings<single_copy_form, single_copy_settings> bindings_;
+    table_bindings<single_copy_form, single_copy_settings> bindings_;
     bool showing_ = false;
 };
 

@@ -28,17 +28,17 @@ tile_window::tile_window(QWidget* parent, app_state& state)
 tile_engine& tile_window::tiles() { return static_cast<tile_engine&>(engine()); }
 
 void tile_window::build_controls() {
-    // Every field and box writes its settings member straight; the tool has
-    // no rules between them.
-    auto length = [&](const char* name, int x, int y, std::string tile_settings::*member) {
+    // Every field and box shows the row of the settings table its name
+    // keys; the tool has no rules between them.
+    control_list controls;
+    auto length = [&](const char* name, int x, int y) {
         reporting_line_edit* f = place_length(*this, name, {x, y, 60, form_field_height});
-        bindings_.texts.push_back({f, member});
+        controls.push_back({name, f});
         return f;
     };
-    auto check = [&](const char* name, const char* caption, int x, int y, int wd,
-                     bool tile_settings::*member) {
+    auto check = [&](const char* name, const char* caption, int x, int y, int wd) {
         QCheckBox* b = form_check(name, caption, x, y, wd);
-        bindings_.ticks.push_back({b, member});
+        controls.push_back({name, b});
         return b;
     };
     const char* unit = geometry::unit_text(geometry::unit_from_text(state().pref_unit));
@@ -63,22 +63,22 @@ void tile_window::build_controls() {
     form_label("plate_label", "", 335, 83, 124, Qt::AlignLeft)->hide();
 
     form_label("Label29", "Sheet Size", 317, 191, 68);
-    sh_wd_ = length("sh_wd", 395, 188, &tile_settings::sh_wd);
+    sh_wd_ = length("sh_wd", 395, 188);
     unit_label(0, 459, 189);
-    length("sh_ht", 496, 188, &tile_settings::sh_ht);
+    length("sh_ht", 496, 188);
     auto* switch_button = new QPushButton(QStringLiteral("Switch"));
     switch_button->setAutoDefault(false);
     place(switch_button, "BevelButton1", 567, 188, 57, 22);
     form_label("Label27", "Print Size", 317, 222, 68);
-    length("prt_wd", 395, 219, &tile_settings::prt_wd);
+    length("prt_wd", 395, 219);
     unit_label(1, 460, 219);
-    length("prt_ht", 496, 219, &tile_settings::prt_ht);
+    length("prt_ht", 496, 219);
     form_label("Label25", "Overlap", 283, 253, 100);
-    overlap_ = length("overlap", 395, 251, &tile_settings::overlap);
+    overlap_ = length("overlap", 395, 251);
     unit_label(2, 459, 252);
-    check("duplex", "Duplex", 395, 288, 69, &tile_settings::duplex);
-    check("auto_rotate", "Auto Rotate", 345, 324, 100, &tile_settings::auto_rotate);
-    check("tile_no", "Tile Number", 450, 324, 104, &tile_settings::tile_no);
+    check("duplex", "Duplex", 395, 288, 69);
+    check("auto_rotate", "Auto Rotate", 345, 324, 100);
+    check("tile_no", "Tile Number", 450, 324, 104);
 
     // The file intake sits higher than the frame puts it, under the options.
     script_button()->setGeometry(50, 10, 80, 20);
@@ -97,11 +97,16 @@ void tile_window::build_controls() {
         if (!showing_) units_chosen(row);
     });
     connect(switch_button, &QPushButton::clicked, this, [this] { switch_sizes(); });
+    controls.push_back({"set_names", own_control{set_names_}});
+    bindings_.bind(tile_settings_table(), std::move(controls));
+    // The fields' rows read no presets (only the popup's rule does).
     bindings_.wire({this,
-                    [this](const std::function<void(tile_settings&)>& apply) {
-                        if (!showing_) apply(tiles().settings());
+                    [this](const std::function<void(tile_form&)>& apply) {
+                        tile_form none;
+                        if (!showing_) apply(none);
                     },
-                    [this]() -> tile_settings& { return tiles().settings(); }});
+                    [this]() -> tile_settings& { return tiles().settings(); }},
+                   [this] { return geometry::unit_from_text(state().pref_unit); });
 }
 
 void tile_window::preset_chosen(int row) {

@@ -25,6 +25,8 @@ public:
     tile_window(QWidget* parent, app_state& state);
 
     tile_engine& tiles();
+    // Each control with the row of the settings table it shows.
+    const table_bindings<tile_form, tile_settings>& bindings() const { return bindings_; }
     // Shows the settings in the controls without reporting a change.
     void show_settings();
     void do_action() override;
@@ -43,9 +45,7 @@ private:
     reporting_line_edit* sh_wd_ = nullptr;
     reporting_line_edit* overlap_ = nullptr;
     QLabel* unit_label_[3] = {nullptr, nullptr, nullptr};
-    // No form stands between the controls and the settings: each writes its
-    // member straight.
-    form_bindings<tile_settings, tile_settings> bindings_;
+    table_bindings<tile_form, tile_settings> bindings_;
     bool showing_ = false;
 };
 

@@ -346,7 +346,9 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
         mark_rows(),
         // Carried after the items above, as they change the sheet: the sheet
         // size from the counts, fitting the page to the print area.
-        {t::carried("auto_size", &S::auto_size), t::carried("fit_page", &S::fit_page)},
+        // A change in their boxes runs their rules.
+        {t::carried("auto_size", &S::auto_size).edited_by(&ups_form::set_auto_size),
+         t::carried("fit_page", &S::fit_page).edited_by(&ups_form::set_fit_page)},
         carried_mark_rows(),
     })};
     return rows;

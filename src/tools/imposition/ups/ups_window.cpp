@@ -288,22 +288,25 @@ void ups_window::build_controls() {
 }
 
 void ups_window::bind_controls() {
-    using F = ups_form;
-    using S = ups_settings;
-    bindings_.add(sheet_);
-    copies_.bind(bindings_);
-    bindings_.texts.push_back({c_margin_, &S::c_margin});
-    bindings_.ticks.insert(bindings_.ticks.end(), {{head_, &S::head, &F::set_head},
-                                                   {mixed_, &S::mixed, &F::set_mixed},
-                                                   {turn_, &S::turn, &F::set_turn},
-                                                   {tumble_, &S::tumble, &F::set_tumble},
-                                                   {flip_back_, &S::flip_back},
-                                                   {orientation_, &S::orientation},
-                                                   {fill_blanks_, &S::fill_blanks},
-                                                   {auto_, &S::auto_size, &F::set_auto_size},
-                                                   {back_side_, &S::back_side},
-                                                   {r_mark_, &S::r_mark},
-                                                   {top_strip_, &S::top_strip}});
+    bindings_.bind(ups_form::table(), joined_controls({{{"set_names", own_control{set_names_}}},
+                                                        sheet_.controls(),
+                                                        {{"cut_color_picker", own_control{cut_color_picker_}},
+                                                         {"cut_mark_color", cut_mark_color_},
+                                                         {"mixed", mixed_},
+                                                         {"back_side", back_side_},
+                                                         {"turn", turn_},
+                                                         {"tumble", tumble_},
+                                                         {"head", head_},
+                                                         {"orientation", orientation_},
+                                                         {"fill_blanks", fill_blanks_},
+                                                         {"c_margin", c_margin_},
+                                                         {"flip_back", flip_back_},
+                                                         {"auto_size", auto_},
+                                                         {"r_mark", r_mark_},
+                                                         {"top_strip", top_strip_},
+                                                         {"job_color_row", own_control{job_color_picker_}},
+                                                         {"job_color", job_color_}},
+                                                        copies_.controls()}));
 }
 
 bool ups_window::eventFilter(QObject* watched, QEvent* event) {
@@ -340,7 +343,7 @@ void ups_window::wire_controls() {
     wire_sheet_set(wiring, set_names_, switch_button_, sheet_.sh_wd);
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) { change_unit(row); });
     wire_plate(wiring, plate_names_);
-    bindings_.wire(wiring);
+    bindings_.wire(wiring, [this] { return geometry::unit_from_text(state().pref_unit); });
     // The plate's own fields and boxes write the chosen plate, not the settings.
     wiring.on_text(plate_desc_,
                    [this](ups_form&, std::string v) { ups().plate().plate_desc = std::move(v); });
@@ -373,8 +376,6 @@ void ups_window::show_form() {
     const int plate_row = plate_names_->findText(to_qt(p.name), Qt::MatchFixedString);
     show_index(plate_names_, plate_row < 0 ? 0 : plate_row);
     bindings_.show(s);
-    show_text(cut_mark_color_, s.cut_mark_color);
-    show_text(job_color_, s.job_color);
     show_text(plate_desc_, p.plate_desc);
     show_text(plate_desc_size_, p.plate_desc_size);
     show_tick(side_lay_, p.side_lay);

@@ -14,6 +14,7 @@
 #include "tools/imposition/copies_controls_qt.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "ui/form_parts.h"
+#include "ui/table_bindings.h"
 #include "ui/tool_window.h"
 
 class QCheckBox;
@@ -32,6 +33,8 @@ public:
     ups_window(QWidget* parent, app_state& state);
 
     ups_engine& ups();
+    // Each control with the row of the form's table it shows.
+    const table_bindings<ups_form, ups_settings>& bindings() const { return bindings_; }
     // Shows the form's values and states in the controls, reporting nothing.
     void show_form();
     void do_action() override;
@@ -42,7 +45,7 @@ protected:
 
 private:
     void build_controls();
-    // Ties each field and box to the settings member it shows.
+    // Ties each control to the row of the form's table it shows.
     void bind_controls();
     void wire_controls();
     template <typename F>
@@ -77,7 +80,7 @@ private:
     reporting_line_edit *plate_desc_ = nullptr, *plate_desc_size_ = nullptr;
     // "Job" and the hidden "Plate": a press edits the description.
     QLabel *job_label_ = nullptr, *plate_label_37_ = nullptr;
-    form_bindings<ups_form, ups_settings> bindings_;
+    table_bindings<ups_form, ups_settings> bindings_;
     bool showing_ = false;
 };
 

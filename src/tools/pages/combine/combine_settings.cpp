@@ -97,6 +97,9 @@ const scripts::settings_table<combine_settings, combine_replay>& combine_setting
     using S = combine_settings;
     static const scripts::settings_table<combine_settings, combine_replay> rows{{
         t::tick("name_sort", &S::name_sort),
+        // The file list is no setting: the step writes its recorded rows
+        // here when constant marks were made (combine_step_line).
+        t::fixed("file_list", scripts::setting_kind::list, "", &apply_file_list).read_only(),
         t::tick("odd_even", &S::odd_even),
         t::tick("last_interleave", &S::last_interleave),
         t::tick("last_pdf", &S::last_pdf),
@@ -104,9 +107,6 @@ const scripts::settings_table<combine_settings, combine_replay>& combine_setting
         t::text("after", &S::after),
         t::tick("last_replace", &S::last_replace),
         t::text("replace_page", &S::replace_page),
-        // The file list is no setting: combine_step_line writes its recorded
-        // rows after the name sort when constant marks were made.
-        t::fixed("file_list", scripts::setting_kind::list, "", &apply_file_list).read_only(),
         // Not in the step: replayed boxes stand as loaded, and their fields
         // take typing.
         t::kept_out("after_enabled", &S::after_enabled),
@@ -117,18 +117,10 @@ const scripts::settings_table<combine_settings, combine_replay>& combine_setting
 
 std::string combine_step_line(const combine_settings& s, const std::vector<std::string>& recorded_rows,
                               int marks) {
-    const base::settings_line written = base::settings_line::parse(combine_settings_table().line(s));
-    if (marks <= 0) return written.text();
-    // The file list is no setting: its recorded rows follow the name sort
-    // only when constant marks were made.
+    if (marks <= 0) return combine_settings_table().line(s);
     std::string rows;
     for (std::size_t i = 0; i < recorded_rows.size(); ++i) rows += (i ? "@" : "") + recorded_rows[i];
-    base::settings_line line;
-    for (const auto& item : written.items()) {
-        line.add(item.key, item.value);
-        if (item.key == "name_sort") line.add("file_list", rows);
-    }
-    return line.text();
+    return combine_settings_table().line(s, {{"file_list", rows}});
 }
 
 void apply_combine_line(combine_settings& s, combine_file_list& list, std::string_view text,

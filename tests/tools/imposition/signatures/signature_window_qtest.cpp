@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "base/text_streams.h"
+#include "geometry/units.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -21,6 +23,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "tools/imposition/signatures/signature_settings.h"
 #include "tools/imposition/signatures/signature_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -77,6 +80,7 @@ private slots:
     void recorded_lite_run_replays_in_the_full_window();
     void replayed_lengths_show_the_fields_decimals();
     void template_gaps_make_the_same_sheet_in_every_unit();
+    void every_control_replays_in_a_fresh_window();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -772,6 +776,107 @@ void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
                      (what + " " + QByteArray::number(sizes[i].width) + " x " +
                       QByteArray::number(sizes[i].height))
                          .constData());
+        }
+    }
+}
+
+namespace {
+
+// The control that shows the settings table's row `key`: each is named by its
+// key, the two preset popups by their lists.
+QWidget* control_of_row(QWidget* w, std::string_view key) {
+    const std::string name = key == "set_name" ? "set_names" : key == "plate_name" ? "plate_names" : std::string(key);
+    return w->findChild<QWidget*>(QString::fromStdString(name));
+}
+
+double points_of(const QString& text, const std::string& unit) {
+    return orvane::geometry::to_points(text.toDouble(), orvane::geometry::unit_from_text(unit));
+}
+
+}  // namespace
+
+void signature_window_test::every_control_replays_in_a_fresh_window() {
+    using orvane::scripts::setting_kind;
+    const auto& rows = orvane::signature_settings_table().rows();
+    for (const bool lite : {false, true}) {
+        for (const std::string unit : {"mm", "cm", "in"}) {
+            const QByteArray what = QByteArray(lite ? "lite " : "full ") + unit.c_str();
+            app_state recording;
+            recording.pref_unit = unit;
+            signature_window w(nullptr, recording, lite);
+            // The popups first, as their rules fill the fields typed after.
+            popup(&w)->setCurrentIndex(popup(&w)->findText(QStringLiteral("Custom")));
+            popup(&w, "set_names")->setCurrentIndex(0);
+            static_cast<orvane::ui::color_picker*>(control(&w, "cut_color_picker"))
+                ->select_row(3, orvane::ui::change_report::always);
+            if (!lite)
+                static_cast<orvane::ui::color_picker*>(control(&w, "job_color_picker"))
+                    ->select_row(4, orvane::ui::change_report::always);
+            int n = 0;
+            for (const auto& row : rows) {
+                QWidget* c = control_of_row(&w, row.key);
+                ++n;
+                if (auto* f = qobject_cast<QLineEdit*>(c)) {
+                    const QString value =
+                        row.kind == setting_kind::length   ? QString::number(10 + n * 1.25, 'f', 2)
+                        : row.kind == setting_kind::number ? QString::number(2 + n % 3)
+                        : row.kind == setting_kind::colour ? QStringLiteral("0.1 0.2 0.3 0.4")
+                                                           : QStringLiteral("text ") + QString::number(n);
+                    type_into(f, value);
+                } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
+                    b->setChecked(!b->isChecked());
+                } else if (auto* page = qobject_cast<QPlainTextEdit*>(c)) {
+                    page->setPlainText(QStringLiteral("1 2 3 4\n5 6 7 8"));
+                }
+            }
+            QTemporaryDir dir;
+            orvane::base::line_writer script;
+            script.open(dir.filePath(QStringLiteral("step.sts")).toStdString(), false);
+            w.signature().write_script(script);
+            const auto lines = orvane::base::split_lines(script.text());
+            QVERIFY2(lines.size() >= 2 && lines[0] == "signature", what.constData());
+
+            app_state replaying;
+            replaying.pref_unit = unit;
+            replaying.run_mode = "r";
+            signature_window again(nullptr, replaying, false);
+            orvane::base::line_reader line;
+            line.open_text(lines[1]);
+            again.signature().load_script(line);
+            again.show_settings();
+            for (const auto& row : rows) {
+                QWidget* c = control_of_row(&w, row.key);
+                QWidget* shown = control_of_row(&again, row.key);
+                const QByteArray item = what + " " + QByteArray(row.key.data(), static_cast<int>(row.key.size()));
+                if (!c) {
+                    // The lite form has no job colour controls.
+                    QVERIFY2(lite && row.key.starts_with("job_color"), item.constData());
+                    continue;
+                }
+                QVERIFY2(shown, item.constData());
+                if (auto* f = qobject_cast<QLineEdit*>(c)) {
+                    const QString replayed = static_cast<QLineEdit*>(shown)->text();
+                    // A lite length comes in with the decimals that give
+                    // the same points; the field may show it shorter while
+                    // the window holds it whole for the run.
+                    const QString held = QString::fromStdString(row.write(again.signature().settings()));
+                    if (lite && row.kind == setting_kind::length)
+                        QVERIFY2(std::abs(points_of(f->text(), "mm") - points_of(held, unit)) < 0.001,
+                                 (item + " " + f->text().toUtf8() + " / " + held.toUtf8()).constData());
+                    else
+                        QVERIFY2(f->text() == replayed, (item + " " + f->text().toUtf8() + " / " +
+                                                         replayed.toUtf8()).constData());
+                } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
+                    QVERIFY2(b->isChecked() == static_cast<QCheckBox*>(shown)->isChecked(), item.constData());
+                } else if (auto* page = qobject_cast<QPlainTextEdit*>(c)) {
+                    QVERIFY2(page->toPlainText() == static_cast<QPlainTextEdit*>(shown)->toPlainText(),
+                             item.constData());
+                } else if (auto* p = qobject_cast<QComboBox*>(c)) {
+                    const QString replayed = static_cast<QComboBox*>(shown)->currentText();
+                    QVERIFY2(p->currentText() == replayed,
+                             (item + " " + p->currentText().toUtf8() + " / " + replayed.toUtf8()).constData());
+                }
+            }
         }
     }
 }
