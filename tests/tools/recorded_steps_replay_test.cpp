@@ -23,6 +23,7 @@
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/imposition/gang/gang_tool.h"
 #include "tools/imposition/signatures/signature_engine.h"
+#include "tools/imposition/signatures/signature_form.h"
 #include "tools/imposition/signatures/signature_settings.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
@@ -209,6 +210,37 @@ TEST(RecordedSteps, SignatureTemplateGapsAreTheSameLengthInEveryUnit) {
         replayed("signature", old_line, unit, dir.path(), {"job.pdf"}, recording);
         expect_mm_sheet(test::pdfinfo_page_sizes(out), old_line);
     }
+}
+
+// A plate preset of this machine's defaults, for the tools that place their
+// sheets on one.
+const std::vector<std::string> plate_names{"Big"};
+const std::vector<std::string> plate_values{
+    "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\rBig:pl_o:20\rBig:pl_g:10"};
+
+TEST(RecordedSteps, SignaturesPlaceTheirSheetOnTheRecordedPlate) {
+    expect_frame_replay(
+        "signature",
+        [](app_state& state) {
+            state.default_plate_name = plate_names;
+            state.default_plate_val = plate_values;
+            return make_signature_engine(state);
+        },
+        [](signature_engine& e) {
+            std::string unit = geometry::unit_text(e.unit());
+            signature_view view;
+            signature_form form(e.settings(), e.plate(), view, unit, false,
+                                {nullptr, nullptr, &plate_names, &plate_values});
+            form.open();
+            form.select_plate(1);
+            ASSERT_TRUE(e.plate().chosen);
+        },
+        8, [](const fs::path& dir) {
+            // The sheet is the plate's, 1030 x 790 mm.
+            const auto sizes = test::pdfinfo_page_sizes(dir / "job_8 Portrait.pdf");
+            ASSERT_FALSE(sizes.empty());
+            EXPECT_NEAR(sizes[0].width, 1030 / 25.4 * 72, 1);
+        });
 }
 
 TEST(RecordedSteps, CentrePinKeepsLastPageRotateTickedAfterCustomSections) {

@@ -1,13 +1,17 @@
 #include "tools/imposition/signatures/signature_engine.h"
 
+#include <algorithm>
+
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
+#include "defaults/sheet_presets.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "sheet_marks/sheet_plate.h"
 #include "tools/imposition/imposition_writer.h"
 
 namespace orvane {
@@ -129,6 +133,18 @@ void signature_engine::load_script(base::line_reader& script) {
     read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
         apply_signature_line(settings_, line, decode, unit());
     });
+    if (lite_) return;
+    // The step names its plate; a replay places the sheet on that preset as
+    // this machine holds it, as the plate popup would. A name this machine
+    // lacks places it on none.
+    const auto& names = state_.default_plate_name;
+    const bool known = std::any_of(names.begin(), names.end(),
+                                   [&](const std::string& n) { return base::same_text(n, settings_.plate_name); });
+    plate_.chosen = known && !sheets::is_none(settings_.plate_name);
+    if (!plate_.chosen) return;
+    defaults::plate_preset loaded{plate_.pl_x, plate_.pl_y, plate_.pl_o, plate_.pl_g, {}};
+    defaults::load_plate_preset(settings_.plate_name, names, state_.default_plate_val, unit(), loaded);
+    plate_.pl_x = loaded.pl_x, plate_.pl_y = loaded.pl_y, plate_.pl_o = loaded.pl_o, plate_.pl_g = loaded.pl_g;
 }
 
 void signature_engine::write_script(base::line_writer& script) {
