@@ -457,6 +457,18 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     std::size_t pooled = 0;  // forms taken from the pool
 
+    // The appearances the forms draw are placed by the forms alone: a
+    // carry-over that also turned them for a turned page would turn them
+    // twice. Their copies get what `Do` needs and they lack.
+    std::unordered_map<std::int64_t, appearance_repair> drawn;
+    if (options.pages == page_handling::form_object && options.forms.draw_annotations) {
+        std::vector<std::int64_t> form_pages;
+        for (std::size_t i = 0; i < state.entries.size(); ++i) {
+            if (form_page_of(i)) form_pages.push_back(state.entries[i].number);
+        }
+        drawn = drawn_appearances(state, form_pages);
+    }
+
     user.set_caption("Writing objects");
     user.repaint();
     user.set_progress_value(0);
@@ -544,7 +556,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             continue;
         }
 
-        if (content_streams.count(n) != 0) continue;
+        const auto appearance = drawn.find(n);
+        if (content_streams.count(n) != 0 && appearance == drawn.end()) continue;
         if (options.keep_object && !options.keep_object(n)) continue;
         const std::string_view text = get_object(state, n, user);
         // An object the reader could not deliver stays a free entry.
@@ -552,6 +565,14 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (describes_source_layout(text)) continue;
         const auto header = read_object_header(text, 0);
         const std::int64_t generation = header ? header->generation : 0;
+        if (appearance != drawn.end()) {
+            if (appearance->second.needed())
+                out.write_object(n, repaired_appearance(text, appearance->second), generation);
+            else
+                out.write_object(n, text, generation);
+            if (!file.ok()) break;
+            continue;
+        }
         if (options.copy_object) {
             if (const auto carried = options.copy_object(n, text)) {
                 out.write_object(n, *carried, generation);
