@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include "geometry/number_text.h"
 #include "pdf/dict_edit.h"
@@ -136,21 +137,24 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         const std::string stream = normal_appearance(state, annotation);
         if (stream.empty()) continue;
         const std::string stream_dict(object_value(find_object(state, as_reference(stream)->number)));
-        appearance_repair repair;
-        repair.subtype = !dict_value(stream_dict, "Subtype").has_value();
-        auto bbox = number_array<4>(state, dict_value(stream_dict, "BBox").value_or(""));
-        if (!bbox && !dict_value(stream_dict, "BBox")) {
-            repair.bbox = std::array<double, 4>{0, 0, std::abs((*rect)[2] - (*rect)[0]),
-                                                std::abs((*rect)[3] - (*rect)[1])};
-            bbox = repair.bbox;
-        }
-        if (!bbox) continue;
         std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
         if (const auto given = dict_value(stream_dict, "Matrix")) {
             const auto m = number_array<6>(state, *given);
             if (!m) continue;
             matrix = *m;
         }
+        appearance_repair repair;
+        repair.subtype = !dict_value(stream_dict, "Subtype").has_value();
+        auto bbox = number_array<4>(state, dict_value(stream_dict, "BBox").value_or(""));
+        if (!bbox && !dict_value(stream_dict, "BBox")) {
+            // The /Rect's size, across where the matrix turns a quarter.
+            double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);
+            const auto& m = matrix;
+            if (std::abs(m[1]) + std::abs(m[2]) > std::abs(m[0]) + std::abs(m[3])) std::swap(w, h);
+            repair.bbox = std::array<double, 4>{0, 0, w, h};
+            bbox = repair.bbox;
+        }
+        if (!bbox) continue;
         const auto placement = appearance_placement(*rect, *bbox, matrix);
         if (!placement) continue;
         out.push_back({stream, {}, matrix_text(*placement), repair});
