@@ -469,6 +469,16 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         drawn = drawn_appearances(state, form_pages);
     }
 
+    if (options.take_free_numbers) {
+        std::vector<std::int64_t> free_numbers;
+        for (const std::int64_t n : content_streams) {
+            if (drawn.count(n) == 0 && page_index.count(n) == 0 && (!catalog || n != *catalog))
+                free_numbers.push_back(n);
+        }
+        std::sort(free_numbers.begin(), free_numbers.end());
+        options.take_free_numbers(free_numbers);
+    }
+
     user.set_caption("Writing objects");
     user.repaint();
     user.set_progress_value(0);
@@ -582,6 +592,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         }
         out.write_object(n, text, generation);
         if (!file.ok()) break;
+    }
+
+    if (file.ok() && options.added_objects) {
+        for (const auto& [number, text] : options.added_objects()) out.write_object(number, text);
     }
 
     // A page tree may list one page object twice; both places show its form.

@@ -108,18 +108,18 @@ TEST(FilledForms, EveryToolStepPrintsEachCopysFieldsOnce) {
 }
 
 // ---------------------------------------------------------------------------
-// Where the fields land. A page turned 0, 90, 180 or 270 shows a filled
-// form: page text ("ANCHORA", "ANCHORB", "ANCHORC" and "TURN" with the
-// page's turn) beside a filled text field ("FIELDVALUE ... FIELDEND") and a
-// ticked check box ("CHECKON ... CHECKEND", its /Off state "CHECKOFF").
-// Everything stands in the lower left quarter of the unturned page, so
-// tools that cut pages in halves keep it whole. The appearances have
-// /Subtype /Form, or no /Type and /Subtype at all, as many form writers
-// leave them.
+// Where the fields land. Pages turned 0, 90, 180 or 270 show a filled form:
+// page text ("ANCHORA", "ANCHORB", "ANCHORC" and "TURN" with the page's
+// turn) beside a filled text field ("FIELDVALUE ... FIELDEND") and a ticked
+// check box ("CHECKON ... CHECKEND", its /Off state "CHECKOFF") whose
+// appearances the pages share, as real forms do. Everything stands in the
+// lower left quarter of the unturned page, so tools that cut pages in halves
+// keep it whole. The appearances have /Subtype /Form, or no /Type and
+// /Subtype at all, as many form writers leave them.
 
 const int turns[] = {0, 90, 180, 270};
 
-std::string turned_form_pdf(int turn, bool subtype) {
+std::string turned_form_pdf(const std::vector<int>& page_turns, bool subtype) {
     test::pdf_builder b;
     const int font =
         b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
@@ -130,25 +130,29 @@ std::string turned_form_pdf(int turn, bool subtype) {
             std::string(subtype ? "/Type /XObject /Subtype /Form " : "") + "/BBox [" + box + "] " + fonts,
             "/Tx BMC BT /Helv 8 Tf 2 6 Td (" + first + ") Tj 100 0 Td (" + second + ") Tj ET EMC");
     };
-    const int text = b.add_object(
-        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (FIELDVALUE) /F 4 "
-        "/Rect [60 80 260 100] /AP << /N " +
-        ref(appearance("0 0 200 20", "FIELDVALUE", "FIELDEND")) + " >> >>");
-    const int tick = b.add_object(
-        "<< /Type /Annot /Subtype /Widget /FT /Btn /T (tick) /V /Yes /AS /Yes /F 4 /Rect [60 120 220 140] "
-        "/AP << /N << /Yes " +
-        ref(appearance("0 0 160 20", "CHECKON", "CHECKEND")) + " /Off " +
-        ref(appearance("0 0 160 20", "CHECKOFF", "")) + " >> >> >>");
-    test::page_spec page;
-    page.media = test::box{0, 0, 600, 400};
-    page.rotate = turn;
-    page.content =
-        "BT /Helv 8 Tf 30 30 Td (ANCHORA) Tj 170 0 Td (ANCHORB) Tj -170 140 Td (ANCHORC) Tj "
-        "170 0 Td (TURN" +
-        std::to_string(turn) + ") Tj ET";
-    page.extra = fonts + " /Annots [" + ref(text) + " " + ref(tick) + "]";
-    b.add_page(page);
-    b.set_catalog_extra("/AcroForm << /Fields [" + ref(text) + " " + ref(tick) + "] >>");
+    const int on = appearance("0 0 160 20", "CHECKON", "CHECKEND");
+    const int off = appearance("0 0 160 20", "CHECKOFF", "");
+    std::string fields;
+    for (const int turn : page_turns) {
+        const std::string t = std::to_string(turn);
+        const int text = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name" + t +
+                                      ") /V (FIELDVALUE) /F 4 /Rect [60 80 260 100] /AP << /N " +
+                                      ref(appearance("0 0 200 20", "FIELDVALUE", "FIELDEND")) + " >> >>");
+        const int tick = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Btn /T (tick" + t +
+                                      ") /V /Yes /AS /Yes /F 4 /Rect [60 120 220 140] /AP << /N << /Yes " +
+                                      ref(on) + " /Off " + ref(off) + " >> >> >>");
+        fields += ref(text) + " " + ref(tick) + " ";
+        test::page_spec page;
+        page.media = test::box{0, 0, 600, 400};
+        page.rotate = turn;
+        page.content =
+            "BT /Helv 8 Tf 30 30 Td (ANCHORA) Tj 170 0 Td (ANCHORB) Tj -170 140 Td (ANCHORC) Tj "
+            "170 0 Td (TURN" +
+            t + ") Tj ET";
+        page.extra = fonts + " /Annots [" + ref(text) + " " + ref(tick) + "]";
+        b.add_page(page);
+    }
+    b.set_catalog_extra("/AcroForm << /Fields [" + fields + "] >>");
     return b.build();
 }
 
@@ -290,35 +294,38 @@ struct placing_step {
     const char* word;
     const char* line;
     std::deque<bool> answers;
+    // Whether the tool places every page of a file whose pages differ in
+    // size (a page turned a quarter is another size as shown).
+    bool mixed_sizes = true;
 };
 
 // Every tool that writes pages showing the pages of a PDF file (those that
 // draw them as forms on new sheets and those that keep their annotations),
-// with settings that let it write the four-page form.
+// with settings that let it write the form.
 const std::vector<placing_step>& placing_steps() {
     static const std::vector<placing_step> all = {
         {"add_text", "", {}},
         {"blank_page", "", {}},
         {"bookmarks", "bookmark_box~1\tCover", {}},
-        {"centre_pin", "", {true}},
+        {"centre_pin", "", {true}, false},
         {"color_strip", "", {}},
         {"combine", "", {}},
         {"duplicate", "times~2", {}},
-        {"gang", "", {}},
+        {"gang", "", {}, false},
         {"join", "", {true, true}},
         {"opa_marks", "", {}},
         {"opacity", "", {}},
-        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1", {}},
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-4", {}},
         {"page_labels", "", {}},
         {"pagebox", "", {}},
         {"resize", "", {}},
         {"rotate", "", {}},
         {"scale", "values~1|s_width~300|s_height~200", {}},
         {"shapes", "", {}},
-        {"signature", "", {true}},
-        {"single_copy", "", {true}},
+        {"signature", "", {true}, false},
+        {"single_copy", "", {true}, false},
         {"split", "", {}},
-        {"ss_perfect", "", {}},
+        {"ss_perfect", "", {}, false},
         {"tile", "", {}},
         {"ups", "", {}},
         {"variable_data", "variable_box~Hello", {}},
@@ -326,44 +333,58 @@ const std::vector<placing_step>& placing_steps() {
     return all;
 }
 
-// Every tool's step over the form turned every way, its appearances with and
-// without /Subtype: each copy of the page prints its field values once, at
-// their boxes, upright as the input shows them.
-TEST(FilledForms, EveryToolStepPrintsEachFieldAtItsBoxUpright) {
+// Runs every tool's step on `source` and checks what it prints: each copy
+// of each page shows the turns in `want`.
+void check_every_tool(const std::string& source, const std::string& name,
+                      const std::vector<std::string>& want, const test::temp_folder& dir) {
     const auto tools = tools::builtin_tools();
+    const auto original = dir / (name + ".pdf");
+    test::write_bytes(original, source);
+    EXPECT_QPDF_CHECK_OK(original);
+    const input_words input = words_by_turn(test::words_of(original));
+    ASSERT_EQ(input.size(), want.size());
+    // The checker itself, on the input.
+    std::vector<std::string> shown = check_fields(original, input, name);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, want);
+    for (const placing_step& step : placing_steps()) {
+        if (want.size() > 1 && !step.mixed_sizes) continue;
+        const std::string label = std::string(step.word) + " " + name;
+        SCOPED_TRACE(label);
+        const auto folder = dir / (std::string(step.word) + "_" + name);
+        std::filesystem::create_directory(folder);
+        const auto in = folder / "form.pdf";
+        test::write_bytes(in, source);
+        test::recording_user_port user;
+        user.answers = step.answers;
+        const auto run = scripts::run_step_on_each(tools, step.word, step.line, {in}, user);
+        ASSERT_EQ(run.error, "");
+        ASSERT_EQ(run.reports.size(), 1u);
+        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        const auto out = run.reports[0].output;
+        EXPECT_QPDF_CHECK_OK(out);
+        std::vector<std::string> seen = check_fields(out, input, label);
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        EXPECT_EQ(seen, want);
+    }
+}
+
+// Every tool's step over the form turned every way, its appearances with and
+// without /Subtype: each copy of a page prints its field values once, at
+// their boxes, upright as the input shows them. The form comes as one page
+// in each turn, and as four pages in the four turns that share the check
+// box's appearances.
+TEST(FilledForms, EveryToolStepPrintsEachFieldAtItsBoxUpright) {
     test::temp_folder dir;
     for (const bool subtype : {true, false}) {
+        const std::string kind = subtype ? "_typed" : "_untyped";
         for (const int turn : turns) {
-            const std::string source = turned_form_pdf(turn, subtype);
-            const std::string name = "turn" + std::to_string(turn) + (subtype ? "_typed" : "_untyped");
-            const auto original = dir / (name + ".pdf");
-            test::write_bytes(original, source);
-            EXPECT_QPDF_CHECK_OK(original);
-            const input_words input = words_by_turn(test::words_of(original));
-            ASSERT_EQ(input.size(), 1u);
-            const std::vector<std::string> alone{"TURN" + std::to_string(turn)};
-            // The checker itself, on the input.
-            EXPECT_EQ(check_fields(original, input, name), alone);
-            for (const placing_step& step : placing_steps()) {
-                const std::string label = std::string(step.word) + " " + name;
-                SCOPED_TRACE(label);
-                const auto folder = dir / (std::string(step.word) + "_" + name);
-                std::filesystem::create_directory(folder);
-                const auto in = folder / "form.pdf";
-                test::write_bytes(in, source);
-                test::recording_user_port user;
-                user.answers = step.answers;
-                const auto run = scripts::run_step_on_each(tools, step.word, step.line, {in}, user);
-                ASSERT_EQ(run.error, "");
-                ASSERT_EQ(run.reports.size(), 1u);
-                ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
-                const auto out = run.reports[0].output;
-                EXPECT_QPDF_CHECK_OK(out);
-                std::vector<std::string> seen = check_fields(out, input, label);
-                seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-                EXPECT_EQ(seen, alone);
-            }
+            check_every_tool(turned_form_pdf({turn}, subtype), "turn" + std::to_string(turn) + kind,
+                             {"TURN" + std::to_string(turn)}, dir);
         }
+        check_every_tool(turned_form_pdf({0, 90, 180, 270}, subtype), "turns" + kind,
+                         {"TURN0", "TURN180", "TURN270", "TURN90"}, dir);
     }
 }
 
