@@ -432,6 +432,13 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (options.keep_object && !options.keep_object(entry.number)) return std::nullopt;
         return page->second;
     };
+    // The appearances the forms draw are placed by the forms alone: a
+    // carry-over that also turned them for a turned page would turn them
+    // twice. Their copies get what `Do` needs and they lack. Known before
+    // the copy, from the pages the parallel path gathers or read here.
+    const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
+    std::unordered_map<std::int64_t, appearance_repair> drawn;
+    bool drawn_known = false;
     // The parallel path gathers every page first, silently: the loop gathers
     // each again in its turn to show its messages and stop where the
     // sequential path stops, and takes the form the pool built meanwhile.
@@ -448,8 +455,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             for (const auto& [i, p] : form_entries) {
                 form_input input =
                     page_form_input(state, state.entries[i].number, p, inherited, options.forms);
-                pool->add(gather_form(state, std::move(input), options.forms, quiet, quiet_warning));
+                form_job job = gather_form(state, std::move(input), options.forms, quiet, quiet_warning);
+                if (draws) note_drawn_appearances(job.annotations, drawn);
+                pool->add(std::move(job));
             }
+            drawn_known = true;
             // Pages that merely place an image are done sooner on this
             // thread than handed over.
             if (!pool->running()) pool.reset();
@@ -457,16 +467,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     std::size_t pooled = 0;  // forms taken from the pool
 
-    // The appearances the forms draw are placed by the forms alone: a
-    // carry-over that also turned them for a turned page would turn them
-    // twice. Their copies get what `Do` needs and they lack.
-    std::unordered_map<std::int64_t, appearance_repair> drawn;
-    if (options.pages == page_handling::form_object && options.forms.draw_annotations) {
-        std::vector<std::int64_t> form_pages;
+    if (draws && !drawn_known) {
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
-            if (form_page_of(i)) form_pages.push_back(state.entries[i].number);
+            if (form_page_of(i))
+                note_drawn_appearances(printable_annotations(state, state.entries[i].number), drawn);
         }
-        drawn = drawn_appearances(state, form_pages);
     }
 
     if (options.take_free_numbers) {

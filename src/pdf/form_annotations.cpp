@@ -162,14 +162,9 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     return out;
 }
 
-std::unordered_map<std::int64_t, appearance_repair> drawn_appearances(
-    reader_state& state, const std::vector<std::int64_t>& pages) {
-    std::unordered_map<std::int64_t, appearance_repair> out;
-    for (const std::int64_t page : pages) {
-        for (const form_annotation& a : printable_annotations(state, page))
-            out.emplace(as_reference(a.stream)->number, a.repair);
-    }
-    return out;
+void note_drawn_appearances(const std::vector<form_annotation>& annotations,
+                            std::unordered_map<std::int64_t, appearance_repair>& drawn) {
+    for (const form_annotation& a : annotations) drawn.emplace(as_reference(a.stream)->number, a.repair);
 }
 
 std::string repaired_appearance(std::string_view text, const appearance_repair& repair) {

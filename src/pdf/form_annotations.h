@@ -54,11 +54,11 @@ std::optional<std::array<double, 6>> appearance_placement(const std::array<doubl
 // out, silently: the page's own content is what the file is about.
 std::vector<form_annotation> printable_annotations(reader_state& state, std::int64_t page);
 
-// The appearance streams the forms of `pages` (page object numbers) draw,
-// by object number, each with what its copy in the output needs (the
-// repair of its first annotation, in page order).
-std::unordered_map<std::int64_t, appearance_repair> drawn_appearances(reader_state& state,
-                                                                      const std::vector<std::int64_t>& pages);
+// Notes in `drawn` the appearance streams that `annotations` draw, by
+// object number, each with what its copy in the output needs (the repair
+// of the first annotation noted that draws it).
+void note_drawn_appearances(const std::vector<form_annotation>& annotations,
+                            std::unordered_map<std::int64_t, appearance_repair>& drawn);
 
 // The appearance stream object `text` (header to "endobj") with the entries
 // the repair adds; the stream's data stays byte for byte.
