@@ -178,7 +178,8 @@ public:
     // share cannot turn with each of them: it turns with its first page,
     // and the annotations of a page in another turn are pointed at a copy
     // turned as their page is. The copies take numbers the output leaves
-    // free, in order, while they last (the first turn serves the rest).
+    // free, in order, those of appearances shown now first, while they
+    // last (the first turn serves the rest).
     // Called before the copy pass.
     void take_free_numbers(const std::vector<std::int64_t>& free_numbers);
     // The copies that took a number, each under it, header to "endobj".
@@ -234,6 +235,7 @@ private:
         std::int64_t stream = 0;  // the appearance copied
         std::int64_t page = 0;    // the first page in the copy's turn
         std::int64_t number = 0;  // 0 until a free number is taken
+        bool shown = false;       // a normal appearance in its annotation's state
     };
     std::vector<appearance_copy> appearance_copies_;
     // (appearance, page) -> the copy that page's annotations show.

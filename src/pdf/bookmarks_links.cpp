@@ -279,8 +279,10 @@ void carry_over::find_turned_appearances() {
             return step.how == link_rectangle::kind::place && !keeps_orientation(step.matrix);
         }))
         return;
-    // Each appearance with the pages whose annotations show it.
+    // Each appearance with the pages whose annotations show it, and whether
+    // one shows it now (its normal appearance, in the state /AS chooses).
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> pages_of;
+    std::unordered_set<std::int64_t> shown;
     for (const auto& entry : annotation_pages()) {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;
@@ -290,18 +292,23 @@ void carry_over::find_turned_appearances() {
         if (value.substr(0, 2) != "<<") continue;
         const auto ap = dict_value(value, "AP");
         if (!ap || ap->substr(0, 2) != "<<") continue;
-        const auto note = [&](std::string_view stream) {
-            if (const auto ref = as_reference(stream)) pages_of[ref->number].push_back(page);
+        const std::string_view as = dict_value(value, "AS").value_or("");
+        const auto note = [&](std::string_view stream, bool now) {
+            const auto ref = as_reference(stream);
+            if (!ref) return;
+            pages_of[ref->number].push_back(page);
+            if (now) shown.insert(ref->number);
         };
         // Each appearance is a stream, or a dictionary of streams by state
         // (a check box's /Off and /Yes).
         for (const auto& [kind, streams] : dict_entries(*ap)) {
             if (kind != "N" && kind != "R" && kind != "D") continue;
             if (streams.substr(0, 2) != "<<") {
-                note(streams);
+                note(streams, kind == "N");
                 continue;
             }
-            for (const auto& [state, stream] : dict_entries(streams)) note(stream);
+            for (const auto& [state, stream] : dict_entries(streams))
+                note(stream, kind == "N" && as.size() == state.size() + 1 && as.substr(1) == state);
         }
     }
     // Walked by number, so the copies take the same numbers on every run.
@@ -322,17 +329,22 @@ void carry_over::find_turned_appearances() {
             std::size_t c = first_copy;
             while (c < appearance_copies_.size() && !same_turn(turn_of(appearance_copies_[c].page), turn))
                 ++c;
-            if (c == appearance_copies_.size()) appearance_copies_.push_back({stream, page, 0});
+            if (c == appearance_copies_.size())
+                appearance_copies_.push_back({stream, page, 0, shown.count(stream) != 0});
             copy_for_page_.emplace(std::make_pair(stream, page), c);
         }
     }
 }
 
 void carry_over::take_free_numbers(const std::vector<std::int64_t>& free_numbers) {
+    // The appearances shown now come first: a state a viewer shows only
+    // when the field changes matters less than what the page prints.
     std::size_t next = 0;
-    for (appearance_copy& copy : appearance_copies_) {
-        if (next == free_numbers.size()) break;
-        copy.number = free_numbers[next++];
+    for (const bool now : {true, false}) {
+        for (appearance_copy& copy : appearance_copies_) {
+            if (copy.shown != now || copy.number != 0 || next == free_numbers.size()) continue;
+            copy.number = free_numbers[next++];
+        }
     }
 }
 

@@ -405,25 +405,28 @@ TEST(FormAnnotationsOnSheets, AppearancesWithoutSubtypeOrBBoxPrintAtTheirBoxes) 
         const test::word_box want = test::find_word(whole, 1, "FIELDVALUE");
         ASSERT_GT(want.x_max, 0);
         for (const char* entries : {"/BBox [0 0 150 20]", "/Length1 0"}) {
-            const std::string label = std::string(entries) + " rotate " + std::to_string(rotate);
-            const std::string source = form(entries, rotate);
-            const auto sequential = write_sheets(dir, "s.pdf", source, true, false);
-            const auto parallel = write_sheets(dir, "p.pdf", source, true, true);
-            EXPECT_EQ(test::read_bytes(sequential), test::read_bytes(parallel)) << label;
-            EXPECT_QPDF_CHECK_OK(sequential);
-            const test::file_words printed = test::words_of(sequential);
-            EXPECT_EQ(printed.output, "") << label;
-            ASSERT_EQ(printed.pages.size(), 1u) << label;
-            ASSERT_EQ(printed.pages[0].size(), 1u) << label;
-            const test::word_box got = printed.pages[0][0].box;
-            EXPECT_EQ(printed.pages[0][0].text, "FIELDVALUE") << label;
-            EXPECT_NEAR(got.x_min, want.x_min, 0.01) << label;
-            EXPECT_NEAR(got.y_min, want.y_min, 0.01) << label;
-            EXPECT_NEAR(got.x_max, want.x_max, 0.01) << label;
-            EXPECT_NEAR(got.y_max, want.y_max, 0.01) << label;
-            const auto drawn = test::mutool_draw(sequential);
-            EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
-            EXPECT_EQ(test::mutool_complaints(drawn.output), "") << label;
+            for (const test::pdf_form file_form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+                const std::string label = std::string(entries) + " rotate " + std::to_string(rotate) + " " +
+                                          test::form_name(file_form);
+                const std::string source = test::to_form(form(entries, rotate), file_form);
+                const auto sequential = write_sheets(dir, "s.pdf", source, true, false);
+                const auto parallel = write_sheets(dir, "p.pdf", source, true, true);
+                EXPECT_EQ(test::read_bytes(sequential), test::read_bytes(parallel)) << label;
+                EXPECT_QPDF_CHECK_OK(sequential);
+                const test::file_words printed = test::words_of(sequential);
+                EXPECT_EQ(printed.output, "") << label;
+                ASSERT_EQ(printed.pages.size(), 1u) << label;
+                ASSERT_EQ(printed.pages[0].size(), 1u) << label;
+                const test::word_box got = printed.pages[0][0].box;
+                EXPECT_EQ(printed.pages[0][0].text, "FIELDVALUE") << label;
+                EXPECT_NEAR(got.x_min, want.x_min, 0.01) << label;
+                EXPECT_NEAR(got.y_min, want.y_min, 0.01) << label;
+                EXPECT_NEAR(got.x_max, want.x_max, 0.01) << label;
+                EXPECT_NEAR(got.y_max, want.y_max, 0.01) << label;
+                const auto drawn = test::mutool_draw(sequential);
+                EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+                EXPECT_EQ(test::mutool_complaints(drawn.output), "") << label;
+            }
         }
     }
 }

@@ -374,7 +374,7 @@ void check_every_tool(const std::string& source, const std::string& name,
 // without /Subtype: each copy of a page prints its field values once, at
 // their boxes, upright as the input shows them. The form comes as one page
 // in each turn, and as four pages in the four turns that share the check
-// box's appearances.
+// box's appearances, also with its objects in object streams.
 TEST(FilledForms, EveryToolStepPrintsEachFieldAtItsBoxUpright) {
     test::temp_folder dir;
     for (const bool subtype : {true, false}) {
@@ -383,8 +383,11 @@ TEST(FilledForms, EveryToolStepPrintsEachFieldAtItsBoxUpright) {
             check_every_tool(turned_form_pdf({turn}, subtype), "turn" + std::to_string(turn) + kind,
                              {"TURN" + std::to_string(turn)}, dir);
         }
-        check_every_tool(turned_form_pdf({0, 90, 180, 270}, subtype), "turns" + kind,
-                         {"TURN0", "TURN180", "TURN270", "TURN90"}, dir);
+        const std::string four = turned_form_pdf({0, 90, 180, 270}, subtype);
+        for (const test::pdf_form form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+            check_every_tool(test::to_form(four, form), std::string("turns_") + test::form_name(form) + kind,
+                             {"TURN0", "TURN180", "TURN270", "TURN90"}, dir);
+        }
     }
 }
 
