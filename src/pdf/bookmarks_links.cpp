@@ -383,18 +383,17 @@ std::optional<std::string> carry_over::with_appearance_copies(std::string_view t
     std::string rebuilt = "<<";
     for (const auto& [kind, streams] : dict_entries(*ap)) {
         rebuilt += "/" + std::string(kind) + " ";
-        if ((kind != "N" && kind != "R" && kind != "D") || streams.substr(0, 2) == "<<") {
-            if (kind != "N" && kind != "R" && kind != "D") {
-                rebuilt += std::string(streams) + " ";
-                continue;
-            }
+        if (kind != "N" && kind != "R" && kind != "D") {
+            rebuilt += streams;
+        } else if (streams.substr(0, 2) == "<<") {
             rebuilt += "<<";
             for (const auto& [state, stream] : dict_entries(streams))
                 rebuilt += "/" + std::string(state) + " " + copied(stream) + " ";
-            rebuilt += ">> ";
-            continue;
+            rebuilt += ">>";
+        } else {
+            rebuilt += copied(streams);
         }
-        rebuilt += copied(streams) + " ";
+        rebuilt += ' ';
     }
     rebuilt += ">>";
     if (!changed) return std::nullopt;
