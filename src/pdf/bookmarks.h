@@ -19,6 +19,7 @@
 // object it has already seen, so a cyclic outline or name tree ends.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -173,6 +174,17 @@ public:
     // way: new_bm for a carrier, new_object otherwise.
     std::optional<std::string> copy_object(std::int64_t n, std::string_view text);
 
+    // An appearance that annotations of pages placed in different turns
+    // share cannot turn with each of them: it turns with its first page,
+    // and the annotations of a page in another turn are pointed at a copy
+    // turned as their page is. The copies take numbers the output leaves
+    // free, in order, those of appearances shown now first, while they
+    // last (the first turn serves the rest).
+    // Called before the copy pass.
+    void take_free_numbers(const std::vector<std::int64_t>& free_numbers);
+    // The copies that took a number, each under it, header to "endobj".
+    std::vector<std::pair<std::int64_t, std::string>> appearance_copies();
+
     // The lists, for inspection. dest_names/dest_objects in step; bmd/bmp in step.
     std::vector<std::string> dest_names, dest_objects;
     std::vector<std::string> bmo, bmd, bmp;
@@ -198,8 +210,15 @@ private:
     const link_rectangle* link_step(std::int64_t n);
     std::string_view object_text(std::int64_t n);
     // The appearance streams of annotations on pages whose placement turns
-    // or mirrors them, each with the first such page.
+    // or mirrors them, each with the first page that shows it; and the
+    // copies that pages in other turns need.
     void find_turned_appearances();
+    // The linear part of page k's placement (the identity for a page that
+    // is not placed).
+    placement turn_of(std::int64_t page) const;
+    // The annotation text with its appearances pointed at the copies turned
+    // as `page` is; nullopt when it uses none.
+    std::optional<std::string> with_appearance_copies(std::string_view text, std::int64_t page) const;
     // The annotation text with its /P pointed at the new page; nullopt when
     // it names no page that a new page shows.
     std::optional<std::string> repoint_owner(std::string_view text) const;
@@ -212,6 +231,20 @@ private:
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
     std::unordered_map<std::int64_t, std::int64_t> appearance_pages_;
+    struct appearance_copy {
+        std::int64_t stream = 0;  // the appearance copied
+        std::int64_t page = 0;    // the first page in the copy's turn
+        std::int64_t number = 0;  // 0 until a free number is taken
+        bool shown = false;       // a normal appearance in its annotation's state
+    };
+    std::vector<appearance_copy> appearance_copies_;
+    // (appearance, page) -> the copy that page's annotations show.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> copy_for_page_;
 };
+
+// Lends the writer's free numbers to the carry-over's appearance copies and
+// writes the copies (copy_writer_options take_free_numbers, added_objects).
+struct copy_writer_options;
+void add_appearance_copies(carry_over& carry, copy_writer_options& options);
 
 }  // namespace orvane::pdf

@@ -9,6 +9,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
 #include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
@@ -250,38 +251,153 @@ void carry_over::set_link_options(link_options options) {
     if (per_page) find_turned_appearances();
 }
 
+namespace {
+
+// Whether two placements turn or mirror a page the same way, whatever they
+// scale it by: a viewer fits an appearance's box into its /Rect anyway.
+bool same_turn(const placement& m, const placement& n) {
+    const auto sign = [](double v) { return (v > 1e-9) - (v < -1e-9); };
+    return sign(m.a) == sign(n.a) && sign(m.b) == sign(n.b) && sign(m.c) == sign(n.c) &&
+           sign(m.d) == sign(n.d);
+}
+
+}  // namespace
+
+placement carry_over::turn_of(std::int64_t page) const {
+    const auto k = static_cast<std::size_t>(page);
+    if (page < 0 || k >= links_.per_page.size() || links_.per_page[k].how != link_rectangle::kind::place)
+        return {};
+    const placement& m = links_.per_page[k].matrix;
+    return {m.a, m.b, m.c, m.d, 0, 0};
+}
+
 void carry_over::find_turned_appearances() {
+    appearance_copies_.clear();
+    copy_for_page_.clear();
+    // Where no page turns, every appearance stays as it is.
+    if (std::none_of(links_.per_page.begin(), links_.per_page.end(), [](const link_rectangle& step) {
+            return step.how == link_rectangle::kind::place && !keeps_orientation(step.matrix);
+        }))
+        return;
+    // Each appearance with the pages whose annotations show it, and whether
+    // one shows it now (its normal appearance, in the state /AS chooses).
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> pages_of;
+    std::unordered_set<std::int64_t> shown;
     for (const auto& entry : annotation_pages()) {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;
         const auto page = entry.second;
-        const auto k = static_cast<std::size_t>(page);
-        if (k >= links_.per_page.size()) continue;
-        const link_rectangle& step = links_.per_page[k];
-        if (step.how != link_rectangle::kind::place || keeps_orientation(step.matrix)) continue;
+        if (static_cast<std::size_t>(page) >= links_.per_page.size()) continue;
         const std::string_view value = object_value(object_text(annotation));
         if (value.substr(0, 2) != "<<") continue;
         const auto ap = dict_value(value, "AP");
         if (!ap || ap->substr(0, 2) != "<<") continue;
-        // An appearance that annotations of several pages share turns with
-        // the first of them, whatever order the map is walked in.
-        const auto note = [&](std::string_view stream) {
+        const std::string_view as = dict_value(value, "AS").value_or("");
+        const auto note = [&](std::string_view stream, bool now) {
             const auto ref = as_reference(stream);
             if (!ref) return;
-            const auto [it, added] = appearance_pages_.emplace(ref->number, page);
-            if (!added && page < it->second) it->second = page;
+            pages_of[ref->number].push_back(page);
+            if (now) shown.insert(ref->number);
         };
         // Each appearance is a stream, or a dictionary of streams by state
         // (a check box's /Off and /Yes).
         for (const auto& [kind, streams] : dict_entries(*ap)) {
             if (kind != "N" && kind != "R" && kind != "D") continue;
             if (streams.substr(0, 2) != "<<") {
-                note(streams);
+                note(streams, kind == "N");
                 continue;
             }
-            for (const auto& [state, stream] : dict_entries(streams)) note(stream);
+            for (const auto& [state, stream] : dict_entries(streams))
+                note(stream, kind == "N" && as.size() == state.size() + 1 && as.substr(1) == state);
         }
     }
+    // Walked by number, so the copies take the same numbers on every run.
+    std::vector<std::int64_t> streams;
+    streams.reserve(pages_of.size());
+    for (const auto& entry : pages_of) streams.push_back(entry.first);
+    std::sort(streams.begin(), streams.end());
+    for (const std::int64_t stream : streams) {
+        std::vector<std::int64_t>& pages = pages_of[stream];
+        std::sort(pages.begin(), pages.end());
+        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+        const placement own = turn_of(pages.front());
+        if (!keeps_orientation(own)) appearance_pages_.emplace(stream, pages.front());
+        const std::size_t first_copy = appearance_copies_.size();
+        for (const std::int64_t page : pages) {
+            const placement turn = turn_of(page);
+            if (same_turn(turn, own)) continue;
+            std::size_t c = first_copy;
+            while (c < appearance_copies_.size() && !same_turn(turn_of(appearance_copies_[c].page), turn))
+                ++c;
+            if (c == appearance_copies_.size())
+                appearance_copies_.push_back({stream, page, 0, shown.count(stream) != 0});
+            copy_for_page_.emplace(std::make_pair(stream, page), c);
+        }
+    }
+}
+
+void carry_over::take_free_numbers(const std::vector<std::int64_t>& free_numbers) {
+    // The appearances shown now come first: a state a viewer shows only
+    // when the field changes matters less than what the page prints.
+    std::size_t next = 0;
+    for (const bool now : {true, false}) {
+        for (appearance_copy& copy : appearance_copies_) {
+            if (copy.shown != now || copy.number != 0 || next == free_numbers.size()) continue;
+            copy.number = free_numbers[next++];
+        }
+    }
+}
+
+std::vector<std::pair<std::int64_t, std::string>> carry_over::appearance_copies() {
+    std::vector<std::pair<std::int64_t, std::string>> out;
+    for (const appearance_copy& copy : appearance_copies_) {
+        if (copy.number == 0) continue;
+        // Copied: a later lookup may replace the buffer it is read from.
+        std::string text(object_text(copy.stream));
+        const auto header = read_object_header(text, skip_white_space(text, 0));
+        if (!header || !find_stream_data(text)) continue;
+        const placement turn = turn_of(copy.page);
+        if (!keeps_orientation(turn)) {
+            if (auto turned = turn_appearance(text, turn)) text = std::move(*turned);
+        }
+        out.emplace_back(copy.number, std::to_string(copy.number) + " 0 obj" + text.substr(header->body));
+    }
+    return out;
+}
+
+std::optional<std::string> carry_over::with_appearance_copies(std::string_view text,
+                                                              std::int64_t page) const {
+    if (copy_for_page_.empty()) return std::nullopt;
+    const auto ap = dict_value(text, "AP");
+    if (!ap || ap->substr(0, 2) != "<<") return std::nullopt;
+    bool changed = false;
+    const auto copied = [&](std::string_view stream) -> std::string {
+        const auto ref = as_reference(stream);
+        if (!ref) return std::string(stream);
+        const auto it = copy_for_page_.find({ref->number, page});
+        if (it == copy_for_page_.end() || appearance_copies_[it->second].number == 0)
+            return std::string(stream);
+        changed = true;
+        return std::to_string(appearance_copies_[it->second].number) + " 0 R";
+    };
+    std::string rebuilt = "<<";
+    for (const auto& [kind, streams] : dict_entries(*ap)) {
+        rebuilt += "/" + std::string(kind) + " ";
+        if (kind != "N" && kind != "R" && kind != "D") {
+            rebuilt += streams;
+        } else if (streams.substr(0, 2) == "<<") {
+            rebuilt += "<<";
+            for (const auto& [state, stream] : dict_entries(streams))
+                rebuilt += "/" + std::string(state) + " " + copied(stream) + " ";
+            rebuilt += ">>";
+        } else {
+            rebuilt += copied(streams);
+        }
+        rebuilt += ' ';
+    }
+    rebuilt += ">>";
+    if (!changed) return std::nullopt;
+    return set_dict_entry(text, "AP", rebuilt);
 }
 
 bool carry_over::link_selected(std::int64_t n) {
@@ -347,6 +463,13 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
         if (auto owner = links_.per_page.empty() ? std::nullopt : repoint_owner(out)) {
             out = std::move(*owner);
             changed = true;
+        }
+        if (const auto on = listed ? annotation_pages().find(n) : annotation_pages().end();
+            on != annotation_pages().end()) {
+            if (auto copies = with_appearance_copies(out, on->second)) {
+                out = std::move(*copies);
+                changed = true;
+            }
         }
         std::vector<page_replacement> found;
         for (std::string_view key : {"A", "AA"})
@@ -418,6 +541,13 @@ std::optional<std::string> carry_over::repoint_owner(std::string_view text) cons
     if (!new_ref) return std::nullopt;
     // Written after the key with a blank, so the number cannot run into it.
     return set_dict_entry(text, "P", " " + std::string(*new_ref));
+}
+
+void add_appearance_copies(carry_over& carry, copy_writer_options& options) {
+    options.take_free_numbers = [&carry](const std::vector<std::int64_t>& free_numbers) {
+        carry.take_free_numbers(free_numbers);
+    };
+    options.added_objects = [&carry] { return carry.appearance_copies(); };
 }
 
 }  // namespace orvane::pdf

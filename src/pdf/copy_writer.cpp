@@ -432,6 +432,13 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (options.keep_object && !options.keep_object(entry.number)) return std::nullopt;
         return page->second;
     };
+    // The appearances the forms draw are placed by the forms alone: a
+    // carry-over that also turned them for a turned page would turn them
+    // twice. Their copies get what `Do` needs and they lack. Known before
+    // the copy, from the pages the parallel path gathers or read here.
+    const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
+    std::unordered_map<std::int64_t, appearance_repair> drawn;
+    bool drawn_known = false;
     // The parallel path gathers every page first, silently: the loop gathers
     // each again in its turn to show its messages and stop where the
     // sequential path stops, and takes the form the pool built meanwhile.
@@ -448,14 +455,34 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             for (const auto& [i, p] : form_entries) {
                 form_input input =
                     page_form_input(state, state.entries[i].number, p, inherited, options.forms);
-                pool->add(gather_form(state, std::move(input), options.forms, quiet, quiet_warning));
+                form_job job = gather_form(state, std::move(input), options.forms, quiet, quiet_warning);
+                if (draws) note_drawn_appearances(job.annotations, drawn);
+                pool->add(std::move(job));
             }
+            drawn_known = true;
             // Pages that merely place an image are done sooner on this
             // thread than handed over.
             if (!pool->running()) pool.reset();
         }
     }
     std::size_t pooled = 0;  // forms taken from the pool
+
+    if (draws && !drawn_known) {
+        for (std::size_t i = 0; i < state.entries.size(); ++i) {
+            if (form_page_of(i))
+                note_drawn_appearances(printable_annotations(state, state.entries[i].number), drawn);
+        }
+    }
+
+    if (options.take_free_numbers) {
+        std::vector<std::int64_t> free_numbers;
+        for (const std::int64_t n : content_streams) {
+            if (drawn.count(n) == 0 && page_index.count(n) == 0 && (!catalog || n != *catalog))
+                free_numbers.push_back(n);
+        }
+        std::sort(free_numbers.begin(), free_numbers.end());
+        options.take_free_numbers(free_numbers);
+    }
 
     user.set_caption("Writing objects");
     user.repaint();
@@ -544,7 +571,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             continue;
         }
 
-        if (content_streams.count(n) != 0) continue;
+        const auto appearance = drawn.find(n);
+        if (content_streams.count(n) != 0 && appearance == drawn.end()) continue;
         if (options.keep_object && !options.keep_object(n)) continue;
         const std::string_view text = get_object(state, n, user);
         // An object the reader could not deliver stays a free entry.
@@ -552,6 +580,14 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (describes_source_layout(text)) continue;
         const auto header = read_object_header(text, 0);
         const std::int64_t generation = header ? header->generation : 0;
+        if (appearance != drawn.end()) {
+            if (appearance->second.needed())
+                out.write_object(n, repaired_appearance(text, appearance->second), generation);
+            else
+                out.write_object(n, text, generation);
+            if (!file.ok()) break;
+            continue;
+        }
         if (options.copy_object) {
             if (const auto carried = options.copy_object(n, text)) {
                 out.write_object(n, *carried, generation);
@@ -561,6 +597,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         }
         out.write_object(n, text, generation);
         if (!file.ok()) break;
+    }
+
+    if (file.ok() && options.added_objects) {
+        for (const auto& [number, text] : options.added_objects()) out.write_object(number, text);
     }
 
     // A page tree may list one page object twice; both places show its form.

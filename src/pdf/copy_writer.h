@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/atomic_output.h"
@@ -73,6 +74,13 @@ struct copy_writer_options {
     // through it too, for the destinations it holds in place (an open
     // action, named destinations). Empty: objects are copied as they stand.
     std::function<std::optional<std::string>(std::int64_t number, std::string_view text)> copy_object;
+    // Objects added beside the source's under numbers the output leaves
+    // free (the content streams the forms take in): take_free_numbers is
+    // told them, in order, before the copy; added_objects then gives the
+    // objects, written after the source's (the carry-over's copies of
+    // appearances shared by pages placed in different turns). Empty: none.
+    std::function<void(const std::vector<std::int64_t>& free_numbers)> take_free_numbers;
+    std::function<std::vector<std::pair<std::int64_t, std::string>>()> added_objects;
     // With page_handling::copy: the text written in place of a source page
     // (tools that rewrite chosen pages in place); nullopt copies it as it
     // stands. Empty: every page is copied.

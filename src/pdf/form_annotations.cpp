@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include "geometry/number_text.h"
+#include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 
@@ -21,7 +23,8 @@ constexpr std::int64_t flag_print = 4;
 // A value, or the value of the object it refers to. Copied: a later lookup
 // may replace the buffer that objects of an object stream are read from.
 std::string resolved(reader_state& state, std::string_view value) {
-    if (const auto ref = as_reference(value)) return std::string(object_value(find_object(state, ref->number)));
+    if (const auto ref = as_reference(value))
+        return std::string(object_value(find_object(state, ref->number)));
     return std::string(value);
 }
 
@@ -82,7 +85,8 @@ std::string normal_appearance(reader_state& state, std::string_view annotation) 
     const std::size_t start = skip_white_space(as, 0);
     if (start >= as.size() || as[start] != '/') return {};
     const std::string_view chosen =
-        dict_value(states, std::string_view(as).substr(start + 1, value_end(as, start) - start - 1)).value_or("");
+        dict_value(states, std::string_view(as).substr(start + 1, value_end(as, start) - start - 1))
+            .value_or("");
     const auto ref = as_reference(chosen);
     if (!ref || !find_stream_data(find_object(state, ref->number))) return {};
     return reference_text(*ref);
@@ -133,18 +137,45 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         const std::string stream = normal_appearance(state, annotation);
         if (stream.empty()) continue;
         const std::string stream_dict(object_value(find_object(state, as_reference(stream)->number)));
-        const auto bbox = number_array<4>(state, dict_value(stream_dict, "BBox").value_or(""));
-        if (!bbox) continue;
         std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
         if (const auto given = dict_value(stream_dict, "Matrix")) {
             const auto m = number_array<6>(state, *given);
             if (!m) continue;
             matrix = *m;
         }
+        appearance_repair repair;
+        repair.subtype = !dict_value(stream_dict, "Subtype").has_value();
+        auto bbox = number_array<4>(state, dict_value(stream_dict, "BBox").value_or(""));
+        if (!bbox && !dict_value(stream_dict, "BBox")) {
+            // The /Rect's size, across where the matrix turns a quarter.
+            double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);
+            const auto& m = matrix;
+            if (std::abs(m[1]) + std::abs(m[2]) > std::abs(m[0]) + std::abs(m[3])) std::swap(w, h);
+            repair.bbox = std::array<double, 4>{0, 0, w, h};
+            bbox = repair.bbox;
+        }
+        if (!bbox) continue;
         const auto placement = appearance_placement(*rect, *bbox, matrix);
         if (!placement) continue;
-        out.push_back({stream, {}, matrix_text(*placement)});
+        out.push_back({stream, {}, matrix_text(*placement), repair});
     }
+    return out;
+}
+
+void note_drawn_appearances(const std::vector<form_annotation>& annotations,
+                            std::unordered_map<std::int64_t, appearance_repair>& drawn) {
+    for (const form_annotation& a : annotations) drawn.emplace(as_reference(a.stream)->number, a.repair);
+}
+
+std::string repaired_appearance(std::string_view text, const appearance_repair& repair) {
+    std::string out(text);
+    if (repair.bbox) {
+        const auto& b = *repair.bbox;
+        out = set_dict_entry(out, "BBox",
+                             "[" + geometry::short_number(b[0]) + " " + geometry::short_number(b[1]) + " " +
+                                 geometry::short_number(b[2]) + " " + geometry::short_number(b[3]) + "]");
+    }
+    if (repair.subtype) out = set_dict_entry(out, "Subtype", "/Form");
     return out;
 }
 

@@ -11,17 +11,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
 
+// What an appearance stream lacks for `Do` to draw it. Many form writers
+// leave /Type and /Subtype out of a field's appearance, and viewers draw it
+// as an annotation all the same; drawn with `Do` it is refused ("XObject
+// subtype is missing") and the field's value vanishes.
+struct appearance_repair {
+    bool subtype = false;                       // "/Subtype /Form" is added
+    std::optional<std::array<double, 4>> bbox;  // the /BBox added: the /Rect's size from 0 0
+    bool needed() const { return subtype || bbox.has_value(); }
+};
+
 // One annotation drawn into a page's form.
 struct form_annotation {
     std::string stream;  // the normal appearance stream's reference ("12 0 R")
     std::string name;    // its name in the form's /XObject resources, without "/"
     std::string matrix;  // "a b c d e f": the appearance onto the annotation's /Rect
+    appearance_repair repair;
 };
 
 // The matrix that draws an appearance onto `rect` (x0 y0 x1 y1 in any
@@ -35,10 +47,22 @@ std::optional<std::array<double, 6>> appearance_placement(const std::array<doubl
 // The annotations of page object `page` that a viewer prints, in /Annots
 // order: the Print flag set, not Hidden, not a link or a pop-up, and with a
 // normal appearance stream (the /AP /N stream, or the one a state dictionary
-// names by the annotation's /AS). Each comes without its name. Anything
-// damaged or missing leaves that annotation out, silently: the page's own
-// content is what the file is about.
+// names by the annotation's /AS). Each comes without its name. An
+// appearance without a /BBox is taken as the /Rect's size from 0 0, and
+// one without /Subtype is drawn all the same: the repair says what its
+// drawn copy needs. Anything else damaged or missing leaves that annotation
+// out, silently: the page's own content is what the file is about.
 std::vector<form_annotation> printable_annotations(reader_state& state, std::int64_t page);
+
+// Notes in `drawn` the appearance streams that `annotations` draw, by
+// object number, each with what its copy in the output needs (the repair
+// of the first annotation noted that draws it).
+void note_drawn_appearances(const std::vector<form_annotation>& annotations,
+                            std::unordered_map<std::int64_t, appearance_repair>& drawn);
+
+// The appearance stream object `text` (header to "endobj") with the entries
+// the repair adds; the stream's data stays byte for byte.
+std::string repaired_appearance(std::string_view text, const appearance_repair& repair);
 
 // `resources` (the form's resource dictionary, or empty) with an /XObject
 // entry for each annotation, under a name it does not use yet ("Annot1",

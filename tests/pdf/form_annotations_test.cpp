@@ -2,9 +2,8 @@
 // viewer prints, where their appearances land, the names they take in the
 // form's resources, and forms on sheets that print the filled fields once,
 // checked by pdftotext and by pixels where the appearances land.
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +23,8 @@ namespace {
 
 int count_of(const std::string& text, const std::string& word) {
     int n = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+        ++n;
     return n;
 }
 
@@ -44,13 +44,23 @@ TEST(AppearancePlacement, MapsTheTransformedBoxOntoTheRect) {
         {"box away from the origin", {100, 130, 250, 150}, {10, 10, 160, 30}, id, six{1, 0, 0, 1, 90, 120}},
         {"rect corners reversed", {250, 120, 100, 100}, {0, 0, 150, 20}, id, six{1, 0, 0, 1, 100, 100}},
         // The box turned a quarter by its matrix lies at x -150..0.
-        {"turned by its matrix", {100, 140, 250, 160}, {0, 0, 20, 150}, {0, 1, -1, 0, 0, 0},
+        {"turned by its matrix",
+         {100, 140, 250, 160},
+         {0, 0, 20, 150},
+         {0, 1, -1, 0, 0, 0},
          six{1, 0, 0, 1, 250, 140}},
-        {"matrix moves and scales", {0, 0, 100, 100}, {0, 0, 10, 10}, {2, 0, 0, 2, 5, 5},
+        {"matrix moves and scales",
+         {0, 0, 100, 100},
+         {0, 0, 10, 10},
+         {2, 0, 0, 2, 5, 5},
          six{5, 0, 0, 5, -25, -25}},
         {"box without width", {100, 100, 250, 120}, {0, 0, 0, 20}, id, std::nullopt},
         {"rect without height", {100, 100, 250, 100}, {0, 0, 150, 20}, id, std::nullopt},
-        {"matrix flattening the box", {100, 100, 250, 120}, {0, 0, 150, 20}, {1, 0, 0, 0, 0, 0}, std::nullopt},
+        {"matrix flattening the box",
+         {100, 100, 250, 120},
+         {0, 0, 150, 20},
+         {1, 0, 0, 0, 0, 0},
+         std::nullopt},
     };
     for (const row& r : rows) {
         const auto got = appearance_placement(r.rect, r.bbox, r.matrix);
@@ -65,7 +75,8 @@ TEST(AppearancePlacement, MapsTheTransformedBoxOntoTheRect) {
 // stream of box [0 0 150 20] ({SPLIT} for the same reference spread over
 // lines), {T} for a second one, {F4} for an object holding 4 and {STATES}
 // for a state dictionary object (/On S /Off T).
-std::vector<form_annotation> annotations_of(const std::string& body, std::string& stream, std::string& other) {
+std::vector<form_annotation> annotations_of(const std::string& body, std::string& stream,
+                                            std::string& other) {
     test::pdf_builder b;
     const int s = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "0 g 0 0 150 20 re f");
     const int t = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "0 g 0 0 10 10 re f");
@@ -115,7 +126,8 @@ TEST(PrintableAnnotations, WhatAViewerPrints) {
         {"pop-up", "/Subtype /Popup /F 4 " + rect + "/AP << /N {S} >>", ""},
         {"no appearance", "/Subtype /Widget /F 4 " + rect, ""},
         {"down appearance only", "/Subtype /Widget /F 4 " + rect + "/AP << /D {S} >>", ""},
-        {"state chosen", "/Subtype /Widget /F 4 /AS /Off " + rect + "/AP << /N << /On {S} /Off {T} >> >>", "T"},
+        {"state chosen", "/Subtype /Widget /F 4 /AS /Off " + rect + "/AP << /N << /On {S} /Off {T} >> >>",
+         "T"},
         {"states by reference", "/Subtype /Widget /F 4 /AS /On " + rect + "/AP << /N {STATES} >>", "S"},
         {"states without /AS", "/Subtype /Widget /F 4 " + rect + "/AP << /N << /On {S} /Off {T} >> >>", ""},
         {"state not listed", "/Subtype /Widget /F 4 /AS /Maybe " + rect + "/AP << /N << /On {S} >> >>", ""},
@@ -134,6 +146,68 @@ TEST(PrintableAnnotations, WhatAViewerPrints) {
         EXPECT_EQ(got[0].stream, std::string(r.want) == "S" ? s : t) << r.name;
         EXPECT_EQ(got[0].matrix, "1 0 0 1 100 100") << r.name;
     }
+}
+
+// Appearances as form writers leave them: without /Type and /Subtype (drawn
+// all the same, their copies given /Subtype /Form) and without /BBox (taken
+// as the /Rect's size from 0 0, and given to the copy).
+TEST(PrintableAnnotations, AppearancesWithoutSubtypeOrBBoxAreDrawn) {
+    struct row {
+        const char* name;
+        std::string entries;  // the appearance stream's dictionary entries
+        bool subtype;
+        std::optional<std::array<double, 4>> bbox;
+        const char* matrix;  // "" for no annotation
+    };
+    const std::vector<row> rows = {
+        {"a form", "/Type /XObject /Subtype /Form /BBox [0 0 150 20]", false, std::nullopt,
+         "1 0 0 1 100 100"},
+        {"no /Type or /Subtype", "/BBox [0 0 150 20]", true, std::nullopt, "1 0 0 1 100 100"},
+        {"a /Subtype and no /BBox", "/Subtype /Form", false, std::array<double, 4>{0, 0, 150, 20},
+         "1 0 0 1 100 100"},
+        {"neither", "/Resources << >>", true, std::array<double, 4>{0, 0, 150, 20}, "1 0 0 1 100 100"},
+        {"no /BBox, turned by its matrix", "/Matrix [0 1 -1 0 0 0]", true,
+         std::array<double, 4>{0, 0, 20, 150}, "1 0 0 1 250 100"},
+        {"a damaged /BBox", "/Subtype /Form /BBox [0 0 150]", false, std::nullopt, ""},
+    };
+    for (const row& r : rows) {
+        test::pdf_builder b;
+        const int s = b.add_stream(r.entries, "0 g 0 0 150 20 re f");
+        const int a = b.add_object("<< /Subtype /Widget /F 4 /Rect [100 120 250 100] /AP << /N " +
+                                   std::to_string(s) + " 0 R >> >>");
+        test::page_spec page;
+        page.media = test::box{0, 0, 300, 200};
+        page.extra = "/Annots [" + std::to_string(a) + " 0 R]";
+        const int number = b.add_page(page);
+        test::read_pages read;
+        test::read_with_pages(read, b.build());
+        ASSERT_TRUE(read.read.ok);
+        const auto got = printable_annotations(read.read.state, number);
+        if (std::string(r.matrix).empty()) {
+            EXPECT_TRUE(got.empty()) << r.name;
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << r.name;
+        EXPECT_EQ(got[0].matrix, r.matrix) << r.name;
+        EXPECT_EQ(got[0].repair.subtype, r.subtype) << r.name;
+        EXPECT_EQ(got[0].repair.bbox, r.bbox) << r.name;
+        EXPECT_EQ(got[0].repair.needed(), r.subtype || r.bbox.has_value()) << r.name;
+    }
+}
+
+TEST(PrintableAnnotations, TheRepairedCopyKeepsItsData) {
+    const std::string text =
+        "9 0 obj\n<< /Length 8 % length\n/Resources << /Font << >> >> >>\nstream\n"
+        "0 0 m S\nendstream\nendobj";
+    appearance_repair repair;
+    repair.subtype = true;
+    repair.bbox = std::array<double, 4>{0, 0, 150.5, 20};
+    const std::string out = repaired_appearance(text, repair);
+    EXPECT_NE(out.find("/Subtype /Form"), std::string::npos) << out;
+    EXPECT_NE(out.find("/BBox [0 0 150.5 20]"), std::string::npos) << out;
+    EXPECT_NE(out.find(">>\nstream\n0 0 m S\nendstream\nendobj"), std::string::npos) << out;
+    EXPECT_NE(out.find("/Length 8"), std::string::npos) << out;
+    EXPECT_EQ(repaired_appearance(text, {}), text);
 }
 
 TEST(PrintableAnnotations, TheFilledFormInEveryFileForm) {
@@ -180,7 +254,8 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
          "<</Font << >> /XObject <</Im1 8 0 R  /Annot1 20 0 R /Annot2 21 0 R>>>>"},
     };
     for (const row& w : rows) {
-        std::vector<form_annotation> annotations{{"20 0 R", "", "1 0 0 1 0 0"}, {"21 0 R", "", "1 0 0 1 0 0"}};
+        std::vector<form_annotation> annotations{{"20 0 R", "", "1 0 0 1 0 0"},
+                                                 {"21 0 R", "", "1 0 0 1 0 0"}};
         EXPECT_EQ(with_annotation_xobjects(r.read.state, w.resources, annotations), w.want) << w.name;
     }
     std::vector<form_annotation> two{{"20 0 R", "A", "1 0 0 1 5 6"}, {"21 0 R", "B", "2 0 0 2 0 0"}};
@@ -188,8 +263,9 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
 }
 
 // Each source page on a sheet of its own at identity.
-std::filesystem::path write_sheets(const test::temp_folder& dir, const std::string& name, const std::string& file,
-                                   bool draw = true, bool parallel = false, bool no_contents = false) {
+std::filesystem::path write_sheets(const test::temp_folder& dir, const std::string& name,
+                                   const std::string& file, bool draw = true, bool parallel = false,
+                                   bool no_contents = false) {
     test::read_pages r;
     test::read_with_pages(r, file);
     EXPECT_TRUE(r.read.ok);
@@ -224,8 +300,10 @@ TEST(FormAnnotationsOnSheets, PrintTheFilledFieldsOnceAndNothingElse) {
                 const auto text = test::run_program({"pdftotext", out.string(), "-"});
                 ASSERT_EQ(text.exit_code, 0) << text.output;
                 for (const char* word : {"PAGETEXT", "FIELDVALUE", "CHECKON", "FREETEXT"})
-                    EXPECT_EQ(count_of(text.output, word), 1) << word << " in " << label << ":\n" << text.output;
-                for (const char* word : {"CHECKOFF", "HIDDENVALUE", "NOPRINTVALUE", "LINKVALUE", "POPUPVALUE"})
+                    EXPECT_EQ(count_of(text.output, word), 1) << word << " in " << label << ":\n"
+                                                              << text.output;
+                for (const char* word :
+                     {"CHECKOFF", "HIDDENVALUE", "NOPRINTVALUE", "LINKVALUE", "POPUPVALUE"})
                     EXPECT_EQ(count_of(text.output, word), 0) << word << " in " << label;
                 const auto drawn = test::mutool_draw(out);
                 EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
@@ -246,10 +324,12 @@ TEST(FormAnnotationsOnSheets, LandWhereAViewerPrintsThem) {
         test::pdf_builder b;
         const int blue =
             b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "0 0 1 rg 0 0 150 20 re f");
-        const int red = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 20 150] /Matrix [0 1 -1 0 0 0]",
-                                     "1 0 0 rg 0 0 20 150 re f");
-        const int a = b.add_object("<< /Type /Annot /Subtype /Widget /F 4 /Rect [100 100 250 120] /AP << /N " +
-                                   std::to_string(blue) + " 0 R >> >>");
+        const int red =
+            b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 20 150] /Matrix [0 1 -1 0 0 0]",
+                         "1 0 0 rg 0 0 20 150 re f");
+        const int a =
+            b.add_object("<< /Type /Annot /Subtype /Widget /F 4 /Rect [100 100 250 120] /AP << /N " +
+                         std::to_string(blue) + " 0 R >> >>");
         const int c = b.add_object("<< /Type /Annot /Subtype /Stamp /F 4 /Rect [100 140 250 160] /AP << /N " +
                                    std::to_string(red) + " 0 R >> >>");
         test::page_spec page;
@@ -289,10 +369,64 @@ TEST(FormAnnotationsOnSheets, LandWhereAViewerPrintsThem) {
         for (const spot& s : spots) {
             const auto p = shown(s.x, s.y);
             const test::rgb w = want->at_point(p[0], p[1]), g = got->at_point(p[0], p[1]);
-            EXPECT_EQ((std::array<int, 3>{g.r, g.g, g.b}), s.colour) << "rotate " << rotate << " at " << s.x
-                                                                     << "," << s.y;
+            EXPECT_EQ((std::array<int, 3>{g.r, g.g, g.b}), s.colour)
+                << "rotate " << rotate << " at " << s.x << "," << s.y;
             EXPECT_EQ((std::array<int, 3>{g.r, g.g, g.b}), (std::array<int, 3>{w.r, w.g, w.b}))
                 << "as the source renders, rotate " << rotate << " at " << s.x << "," << s.y;
+        }
+    }
+}
+
+// A filled field whose appearance lacks /Subtype, or /Subtype and /BBox,
+// prints its value where the same field with a whole appearance prints it,
+// whichever path builds the forms, and the file draws without a complaint.
+TEST(FormAnnotationsOnSheets, AppearancesWithoutSubtypeOrBBoxPrintAtTheirBoxes) {
+    test::temp_folder dir;
+    auto form = [](const std::string& entries, int rotate) {
+        test::pdf_builder b;
+        const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const int s =
+            b.add_stream(entries + " /Resources << /Font << /Helv " + std::to_string(font) + " 0 R >> >>",
+                         "BT /Helv 8 Tf 2 5 Td (FIELDVALUE) Tj ET");
+        const int a = b.add_object(
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /F 4 /Rect [100 100 250 120] "
+            "/AP << /N " +
+            std::to_string(s) + " 0 R >> >>");
+        test::page_spec page;
+        page.media = test::box{0, 0, 300, 200};
+        page.rotate = rotate;
+        page.extra = "/Annots [" + std::to_string(a) + " 0 R]";
+        b.add_page(page);
+        return b.build();
+    };
+    for (const int rotate : {0, 90, 180, 270}) {
+        const auto whole = dir / ("whole" + std::to_string(rotate) + ".pdf");
+        test::write_bytes(whole, form("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", rotate));
+        const test::word_box want = test::find_word(whole, 1, "FIELDVALUE");
+        ASSERT_GT(want.x_max, 0);
+        for (const char* entries : {"/BBox [0 0 150 20]", "/Length1 0"}) {
+            for (const test::pdf_form file_form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+                const std::string label = std::string(entries) + " rotate " + std::to_string(rotate) + " " +
+                                          test::form_name(file_form);
+                const std::string source = test::to_form(form(entries, rotate), file_form);
+                const auto sequential = write_sheets(dir, "s.pdf", source, true, false);
+                const auto parallel = write_sheets(dir, "p.pdf", source, true, true);
+                EXPECT_EQ(test::read_bytes(sequential), test::read_bytes(parallel)) << label;
+                EXPECT_QPDF_CHECK_OK(sequential);
+                const test::file_words printed = test::words_of(sequential);
+                EXPECT_EQ(printed.output, "") << label;
+                ASSERT_EQ(printed.pages.size(), 1u) << label;
+                ASSERT_EQ(printed.pages[0].size(), 1u) << label;
+                const test::word_box got = printed.pages[0][0].box;
+                EXPECT_EQ(printed.pages[0][0].text, "FIELDVALUE") << label;
+                EXPECT_NEAR(got.x_min, want.x_min, 0.01) << label;
+                EXPECT_NEAR(got.y_min, want.y_min, 0.01) << label;
+                EXPECT_NEAR(got.x_max, want.x_max, 0.01) << label;
+                EXPECT_NEAR(got.y_max, want.y_max, 0.01) << label;
+                const auto drawn = test::mutool_draw(sequential);
+                EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+                EXPECT_EQ(test::mutool_complaints(drawn.output), "") << label;
+            }
         }
     }
 }

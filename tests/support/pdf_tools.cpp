@@ -144,4 +144,26 @@ word_box find_word(const fs::path& pdf, int page, const std::string& text) {
     return {};
 }
 
+file_words words_of(const fs::path& pdf) {
+    const auto r = run_program({"pdftotext", "-bbox", pdf.string(), "-"});
+    // Words drawn off the page's box have negative coordinates.
+    static const std::regex word(
+        R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
+    file_words out;
+    std::istringstream lines(r.output);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (line.find("<page ") != std::string::npos) {
+            out.pages.emplace_back();
+        } else if (std::regex_search(line, m, word) && !out.pages.empty()) {
+            out.pages.back().push_back(
+                {m[5], {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])}});
+        } else if (line.find('<') == std::string::npos) {
+            out.output += line + "\n";
+        }
+    }
+    return out;
+}
+
 }  // namespace orvane::test

@@ -64,4 +64,16 @@ struct word_box {
 };
 word_box find_word(const std::filesystem::path& pdf, int page, const std::string& text);
 
+// Every word of every page as pdftotext places it, pages in order; `output`
+// is what pdftotext printed besides the words (its warnings and errors).
+struct placed_word {
+    std::string text;
+    word_box box;
+};
+struct file_words {
+    std::vector<std::vector<placed_word>> pages;
+    std::string output;
+};
+file_words words_of(const std::filesystem::path& pdf);
+
 }  // namespace orvane::test

@@ -46,6 +46,7 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
     options.ignore_bookmarks = ignore_bookmarks;
     pdf::carry_over* c = carry.get();
     options.copy_object = [c](std::int64_t n, std::string_view t) { return c->copy_object(n, t); };
+    pdf::add_appearance_copies(*c, options);
     return carry;
 }
 

@@ -3,13 +3,19 @@
 // viewer would not print; a tool that keeps the annotations on its pages
 // does not draw them a second time. Checked with pdftotext (which shows the
 // annotations of a page as well as its content), qpdf, MuPDF and poppler.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
 #include <gtest/gtest.h>
-
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "scripts/headless_host.h"
 #include "support/filled_form_pdf.h"
+#include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -22,7 +28,8 @@ namespace {
 
 int count_of(const std::string& text, const std::string& word) {
     int n = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+        ++n;
     return n;
 }
 
@@ -59,12 +66,23 @@ struct tool_case {
 
 TEST(FilledForms, EveryToolStepPrintsEachCopysFieldsOnce) {
     const std::vector<tool_case> cases = {
-        {"single_copy", "", true}, {"ups", "", true},        {"tile", "", true},
-        {"signature", "", true},   {"centre_pin", "", true}, {"ss_perfect", "", true},
-        {"opa_marks", "", true},   {"color_strip", "", true}, {"split", "", true},
-        {"shapes", "", true},      {"duplicate", "times~2", true}, {"gang", "", true},
-        {"scale", "s_width~400", false},      {"resize", "", false},     {"rotate", "", false},
-        {"join", "", false},       {"add_text", "", false},
+        {"single_copy", "", true},
+        {"ups", "", true},
+        {"tile", "", true},
+        {"signature", "", true},
+        {"centre_pin", "", true},
+        {"ss_perfect", "", true},
+        {"opa_marks", "", true},
+        {"color_strip", "", true},
+        {"split", "", true},
+        {"shapes", "", true},
+        {"duplicate", "times~2", true},
+        {"gang", "", true},
+        {"scale", "s_width~400", false},
+        {"resize", "", false},
+        {"rotate", "", false},
+        {"join", "", false},
+        {"add_text", "", false},
     };
     const auto tools = tools::builtin_tools();
     test::temp_folder dir;
@@ -85,6 +103,290 @@ TEST(FilledForms, EveryToolStepPrintsEachCopysFieldsOnce) {
             ASSERT_EQ(run.reports.size(), 1u) << label;
             ASSERT_TRUE(run.reports[0].ok) << label << ": " << run.reports[0].text;
             check_output(run.reports[0].output, label, c.forms_draw);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Where the fields land. Pages turned 0, 90, 180 or 270 show a filled form:
+// page text ("ANCHORA", "ANCHORB", "ANCHORC" and "TURN" with the page's
+// turn) beside a filled text field ("FIELDVALUE ... FIELDEND") and a ticked
+// check box ("CHECKON ... CHECKEND", its /Off state "CHECKOFF") whose
+// appearances the pages share, as real forms do. Everything stands in the
+// lower left quarter of the unturned page, so tools that cut pages in halves
+// keep it whole. The appearances have /Subtype /Form, or no /Type and
+// /Subtype at all, as many form writers leave them.
+
+const int turns[] = {0, 90, 180, 270};
+
+std::string turned_form_pdf(const std::vector<int>& page_turns, bool subtype) {
+    test::pdf_builder b;
+    const int font =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const std::string fonts = "/Resources << /Font << /Helv " + std::to_string(font) + " 0 R >> >>";
+    auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    auto appearance = [&](const std::string& box, const std::string& first, const std::string& second) {
+        return b.add_stream(
+            std::string(subtype ? "/Type /XObject /Subtype /Form " : "") + "/BBox [" + box + "] " + fonts,
+            "/Tx BMC BT /Helv 8 Tf 2 6 Td (" + first + ") Tj 100 0 Td (" + second + ") Tj ET EMC");
+    };
+    const int on = appearance("0 0 160 20", "CHECKON", "CHECKEND");
+    const int off = appearance("0 0 160 20", "CHECKOFF", "");
+    std::string fields;
+    for (const int turn : page_turns) {
+        const std::string t = std::to_string(turn);
+        const int text = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name" + t +
+                                      ") /V (FIELDVALUE) /F 4 /Rect [60 80 260 100] /AP << /N " +
+                                      ref(appearance("0 0 200 20", "FIELDVALUE", "FIELDEND")) + " >> >>");
+        const int tick = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Btn /T (tick" + t +
+                                      ") /V /Yes /AS /Yes /F 4 /Rect [60 120 220 140] /AP << /N << /Yes " +
+                                      ref(on) + " /Off " + ref(off) + " >> >> >>");
+        fields += ref(text) + " " + ref(tick) + " ";
+        test::page_spec page;
+        page.media = test::box{0, 0, 600, 400};
+        page.rotate = turn;
+        page.content =
+            "BT /Helv 8 Tf 30 30 Td (ANCHORA) Tj 170 0 Td (ANCHORB) Tj -170 140 Td (ANCHORC) Tj "
+            "170 0 Td (TURN" +
+            t + ") Tj ET";
+        page.extra = fonts + " /Annots [" + ref(text) + " " + ref(tick) + "]";
+        b.add_page(page);
+    }
+    b.set_catalog_extra("/AcroForm << /Fields [" + fields + "] >>");
+    return b.build();
+}
+
+struct point {
+    double x = 0, y = 0;
+};
+
+point centre(const test::word_box& b) { return {(b.x_min + b.x_max) / 2, (b.y_min + b.y_max) / 2}; }
+
+// The affine map that takes the three points `from` to `to`.
+struct affine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    point of(point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+};
+
+std::optional<affine> fitted(const std::array<point, 3>& from, const std::array<point, 3>& to) {
+    const double p00 = from[1].x - from[0].x, p01 = from[2].x - from[0].x;
+    const double p10 = from[1].y - from[0].y, p11 = from[2].y - from[0].y;
+    const double det = p00 * p11 - p01 * p10;
+    if (std::abs(det) < 1e-6) return std::nullopt;
+    const double q00 = to[1].x - to[0].x, q01 = to[2].x - to[0].x;
+    const double q10 = to[1].y - to[0].y, q11 = to[2].y - to[0].y;
+    affine m;
+    // The linear part Q P^-1.
+    m.a = (q00 * p11 - q01 * p10) / det;
+    m.c = (q01 * p00 - q00 * p01) / det;
+    m.b = (q10 * p11 - q11 * p10) / det;
+    m.d = (q11 * p00 - q10 * p01) / det;
+    m.e = to[0].x - (m.a * from[0].x + m.c * from[0].y);
+    m.f = to[0].y - (m.b * from[0].x + m.d * from[0].y);
+    return m;
+}
+
+const std::vector<std::string> field_words = {"FIELDVALUE", "FIELDEND", "CHECKON", "CHECKEND"};
+
+// The nearest word of `words` that `take` accepts, or nullptr.
+template <class Take>
+const test::placed_word* nearest(const std::vector<test::placed_word>& words, point p, Take take) {
+    const test::placed_word* best = nullptr;
+    double best_distance = INFINITY;
+    for (const auto& w : words) {
+        if (!take(w)) continue;
+        const point c = centre(w.box);
+        const double distance = std::hypot(c.x - p.x, c.y - p.y);
+        if (distance < best_distance) best = &w, best_distance = distance;
+    }
+    return best;
+}
+
+// The words of each input page by the turn it shows ("TURN90" ...).
+using input_words = std::map<std::string, std::map<std::string, test::word_box>>;
+
+input_words words_by_turn(const test::file_words& input) {
+    input_words out;
+    for (const auto& page : input.pages) {
+        std::map<std::string, test::word_box> words;
+        std::string turn;
+        for (const auto& w : page) {
+            words.emplace(w.text, w.box);
+            if (w.text.rfind("TURN", 0) == 0) turn = w.text;
+        }
+        out[turn] = std::move(words);
+    }
+    return out;
+}
+
+// Checks every copy of a page on every page of `out`: each copy's page text
+// gives the map from the input page (as pdftotext shows it) to where the
+// copy is drawn, and each field word stands where that map puts it, as high
+// and as wide as it puts it, once; no field word is printed anywhere else
+// and the /Off state nowhere. Returns the turns of the copies seen.
+std::vector<std::string> check_fields(const std::filesystem::path& out, const input_words& input,
+                                      const std::string& label) {
+    const test::file_words printed = test::words_of(out);
+    EXPECT_EQ(printed.output.find("Error"), std::string::npos) << label << ":\n" << printed.output;
+    std::vector<std::string> seen;
+    for (std::size_t k = 0; k < printed.pages.size(); ++k) {
+        const auto& words = printed.pages[k];
+        const std::string where = label + ", page " + std::to_string(k + 1);
+        std::vector<bool> used(words.size(), false);
+        for (const auto& anchor : words) {
+            if (anchor.text != "ANCHORA") continue;
+            const point a = centre(anchor.box);
+            auto named = [](const std::string& text) {
+                return [text](const test::placed_word& w) { return w.text == text; };
+            };
+            const auto* b = nearest(words, a, named("ANCHORB"));
+            const auto* c = nearest(words, a, named("ANCHORC"));
+            const auto* turn =
+                nearest(words, a, [](const test::placed_word& w) { return w.text.rfind("TURN", 0) == 0; });
+            if (!b || !c || !turn || !input.count(turn->text)) {
+                ADD_FAILURE() << where << ": a copy without its page text";
+                continue;
+            }
+            seen.push_back(turn->text);
+            const auto& source = input.at(turn->text);
+            const auto m = fitted(
+                {centre(source.at("ANCHORA")), centre(source.at("ANCHORB")), centre(source.at("ANCHORC"))},
+                {a, centre(b->box), centre(c->box)});
+            if (!m) {
+                ADD_FAILURE() << where << ": the page text of a copy lies on a line";
+                continue;
+            }
+            const double scale = std::sqrt(std::abs(m->a * m->d - m->b * m->c));
+            const double slack = 2 * std::max(1.0, scale);
+            for (const std::string& field : field_words) {
+                const test::word_box& given = source.at(field);
+                const point want = m->of(centre(given));
+                const double w = given.x_max - given.x_min, h = given.y_max - given.y_min;
+                const double want_w = std::abs(m->a) * w + std::abs(m->c) * h;
+                const double want_h = std::abs(m->b) * w + std::abs(m->d) * h;
+                bool found = false;
+                for (std::size_t i = 0; i < words.size() && !found; ++i) {
+                    if (used[i] || words[i].text != field) continue;
+                    const point got = centre(words[i].box);
+                    if (std::hypot(got.x - want.x, got.y - want.y) > slack) continue;
+                    EXPECT_NEAR(words[i].box.x_max - words[i].box.x_min, want_w, slack)
+                        << where << " " << field;
+                    EXPECT_NEAR(words[i].box.y_max - words[i].box.y_min, want_h, slack)
+                        << where << " " << field;
+                    used[i] = found = true;
+                }
+                EXPECT_TRUE(found) << where << ": " << field << " of the " << turn->text << " copy is not at "
+                                   << want.x << "," << want.y;
+            }
+        }
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const auto& w = words[i];
+            EXPECT_NE(w.text, "CHECKOFF") << where;
+            const bool field = std::find(field_words.begin(), field_words.end(), w.text) != field_words.end();
+            EXPECT_FALSE(field && !used[i]) << where << ": " << w.text << " printed away from its box at "
+                                            << centre(w.box).x << "," << centre(w.box).y;
+        }
+    }
+    return seen;
+}
+
+struct placing_step {
+    const char* word;
+    const char* line;
+    std::deque<bool> answers;
+    // Whether the tool places every page of a file whose pages differ in
+    // size (a page turned a quarter is another size as shown).
+    bool mixed_sizes = true;
+};
+
+// Every tool that writes pages showing the pages of a PDF file (those that
+// draw them as forms on new sheets and those that keep their annotations),
+// with settings that let it write the form.
+const std::vector<placing_step>& placing_steps() {
+    static const std::vector<placing_step> all = {
+        {"add_text", "", {}},
+        {"blank_page", "", {}},
+        {"bookmarks", "bookmark_box~1\tCover", {}},
+        {"centre_pin", "", {true}, false},
+        {"color_strip", "", {}},
+        {"combine", "", {}},
+        {"duplicate", "times~2", {}},
+        {"gang", "", {}, false},
+        {"join", "", {true, true}},
+        {"opa_marks", "", {}},
+        {"opacity", "", {}},
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-4", {}},
+        {"page_labels", "", {}},
+        {"pagebox", "", {}},
+        {"resize", "", {}},
+        {"rotate", "", {}},
+        {"scale", "values~1|s_width~300|s_height~200", {}},
+        {"shapes", "", {}},
+        {"signature", "", {true}, false},
+        {"single_copy", "", {true}, false},
+        {"split", "", {}},
+        {"ss_perfect", "", {}, false},
+        {"tile", "", {}},
+        {"ups", "", {}},
+        {"variable_data", "variable_box~Hello", {}},
+    };
+    return all;
+}
+
+// Runs every tool's step on `source` and checks what it prints: each copy
+// of each page shows the turns in `want`.
+void check_every_tool(const std::string& source, const std::string& name,
+                      const std::vector<std::string>& want, const test::temp_folder& dir) {
+    const auto tools = tools::builtin_tools();
+    const auto original = dir / (name + ".pdf");
+    test::write_bytes(original, source);
+    EXPECT_QPDF_CHECK_OK(original);
+    const input_words input = words_by_turn(test::words_of(original));
+    ASSERT_EQ(input.size(), want.size());
+    // The checker itself, on the input.
+    std::vector<std::string> shown = check_fields(original, input, name);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, want);
+    for (const placing_step& step : placing_steps()) {
+        if (want.size() > 1 && !step.mixed_sizes) continue;
+        const std::string label = std::string(step.word) + " " + name;
+        SCOPED_TRACE(label);
+        const auto folder = dir / (std::string(step.word) + "_" + name);
+        std::filesystem::create_directory(folder);
+        const auto in = folder / "form.pdf";
+        test::write_bytes(in, source);
+        test::recording_user_port user;
+        user.answers = step.answers;
+        const auto run = scripts::run_step_on_each(tools, step.word, step.line, {in}, user);
+        ASSERT_EQ(run.error, "");
+        ASSERT_EQ(run.reports.size(), 1u);
+        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        const auto out = run.reports[0].output;
+        EXPECT_QPDF_CHECK_OK(out);
+        std::vector<std::string> seen = check_fields(out, input, label);
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        EXPECT_EQ(seen, want);
+    }
+}
+
+// Every tool's step over the form turned every way, its appearances with and
+// without /Subtype: each copy of a page prints its field values once, at
+// their boxes, upright as the input shows them. The form comes as one page
+// in each turn, and as four pages in the four turns that share the check
+// box's appearances, also with its objects in object streams.
+TEST(FilledForms, EveryToolStepPrintsEachFieldAtItsBoxUpright) {
+    test::temp_folder dir;
+    for (const bool subtype : {true, false}) {
+        const std::string kind = subtype ? "_typed" : "_untyped";
+        for (const int turn : turns) {
+            check_every_tool(turned_form_pdf({turn}, subtype), "turn" + std::to_string(turn) + kind,
+                             {"TURN" + std::to_string(turn)}, dir);
+        }
+        const std::string four = turned_form_pdf({0, 90, 180, 270}, subtype);
+        for (const test::pdf_form form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+            check_every_tool(test::to_form(four, form), std::string("turns_") + test::form_name(form) + kind,
+                             {"TURN0", "TURN180", "TURN270", "TURN90"}, dir);
         }
     }
 }

@@ -61,6 +61,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     const pdf::font_face face = face_of(s.font_name);

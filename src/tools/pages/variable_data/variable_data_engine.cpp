@@ -113,6 +113,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.pg_obj_no - n.last_obj);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     std::vector<std::int64_t> font_objects;
