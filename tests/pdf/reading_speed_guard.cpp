@@ -31,8 +31,9 @@ std::string repeated(const std::string& text, int times) {
 }
 
 // Helvetica as F1, for content that shows strings.
-const char* const font_resources = "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
-                                   "/BaseFont /Helvetica >> >> >>";
+const char* const font_resources =
+    "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+    "/BaseFont /Helvetica >> >> >>";
 
 // One A4 page with `extra` in its dictionary and `content` as its content.
 std::string one_page(const std::string& extra, const std::string& content = "0 0 1 rg 100 100 200 200 re f",
@@ -55,7 +56,8 @@ std::string null_array_in_object_stream() {
 std::string small_objects_in_object_streams() {
     test::pdf_builder b;
     std::string parts = "[";
-    for (int i = 0; i < 100'000; ++i) parts += std::to_string(b.add_object("<< /N " + std::to_string(i) + " >>")) + " 0 R ";
+    for (int i = 0; i < 100'000; ++i)
+        parts += std::to_string(b.add_object("<< /N " + std::to_string(i) + " >>")) + " 0 R ";
     const int list = b.add_object(parts + "]");
     return test::to_form(one_page("/Parts " + std::to_string(list) + " 0 R", {}, std::move(b)),
                          test::pdf_form::object_streams);
@@ -103,7 +105,9 @@ const std::vector<shape>& shapes() {
         {"page_entry_of_escaped_parentheses",
          [] { return one_page("/Note (" + repeated("\\(", parentheses) + ")"); }, 1, true},
         {"content_of_nested_strings_that_close_at_its_end",
-         [] { return one_page(font_resources, "BT /F1 12 Tf 72 720 Td " + late_closing_string() + " Tj ET"); },
+         [] {
+             return one_page(font_resources, "BT /F1 12 Tf 72 720 Td " + late_closing_string() + " Tj ET");
+         },
          1, true},
         {"content_of_many_strings_and_escaped_parentheses",
          [] {
@@ -122,7 +126,9 @@ const std::vector<shape>& shapes() {
          },
          1, false},
         {"content_of_parentheses_that_never_close",
-         [] { return one_page(font_resources, "BT /F1 12 Tf 72 720 Td (a) Tj " + repeated("(", parentheses)); },
+         [] {
+             return one_page(font_resources, "BT /F1 12 Tf 72 720 Td (a) Tj " + repeated("(", parentheses));
+         },
          1, false},
     };
     return all;
@@ -176,7 +182,9 @@ TEST_P(reading_speed_guard, reads_and_turns_the_file) {
 }
 
 INSTANTIATE_TEST_SUITE_P(worst_shapes, reading_speed_guard, testing::ValuesIn(shapes()),
-                         [](const testing::TestParamInfo<shape>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<shape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace orvane
