@@ -4,6 +4,11 @@
 // comparable work (--show-npages, which also reads the whole index and page
 // tree) on the same file.
 //
+// Then reads each of the worst shapes for a scan (bench::worst_shapes) as a
+// tool does (the analysis and every page's objects) beside `qpdf --check` on
+// the same file; the ratio of the two times shows a scan that is no longer
+// linear.
+//
 //   reader_bench [pages]
 #include <chrono>
 #include <cstdio>
@@ -19,6 +24,7 @@
 #include "base/ports.h"
 #include "generated_pdf.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
 #include "pdf/xref_reader.h"
 
@@ -58,6 +64,45 @@ void time_reader(const std::filesystem::path& file, const char* label) {
                 q.status);
 }
 
+// The analysis every tool runs, then every page's objects, in a child of
+// its own so that its peak memory is its own.
+bench::child_run read_as_a_tool(const std::filesystem::path& file) {
+    return bench::run_in_child([&] {
+        using namespace orvane;
+        pdf::reader_state state;
+        state.mb = base::read_file(file).value_or(std::string{});
+        base::silent_user_port user;
+        pdf::blank(state);
+        if (!pdf::analyze(state, user)) return 1;
+        for (const std::string& page : state.pages)
+            pdf::get_page_objects(state, pdf::reference_number(page), user);
+        return 0;
+    });
+}
+
+void time_worst_shapes(const std::filesystem::path& folder) {
+    std::printf("\n%-52s %8s %10s %8s %10s %8s %7s\n", "worst shape", "MB", "orvane ms", "peak MB", "qpdf ms",
+                "peak MB", "ratio");
+    for (const bench::worst_shape& shape : bench::worst_shapes()) {
+        const auto classic = folder / "shape.pdf";
+        const auto packed = folder / "shape_packed.pdf";
+        orvane::base::write_file_atomic(classic, shape.make());
+        auto file = classic;
+        if (shape.object_streams) {
+            const int packing =
+                bench::run({"qpdf", "--object-streams=generate", classic.string(), packed.string()}).status;
+            if (packing > 3) continue;
+            file = packed;
+        }
+        const bench::child_run ours = read_as_a_tool(file);
+        // qpdf --check exits 2 or 3 on the damaged shapes, after reading them whole.
+        const bench::child_run qpdf = bench::run({"qpdf", "--check", file.string()});
+        std::printf("%-52s %8.2f %10.1f %8ld %10.1f %8ld %7.2f%s\n", shape.name, bench::megabytes(file),
+                    ours.ms, ours.peak_kb / 1024, qpdf.ms, qpdf.peak_kb / 1024, ours.ms / qpdf.ms,
+                    ours.status == 0 ? "" : "  (refused)");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +119,7 @@ int main(int argc, char** argv) {
     time_reader(classic, "classic");
     if (bench::run({"qpdf", "--object-streams=generate", classic.string(), packed.string()}).status <= 3)
         time_reader(packed, "object streams");
+    time_worst_shapes(folder);
     std::filesystem::remove_all(folder);
     return 0;
 }
