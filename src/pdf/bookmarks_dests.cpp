@@ -99,6 +99,7 @@ void carry_over::read_old_dests(std::string_view dests) {
     // The older form: a dictionary whose keys are the names (/chap1).
     const std::string dict = direct_value(state_, dests, user_);
     if (dict.size() < 2 || dict.compare(0, 2, "<<") != 0) return;
+    value_reader values(dict);
     std::size_t j = 2;
     while (true) {
         j = skip_white_space(dict, j);
@@ -108,7 +109,7 @@ void carry_over::read_old_dests(std::string_view dests) {
                !is_pdf_delimiter(static_cast<unsigned char>(dict[name_end])))
             ++name_end;
         const std::size_t v = skip_white_space(dict, name_end);
-        const std::size_t v_end = value_end(dict, v);
+        const std::size_t v_end = values.value_end(v);
         if (v_end <= v) return;
         if (const auto ref = as_reference(std::string_view(dict).substr(v, v_end - v)))
             add_dest(destination_name_key(std::string_view(dict).substr(j, name_end - j)),

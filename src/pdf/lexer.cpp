@@ -46,68 +46,66 @@ std::size_t reference_tail(std::string_view text, std::size_t end) {
     return r + 1;
 }
 
-// Which "(" of one text close, answered at once once the text is known to
-// hold one that does not: a damaged text with many stray "(" before a late
-// ")" would otherwise be scanned to that ")" from every one of them. One
-// lives for one walk over one text.
-class unclosed_strings {
-public:
-    bool knows() const { return !level_.empty(); }
+}  // namespace
 
-    // Levels of unescaped "(" and ")" up to the last ")", and the lowest
-    // level from each place on. A "(" closes when the level later falls
-    // below its own.
-    void learn(std::string_view text, std::size_t last_close) {
-        level_.assign(last_close + 1, 0);
-        lowest_.assign(last_close + 2, std::numeric_limits<std::int64_t>::max());
-        std::int64_t level = 0;
-        bool escaped = false;
-        for (std::size_t k = 0; k <= last_close; ++k) {
-            const char c = text[k];
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '(') {
-                ++level;
-            } else if (c == ')') {
-                --level;
-            }
-            level_[k] = level;
-        }
-        for (std::size_t k = last_close + 1; k-- > 0;) lowest_[k] = std::min(level_[k], lowest_[k + 1]);
-    }
-
-    bool closes(std::size_t open) const {
-        return open + 1 < lowest_.size() && lowest_[open + 1] <= level_[open] - 1;
-    }
-
-private:
-    std::vector<std::int64_t> level_, lowest_;
-};
-
-// literal_string_end with the offset of the text's last ")" known: a "("
-// after it closes nothing, with no scan.
-std::size_t string_end_before(std::string_view text, std::size_t open, std::size_t last_close,
-                              unclosed_strings& known) {
-    if (last_close == std::string_view::npos || last_close < open) return std::string_view::npos;
-    if (known.knows() && !known.closes(open)) return std::string_view::npos;
+// Levels of the unescaped "(" and ")" of the whole text, and the lowest
+// level from each of them on: a "(" closes when the level later falls below
+// its own. Only the parentheses are kept, so a text of other bytes costs
+// nothing to hold.
+void string_closings::learn() {
+    learnt_ = true;
     std::int64_t level = 0;
-    for (std::size_t j = open; j <= last_close; ++j) {
-        if (text[j] == '\\') {
+    bool escaped = false;
+    for (std::size_t k = 0; k < text_.size(); ++k) {
+        const char c = text_[k];
+        if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == '(' || c == ')') {
+            level += c == '(' ? 1 : -1;
+            at_.push_back(k);
+            level_.push_back(level);
+        }
+    }
+    lowest_from_.resize(level_.size());
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t k = level_.size(); k-- > 0;) lowest_from_[k] = lowest = std::min(lowest, level_[k]);
+}
+
+// Escapes after a "(" read the same whether the walk began at it or at the
+// start of the text (the byte after "(" is never taken by a backslash), so
+// the levels of the whole text answer for a "(" anywhere, even one that
+// follows a backslash.
+bool string_closings::closes(std::size_t open) const {
+    const auto after = std::upper_bound(at_.begin(), at_.end(), open);
+    if (after == at_.end()) return false;
+    const auto k = static_cast<std::size_t>(after - at_.begin());
+    const std::int64_t own = k == 0 ? 0 : level_[k - 1];
+    return lowest_from_[k] < own;
+}
+
+std::size_t string_closings::end_of(std::size_t open) {
+    if (learnt_ && !closes(open)) return std::string_view::npos;
+    std::int64_t level = 0;
+    for (std::size_t j = open; j < text_.size(); ++j) {
+        if (text_[j] == '\\') {
             ++j;
-        } else if (text[j] == '(') {
+        } else if (text_[j] == '(') {
             ++level;
-        } else if (text[j] == ')' && --level == 0) {
+        } else if (text_[j] == ')' && --level == 0) {
             return j + 1;
         }
     }
-    if (!known.knows()) known.learn(text, last_close);
+    // The first "(" that never closes pays for the whole text once; every
+    // later one is answered from what that walk learnt.
+    if (!learnt_) learn();
     return std::string_view::npos;
 }
 
-std::size_t value_end_at(std::string_view text, std::size_t pos, int depth,
-                         unclosed_strings& known, std::size_t last_close) {
+namespace {
+
+std::size_t value_end_at(std::string_view text, std::size_t pos, int depth, string_closings& strings) {
     const std::size_t n = text.size();
     std::size_t i = skip_white_space(text, pos);
     if (i >= n) return n;
@@ -120,7 +118,7 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth,
             j = skip_white_space(text, j);
             if (j >= n) return n;
             if (text[j] == '>' && j + 1 < n && text[j + 1] == '>') return j + 2;
-            const std::size_t k = value_end_at(text, j, depth + 1, known, last_close);
+            const std::size_t k = value_end_at(text, j, depth + 1, strings);
             j = k > j ? k : j + 1;
         }
     }
@@ -134,12 +132,12 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth,
             j = skip_white_space(text, j);
             if (j >= n) return n;
             if (text[j] == ']') return j + 1;
-            const std::size_t k = value_end_at(text, j, depth + 1, known, last_close);
+            const std::size_t k = value_end_at(text, j, depth + 1, strings);
             j = k > j ? k : j + 1;
         }
     }
     if (c == '(') {
-        const std::size_t end = string_end_before(text, i, last_close, known);
+        const std::size_t end = strings.end_of(i);
         return end == std::string_view::npos ? i + 1 : end;
     }
     if (c == '/') return token_end(text, i + 1);
@@ -205,32 +203,47 @@ std::size_t skip_white_space(std::string_view text, std::size_t pos) {
 }
 
 std::size_t literal_string_end(std::string_view text, std::size_t open) {
-    unclosed_strings known;
-    return string_end_before(text, open, text.rfind(')'), known);
+    return string_closings(text).end_of(open);
 }
 
-static std::string one_pass_without_comments(std::string_view text, unclosed_string unclosed) {
-    if (text.find('%') == std::string_view::npos &&
-        (unclosed == unclosed_string::keep || text.find('(') == std::string_view::npos))
-        return std::string(text);
-    const std::size_t n = text.size();
-    const std::size_t last_close = text.rfind(')');
-    unclosed_strings known;
+namespace {
+
+struct comment_pass {
     std::string out;
+    bool dropped_comment = false;
+    // Where the first "(" that opened no string stands in `out`; npos when
+    // every "(" closed (or none was kept).
+    std::size_t first_kept_stray = std::string::npos;
+};
+
+comment_pass one_pass_without_comments(std::string_view text, unclosed_string unclosed) {
+    comment_pass pass;
+    std::string& out = pass.out;
+    if (text.find('%') == std::string_view::npos &&
+        (unclosed == unclosed_string::keep || text.find('(') == std::string_view::npos)) {
+        out.assign(text);
+        return pass;
+    }
+    const std::size_t n = text.size();
+    string_closings strings(text);
     out.reserve(n);
     std::size_t i = 0;
     auto line_end = [](char c) { return c == '\r' || c == '\n'; };
     while (i < n) {
         const char c = text[i];
         if (c == '%') {
+            pass.dropped_comment = true;
             while (i < n && !line_end(text[i])) ++i;
             continue;
         }
         if (c == '(') {
-            const std::size_t end = string_end_before(text, i, last_close, known);
+            const std::size_t end = strings.end_of(i);
             if (end == std::string_view::npos) {
                 // Opens no string: read on after it.
-                if (unclosed == unclosed_string::keep) out += c;
+                if (unclosed == unclosed_string::keep) {
+                    if (pass.first_kept_stray == std::string::npos) pass.first_kept_stray = out.size();
+                    out += c;
+                }
                 ++i;
                 continue;
             }
@@ -260,25 +273,32 @@ static std::string one_pass_without_comments(std::string_view text, unclosed_str
         out += c;
         ++i;
     }
-    return out;
+    return pass;
 }
+
+}  // namespace
 
 std::string without_comments(std::string_view text, unclosed_string unclosed) {
     // A comment dropped after a "(" that opened no string can take with it a
     // "(" that kept the first one open; the first then closes, and what it
-    // encloses reads differently. Passes go on until one changes nothing.
-    std::string out = one_pass_without_comments(text, unclosed);
-    for (;;) {
-        std::string next = one_pass_without_comments(out, unclosed);
-        if (next == out) return out;
-        out = std::move(next);
+    // encloses reads differently, so passes go on until one changes nothing.
+    // Only a kept "(" can read differently on the next pass, and whether a
+    // "(" closes depends on nothing before it: what stands before the first
+    // kept one is final, and the next pass starts there. A pass that dropped
+    // no comment, or kept no "(", changes nothing more.
+    comment_pass pass = one_pass_without_comments(text, unclosed);
+    std::string done;
+    while (pass.dropped_comment && pass.first_kept_stray != std::string::npos) {
+        done.append(pass.out, 0, pass.first_kept_stray);
+        pass = one_pass_without_comments(std::string_view(pass.out).substr(pass.first_kept_stray), unclosed);
     }
+    if (done.empty()) return std::move(pass.out);
+    return done + pass.out;
 }
 
-std::size_t value_end(std::string_view text, std::size_t pos) {
-    unclosed_strings known;
-    return value_end_at(text, pos, 0, known, text.rfind(')'));
-}
+std::size_t value_end(std::string_view text, std::size_t pos) { return value_reader(text).value_end(pos); }
+
+std::size_t value_reader::value_end(std::size_t pos) { return value_end_at(text_, pos, 0, strings_); }
 
 std::string_view dictionary_of(std::string_view text) {
     const std::size_t open = text.find("<<");
@@ -296,12 +316,13 @@ void scan_dict(std::string_view text, Visit visit) {
     const std::size_t open = text.find("<<");
     if (open == std::string_view::npos) return;
     const std::size_t n = text.size();
+    value_reader values(text);
     std::size_t j = open + 2;
     while (true) {
         j = skip_white_space(text, j);
         if (j >= n || (text[j] == '>' && j + 1 < n && text[j + 1] == '>')) return;
         if (text[j] != '/') {
-            const std::size_t k = value_end(text, j);
+            const std::size_t k = values.value_end(j);
             j = k > j ? k : j + 1;
             continue;
         }
@@ -313,7 +334,7 @@ void scan_dict(std::string_view text, Visit visit) {
             j = v;
             continue;
         }
-        const std::size_t v_end = value_end(text, v);
+        const std::size_t v_end = values.value_end(v);
         if (visit(name, trim(text.substr(v, v_end - v)))) return;
         j = v_end > j ? v_end : j + 1;
     }
@@ -434,11 +455,12 @@ std::vector<std::string_view> array_items(std::string_view value) {
     std::vector<std::string_view> items;
     value = trim(value);
     if (value.empty() || value.front() != '[') return items;
+    value_reader values(value);
     std::size_t j = 1;
     while (true) {
         j = skip_white_space(value, j);
         if (j >= value.size() || value[j] == ']') return items;
-        const std::size_t k = value_end(value, j);
+        const std::size_t k = values.value_end(j);
         if (k <= j) return items;
         items.push_back(value.substr(j, k - j));
         j = k;

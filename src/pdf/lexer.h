@@ -49,10 +49,45 @@ std::string without_comments(std::string_view text, unclosed_string unclosed = u
 // after it.
 std::size_t literal_string_end(std::string_view text, std::size_t open);
 
+// Where the literal strings of one text end. A string that closes is walked
+// to its ")"; the first "(" that never closes costs one walk over the whole
+// text, which also learns where every parenthesis stands, so that each later
+// "(" of the same text is answered without another walk. One serves every
+// scan over one text.
+class string_closings {
+public:
+    explicit string_closings(std::string_view text) : text_(text) {}
+    // literal_string_end for a "(" of this text.
+    std::size_t end_of(std::size_t open);
+
+private:
+    void learn();
+    bool closes(std::size_t open) const;
+
+    std::string_view text_;
+    bool learnt_ = false;
+    std::vector<std::size_t> at_;           // each unescaped parenthesis
+    std::vector<std::int64_t> level_;       // the level just after it
+    std::vector<std::int64_t> lowest_from_; // the lowest level from it on
+};
+
 // The offset just past the one value (number, name, string, array,
 // dictionary, keyword, or reference "n g R") that starts at or after `pos`.
 // A "(" that never closes is one byte, as for without_comments.
 std::size_t value_end(std::string_view text, std::size_t pos);
+
+// value_end for one value after another of the same text: a scan that reads
+// a text value by value keeps one, so that what it learns of the text's
+// strings is learnt once, not once per value.
+class value_reader {
+public:
+    explicit value_reader(std::string_view text) : text_(text), strings_(text) {}
+    std::size_t value_end(std::size_t pos);
+
+private:
+    std::string_view text_;
+    string_closings strings_;
+};
 
 // The first dictionary in `text`, from its "<<" to its matching ">>"; empty
 // when there is none.

@@ -80,12 +80,13 @@ void for_each_reference_at(std::string_view text,
     // Every "n g R" outside strings, in order; a header's "n g obj" is no reference.
     std::int64_t a = -1, b = -1;
     std::size_t a_at = 0, a_end = 0, b_at = 0, b_end = 0;
+    value_reader values(text);
     for (std::size_t j = skip_white_space(text, 0); j < text.size(); j = skip_white_space(text, j)) {
         const char c = text[j];
         std::size_t k = j + 1;
         if (c == '(' || c == '<') {
             if (c == '(' || (k < text.size() && text[k] != '<'))
-                k = value_end(text, j);
+                k = values.value_end(j);
             else
                 ++k;
             a = b = -1;

@@ -219,12 +219,13 @@ void unpack_object_streams(reader_state& state) {
         const std::string_view t = *data;
         const std::string_view header = t.substr(0, static_cast<std::size_t>(*first));
         std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
+        value_reader values(header);
         std::size_t pos = 0;
         for (std::int64_t k = 0; k < *n; ++k) {
             const std::size_t a = skip_white_space(header, pos);
-            const std::size_t a_end = value_end(header, a);
+            const std::size_t a_end = values.value_end(a);
             const std::size_t b = skip_white_space(header, a_end);
-            const std::size_t b_end = value_end(header, b);
+            const std::size_t b_end = values.value_end(b);
             const auto number = as_integer(header.substr(a, a_end - a));
             const auto off = as_integer(header.substr(b, b_end - b));
             if (!number || !off || *off < 0) break;

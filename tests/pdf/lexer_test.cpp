@@ -153,4 +153,43 @@ TEST(lexer, many_strings_that_never_close_stay_linear) {
     EXPECT_EQ(literal_string_end(closing, 0), std::string::npos);
 }
 
+// One reader kept over a text answers every value as a fresh walk would:
+// what it learnt from a "(" that never closes also holds for a "(" after a
+// backslash, for strays that close late, and for values read out of order.
+TEST(lexer, a_reader_kept_over_one_text_reads_each_value_as_a_fresh_walk) {
+    const std::string texts[] = {
+        "[( (a) \\( b) ( c]",
+        "<< /A (x /B [1 ( 2] /C (y)) /D \\(z) >>",
+        "(((( (q) ) %(\n)",
+        "[\\( ( \\) ) ( ] (",
+        "( ) ) ( ( ) \\ ( ) (",
+    };
+    for (const std::string& text : texts) {
+        value_reader forward(text);
+        value_reader backward(text);
+        for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+            EXPECT_EQ(forward.value_end(pos), value_end(text, pos)) << text << " at " << pos;
+            const std::size_t back = text.size() - pos;
+            EXPECT_EQ(backward.value_end(back), value_end(text, back)) << text << " at " << back;
+        }
+        string_closings strings(text);
+        for (std::size_t pos = 0; pos < text.size(); ++pos)
+            if (text[pos] == '(') EXPECT_EQ(strings.end_of(pos), literal_string_end(text, pos)) << text << " at " << pos;
+    }
+}
+
+// Comment removal restarts at the first "(" that may read differently; a
+// chain of comments that each free the string before them still ends where
+// passes over the whole text would.
+TEST(lexer, comment_removal_settles_a_chain_of_freed_strings) {
+    EXPECT_EQ(without_comments("(a %(\n <b) %c"), "(a \n <b) ");
+    EXPECT_EQ(without_comments("x (a %(\n) (b %(\n) %z"), "x (a \n) (b \n) ");
+    std::string chain, expected;
+    for (int k = 0; k < 2000; ++k) {
+        chain += "(v %(\n) ";
+        expected += "(v \n) ";
+    }
+    EXPECT_EQ(without_comments(chain), expected);
+}
+
 }  // namespace orvane::pdf
