@@ -81,8 +81,8 @@ bench::child_run read_as_a_tool(const std::filesystem::path& file) {
 }
 
 void time_worst_shapes(const std::filesystem::path& folder) {
-    std::printf("\n%-52s %8s %10s %8s %10s %8s %7s\n", "worst shape", "MB", "orvane ms", "peak MB", "qpdf ms",
-                "peak MB", "ratio");
+    std::printf("\n%-52s %6s %10s %8s %10s %8s %5s %7s\n", "worst shape", "MB", "orvane ms", "peak MB",
+                "qpdf ms", "peak MB", "exit", "ratio");
     for (const bench::worst_shape& shape : bench::worst_shapes()) {
         const auto classic = folder / "shape.pdf";
         const auto packed = folder / "shape_packed.pdf";
@@ -95,11 +95,12 @@ void time_worst_shapes(const std::filesystem::path& folder) {
             file = packed;
         }
         const bench::child_run ours = read_as_a_tool(file);
-        // qpdf --check exits 2 or 3 on the damaged shapes, after reading them whole.
-        const bench::child_run qpdf = bench::run({"qpdf", "--check", file.string()});
-        std::printf("%-52s %8.2f %10.1f %8ld %10.1f %8ld %7.2f%s\n", shape.name, bench::megabytes(file),
-                    ours.ms, ours.peak_kb / 1024, qpdf.ms, qpdf.peak_kb / 1024, ours.ms / qpdf.ms,
-                    ours.status == 0 ? "" : "  (refused)");
+        // qpdf --check exits 0 on the sound shapes, 2 or 3 on the damaged
+        // ones, after reading them whole.
+        const bench::child_run qpdf = bench::run({"qpdf", "--no-warn", "--check", file.string()});
+        std::printf("%-52s %6.2f %10.1f %8ld %10.1f %8ld %5d %7.2f%s\n", shape.name, bench::megabytes(file),
+                    ours.ms, ours.peak_kb / 1024, qpdf.ms, qpdf.peak_kb / 1024, qpdf.status,
+                    ours.ms / qpdf.ms, ours.status == 0 ? "" : "  (refused)");
     }
 }
 

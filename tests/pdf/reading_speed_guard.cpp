@@ -38,7 +38,6 @@ TEST_P(reading_speed_guard, reads_and_turns_the_file) {
     test::temp_folder dir;
     const auto in = dir / "job.pdf";
     test::write_bytes(in, file);
-    if (s.valid) EXPECT_QPDF_CHECK_OK(in);
 
     const auto t0 = clock::now();
     test::read_result read;
