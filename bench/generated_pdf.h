@@ -47,10 +47,11 @@ private:
     std::vector<long> offsets_;
 };
 
-// A classic file of `pages` pages, each with its own small content stream,
-// under one /Pages node that gives them an inherited A4 MediaBox (or the
-// box given).
-inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 595 842]") {
+// A classic file of `pages` pages, each with its own small content stream
+// (and the entries given), under one /Pages node that gives them an
+// inherited A4 MediaBox (or the box given).
+inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 595 842]",
+                                const std::string& page_entries = {}) {
     classic_pdf pdf(2 * pages + 2);
     auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -61,7 +62,8 @@ inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 
                   kids + "] >>");
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + 2 * i;
-        object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
+        object(page, "<< /Type /Page /Parent 2 0 R " + (page_entries.empty() ? "" : page_entries + " ") +
+                         "/Contents " + std::to_string(page + 1) + " 0 R >>");
         const std::string content = "0 0 0 1 k 10 10 " + std::to_string(10 + i % 500) + " 20 re f";
         object(page + 1,
                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
@@ -242,6 +244,8 @@ inline const std::vector<worst_shape>& worst_shapes() {
          [] { return one_page_pdf("/Note (kept) /Junk " + repeated("(", parentheses), drawing); }},
         {"content_of_parentheses_closed_once_at_its_end", 1, false, false,
          [] { return one_page_pdf(font, text + repeated("(", parentheses) + ") Tj ET"); }},
+        {"ten_thousand_pages_with_a_parenthesis_that_never_closes", 10'000, false, false,
+         [] { return generate_pdf(10'000, "[0 0 595 842]", "/Junk ("); }},
         {"content_of_parentheses_that_never_close", 1, false, false,
          [] { return one_page_pdf(font, text + "(a) Tj " + repeated("(", parentheses)); }},
     };

@@ -92,6 +92,21 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
     return it == state.endobj_offsets.end() ? -1 : *it;
 }
 
+// Whether a delimited "endobj" (as string_search finds one) comes at or
+// after `from` before any "stream": then `text` holds no stream object
+// there, whatever its dictionary holds. Reads no further than the first of
+// the two.
+bool ends_before_any_stream(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i + 6 <= text.size(); ++i) {
+        if (text[i] == 's' && text.compare(i, 6, "stream") == 0) return false;
+        if (text[i] == 'e' && text.compare(i, 6, "endobj") == 0 &&
+            (i == 0 || is_search_delimiter(static_cast<unsigned char>(text[i - 1]))) &&
+            (i + 6 == text.size() || is_search_delimiter(static_cast<unsigned char>(text[i + 6]))))
+            return true;
+    }
+    return false;
+}
+
 // The value of an indirect /Length: a plain number object. Its own end is
 // found without resolving any further length, so this always ends.
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
@@ -110,6 +125,9 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     // object before it.
     const std::size_t body = header->body - start;
     const std::string_view near = mb.substr(start, std::min(mb.size() - start, body + endobj_search_window));
+    // An object that is no stream is not read through the window: a damaged
+    // "(" in its dictionary would be followed to the window's end.
+    if (ends_before_any_stream(near, body)) return std::nullopt;
     const std::size_t value = skip_white_space(near, body);
     if (value + 1 >= near.size() || near[value] != '<' || near[value + 1] != '<') return std::nullopt;
     const std::size_t dict_end = value_end(near, value);
