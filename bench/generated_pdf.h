@@ -270,8 +270,10 @@ inline child_run measure(pid_t pid, std::chrono::steady_clock::time_point t0) {
     return r;
 }
 
-// Runs a program without a shell and measures its time and peak memory.
-inline child_run run(const std::vector<std::string>& argv) {
+// Runs a program without a shell and measures its time and peak memory;
+// a program still running after `limit_seconds` (when given) is stopped,
+// and its status is -1.
+inline child_run run(const std::vector<std::string>& argv, unsigned limit_seconds = 0) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -280,6 +282,7 @@ inline child_run run(const std::vector<std::string>& argv) {
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
+        if (limit_seconds > 0) alarm(limit_seconds);
         execvp(args[0], args.data());
         _exit(127);
     }
