@@ -3,9 +3,10 @@
 // thousand objects in object streams, a ten-thousand-page tree of one node,
 // a dictionary of a hundred thousand keys, strings whose "(" close late or
 // never) are read as every tool reads them and turned by the rotate step.
-// Each shape takes well under a second when every scan is linear; the CTest
-// entry's TIMEOUT, not any assertion here, catches one that is not. Built as
-// its own executable, so that its time limit is its own.
+// Each shape takes well under a second in an optimised build (a few seconds
+// under the sanitizers) when every scan is linear, and minutes when one is
+// not; the CTest entry's TIMEOUT, not any assertion here, catches that.
+// Built as its own executable, so that its time limit is its own.
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
