@@ -11,7 +11,7 @@ packages=(
   qpdf poppler-utils mupdf-tools zbar-tools
   fonts-open-sans fonts-liberation2
   icc-profiles-free
-  xvfb xauth
+  xvfb xauth x11-utils
 )
 
 missing=()

@@ -20,6 +20,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "scripts/recorder.h"
+#include "tools/inspect/stream_test_window.h"
 #include "ui/product_logo.h"
 #include "ui/push_button.h"
 #include "ui/shown_values.h"

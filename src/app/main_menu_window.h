@@ -31,10 +31,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The key under which the stream test window registers; FLATE TEST shows
-// it without listing it in openwindows.
-inline constexpr const char* stream_test_window_key = "flate";
-
 class main_menu_window : public QMainWindow {
     Q_OBJECT
 public:

@@ -83,4 +83,12 @@ inline constexpr double min_fold_panel_mm = 1.0;
 // would write hundreds of thousands of pages.
 inline constexpr std::int64_t max_tiles_per_page = 2'500;
 
+// How much of a list of pages, records or files a message shows before it
+// says how many more there are. A message box grows with its text: a list of
+// every page of a 2,000-page file made it taller than the screen, its OK
+// button out of reach. About three lines of numbers, and a few lines of
+// listed entries.
+inline constexpr std::size_t max_listed_chars = 180;
+inline constexpr std::size_t max_listed_lines = 5;
+
 }  // namespace orvane::base::limits

@@ -129,4 +129,55 @@ std::string without_table_separators(std::string_view text) {
     return out;
 }
 
+namespace {
+
+bool escapes(char c, cell_swap swap) { return c == '\\' || (swap.to != 0 && c == swap.to); }
+
+}  // namespace
+
+bool cells_need_escape(const std::vector<std::string_view>& cells, cell_swap swap) {
+    for (const std::string_view cell : cells) {
+        if (cell == "*") return true;
+        if (swap.to != 0 && cell.find(swap.to) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+std::string packed_cell(std::string_view text, bool escaped, cell_swap swap) {
+    if (text.empty()) return "*";
+    std::string out;
+    out.reserve(text.size() + 1);
+    if (escaped && text == "*") return "\\*";
+    for (const char c : text) {
+        if (swap.from != 0 && c == swap.from) {
+            out += swap.to;
+        } else {
+            if (escaped && escapes(c, swap)) out += '\\';
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string unpacked_cell(std::string_view cell, bool escaped, cell_swap swap) {
+    if (cell == "*") return {};
+    std::string out;
+    out.reserve(cell.size());
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const char c = cell[i];
+        if (escaped && c == '\\' && i + 1 < cell.size()) {
+            out += cell[++i];
+        } else {
+            out += swap.to != 0 && c == swap.to ? swap.from : c;
+        }
+    }
+    return out;
+}
+
+bool take_escaped_mark(std::vector<std::string_view>& cells, std::size_t row_cells) {
+    if (row_cells == 0 || cells.size() % row_cells != 1 || cells.back() != escaped_cells_mark) return false;
+    cells.pop_back();
+    return true;
+}
+
 }  // namespace orvane::base

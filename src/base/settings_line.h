@@ -67,6 +67,27 @@ private:
 bool is_table_separator(char c);
 std::string without_table_separators(std::string_view text);
 
+// The cells of a table kept in one settings item where "*" stands for an
+// empty cell (variable data, colour strip, the OPA bar box). A cell the
+// plain form cannot carry (the text "*", or the character a tool writes in
+// place of another, such as the "_" that stands for a line break) is kept
+// by the escaped form: "\" before "\", "*" and that character. Earlier
+// writers always wrote whole rows, so a list is marked escaped by one cell
+// "\" after its last row's cells; a list without it reads as it always did.
+struct cell_swap {
+    char from = 0;  // what the cell holds
+    char to = 0;    // what the list writes for it
+};
+inline constexpr std::string_view escaped_cells_mark = "\\";
+
+// Whether any of `cells` needs the escaped form.
+bool cells_need_escape(const std::vector<std::string_view>& cells, cell_swap swap = {});
+std::string packed_cell(std::string_view text, bool escaped, cell_swap swap = {});
+std::string unpacked_cell(std::string_view cell, bool escaped, cell_swap swap = {});
+// Drops the mark from the split cells of a list of rows of `row_cells`
+// cells, and says whether it was there.
+bool take_escaped_mark(std::vector<std::string_view>& cells, std::size_t row_cells);
+
 // Check boxes are written and read by base::one_zero and true_false.
 
 // A radio group's value ("0,1,0") and the index of its first "1"; nullopt

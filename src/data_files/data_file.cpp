@@ -12,6 +12,70 @@ namespace {
 constexpr std::size_t chunk_size = std::size_t{1} << 16;
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
+// How a file's bytes read as UTF-8: its well-formed sequences beyond ASCII
+// and its malformed bytes, counted over the whole file in chunks.
+class utf8_tally {
+public:
+    void add(std::string_view chunk) {
+        if (!carry_.empty()) {
+            std::string joined = std::move(carry_);
+            carry_.clear();
+            joined.append(chunk);
+            scan(joined, false);
+        } else {
+            scan(chunk, false);
+        }
+    }
+    void finish() {
+        const std::string rest = std::move(carry_);
+        carry_.clear();
+        scan(rest, true);
+    }
+    // A Windows-1252 export holds almost no byte pairs that happen to form
+    // UTF-8, while a UTF-8 file with a stray byte holds far more sequences
+    // than bad bytes: whichever the file holds more of decides.
+    bool windows_1252() const { return malformed_ > sequences_; }
+
+private:
+    void scan(std::string_view text, bool last) {
+        for (std::size_t i = 0; i < text.size();) {
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            const base::utf8_step step = base::read_utf8(text, i);
+            // A sequence cut off by the chunk's end waits for the next chunk.
+            if (!step.valid && !last && text.size() - i < 4) {
+                carry_.assign(text.substr(i));
+                return;
+            }
+            ++(step.valid ? sequences_ : malformed_);
+            i += step.length;
+        }
+    }
+
+    std::int64_t sequences_ = 0;
+    std::int64_t malformed_ = 0;
+    std::string carry_;
+};
+
+// A line of a file read as UTF-8 with each malformed byte as U+FFFD, so
+// that what cannot be read shows as such and reaches no page as raw bytes.
+std::string well_formed(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size();) {
+        const base::utf8_step step = base::read_utf8(line, i);
+        if (step.valid) {
+            out.append(line.substr(i, step.length));
+        } else {
+            base::append_utf8(out, U'\uFFFD');
+        }
+        i += step.length;
+    }
+    return out;
+}
+
 }  // namespace
 
 line_source::~line_source() { close(); }
@@ -32,8 +96,18 @@ base::io_status line_source::open(const std::filesystem::path& file) {
     errno = 0;
     file_ = std::fopen(file.c_str(), "rb");
     if (file_ == nullptr) return {false, errno != 0 ? errno : ENOENT};
+    // The encoding is decided once for the whole file before its first line
+    // is handed out, so no line reads in another encoding than the rest.
+    utf8_tally tally;
     exhausted_ = false;
-    fill();
+    while (fill()) tally.add(buffer_);
+    tally.finish();
+    windows_1252_ = tally.windows_1252();
+    if (error_ == 0) {
+        std::rewind(file_);
+        exhausted_ = false;
+        fill();
+    }
     // A folder opens but cannot be read: report it as the open's failure.
     if (error_ != 0) {
         const int e = error_;
@@ -54,6 +128,10 @@ void line_source::open_text(std::string text) {
         pos_ = byte_order_mark.size();
         marked_utf8_ = true;
     }
+    utf8_tally tally;
+    tally.add(buffer_);
+    tally.finish();
+    windows_1252_ = tally.windows_1252();
 }
 
 bool line_source::fill() {
@@ -78,8 +156,11 @@ bool line_source::at_end() {
 
 bool line_source::read_line(std::string& line) {
     if (!read_raw_line(line)) return false;
-    if (!marked_utf8_ && !windows_1252_ && !base::is_utf8(line)) windows_1252_ = true;
-    if (windows_1252_) line = base::utf8_from_windows_1252(line);
+    if (windows_1252_ && !marked_utf8_) {
+        line = base::utf8_from_windows_1252(line);
+    } else if (!base::is_utf8(line)) {
+        line = well_formed(line);
+    }
     return true;
 }
 

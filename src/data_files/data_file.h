@@ -7,10 +7,13 @@
 // Reading streams: a line ends at CR LF, LF or CR, a line end at the very
 // end of the file starts no further record, and a UTF-8 byte order mark at
 // the start is dropped (editors on Windows add one). Lines are handed out in
-// UTF-8: a file without that mark is read as Windows-1252 from its first
-// line that is not valid UTF-8 on (a spreadsheet's tab-delimited export on
-// Windows), so its accented letters reach the page instead of "?". Writing streams through
-// atomic_output, so a failed write never leaves a half-written data file.
+// UTF-8, every line of a file read in the one encoding decided for the whole
+// file when it is opened: UTF-8, or Windows-1252 for a file without that
+// mark whose bytes that are not UTF-8 outnumber its UTF-8 sequences (a
+// spreadsheet's tab-delimited export on Windows), so its accented letters
+// reach the page instead of "?". In a file read as UTF-8 a malformed byte
+// reads as U+FFFD. Writing streams through atomic_output, so a failed write
+// never leaves a half-written data file.
 
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +61,7 @@ private:
     std::size_t pos_ = 0;
     bool exhausted_ = true;
     bool marked_utf8_ = false;   // began with the UTF-8 byte order mark
-    bool windows_1252_ = false;  // a line was no UTF-8: the file is Windows-1252
+    bool windows_1252_ = false;  // decided for the whole file at opening
     int error_ = 0;
 };
 

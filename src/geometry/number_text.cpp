@@ -62,6 +62,13 @@ std::string default_number(double value) {
     return text;
 }
 
+std::string stream_number(double value) {
+    const double scaled = value * 1e6;
+    // Beyond what six decimals can hold the value has no fraction to round.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15) return short_number(value);
+    return short_number(std::round(scaled) / 1e6);
+}
+
 std::string fixed_number(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 17);
     if (!std::isfinite(value)) value = 0;

@@ -26,6 +26,12 @@ std::string count_too_large(std::string_view what);
 // (NaN, infinity) is written "0", so a content stream never holds "nan".
 std::string short_number(double value);
 
+// A computed number as content streams carry it: rounded to six decimals,
+// then in the short form. Sums and halves of two-decimal values carry binary
+// noise (10.005 computed as 10.004999999999999) that the short form would
+// otherwise write out in full.
+std::string stream_number(double value);
+
 // The fixed decimal form after the pattern "-0.00…0": a minus sign when the
 // value is negative, at least one digit before the point and exactly
 // `decimals` digits after it, rounded to the nearest (12.00, -3.50, 0.000).

@@ -188,6 +188,29 @@ std::string to_windows_1252(std::string_view utf8) {
     return out;
 }
 
+void unprintable_characters::note(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const base::utf8_step step = base::read_utf8(utf8, i);
+        i += step.length;
+        if (step.valid && (step.code == U'?' || to_1252(step.code) != '?')) continue;
+        const char32_t code = step.valid ? step.code : U'\uFFFD';
+        if (seen_.insert(code).second) found_ += code;
+    }
+}
+
+std::string unprintable_characters::list() const {
+    std::string out;
+    for (const char32_t code : found_) {
+        if (!out.empty()) out += ' ';
+        base::append_utf8(out, code);
+    }
+    return out;
+}
+
+std::string unprintable_characters::notice() const {
+    return "These characters are not in the font and were printed as \"?\": " + list();
+}
+
 double text_width(font_face face, std::string_view utf8, double size) {
     return metrics_of(face).width_1252(to_windows_1252(utf8), size);
 }

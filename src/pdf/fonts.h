@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace orvane::pdf {
@@ -73,6 +74,30 @@ const font_metrics& metrics_of(font_face face);
 // UTF-8 to Windows-1252; a character that Windows-1252 lacks, and each byte
 // of a malformed sequence, becomes '?'.
 std::string to_windows_1252(std::string_view utf8);
+
+// The characters of the texts a run prints that Windows-1252 lacks, which
+// to_windows_1252 writes as '?' ("Łódź" prints "?ód?"), each kept once in
+// the order first met; a malformed byte counts as U+FFFD. The run says once
+// at its end which characters could not be printed.
+class unprintable_characters {
+public:
+    // Notes the characters of a UTF-8 text that print as '?'.
+    void note(std::string_view utf8);
+    bool empty() const { return found_.empty(); }
+    void clear() {
+        found_.clear();
+        seen_.clear();
+    }
+    // The characters in UTF-8, separated by blanks ("Ł ź ř").
+    std::string list() const;
+    // The run's notice: "These characters are not in the font and were
+    // printed as \"?\": " and the list.
+    std::string notice() const;
+
+private:
+    std::u32string found_;  // in the order first met
+    std::unordered_set<char32_t> seen_;
+};
 
 // Width in points of a UTF-8 text in the font at `size` points, with each
 // character outside Windows-1252 measured as '?'.

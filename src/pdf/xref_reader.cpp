@@ -92,7 +92,7 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
         // cannot decrypt, and copying ciphertext as plain objects would
         // write a damaged file.
         if (base::find_ignoring_case(state.trailer_object, "encrypt") != std::string_view::npos) {
-            user.message("Cannot process this PDF file. It is encrypted.");
+            user.message(encrypted_file_refusal);
             return false;
         }
     }

@@ -33,6 +33,10 @@ bool read_cross_references(reader_state& state, base::user_port& user);
 bool get_xrefs(reader_state& state, base::user_port& user);
 bool get_xref_stream(reader_state& state, base::user_port& user);
 
+// Every tool's refusal of an encrypted input, whichever layer reads it: no
+// tool can write its pages out again under the owner's restrictions.
+inline constexpr const char* encrypted_file_refusal = "Cannot process this PDF file. It is encrypted.";
+
 // From the file in state.mb: finds the newest section, reads the chain and
 // refuses an encrypted file ("Cannot process this PDF file. It is
 // encrypted." for a classic trailer, when the options say so), then sizes

@@ -131,7 +131,7 @@ scripts_window::scripts_window(QWidget* parent, app_state& state, scripts::tool_
     model_ = std::make_unique<scripts::scripts_window_model>(state_, user_, desktop);
 
     choose_files_ = [](QWidget* p) {
-        return choose_pdf_files(p, QStringLiteral("Select PDF files to combine"),
+        return choose_pdf_files(p, QStringLiteral("Select PDF files to process"),
                                 to_qt(base::user_desktop_folder().string()));
     };
     choose_export_ = [](QWidget* p, const QString& proposed) -> std::optional<fs::path> {

@@ -13,6 +13,7 @@
 
 #include <concepts>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -343,6 +344,43 @@ struct setting_rows {
         r.written_when = when;
         r.repeat = true;
         return r;
+    }
+
+    // A member the Parts' items leave out though the output reads it:
+    // written after those items, and applied as recorded once every other
+    // item of the line and its rules have run, so that no rule on the way
+    // (a ticked page number moving the margins, a section choice resetting
+    // a box) undoes it. Lines recorded without it keep the window's value.
+    template <typename M>
+    static row carried(std::string_view key, M S::*m, setting_kind kind = carried_kind<M>(), int members = 0) {
+        row r = base_row(key, kind, m);
+        r.members = members;
+        if constexpr (std::is_same_v<M, bool>) {
+            r.write = [m](const S& s) { return base::one_zero(s.*m); };
+            r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = base::true_false(v); };
+        } else if constexpr (std::is_same_v<M, std::string>) {
+            r.write = [m](const S& s) { return s.*m; };
+            r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = v; };
+        } else {
+            static_assert(std::is_integral_v<M>, "a carried member is a tick, a text or a row");
+            r.write = [m](const S& s) { return std::to_string(s.*m); };
+            r.apply = [m, members](Form&, S& s, const std::string& v, geometry::unit) {
+                // A row the popup lacks keeps the window's row.
+                const int rows = members > 0 ? members : std::numeric_limits<int>::max();
+                if (const auto row = geometry::popup_row(v, rows)) s.*m = static_cast<M>(*row);
+            };
+        }
+        r.order = apply_order::after;
+        return r;
+    }
+    template <typename M>
+    static constexpr setting_kind carried_kind() {
+        if constexpr (std::is_same_v<M, bool>)
+            return setting_kind::tick;
+        else if constexpr (std::is_same_v<M, std::string>)
+            return setting_kind::text;
+        else
+            return setting_kind::row;
     }
 
     // A member the step does not carry; the table says why beside the row.

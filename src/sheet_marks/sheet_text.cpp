@@ -7,6 +7,7 @@
 #include "base/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 
 namespace orvane::sheets {
 
@@ -30,7 +31,7 @@ bool plain_number(std::string_view t) {
 
 }  // namespace
 
-std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
+std::string num(double v) { return geometry::stream_number(v); }
 
 double sp(geometry::unit u, double length) { return geometry::read_number(geometry::spoints(length, u)); }
 
@@ -60,14 +61,27 @@ std::string page_size_text(double page_w, double page_h, double osx, double osy)
 }
 
 bool usable_length(std::string_view typed) {
-    const double v = geometry::read_number(typed);
-    return v > 0 && std::isfinite(v);
+    // A size may carry the name of its unit, as the manual imposition keeps
+    // its sheet ("320.00mm").
+    std::string_view t = base::trim_blanks(typed);
+    if (geometry::unit_of_ending(t)) t = t.substr(0, t.size() - 2);
+    // Beyond that the whole text is the length: "1e999" or "32,5" would
+    // otherwise pass as the 1 or 32 they begin with and lay out a sheet
+    // nobody asked for.
+    const auto v = geometry::whole_number(t);
+    return v && *v > 0 && std::isfinite(*v);
 }
 
 bool usable_lengths(std::initializer_list<std::string_view> typed) {
     for (const std::string_view t : typed)
         if (!usable_length(t)) return false;
     return true;
+}
+
+bool print_area_on_sheet(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
+                         std::string_view prt_ht) {
+    using geometry::read_number;
+    return read_number(prt_wd) <= read_number(sh_wd) && read_number(prt_ht) <= read_number(sh_ht);
 }
 
 std::int64_t max_folds(double trim, geometry::unit u) {

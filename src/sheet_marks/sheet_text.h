@@ -36,13 +36,21 @@ std::int64_t fold_panels(std::string_view fold_text);
 // their own lines: the size message of single and multiple copies.
 std::string page_size_text(double page_w, double page_h, double osx, double osy);
 
-// Whether a typed sheet or print length can make a sheet: a number above
-// zero, as the layouts read it. An empty field, 0, a negative length and a
-// text that does not begin with a number cannot. Every imposition tool asks
+// Whether a typed sheet or print length can make a sheet: a text that is one
+// plain number above zero, blanks at either end and a unit name after it
+// ("320.00mm") aside. An empty field, 0, a negative length, a text that does
+// not begin with a number and a number with more after it ("1e999", "32,5")
+// cannot. Every imposition tool asks
 // this of its sizes before laying out, and stops the file with its own size
 // message when one fails.
 bool usable_length(std::string_view typed);
 bool usable_lengths(std::initializer_list<std::string_view> typed);
+// Whether a print area lies on its sheet, neither wider nor taller. A layout
+// that counts its pages on the print area and centres them on the sheet
+// would set them off the sheet's edges with a larger print area (a sheet
+// width of 32 typed for 320).
+bool print_area_on_sheet(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
+                         std::string_view prt_ht);
 
 // The most folds a trim of `trim` (in the preferred unit) takes: one panel
 // of at least limits::min_fold_panel_mm each; 0 for a trim narrower than two.

@@ -84,6 +84,11 @@ void register_windows() {
     ui::register_tool_window("tile", ui::make_tile_window);
     ui::register_tool_window("ups", ui::make_ups_window);
     ui::register_tool_window("variable_data", ui::make_variable_data_window);
+    // FLATE TEST on the main menu shows this one without listing it.
+    ui::register_tool_window(
+        ui::stream_test_window_key, [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
+            return std::make_unique<ui::stream_test_window>(base::user_desktop_folder(), parent);
+        });
 
     // The dialogs those windows open, each in its opening state.
     using ui::register_dialog;
@@ -104,9 +109,6 @@ void register_windows() {
     });
     register_dialog("input", [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
         return std::make_unique<ui::get_input>(QStringLiteral("Name"), parent);
-    });
-    register_dialog("stream_test", [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
-        return std::make_unique<ui::stream_test_window>(base::user_desktop_folder(), parent);
     });
     register_dialog("user_message", [](QWidget* parent, app_state&) -> std::unique_ptr<QDialog> {
         return std::make_unique<ui::user_message_dialog>(parent);

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ui/message_fit.h"
 #include "ui/yes_no.h"
 
 namespace orvane::ui {
@@ -57,6 +58,7 @@ bool qt_opener::open(const std::filesystem::path& file) {
 
 void show_message(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+    fit_message_text(box);
     box.exec();
 }
 

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "ui/message_fit.h"
+
 namespace orvane::ui {
 
 bool confirm(const QString& question, QWidget* parent) {
@@ -19,6 +21,7 @@ bool confirm(const QString& question, QWidget* parent) {
     // Escape and the close control both go to "No", so every dismissal but
     // "Yes" answers false.
     box.setEscapeButton(no);
+    fit_message_text(box);
     box.exec();
     return box.clickedButton() == yes;
 }

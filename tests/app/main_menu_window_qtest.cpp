@@ -231,32 +231,14 @@ void main_menu_window_test::build_date_click_toggles_the_flate_button() {
     QVERIFY(f.open());
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    QSignalSpy requested(f.window.get(), &main_menu_window::flate_test_requested);
     QWidget* content = f.window->centralWidget();
     // A click where the notice covers the build-date area reaches it.
     const QPoint over_notice(800, 570);
     QCOMPARE(content->childAt(over_notice), static_cast<QWidget*>(f.window->build_date()));
     QTest::mouseClick(content->childAt(over_notice), Qt::LeftButton);
     QVERIFY(f.window->flate_button()->isVisible());
-    // FLATE TEST shows the stream test window without listing it.
-    QString shown;
-    std::vector<std::string> listed{"not yet"};
-    orvane::ui::register_tool_window(orvane::ui::stream_test_window_key,
-                                     [](QWidget* parent, orvane::app_state&) {
-                                         auto w = std::make_unique<QDialog>(parent);
-                                         w->setWindowTitle(QStringLiteral("stream test"));
-                                         return w;
-                                     });
-    orvane::test::when_modal([&](QWidget* w) {
-        shown = w->windowTitle();
-        listed = f.app.state.openwindows;
-        orvane::test::close_modal(w);
-    });
-    QTest::mouseClick(f.window->flate_button(), Qt::LeftButton);
-    orvane::ui::register_tool_window(orvane::ui::stream_test_window_key, nullptr);
-    QCOMPARE(requested.count(), 1);
-    QCOMPARE(shown, QStringLiteral("stream test"));
-    QVERIFY(listed.empty());
+    // What FLATE TEST shows, the window table's stream test window, is
+    // tested with that table (tests/tools/window_registry_qtest.cpp).
     QTest::mouseClick(f.window->build_date(), Qt::LeftButton, {}, QPoint(40, 18));
     QVERIFY(!f.window->flate_button()->isVisible());
 }

@@ -66,6 +66,46 @@ TEST(settings_line, radio_values) {
     EXPECT_EQ(base::radio_index("0,0"), std::nullopt);
 }
 
+// The cells of a table kept in one item with "*" for an empty cell: the
+// plain form stays as earlier writers wrote it, and the escaped form (only
+// where a cell needs it) carries a lone "*", the character written in place
+// of another, and backslashes.
+TEST(table_cells, escaped_form_carries_what_the_plain_form_cannot) {
+    const base::cell_swap line_break{'|', '_'};
+    struct row {
+        std::string text;
+        base::cell_swap swap;
+        bool needs_escape;
+        std::string plain, escaped;
+    };
+    const row rows[] = {
+        {"", {}, false, "*", "*"},
+        {"Hello", {}, false, "Hello", "Hello"},
+        {"*", {}, true, "*", "\\*"},
+        {"**", {}, false, "**", "**"},
+        {"a\\b", {}, false, "a\\b", "a\\\\b"},
+        {"Hello|World", line_break, false, "Hello_World", "Hello_World"},
+        {"ORDER_NO", line_break, true, "ORDER_NO", "ORDER\\_NO"},
+        {"A_B|C\\", line_break, true, "A_B_C\\", "A\\_B_C\\\\"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(base::cells_need_escape({r.text}, r.swap), r.needs_escape);
+        EXPECT_EQ(base::packed_cell(r.text, false, r.swap), r.plain);
+        EXPECT_EQ(base::packed_cell(r.text, true, r.swap), r.escaped);
+        EXPECT_EQ(base::unpacked_cell(r.escaped, true, r.swap), r.text);
+        if (!r.needs_escape) EXPECT_EQ(base::unpacked_cell(r.plain, false, r.swap), r.text);
+    }
+    // The mark is one cell past whole rows; whole rows never hold it.
+    std::vector<std::string_view> cells = {"a", "b", "c", "\\"};
+    EXPECT_TRUE(base::take_escaped_mark(cells, 3));
+    EXPECT_EQ(cells.size(), 3u);
+    EXPECT_FALSE(base::take_escaped_mark(cells, 3));
+    std::vector<std::string_view> whole = {"a", "b", "\\"};
+    EXPECT_FALSE(base::take_escaped_mark(whole, 3));
+    EXPECT_EQ(whole.size(), 3u);
+}
+
 TEST(text_compare, case_and_replacement) {
     EXPECT_TRUE(base::starts_with_ignoring_case("REPEAT(0,3)", "repeat("));
     EXPECT_EQ(base::replace_all("||||", "||", "|"), "||");

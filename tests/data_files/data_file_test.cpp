@@ -72,16 +72,24 @@ TEST(data_file_reading, a_file_that_is_no_utf8_is_read_as_windows_1252) {
           "\xE2\x82\xAC 5\xE2\x80\x93\xE2\x80\x9C"
           "6\xE2\x80\x9D"}},
         {"UTF-8 stays", "Caf\xC3\xA9\r\n\xE2\x82\xAC", {"Caf\xC3\xA9", "\xE2\x82\xAC"}},
-        // Decided from the first line that is no UTF-8 on; lines before it stand.
-        {"from the first bad line",
-         "Caf\xC3\xA9\r\nM\xFCller\r\n\xC3\xA9",
-         {"Caf\xC3\xA9", "M\xC3\xBCller", "\xC3\x83\xC2\xA9"}},
+        // One encoding for the whole file: a UTF-8 file that turns bad
+        // halfway keeps reading its later lines as UTF-8, the bad byte as
+        // U+FFFD, and a Windows-1252 file reads its every line so.
+        {"UTF-8 with a bad byte halfway",
+         "Jos\xC3\xA9\r\nRen\xC3\xA9e\r\nM\xFCller\r\nJos\xC3\xA9",
+         {"Jos\xC3\xA9", "Ren\xC3\xA9e", "M\xEF\xBF\xBDller", "Jos\xC3\xA9"}},
+        {"Windows-1252 with one pair that reads as UTF-8",
+         "M\xFCller\r\nK\xF6ln\r\n\xC3\xA9t\xE9",
+         {"M\xC3\xBCller", "K\xC3\xB6ln", "\xC3\x83\xC2\xA9t\xC3\xA9"}},
+        {"Windows-1252 from the first line",
+         "Caf\xE9\r\nJos\xC3\xA9\r\nM\xFCller",
+         {"Caf\xC3\xA9", "Jos\xC3\x83\xC2\xA9", "M\xC3\xBCller"}},
         {"unassigned code", "a\x81z", {"a\xEF\xBF\xBDz"}},
-        // A file marked as UTF-8 stays UTF-8, bad bytes and all.
+        // A file marked as UTF-8 stays UTF-8; a bad byte reads as U+FFFD.
         {"marked UTF-8",
          "\xEF\xBB\xBF"
          "Caf\xE9",
-         {"Caf\xE9"}},
+         {"Caf\xEF\xBF\xBD"}},
     };
     test::temp_folder t;
     for (const auto& r : rows) {
@@ -98,6 +106,23 @@ TEST(data_file_reading, a_file_that_is_no_utf8_is_read_as_windows_1252) {
     }
     test::write_bytes(t / "export.txt", "Name\r\nCaf\xE9 M\xFCller\r\n");
     EXPECT_EQ(read_lines(t / "export.txt").lines, (lines{"Name", "Caf\xC3\xA9 M\xC3\xBCller"}));
+}
+
+// The encoding is decided over the whole file, also where a character
+// stands across the reader's 64 KiB chunks.
+TEST(data_file_reading, a_character_across_the_read_buffer_counts_as_utf8) {
+    test::temp_folder t;
+    const std::size_t chunk = std::size_t{1} << 16;
+    std::string text(chunk - 1, 'x');
+    text += "\xC3\xA9\r\nRen\xC3\xA9e\r\nM\xFCller";
+    test::write_bytes(t / "d.txt", text);
+    line_source in;
+    ASSERT_TRUE(in.open(t / "d.txt").ok);
+    const lines got = read_all(in);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], std::string(chunk - 1, 'x') + "\xC3\xA9");
+    EXPECT_EQ(got[1], "Ren\xC3\xA9e");
+    EXPECT_EQ(got[2], "M\xEF\xBF\xBDller");
 }
 
 TEST(data_file_reading, a_cr_lf_across_the_read_buffer_is_one_line_end) {

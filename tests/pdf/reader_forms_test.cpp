@@ -213,11 +213,35 @@ TEST(reader_forms, encrypted_files_are_refused) {
     }
 }
 
-// Reads the file and fetches every number the index could name, plus a few past it.
+// Reads the file and fetches every number the index could name, plus a few
+// past it, checking what a caller sees: a file the reader refuses gets a
+// message; a fetched object is whole, from its own header ("N G obj") to
+// its "endobj"; an object the reader cannot give comes back empty with
+// "N Object not found" or the free-object message, never as other bytes.
 void read_everything(const std::string& bytes) {
     test::read_result r;
     test::read_index(r, bytes);
-    for (std::int64_t n = 0; n <= r.state.last_obj + 2 && n < 10'000; ++n) get_object(r.state, n, r.port);
+    if (!r.ok) {
+        EXPECT_FALSE(r.port.messages.empty()) << "a refused file gets a message";
+        return;
+    }
+    for (std::int64_t n = 1; n <= r.state.last_obj + 2 && n < 10'000; ++n) {
+        const std::size_t said = r.port.messages.size();
+        const std::string_view object = get_object(r.state, n, r.port);
+        if (object.empty()) {
+            ASSERT_GT(r.port.messages.size(), said) << "object " << n << " is missing without a word";
+            const std::string& why = r.port.messages.back();
+            EXPECT_TRUE(why == std::to_string(n) + " Object not found" ||
+                        why == "Object " + std::to_string(n) + ". This object is free.")
+                << why;
+            continue;
+        }
+        const std::string header = std::to_string(n) + " ";
+        EXPECT_EQ(object.substr(0, header.size()), header) << "object " << n << ": " << object.substr(0, 40);
+        EXPECT_NE(object.find("obj"), std::string_view::npos) << "object " << n;
+        EXPECT_TRUE(object.size() >= 6 && object.substr(object.size() - 6) == "endobj")
+            << "object " << n << " ends " << object.substr(object.size() > 20 ? object.size() - 20 : 0);
+    }
 }
 
 TEST(reader_forms, truncated_and_damaged_files_never_crash_or_hang) {

@@ -77,6 +77,7 @@ const char* form_name(pdf_form form) {
         case pdf_form::object_streams: return "object_streams";
         case pdf_form::linearized: return "linearized";
         case pdf_form::encrypted: return "encrypted";
+        case pdf_form::owner_encrypted: return "owner_encrypted";
     }
     return "?";
 }
@@ -96,6 +97,9 @@ std::string to_form(const std::string& classic_pdf, pdf_form form) {
         case pdf_form::object_streams: argv.insert(argv.end(), {"--object-streams=generate"}); break;
         case pdf_form::linearized: argv.insert(argv.end(), {"--linearize"}); break;
         case pdf_form::encrypted: argv.insert(argv.end(), {"--encrypt", "user", "owner", "256", "--"}); break;
+        case pdf_form::owner_encrypted:
+            argv.insert(argv.end(), {"--encrypt", "", "owner", "256", "--print=none", "--extract=n", "--"});
+            break;
         default: break;
     }
     argv.push_back(in.string());

@@ -33,8 +33,10 @@ run_result run_program(const std::vector<std::string>& argv);
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 std::string read_bytes(const std::filesystem::path& file);
 
-// The forms a fixture can take, made by qpdf from a classic file.
-enum class pdf_form { classic, xref_stream, object_streams, linearized, encrypted };
+// The forms a fixture can take, made by qpdf from a classic file. Encrypted
+// needs the user password "user"; owner_encrypted opens without one and
+// carries only the owner's restrictions (no printing, no copying).
+enum class pdf_form { classic, xref_stream, object_streams, linearized, encrypted, owner_encrypted };
 std::string to_form(const std::string& classic_pdf, pdf_form form);
 const char* form_name(pdf_form form);
 

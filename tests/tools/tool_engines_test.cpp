@@ -1,14 +1,19 @@
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
+#include "../images/jpeg_fixtures.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/signatures/signature_templates.h"
+#include "tools/imposition/tile/tile_plan.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -16,101 +21,126 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a refused or failing run is given.
-enum class given {
-    sound_pdf,    // job.pdf, two A4 pages, with settings the tool refuses
-    damaged_pdf,  // job.pdf begins like a PDF file and holds nothing a reader can use
-    damaged_jpeg  // photo.jpg ends after its first marker
-};
-
+// One row for every step word. Each takes a sound input (job.pdf, eight A4
+// pages; photo.jpg for the photo album) and fails as late as the tool
+// lets it: once with settings the tool refuses only after reading the
+// file, where it is about to write (for a tool that refuses nothing it has
+// read, no such run), and once with settings it writes with, while no file
+// may grow past a few bytes, so that its writer fails part way through.
 struct refused_run {
-    std::string settings;
-    given input = given::damaged_pdf;
+    // Settings refused once the file is read, and how the refusal begins;
+    // empty for a tool that refuses nothing it has read.
+    std::optional<std::string> refused;
+    std::string said;
+    // Settings with which the tool writes an output.
+    std::string writes;
     // Files an earlier run of the tool may have left beside the input.
     std::vector<std::string> outputs;
-    // How the run's first message begins: the refusal meant.
-    std::string said;
 };
 
-// One row for every step word: a run the tool must refuse or fail. Rows
-// with settings take a sound file and settings that are refused only once
-// the file is read, where an output is about to be written; the others
-// take a damaged input.
 std::map<std::string, refused_run> refused_runs() {
+    const std::optional<std::string> nothing_read_is_refused;
+    const std::string data_item = "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100";
     return {
         {"add_text",
-         {"odd_even~0,0,0,1|pg_no~7|pg_qty~2",
-          given::sound_pdf,
-          {"job_text.pdf"},
-          "Page 7 to repeat is not in this file."}},
-        {"blank_page",
-         {"ablanks~1|pg_after~9", given::sound_pdf, {"job_blank.pdf"}, "Page 9 is out of range."}},
-        {"bookmarks",
-         {"",
-          given::damaged_pdf,
-          {"job_bookmarks.pdf"},
-          "The bookmark list has no title in the first level."}},
-        {"centre_pin", {"", given::damaged_pdf, {"job_imposed.pdf"}, "Not a standard PDF file."}},
-        {"color_strip", {"", given::damaged_pdf, {"job_color.pdf"}, "Not a standard PDF file."}},
+         {"odd_even~0,0,0,1|pg_no~9|pg_qty~2",
+          "Page 9 to repeat is not in this file.",
+          "",
+          {"job_text.pdf"}}},
+        {"blank_page", {"ablanks~1|pg_after~9", "Page 9 is out of range.", "", {"job_blank.pdf"}}},
+        {"bookmarks", {nothing_read_is_refused, "", "bookmark_box~1\tCover", {"job_bookmarks.pdf"}}},
+        // Declined: adding the blank pages the sections need.
+        {"centre_pin", {"sec_pages~12", "Please add 4 blank pages.", "", {"job_imposed.pdf"}}},
+        {"color_strip", {nothing_read_is_refused, "", "", {"job_color.pdf"}}},
         {"duplicate",
          {"pg_no~|delete_others~0|times~0|page_wise~0",
-          given::sound_pdf,
-          {"job_duplicated.pdf"},
-          "These settings leave no page to write."}},
-        {"join",
-         {"jpages~0", given::sound_pdf, {"job_joined.pdf"}, "Pages to join must be a number from 1 to"}},
+          "These settings leave no page to write.",
+          "times~2",
+          {"job_duplicated.pdf"}}},
+        {"join", {"jpages~0", "Pages to join must be a number from 1 to", "", {"job_joined.pdf"}}},
         {"opa_marks",
-         {"", given::damaged_pdf, {"job_opa.pdf", "job_cnc.pdf", "job_csv.csv"}, "Not a standard PDF file."}},
-        {"opacity", {"", given::damaged_pdf, {"job_opacity.pdf"}, "Not a standard PDF file."}},
+         {"bar_code~1|batch_string~Lot \xC3\xA9",
+          "The batch text Lot",
+          "",
+          {"job_opa.pdf", "job_cnc.pdf", "job_csv.csv"}}},
+        {"opacity", {nothing_read_is_refused, "", "", {"job_opacity.pdf"}}},
         {"page",
-         {"", given::damaged_pdf, {"job_Black.pdf", "job_Color.pdf"}, "job.pdf is not a readable PDF file"}},
-        {"page_labels", {"", given::damaged_pdf, {"job_label.pdf"}, "Not a standard PDF file."}},
+         {"even_odd~1,0,0,0,0,0,0,0,0|ex_pages~99",
+          "Insufficient number of pages.",
+          "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-3,8",
+          {"job_Selected.pdf", "job_Black.pdf", "job_Color.pdf"}}},
+        {"page_labels", {nothing_read_is_refused, "", "", {"job_label.pdf"}}},
         {"pagebox",
          {"trimbox~1|topm~500|bottomm~500",
-          given::sound_pdf,
-          {"job_pagebox.pdf"},
-          "Page 1: The bleed margins are larger than the page."}},
+          "Page 1: The bleed margins are larger than the page.",
+          "",
+          {"job_pagebox.pdf"}}},
         {"resize",
          {"leftm~-150|rightm~-150",
-          given::sound_pdf,
-          {"job_resized.pdf", "job_bleed.pdf"},
-          "Page 1 would have no width or height"}},
-        {"rotate",
-         {"", given::damaged_pdf, {"job_rotated.pdf", "job_flipped.pdf"}, "Not a standard PDF file."}},
+          "Page 1 would have no width or height",
+          "",
+          {"job_resized.pdf", "job_bleed.pdf"}}},
+        {"rotate", {nothing_read_is_refused, "", "", {"job_rotated.pdf", "job_flipped.pdf"}}},
         {"scale",
-         {"s_width~100|s_height~-5",
-          given::sound_pdf,
-          {"job_scaled.pdf"},
-          "Enter a page width, a page height or both to scale to."}},
-        {"shapes", {"", given::damaged_pdf, {"job_shapes.pdf"}, "Not a standard PDF file."}},
+         {"values~1|s_width~100|s_height~-5",
+          "Enter a page width, a page height or both to scale to.",
+          "values~1|s_width~200|s_height~300",
+          {"job_scaled.pdf"}}},
+        {"shapes", {nothing_read_is_refused, "", "", {"job_shapes.pdf"}}},
         {"signature",
-         {"",
-          given::damaged_pdf,
-          {"job_" + signature_template_names().front() + ".pdf"},
-          "Not a standard PDF file."}},
-        {"single_copy", {"", given::damaged_pdf, {"job_single.pdf"}, "Not a standard PDF file."}},
-        {"split",
-         {"parts~0,0", given::sound_pdf, {"job_hsplit.pdf", "job_vsplit.pdf"}, "The parts add up to 0"}},
+         {"signature_type~7",
+          "Please add 8 blank pages.",
+          "",
+          {"job_" + signature_template_names().front() + ".pdf", "job_16 Portrait.pdf"}}},
+        {"single_copy", {"sh_wd~0", "Page size exceeds print size.", "", {"job_single.pdf"}}},
+        {"split", {"parts~0,0", "The parts add up to 0", "", {"job_hsplit.pdf", "job_vsplit.pdf"}}},
         {"ss_perfect",
-         {"", given::damaged_pdf, {"job_hperfect.pdf", "job_vperfect.pdf"}, "Not a standard PDF file."}},
-        {"tile", {"", given::damaged_pdf, {"job_tiled.pdf"}, "Not a standard PDF file."}},
-        {"ups", {"", given::damaged_pdf, {"job_ups.pdf", "job_back_ups.pdf"}, "Not a standard PDF file."}},
-        {"variable_data", {"", given::damaged_pdf, {"job_variable.pdf"}, "No variables available."}},
-        {"blank_pdf",
-         {"page_nos~0", given::sound_pdf, {"Untitled.pdf"}, "The number of pages must be 1 or more."}},
-        {"combine",
-         {"",
-          given::damaged_pdf,
-          {"job_Combined.pdf", "job_combined.pdf"},
-          "job.pdf is not a readable PDF file"}},
+         {"ss_or_perfect~0,1|ex_pages~1x4",
+          "The section breakup gives",
+          "",
+          {"job_hperfect.pdf", "job_vperfect.pdf"}}},
+        {"tile", {"sh_wd~0", std::string(tile_size_text), "", {"job_tiled.pdf"}}},
+        // A sheet width typed a digit short leaves a print area wider than
+        // the sheet.
+        {"ups", {"sh_wd~32", "Page size exceeds print size.", "", {"job_ups.pdf", "job_back_ups.pdf"}}},
+        {"variable_data",
+         {data_item + "|odd_even~0,0,0,1|pg_qty~5|pg_no~99",
+          "The page list \"99\" names no page of this file.",
+          data_item,
+          {"job_variable.pdf"}}},
+        {"blank_pdf", {"page_nos~0", "The number of pages must be 1 or more.", "", {"Untitled.pdf"}}},
+        {"combine", {nothing_read_is_refused, "", "", {"job_Combined.pdf", "job_combined.pdf"}}},
         {"gang",
-         {"",
-          given::damaged_pdf,
-          {"job_gang_height.pdf", "job_gang_size.pdf", "job_gang_width.pdf"},
-          "Not a standard PDF file."}},
-        {"jpeg_pdf", {"", given::damaged_jpeg, {"photo.pdf"}, "photo.jpg is not a readable JPEG file."}},
+         {"sh_wd~0",
+          "Page size is too small to gang up.",
+          "",
+          {"job_gang_height.pdf", "job_gang_size.pdf", "job_gang_width.pdf"}}},
+        {"jpeg_pdf", {nothing_read_is_refused, "", "", {"album_All.pdf"}}},
     };
 }
+
+// While it lives no file of this process grows past `bytes`: a write beyond
+// fails as on a full disk (the signal that would end the process is
+// ignored). Files written before stay as they are.
+class file_size_limit {
+public:
+    explicit file_size_limit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        old_signal_ = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~file_size_limit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, old_signal_);
+    }
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_signal_)(int) = SIG_DFL;
+};
 
 // Every file in a folder with its bytes.
 std::map<std::string, std::string> folder_bytes(const fs::path& folder) {
@@ -120,11 +150,28 @@ std::map<std::string, std::string> folder_bytes(const fs::path& folder) {
     return out;
 }
 
+// What changed between two readings of a folder, one line a file: empty
+// when nothing did.
+std::string folder_changes(const std::map<std::string, std::string>& before,
+                           const std::map<std::string, std::string>& after) {
+    std::string out;
+    for (const auto& [name, bytes] : before) {
+        const auto now = after.find(name);
+        if (now == after.end())
+            out += name + " is gone\n";
+        else if (now->second != bytes)
+            out += name + " was replaced (" + std::to_string(now->second.size()) + " bytes)\n";
+    }
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name)) out += name + " was left behind\n";
+    return out;
+}
+
 }  // namespace
 
 // An earlier output is replaced only by a complete new one: a run that is
-// refused or fails, at whatever point, leaves every file of the folder as
-// it was (and no temporary file behind).
+// refused or fails, however late, leaves every file of the folder as it was
+// (and no temporary file behind), and says why.
 TEST(tool_steps, a_refused_run_leaves_an_earlier_output_as_it_was) {
     const auto tools = tools::builtin_tools();
     const auto rows = refused_runs();
@@ -133,27 +180,42 @@ TEST(tool_steps, a_refused_run_leaves_an_earlier_output_as_it_was) {
         const auto row = rows.find(word);
         ASSERT_NE(row, rows.end()) << "every step needs a refused run in this table";
         const refused_run& r = row->second;
-
-        test::temp_folder dir;
-        fs::path in = dir / "job.pdf";
-        switch (r.input) {
-            case given::sound_pdf: test::write_bytes(in, test::simple_pdf(2)); break;
-            case given::damaged_pdf: test::write_bytes(in, "%PDF-1.4\r1 0 obj\r<</Type /Catalog"); break;
-            case given::damaged_jpeg:
+        for (const bool refused : {true, false}) {
+            if (refused && !r.refused) continue;
+            SCOPED_TRACE(refused ? "refused settings" : "the write fails");
+            test::temp_folder dir;
+            fs::path in = dir / "job.pdf";
+            if (word == "jpeg_pdf") {
                 in = dir / "photo.jpg";
-                test::write_bytes(in, std::string("\xFF\xD8\xFF", 3));
-                break;
-        }
-        for (const std::string& name : r.outputs) test::write_bytes(dir / name, "earlier output " + name);
-        const auto before = folder_bytes(dir.path());
+                test::write_bytes(in, test::made_jpeg({"-jpeg", "-r", "72"}));
+            } else {
+                test::write_bytes(in, test::simple_pdf(8));
+            }
+            for (const std::string& name : r.outputs) test::write_bytes(dir / name, "earlier output " + name);
+            const auto before = folder_bytes(dir.path());
 
-        test::recording_user_port user;
-        const auto run = scripts::run_step_on_each(tools, word, r.settings, {in}, user);
-        ASSERT_TRUE(run.error.empty()) << run.error;
-        for (const auto& report : run.reports) EXPECT_FALSE(report.ok) << report.output;
-        ASSERT_FALSE(user.messages.empty()) << "a refusal says why";
-        EXPECT_EQ(user.messages.front().rfind(r.said, 0), 0u) << user.messages.front();
-        EXPECT_EQ(folder_bytes(dir.path()), before);
+            test::recording_user_port user;
+            scripts::step_run run;
+            if (refused) {
+                run = scripts::run_step_on_each(tools, word, *r.refused, {in}, user);
+            } else {
+                // Yes to adding blank pages and to joining all pages.
+                user.answers = {true, true, true};
+                const file_size_limit full_disk(64);
+                run = scripts::run_step_on_each(tools, word, r.writes, {in}, user);
+            }
+            ASSERT_TRUE(run.error.empty()) << run.error;
+            for (const auto& report : run.reports) EXPECT_FALSE(report.ok) << report.output;
+            EXPECT_FALSE(user.messages.empty()) << "a refusal says why";
+            const std::string said = user.messages.empty() ? "" : user.messages.front();
+            if (refused) {
+                EXPECT_EQ(said.rfind(r.said, 0), 0u) << said;
+            } else {
+                EXPECT_EQ(said.rfind("Unable to write ", 0), 0u) << said;
+                EXPECT_NE(said.find("I/O Error Code : "), std::string::npos) << said;
+            }
+            EXPECT_EQ(folder_changes(before, folder_bytes(dir.path())), "");
+        }
     }
 }
 

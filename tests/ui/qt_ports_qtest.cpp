@@ -82,17 +82,58 @@ void qt_ports_test::messages_and_questions_are_modal_boxes() {
     QVERIFY(!port.question("Save Preferences ?"));
 }
 
+// Controls that are gone are left alone, and the port goes on speaking to
+// those that remain: the file name, the progress bar and the message boxes
+// of a window whose action button was destroyed still show what the run
+// says.
 void qt_ports_test::detached_controls_are_left_alone() {
-    qt_user_port port(nullptr);
+    auto* owner = new QWidget;
+    qt_user_port port(owner);
+    QWidget panel;
+    auto* file = new QLineEdit(&panel);
+    auto* progress = new QProgressBar(&panel);
+    panel.show();
     {
         QPushButton gone;
-        port.attach(&gone, nullptr, nullptr);
+        port.attach(&gone, file, progress);
     }
-    // The button no longer exists; the port must not touch it.
     port.set_caption("Writing objects");
-    port.set_file_name("x");
+    port.set_file_name("x.pdf");
+    port.set_progress_maximum(10);
     port.set_progress_value(3);
+    port.set_progress_visible(false);
     port.repaint();
+    QCOMPARE(file->text(), QStringLiteral("x.pdf"));
+    QCOMPARE(progress->maximum(), 10);
+    QCOMPARE(progress->value(), 3);
+    QVERIFY(!progress->isVisible());
+    port.set_progress_visible(true);
+    QVERIFY(progress->isVisible());
+
+    // A field and a bar that go as well are left alone too.
+    {
+        QLabel label;
+        QProgressBar bar;
+        port.attach(nullptr, &label, &bar);
+    }
+    port.set_caption("Creating Ups");
+    port.set_file_name("y.pdf");
+    port.set_progress_maximum(5);
+    port.set_progress_value(4);
+    port.set_progress_visible(true);
+    port.repaint();
+    QCOMPARE(file->text(), QStringLiteral("x.pdf"));
+
+    // The window the port was made for is gone: a message still shows, in a
+    // box of its own.
+    delete owner;
+    QString shown;
+    orvane::test::when_modal([&](QWidget* w) {
+        shown = orvane::test::modal_text(w);
+        orvane::test::close_modal(w);
+    });
+    port.message("Unable to write a.pdf\rI/O Error Code : 28");
+    QCOMPARE(shown, QStringLiteral("Unable to write a.pdf\nI/O Error Code : 28"));
 }
 
 QTEST_MAIN(qt_ports_test)

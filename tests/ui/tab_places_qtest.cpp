@@ -126,7 +126,7 @@ void tab_places_test::each_window_puts_its_panel_and_frame_controls_where_its_la
          ui::make_scale_window,
          {50, 29, 800, 525},
          frame_help,
-         {50, 10, 80, 20},
+         {50, 9, 80, 20},
          frame_notice,
          {349, 388, 299, 22},
          {252, 420, 396, 78},

@@ -1,24 +1,44 @@
 // Every window of the window table and every dialog of the dialog table,
 // opened in its opening state and in each state one click on a check box or
-// radio button reaches: no visible label or button lies outside its parent,
-// none has a caption wider than its box at the font it is drawn with, and no
-// button caption holds a lone "&" (which Qt would draw as a shortcut mark).
+// radio button reaches: no visible control lies outside its parent or over
+// a tab's caption, no label or button has a caption wider than its box at
+// the font it is drawn with, and no button caption holds a lone "&" (which
+// Qt would draw as a shortcut mark). And every message box a run of a tool
+// window shows with its fields emptied or filled with refused values fits on
+// a 1,200-pixel-high screen and shows its whole text.
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QtTest>
 
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "tools/window_registry.h"
 #include "ui/caption_fit.h"
+#include "ui/message_fit.h"
 #include "ui/tool_window.h"
 #include "ui/tool_windows.h"
 
@@ -31,9 +51,18 @@ bool is_checked_control(const QWidget* w) {
            qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
 }
 
+// Every control a form places, which must stand inside its parent.
+bool is_placed_control(const QWidget* w) {
+    return is_checked_control(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QGroupBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
 QString caption_of(const QWidget* w) {
     if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-    return static_cast<const QAbstractButton*>(w)->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    return {};
 }
 
 QString name_of(const QWidget* w) {
@@ -88,7 +117,7 @@ bool caption_fits_box(const QWidget* w) {
 QStringList caption_faults(QWidget* window) {
     QStringList faults;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || !w->isVisible() || !is_checked_control(w)) continue;
+        if (w->window() != window || !w->isVisible() || !is_placed_control(w)) continue;
         if (!w->parentWidget()->rect().contains(w->geometry()))
             faults << name_of(w) + QStringLiteral(" lies outside its parent (%1,%2 %3x%4 in %5x%6)")
                                        .arg(w->x())
@@ -97,9 +126,27 @@ QStringList caption_faults(QWidget* window) {
                                        .arg(w->height())
                                        .arg(w->parentWidget()->width())
                                        .arg(w->parentWidget()->height());
+        if (!is_checked_control(w)) continue;
         if (!caption_fits_box(w)) faults << name_of(w) + QStringLiteral(" is wider than its box");
         if (!qobject_cast<const QLabel*>(w) && orvane::ui::has_lone_ampersand(caption_of(w)))
             faults << name_of(w) + QStringLiteral(" holds a lone &");
+    }
+    // A control outside a tab panel that overlaps one of its tabs hides
+    // part of that tab's caption.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (tabs->window() != window || !tabs->isVisible()) continue;
+        const QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab(bar->mapTo(window, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (w->window() != window || !w->isVisible() || !is_placed_control(w) ||
+                    tabs->isAncestorOf(w))
+                    continue;
+                if (QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(tab))
+                    faults << name_of(w) + QStringLiteral(" covers the caption of the tab \"") +
+                                  bar->tabText(i) + QStringLiteral("\"");
+            }
+        }
     }
     return faults;
 }
@@ -184,6 +231,64 @@ QStringList faults_in_every_state(QWidget* window, const QString& name = QString
     return faults;
 }
 
+// What a message box does wrong as shown: it is taller than a
+// 1,200-pixel-high screen or does not fit on its own, or it cuts its text
+// (a label narrower or lower than its wrapped text, a text view that would
+// need to scroll sideways or cannot scroll to its end).
+QStringList message_box_faults(QMessageBox* box) {
+    QStringList faults;
+    const QString text = box->text();
+    const QString head = QStringLiteral("message \"") + text.left(50) + QStringLiteral("...\"");
+    const QRect frame = box->frameGeometry();
+    if (frame.height() > 1200) faults << head + QStringLiteral(" is %1 pixels high").arg(frame.height());
+    const QRect screen = box->screen()->availableGeometry();
+    if (frame.width() > screen.width() || frame.height() > screen.height())
+        faults << head + QStringLiteral(" is %1x%2, larger than its %3x%4 screen")
+                             .arg(frame.width())
+                             .arg(frame.height())
+                             .arg(screen.width())
+                             .arg(screen.height());
+    bool shown = false;
+    for (QLabel* l : box->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text() != text || text.isEmpty()) continue;
+        shown = true;
+        const QRect room = l->contentsRect();
+        const QRect needed = QFontMetrics(l->font()).boundingRect(
+            QRect(0, 0, room.width(), 1 << 24), l->wordWrap() ? int(Qt::TextWordWrap) : 0, text);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            faults << head + QStringLiteral(" needs %1x%2 and is cut to %3x%4")
+                                 .arg(needed.width())
+                                 .arg(needed.height())
+                                 .arg(room.width())
+                                 .arg(room.height());
+    }
+    for (QTextEdit* v : box->findChildren<QTextEdit*>()) {
+        if (!v->isVisible() || v->toPlainText() != text) continue;
+        shown = true;
+        QTextDocument* doc = v->document();
+        if (doc->idealWidth() > v->viewport()->width() + 1)
+            faults << head + QStringLiteral(" runs past its view's right edge");
+        if (doc->size().height() > v->viewport()->height() &&
+            !(v->verticalScrollBar()->isVisible() && v->verticalScrollBar()->maximum() > 0))
+            faults << head + QStringLiteral(" is cut at its view's lower edge");
+    }
+    if (!shown && !text.isEmpty()) faults << head + QStringLiteral(" shows its text nowhere");
+    return faults;
+}
+
+// A print job's file name as users give them: long, and without a space
+// where a message could break it.
+const char* const long_file_name =
+    "Spring_Collection_2027_Brochure_A4_portrait_210x297mm_3mm_bleed_CMYK_FOGRA39_coated_final_print_"
+    "ready_v12_approved_by_client_on_2026-12-18_by_the_prepress_team.pdf";
+
+// A long page list, most of it past the end of the file.
+QString long_page_list() {
+    QStringList pages;
+    for (int p = 1; p <= 600; p += 2) pages << QString::number(p);
+    return pages.join(u',');
+}
+
 }  // namespace
 
 class window_captions_test : public QObject {
@@ -193,15 +298,23 @@ private slots:
 
     void every_registered_window_fits_its_captions_on_its_panel_data() {
         QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("replayed");
         for (const std::string& key : orvane::ui::registered_window_keys())
-            QTest::newRow(key.c_str()) << QString::fromStdString(key);
+            QTest::newRow(key.c_str()) << QString::fromStdString(key) << false;
+        // The signature window shows its full form only to a replayed step.
+        QTest::newRow("signature replayed") << QStringLiteral("signature") << true;
     }
     void every_registered_window_fits_its_captions_on_its_panel() {
         QFETCH(QString, key);
+        QFETCH(bool, replayed);
         app_state state;
+        if (replayed) state.run_mode = "r";
         auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
         QVERIFY(window);
-        const QStringList faults = faults_in_every_state(window.get(), key);
+        // Looked at as opened: the replayed step's run is not started.
+        if (auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get()); tool && replayed)
+            tool->timer()->stop();
+        const QStringList faults = faults_in_every_state(window.get(), replayed ? key + "_replayed" : key);
         window->hide();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
@@ -296,6 +409,187 @@ private slots:
         QCOMPARE(faults.size(), 1);
         QVERIFY(faults.front().startsWith(QStringLiteral("after ")));
         QVERIFY(faults.front().contains(QStringLiteral("outside its parent")));
+
+        // A field past its tab page's edge, and a button over the tab's caption.
+        QWidget tabbed;
+        tabbed.setFixedSize(300, 200);
+        auto* tabs = new QTabWidget(&tabbed);
+        tabs->setGeometry(10, 20, 280, 170);
+        tabs->addTab(new QWidget(), QStringLiteral("PAGES"));
+        auto* field = new QLineEdit(tabs->widget(0));
+        field->setObjectName(QStringLiteral("field"));
+        field->setGeometry(10, 10, 60, 22);
+        auto* over = new QPushButton(QStringLiteral("SCRIPT"), &tabbed);
+        over->setGeometry(10, 0, 80, 20);
+        tabbed.show();
+        settle(&tabbed);
+        QCOMPARE(caption_faults(&tabbed), QStringList());
+        field->move(tabs->widget(0)->width() - 58, 10);
+        over->move(10, 10);
+        const QStringList placed = caption_faults(&tabbed);
+        QCOMPARE(placed.size(), 2);
+        QVERIFY(placed.join(u'|').contains(QStringLiteral("field \"\" lies outside its parent")));
+        QVERIFY(placed.join(u'|').contains(QStringLiteral("covers the caption of the tab \"PAGES\"")));
+    }
+
+    // A run of each tool window on one file, with every field the user can
+    // type in left empty, given a refused value or a long page list: every
+    // message box it shows fits on the screen and shows its whole text.
+    void every_message_a_run_shows_fits_on_the_screen_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("fill");
+        for (const std::string& key : orvane::ui::registered_window_keys()) {
+            QTest::newRow((key + " empty").c_str()) << QString::fromStdString(key) << QString();
+            QTest::newRow((key + " refused").c_str()) << QString::fromStdString(key) << QStringLiteral("-5");
+            QTest::newRow((key + " long list").c_str()) << QString::fromStdString(key) << long_page_list();
+        }
+    }
+    void every_message_a_run_shows_fits_on_the_screen() {
+        QFETCH(QString, key);
+        QFETCH(QString, fill);
+        orvane::test::temp_folder folder;
+        const std::filesystem::path file = folder / long_file_name;
+        orvane::test::write_bytes(file, orvane::test::simple_pdf(3));
+        app_state state;
+        state.pref_unit = "mm";
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
+        if (!tool) QSKIP("not a tool window");
+        tool->set_file_chooser([&](QWidget*, const QString&, const QString&) {
+            return std::vector<std::filesystem::path>{file};
+        });
+        tool->show();
+        settle(tool);
+        for (QLineEdit* f : tool->findChildren<QLineEdit*>())
+            if (f->window() == tool && f->isVisible() && f->isEnabled() && !f->isReadOnly() &&
+                f != tool->pdf_file())
+                f->setText(fill);
+
+        QStringList faults;
+        int boxes = 0;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == tool || !m->isVisible()) return;
+            if (auto* box = qobject_cast<QMessageBox*>(m)) {
+                ++boxes;
+                for (const QString& f : message_box_faults(box))
+                    if (!faults.contains(f)) faults << f;
+                const QString shots = qEnvironmentVariable("ORVANE_SHOTS");
+                if (!shots.isEmpty())
+                    box->grab().save(shots + QStringLiteral("/message_%1_%2.png").arg(key).arg(boxes));
+            }
+            orvane::test::close_modal(m);
+        });
+        watch.start();
+        state.files = {file};
+        tool->do_action();
+        watch.stop();
+        if (tool->isVisible()) tool->hide();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+        if (boxes == 0) QSKIP("the run showed no message");
+    }
+
+    // The message check and the rule it holds the boxes to: a plain box
+    // with a long list grows off a 1,200-pixel screen and one with a long
+    // file name cuts it; fitted, both stay on the screen and show every
+    // character, and a short message keeps its plain label.
+    void the_message_check_finds_a_box_off_the_screen_or_cutting_its_text() {
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i) lines << QStringLiteral("Page %1 exceeds the print size.").arg(i);
+        const QString name = QString::fromLatin1(long_file_name);
+        struct message {
+            QString text;
+            const char* fault;
+        };
+        const message messages[] = {{lines.join(u'\n'), "pixels high"},
+                                    {QStringLiteral("Unable to open ") + name, "is cut"},
+                                    {QStringLiteral("Not a valid PDF."), nullptr},
+                                    {QStringLiteral("Pages <3> & <4> exceed the sheet."), nullptr}};
+        for (const message& m : messages) {
+            for (const bool fitted : {false, true}) {
+                QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orvane PDF"), m.text, QMessageBox::Ok);
+                box.setTextFormat(Qt::PlainText);
+                if (fitted) orvane::ui::fit_message_text(box);
+                QStringList faults;
+                orvane::test::when_modal([&](QWidget* w) {
+                    faults = message_box_faults(static_cast<QMessageBox*>(w));
+                    orvane::test::close_modal(w);
+                });
+                box.exec();
+                QCOMPARE(box.text(), m.text);
+                const QString all = faults.join(u'|');
+                if (fitted || !m.fault)
+                    QVERIFY2(faults.isEmpty(), qPrintable(all));
+                else
+                    QVERIFY2(all.contains(QString::fromLatin1(m.fault)), qPrintable(all));
+                if (fitted && !m.fault) QVERIFY(box.findChildren<QTextEdit*>().isEmpty());
+            }
+        }
+    }
+
+    // Forms whose arrangement the caption check cannot see, each opened
+    // through the window table as the main menu opens it.
+    void forms_open_as_laid_out_data() {
+        QTest::addColumn<QString>("key");
+        for (const char* key : {"split", "join", "page_labels", "shapes"}) QTest::newRow(key) << key;
+    }
+    void forms_open_as_laid_out() {
+        QFETCH(QString, key);
+        app_state state;
+        state.pref_unit = "mm";
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        window->show();
+        settle(window.get());
+        QWidget* w = window.get();
+        if (key == QStringLiteral("split")) {
+            // The page radios in one row, "Selected" first, inside their box.
+            QList<QRadioButton*> sides = w->findChildren<QRadioButton*>(QStringLiteral("sides"));
+            QCOMPARE(sides.size(), 4);
+            std::sort(sides.begin(), sides.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+            QStringList captions;
+            for (QRadioButton* b : sides) {
+                captions << b->text();
+                QCOMPARE(b->y(), sides.front()->y());
+                QCOMPARE(b->parentWidget()->objectName(), QStringLiteral("GroupBox2"));
+                if (b != sides.front())
+                    QVERIFY(!b->geometry().intersects(sides[sides.indexOf(b) - 1]->geometry()));
+            }
+            QCOMPARE(captions, (QStringList{"Selected", "Odd Pages", "Even Pages", "All Pages"}));
+            QVERIFY(sides.back()->isChecked());
+            // The parts column is right-aligned from the first row the window shows.
+            auto* parts = w->findChild<QTableWidget*>(QStringLiteral("parts"));
+            QVERIFY(parts && parts->rowCount() > 0);
+            for (int r = 0; r < parts->rowCount(); ++r)
+                QVERIFY(parts->item(r, 0)->textAlignment() & Qt::AlignRight);
+        } else if (key == QStringLiteral("join")) {
+            auto* cover = w->findChild<QCheckBox*>(QStringLiteral("cover"));
+            QVERIFY(cover && cover->isVisible());
+            QVERIFY(cover->isEnabled());
+            QVERIFY(!cover->isChecked());
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (is_placed_control(c) && c->isVisible() && !c->isEnabled())
+                    QCOMPARE(c, static_cast<QWidget*>(dynamic_cast<orvane::ui::tool_window*>(w)->pdf_file()));
+        } else if (key == QStringLiteral("page_labels")) {
+            auto* table = w->findChild<QTableWidget*>(QStringLiteral("label_box"));
+            QVERIFY(table);
+            QCOMPARE(table->columnWidth(0), 75);
+            QCOMPARE(table->columnWidth(1), 75);
+            QCOMPARE(table->columnWidth(2), 115);
+            QCOMPARE(table->columnWidth(3), table->viewport()->width() - 265);
+            QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        } else if (key == QStringLiteral("shapes")) {
+            // The angle field and popup share one place: one of them shows.
+            auto* field = w->findChild<QLineEdit*>(QStringLiteral("ang_rad"));
+            auto* popup = w->findChild<QComboBox*>(QStringLiteral("ang_menu"));
+            QVERIFY(field && popup);
+            QVERIFY(field->geometry().intersects(popup->geometry()));
+            QVERIFY2(field->isVisible() != popup->isVisible(), "the angle field and popup both show");
+        }
+        window->hide();
     }
 
     // The rule: a caption wider than its box is drawn smaller, down to the

@@ -24,6 +24,7 @@
 #include "base/atomic_output.h"
 #include "base/file_io.h"
 #include "pdf/library/library_carry.h"
+#include "pdf/xref_reader.h"
 
 namespace orvane::pdf {
 
@@ -67,7 +68,6 @@ bool unit_scale(double x, double y) { return x == 1.0 && y == 1.0; }
 struct import_source {
     std::string name;
     std::string bytes;
-    std::string password;
     QPDF qpdf;
     std::vector<QPDFObjectHandle> pages;
     std::unique_ptr<poppler::document> rendered;  // made at the first render
@@ -139,18 +139,19 @@ library_result pdf_library_document::create_new(const std::filesystem::path& out
     }
 }
 
-import_result pdf_library_document::open_import(const std::filesystem::path& input,
-                                                const std::string& password) {
+import_result pdf_library_document::open_import(const std::filesystem::path& input) {
     const std::string name = file_name(input);
     auto bytes = base::read_file(input);
     if (!bytes) return {library_result::failure("Unable to open " + name + "."), 0};
     auto file = std::make_shared<import_source>();
     file->name = name;
     file->bytes = std::move(*bytes);
-    file->password = password;
     try {
         file->qpdf.setSuppressWarnings(true);
-        file->qpdf.processMemoryFile(name.c_str(), file->bytes.data(), file->bytes.size(), password.c_str());
+        file->qpdf.processMemoryFile(name.c_str(), file->bytes.data(), file->bytes.size());
+        // qpdf opens a file encrypted with an empty user password and would
+        // write its pages out decrypted, without the owner's restrictions.
+        if (file->qpdf.isEncrypted()) return {library_result::failure(encrypted_file_refusal), 0};
         for (auto& page : QPDFPageDocumentHelper(file->qpdf).getAllPages())
             file->pages.push_back(page.getObjectHandle());
         if (file->pages.empty()) return {library_result::failure(name + " has no pages."), 0};
@@ -158,8 +159,7 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
         // inherits from the page tree moves onto the page itself.
         file->qpdf.pushInheritedAttributesToPage();
     } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password)
-            return {library_result::failure(name + " is protected by a password."), 0};
+        if (e.getErrorCode() == qpdf_e_password) return {library_result::failure(encrypted_file_refusal), 0};
         return {library_result::failure(name + " is not a readable PDF file: " + e.getMessageDetail()), 0};
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
@@ -333,8 +333,8 @@ picture_result pdf_library_document::render_page(int page) {
         if (file.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
             file.render_failed = true;
         } else {
-            file.rendered.reset(poppler::document::load_from_raw_data(
-                file.bytes.data(), static_cast<int>(file.bytes.size()), file.password, file.password));
+            file.rendered.reset(poppler::document::load_from_raw_data(file.bytes.data(),
+                                                                      static_cast<int>(file.bytes.size())));
             if (!file.rendered || file.rendered->is_locked()) {
                 file.rendered.reset();
                 file.render_failed = true;

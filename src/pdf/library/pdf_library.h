@@ -71,9 +71,9 @@ public:
     library_result create_new(const std::filesystem::path& output);
 
     // Opens a PDF file as the current import. The file is read whole at once,
-    // so it may also be the output being written. A file that needs a
-    // password other than `password` fails to open.
-    import_result open_import(const std::filesystem::path& input, const std::string& password = "");
+    // so it may also be the output being written. An encrypted file, with a
+    // password or without, fails to open with the refusal every tool gives.
+    import_result open_import(const std::filesystem::path& input);
     // Makes an import opened before current again.
     library_result reopen_import(int handle);
     // Ends the current import: there is no current import until the next

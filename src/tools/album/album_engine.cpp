@@ -40,6 +40,7 @@ album_list_options album_tool_engine::list_options() const {
     o.split = settings_.split_jpeg;
     o.min_res = settings_.min_res;
     o.name_sort = settings_.name_sort;
+    o.check_orientation = settings_.check_orientation;
     return o;
 }
 
@@ -118,6 +119,7 @@ scripts::tool_run_result run_album_step(const base::settings_line& settings,
     o.split = s.split_jpeg;
     o.horizontal = s.hor_ver == 0;
     o.min_res = "";
+    o.check_orientation = s.check_orientation;
     list.intake(files, o, user, true);
 
     std::vector<std::string> saved;

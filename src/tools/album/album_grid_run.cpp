@@ -129,7 +129,6 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             cell.part = static_cast<int>(pgs[a]);
             // Each cell shows its part of the picture as a viewer shows it.
             const int orient = s.check_orientation ? images[r].orient : 1;
-            if (images::exif_swaps_sides(orient)) std::swap(cell.npg_width, cell.npg_height);
             cell.turn = images::exif_unit_matrix(orient);
             page_cells.push_back(cell);
             if (std::find(listed.begin(), listed.end(), r) == listed.end()) {

@@ -8,6 +8,7 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
+#include "images/exif_orientation.h"
 #include "images/jpeg_header.h"
 
 namespace orvane {
@@ -53,16 +54,24 @@ std::optional<album_picture> read_album_picture(const std::filesystem::path& fil
     p.height = header.frame->height;
     p.x_res = static_cast<int>(std::lround(header.x_resolution));
     p.y_res = static_cast<int>(std::lround(header.y_resolution));
+    p.orient = header.orientation;
     return p;
 }
 
 album_row album_image_row(std::string name, const album_picture& picture, std::string_view unit,
-                          std::string_view split, std::string path) {
-    const int x_res = picture.x_res > 0 ? picture.x_res : 72;
-    const int y_res = picture.y_res > 0 ? picture.y_res : 72;
-    const double width = from_inches(static_cast<double>(picture.width) / x_res, unit);
-    const double height = from_inches(static_cast<double>(picture.height) / y_res, unit);
+                          std::string_view split, std::string path, bool turn) {
+    const bool turned = turn && images::exif_swaps_sides(picture.orient);
+    int x_res = picture.x_res > 0 ? picture.x_res : 72;
+    int y_res = picture.y_res > 0 ? picture.y_res : 72;
+    double width = from_inches(static_cast<double>(picture.width) / x_res, unit);
+    double height = from_inches(static_cast<double>(picture.height) / y_res, unit);
+    if (turned) {
+        std::swap(width, height);
+        std::swap(x_res, y_res);
+    }
     album_row row;
+    row.orient = picture.orient;
+    row.turned = turned;
     row.cells = {std::move(name),       two_decimals(width),  two_decimals(height),
                  std::to_string(x_res), std::string(split),   "",
                  two_decimals(width),   two_decimals(height), std::to_string(x_res),
@@ -166,7 +175,9 @@ album_intake_result album_list::intake_pictures(
                 continue;
             }
             const std::filesystem::path absolute = std::filesystem::absolute(file);
-            append_row(album_image_row(name, *picture, options.unit, split, absolute.string()), absolute);
+            append_row(album_image_row(name, *picture, options.unit, split, absolute.string(),
+                                       options.check_orientation),
+                       absolute);
             last_appended = static_cast<int>(rows_.size()) - 1;
         }
     }
@@ -293,7 +304,7 @@ void album_list::show_pages() {
 
 void album_list::move_up() {
     if (crow_ < 1 || crow_ >= static_cast<std::int64_t>(rows_.size())) return;
-    std::swap(rows_[crow_].cells, rows_[crow_ - 1].cells);
+    std::swap(rows_[crow_], rows_[crow_ - 1]);
     std::swap(files_[crow_], files_[crow_ - 1]);
     --crow_;
     show_pages();
@@ -301,7 +312,7 @@ void album_list::move_up() {
 
 void album_list::move_down() {
     if (crow_ < 0 || crow_ >= static_cast<std::int64_t>(rows_.size()) - 1) return;
-    std::swap(rows_[crow_].cells, rows_[crow_ + 1].cells);
+    std::swap(rows_[crow_], rows_[crow_ + 1]);
     std::swap(files_[crow_], files_[crow_ + 1]);
     ++crow_;
     show_pages();
@@ -374,6 +385,16 @@ void album_list::convert_units(std::string_view from, std::string_view to) {
             const double pts = geometry::to_points(number(row.cells[c]), u_from);
             row.cells[c] = two_decimals(geometry::pref_units(pts, u_to));
         }
+    }
+}
+
+void album_list::set_check_orientation(bool on) {
+    for (album_row& row : rows_) {
+        if (row.blank() || row.turned == on || !images::exif_swaps_sides(row.orient)) continue;
+        auto& c = row.cells;
+        if (c[1] == c[6] && c[2] == c[7]) std::swap(c[1], c[2]);
+        std::swap(c[6], c[7]);
+        row.turned = on;
     }
 }
 

@@ -25,16 +25,21 @@ namespace orvane {
 struct album_row {
     std::array<std::string, 10> cells;
     bool bold = false;
+    // The picture's Exif orientation, and whether the sizes of cells 6 and 7
+    // are those of the turned picture (the list shows it as a viewer does).
+    int orient = 1;
+    bool turned = false;
     bool blank() const { return cells[0].empty(); }
 };
 
 // What the list needs of a picture: its pixel size and the resolutions it
-// states (0 when none).
+// states (0 when none), as stored, and its Exif orientation.
 struct album_picture {
     int width = 0;
     int height = 0;
     int x_res = 0;
     int y_res = 0;
+    int orient = 1;
 };
 
 // The picture facts of a JPEG file, or nothing when the file cannot be read,
@@ -51,6 +56,9 @@ struct album_list_options {
     bool split = false;      // "Split JPEGS"
     std::string min_res = "150";
     bool name_sort = false;
+    // "Check Orientation": a picture turned by its Exif orientation is
+    // listed, fitted and placed in the size a viewer shows.
+    bool check_orientation = false;
 };
 
 // What an intake tells the window besides the rows.
@@ -128,6 +136,11 @@ public:
     // A unit change: columns 1, 2, 6 and 7 of every row from one unit into
     // another.
     void convert_units(std::string_view from, std::string_view to);
+    // "Check Orientation" ticked or unticked after the intake: the own size
+    // of each picture whose turn changes its sides follows the turn, and so
+    // does its placed size where the row still shows the own size. A size
+    // typed or fitted is the album page's and stays.
+    void set_check_orientation(bool on);
 
 private:
     void set_page_sizes(const album_list_options& options);
@@ -147,8 +160,9 @@ private:
 // whole number from 0 up to the list's bound on typed counts.
 int album_split_pages(const album_row& row);
 
-// The row of an image: its name, printed size in the unit and resolution.
+// The row of an image: its name, printed size in the unit and resolution;
+// with `turn`, the size of the picture a viewer shows.
 album_row album_image_row(std::string name, const album_picture& picture, std::string_view unit,
-                          std::string_view split, std::string path);
+                          std::string_view split, std::string path, bool turn = false);
 
 }  // namespace orvane

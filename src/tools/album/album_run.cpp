@@ -422,13 +422,14 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         const double npg_h = geometry::to_points(ch, unit);
         double ssm = 0, sbm = 0;
         if (s.fit != 0 && last_picture) {
+            // The row's size is the page's, which shows the picture upright.
+            const album_image& p = *last_picture;
             const album_fill_margins m =
-                album_fill_margins_of(cw, ch, last_picture->width, last_picture->height, last_picture->x_res,
-                                      last_picture->y_res, unit);
+                images::exif_swaps_sides(orient)
+                    ? album_fill_margins_of(cw, ch, p.height, p.width, p.y_res, p.x_res, unit)
+                    : album_fill_margins_of(cw, ch, p.width, p.height, p.x_res, p.y_res, unit);
             ssm = m.ssm;
             sbm = m.sbm;
-            // The margins are the stored picture's; the page shows it upright.
-            if (images::exif_swaps_sides(orient)) std::swap(ssm, sbm);
         }
         std::optional<std::int64_t> image_no;
         if (im)

@@ -14,6 +14,7 @@ namespace orvane {
 const scripts::settings_table<album_settings, scripts::no_form>& album_settings_table() {
     using t = scripts::setting_rows<album_settings, scripts::no_form>;
     using S = album_settings;
+    using scripts::setting_kind;
     // A popup row: the value's whole number, held between -1 and 1000.
     auto row = [](std::string_view key, int S::*m) {
         return t::index(key, m, [m](scripts::no_form&, S& s, const std::string& v) {
@@ -45,27 +46,29 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         t::plain_length("t_margin", &S::t_margin),
         t::plain_length("w_margin", &S::w_margin),
         t::text("ex_pages", &S::ex_pages),
-        // Not in the step: read by the run from the window as it stands
-        // (the album size, margins, marks and resolution, the ordering and
-        // page choices, the logo, the "[var]" data file).
-        t::kept_out("alb_wd", &S::alb_wd),
-        t::kept_out("alb_ht", &S::alb_ht),
-        t::kept_out("left_margin", &S::left_margin),
-        t::kept_out("top_margin", &S::top_margin),
-        t::kept_out("centre_image", &S::centre_image),
-        t::kept_out("cut_marks", &S::cut_marks),
-        t::kept_out("min_res", &S::min_res),
-        t::kept_out("opa_dia", &S::opa_dia),
-        t::kept_out("even_start", &S::even_start),
-        t::kept_out("blanks", &S::blanks),
-        t::kept_out("auto_size", &S::auto_size),
-        t::kept_out("rows", &S::rows),
-        t::kept_out("columns", &S::columns),
-        t::kept_out("check_orientation", &S::check_orientation),
-        t::kept_out("flood", &S::flood),
-        t::kept_out("name_sort", &S::name_sort),
-        t::kept_out("select_pages", &S::select_pages),
-        t::kept_out("logo", &S::logo),
+        // Carried after the items above, as the run reads them: the album
+        // size, margins, marks and resolution, the ordering and page
+        // choices, the logo.
+        t::carried("alb_wd", &S::alb_wd, setting_kind::length),
+        t::carried("alb_ht", &S::alb_ht, setting_kind::length),
+        t::carried("left_margin", &S::left_margin, setting_kind::length),
+        t::carried("top_margin", &S::top_margin, setting_kind::length),
+        t::carried("centre_image", &S::centre_image),
+        t::carried("cut_marks", &S::cut_marks),
+        t::carried("min_res", &S::min_res, setting_kind::number),
+        t::carried("opa_dia", &S::opa_dia, setting_kind::length),
+        t::carried("even_start", &S::even_start),
+        t::carried("blanks", &S::blanks, setting_kind::row, 4),
+        t::carried("auto_size", &S::auto_size, setting_kind::row, 5),
+        t::carried("rows", &S::rows, setting_kind::number),
+        t::carried("columns", &S::columns, setting_kind::number),
+        t::carried("check_orientation", &S::check_orientation),
+        t::carried("flood", &S::flood),
+        t::carried("name_sort", &S::name_sort),
+        t::carried("select_pages", &S::select_pages),
+        t::carried("logo", &S::logo),
+        // Not in the step: the "[var]" data file's columns, which a run
+        // reads anew from the file.
         t::kept_out("var_page", &S::var_page),
         t::kept_out("var_data", &S::var_data),
     }};

@@ -497,8 +497,9 @@ void album_window::build() {
                 (form_.get()->*c.set)(on);
             else
                 album().settings().*c.member = on;
+            if (c.member == &S::check_orientation) album().list().set_check_orientation(on);
             changed();
-            if (c.member == &S::split_jpeg) show_list();
+            if (c.member == &S::split_jpeg || c.member == &S::check_orientation) show_list();
         });
     }
     for (const popup_item& p : popup_items) {

@@ -60,11 +60,11 @@ album_box album_page_box(double npg_width, double npg_height, int parts, double 
                          const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit, int orient,
                          bool check_orientation) {
     album_box b;
-    // The page stays upright: the picture is turned inside its own drawing,
-    // so the page takes the proportions a viewer shows, and descriptions,
-    // marks and the halves of a spread stay where the page puts them.
+    // The page stays upright and takes the row's size, which the list gives
+    // as a viewer shows the picture: the picture is turned inside its own
+    // drawing, so descriptions, marks and the halves of a spread stay where
+    // the page puts them.
     if (!check_orientation) orient = 1;
-    if (images::exif_swaps_sides(orient)) std::swap(npg_width, npg_height);
     b.npg_width = npg_width;
     b.npg_height = npg_height;
     b.matrix = images::exif_unit_matrix(orient);

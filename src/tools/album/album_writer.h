@@ -80,12 +80,13 @@ std::string album_page_content_vertical(const album_page_geometry& g);
 
 // "/MediaBox[...]" of an image's pages and, with "Check Orientation", the
 // turn that shows its picture upright. The page itself is never rotated: it
-// takes the upright picture's proportions, so the halves of a spread, the
-// descriptions and the marks stand where they would for an upright photo.
+// takes the row's size, which the list gives in the upright picture's
+// proportions, so the halves of a spread, the descriptions and the marks
+// stand where they would for an upright photo.
 struct album_box {
     std::string box;
     std::string matrix;                    // images::exif_unit_matrix of the orientation
-    double npg_width = 0, npg_height = 0;  // the upright picture's: exchanged for orientations 5 to 8
+    double npg_width = 0, npg_height = 0;  // the row's placed size
 };
 album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
                          const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit, int orient,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "pdf/fonts.h"
 
 namespace orvane {
 
@@ -60,6 +61,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         return out;
     }
 
+    if (auto* unprintable = engine.unprintable()) unprintable->clear();
     const bool scripting = !state.run_mode.empty();
     const std::vector<fs::path> inputs = state.files;
     std::vector<fs::path> next_files;
@@ -149,6 +151,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
                                         : tool.plural_prefix + std::to_string(summarized) + tool.plural_text);
     }
 
+    if (const auto* unprintable = engine.unprintable(); unprintable && !unprintable->empty())
+        user.message(unprintable->notice());
     engine.after_run(inputs, user);
     if (state.run_mode.empty()) user.set_file_name("");
     if (base::same_text(state.run_mode, "r") && state.wait) {

@@ -131,16 +131,16 @@ protected:
             t::tick("sheet_centre", &S::sheet_centre),
         };
     }
-    // Kept out of the step line: a replay keeps the window's side mark,
-    // colour strip and job colour, which change the sheet.
-    static row_list kept_mark_rows() {
+    // The side mark, colour strip and job colour, carried after the
+    // step's other items: each changes the sheet.
+    static row_list carried_mark_rows() {
         using t = rows;
         using S = Settings;
         return {
-            t::kept_out("r_mark", &S::r_mark),
-            t::kept_out("top_strip", &S::top_strip),
-            t::kept_out("job_color_row", &S::job_color_row),
-            t::kept_out("job_color", &S::job_color),
+            t::carried("r_mark", &S::r_mark),
+            t::carried("top_strip", &S::top_strip),
+            t::carried("job_color_row", &S::job_color_row),
+            t::carried("job_color", &S::job_color, scripts::setting_kind::colour),
         };
     }
     // The parts of a table, in order.

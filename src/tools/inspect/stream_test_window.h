@@ -25,6 +25,10 @@ class QTreeWidget;
 
 namespace orvane::ui {
 
+// The key under which the window table holds this window; FLATE TEST shows
+// it without listing it in openwindows.
+inline constexpr const char* stream_test_window_key = "flate";
+
 class stream_test_window : public QDialog {
     Q_OBJECT
 

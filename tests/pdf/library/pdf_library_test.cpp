@@ -294,27 +294,21 @@ TEST_F(library_fixture, unreadable_inputs_fail_with_a_message) {
     }
 }
 
-TEST_F(library_fixture, encrypted_inputs_open_with_the_empty_password_only) {
-    test::write_bytes(folder / "open.pdf",
-                      test::to_form(sized_pdf(2, 100), test::pdf_form::encrypted));  // user password "user"
-    {
+// An encrypted input is refused with or without a user password: its pages
+// written out would lose the owner's restrictions. The refusal is the one
+// every tool's reader gives.
+TEST_F(library_fixture, encrypted_inputs_are_refused) {
+    for (const auto form : {test::pdf_form::encrypted, test::pdf_form::owner_encrypted}) {
+        SCOPED_TRACE(test::form_name(form));
+        test::write_bytes(folder / "locked.pdf", test::to_form(sized_pdf(2, 100), form));
         pdf_library_document doc;
-        const auto r = doc.open_import(folder / "open.pdf");
+        ASSERT_TRUE(doc.create_new(out));
+        ASSERT_TRUE(doc.open_import(a).result);
+        const auto r = doc.open_import(folder / "locked.pdf");
         EXPECT_FALSE(r.result);
-        EXPECT_NE(r.result.message.find("password"), std::string::npos) << r.result.message;
+        EXPECT_EQ(r.handle, 0);
+        EXPECT_EQ(r.result.message, "Cannot process this PDF file. It is encrypted.");
     }
-    const auto made = test::run_program(
-        {"qpdf", "--encrypt", "", "owner", "256", "--", a.string(), (folder / "owner_only.pdf").string()});
-    ASSERT_EQ(made.exit_code, 0) << made.output;
-    pdf_library_document doc;
-    ASSERT_TRUE(doc.create_new(out));
-    const auto r = doc.open_import(folder / "owner_only.pdf");
-    ASSERT_TRUE(r.result) << r.result.message;
-    ASSERT_TRUE(doc.import_page(3));
-    ASSERT_TRUE(doc.render_page(1).result);
-    ASSERT_TRUE(doc.close_file());
-    EXPECT_EQ(widths(out), (std::vector<int>{103}));
-    expect_sound_output(out);
 }
 
 TEST_F(library_fixture, a_failed_write_leaves_no_file) {

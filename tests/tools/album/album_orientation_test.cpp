@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/number_text.h"
 #include "images/jpeg_fixtures.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -154,6 +155,7 @@ protected:
         album_list list;
         album_list_options o;
         o.min_res = "";
+        o.check_orientation = true;
         list.intake({photo}, o, user, true);
         if (split) {
             list.set_cell(0, 4, "2");
@@ -293,6 +295,145 @@ TEST_F(AlbumOrientation, EveryOrientationShowsUprightInEveryLayout) {
     }
 }
 
+// Every kind of row on an A4 sheet, in both openings: the photo's own size,
+// a size typed in the upright picture's proportions, the album size ("Auto
+// Size : 1+1+1") and a spread fitted by "Auto Size : 2+2+2". Each album page
+// is the upright picture's share, centred on the sheet, with white sheet
+// around it.
+TEST_F(AlbumOrientation, EveryRowKindShowsUprightOnAnA4Sheet) {
+    const double SW = 595.2756, SH = 841.8898, mm = 72 / 25.4;
+    struct row_kind {
+        const char* what;
+        int auto_size;    // 0 the own or typed size
+        double typed;     // the typed width as a share of the own width, 0 for none
+        double alb_long;  // the album page's long side in mm, 0 for none
+    };
+    const row_kind kinds[] = {
+        {"own size", 0, 0, 0},
+        {"typed size", 0, 3, 0},
+        {"album size", 2, 0, 150},
+        {"auto size spread", 3, 0, 150},
+    };
+    for (const bool vertical : {false, true})
+        for (const stored_picture& p : stored_pictures) {
+            const bool turned = p.orientation >= 5;
+            // The upright picture in mm: 2 : 3 when turned, else 3 : 2.
+            const double own_w = (turned ? stored_h : stored_w) * 25.4 / 72,
+                         own_h = (turned ? stored_w : stored_h) * 25.4 / 72;
+            for (const row_kind& k : kinds) {
+                const std::string o = std::string(vertical ? "vertical" : "horizontal") + ", orientation " +
+                                      std::to_string(p.orientation) + ", " + k.what;
+                SCOPED_TRACE(o);
+                album_list_options lo;
+                lo.min_res = "";
+                lo.check_orientation = true;
+                lo.auto_size = k.auto_size;
+                lo.horizontal = !vertical;
+                // The album page in the upright picture's proportions (a spread
+                // of two pages side by side, or one above the other, for 2+2+2),
+                // so the fit asks no question.
+                const double parts = k.auto_size == 3 ? 2 : 1;
+                double w = own_w, h = own_h;
+                if (k.alb_long > 0) {
+                    const double ratio = own_w / own_h;
+                    h = turned ? k.alb_long : k.alb_long / ratio;
+                    w = h * ratio;
+                    lo.alb_wd = geometry::fixed_number(vertical ? w : w / parts, 2);
+                    lo.alb_ht = geometry::fixed_number(vertical ? h / parts : h, 2);
+                }
+                album_list list;
+                user.messages.clear();
+                list.intake({photo_of(p)}, lo, user, true);
+                EXPECT_TRUE(user.messages.empty()) << o << ": " << user.messages.front();
+                if (k.typed > 0) {
+                    w = own_w * k.typed;
+                    h = own_h * k.typed;
+                    list.set_cell(0, 1, geometry::fixed_number(w, 2));
+                    list.set_cell(0, 2, geometry::fixed_number(h, 2));
+                }
+                ASSERT_EQ(list.rows().size(), 1u);
+                EXPECT_EQ(list.rows()[0].cells[4], parts == 2 ? "2" : "1");
+                EXPECT_NEAR(geometry::read_number(list.rows()[0].cells[1]), w, 0.02) << o;
+                EXPECT_NEAR(geometry::read_number(list.rows()[0].cells[2]), h, 0.02) << o;
+
+                album_settings s;
+                s.sh_wd = "210";
+                s.sh_ht = "297";
+                s.split_jpeg = parts == 2;
+                s.hor_ver = vertical ? 1 : 0;
+                const fs::path out = run(s, list);
+                const int pages = static_cast<int>(parts);
+                expect_pages(out, std::vector<std::pair<double, double>>(pages, {SW, SH}), o);
+                // Each page shows its share (the left or the right half of a
+                // spread, or its top or bottom half) centred on the sheet.
+                const double pw = vertical ? w * mm : w * mm / parts, ph = vertical ? h * mm / parts : h * mm;
+                const double x = (SW - pw) / 2, y = (SH - ph) / 2;
+                std::vector<sample> samples;
+                if (pages == 1) {
+                    samples = quadrants_at(1, x, y, pw, ph);
+                } else if (vertical) {
+                    samples = {{1, x + pw / 4, y + ph / 2, hue::red},
+                               {1, x + 3 * pw / 4, y + ph / 2, hue::blue},
+                               {2, x + pw / 4, y + ph / 2, hue::green},
+                               {2, x + 3 * pw / 4, y + ph / 2, hue::white}};
+                } else {
+                    samples = {{1, x + pw / 2, y + 3 * ph / 4, hue::red},
+                               {1, x + pw / 2, y + ph / 4, hue::green},
+                               {2, x + pw / 2, y + 3 * ph / 4, hue::blue},
+                               {2, x + pw / 2, y + ph / 4, hue::white}};
+                }
+                for (int page = 1; page <= pages; ++page) {
+                    // Nothing of the picture beyond its album page.
+                    samples.push_back({page, x - 6, SH / 2, hue::white});
+                    samples.push_back({page, x + pw + 6, SH / 2, hue::white});
+                    samples.push_back({page, SW / 2, y - 6, hue::white});
+                    samples.push_back({page, SW / 2, y + ph + 6, hue::white});
+                }
+                expect_samples(out, samples, o);
+            }
+        }
+}
+
+// A photo listed before "Check Orientation" is ticked: its own size turns
+// with it, while a size typed for the album page stays the page's.
+TEST_F(AlbumOrientation, TickingCheckOrientationTurnsTheOwnSizeOnly) {
+    album_list list;
+    album_list_options lo;
+    lo.min_res = "";
+    list.intake({photo_of(stored_pictures[5]), photo_of(stored_pictures[5]), photo_of(stored_pictures[2])},
+                lo, user, true);
+    list.set_cell(1, 1, "50.00");
+    list.set_cell(1, 2, "80.00");
+    auto sizes = [&] {
+        std::vector<std::string> out;
+        for (const album_row& r : list.rows())
+            out.insert(out.end(), {r.cells[1], r.cells[2], r.cells[6], r.cells[7]});
+        return out;
+    };
+    const std::vector<std::string> stored = {"33.87", "22.58", "33.87", "22.58", "50.00", "80.00",
+                                             "33.87", "22.58", "33.87", "22.58", "33.87", "22.58"};
+    EXPECT_EQ(sizes(), stored);
+    list.set_check_orientation(true);
+    EXPECT_EQ(sizes(), (std::vector<std::string>{"22.58", "33.87", "22.58", "33.87", "50.00", "80.00",
+                                                 "22.58", "33.87", "33.87", "22.58", "33.87", "22.58"}));
+    // Ticked twice turns nothing twice.
+    list.set_check_orientation(true);
+    list.set_check_orientation(false);
+    EXPECT_EQ(sizes(), stored);
+
+    // The run places the own size upright, and the typed page as typed.
+    list.set_check_orientation(true);
+    album_settings s;
+    const fs::path out = run(s, list);
+    const double mm = 72 / 25.4;
+    expect_pages(out, {{stored_h, stored_w}, {50 * mm, 80 * mm}, {stored_w, stored_h}},
+                 "ticked after the intake");
+    std::vector<sample> samples = quadrants_at(1, 0, 0, stored_h, stored_w);
+    for (const sample& q : quadrants_at(2, 0, 0, 50 * mm, 80 * mm)) samples.push_back(q);
+    for (const sample& q : quadrants_at(3, 0, 0, stored_w, stored_h)) samples.push_back(q);
+    expect_samples(out, samples, "ticked after the intake");
+}
+
 // "Fill Color" keeps a picture's proportions in a page of another shape:
 // the gaps it leaves lie beside the upright picture, not above and below
 // the stored one.
@@ -350,6 +491,7 @@ TEST_F(AlbumOrientation, ABlankPageAfterATurnedPhotoKeepsItsSize) {
     album_list list;
     album_list_options o;
     o.min_res = "";
+    o.check_orientation = true;
     o.blanks = 3;
     o.alb_wd = "50";
     o.alb_ht = "30";

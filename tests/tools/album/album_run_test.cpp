@@ -42,12 +42,13 @@ TEST(AlbumWriter, PageBoxAndOrientation) {
     using geometry::unit;
     EXPECT_EQ(album_page_box(800, 300, 2, 20, 30, 0, "", "", unit::mm, 1, true).box,
               "/MediaBox[0 0 420 330]");
-    // A turned picture turns inside its drawing: the page takes the upright
-    // picture's proportions and is never rotated, on a sheet neither.
+    // A turned picture turns inside its drawing: the page takes the row's
+    // size, which the list gives in the upright picture's proportions, and
+    // is never rotated, on a sheet neither.
     const album_box six = album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, true);
-    EXPECT_EQ(six.box, "/MediaBox[0 0 300 200]");
+    EXPECT_EQ(six.box, "/MediaBox[0 0 200 300]");
     EXPECT_EQ(six.matrix, "0 -1 1 0 0 1 cm ");
-    EXPECT_EQ(six.npg_width, 300);
+    EXPECT_EQ(six.npg_width, 200);
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 4, true).matrix, "1 0 0 -1 0 1 cm ");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 1, true).matrix, "");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "210", "297", unit::mm, 8, true).box,

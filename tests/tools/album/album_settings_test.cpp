@@ -9,16 +9,31 @@ namespace orvane {
 
 namespace {
 
-TEST(AlbumSettings, StepLineHoldsTheTwentyTwoItemsInOrder) {
+TEST(AlbumSettings, StepLineHoldsTheTwentyTwoItemsInOrderThenTheLayout) {
     album_settings s;
     s.sh_wd = "320.00";
     s.desc = "A^B";
     const std::string line = album_settings_line(s);
-    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 21);
-    EXPECT_EQ(line.substr(0, 13), "sh_wd~320.00|");
-    EXPECT_NE(line.find("|sh_ht~|unit_menu~0|combine_jpegs~1|split_jpeg~0|hor_ver~0|fit~0|"),
+    const std::string carried =
+        "|alb_wd~|alb_ht~|left_margin~|top_margin~|centre_image~0|cut_marks~1|min_res~150|opa_dia~|"
+        "even_start~0|blanks~0|auto_size~0|rows~|columns~|check_orientation~0|flood~0|name_sort~0|"
+        "select_pages~All|logo~";
+    ASSERT_TRUE(line.ends_with(carried)) << line;
+    const std::string items = line.substr(0, line.size() - carried.size());
+    EXPECT_EQ(std::count(items.begin(), items.end(), '|'), 21);
+    EXPECT_EQ(items.substr(0, 13), "sh_wd~320.00|");
+    EXPECT_NE(items.find("|sh_ht~|unit_menu~0|combine_jpegs~1|split_jpeg~0|hor_ver~0|fit~0|"),
               std::string::npos);
-    EXPECT_EQ(line.substr(line.size() - 9), "ex_pages~");
+    EXPECT_EQ(items.substr(items.size() - 9), "ex_pages~");
+    // A line recorded before the layout items keeps the window's layout.
+    album_settings replayed;
+    replayed.alb_wd = "90";
+    replayed.check_orientation = true;
+    apply_album_settings_line(items, replayed, {}, {});
+    EXPECT_EQ(replayed.alb_wd, "90");
+    EXPECT_TRUE(replayed.check_orientation);
+    apply_album_settings_line(line, replayed, {}, {});
+    EXPECT_EQ(replayed, s);
 }
 
 TEST(AlbumSettings, ReplayAppliesKnownKeysAndReportsChanges) {

@@ -20,8 +20,9 @@ TEST(AlbumVertical, PageBoxes) {
     using geometry::unit;
     EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 1, false).box,
               "/MediaBox[0 0 576 756]");
+    // The row's size is already the upright picture's: a turn leaves the box.
     EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 6, true).box,
-              "/MediaBox[0 0 720 612]");
+              "/MediaBox[0 0 576 756]");
     EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "8.5", "11", unit::in, 1, false).box,
               "/MediaBox[0 0 612 792]");
 }

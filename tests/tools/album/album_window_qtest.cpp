@@ -50,6 +50,7 @@ private slots:
     void a_recorded_step_replays_headless_to_the_same_bytes();
     void a_replayed_step_hands_the_album_on();
     void the_decoder_gives_the_stored_size();
+    void check_orientation_turns_the_listed_photos();
     void set_formats_opens_the_editor_once();
     void help_shows_the_album_help();
     void screenshot();
@@ -508,6 +509,34 @@ void album_window_test::the_decoder_gives_the_stored_size() {
     QCOMPARE(ui::decoded_jpeg_size(jpegs_[0]), std::optional<album_pixel_size>(album_pixel_size{72, 36}));
     test::write_bytes(*tmp_ / "bad.jpg", "not a picture");
     QCOMPARE(ui::decoded_jpeg_size(*tmp_ / "bad.jpg"), std::optional<album_pixel_size>());
+}
+
+// A photo stored on its side (Exif orientation 6): with "Check Orientation"
+// the list shows it as a viewer does, whether the box is ticked before the
+// photos are taken or after.
+void album_window_test::check_orientation_turns_the_listed_photos() {
+    const std::string stored = test::made_jpeg({"-jpeg", "-r", "144"});  // 72 x 36 pixels
+    const std::filesystem::path turned = *tmp_ / "turned.jpg";
+    test::write_bytes(turned, test::after_soi(stored, test::exif_segment(test::tiff_block(
+                                                          true, {test::orientation_entry(true, 6)}))));
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    auto* check = w.findChild<QCheckBox*>(QStringLiteral("check_orientation"));
+    QTreeWidget* list = w.file_list();
+    auto sizes = [&] {
+        QTreeWidgetItem* row = list->topLevelItem(0);
+        return row->text(1) + " " + row->text(2) + " " + row->text(6) + " " + row->text(7);
+    };
+    w.take_jpegs({turned}, false);
+    QCOMPARE(sizes(), QStringLiteral("0.50 0.25 0.50 0.25"));
+    check->click();
+    QVERIFY(w.album().settings().check_orientation);
+    QCOMPARE(sizes(), QStringLiteral("0.25 0.50 0.25 0.50"));
+    check->click();
+    QCOMPARE(sizes(), QStringLiteral("0.50 0.25 0.50 0.25"));
+    check->click();
+    w.take_jpegs({turned}, true);
+    QCOMPARE(sizes(), QStringLiteral("0.25 0.50 0.25 0.50"));
 }
 
 void album_window_test::set_formats_opens_the_editor_once() {

@@ -99,7 +99,8 @@ TEST_F(SheetChecks, SizesThatMakeNoSheetStopTheFileWithTheToolsMessage) {
         ASSERT_TRUE(good.ok) << t.word << ": " << good.text;
         fs::remove(good.output);
         for (const std::string key : {"sh_wd", "sh_ht", "prt_wd", "prt_ht"}) {
-            for (const std::string bad : {"", "0", "abc", "-5", "0.00"}) {
+            // A number with more after it is no size: "1e999" would pass as 1.
+            for (const std::string bad : {"", "0", "abc", "-5", "0.00", "1e999", "3.2e2", "32,5"}) {
                 const auto report = run(t.word, t.good_line + "|" + key + "~" + bad);
                 const std::string label = t.word + " " + key + "~" + bad;
                 EXPECT_FALSE(report.ok) << label;
@@ -118,6 +119,24 @@ TEST_F(SheetChecks, SizesThatMakeNoSheetStopTheFileWithTheToolsMessage) {
                    "Page size exceeds print size.\rPage size : 210x297\rSheet size : 0x475");
 }
 
+// Multiple copies counts its copies on the print area and centres them on
+// the sheet: a print area wider or taller than its sheet (a sheet width of
+// 32 typed for 320) stops the file with the size message, where it once set
+// the copies off the sheet and reported success. A print area as large as
+// its sheet writes.
+TEST_F(SheetChecks, APrintAreaBeyondItsSheetStopsTheFile) {
+    for (const std::string word : {"ups"}) {
+        const auto good = run(word, "sh_wd~320|sh_ht~475|prt_wd~320|prt_ht~475");
+        ASSERT_TRUE(good.ok) << word << ": " << good.text;
+        EXPECT_QPDF_CHECK_OK(good.output);
+        fs::remove(good.output);
+        expect_refused(word, "sh_wd~32|sh_ht~475|prt_wd~315|prt_ht~450",
+                       "Page size exceeds print size.\rPage size : 210x297\rSheet size : 32x475");
+        expect_refused(word, "sh_wd~320|sh_ht~449.99|prt_wd~315|prt_ht~450",
+                       "Page size exceeds print size.\rPage size : 210x297\rSheet size : 320x449.99");
+    }
+}
+
 TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     manual_engine e;
     ASSERT_TRUE(e.impose_pages(input(2), user));
@@ -127,7 +146,7 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     e.layout().rows[0][col_y] = "10";
     for (std::string* field :
          {&e.layout().sh_wd, &e.layout().sh_ht, &e.layout().prt_wd, &e.layout().prt_ht}) {
-        for (const std::string bad : {"", "0mm", "abc", "-5mm"}) {
+        for (const std::string bad : {"", "0mm", "abc", "-5mm", "1e999", "1e999mm", "32,5mm"}) {
             const std::string kept = *field;
             *field = bad;
             user.messages.clear();
@@ -137,9 +156,23 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
             *field = kept;
         }
     }
+    // The manual imposition keeps its sizes with their unit's name.
+    e.layout().sh_wd = "320.00mm";
+    e.layout().prt_wd = "315.00 MM";
     const auto out = e.create_pdf(user);
     ASSERT_FALSE(out.empty());
     EXPECT_QPDF_CHECK_OK(out);
+}
+
+// The sizes every imposition tool asks about, in each unit: one plain number
+// above zero, with or without its unit's name.
+TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
+    for (const std::string good :
+         {"320", "320.00", " 32.5 ", ".5", "+12", "320.00mm", "12.60in", "32 cm", "1IN"})
+        EXPECT_TRUE(sheets::usable_length(good)) << good;
+    for (const std::string bad : {"", "0", "0.00in", "-32cm", "abc", "1e999", "3.2e2", "1e999in", "12,6in",
+                                  "32,5", "320pt", "mm", "12.60 in 2"})
+        EXPECT_FALSE(sheets::usable_length(bad)) << bad;
 }
 
 TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
@@ -152,7 +185,7 @@ TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
     in.card_ht = 297;
     in.pg_width = 595.28;
     in.pg_height = 841.89;
-    for (const std::string bad : {"", "0", "abc", "-320"}) {
+    for (const std::string bad : {"", "0", "abc", "-320", "1e999", "64,0"}) {
         in.settings.sh_wd = bad;
         in.settings.sh_ht = "475";
         auto c = signature_sheet_check(in, signature_sheet_geometry(in));

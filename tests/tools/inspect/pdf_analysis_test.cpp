@@ -3,6 +3,7 @@
 // and files built here; every command stays inside the buffer.
 #include <gtest/gtest.h>
 #include <random>
+#include <regex>
 
 #include "../../pdf/hand_pdf.h"
 #include "pdf/filters.h"
@@ -269,7 +270,11 @@ TEST(analysis_ascii85, both_pairs) {
 }
 
 // Every command over arbitrary bytes: no crash, no hang, nothing outside
-// the buffer (the sanitizers watch).
+// the buffer (the sanitizers watch), and what each shows is sound: a file
+// the reader refuses gets a message, hits and blocks lie in the file and
+// hold what was searched for, the object list gives headers in file order,
+// the index listing keeps its layout, and a lookup or decode that finds
+// nothing says so.
 TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
     std::mt19937 random(11);
     const std::vector<std::string> pieces = {"obj",
@@ -299,27 +304,70 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
                                              "]",
                                              "/PageLabels",
                                              "\x80\xff"};
+    const std::regex listing_line("xref|[0-9]+ [0-9]+|[0-9]{10} [0-9]{5} [nfc]");
     for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
         std::string bytes = round % 2 ? "%PDF-1.4\n" : "";
         const int count = static_cast<int>(random() % 60);
         for (int i = 0; i < count; ++i) bytes += pieces[random() % pieces.size()];
         loaded l(bytes);
+        if (!l.read) EXPECT_FALSE(l.user.messages.empty()) << "a refused file gets a message";
         const std::string_view mb = l.state.mb.view();
+        const auto inside = [&](std::string_view part) {
+            return part.empty() ||
+                   (part.data() >= mb.data() && part.data() + part.size() <= mb.data() + mb.size());
+        };
+        const auto holds = [&](std::int64_t at, std::string_view text) {
+            return at >= 0 && static_cast<std::size_t>(at) + text.size() <= mb.size() &&
+                   mb.substr(static_cast<std::size_t>(at), text.size()) == text;
+        };
         for (const char* text : {"xref", "obj", "startxref", "/Type", ""}) {
-            all_hits(mb, text);
-            search_backward(mb, text, static_cast<std::int64_t>(random() % 100) - 10);
-            read_block(mb, std::to_string(static_cast<int>(random() % 200) - 20),
-                       std::to_string(random() % 3), text);
+            const auto hits = all_hits(mb, text);
+            for (std::size_t h = 0; h < hits.size(); ++h) {
+                EXPECT_TRUE(holds(hits[h], text)) << text << " at " << hits[h];
+                if (h > 0) EXPECT_GT(hits[h], hits[h - 1]) << text;
+            }
+            const std::int64_t back =
+                search_backward(mb, text, static_cast<std::int64_t>(random() % 100) - 10);
+            EXPECT_TRUE(back == -1 || holds(back, text)) << text << " at " << back;
+            const block_read block = read_block(mb, std::to_string(static_cast<int>(random() % 200) - 20),
+                                                std::to_string(random() % 3), text);
+            if (block.done) EXPECT_TRUE(inside(block.bytes)) << text;
         }
-        all_objects(mb);
+        std::size_t last_header = 0;
+        for (const object_row& row : all_objects(mb)) {
+            ASSERT_LT(row.location, mb.size());
+            EXPECT_GE(row.location, last_header);
+            last_header = row.location;
+            // The row's number is the first word of its header line ("obj"
+            // alone on a line gives none).
+            const auto number = mb.find(row.number, row.location);
+            if (!row.number.empty())
+                EXPECT_TRUE(number != std::string_view::npos && number < mb.find("obj", row.location))
+                    << row.number << " at " << row.location;
+        }
         list_fonts(l.state, l.user);
         list_images(l.state, l.user);
-        xrefs_listing(l.state);
+        std::size_t lines = 0;
+        const std::string listing = xrefs_listing(l.state);
+        for (std::string_view rest = listing; !rest.empty(); ++lines) {
+            const auto end = rest.find('\r');
+            ASSERT_NE(end, std::string_view::npos) << "every line of the listing ends in CR";
+            EXPECT_TRUE(std::regex_match(std::string(rest.substr(0, end)), listing_line))
+                << rest.substr(0, end);
+            rest.remove_prefix(end + 1);
+        }
+        EXPECT_GE(lines, 1u);
         labels_text(l.state, l.user);
-        get_obj(l.state, std::to_string(random() % 8), l.user);
-        decode_object(mb);
+        const std::size_t said = l.user.messages.size();
+        const object_lookup lookup = get_obj(l.state, std::to_string(random() % 8), l.user);
+        EXPECT_TRUE(!lookup.content.empty() || !lookup.message.empty() || l.user.messages.size() > said)
+            << "a lookup that finds nothing says so";
+        const decode_outcome decoded = decode_object(mb);
+        EXPECT_EQ(decoded.decoded, decoded.message.empty()) << decoded.message;
         pdf::get_page_objects(l.state, static_cast<std::int64_t>(random() % 8), l.user);
-        analysis_summary(l.state, geometry::unit::mm, false);
+        const analysis_text summary = analysis_summary(l.state, geometry::unit::mm, false);
+        EXPECT_FALSE(summary.head.empty() && summary.text.empty());
     }
 }
 

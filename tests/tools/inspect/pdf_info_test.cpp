@@ -412,6 +412,163 @@ TEST(font_inventory, a_missing_font_named_by_every_page_is_reported_once) {
     EXPECT_EQ(r.user.messages, std::vector<std::string>{"99 Object not found"});
 }
 
+// ---- what annotations and form fields draw with --------------------------
+
+// A filled form: a text field and a check box on page 1, whose appearances
+// use fonts and an indexed image that no page's own resources name; a stamp
+// on page 2 (its annotation written in place) showing an image, beside the
+// page's own indexed image with its lookup table in a binary string; the
+// form's default resources with a font no appearance uses; and page 1's
+// own font, whose /BaseFont is a reference.
+std::string annotated_form_file() {
+    const std::string media = " /MediaBox [0 0 200 200]";
+    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 80 20] ";
+    std::string lookup(768, '\0');
+    for (std::size_t i = 0; i < lookup.size(); ++i) lookup[i] = static_cast<char>(i * 7);
+    return in_file_order({
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 70 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R" + media +
+                " /Resources << /Font << /F1 44 0 R >> >> /Contents 5 0 R /Annots [20 0 R 21 0 R] >>"},
+        {4,
+         "<< /Type /Page /Parent 2 0 R" + media +
+             " /Resources << /XObject << /Ix 32 0 R >> >> /Contents 6 0 R /Annots [<< /Type /Annot /Subtype "
+             "/Stamp /F 4 /Rect [10 10 60 60] /AP << /N 64 0 R >> >>] >>"},
+        {5, stream("", "BT /F1 12 Tf 10 150 Td (a) Tj ET")},
+        {6, stream("", "q 50 0 0 50 100 100 cm /Ix Do Q")},
+        {12, "[/Indexed 13 0 R 255 14 0 R]"},
+        {13, "[/ICCBased 15 0 R]"},
+        {14, stream("", lookup)},
+        {15, stream("/N 3", "profile")},
+        {20,
+         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Ann) /F 4 /Rect [10 10 90 30] /P 3 0 R "
+         "/AP << /N 60 0 R >> >>"},
+        {21,
+         "<< /Type /Annot /Subtype /Widget /FT /Btn /T (ok) /V /Yes /AS /Yes /F 4 /Rect [10 40 30 60] /P 3 "
+         "0 R /AP << /N << /Yes 61 0 R /Off 62 0 R >> /D << /Yes 63 0 R >> >> >>"},
+        {30, "<< /Type /Annot /Subtype /Popup /Rect [0 0 1 1] >>"},
+        {32,
+         stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace [/Indexed "
+                "/DeviceRGB 1 (" +
+                    std::string("\xFF\x00\x00\x00\x00\xFF\x0D\x0A", 6) + ")]",
+                std::string("\x00\x01", 2))},
+        {33,
+         stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace 12 0 R",
+                "\x05")},
+        {34,
+         stream(
+             "/Type /XObject /Subtype /Image /Width 1 /Height 2 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+             "\x10\x80")},
+        {41, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+        {42, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"},
+        {43, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"},
+        {44, "<< /Type /Font /Subtype /Type1 /BaseFont 45 0 R >>"},
+        {45, "/ABCDEF+Times-Roman"},
+        {60, stream(form + "/Resources << /Font << /Helv 41 0 R >> >>",
+                    "/Tx BMC BT /Helv 10 Tf 2 5 Td (Ann) Tj ET EMC")},
+        {61, stream(form + "/Resources << /Font << /ZaDb 42 0 R >> >>", "BT /ZaDb 12 Tf 2 2 Td (4) Tj ET")},
+        {62, stream(form, "")},
+        // Many form writers leave /Type and /Subtype out of an appearance.
+        {63, stream("/BBox [0 0 20 20] /Resources << /XObject << /Im 33 0 R >> >>",
+                    "q 20 0 0 20 0 0 cm /Im Do Q")},
+        {64, stream(form + "/Resources 65 0 R", "q 50 0 0 50 0 0 cm /Im Do Q")},
+        {65, "<< /XObject << /Im 34 0 R >> >>"},
+        {70,
+         "<< /Fields [20 0 R 21 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 41 0 R /ZaDb 42 0 R /Cour 43 "
+         "0 R "
+         ">> >> >>"},
+    });
+}
+
+TEST(resource_inventory, fonts_and_images_of_annotations_and_form_fields) {
+    test::temp_folder folder;
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        SCOPED_TRACE(test::form_name(form));
+        const std::string bytes = test::to_form(annotated_form_file(), form);
+        test::write_bytes(folder / "form.pdf", bytes);
+        EXPECT_QPDF_CHECK_OK(folder / "form.pdf");
+        read_file r(bytes, information_options(unit::mm));
+        ASSERT_TRUE(r.result.read);
+        // qpdf numbers the objects afresh when it packs them.
+        const bool numbered = form == test::pdf_form::classic;
+        std::vector<std::string> fonts;
+        for (const auto& row : list_fonts(r.state, r.user))
+            fonts.push_back((numbered ? row.number + " " : "") + row.name);
+        // The page's own font by its referenced name, then the fonts of the
+        // appearances, then the one only the form's resources hold.
+        EXPECT_EQ(fonts, numbered ? (std::vector<std::string>{"44 Times-Roman", "41 Helvetica",
+                                                              "42 ZapfDingbats", "43 Courier"})
+                                  : (std::vector<std::string>{"Times-Roman", "Helvetica", "ZapfDingbats",
+                                                              "Courier"}));
+        const auto images = list_images(r.state, r.user).rows;
+        ASSERT_EQ(images.size(), 3u);
+        if (numbered) {
+            EXPECT_EQ(images[0].number, "33");
+            EXPECT_EQ(images[1].number, "32");
+            EXPECT_EQ(images[2].number, "34");
+        }
+        // An indexed space shows its base and highest index, never the bytes
+        // of its lookup table.
+        EXPECT_TRUE(std::regex_match(images[0].colour_space,
+                                     std::regex(R"(\[/Indexed \[ ?/ICCBased \d+ 0 R ?\] 255\])")))
+            << images[0].colour_space;
+        EXPECT_EQ(images[1].colour_space, "[/Indexed /DeviceRGB 1]");
+        EXPECT_EQ(images[0].width + " x " + images[0].height + " on " + images[0].pages, "1 x 1 on 1");
+        EXPECT_EQ(images[1].width + " x " + images[1].height + " on " + images[1].pages, "2 x 1 on 2");
+        EXPECT_EQ(images[2].colour_space, "/DeviceGray");
+        EXPECT_EQ(images[2].width + " x " + images[2].height + " on " + images[2].pages, "1 x 2 on 2");
+        EXPECT_TRUE(r.user.messages.empty());
+    }
+}
+
+// The colour-space column shows every space as PDF text and never the bytes
+// of a table or profile: an indexed space its base (opened one level, as the
+// column opens any space) and highest index, without its lookup table.
+TEST(image_inventory, colour_spaces_show_as_text) {
+    std::string lookup(768, '\0');
+    for (std::size_t i = 0; i < lookup.size(); ++i) lookup[i] = static_cast<char>(255 - i % 256);
+    const struct {
+        std::string written;
+        std::string shown;
+    } cases[] = {
+        {"[/Indexed /DeviceRGB 1 (" + std::string("\xFF\x00\x00\x00\x0D\xFF", 6) + ")]",
+         "[/Indexed /DeviceRGB 1]"},
+        {"[/Indexed /DeviceGray 3 <00408FF0>]", "[/Indexed /DeviceGray 3]"},
+        {"[ /indexed /DeviceCMYK 0 14 0 R ]", "[/Indexed /DeviceCMYK 0]"},
+        {"12 0 R", "[/Indexed [/ICCBased 15 0 R] 255]"},
+        {"[/Indexed 16 0 R 255 14 0 R]", "[/Indexed [/ICCBased 15 0 R] 255]"},
+        {"[/ICCBased 15 0 R]", "[/ICCBased 15 0 R]"},
+        {"16 0 R", "[/ICCBased 15 0 R]"},
+        {"/DeviceCMYK", "/DeviceCMYK"},
+    };
+    std::vector<std::pair<int, std::string>> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {12, "[/Indexed 16 0 R 255 14 0 R]"},     {14, stream("", lookup)},
+        {15, stream("/N 3", "profile")},          {16, "[/ICCBased 15 0 R]"},
+    };
+    std::string names;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const int n = 20 + static_cast<int>(k);
+        names += "/I" + std::to_string(k) + " " + std::to_string(n) + " 0 R ";
+        objects.push_back({n, stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 "
+                                     "/ColorSpace " +
+                                         cases[k].written,
+                                     "\x00\x00\x00\x00")});
+    }
+    objects.push_back({3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << " +
+                              names + ">> >> >>"});
+    test::temp_folder folder;
+    test::write_bytes(folder / "spaces.pdf", in_file_order(objects));
+    EXPECT_QPDF_CHECK_OK(folder / "spaces.pdf");
+    read_file r(in_file_order(objects), information_options(unit::mm));
+    ASSERT_TRUE(r.result.read);
+    std::vector<std::string> shown, expected;
+    for (const auto& row : list_images(r.state, r.user).rows) shown.push_back(row.colour_space);
+    for (const auto& c : cases) expected.push_back(c.shown);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(r.user.messages.empty());
+}
+
 // ---- images and fonts against pdfimages and pdffonts ------------------------
 
 std::string gray_image() {

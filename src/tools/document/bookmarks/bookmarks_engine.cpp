@@ -25,7 +25,10 @@ tool_description bookmarks_tool_description() {
 
 bookmarks_engine::bookmarks_engine(app_state& state) : reader_engine(state, pdf::short_analysis_options()) {}
 
-std::optional<std::string> bookmarks_engine::check_run() { return check_outline_grid(grid_); }
+std::optional<std::string> bookmarks_engine::check_run() {
+    if (auto refusal = check_outline_grid(grid_)) return refusal;
+    return check_outline_page_numbers(grid_);
+}
 
 void bookmarks_engine::load_script(base::line_reader& script) {
     read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
@@ -35,9 +38,15 @@ void bookmarks_engine::load_script(base::line_reader& script) {
 
 void bookmarks_engine::write_script(base::line_writer& script) { write_bookmarks_step(script, grid_); }
 
-write_outcome bookmarks_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
-                                          base::user_port& user) {
+write_outcome bookmarks_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                          const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
+    // A bookmark without a destination opens nothing (viewers list it as
+    // "(null)"), so a row past this input's last page refuses the file.
+    if (auto refusal = check_outline_pages(grid_, reader_.pages.size(), pdf_in.filename().string())) {
+        user.message(*refusal);
+        return outcome;
+    }
     const std::vector<outline_object> outline = outline_objects(grid_, reader_.pages, reader_.last_obj);
     if (outline.empty()) {
         user.message(

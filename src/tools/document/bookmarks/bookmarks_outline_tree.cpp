@@ -62,6 +62,35 @@ std::optional<std::size_t> page_index_of(const std::string& cell, std::size_t pa
     return static_cast<std::size_t>(v);
 }
 
+namespace {
+
+std::string row_text(std::size_t row) { return "Row " + std::to_string(row + 1) + " of the bookmark list"; }
+
+// The page a cell opens, counted from 1 (its leading number truncated).
+double page_of(const std::string& cell) { return std::trunc(geometry::read_number(cell)); }
+
+}  // namespace
+
+std::optional<std::string> check_outline_page_numbers(const bookmark_grid& grid) {
+    for (const outline_item& item : outline_items(grid)) {
+        const double page = page_of(grid.rows[item.row][0]);
+        if (!std::isfinite(page) || page < 1) return row_text(item.row) + " has no page number.";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::size_t page_count,
+                                               const std::string& file_name) {
+    if (auto refusal = check_outline_page_numbers(grid)) return refusal;
+    for (const outline_item& item : outline_items(grid)) {
+        const std::string& cell = grid.rows[item.row][0];
+        if (page_index_of(cell, page_count)) continue;
+        return row_text(item.row) + " opens page " + geometry::short_number(page_of(cell)) + ", but " +
+               file_name + " has " + std::to_string(page_count) + (page_count == 1 ? " page." : " pages.");
+    }
+    return std::nullopt;
+}
+
 std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<std::string>& pages,
                                             std::int64_t last_obj) {
     const std::vector<outline_item> items = outline_items(grid);

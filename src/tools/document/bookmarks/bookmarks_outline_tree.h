@@ -35,14 +35,24 @@ std::vector<outline_item> outline_items(const bookmark_grid& grid);
 // toward zero; nullopt when that is no page of `page_count`.
 std::optional<std::size_t> page_index_of(const std::string& cell, std::size_t page_count);
 
+// A bookmark must open a page: a row that makes an item and whose page cell
+// does not begin with a page number from 1 refuses the run before any file
+// ("Row 3 of the bookmark list has no page number."), and one past the end
+// of an input refuses that input ("Row 3 of the bookmark list opens page 12,
+// but job.pdf has 8 pages."). Rows count from 1, as the grid shows them.
+std::optional<std::string> check_outline_page_numbers(const bookmark_grid& grid);
+std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::size_t page_count,
+                                               const std::string& file_name);
+
 struct outline_object {
     std::int64_t number = 0;
     std::string text;  // "N 0 obj" CR dictionary CR "endobj"
 };
 
 // The root (last_obj + 1) and one item per outline_items entry after it.
-// Every item opens whole (/Fit) and is written open; an item whose page cell
-// names no page of this input has no /Dest. Titles are PDF text strings.
+// Every item opens whole (/Fit) and is written open; the callers have
+// checked that every page cell names a page of this input
+// (check_outline_pages). Titles are PDF text strings.
 // Empty when there is no level-1 item.
 std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<std::string>& pages,
                                             std::int64_t last_obj);

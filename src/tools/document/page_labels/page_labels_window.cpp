@@ -48,7 +48,15 @@ page_labels_window::page_labels_window(QWidget* parent, app_state& state)
                                            QStringLiteral("Prefix"), QStringLiteral("Start Num")});
     set_up_row_table(label_box_);
     label_box_->setItemDelegate(new separator_free_delegate(label_box_, {type_column}));
-    label_box_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Start Page, Type and Prefix keep their widths; Start Num takes the rest.
+    QHeaderView* header = label_box_->horizontalHeader();
+    header->setMinimumSectionSize(0);
+    const int widths[] = {75, 75, 115};
+    for (int c = 0; c < 3; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+        label_box_->setColumnWidth(c, widths[c]);
+    }
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
     place(label_box_, "label_box", QRect(314, 114, 335, 196));
 
     show_rows();

@@ -262,7 +262,10 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
                     f.set_hor_member(static_cast<int>(i), base::true_false(parts[i]));
             },
             2),
-        t::tick("last_rotate", &S::last_rotate, &F::set_last_rotate),
+        // Applied once the line's other items have run: the layout choice
+        // and the custom sections after it set the box by their rules, and
+        // the recorded tick stands over them.
+        t::tick("last_rotate", &S::last_rotate, &F::set_last_rotate).applied(scripts::apply_order::after),
         t::tick("auto_blanks", &S::auto_blanks, &F::set_auto_blanks),
         t::text("sec_pages", &S::sec_pages, &F::set_sec_pages, setting_kind::number),
         min_pages,

@@ -51,6 +51,11 @@ std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, cons
     return output_name(pdf_in, gang_layout_suffix(settings.type) + gang_side_suffix(settings, side) + ".pdf");
 }
 
+std::string gang_no_page_text(const std::filesystem::path& pdf_in, const std::filesystem::path& output) {
+    return "No page of " + pdf_in.filename().string() + " fits on the sheet, so " +
+           output.filename().string() + " was not written.";
+}
+
 std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
     std::vector<gang_page> pages;
     pages.reserve(reader.pages.size());
@@ -92,6 +97,7 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     // then takes the page after the front's: so every back lies behind its
     // front in every packing, whatever sizes the back pages have.
     gang_backing backing;
+    backing.paired = settings.two_sided();
     if (settings.two_sided() && side == gang_side::back) backing.partner = 1;
     gang_settings& laid = pass.settings;
     pass.details = get_gang_details(laid, pages, backing.partner != 0 ? gang_side::front : side, u);
@@ -104,10 +110,13 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
             pass.sheet = gang_pack_columns(laid, u, pages, pass.details.pages_no, backing);
             break;
         case gang_type::size_wise: {
-            pass.block = gang_block_edges(laid, u, pass.details, plate);
             gang_size_options size_options;
             size_options.backing = backing;
-            pass.sheet = gang_pack_sizes(laid, u, pages, pass.details, pass.block, size_options);
+            auto sized = gang_pack_sizes_with_room(laid, u, pages, pass.details,
+                                                   gang_block_edges(laid, u, pass.details, plate), plate,
+                                                   size_options);
+            pass.block = sized.block;
+            pass.sheet = std::move(sized.sheet);
             break;
         }
     }
@@ -137,6 +146,12 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     }
     const gang_settings& laid = pass.settings;
     result.sheet = std::move(pass.sheet);
+    // A sheet without a page is no output: it would replace an earlier
+    // output with a blank sheet.
+    if (result.sheet.ups.empty()) {
+        user.message(gang_no_page_text(pdf_in, result.output));
+        return result;
+    }
     if (laid.type == gang_type::size_wise) {
         sheets::description_fields fields;
         const std::string file_name = pdf_in.filename().string();

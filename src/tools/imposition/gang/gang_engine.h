@@ -34,6 +34,10 @@ std::string gang_side_suffix(const gang_settings& settings, gang_side side);
 std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, const gang_settings& settings,
                                        gang_side side);
 
+// "No page of a.pdf fits on the sheet, so a_gang_height.pdf was not
+// written.": a pass whose layout places no page writes nothing.
+std::string gang_no_page_text(const std::filesystem::path& pdf_in, const std::filesystem::path& output);
+
 // The pages of the reader state as the layout takes them.
 std::vector<gang_page> gang_pages(const pdf::reader_state& reader);
 
@@ -71,9 +75,9 @@ struct gang_file_result {
     gang_sheet sheet;
 };
 
-// Writes the file of one pass. A page too small to gang up stops the file
-// with a message and nothing written; an existing output of the front pass
-// that cannot be deleted is reported and left as it was.
+// Writes the file of one pass. A page too small to gang up, or a layout
+// that places no page, stops the file with a message and nothing written;
+// an earlier output of the same name is then left as it was.
 gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesystem::path& pdf_in,
                                  const gang_settings& settings, geometry::unit u, gang_side side,
                                  const gang_file_options& options, base::user_port& user,

@@ -77,7 +77,7 @@ void gang_form::open() {
     // The popups have no row selected until they are filled, so selecting
     // the first rows always loads them.
     s_.set_names = -1;
-    v_.plate_row = -1;
+    s_.plate_names = -1;
     select_set(sheet_rows() > 1 ? 1 : 0);
     select_plate(0);
     // Height Wise is already selected on the form; the index must say so all
@@ -103,8 +103,8 @@ void gang_form::load_defaults(std::string_view name) {
 }
 
 void gang_form::select_plate(int row) {
-    if (row < 0 || row >= plate_rows() || row == v_.plate_row) return;
-    v_.plate_row = row;
+    if (row < 0 || row >= plate_rows() || row == s_.plate_names) return;
+    s_.plate_names = row;
     const std::string name = plate_row_text(row);
     if (base::same_text(name, "None")) {
         // The plate's values stay; without a plate the layout ignores them.
@@ -274,10 +274,14 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
                     f.set_gang_type(static_cast<int>(j), base::true_false(parts[j]));
             },
             gang_type_members),
-        // Not in the step line: a replay keeps the window's "Color Strips"
-        // and "Only Top Strip", though both change the sheet.
-        t::kept_out("c_strip", &S::c_strip),
-        t::kept_out("top_strip", &S::top_strip),
+        // Carried after the items above, as they change the sheet: the
+        // plate (whose choice ticks "Color Strips"), then "Color Strips" and
+        // "Only Top Strip" as recorded.
+        t::index("plate_names", &S::plate_names, [](F& f, const std::string& v) {
+             if (auto row = popup_row(v, f.plate_rows())) f.select_plate(*row);
+         }).applied(scripts::apply_order::after),
+        t::carried("c_strip", &S::c_strip),
+        t::carried("top_strip", &S::top_strip),
     }};
     return rows;
 }

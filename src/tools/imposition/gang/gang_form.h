@@ -44,7 +44,6 @@ struct gang_view {
     bool c_strip_enabled = true;
     bool top_strip_enabled = true;
     bool plate_desc_enabled = true;   // plate_desc and plate_desc_size
-    int plate_row = -1;               // the plate popup's row; -1 before the opening
     std::string plate_caption;        // "1030.00x790.00" beside the plate popup
     std::string unit_caption = "mm";  // every member of the unit label array
     bool progress_shown = true;

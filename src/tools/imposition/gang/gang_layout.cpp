@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_objects.h"
@@ -43,11 +44,6 @@ std::int64_t cells_in(double room, double cell) {
 
 std::string num(double v) { return geometry::default_number(v); }
 
-std::string up_line(double x, double y, std::int64_t form, const std::string& marks) {
-    const std::string f = std::to_string(form);
-    return "q 1 0 0 1 " + num(x) + " " + num(y) + " cm /P" + f + " Do " + marks + " Q\r";
-}
-
 // The print area centred on the sheet, points: the frame the height-wise
 // and width-wise packings place in.
 struct print_frame {
@@ -69,8 +65,9 @@ std::string centring_line(const print_frame& f) { return "1 0 0 1 " + num(f.dx) 
 
 // Draws the page for the place the packing gave page `index` at (x, y) of
 // the print area: that page itself, or on a back its partner centred on the
-// same place, mirrored across the print area (and so across the sheet) when
-// Back is ticked. A page that would reach off the sheet is left off.
+// same place (turned a quarter where only so it fits), mirrored across the
+// print area (and so across the sheet) when Back is ticked. A page whose
+// place would reach off the sheet is left off, on both sides of a pair.
 void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const print_frame& f,
               const std::vector<gang_page>& pages, std::int64_t index, double x, double y,
               gang_backing backing) {
@@ -82,19 +79,31 @@ void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
         return;
     }
     const gang_page& p = pages[static_cast<std::size_t>(drawn)];
-    double left = x, bottom = y;
+    const bool quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_fit::turned;
+    const double pw = quarter ? p.height : p.width, ph = quarter ? p.width : p.height;
+    double left = x, bottom = y, place = x;
     if (backing.partner != 0) {
-        left += (front.width - p.width) / 2;
-        bottom += (front.height - p.height) / 2;
+        left += (front.width - pw) / 2;
+        bottom += (front.height - ph) / 2;
     }
-    if (s.back) left = f.print_w - left - p.width;
-    if (!gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + p.width, f.dy + bottom + p.height, f.sheet_w,
+    if (s.back) {
+        left = f.print_w - left - pw;
+        place = f.print_w - place - front.width;
+    }
+    if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.width, f.dy + y + front.height, f.sheet_w,
+                       f.sheet_h) ||
+        !gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + pw, f.dy + bottom + ph, f.sheet_w,
                        f.sheet_h)) {
         sheet.left_off.push_back(drawn);
         return;
     }
-    sheet.ups.push_back({drawn, left, bottom});
-    sheet.content += up_line(left, bottom, p.form, gang_cut_marks(s, u, p.width, p.height));
+    // A back turns the way the back sheet turns its strip pages: clockwise
+    // as the sheet lies, anticlockwise seen through it from the front.
+    const int quarters = quarter ? (s.back ? 3 : 1) : 0;
+    const gang_up_text up = gang_draw_up(left, bottom, p.width, p.height, quarters, p.form,
+                                         gang_cut_marks(s, u, p.width, p.height), " Q\r");
+    sheet.ups.push_back({drawn, up.x, up.y});
+    sheet.content += up.text;
 }
 
 }  // namespace
@@ -245,6 +254,45 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
            sheets::cell_edge_marks(u, g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
 }
 
+gang_fit gang_fit_in(double place_width, double place_height, double width, double height) {
+    constexpr double slack = 0.01;
+    if (width <= place_width + slack && height <= place_height + slack) return gang_fit::upright;
+    if (height <= place_width + slack && width <= place_height + slack) return gang_fit::turned;
+    return gang_fit::none;
+}
+
+gang_fit gang_fit_back(const gang_page& front, const gang_page& back) {
+    if (back.form == 0) return gang_fit::none;
+    return gang_fit_in(front.width, front.height, back.width, back.height);
+}
+
+bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, gang_backing backing) {
+    if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return false;
+    const gang_page& front = pages[static_cast<std::size_t>(index)];
+    if (front.form == 0) return false;
+    if (!backing.paired) return true;
+    const std::int64_t back = index + 1;
+    if (static_cast<std::size_t>(back) >= pages.size()) return false;
+    return gang_fit_back(front, pages[static_cast<std::size_t>(back)]) != gang_fit::none;
+}
+
+gang_up_text gang_draw_up(double left, double bottom, double width, double height, int quarters,
+                          std::int64_t form, const std::string& marks, std::string_view end) {
+    static constexpr std::string_view turns[] = {"", "0 1 -1 0 0 0 cm ", "-1 0 0 -1 0 0 cm ",
+                                                 "0 -1 1 0 0 0 cm "};
+    const int q = (quarters % 4 + 4) % 4;
+    gang_up_text up{left, bottom, {}};
+    if (q == 1) up.x = left + height;
+    if (q == 2) {
+        up.x = left + width;
+        up.y = bottom + height;
+    }
+    if (q == 3) up.y = bottom + width;
+    up.text = "q 1 0 0 1 " + num(up.x) + " " + num(up.y) + " cm " + std::string(turns[q]) + "/P" +
+              std::to_string(form) + " Do " + marks + std::string(end);
+    return up;
+}
+
 bool gang_on_sheet(double left, double bottom, double right, double top, double width, double height) {
     constexpr double slack = 0.01;
     return left >= -slack && bottom >= -slack && right <= width + slack && top <= height + slack;
@@ -253,15 +301,11 @@ bool gang_on_sheet(double left, double bottom, double right, double top, double 
 std::string gang_left_off_text(const std::filesystem::path& output,
                                const std::vector<std::int64_t>& left_off) {
     if (left_off.empty()) return {};
-    std::vector<std::int64_t> sorted = left_off;
-    std::sort(sorted.begin(), sorted.end());
-    std::string t =
-        "These pages do not fit on the sheet of " + output.filename().string() + " and were left off: ";
-    for (std::size_t k = 0; k < sorted.size(); ++k) {
-        if (k > 0) t += ", ";
-        t += std::to_string(sorted[k] + 1);
-    }
-    return t + ".";
+    std::vector<std::int64_t> numbers;
+    numbers.reserve(left_off.size());
+    for (const std::int64_t index : left_off) numbers.push_back(index + 1);
+    return "These pages do not fit on the sheet of " + output.filename().string() +
+           " and were left off: " + base::number_ranges_text(std::move(numbers)) + ".";
 }
 
 std::string gang_page_tree_text(std::int64_t tree) {
@@ -303,7 +347,7 @@ gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
     double x = 0, y = 0, row = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
-        if (p.form == 0) {
+        if (!gang_takes_place(pages, i, backing)) {
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }
@@ -333,7 +377,7 @@ gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
     double x = 0, y = 0, column = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
-        if (p.form == 0) {
+        if (!gang_takes_place(pages, i, backing)) {
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }

@@ -105,16 +105,46 @@ struct gang_sheet {
 // over the front pages and each place draws the page `partner` (1) after
 // its front instead, centred on it: a back then lies exactly behind its
 // front whatever the packing, and the back pages' own sizes never move it.
+// `paired` is set on both passes of a two-sided run: a front whose back
+// does not fit its place takes no place on either sheet.
 struct gang_backing {
     std::int64_t partner = 0;
+    bool paired = false;
 };
+
+// How a page of `width` by `height` points fits a place of `place_width`
+// by `place_height`: as it stands, turned a quarter, or not at all (to a
+// hundredth of a point). A page is never drawn beyond its place, where it
+// would lie over a neighbour.
+enum class gang_fit { upright, turned, none };
+gang_fit gang_fit_in(double place_width, double place_height, double width, double height);
+// How a back fits its front's place; a back missing from the file fits
+// nowhere.
+gang_fit gang_fit_back(const gang_page& front, const gang_page& back);
+
+// Whether the packing gives page `index` a place: a page whose form has a
+// number and, in a two-sided run, whose back fits its place.
+bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, gang_backing backing);
+
+// The group that draws form `form` of a page of `width` by `height` points
+// turned `quarters` quarter turns anticlockwise, filling the box whose lower
+// left corner is (left, bottom): "q 1 0 0 1 x y cm ", the turn, "/Pn Do ",
+// the marks and `end`. (x, y) is where the page's own lower left corner
+// lands.
+struct gang_up_text {
+    double x = 0, y = 0;
+    std::string text;
+};
+gang_up_text gang_draw_up(double left, double bottom, double width, double height, int quarters,
+                          std::int64_t form, const std::string& marks, std::string_view end);
 
 // Whether a box given by its edges in points lies on a sheet of `width` by
 // `height` points (to a hundredth of a point).
 bool gang_on_sheet(double left, double bottom, double right, double top, double width, double height);
 
-// "These pages do not fit on the sheet of NAME and were left off: 3, 7."
-// (page numbers from 1); empty when nothing was left off.
+// "These pages do not fit on the sheet of NAME and were left off: 3, 7, 9–12."
+// (page numbers from 1, a long list cut with a count); empty when nothing
+// was left off.
 std::string gang_left_off_text(const std::filesystem::path& output,
                                const std::vector<std::int64_t>& left_off);
 

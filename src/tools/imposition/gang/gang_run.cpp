@@ -1,6 +1,7 @@
 #include "tools/imposition/gang/gang_run.h"
 
 #include "base/file_io.h"
+#include "base/list_text.h"
 #include "base/setting_flags.h"
 #include "pdf/page_reader.h"
 #include "scripts/headless_host.h"
@@ -20,6 +21,17 @@ std::string gang_result_text(std::size_t inputs_written, const std::filesystem::
     return std::to_string(inputs_written) + " ganged files created.";
 }
 
+std::string gang_left_off_lines(const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
+    const base::cut_list cut =
+        base::cut_list_text(lines, "\r", base::limits::max_listed_lines, std::string::npos);
+    std::string text = "\r" + cut.text;
+    if (cut.left_out > 0)
+        text += "\rPages were also left off " + std::to_string(cut.left_out) +
+                (cut.left_out == 1 ? " more sheet." : " more sheets.");
+    return text;
+}
+
 base::settings_line gang_settings_line(const gang_settings& s) {
     return base::settings_line::parse(gang_form::table().line(s));
 }
@@ -31,10 +43,10 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     if (stopped) *stopped = false;
     std::size_t written = 0;
     std::filesystem::path last_output;
-    std::string left_off;  // a line per sheet that left pages off
+    std::vector<std::string> left_off;  // a line per sheet that left pages off
     const auto note_left_off = [&](const gang_file_result& file) {
-        const std::string text = gang_left_off_text(file.output, file.sheet.left_off);
-        if (!text.empty()) left_off += "\r" + text;
+        std::string text = gang_left_off_text(file.output, file.sheet.left_off);
+        if (!text.empty()) left_off.push_back(std::move(text));
     };
     bool filter_warning = false;
     for (const auto& in : files) {
@@ -93,7 +105,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     // The field shows no file once the run is over, in every run mode.
     user.set_file_name("");
     run.summary = gang_result_text(written, last_output);
-    if (!run.summary.empty()) run.summary += left_off;
+    if (!run.summary.empty()) run.summary += gang_left_off_lines(left_off);
     if (!run.summary.empty()) user.message(run.summary);
     return run;
 }
@@ -102,6 +114,17 @@ void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_s
                         scripts::tool_step_host& host) {
     state.files = outputs;
     scripts::execute_script_text(gang_work_and_turn_script, state, host);
+}
+
+sheets::plate gang_plate(const gang_settings& s, const gang_fields& f, const app_state& state) {
+    sheets::plate plate;
+    if (s.plate_names > 0 && s.plate_names <= static_cast<int>(state.default_plate_name.size())) {
+        plate.name = state.default_plate_name[static_cast<std::size_t>(s.plate_names - 1)];
+        plate.pl_x = f.plate.pl_x, plate.pl_y = f.plate.pl_y, plate.pl_o = f.plate.pl_o, plate.pl_g = f.plate.pl_g;
+    }
+    plate.plate_desc = s.plate_desc;
+    plate.plate_desc_size = s.plate_desc_size;
+    return plate;
 }
 
 gang_step_form::gang_step_form(app_state& state, const base::settings_line& line)
@@ -123,8 +146,7 @@ scripts::tool_run_result run_gang_step(const base::settings_line& line,
     options.filters = state.filters;
     const base::system_clock clock;
     options.date = base::current_date_string(clock);
-    options.plate.plate_desc = settings.plate_desc;
-    options.plate.plate_desc_size = settings.plate_desc_size;
+    options.plate = gang_plate(settings, step.fields, state);
     auto run = run_gang(settings, files, u, options, user);
     if (state.run_mode.empty() && settings.turn && !run.outputs.empty()) {
         const auto tools = tools::builtin_tools();

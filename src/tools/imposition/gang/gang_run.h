@@ -28,6 +28,10 @@ std::string gang_odd_pages_text(std::string_view file_name);
 // nothing written gives the empty text.
 std::string gang_result_text(std::size_t inputs_written, const std::filesystem::path& last_output);
 
+// The left-off lines of a run's sheets after its result sentence, each on a
+// line of its own; past a few sheets, a count of the rest.
+std::string gang_left_off_lines(const std::vector<std::string>& lines);
+
 // The step's settings line: the 26 items in the window's order.
 base::settings_line gang_settings_line(const gang_settings& settings);
 
@@ -53,6 +57,10 @@ void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_s
 // The form a replayed step reads its line into, as the window's: opened with
 // the state's sheet-set and plate presets, then the line applied over it
 // through the same rules. The line's script variables are decoded already.
+// The plate the run places its sheets on: the preset the plate popup
+// chose, as the form loaded it, or none.
+sheets::plate gang_plate(const gang_settings& s, const gang_fields& f, const app_state& state);
+
 struct gang_step_form {
     gang_step_form(app_state& state, const base::settings_line& line);
     gang_step_form(const gang_step_form&) = delete;

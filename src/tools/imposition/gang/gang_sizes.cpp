@@ -35,6 +35,33 @@ struct spare_strip {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
+// The block moved towards the sheet's lower left corner, across and up as
+// allowed, when a shelf page that fits the print area finds no room beside
+// or above it: far enough that the widest (tallest) such page, centred on
+// the sheet, has its room. A block that leaves the room already stays.
+gang_block with_room(gang_block block, double sheet_w, double sheet_h, double print_w, double print_h,
+                     const std::vector<gang_page>& pages, const gang_details& d, gang_backing backing,
+                     bool across, bool up) {
+    if (d.page_area.empty()) return block;
+    const std::string& smallest = d.page_area.front();
+    const double most_w = std::min(print_w, sheet_w), most_h = std::min(print_h, sheet_h);
+    double need_w = 0, need_h = 0;
+    for (const auto& key : d.page_area_str) {
+        const entry e = split_entry(key);
+        if (e.area == smallest || !gang_takes_place(pages, e.index, backing)) continue;
+        const gang_page& p = pages[static_cast<std::size_t>(e.index)];
+        // A page the print area cannot hold is left off wherever the block
+        // lies; the shelf pass's height test is strict.
+        if (p.width > most_w || !(p.height < most_h)) continue;
+        need_w = std::max(need_w, p.width);
+        need_h = std::max(need_h, p.height);
+    }
+    if (across && need_w > std::min(print_w, sheet_w - block.left)) block.left = (sheet_w - need_w) / 2;
+    if (up && need_h > 0 && !(std::min(print_h, sheet_h - block.bottom) > need_h))
+        block.bottom = (sheet_h - need_h) / 2;
+    return block;
+}
+
 }  // namespace
 
 gang_grid::gang_grid(std::int64_t hor, std::int64_t ver, double cell_width, double cell_height)
@@ -86,6 +113,29 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     return b;
 }
 
+gang_block gang_make_room(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,
+                          const gang_details& d, gang_block block, const sheets::plate& plate,
+                          const gang_size_options& options) {
+    const bool across = options.plain || s.left_margin.empty();
+    const bool up = options.plain || (s.top_margin.empty() && !plate.chosen());
+    return with_room(block, field_points(s.sh_wd, u), field_points(s.sh_ht, u), field_points(s.prt_wd, u),
+                     field_points(s.prt_ht, u), pages, d, options.backing, across, up);
+}
+
+gang_size_sheet gang_pack_sizes_with_room(const gang_settings& s, geometry::unit u,
+                                          const std::vector<gang_page>& pages, const gang_details& d,
+                                          gang_block block, const sheets::plate& plate,
+                                          const gang_size_options& options) {
+    gang_size_sheet out{block, gang_pack_sizes(s, u, pages, d, block, options)};
+    const gang_block moved = gang_make_room(s, u, pages, d, block, plate, options);
+    if (moved.left == block.left && moved.bottom == block.bottom) return out;
+    // A page given room covers cells or shelf room that smaller pages had:
+    // the block moves only where more pages find a place.
+    gang_sheet there = gang_pack_sizes(s, u, pages, d, moved, options);
+    if (there.ups.size() > out.sheet.ups.size()) out = {moved, std::move(there)};
+    return out;
+}
+
 gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,
                            const gang_details& d, gang_block block, const gang_size_options& options) {
     gang_sheet sheet;
@@ -112,8 +162,6 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     // left, so the mirror of every place lands on the sheet too.
     double origin_x = block.left;
     if (plain) {
-        block.left = (sheet_w - static_cast<double>(d.cell_hor) * cw) / 2;
-        block.bottom = (field_points(s.sh_ht, u) - static_cast<double>(d.cell_ver) * ch) / 2;
         origin_x = block.left;
         sheet.content = "1 0 0 1 " + num(block.left) + " " + num(block.bottom) + " cm\r";
     } else {
@@ -129,7 +177,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     std::vector<char> drawn_front(pages.size(), 0);
     // Draws the page for the place the packing gave page `index`: a box of
     // `bw` by `bh` points at (bx, by) in the block, the page upright or
-    // turned a quarter. On a back the partner is drawn centred on that box.
+    // turned a quarter. On a back the partner is drawn centred on that box,
+    // turned a quarter more where only so it fits.
     const auto draw = [&](std::int64_t index, double bx, double by, bool turned, const std::string& end) {
         const gang_page* front = page_of(index);
         const std::int64_t shown = index + partner;
@@ -138,30 +187,35 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             sheet.left_off.push_back(shown);
             return;
         }
+        const bool quarter = partner != 0 && gang_fit_back(*front, *p) == gang_fit::turned;
+        const bool across = turned != quarter;
         const double fw = turned ? front->height : front->width, fh = turned ? front->width : front->height;
-        const double pw = turned ? p->height : p->width, ph = turned ? p->width : p->height;
-        double left = bx + (fw - pw) / 2, bottom = by + (fh - ph) / 2;
-        if (back) left = sheet_w - left - pw;
+        const double pw = across ? p->height : p->width, ph = across ? p->width : p->height;
+        double left = bx + (fw - pw) / 2, bottom = by + (fh - ph) / 2, place = bx;
+        if (back) {
+            left = sheet_w - left - pw;
+            place = sheet_w - place - fw;
+        }
         const double at_x = origin_x + left, at_y = block.bottom + bottom;
-        if (!gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, sheet_h)) {
+        if (!gang_on_sheet(origin_x + place, block.bottom + by, origin_x + place + fw, block.bottom + by + fh,
+                           sheet_w, sheet_h) ||
+            !gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, sheet_h)) {
             sheet.left_off.push_back(shown);
             return;
         }
         drawn_front[static_cast<std::size_t>(index)] = 1;
-        const std::string f = std::to_string(p->form);
-        if (!turned) {
-            sheet.ups.push_back({shown, left, bottom});
-            sheet.content +=
-                "q 1 0 0 1 " + num(left) + " " + num(bottom) + " cm /P" + f + " Do " + marks(*p) + end;
-        } else if (!back) {
-            sheet.ups.push_back({shown, left + pw, bottom});
-            sheet.content += "q 1 0 0 1 " + num(left + pw) + " " + num(bottom) + " cm 0 1 -1 0 0 0 cm /P" +
-                             f + " Do " + marks(*p) + end;
-        } else {
-            sheet.ups.push_back({shown, left, bottom + ph});
-            sheet.content += "q 1 0 0 1 " + num(left) + " " + num(bottom + ph) + " cm 0 -1 1 0 0 0 cm /P" +
-                             f + " Do " + marks(*p) + end;
-        }
+        // The front sheet turns its strip pages anticlockwise and the back
+        // sheet clockwise, so that they lie back to back; a back turned to
+        // fit its front's place turns the same way once more.
+        const int turn = back ? 3 : 1;
+        const int quarters = (turned ? turn : 0) + (quarter ? turn : 0);
+        const gang_up_text up =
+            gang_draw_up(left, bottom, p->width, p->height, quarters, p->form, marks(*p), end);
+        sheet.ups.push_back({shown, up.x, up.y});
+        sheet.content += up.text;
+    };
+    const auto takes_place = [&](std::int64_t index) {
+        return gang_takes_place(pages, index, options.backing);
     };
 
     gang_grid grid(d.cell_hor, d.cell_ver, cw, ch);
@@ -181,7 +235,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             break;
         }
         const gang_page* p = page_of(e.index);
-        if (!p || p->form == 0) continue;
+        if (!takes_place(e.index)) continue;
         if (x + p->width > room_w) {
             if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
             base += mht;
@@ -208,13 +262,17 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     while (j < n) {
         const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
         if (geometry::read_number(e.area) > smallest_value) break;
+        // A page of the cell's area but another shape turns a quarter into
+        // its cell, or, fitting it neither way, finds no cell: drawn
+        // upright it would reach over the cell beside or above.
         const gang_page* p = page_of(e.index);
-        if (p && p->form != 0) {
+        const gang_fit fit = p ? gang_fit_in(cw, ch, p->width, p->height) : gang_fit::none;
+        if (takes_place(e.index) && fit != gang_fit::none) {
             if (r > grid.ver() || c > grid.hor()) break;
             while (!grid.is_free(r, c) && r <= grid.ver()) step();
             if (r > grid.ver()) break;
             const double gx = static_cast<double>(c - 1) * cw, gy = static_cast<double>(r - 1) * ch;
-            draw(e.index, gx, gy, false, back ? "Q\r" : close);
+            draw(e.index, gx, gy, fit == gang_fit::turned, back ? "Q\r" : close);
             step();
         }
         ++j;
@@ -230,7 +288,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         while (remaining > 0 && j < n) {
             const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
             const gang_page* p = page_of(e.index);
-            if (p && p->form != 0) {
+            if (takes_place(e.index)) {
                 if (sbase + p->width > strip.y + strip.h || p->height > strip.w) break;
                 draw(e.index, strip.x, sbase, true, back ? "Q\r" : close);
                 sbase += p->width;
@@ -265,7 +323,11 @@ gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geomet
     gang_plain_objects o;
     gang_size_options plain;
     plain.plain = true;
-    o.sheet = gang_pack_sizes(settings, u, pages, details, {}, plain);
+    // The block centred on the sheet by its cells.
+    const gang_block centred{
+        (field_points(settings.sh_wd, u) - static_cast<double>(details.cell_hor) * details.cell_width) / 2,
+        (field_points(settings.sh_ht, u) - static_cast<double>(details.cell_ver) * details.cell_height) / 2};
+    o.sheet = gang_pack_sizes_with_room(settings, u, pages, details, centred, {}, plain).sheet;
     o.page = gang_sheet_page_text(settings, u, last_obj + 1, pages);
     o.content = gang_content_object_text(last_obj + 3, o.sheet.content);
     return o;

@@ -57,7 +57,7 @@ gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, con
 // block's edges, mirrors a back sheet (Back ticked: the block and every
 // place) and draws cut marks; on the back of a two-sided run it draws each
 // front's partner in its front's place (`backing`). The plain variant
-// centres the block by a bare translation, never mirrors and draws no marks
+// places the block by a bare translation, never mirrors and draws no marks
 // ("/Pn Do Q"). Neither places a page off the sheet: the shelves keep to
 // the room the sheet leaves above and right of the block, and a page that
 // would still reach off it is left off.
@@ -66,11 +66,34 @@ struct gang_size_options {
     gang_backing backing;
 };
 
+// The block moved to make room for the shelf pass: where the block is
+// centred across (no left margin) or in height (no top margin, no plate;
+// the plain variant always), a larger page that fits the print area but
+// not the room the sheet leaves beside or above the block moves the block
+// towards the sheet's lower left corner, so that the widest (tallest) such
+// page lies centred on the sheet. A block that leaves the room already, or
+// that the margins place, stays.
+gang_block gang_make_room(const gang_settings& settings, geometry::unit u,
+                          const std::vector<gang_page>& pages, const gang_details& details, gang_block block,
+                          const sheets::plate& plate, const gang_size_options& options = {});
+
 // The block shift, the three passes and the closing "Q", the block at
 // `block`. `details` is what get_gang_details left for this file.
 gang_sheet gang_pack_sizes(const gang_settings& settings, geometry::unit u,
                            const std::vector<gang_page>& pages, const gang_details& details, gang_block block,
                            const gang_size_options& options = {});
+
+// The sheet packed at `block` and, where gang_make_room moves the block,
+// packed there too: the block moves only when more pages find a place
+// there, so a sheet that places as many at its own block stays as it was.
+struct gang_size_sheet {
+    gang_block block;
+    gang_sheet sheet;
+};
+gang_size_sheet gang_pack_sizes_with_room(const gang_settings& settings, geometry::unit u,
+                                          const std::vector<gang_page>& pages, const gang_details& details,
+                                          gang_block block, const sheets::plate& plate,
+                                          const gang_size_options& options = {});
 
 // The size-wise sheet furniture, before the block shift: on a plate the
 // sheet's shift onto it, the plate description and the colour patches;

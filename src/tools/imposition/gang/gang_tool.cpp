@@ -28,12 +28,6 @@ gang_form gang_tool::form(gang_form::custom_color custom) {
                      std::move(custom));
 }
 
-std::string gang_tool::plate_name() const {
-    if (view_.plate_row <= 0 || view_.plate_row > static_cast<int>(state_.default_plate_name.size()))
-        return "None";
-    return state_.default_plate_name[static_cast<std::size_t>(view_.plate_row - 1)];
-}
-
 void gang_tool::load_script(base::line_reader& script) {
     const auto line = script.read_line();
     if (!line) return;
@@ -53,12 +47,7 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
     options.filters = state_.filters;
     const base::system_clock clock;
     options.date = base::current_date_string(clock);
-    options.plate.name = plate_name();
-    const auto& p = fields_.plate;
-    options.plate.pl_x = p.pl_x, options.plate.pl_y = p.pl_y, options.plate.pl_o = p.pl_o,
-    options.plate.pl_g = p.pl_g;
-    options.plate.plate_desc = settings_.plate_desc;
-    options.plate.plate_desc_size = settings_.plate_desc_size;
+    options.plate = gang_plate(settings_, fields_, state_);
     bool stopped = false;
     const auto run = run_gang(settings_, state_.files, unit(), options, user, &stopped);
     if (!run.outputs.empty()) pdf_out_ = run.outputs.back();
@@ -80,6 +69,13 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
         const auto tools = tools::builtin_tools();
         scripts::headless_host host(tools, user);
         gang_work_and_turn(run.outputs, state_, host);
+        // The combine and join steps speak through this window's port, so
+        // their captions and file names would stay on GANG's controls.
+        user.set_caption(gang_tool_description().caption);
+        user.set_file_name("");
+        user.set_progress_value(0);
+        user.set_progress_visible(false);
+        user.repaint();
     }
     return close;
 }

@@ -27,7 +27,6 @@ public:
     geometry::unit unit() const { return geometry::unit_from_text(state_.pref_unit); }
     const defaults::plate_preset& plate() const { return fields_.plate; }
     // The text of the plate popup's row ("None" before a plate is chosen).
-    std::string plate_name() const;
     // The settings, the view and the window's fields with their option
     // rules, in the preferred unit.
     gang_form form(gang_form::custom_color custom = {});

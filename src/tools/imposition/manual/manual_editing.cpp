@@ -126,7 +126,10 @@ namespace {
 bool oversize(const manual_row& r) { return base::same_text(r[col_r], "X"); }
 
 void move_to_pointer(manual_layout& l, manual_row& r, int x, int y, double zoom) {
-    const double px = x / zoom, py = y / zoom;
+    // The back view shows the sheet mirrored left to right: the page goes
+    // where the pointer is on the view, so it follows the pointer's moves.
+    const double px = l.back_side ? cell_value(l.sh_wd) - x / zoom : x / zoom;
+    const double py = y / zoom;
     r[col_x] = cell_plain(px);
     r[col_y] = cell_plain(py);
     l.loc_x = cell_fixed(px);

@@ -67,6 +67,7 @@ bool manual_engine::impose_pages(const std::filesystem::path& file, base::user_p
 }
 
 bool manual_engine::take(base::file_bytes bytes, const std::filesystem::path& file, base::user_port& user) {
+    const std::string caption_before = caption_;
     user.set_file_name(file.filename().string());
     caption_ = "Reading PDF";
     user.set_caption(caption_);
@@ -77,7 +78,13 @@ bool manual_engine::take(base::file_bytes bytes, const std::filesystem::path& fi
     pdf::blank(next);
     const bool ok = pdf::analyze(next, user);
     if (!ok) {
+        // The window goes back to what it showed before the read, so that
+        // its button takes a file again.
         end_progress(user);
+        caption_ = caption_before;
+        user.set_caption(caption_);
+        user.set_file_name(pdf_in_.filename().string());
+        user.repaint();
         return false;
     }
     reader_ = std::move(next);

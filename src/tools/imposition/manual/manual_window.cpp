@@ -355,7 +355,9 @@ void manual_window::build_controls() {
     check("centre_page", "Auto Centre", &manual_layout::centre_page, 495, 83, 100,
           manual_option::centre_page);
     check("duplex", "Duplex", &manual_layout::duplex, 550, 393, 72, std::nullopt);
-    text("times", &manual_layout::times, 806, 257, 40);
+    // Clear of the page list on its left; its right edge lines up with "+R"
+    // above it, inside the tab page.
+    text("times", &manual_layout::times, 806, 257, 36);
 
     // "C" belongs to the window, not the tab page; Escape presses it.
     cancel_ = new QPushButton(QStringLiteral("C"), this);

@@ -52,8 +52,11 @@ signature_sheet_input signature_engine::sheet_input(const pdf::form_geometry& bo
     if (!lite_) in.plate = plate_;
     in.ocol = tables_->ocol;
     in.orow = tables_->orow;
-    in.card_wd = geometry::pref_units(box.width, u);
-    in.card_ht = geometry::pref_units(box.height, u);
+    // The cells step by the page's own size: a size rounded for display
+    // would move them by another amount in each unit (A4 is no whole number
+    // of hundredths of an inch).
+    in.card_wd = box.width / geometry::to_points(1, u);
+    in.card_ht = box.height / geometry::to_points(1, u);
     in.pg_width = box.width;
     in.pg_height = box.height;
     in.margins = signature_mark_margins(settings_, u);
@@ -124,7 +127,7 @@ bool signature_engine::check_file(base::user_port& user) {
 
 void signature_engine::load_script(base::line_reader& script) {
     read_step_line(script, [this](std::string_view line, const value_decoder& decode) {
-        apply_signature_line(settings_, line, decode);
+        apply_signature_line(settings_, line, decode, unit());
     });
 }
 
@@ -140,7 +143,8 @@ void signature_engine::write_script(base::line_writer& script) {
     // other units carry enough decimals to give the same points again.
     signature_settings s = settings_;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    for (std::string* f : {&s.sh_wd, &s.sh_ht, &s.bleed, &s.bleed_length, &s.bleed_offset}) {
+    for (std::string* f :
+         {&s.sh_wd, &s.sh_ht, &s.bleed, &s.bleed_length, &s.bleed_offset, &s.h_gap, &s.v_gap, &s.prt_wd, &s.prt_ht}) {
         if (f->empty()) continue;
         *f = u == geometry::unit::mm ? geometry::convert_units(*f + "mm", u)
                                      : geometry::convert_unitsd(*f + "mm", 8, u);

@@ -49,6 +49,8 @@ public:
 
     signature_settings& settings() { return settings_; }
     signature_plate& plate() { return plate_; }
+    // The unit the settings' lengths are read in.
+    geometry::unit unit() const;
     // The sides of the file checked last.
     const std::vector<signature_side>& sides() const { return sides_; }
 
@@ -61,7 +63,6 @@ private:
     bool stopped_ = false;
     bool lite_ = false;
 
-    geometry::unit unit() const;
     signature_sheet_input sheet_input(const pdf::form_geometry& box) const;
 };
 

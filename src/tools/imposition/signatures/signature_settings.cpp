@@ -40,7 +40,20 @@ bool signature_custom(const signature_settings& s) {
     return base::same_text(signature_type_name(s), "Custom");
 }
 
-void choose_signature_template(signature_settings& s, int row) {
+namespace {
+
+// A template's gap in `u`, with decimals enough that the sheet comes out the
+// same number of points as in millimetres (two decimals of an inch would
+// move a 20 mm gap by 0.19 pt).
+std::string template_gap(const std::string& mm_text, geometry::unit u) {
+    if (u == geometry::unit::mm || mm_text.empty()) return mm_text;
+    const double v = geometry::between_units(geometry::read_number(mm_text), geometry::unit::mm, u);
+    return geometry::short_number(geometry::round_decimal(v, 8));
+}
+
+}  // namespace
+
+void choose_signature_template(signature_settings& s, int row, geometry::unit u) {
     const auto names = signature_template_names();
     if (row < 0 || row >= static_cast<int>(names.size())) return;
     s.signature_type = row;
@@ -57,14 +70,14 @@ void choose_signature_template(signature_settings& s, int row) {
     s.sides = t->counts.sides;
     s.rows = t->counts.rows;
     s.columns = t->counts.columns;
-    s.h_gap = t->counts.h_gap;
-    s.v_gap = t->counts.v_gap;
+    s.h_gap = template_gap(t->counts.h_gap, u);
+    s.v_gap = template_gap(t->counts.v_gap, u);
     s.custom = t->custom;
 }
 
 signature_settings signature_defaults() {
     signature_settings s;
-    choose_signature_template(s, 0);
+    choose_signature_template(s, 0, geometry::unit::mm);
     return s;
 }
 
@@ -84,10 +97,10 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
     static const scripts::settings_table<signature_settings, scripts::no_form> rows{{
         t::index(
             "signature_type", &S::signature_type,
-            [](scripts::no_form&, S& s, const std::string& v) {
+            [](scripts::no_form&, S& s, const std::string& v, geometry::unit u) {
                 // An edited script may name a row the popup does not have.
                 const int row = popup_index(v);
-                if (row != s.signature_type) choose_signature_template(s, row);
+                if (row != s.signature_type) choose_signature_template(s, row, u);
             },
             static_cast<int>(signature_template_names().size())),
         t::number("sides", &S::sides),
@@ -130,17 +143,19 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
         t::tick("side_lay", &S::side_lay),
         t::tick("pageno", &S::pageno),
         t::tick("section", &S::section),
-        // Not in the step: the section gaps come with the template, the
-        // print area is hidden in both forms, and the sheet set, plate and
-        // job colour popups keep the window's rows on a replay.
-        t::kept_out("h_gap", &S::h_gap),
-        t::kept_out("v_gap", &S::v_gap),
-        t::kept_out("prt_wd", &S::prt_wd),
-        t::kept_out("prt_ht", &S::prt_ht),
-        t::kept_out("set_name", &S::set_name),
-        t::kept_out("plate_name", &S::plate_name),
-        t::kept_out("job_color_picker", &S::job_color_picker),
-        t::kept_out("job_color", &S::job_color),
+        // Carried after the items above, as recorded, since each changes
+        // the sheet: the section gaps (which a template choice on the way
+        // would reset), the hidden print area, the sheet set and plate
+        // names and the job colour.
+        t::carried("h_gap", &S::h_gap, setting_kind::length),
+        t::carried("v_gap", &S::v_gap, setting_kind::length),
+        t::carried("prt_wd", &S::prt_wd, setting_kind::length),
+        t::carried("prt_ht", &S::prt_ht, setting_kind::length),
+        t::carried("set_name", &S::set_name),
+        t::carried("plate_name", &S::plate_name),
+        t::carried("job_color_picker", &S::job_color_picker, setting_kind::row,
+                   static_cast<int>(geometry::color_rows.size())),
+        t::carried("job_color", &S::job_color, setting_kind::colour),
     }};
     return rows;
 }
@@ -150,9 +165,9 @@ std::string signature_settings_line(const signature_settings& s) {
 }
 
 void apply_signature_line(signature_settings& s, std::string_view line,
-                          const std::function<std::string(std::string_view)>& decode) {
+                          const std::function<std::string(std::string_view)>& decode, geometry::unit u) {
     scripts::no_form none;
-    signature_settings_table().apply(none, s, line, geometry::unit::mm, decode);
+    signature_settings_table().apply(none, s, line, u, decode);
 }
 
 void write_signature_step(base::line_writer& script, const signature_settings& s) {

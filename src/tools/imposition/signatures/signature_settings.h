@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "geometry/units.h"
 #include "scripts/settings_table.h"
 
 namespace orvane {
@@ -47,8 +48,10 @@ bool signature_custom(const signature_settings& s);
 
 // Choosing a popup row: a built-in template fills the counts, the gaps and
 // the page lists; "Custom" empties the counts and the page lists and keeps
-// the gaps. A row outside the popup is ignored.
-void choose_signature_template(signature_settings& s, int row);
+// the gaps. A row outside the popup is ignored. The templates keep their
+// gaps in millimetres; they are given in `u`, the unit the form's lengths
+// are read in.
+void choose_signature_template(signature_settings& s, int row, geometry::unit u);
 
 // The window's values when it opens: the first template chosen.
 signature_settings signature_defaults();
@@ -62,8 +65,10 @@ std::string signature_help_label(const signature_settings& s);
 // colour popups run their handlers).
 std::string signature_settings_line(const signature_settings& s);
 const scripts::settings_table<signature_settings, scripts::no_form>& signature_settings_table();
+// `u` is the unit the replaying form reads its lengths in.
 void apply_signature_line(signature_settings& s, std::string_view line,
-                          const std::function<std::string(std::string_view)>& decode);
+                          const std::function<std::string(std::string_view)>& decode,
+                          geometry::unit u = geometry::unit::mm);
 void write_signature_step(base::line_writer& script, const signature_settings& s);
 
 }  // namespace orvane

@@ -28,7 +28,7 @@ double pts(double v, geometry::unit u) { return num(geometry::points(v, u)); }
 
 // A sum of point values as its plain text: the rounding noise of the
 // addition is dropped so that 1190.56 + 22.68 reads 1213.24.
-std::string point_text(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
+std::string point_text(double v) { return geometry::stream_number(v); }
 
 bool is_none(std::string_view row) { return base::same_text(row, "None"); }
 

@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,6 +14,8 @@
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
+#include "geometry/number_text.h"
 #include "sheet_marks/description_file.h"
 #include "tools/imposition/signatures/signature_template_file.h"
 #include "tools/imposition/signatures/signature_templates.h"
@@ -57,11 +58,12 @@ signature_window::signature_window(QWidget* parent, app_state& state, bool lite)
     tab_panel()->setTabText(0, QStringLiteral("FOLDED SIGNATURES"));
     // The frame's controls at this window's places (both forms): the tab
     // panel a little right of and above the frame's, the SCRIPT button shown
-    // above its top edge, and the file intake at the foot of the tab page
-    // under a caption and a hint. Every control keeps its window
-    // coordinates whatever the panel's place.
+    // wholly above its top edge (lower, it would cover the top of the tab's
+    // caption), and the file intake at the foot of the tab page under a
+    // caption and a hint. Every control keeps its window coordinates
+    // whatever the panel's place.
     tab_panel()->setGeometry(50, 20, 800, 525);
-    script_button()->setGeometry(50, 10, 80, 20);
+    script_button()->setGeometry(50, 0, 80, 20);
     script_button()->show();
     place_on_tab(0, pdf_file(), QRect(349, 395, 299, 22));
     place_on_tab(0, action_button(), QRect(252, 427, 396, 78));
@@ -193,7 +195,9 @@ void signature_window::build_controls() {
     for (QLineEdit* f : {sides_, rows_, columns_, h_gap_, v_gap_}) f->setFocusPolicy(Qt::ClickFocus);
 
     // Units, plate, sheet set and sizes.
-    auto* units_label = label("Label2", "Units", {51, 50, 105, 20});
+    // The captions of the left column end where they were laid out but start
+    // on the tab page, not on its frame.
+    auto* units_label = label("Label2", "Units", {52, 50, 104, 20});
     unit_ = popup("unit", {162, 49, 130, 20});
     for (const auto row : signature_unit_rows) unit_->addItem(QString::fromLatin1(row.data(), row.size()));
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) {
@@ -202,14 +206,14 @@ void signature_window::build_controls() {
     const form_wiring<signature_form, signature_settings> wiring{
         this, [this](const std::function<void(signature_form&)>& apply) { change(apply); },
         [this]() -> signature_settings& { return signature().settings(); }};
-    auto* plate_size_label = label("Label36", "Plate Size", {51, 78, 105, 20});
+    auto* plate_size_label = label("Label36", "Plate Size", {52, 78, 104, 20});
     plate_names_ = popup("plate_names", {162, 78, 164, 20});
     wire_plate(wiring, plate_names_);
     plate_label_ = label("plate_label", "", {338, 79, 124, 20}, {}, Qt::AlignLeft);
     plate_label_->setAttribute(Qt::WA_TranslucentBackground);
-    auto* set_label = label("Label34", "Sheet Size", {51, 105, 105, 20});
+    auto* set_label = label("Label34", "Sheet Size", {52, 105, 104, 20});
     set_names_ = popup("set_names", {162, 105, 164, 20});
-    auto* sheet_label = label("Label39", "Sheet Size", {51, 146, 105, 20});
+    auto* sheet_label = label("Label39", "Sheet Size", {52, 146, 104, 20});
     sheet_.sh_wd = length("sh_wd", {162, 146, 65, 22});
     auto unit_label = [&](int index, QRect r) {
         auto* l = new QLabel(QStringLiteral("mm"));
@@ -224,27 +228,27 @@ void signature_window::build_controls() {
     switch_ = push("BevelButton1", "Switch", {341, 146, 57, 22});
     switch_->setFocusPolicy(Qt::NoFocus);
     wire_sheet_set(wiring, set_names_, switch_, sheet_.sh_wd);
-    auto* print_label = label("Label30", "Print Size", {51, 180, 105, 20});
+    auto* print_label = label("Label30", "Print Size", {52, 180, 104, 20});
     sheet_.prt_wd = length("prt_wd", {162, 177, 65, 22});
     unit_label(1, {232, 177, 31, 20});
     sheet_.prt_ht = length("prt_ht", {266, 177, 65, 22});
 
     // Bleed, cut marks and colours.
-    auto* bleed_label = label("Label28", "Bleed", {50, 209, 105, 20});
+    auto* bleed_label = label("Label28", "Bleed", {52, 209, 103, 20});
     sheet_.bleed = length("bleed", {162, 209, 65, 22});
     unit_label(2, {231, 210, 31, 20});
-    auto* cut_label = label("Label26", "Cut Mark", {51, 243, 105, 20});
+    auto* cut_label = label("Label26", "Cut Mark", {52, 243, 104, 20});
     sheet_.bleed_length = length("bleed_length", {162, 243, 65, 22});
     unit_label(3, {231, 244, 31, 20});
     sheet_.bleed_offset = length("bleed_offset", {264, 243, 65, 22}, true);
     auto* offset_label = label("Label24", "offset", {334, 244, 43, 20}, {}, Qt::AlignLeft);
-    auto* cut_colour_label = label("Label23", "Cut Mark Color", {51, 273, 105, 20});
+    auto* cut_colour_label = label("Label23", "Cut Mark Color", {52, 273, 104, 20});
     cut_color_picker_ = place_color_picker(*this, "cut_color_picker", {162, 273, 97, 20});
     connect(cut_color_picker_, &color_picker::row_changed, this,
             [this](int row) { change([row](signature_form& f) { f.set_cut_color(row); }); });
     cut_mark_color_ = field("cut_mark_color", {266, 272, 60, 22}, {}, Qt::AlignLeft);
     if (!lite_) {
-        label("Label40", "Job ID Color", {50, 302, 105, 20});
+        label("Label40", "Job ID Color", {52, 302, 103, 20});
         job_color_picker_ = place_color_picker(*this, "job_color_picker", {162, 302, 97, 20});
         connect(job_color_picker_, &color_picker::row_changed, this,
                 [this](int row) { change([row](signature_form& f) { f.set_job_color(row); }); });
@@ -332,7 +336,7 @@ void signature_window::edit_description(QLineEdit* field, std::string& text) {
 void signature_window::template_chosen(int row) {
     if (showing_) return;
     form_to_engine();
-    choose_signature_template(signature().settings(), row);
+    choose_signature_template(signature().settings(), row, form_->unit());
     show_settings();
     if (signature_custom(signature().settings())) sides_->setFocus();
 }
@@ -362,7 +366,11 @@ void signature_window::form_to_engine() {
     s.job_desc_size = text_of(job_desc_size_);
     s.plate_desc = text_of(plate_desc_);
     s.plate_desc_size = text_of(plate_desc_size_);
-    for (auto [field, member] : sheet_.members<signature_settings>()) s.*member = text_of(field);
+    for (auto [field, member] : sheet_.members<signature_settings>()) {
+        const auto held = held_lengths_.find(field);
+        s.*member = held != held_lengths_.end() && field->text() == held->second.first ? held->second.second
+                                                                                       : text_of(field);
+    }
     s.draw_sheet = draw_sheet_->isChecked();
     s.side_lay = side_lay_->isChecked();
     s.r_mark = r_mark_->isChecked();
@@ -399,10 +407,21 @@ void signature_window::show_settings() {
     show_text(job_desc_size_, s.job_desc_size);
     show_text(plate_desc_, s.plate_desc);
     show_text(plate_desc_size_, s.plate_desc_size);
-    // The sizes are shown as the settings hold them: the length fields'
-    // own conversion waits for the user's typing.
-    for (auto [field, member] : sheet_.members<signature_settings>())
-        show_text(static_cast<QLineEdit*>(field), s.*member);
+    // The sizes are shown as the settings hold them, with no more decimals
+    // than a length field writes: the length fields' own conversion waits
+    // for the user's typing.
+    held_lengths_.clear();
+    for (auto [field, member] : sheet_.members<signature_settings>()) {
+        const std::string& length = s.*member;
+        const auto value = geometry::whole_number(length);
+        const auto shown = geometry::measure_text_on_leave(length);
+        if (value && shown && geometry::whole_number(*shown) != value) {
+            held_lengths_[field] = {QString::fromStdString(*shown), length};
+            show_text(static_cast<QLineEdit*>(field), *shown);
+        } else {
+            show_text(static_cast<QLineEdit*>(field), length);
+        }
+    }
     show_text(cut_mark_color_, s.cut_mark_color);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     if (job_color_picker_) {
@@ -429,15 +448,14 @@ void signature_window::before_close() { form_->close(); }
 
 void signature_window::save_template_to(const std::filesystem::path& file) {
     form_to_engine();
-    if (const auto message = save_signature_template(file, signature().settings()))
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(*message));
+    if (const auto message = save_signature_template(file, signature().settings())) user().message(*message);
 }
 
 void signature_window::load_template_from(const std::filesystem::path& file) {
     const auto loaded = load_signature_template(file);
     if (!loaded.values) {
         // A file that cannot be read changes no control.
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(loaded.message));
+        user().message(loaded.message);
         return;
     }
     form_to_engine();

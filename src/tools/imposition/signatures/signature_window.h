@@ -7,7 +7,10 @@
 // core form; the rules live in signature_form and the template files.
 
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <QDialog>
 
@@ -72,6 +75,10 @@ private:
     QLineEdit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
               *plate_desc_size_ = nullptr;
     sheet_size_fields sheet_;
+    // A sheet length held with more decimals than its field shows (a lite
+    // step replayed in inches carries eight): the field's text and the
+    // length the run keeps while the field still shows that text.
+    std::map<const QLineEdit*, std::pair<QString, std::string>> held_lengths_;
     QLineEdit *cut_mark_color_ = nullptr, *job_color_ = nullptr;
     QCheckBox *draw_sheet_ = nullptr, *side_lay_ = nullptr, *r_mark_ = nullptr, *top_strip_ = nullptr;
     QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;

@@ -242,11 +242,13 @@ const scripts::settings_table<single_copy_settings, single_copy_form>& single_co
         mark_rows(),
         // Read when a line carries it, never written.
         {t::tick("fit_page", &S::fit_page, &single_copy_form::set_fit_page).read_only(),
-         // Not in the step line: a replay keeps the window's values. The page
-         // count is what "Fit to" sets; the rest change the sheet.
-         t::kept_out("no_pg", &S::no_pg), t::kept_out("page_number", &S::page_number)},
-        kept_mark_rows(),
-        {t::kept_out("back_color_row", &S::back_color_row), t::kept_out("back_color", &S::back_color)},
+         // Carried after the items above: the page count "Fit to" sets and
+         // the page number bands, as recorded, whatever the rules of the
+         // items before them made of them.
+         t::carried("no_pg", &S::no_pg, setting_kind::number), t::carried("page_number", &S::page_number)},
+        carried_mark_rows(),
+        {t::carried("back_color_row", &S::back_color_row),
+         t::carried("back_color", &S::back_color, setting_kind::colour)},
     })};
     return rows;
 }

@@ -85,9 +85,11 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     if (!(l.card_wd > 0) || !(l.card_ht > 0) || !std::isfinite(l.card_wd) || !std::isfinite(l.card_ht))
         return single_copy_no_cell_text;
 
-    // A sheet or print area without size holds no page: every page would
-    // stand outside it.
-    if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht})) {
+    // A sheet or print area without size holds no page, and a print area
+    // beyond its sheet (a width of 32 typed for 320) would place pages off
+    // it: every page would stand outside the sheet.
+    if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht}) ||
+        !sheets::print_area_on_sheet(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht)) {
         return sheets::page_size_text(l.card_wd, l.card_ht, read_number(s.sh_wd), read_number(s.sh_ht));
     }
 

@@ -344,10 +344,10 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
          t::tick("fill_blanks", &S::fill_blanks), t::length("c_margin", &S::c_margin),
          t::tick("flip_back", &S::flip_back)},
         mark_rows(),
-        // Not in the step line either, and also changing the sheet: the
-        // sheet size from the counts, fitting the page to the print area.
-        {t::kept_out("auto_size", &S::auto_size), t::kept_out("fit_page", &S::fit_page)},
-        kept_mark_rows(),
+        // Carried after the items above, as they change the sheet: the sheet
+        // size from the counts, fitting the page to the print area.
+        {t::carried("auto_size", &S::auto_size), t::carried("fit_page", &S::fit_page)},
+        carried_mark_rows(),
     })};
     return rows;
 }

@@ -240,6 +240,8 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_
     // stand outside a sheet of "907.09 x 0 pts".
     if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht}))
         return ups_no_copy_text(w, h, osx, osy);
+    if (!sheets::print_area_on_sheet(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht))
+        return ups_no_copy_text(w, h, osx, osy);
     if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
         return ups_no_copy_text(w, h, osx, osy);
     return std::nullopt;

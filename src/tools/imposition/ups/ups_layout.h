@@ -92,8 +92,10 @@ std::int64_t ups_typed_count(const std::string& text);
 // gutters around the first page, each "0.00".
 void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::unit u);
 
-// The first page against the sheet: refused when its longer side is longer
-// than both sheet sides. The message names both sizes.
+// The first page against the sheet: refused when a sheet or print length is
+// no plain number above zero, when the print area is wider or taller than
+// the sheet, and when the page's longer side is longer than both sheet
+// sides. The message names both sizes.
 std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_page_box& first,
                                                geometry::unit u);
 

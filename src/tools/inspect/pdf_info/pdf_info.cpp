@@ -184,9 +184,11 @@ std::string header_word(std::string_view header) {
 
 namespace {
 
-// What the pages draw with: every image and font their resources name,
-// through references, inherited resources, object streams and forms inside
-// forms, each object once and in the order the walk first meets it.
+// What the document draws with: every image and font the pages' resources
+// name, and those of the appearances of the pages' annotations and of the
+// form's default resources, through references, inherited resources, object
+// streams and forms inside forms, each object once and in the order the walk
+// first meets it.
 class resource_walk {
 public:
     resource_walk(pdf::reader_state& state, base::user_port& user) : state_(state), user_(user) {}
@@ -200,7 +202,24 @@ public:
             const std::string resources = pdf::get_resource(state_, page, user_);
             constexpr std::string_view key = "/Resources";
             if (resources.size() > key.size()) walk(resources.substr(key.size()), 0);
+            // A filled field or a stamp prints with the fonts and images of
+            // its appearances, which the page's own resources need not name.
+            const std::string annots = entry(page, "Annots");
+            for (const std::string_view annot : pdf::array_items(annots))
+                walk_appearances(entry(opened(annot), "AP"));
         }
+        // The form's default resources belong to no page.
+        page_ = no_page;
+        walked_.clear();
+        const std::string acroform = entry(state_.root_object, "AcroForm");
+        if (const auto dr = pdf::dict_value(acroform, "DR")) walk(*dr, 0);
+    }
+
+    // A value as the column shows it: a reference opened one level, or as
+    // written when the object cannot be given.
+    std::string shown(std::string_view value) {
+        const std::string text = opened(value);
+        return pdf::single_space(text.empty() ? value : std::string_view(text));
     }
 
     // `dict` is the object's value, a stream's dictionary without its data.
@@ -239,6 +258,25 @@ private:
     std::string entry(std::string_view dict, std::string_view key) {
         const auto value = pdf::dict_value(dict, key);
         return value ? opened(*value) : std::string();
+    }
+
+    // The normal, rollover and down appearances, each a stream or a
+    // dictionary of states that name streams.
+    void walk_appearances(const std::string& ap) {
+        for (const char* kind : {"N", "R", "D"}) {
+            const auto value = pdf::dict_value(ap, kind);
+            if (!value) continue;
+            if (const auto ref = pdf::as_reference(*value)) {
+                if (pdf::find_stream_data(pdf::get_object(state_, ref->number, user_))) {
+                    walk_owner(ref->number, 0);
+                    continue;
+                }
+            }
+            const std::string states = opened(*value);
+            for (const auto& [state, stream] : pdf::dict_entries(states)) {
+                if (const auto ref = pdf::as_reference(stream)) walk_owner(ref->number, 0);
+            }
+        }
     }
 
     void walk(std::string_view resources_value, int depth) {
@@ -286,9 +324,10 @@ private:
         auto [at, added] = image_index_.try_emplace(number, images.size());
         if (added) images.push_back({number, dict, {}});
         auto& pages = images[at->second].pages;
-        if (pages.empty() || pages.back() != page_) pages.push_back(page_);
+        if (page_ != no_page && (pages.empty() || pages.back() != page_)) pages.push_back(page_);
     }
 
+    static constexpr std::size_t no_page = static_cast<std::size_t>(-1);
     pdf::reader_state& state_;
     base::user_port& user_;
     std::size_t page_ = 0;
@@ -309,17 +348,13 @@ image_list list_images(pdf::reader_state& state, base::user_port& user) {
         row.number = std::to_string(image.number);
         row.width = pdf::get_property(image.dict, "Width");
         row.height = pdf::get_property(image.dict, "Height");
-        row.colour_space = pdf::get_property(image.dict, "ColorSpace");
-        const std::size_t ref = base::find_ignoring_case(row.colour_space, " 0 R");
-        if (ref != std::string::npos) {
-            std::size_t d = ref;
-            while (d > 0 && row.colour_space[d - 1] >= '0' && row.colour_space[d - 1] <= '9') --d;
-            const std::int64_t target =
-                leading_integer(std::string_view(row.colour_space).substr(d, ref - d));
-            const std::string_view resolved = pdf::get_object(state, target, user);
-            // A reference the reader cannot give stays shown as written.
-            if (!resolved.empty()) row.colour_space = pdf::get_object_content(resolved);
-        }
+        row.colour_space = walk.shown(pdf::dict_value(image.dict, "ColorSpace").value_or(""));
+        // An indexed space is shown without its lookup table, whose bytes
+        // are no text: its base as the column shows any space, and its
+        // highest index.
+        const auto items = pdf::array_items(row.colour_space);
+        if (items.size() >= 3 && base::same_text(items[0], "/Indexed"))
+            row.colour_space = "[/Indexed " + walk.shown(items[1]) + " " + walk.shown(items[2]) + "]";
         for (const std::size_t page : image.pages)
             row.pages += (row.pages.empty() ? "" : ", ") + std::to_string(page + 1);
         out.rows.push_back(std::move(row));
@@ -339,7 +374,7 @@ std::vector<font_row> list_fonts(pdf::reader_state& state, base::user_port& user
     walk.walk_pages();
     for (const auto& font : walk.fonts) {
         std::string name;
-        for (char c : pdf::get_property(font.dict, "BaseFont")) {
+        for (char c : walk.shown(pdf::dict_value(font.dict, "BaseFont").value_or(""))) {
             if (c != '/') name += c;
         }
         const std::size_t plus = name.find('+');

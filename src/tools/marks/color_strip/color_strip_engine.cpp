@@ -24,9 +24,10 @@ tool_description color_strip_tool_description() {
     t.key = "color_strip";
     t.title = "Add Color Registration Marks";
     t.caption = "Add Color Registration Marks";
-    t.prompt = "Select PDF files to add text";
+    t.prompt = "Select PDF files to add colour registration marks";
     t.suffix = "_color.pdf";
-    t.plural_text = " files given colour registration marks.";
+    t.plural_prefix = "Colour registration marks added to ";
+    t.plural_text = " files.";
     t.help_key = "help_color_strip";
     t.drag = drag_test::first_dots;
     // The reader clears what it fills at the start of each file.

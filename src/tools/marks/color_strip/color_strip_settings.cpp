@@ -1,6 +1,7 @@
 #include "tools/marks/color_strip/color_strip_settings.h"
 
 #include "base/file_io.h"
+#include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/units.h"
 
@@ -55,14 +56,17 @@ void convert_strip_units(std::vector<strip_item>& rows) {
 }
 
 std::string color_strip_settings_line(const color_strip_settings& settings) {
-    std::string value;
+    std::vector<std::string_view> cells;
     for (const strip_item& row : settings.rows) {
-        for (int c = 0; c < strip_columns; ++c) {
-            if (!value.empty()) value += '|';
-            const std::string& cell = row.cell(c);
-            value += cell.empty() ? std::string("*") : cell;
-        }
+        for (int c = 0; c < strip_columns; ++c) cells.push_back(row.cell(c));
     }
+    const bool escaped = base::cells_need_escape(cells);
+    std::string value;
+    for (const std::string_view cell : cells) {
+        if (!value.empty()) value += '|';
+        value += base::packed_cell(cell, escaped);
+    }
+    if (escaped) value += "|" + std::string(base::escaped_cells_mark);
     return "strip_box~" + value;
 }
 
@@ -76,12 +80,12 @@ void apply_color_strip_line(color_strip_settings& settings, std::string_view lin
     const std::string text = decode ? decode(value) : std::string(value);
     settings.rows.clear();
     if (text.empty()) return;
-    const auto fields = base::split_text(text, '|');
+    auto fields = base::split_text(text, '|');
+    const bool escaped = base::take_escaped_mark(fields, strip_columns);
     for (std::size_t k = 0; k < fields.size(); ++k) {
         if (k % strip_columns == 0) settings.rows.emplace_back();
-        if (fields[k] != "*") {
-            settings.rows.back().cell(static_cast<int>(k % strip_columns)).assign(fields[k]);
-        }
+        settings.rows.back().cell(static_cast<int>(k % strip_columns)) =
+            base::unpacked_cell(fields[k], escaped);
     }
 }
 

@@ -66,13 +66,15 @@ bool align_applies(std::string_view type);
 void convert_strip_units(std::vector<strip_item>& rows);
 
 // "strip_box~" and every cell, row by row, joined by "|", "*" for an empty
-// cell.
+// cell; rows holding a cell "*" are written in the escaped form of
+// base::packed_cell.
 std::string color_strip_settings_line(const color_strip_settings& settings);
 
 // Replaces the rows from a record's second line: the text between its first
 // and second "~", variables put in by `decode` before it is split at "|";
 // every seven fields make a row, "*" and empty fields give empty cells, and
-// a last row short of fields keeps the rest empty. No fields, no rows.
+// a last row short of fields keeps the rest empty (the mark of the escaped
+// form is no field). No fields, no rows.
 void apply_color_strip_line(color_strip_settings& settings, std::string_view line,
                             const std::function<std::string(std::string_view)>& decode);
 

@@ -5,6 +5,7 @@
 
 #include "base/file_io.h"
 #include "base/setting_flags.h"
+#include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 
@@ -129,30 +130,29 @@ const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_tabl
         t::custom(
             "bar_box", setting_kind::list, &S::bar_box,
             [](const S& s) {
+                std::vector<std::string_view> cells;
+                for (const bar_row& row : s.bar_box) cells.insert(cells.end(), row.begin(), row.end());
+                const bool escaped = base::cells_need_escape(cells);
                 std::string value;
-                bool first = true;
-                for (const bar_row& row : s.bar_box) {
-                    for (const std::string& cell : row) {
-                        if (!first) value += '^';
-                        first = false;
-                        value += cell.empty() ? std::string("*") : cell;
-                    }
+                for (std::size_t k = 0; k < cells.size(); ++k) {
+                    if (k) value += '^';
+                    value += base::packed_cell(cells[k], escaped);
                 }
+                if (escaped) value += "^" + std::string(base::escaped_cells_mark);
                 return value;
             },
             [](scripts::no_form&, S& s, const std::string& value) {
                 s.bar_box.clear();
                 if (value.empty()) return;
-                const auto cells = base::split_text(value, '^');
+                auto cells = base::split_text(value, '^');
+                const bool escaped = base::take_escaped_mark(cells, std::tuple_size_v<bar_row>);
                 for (std::size_t k = 0; k < cells.size(); ++k) {
                     if (k % 3 == 0) s.bar_box.emplace_back();
-                    if (cells[k] != "*") s.bar_box.back()[k % 3].assign(cells[k]);
+                    s.bar_box.back()[k % 3] = base::unpacked_cell(cells[k], escaped);
                 }
             }),
-        // Not in the step: a replay marks the pages the window holds, every
-        // page when it opened with none, though the recorded run may have
-        // marked fewer.
-        t::kept_out("ex_pages", &S::ex_pages),
+        // Carried after the items above: the pages the recorded run marked.
+        t::carried("ex_pages", &S::ex_pages),
     }};
     return rows;
 }

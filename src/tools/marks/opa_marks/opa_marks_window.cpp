@@ -33,6 +33,8 @@ opa_marks_window::opa_marks_window(QWidget* parent, app_state& state)
     tab_panel()->setTabText(0, QStringLiteral("OPA && CNC REGISTRATION MARKS"));
     place_on_tab(0, action_button(), QRect(252, 434, 396, 78));
     place_on_tab(0, pdf_file(), QRect(349, 404, 299, 22));
+    // Shown, and so above the tab panel's top edge, clear of the tab's caption.
+    script_button()->setGeometry(46, 2, 80, 20);
     script_button()->setVisible(true);
 
     auto place = [this](QWidget* w, const char* name, QRect r) {

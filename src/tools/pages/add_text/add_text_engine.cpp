@@ -78,7 +78,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
         c.out.write_object(n.page_tree(), add_text_page_tree(n));
 
         const std::string selection = add_text_selection(s, source_pages);
-        add_text_composer composer(s, source_pages);
+        add_text_composer composer(s, source_pages, &unprintable_);
         start_page_progress(c.user, n.pages);
         for (std::int64_t k = 0; k < n.pages; ++k) {
             show_page_progress(c.user, k);

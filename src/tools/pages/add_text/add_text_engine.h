@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/ports.h"
+#include "pdf/fonts.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/frame/reader_engine.h"
@@ -25,6 +26,10 @@ public:
 
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
+    pdf::unprintable_characters* unprintable() override { return &unprintable_; }
+
+private:
+    pdf::unprintable_characters unprintable_;
 };
 
 using add_text_tool = engine_tool<add_text_engine>;

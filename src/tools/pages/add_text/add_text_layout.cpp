@@ -145,12 +145,18 @@ std::string add_text_number(std::int64_t number, std::size_t min_digits, bool of
     return out;
 }
 
-add_text_composer::add_text_composer(const add_text_settings& s, std::int64_t source_pages)
-    : s_(s), source_pages_(source_pages) {
+add_text_composer::add_text_composer(const add_text_settings& s, std::int64_t source_pages,
+                                     pdf::unprintable_characters* unprintable)
+    : s_(s), unprintable_(unprintable), source_pages_(source_pages) {
     const double d = read_number(s.digits);
     // The pattern is held to the longest number text the house allows.
     if (d > 0) pattern_.assign(static_cast<std::size_t>(whole(d, base::limits::max_value_digits)), '0');
     number_ = whole(read_number(s.num_start) - 1);
+}
+
+std::string add_text_composer::printed(std::string_view utf8) {
+    if (unprintable_) unprintable_->note(utf8);
+    return pdf::to_windows_1252(utf8);
 }
 
 std::string add_text_composer::next(bool in_list) {
@@ -158,10 +164,10 @@ std::string add_text_composer::next(bool in_list) {
     const bool data = !s_.records.empty();
     std::string text;
     if (in_list || data || add_text_repeat_mode(s_)) {
-        text = pdf::to_windows_1252(s_.prefix_text);
+        text = printed(s_.prefix_text);
         if (!s_.num_start.empty())
             text += add_text_number(number_, pattern_.size(), s_.of_pages, source_pages_);
-        text += pdf::to_windows_1252(s_.suffix_text);
+        text += printed(s_.suffix_text);
     }
     if (data && in_list && record_ < s_.records.size()) {
         const auto fields = split(s_.records[record_], '\t');
@@ -169,7 +175,7 @@ std::string add_text_composer::next(bool in_list) {
         // A field number the record lacks stamps no field.
         const std::int64_t j = whole(read_number(s_.field) - 1);
         if (j >= 0 && static_cast<std::size_t>(j) < fields.size())
-            text += pdf::to_windows_1252(fields[static_cast<std::size_t>(j)]);
+            text += printed(fields[static_cast<std::size_t>(j)]);
     }
     return text;
 }
@@ -290,11 +296,15 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
         for (std::size_t i = 0; i < line.size(); ++i) {
             const auto code = static_cast<unsigned char>(line[i]);
             const double current = advance(m, code, size);
+            // The moves add and halve two-decimal widths, whose binary noise
+            // the shared writer keeps off the page.
             std::string move;
             if (i == 0) {
-                move = placement == 0 ? "0" : placement == 1 ? N(current / -2) : N(current / -1);
+                move = placement == 0   ? "0"
+                       : placement == 1 ? geometry::stream_number(current / -2)
+                                        : geometry::stream_number(current / -1);
             } else {
-                move = N((pitch + previous / 2) - current / 2);
+                move = geometry::stream_number((pitch + previous / 2) - current / 2);
             }
             out += "/Fpage " + size_text + " Tf 0 Tc 0 Tw " + render_ops + " " + move + " 0 Td (" +
                    pdf::escape_page_char(line[i]) + ")Tj" + cr;

@@ -46,13 +46,19 @@ std::vector<std::string> add_text_data_warnings(const add_text_settings& s, std:
 // and record counters.
 class add_text_composer {
 public:
-    add_text_composer(const add_text_settings& s, std::int64_t source_pages);
+    // `unprintable`, when given, notes what of the texts prints as "?".
+    add_text_composer(const add_text_settings& s, std::int64_t source_pages,
+                      pdf::unprintable_characters* unprintable = nullptr);
     // The Windows-1252 stamp text of output page k (from 0), called once per
     // page in order; `in_list`: the selection holds page k + 1.
     std::string next(bool in_list);
 
 private:
+    // The Windows-1252 form of a UTF-8 piece of the stamp.
+    std::string printed(std::string_view utf8);
+
     const add_text_settings& s_;
+    pdf::unprintable_characters* unprintable_;
     std::int64_t source_pages_;
     std::int64_t number_ = 0;
     std::size_t record_ = 0;

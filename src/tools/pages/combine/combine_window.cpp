@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -161,7 +160,7 @@ void combine_window::mode_box_changed(combine_box box, bool ticked) {
     const auto refusal = set_mode_box(s, box, ticked, combine().list().size());
     show_list();
     if (refusal) {
-        QMessageBox::information(this, QString(), QString::fromStdString(*refusal));
+        user().message(*refusal);
         return;
     }
     if (ticked && box == combine_box::last_insert) after_->setFocus();

@@ -36,7 +36,8 @@ struct join_settings {
 
     // What the window shows; the settings line carries none of it.
     bool jpages_enabled = true;
-    bool cover_enabled = false;
+    // Every control but the file field is enabled when the window opens.
+    bool cover_enabled = true;
     bool mpages_shown = false;
 
     bool operator==(const join_settings&) const = default;

@@ -18,9 +18,10 @@ scale_window::scale_window(QWidget* parent, app_state& state)
     : tool_window(parent, state, make_scale_engine(state)) {
     tab_panel()->setTabText(0, QStringLiteral("SCALE PAGES"));
     disconnect_children_when_destroyed();
-    // This window shows its SCRIPT button above the tab panel.
+    // This window shows its SCRIPT button above the tab panel, clear of the
+    // tab's caption.
     place_frame({.tab_panel = QRect(50, 29, 800, 525),
-                 .script = QRect(50, 10, 80, 20),
+                 .script = QRect(50, 9, 80, 20),
                  .action = QRect(252, 420, 396, 78),
                  .pdf_file = QRect(349, 388, 299, 22)});
     script_button()->show();

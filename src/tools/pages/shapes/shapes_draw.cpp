@@ -66,7 +66,7 @@ bool is_path_operator(std::string_view word) {
 
 // Six decimals hold every value the shapes compute (7.826091 is a corner's
 // control distance) without the float noise of the shortest round trip.
-std::string shapes_str(double value) { return geometry::short_number(geometry::round_decimal(value, 6)); }
+std::string shapes_str(double value) { return geometry::stream_number(value); }
 
 std::vector<std::string> shapes_numbering::new_pages() const {
     std::vector<std::string> out;

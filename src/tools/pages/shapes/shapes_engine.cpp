@@ -21,7 +21,7 @@ tool_description shapes_tool_description() {
     t.key = "shapes";
     t.title = "Add Shapes";
     t.caption = "Add Lines, Boxes or Circles";
-    t.prompt = "Select PDF files to add text";
+    t.prompt = "Select PDF files to add shapes";
     t.suffix = "_shapes.pdf";
     t.plural_prefix = "Shapes added to ";
     t.plural_text = " files.";

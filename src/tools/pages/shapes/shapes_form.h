@@ -48,7 +48,9 @@ struct shapes_view {
     bool types_enabled = false;
     std::string ang_rad_caption = "Angle";
     bool ang_rad_label_visible = true;
-    bool ang_rad_visible = true;
+    // The field and the popup share one place: the window opens on the
+    // popup, the one a ticked "Linear" shows.
+    bool ang_rad_visible = false;
     bool ang_menu_visible = true;
     // Unit captions: "mm", "X mm", "Y mm".
     std::string unit_label = "mm";

@@ -76,19 +76,22 @@ void split_window::build_controls() {
     olap_ = place_length(*this, "olap", QRect(356, 160, 60, 22));
     olap_mlabel_ = form_label("olap_mlabel", state().pref_unit.c_str(), 420, 160, 30, Qt::AlignLeft, 20);
 
+    // The page radios stand in one row under the slug text, "Selected"
+    // first; the page list and its hint follow under them.
     auto* pages_box = new QGroupBox();
-    place(pages_box, "GroupBox2", QRect(470, 60, 160, 120));
+    place(pages_box, "GroupBox2", QRect(276, 326, 460, 32));
     const char* side_names[] = {"Odd Pages", "Even Pages", "All Pages", "Selected"};
+    const QRect side_places[] = {{112, 6, 110, 20}, {228, 6, 115, 20}, {349, 6, 105, 20}, {6, 6, 100, 20}};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(side_names[i]), pages_box);
         b->setObjectName(QStringLiteral("sides"));
-        b->setGeometry(10, 8 + 26 * i, 140, 20);
+        b->setGeometry(side_places[i]);
         sides_[static_cast<std::size_t>(i)] = b;
     }
     pg_no_ = new page_list();
-    place(pg_no_, "pg_no", QRect(470, 186, 160, 22));
-    form_label("pg_label", "e.g. 1,5-10,12", 470, 210, 160, Qt::AlignHCenter, 20);
-    ignore_other_pages_ = form_check("ignore_other_pages", "Delete other pages", 640, 186, 150, 20);
+    place(pg_no_, "pg_no", QRect(376, 364, 160, 22));
+    form_label("pg_label", "e.g. 1,5-10,12", 376, 386, 160, Qt::AlignHCenter, 20);
+    ignore_other_pages_ = form_check("ignore_other_pages", "Delete other pages", 546, 364, 150, 20);
     ignore_blanks_ = form_check("ignore_blanks", "Ignore Blanks", 290, 190, 150, 20);
     cover_ = form_check("cover", "First page is a Cover Page", 290, 214, 200, 20);
 
@@ -183,7 +186,8 @@ void split_window::show_form() {
     if (parts_->rowCount() != static_cast<int>(s.parts.size()))
         parts_->setRowCount(static_cast<int>(s.parts.size()));
     for (int r = 0; r < static_cast<int>(s.parts.size()); ++r)
-        show_cell(parts_, r, 0, to_qt(s.parts[static_cast<std::size_t>(r)]));
+        show_cell(parts_, r, 0, to_qt(s.parts[static_cast<std::size_t>(r)]))
+            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     parts_->horizontalHeaderItem(0)->setText(s.val_type == split_values::parts ? QStringLiteral("Parts")
                                              : s.val_type == split_values::percentage
                                                  ? QStringLiteral("Percentage")

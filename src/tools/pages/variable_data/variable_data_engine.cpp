@@ -36,8 +36,8 @@ pdf::font_face face_of(int font_number) {
     return pdf::font_by_label(variable_data_font_rows[row]).value_or(pdf::font_face::open_sans);
 }
 
-// A message that would come once per page (a missing image, a value a
-// barcode refuses) is shown once per run per text.
+// A message that would come once per page (a missing image) is shown once
+// per run per text.
 class once_per_run {
 public:
     explicit once_per_run(base::user_port& user) : user_(user) {}
@@ -58,7 +58,9 @@ variable_data_engine::variable_data_engine(app_state& state)
 std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
     for (const variable_item& item : settings_.items) {
-        if (item[vcol_text].find('[') == std::string::npos) continue;
+        // "[$auto]" is the running number, which needs no data file; only a
+        // data field's name does.
+        if (!names_data_field(item[vcol_text])) continue;
         // A replayed step brings its quantity but never the data file.
         if (!settings_.data.loaded || geometry::read_number(settings_.pg_qty) == 0)
             return std::string("Please select a Variable Data file");
@@ -178,6 +180,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             e.height = header.frame->height;
             return &e;
         };
+        barcode_refusals refusals;
         std::string annots;
         std::optional<pdf::form_geometry> box;
         for (std::int64_t k = 0; k < run.out_count; ++k) {
@@ -209,6 +212,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             item.pg_height = box ? box->height : 0;
             item.out_index = k;
             item.on_page = item_on_page(s, run, k);
+            item.unprintable = &unprintable_;
             for (std::size_t i = 0; i < s.items.size(); ++i) {
                 content += "/GST" + std::to_string(i) + " gs\r";
                 const variable_item& row = s.items[i];
@@ -233,7 +237,11 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 item.value = row[vcol_text].empty()
                                  ? page_text
                                  : expand_fields(row[vcol_text], record, s.data.head, page_text);
-                content += draw_item(item, cell_align, [&](const std::string& m) { messages.message(m); });
+                // A value refused on a page the item does not print on
+                // takes nothing from that page.
+                content += draw_item(item, cell_align, [&](const std::string& m) {
+                    if (item.on_page) refusals.add(m, k + 1);
+                });
             }
 
             variable_page_refs refs;
@@ -255,6 +263,9 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         c.out.write_object(n.pg_obj_no, page_tree_object(n.pg_obj_no, page_nos));
+        // Once for the run: a value refused on every record would otherwise
+        // ask for one box per page.
+        if (!refusals.empty()) c.user.message(refusals.text(s.data.datacount > 0));
         return std::nullopt;
     };
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/ports.h"
+#include "pdf/fonts.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/frame/reader_engine.h"
@@ -29,6 +30,10 @@ public:
     std::optional<std::string> check_run() override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
+    pdf::unprintable_characters* unprintable() override { return &unprintable_; }
+
+private:
+    pdf::unprintable_characters unprintable_;
 };
 
 using variable_data_tool = engine_tool<variable_data_engine>;

@@ -11,7 +11,6 @@ namespace orvane {
 
 namespace {
 constexpr char cr = '\r';
-std::string sn(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
 double num(std::string_view text) { return geometry::read_number(text); }
 double abs_points(double mm) { return num(geometry::points(mm, geometry::unit::mm)); }
 }  // namespace
@@ -36,10 +35,10 @@ std::string rounded_path(double w, double h, double r) {
     const double x = w / 2, y = h / 2;
     std::string out;
     auto line = [&](std::initializer_list<double> v, std::string_view op) {
-        for (double d : v) out += sn(d) + " ";
+        for (double d : v) out += geometry::stream_number(d) + " ";
         out += std::string(op) + cr;
     };
-    out += "1 0 0 1 " + sn(x) + " " + sn(y) + " cm" + cr;
+    out += "1 0 0 1 " + geometry::stream_number(x) + " " + geometry::stream_number(y) + " cm" + cr;
     line({-x, r - y}, "m");
     line({-x, y - r}, "l");
     line({-x, y - r + k, r - x - k, y, r - x, y}, "c");
@@ -60,8 +59,8 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
         const double v = num(geometry::spoints(num(cell), geometry::unit::mm));
         return cell.find('-') != std::string::npos ? v + extent : v;
     };
-    std::string out = "q /Perceptual ri 1 0 0 1 " + sn(anchor(row[vcol_x], pg_width)) + " " +
-                      sn(anchor(row[vcol_y], pg_height)) + " cm ";
+    std::string out = "q /Perceptual ri 1 0 0 1 " + geometry::stream_number(anchor(row[vcol_x], pg_width)) + " " +
+                      geometry::stream_number(anchor(row[vcol_y], pg_height)) + " cm ";
     const double angle = num(row[vcol_angle]);
     if (angle != 0) out += geometry::rotate_deg(angle) + " ";
     const std::string& align = row[vcol_align];
@@ -77,7 +76,7 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
     const double w = abs_points(size.w), h = abs_points(size.h), r = abs_points(radius_mm);
     if (radius_mm > 0) {
         out += rounded_path(w, h, r) + "W n" + cr;
-        out += "1 0 0 1 " + sn(-w / 2) + " " + sn(-h / 2) + " cm" + cr;
+        out += "1 0 0 1 " + geometry::stream_number(-w / 2) + " " + geometry::stream_number(-h / 2) + " cm" + cr;
     }
     out += "q " + geometry::mm(size.w) + " 0 0 " + geometry::mm(size.h) + " 0 0 cm /Im" +
            std::to_string(image) + " Do Q" + cr;
@@ -115,7 +114,7 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
             // The path about the centre again, from the image's corner.
             out += rounded_path(w, h, r) + "S" + cr;
         } else {
-            out += "0 0 " + sn(w) + " " + sn(h) + " re" + cr + "S" + cr;
+            out += "0 0 " + geometry::stream_number(w) + " " + geometry::stream_number(h) + " re" + cr + "S" + cr;
         }
     }
     return out + "Q" + cr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr char cr = '\r';
 // Sums of rounded values carry binary noise (41.029999999999994); six
 // decimals keep every digit the arithmetic means.
-std::string sn(double v) { return geometry::short_number(geometry::round_decimal(v, 6)); }
 double num(std::string_view text) { return geometry::read_number(text); }
 
 bool is_none(std::string_view colour) { return base::same_text(colour, "None"); }
@@ -28,7 +28,7 @@ std::string width_text(std::string_view width) {
 // The size as typed when it is one number, else its value: a typed "12pt"
 // would otherwise reach the Tf operator.
 std::string size_operand(std::string_view typed, double value) {
-    return geometry::whole_number(typed) ? std::string(typed) : sn(value);
+    return geometry::whole_number(typed) ? std::string(typed) : geometry::stream_number(value);
 }
 
 double char_points(const pdf::font_metrics& m, unsigned char code, double size) {
@@ -182,7 +182,7 @@ std::string growing_text_line(const pdf::font_metrics& m, int font, double size,
     for (std::size_t i = 0; i < line_1252.size(); ++i) {
         const double advance =
             i == 0 ? 0 : char_points(m, static_cast<unsigned char>(line_1252[i - 1]), size + growth - inc);
-        out += font_prefix(font, sn(size + growth)) + std::string(prefix) + " " + sn(advance) + " 0 Td (" +
+        out += font_prefix(font, geometry::stream_number(size + growth)) + std::string(prefix) + " " + geometry::stream_number(advance) + " 0 Td (" +
                pdf::escape_page_char(line_1252[i]) + ")Tj" + cr;
         growth += inc;
     }
@@ -192,21 +192,21 @@ std::string growing_text_line(const pdf::font_metrics& m, int font, double size,
 std::string fixed_pitch_line(const pdf::font_metrics& m, int font, double size, double inc, double pitch,
                              int cell_align, std::string_view prefix, std::string_view line_1252) {
     std::string out;
-    if (cell_align == 1) out += "1 0 0 1 " + sn(pitch / 2) + " 0 cm" + cr;
-    if (cell_align == 2) out += "1 0 0 1 " + sn(pitch) + " 0 cm" + cr;
+    if (cell_align == 1) out += "1 0 0 1 " + geometry::stream_number(pitch / 2) + " 0 cm" + cr;
+    if (cell_align == 2) out += "1 0 0 1 " + geometry::stream_number(pitch) + " 0 cm" + cr;
     out += std::string("BT") + cr;
     double growth = 0;
     for (std::size_t i = 0; i < line_1252.size(); ++i) {
         const double glyph = char_points(m, static_cast<unsigned char>(line_1252[i]), size + growth);
         std::string dx;
         if (i == 0) {
-            dx = cell_align == 1 ? sn(-glyph / 2) : cell_align == 2 ? sn(-glyph) : "0";
+            dx = cell_align == 1 ? geometry::stream_number(-glyph / 2) : cell_align == 2 ? geometry::stream_number(-glyph) : "0";
         } else {
             const double advance =
                 char_points(m, static_cast<unsigned char>(line_1252[i - 1]), size + growth - inc);
-            dx = sn(advance / 2 + pitch - glyph / 2);
+            dx = geometry::stream_number(advance / 2 + pitch - glyph / 2);
         }
-        out += font_prefix(font, sn(size + growth)) + std::string(prefix) + " " + dx + " 0 Td (" +
+        out += font_prefix(font, geometry::stream_number(size + growth)) + std::string(prefix) + " " + dx + " 0 Td (" +
                pdf::escape_page_char(line_1252[i]) + ")Tj" + cr;
         growth += inc;
     }
@@ -222,26 +222,26 @@ std::string paint_gradient(double z, std::string_view z_text, double w, std::siz
     const double h = z * d;
     // Each number carries its own sign: a falling size writes "-5", never
     // "- -5".
-    const std::string down = "1 0 0 1 0 " + sn(-h) + " cm ";
+    const std::string down = "1 0 0 1 0 " + geometry::stream_number(-h) + " cm ";
     std::string out;
     if (linear) {
         const double a = num(angle_or_radius);
         std::string line;
         if (a == 0)
-            line = down + sn(w) + " 0 0 " + sn(-w) + " 0 " + sn(z / 2) + " cm " + name + grad;
+            line = down + geometry::stream_number(w) + " 0 0 " + geometry::stream_number(-w) + " 0 " + geometry::stream_number(z / 2) + " cm " + name + grad;
         else if (a == 90)
-            line = down + " 0 " + std::string(z_text) + " " + std::string(z_text) + " 0 " + sn(w / 2) +
+            line = down + " 0 " + std::string(z_text) + " " + std::string(z_text) + " 0 " + geometry::stream_number(w / 2) +
                    " 0 cm " + name + grad;
         else if (a == 180)
-            line = down + sn(-w) + " 0 0 " + sn(-w) + " " + sn(w) + " 0 cm " + name + grad;
+            line = down + geometry::stream_number(-w) + " 0 0 " + geometry::stream_number(-w) + " " + geometry::stream_number(w) + " 0 cm " + name + grad;
         else if (a == 270)
-            line = down + " 0 " + sn(-z) + " " + sn(-w / 2) + " 0 " + sn(w / 2) + " " + std::string(z_text) +
+            line = down + " 0 " + geometry::stream_number(-z) + " " + geometry::stream_number(-w / 2) + " 0 " + geometry::stream_number(w / 2) + " " + std::string(z_text) +
                    " cm " + name + grad;
         if (!line.empty()) out += cr + line + cr;
     } else {
         const double r = angle_or_radius.empty() ? w / 2 : num(angle_or_radius);
         out += cr +
-               ("1 0 0 1 " + sn(w / 2) + " -0 cm " + sn(r) + " 0 0 " + sn(r) + " 0 0 cm " + name + grad) + cr;
+               ("1 0 0 1 " + geometry::stream_number(w / 2) + " -0 cm " + geometry::stream_number(r) + " 0 0 " + geometry::stream_number(r) + " 0 0 cm " + name + grad) + cr;
     }
     return out + "Q" + cr;
 }
@@ -264,11 +264,11 @@ std::string draw_item(const item_page& p, int& cell_align,
     // A record without a value gets no symbol: a blank Code 128 or Code 39
     // would scan as a code that encodes nothing.
     if (kind && value.empty()) return {};
-    // The user finds the record by the value and the page.
+    // The user finds the record by the value; the caller adds its pages.
     const auto refused = [&](std::string_view line, const barcodes::barcode_result& r) {
         std::string text = barcodes::number_message(*kind, line, r);
         if (text.find(line) == std::string::npos) text = std::string(line) + ": " + text;
-        message(text + " (page " + std::to_string(p.out_index + 1) + ")");
+        message(text);
     };
     const bool ean = kind == barcodes::symbology::ean_13, upc = kind == barcodes::symbology::upc_a;
     if (ean || upc) {
@@ -311,6 +311,7 @@ std::string draw_item(const item_page& p, int& cell_align,
     std::string out;
     double line_y = anchor.y;
     for (std::size_t li = 0; li < lines.size(); ++li) {
+        if (p.unprintable && p.on_page) p.unprintable->note(lines[li]);
         const std::string text = pdf::to_windows_1252(lines[li]);
         const double pitch = kind ? 0 : cells.kern_pitch;
         const double tw = line_width(m, text, S, inc, pitch);
@@ -331,16 +332,16 @@ std::string draw_item(const item_page& p, int& cell_align,
                 a = offset(tw);
             }
             out += paint.fill_op + " " + paint.stroke_op + cr;
-            out += "q 1 0 0 1 " + sn(anchor.x) + " " + sn(line_y) + " cm" + cr;
+            out += "q 1 0 0 1 " + geometry::stream_number(anchor.x) + " " + geometry::stream_number(line_y) + " cm" + cr;
             if (rotation != 0) {
                 const double c = geometry::cos_deg(rotation), s = geometry::sin_deg(rotation);
-                out += sn(c) + " " + sn(s) + " " + sn(-s) + " " + sn(c) + " 0 0 cm" + cr;
+                out += geometry::stream_number(c) + " " + geometry::stream_number(s) + " " + geometry::stream_number(-s) + " " + geometry::stream_number(c) + " 0 0 cm" + cr;
             }
             if (!kind) {
                 if (S <= 0) {
                     out += std::string("Q") + cr;
                 } else {
-                    out += "1 0 0 1 " + sn(a) + " 0 cm" + cr;
+                    out += "1 0 0 1 " + geometry::stream_number(a) + " 0 cm" + cr;
                     const bool plain = cells.kern_pitch == 0 && inc == 0;
                     if (cells.kern_pitch != 0)
                         out += fixed_pitch_line(m, cells.font, S, inc, cells.kern_pitch, cell_align,
@@ -351,7 +352,7 @@ std::string draw_item(const item_page& p, int& cell_align,
                         out += growing_text_line(m, cells.font, S, inc, paint.render_prefix, text);
                     if (p.gobj >= 1) {
                         const double z = plain ? S : S + inc * static_cast<double>(text.size());
-                        out += paint_gradient(z, plain ? s_text : sn(z), tw, p.row_index, p.colors->lin_val,
+                        out += paint_gradient(z, plain ? s_text : geometry::stream_number(z), tw, p.row_index, p.colors->lin_val,
                                               p.colors->angrad, m.ascent, m.descent);
                     } else {
                         out += std::string("Q") + cr;
@@ -362,7 +363,7 @@ std::string draw_item(const item_page& p, int& cell_align,
                 const auto n = static_cast<double>(mods.size());
                 const std::string module_width = geometry::fixed_number(n > 0 ? symbol_width / n : 0, 3);
                 const double mw = num(module_width);
-                out += "1 0 0 1 " + sn(so - mw / 2) + " 0 cm" + cr + module_width + " w" + cr;
+                out += "1 0 0 1 " + geometry::stream_number(so - mw / 2) + " 0 cm" + cr + module_width + " w" + cr;
                 const double guard_base = S * 0.3;
                 if (paint.stroke) {
                     for (std::size_t i = 0; i < mods.size(); ++i) {
@@ -374,26 +375,26 @@ std::string draw_item(const item_page& p, int& cell_align,
                                 const bool guard = k <= 3 || (k >= 46 && k <= 50) || k >= 93;
                                 y1 = guard ? guard_base : 3 * guard_base;
                             }
-                            out += sn(x) + " " + sn(y1) + " m " + sn(x) + " " + sn(bar_height) + " l s " + cr;
+                            out += geometry::stream_number(x) + " " + geometry::stream_number(y1) + " m " + geometry::stream_number(x) + " " + geometry::stream_number(bar_height) + " l s " + cr;
                         }
                     }
                 }
                 if (ean && paint.fill && text.size() == 13) {
                     const double w1 = mm_points(
                         S / 72 * (m.width_of(static_cast<unsigned char>(text[0])) * 1.2 / 1000 * 25.4));
-                    out += "1 0 0 1 " + sn(3 * mw) + " 0 cm" + cr;
-                    out += "BT " + font_prefix(cells.font, s_text) + "-" + sn(3 * mw + w1) + " 0 Td (" +
+                    out += "1 0 0 1 " + geometry::stream_number(3 * mw) + " 0 cm" + cr;
+                    out += "BT " + font_prefix(cells.font, s_text) + "-" + geometry::stream_number(3 * mw + w1) + " 0 Td (" +
                            text.substr(0, 1) + ")Tj ET" + cr;
                     for (int i = 1; i <= 6; ++i) {
                         out += digit_object(cells.font, s_text, "0",
                                             text.substr(static_cast<std::size_t>(i), 1));
-                        out += "1 0 0 1 " + sn(7 * mw) + " 0 cm" + cr;
+                        out += "1 0 0 1 " + geometry::stream_number(7 * mw) + " 0 cm" + cr;
                     }
-                    out += "1 0 0 1 " + sn(5 * mw) + " 0 cm" + cr;
+                    out += "1 0 0 1 " + geometry::stream_number(5 * mw) + " 0 cm" + cr;
                     for (int i = 7; i <= 12; ++i) {
                         out += digit_object(cells.font, s_text, "0",
                                             text.substr(static_cast<std::size_t>(i), 1));
-                        if (i < 12) out += "1 0 0 1 " + sn(7 * mw) + " 0 cm" + cr;
+                        if (i < 12) out += "1 0 0 1 " + geometry::stream_number(7 * mw) + " 0 cm" + cr;
                     }
                 } else if (upc && paint.fill && text.size() == 13) {
                     auto group = [&](std::size_t from, std::size_t count) {
@@ -405,14 +406,14 @@ std::string draw_item(const item_page& p, int& cell_align,
                     const double w1 = mm_points(
                         S / 72 * (m.width_of(static_cast<unsigned char>(text[1])) * 1.2 / 1000 * 25.4));
                     const double g1 = group(2, 5), g2 = group(7, 5);
-                    out += "1 0 0 1 " + sn(3 * mw) + " 0 cm" + cr;
-                    out += "BT " + font_prefix(cells.font, s_text) + "-" + sn(3 * mw + w1) + " 0 Td (" +
+                    out += "1 0 0 1 " + geometry::stream_number(3 * mw) + " 0 cm" + cr;
+                    out += "BT " + font_prefix(cells.font, s_text) + "-" + geometry::stream_number(3 * mw + w1) + " 0 Td (" +
                            text.substr(1, 1) + ")Tj ET" + cr;
-                    out += digit_object(cells.font, s_text, sn(21 * mw - g1 / 2), text.substr(2, 5));
-                    out += digit_object(cells.font, s_text, sn(68 * mw - g2 / 2), text.substr(7, 5));
-                    out += digit_object(cells.font, s_text, sn(92 * mw), text.substr(12, 1));
+                    out += digit_object(cells.font, s_text, geometry::stream_number(21 * mw - g1 / 2), text.substr(2, 5));
+                    out += digit_object(cells.font, s_text, geometry::stream_number(68 * mw - g2 / 2), text.substr(7, 5));
+                    out += digit_object(cells.font, s_text, geometry::stream_number(92 * mw), text.substr(12, 1));
                 } else if (!ean && !upc && paint.fill && S > 0) {
-                    out += "1 0 0 1 " + sn(mw / 2 + symbol_width / 2 + a) + " -" + s_text + " cm" + cr;
+                    out += "1 0 0 1 " + geometry::stream_number(mw / 2 + symbol_width / 2 + a) + " -" + s_text + " cm" + cr;
                     out += inc == 0 ? plain_text_line(cells.font, s_text, "", text)
                                     : growing_text_line(m, cells.font, S, inc, "", text);
                 }
@@ -422,6 +423,33 @@ std::string draw_item(const item_page& p, int& cell_align,
         line_y -= std::fabs(lead);
     }
     return out;
+}
+
+void barcode_refusals::add(const std::string& text, std::int64_t page) {
+    auto [at, fresh] = index_.try_emplace(text, values_.size());
+    if (fresh) values_.push_back({text, {}});
+    std::vector<std::int64_t>& pages = values_[at->second].pages;
+    if (pages.empty() || pages.back() != page) pages.push_back(page);
+    if (pages_.empty() || pages_.back() != page) pages_.push_back(page);
+}
+
+std::string barcode_refusals::text(bool records) const {
+    if (values_.empty()) return {};
+    std::vector<std::string> lines;
+    lines.reserve(values_.size());
+    for (const value& v : values_)
+        lines.push_back(v.text + (v.pages.size() == 1 ? " (page " : " (pages ") +
+                        base::number_ranges_text(v.pages) + ")");
+    const base::cut_list cut =
+        base::cut_list_text(lines, "\r", base::limits::max_listed_lines, std::string::npos);
+    std::string t = cut.text;
+    if (cut.left_out > 0)
+        t += "\r" + std::to_string(cut.left_out) + (cut.left_out == 1 ? " more value" : " more values") +
+             " cannot be drawn.";
+    return t +
+           (records ? "\rThese records were written without their barcode: "
+                    : "\rThese pages were written without their barcode: ") +
+           base::number_ranges_text(pages_) + ".";
 }
 
 }  // namespace orvane

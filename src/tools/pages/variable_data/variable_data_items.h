@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "barcodes/encoders.h"
@@ -72,12 +73,37 @@ struct item_page {
     double pg_width = 0, pg_height = 0;
     std::int64_t out_index = 0;
     bool on_page = true;  // the item page test
+    // Notes what of the printed lines the font lacks; none when null.
+    pdf::unprintable_characters* unprintable = nullptr;
 };
 
 // The content one text or barcode item adds to a page (after its "/GSTn gs"
-// line), or nothing. `message` reports a value the barcode encoders refuse.
+// line), or nothing. `message` reports a value the barcode encoders refuse
+// ("4006381333932: Invalid check digit"); the item is then left out.
 std::string draw_item(const item_page& p, int& cell_align,
                       const std::function<void(const std::string&)>& message);
+
+// The barcode values a run could not draw, gathered over its pages, so the
+// run says once which values were refused and which pages went without
+// their barcode, not once per page.
+class barcode_refusals {
+public:
+    // `text` names the value and why it was refused; `page` counts from 1.
+    void add(const std::string& text, std::int64_t page);
+    bool empty() const { return values_.empty(); }
+    // One line per value with its pages, then the pages (records, with a data
+    // file) written without their barcode; each list bounded.
+    std::string text(bool records) const;
+
+private:
+    struct value {
+        std::string text;
+        std::vector<std::int64_t> pages;
+    };
+    std::vector<value> values_;  // in the order first met
+    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<std::int64_t> pages_;
+};
 
 // One line's text objects, exposed for tests.
 std::string plain_text_line(int font, std::string_view size_text, std::string_view prefix,

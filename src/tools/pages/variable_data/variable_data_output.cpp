@@ -75,7 +75,7 @@ tool_description variable_data_tool_description() {
     t.key = "variable_data";
     t.title = "Variable Data";
     t.caption = "Variable Data";
-    t.prompt = "Select PDF files to add text";
+    t.prompt = "Select PDF files to add variable data";
     t.suffix = "_variable.pdf";
     t.plural_prefix = "Variable Data added to ";
     t.plural_text = " files.";
@@ -212,42 +212,60 @@ std::string page_number_text::next(std::int64_t out_index) {
     return s_.prefix_text + number + s_.suffix_text;
 }
 
-std::string expand_fields(std::string_view field_template, std::string_view record,
-                          const std::vector<std::string>& head, std::string_view running) {
-    std::string out;
+namespace {
+
+// Walks a field template: `text` gets each piece of literal text, `name` the
+// name inside each closed "[...]". A "[" that no "]" closes stays literal.
+template <typename Text, typename Name>
+void walk_fields(std::string_view field_template, Text text, Name name) {
     std::string_view rest = field_template;
     while (!rest.empty()) {
         const std::size_t open = rest.find('[');
         if (open == std::string_view::npos) break;
         const std::size_t close = rest.find(']', open + 1);
-        if (close == std::string_view::npos) break;  // the rest stays literal
-        out += rest.substr(0, open);
-        const std::string_view name = rest.substr(open + 1, close - open - 1);
-        if (base::same_text(name, "$auto")) {
-            out += running;
-        } else {
+        if (close == std::string_view::npos) break;
+        text(rest.substr(0, open));
+        name(rest.substr(open + 1, close - open - 1));
+        rest = rest.substr(close + 1);
+    }
+    text(rest);
+}
+
+bool running_number(std::string_view name) { return base::same_text(name, "$auto"); }
+
+}  // namespace
+
+std::string expand_fields(std::string_view field_template, std::string_view record,
+                          const std::vector<std::string>& head, std::string_view running) {
+    std::string out;
+    walk_fields(
+        field_template, [&](std::string_view text) { out += text; },
+        [&](std::string_view name) {
+            if (running_number(name)) {
+                out += running;
+                return;
+            }
             for (std::size_t p = 0; p < head.size(); ++p) {
                 if (!base::same_text(head[p], name)) continue;
                 std::string_view fields = record;
-                std::size_t skipped = 0;
-                bool found = true;
-                while (skipped < p) {
+                for (std::size_t skipped = 0; skipped < p; ++skipped) {
                     const std::size_t tab = fields.find('\t');
-                    if (tab == std::string_view::npos) {
-                        found = false;
-                        break;
-                    }
+                    if (tab == std::string_view::npos) return;
                     fields = fields.substr(tab + 1);
-                    ++skipped;
                 }
-                if (found) out += fields.substr(0, fields.find('\t'));
-                break;
+                out += fields.substr(0, fields.find('\t'));
+                return;
             }
-        }
-        rest = rest.substr(close + 1);
-    }
-    out += rest;
+        });
     return out;
+}
+
+bool names_data_field(std::string_view field_template) {
+    bool named = false;
+    walk_fields(
+        field_template, [](std::string_view) {},
+        [&](std::string_view name) { named = named || !running_number(name); });
+    return named;
 }
 
 std::optional<std::string> data_warning(std::int64_t datacount, std::int64_t out_count) {

@@ -105,6 +105,10 @@ private:
 std::string expand_fields(std::string_view field_template, std::string_view record,
                           const std::vector<std::string>& head, std::string_view running);
 
+// True when the template holds a reference to a data field: a closed "[name]"
+// other than "[$auto]", which the running number fills without a data file.
+bool names_data_field(std::string_view field_template);
+
 // "Warning : Not enough data available" / "Warning : Excess data will be
 // ignored." for a loaded data file, else nothing.
 std::optional<std::string> data_warning(std::int64_t datacount, std::int64_t out_count);

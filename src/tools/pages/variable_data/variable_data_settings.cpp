@@ -18,14 +18,6 @@ int index_of(std::string_view value) {
     return static_cast<int>(std::trunc(v));
 }
 
-std::string replaced(std::string_view text, char from, char to) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c == from) c = to;
-    }
-    return out;
-}
-
 }  // namespace
 
 bool variable_data_settings::operator==(const variable_data_settings& o) const {
@@ -50,20 +42,38 @@ int font_number_of(std::string_view cell) {
     return n;
 }
 
+namespace {
+
+// A text item's line break, "|", cannot stand in the step: the Text column
+// writes it as "_".
+constexpr base::cell_swap text_swap{'|', '_'};
+
+base::cell_swap swap_of(std::size_t column) { return column == vcol_text ? text_swap : base::cell_swap{}; }
+
+bool items_need_escape(const std::vector<variable_item>& items) {
+    for (const variable_item& item : items) {
+        for (std::size_t j = 0; j < variable_data_columns; ++j) {
+            if (base::cells_need_escape({item[j]}, swap_of(j))) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string pack_items(const std::vector<variable_item>& items) {
+    const bool escaped = items_need_escape(items);
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i) out += '#';
         for (std::size_t j = 0; j < variable_data_columns; ++j) {
             if (j) out += '^';
-            const std::string& cell = items[i][j];
-            if (cell.empty())
-                out += '*';
-            else if (j == vcol_text)
-                out += replaced(cell, '|', '_');
-            else
-                out += cell;
+            out += base::packed_cell(items[i][j], escaped, swap_of(j));
         }
+    }
+    if (escaped) {
+        out += '^';
+        out += base::escaped_cells_mark;
     }
     return out;
 }
@@ -71,13 +81,17 @@ std::string pack_items(const std::vector<variable_item>& items) {
 std::vector<variable_item> unpack_items(std::string_view value) {
     std::vector<variable_item> items;
     if (value.empty()) return items;
-    for (std::string_view row : base::split_text(value, '#')) {
+    const auto rows = base::split_text(value, '#');
+    std::vector<std::string_view> last = base::split_text(rows.back(), '^');
+    // The mark stands as a twelfth cell of the last row, which readers
+    // that know no escapes drop.
+    const bool escaped =
+        last.size() == variable_data_columns + 1 && base::take_escaped_mark(last, variable_data_columns);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         variable_item item;
-        const auto cells = base::split_text(row, '^');
-        for (std::size_t k = 0; k < cells.size() && k < variable_data_columns; ++k) {
-            if (cells[k] == "*") continue;
-            item[k] = k == vcol_text ? replaced(cells[k], '_', '|') : std::string(cells[k]);
-        }
+        const auto cells = i + 1 == rows.size() ? last : base::split_text(rows[i], '^');
+        for (std::size_t k = 0; k < cells.size() && k < variable_data_columns; ++k)
+            item[k] = base::unpacked_cell(cells[k], escaped, swap_of(k));
         items.push_back(std::move(item));
     }
     return items;

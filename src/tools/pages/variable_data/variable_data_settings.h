@@ -80,7 +80,8 @@ inline constexpr std::string_view variable_data_font_rows[] = {
 int font_number_of(std::string_view cell);
 
 // The table as one value: rows joined by "#", cells by "^", an empty cell
-// "*", a "|" in the Text column "_".
+// "*", a "|" in the Text column "_"; a table with a cell "*" or a "_" of its
+// own is written in the escaped form of base::packed_cell.
 std::string pack_items(const std::vector<variable_item>& items);
 std::vector<variable_item> unpack_items(std::string_view value);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -437,11 +438,9 @@ void mark(marked& m, const std::string& pdf, const bookmark_grid& grid) {
 }
 
 TEST(bookmarks_engine, writes_every_form_of_file) {
-    const auto grid = grid_of(3, {{"1", "Intro", ""},
-                                  {"2", "Part A", ""},
-                                  {"3", "", "A.1"},
-                                  {"9", "", "Missing page"},
-                                  {"5", "Part B", ""}});
+    const auto grid = grid_of(
+        3,
+        {{"1", "Intro", ""}, {"2", "Part A", ""}, {"3", "", "A.1"}, {"6", "", "A.2"}, {"5", "Part B", ""}});
     for (const auto form :
          {test::pdf_form::classic, test::pdf_form::xref_stream, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
@@ -451,7 +450,7 @@ TEST(bookmarks_engine, writes_every_form_of_file) {
         EXPECT_EQ(m.user.messages, std::vector<std::string>{"Bookmarks added to book_bookmarks.pdf"});
         EXPECT_QPDF_CHECK_OK(m.out);
         EXPECT_EQ(test::mutool_draw(m.out).exit_code, 0);
-        EXPECT_EQ(outline_of(m.out), "Intro@1 Part A@2(A.1@3 Missing page@0 ) Part B@5 ");
+        EXPECT_EQ(outline_of(m.out), "Intro@1 Part A@2(A.1@3 A.2@6 ) Part B@5 ");
         EXPECT_EQ(test::run_program({"pdftotext", m.out.string(), "-"}).output,
                   test::run_program({"pdftotext", m.in.string(), "-"}).output);
         const auto json = test::qpdf_json(m.out);
@@ -470,6 +469,60 @@ TEST(bookmarks_engine, a_grid_without_a_first_level_title_stops_the_run) {
               std::vector<std::string>{"The bookmark list has no title in the first level."});
     EXPECT_TRUE(m.user.file_names.empty());
     EXPECT_FALSE(fs::exists(m.out));
+}
+
+// A bookmark must open a page. A row with no page number refuses the run
+// before any file; a row past the end of an input refuses that input. The
+// message names the row as the grid shows it, and nothing is written: an
+// earlier output stays.
+TEST(bookmarks_engine, a_row_that_opens_no_page_refuses_and_writes_nothing) {
+    struct refusal_case {
+        const char* page;
+        const char* message;
+        bool reads_the_file;
+    };
+    const refusal_case cases[] = {
+        {"7", "Row 3 of the bookmark list opens page 7, but book.pdf has 6 pages.", true},
+        {"12 (x)", "Row 3 of the bookmark list opens page 12, but book.pdf has 6 pages.", true},
+        {"abc", "Row 3 of the bookmark list has no page number.", false},
+        {"", "Row 3 of the bookmark list has no page number.", false},
+        {"0", "Row 3 of the bookmark list has no page number.", false},
+        {"-2", "Row 3 of the bookmark list has no page number.", false},
+        {"0.5", "Row 3 of the bookmark list has no page number.", false},
+    };
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        for (const refusal_case& c : cases) {
+            SCOPED_TRACE(std::string(test::form_name(form)) + " page \"" + c.page + "\"");
+            marked m;
+            test::write_bytes(m.dir / "book_bookmarks.pdf", "an earlier output");
+            // The untitled second row makes no bookmark, so its page is not read.
+            mark(m, test::to_form(outlined_pdf(), form),
+                 grid_of(3, {{"1", "Intro", ""}, {"x", "", ""}, {c.page, "", "Deeper"}, {"2", "Last", ""}}));
+            EXPECT_FALSE(m.written);
+            ASSERT_FALSE(m.user.messages.empty());
+            EXPECT_EQ(m.user.messages.front(), c.message);
+            EXPECT_EQ(m.user.messages.size(), 1u);
+            EXPECT_EQ(!m.user.file_names.empty(), c.reads_the_file);
+            EXPECT_EQ(test::read_bytes(m.out), "an earlier output");
+        }
+    }
+    // A row that fits one input and not another refuses the other only.
+    test::temp_folder dir;
+    test::write_bytes(dir / "six.pdf", outlined_pdf());
+    test::write_bytes(dir / "two.pdf", test::simple_pdf(2));
+    app_state state;
+    state.files = {dir / "six.pdf", dir / "two.pdf"};
+    auto tool = make_bookmarks_engine(state);
+    tool.engine->grid() = grid_of(2, {{"1", "First"}, {"5", "Fifth"}});
+    test::recording_user_port user;
+    test::recording_opener opener;
+    EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
+    EXPECT_NE(std::find(user.messages.begin(), user.messages.end(),
+                        "Row 2 of the bookmark list opens page 5, but two.pdf has 2 pages."),
+              user.messages.end());
+    EXPECT_QPDF_CHECK_OK(dir / "six_bookmarks.pdf");
+    EXPECT_EQ(outline_of(dir / "six_bookmarks.pdf"), "First@1 Fifth@5 ");
+    EXPECT_FALSE(fs::exists(dir / "two_bookmarks.pdf"));
 }
 
 TEST(bookmarks_engine, a_catalog_without_outlines_gains_one) {

@@ -284,11 +284,15 @@ TEST(centre_pin_step, round_trips_and_restores_what_rules_reset) {
     EXPECT_TRUE(other.s.hor[0]);
 
     // A vertical section-sewn job whose Last Page Rotate was ticked after
-    // the pages per section replays with it unticked; a saddle-stitched one
-    // replays it as recorded.
+    // the pages per section replays with it ticked: the recorded tick stands
+    // over the rules the later items run; a saddle-stitched one replays it as
+    // recorded too.
     opened sewn;
     sewn.form().apply_line("hor~0,1|last_rotate~1|sec_pages~16|min_pages~4");
-    EXPECT_FALSE(sewn.s.last_rotate);
+    EXPECT_TRUE(sewn.s.last_rotate);
+    opened unticked;
+    unticked.form().apply_line("hor~0,1|last_rotate~0|sec_pages~1");
+    EXPECT_FALSE(unticked.s.last_rotate);
     opened saddle;
     saddle.form().apply_line("hor~0,1|last_rotate~0");
     EXPECT_FALSE(saddle.s.last_rotate);

@@ -15,6 +15,7 @@
 #include "tools/imposition/gang/gang_engine.h"
 #include "tools/imposition/gang/gang_run.h"
 #include "tools/imposition/ups/ups_fixture.h"
+#include "tools/imposition/gang/gang_form.h"
 
 namespace orvane {
 namespace {
@@ -90,14 +91,7 @@ double points_of(const std::string& field, unit u) {
     return geometry::to_points(geometry::read_number(field), u);
 }
 
-const char* packing_name(gang_type t) {
-    switch (t) {
-        case gang_type::size_wise: return "Size Wise";
-        case gang_type::height_wise: return "Height Wise";
-        case gang_type::width_wise: return "Width Wise";
-    }
-    return "?";
-}
+std::string_view packing_name(gang_type t) { return gang_type_captions[static_cast<std::size_t>(t)]; }
 
 // Pages in pairs of one size (front, back): several sizes, so that the
 // size-wise sheet has shelves, grid cells and turned strips.
@@ -224,7 +218,9 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
     // On the default 320 x 475 mm sheet the size-wise block is centred on
     // its one cell (500 x 900 pt), 223 pt above the sheet's foot: a full
     // print height above that ends past the top, and the print width from
-    // the block's left past the right edge.
+    // the block's left past the right edge. Moved to make room, the block
+    // would take a larger page that fits the print area, which then covers
+    // the one cell: no more pages find a place, so the block stays.
     struct row {
         const char* what;
         gang_type type;
@@ -237,6 +233,8 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
         {"wider than the room beside the block",
          gang_type::size_wise,
          {{5, 0, 0, 500, 900}, {9, 0, 0, 850, 1000}}},
+        {"taller than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1280}}},
+        {"wider than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 900, 1000}}},
         {"a row's page wider than the sheet",
          gang_type::height_wise,
          {{5, 0, 0, 400, 500}, {9, 0, 0, 1000, 600}}},
@@ -278,10 +276,10 @@ TEST(gang_left_off, the_run_names_every_page_it_left_off) {
     test::recording_user_port user;
     const auto run = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
     ASSERT_EQ(run.outputs.size(), 1u);
-    EXPECT_EQ(
-        run.summary,
-        "Ganged up file a_gang_height.pdf created.\r"
-        "These pages do not fit on the sheet of a_gang_height.pdf and were left off: 5, 6, 7, 8, 9, 10.");
+    EXPECT_EQ(run.summary,
+              "Ganged up file a_gang_height.pdf created.\r"
+              "These pages do not fit on the sheet of a_gang_height.pdf and were left off: 5\xE2\x80\x93"
+              "10.");
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), run.summary);
     EXPECT_QPDF_CHECK_OK(run.outputs[0]);

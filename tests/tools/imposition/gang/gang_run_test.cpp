@@ -131,6 +131,114 @@ TEST(gang_run, a_back_file_that_cannot_be_written_is_no_output) {
     EXPECT_QPDF_CHECK_OK(dir / "a_gang_height_front.pdf");
 }
 
+// Pages larger than the sheet, or a size-wise block moved off the sheet by
+// its top margin: the layout places no page, so the run writes nothing and
+// says so, in every packing and side. An earlier output stays as it was,
+// and no "created" is reported.
+TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output) {
+    test::pdf_builder large;
+    for (int i = 0; i < 4; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 2000, 2000};
+        large.add_page(p);
+    }
+    struct case_ {
+        gang_type type;
+        bool frontback, turn;
+        std::string top_margin;
+        std::string output;
+    };
+    const std::vector<case_> cases = {
+        {gang_type::height_wise, false, false, "", "a_gang_height.pdf"},
+        {gang_type::width_wise, false, false, "", "a_gang_width.pdf"},
+        {gang_type::size_wise, false, false, "", "a_gang_size.pdf"},
+        {gang_type::height_wise, true, false, "", "a_gang_height_front.pdf"},
+        {gang_type::width_wise, false, true, "", "a_gang_width_front.pdf"},
+        {gang_type::size_wise, false, false, "500", "a_gang_size.pdf"},
+        {gang_type::size_wise, true, false, "500", "a_gang_size_front.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output + " " + c.top_margin);
+        test::temp_folder dir;
+        test::write_bytes(dir / "a.pdf", c.top_margin.empty() ? large.build() : test::coloured_pages(4));
+        const std::string earlier = "%PDF-1.4 an earlier output";
+        test::write_bytes(dir / c.output, earlier);
+        gang_settings s;
+        s.type = c.type;
+        s.frontback = c.frontback;
+        s.turn = c.turn;
+        s.top_margin = c.top_margin;
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
+        EXPECT_TRUE(run.outputs.empty());
+        EXPECT_EQ(run.summary, "");
+        EXPECT_EQ(user.messages, std::vector<std::string>{"No page of a.pdf fits on the sheet, so " +
+                                                          c.output + " was not written."});
+        EXPECT_EQ(test::read_bytes(dir / c.output).substr(0, 100), earlier);
+        EXPECT_FALSE(fs::exists(dir / "a_gang_height_back.pdf"));
+        EXPECT_FALSE(fs::exists(dir / "a_gang_width_back.pdf"));
+        EXPECT_FALSE(fs::exists(dir / "a_gang_size_back.pdf"));
+    }
+}
+
+// Pages of 100 by 140 mm: nine fit on the sheet, the rest are named as one
+// range. Oversized pages between them break the runs, and the list is cut
+// after a few lines with a count; a run over many files names a few sheets
+// and counts the rest. Every message stays a few lines long.
+TEST(gang_run, the_left_off_message_gives_ranges_and_is_cut_with_a_count) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "long.pdf", test::coloured_pages(1000));
+    test::recording_user_port user;
+    const auto run = run_gang(gang_settings{}, {dir / "long.pdf"}, unit::mm, {}, user);
+    ASSERT_EQ(run.outputs.size(), 1u);
+    EXPECT_EQ(run.summary,
+              "Ganged up file long_gang_height.pdf created.\rThese pages do not fit on the sheet of "
+              "long_gang_height.pdf and were left off: 10\xE2\x80\x93"
+              "1000.");
+
+    // Every second page is larger than the sheet.
+    test::pdf_builder b;
+    for (int i = 0; i < 400; ++i) {
+        test::page_spec p;
+        const double side = i % 2 == 0 ? 100 : 2000;
+        p.media = test::box{0, 0, side, side};
+        b.add_page(p);
+    }
+    test::write_bytes(dir / "mixed.pdf", b.build());
+    test::recording_user_port mixed_user;
+    const auto mixed = run_gang(gang_settings{}, {dir / "mixed.pdf"}, unit::mm, {}, mixed_user);
+    ASSERT_EQ(mixed.outputs.size(), 1u);
+    EXPECT_NE(mixed.summary.find("were left off: 2, 4, 6, "), std::string::npos) << mixed.summary;
+    EXPECT_NE(mixed.summary.find(" more."), std::string::npos) << mixed.summary;
+    EXPECT_LT(mixed.summary.size(), 320u) << mixed.summary;
+
+    // Seven files, each with one page too large for the sheet.
+    std::vector<fs::path> inputs;
+    for (int k = 0; k < 7; ++k) {
+        test::pdf_builder one;
+        for (const double side : {100.0, 2000.0}) {
+            test::page_spec p;
+            p.media = test::box{0, 0, side, side};
+            one.add_page(p);
+        }
+        inputs.push_back(dir / ("f" + std::to_string(k) + ".pdf"));
+        test::write_bytes(inputs.back(), one.build());
+    }
+    test::recording_user_port many_user;
+    const auto many = run_gang(gang_settings{}, inputs, unit::mm, {}, many_user);
+    ASSERT_EQ(many.outputs.size(), 7u);
+    EXPECT_EQ(many.summary,
+              "7 ganged files created."
+              "\rThese pages do not fit on the sheet of f0_gang_height.pdf and were left off: 2."
+              "\rThese pages do not fit on the sheet of f1_gang_height.pdf and were left off: 2."
+              "\rThese pages do not fit on the sheet of f2_gang_height.pdf and were left off: 2."
+              "\rThese pages do not fit on the sheet of f3_gang_height.pdf and were left off: 2."
+              "\rThese pages do not fit on the sheet of f4_gang_height.pdf and were left off: 2."
+              "\rPages were also left off 2 more sheets.");
+    ASSERT_FALSE(many_user.messages.empty());
+    EXPECT_EQ(many_user.messages.back(), many.summary);
+}
+
 TEST(gang_run, work_and_turn_lays_both_sides_on_half_the_width) {
     test::temp_folder dir;
     test::write_bytes(dir / "a.pdf", test::coloured_pages(2));
@@ -155,7 +263,7 @@ TEST(gang_step, the_settings_line) {
         "set_names~0|unit~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|bleed~0.00|"
         "bleed_length~1.00|bleed_offset~1.00|cut_color_picker~0|cut_mark_color~0 0 0 1|job_desc~|"
         "job_desc_size~10|plate_desc~|plate_desc_size~36|xg~0.00|yg~0.00|left_margin~|top_margin~|front~1|"
-        "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0");
+        "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0|plate_names~0|c_strip~0|top_strip~0");
 }
 
 TEST(gang_step, a_replayed_step_writes_the_same_bytes) {

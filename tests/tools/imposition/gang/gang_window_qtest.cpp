@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -68,6 +69,7 @@ private slots:
     void a_replayed_step_wins_over_the_preset();
     void run_from_the_window();
     void work_and_turn_from_the_window();
+    void a_long_left_off_message_fits_on_the_screen();
 };
 
 void gang_window_test::opening_state() {
@@ -388,6 +390,44 @@ void gang_window_test::work_and_turn_from_the_window() {
     QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
     QCOMPARE(w.prt_wd()->text(), QStringLiteral("315.00"));
     QVERIFY(w.turn()->isChecked());
+    // The combine and join steps ran through this window's port; it shows
+    // its own state again, not theirs.
+    QCOMPARE(w.pdf_file()->text(), QString());
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    QVERIFY(w.progress()->isHidden());
+}
+
+// A thousand pages of which nine fit: the message box that names the
+// pages left off stays on the screen with its OK button.
+void gang_window_test::a_long_left_off_message_fits_on_the_screen() {
+    test::temp_folder dir;
+    test::write_bytes(dir / "long.pdf", test::coloured_pages(1000));
+    app_state state;
+    state.pref_unit = "mm";
+    state.files = {dir / "long.pdf"};
+    gang_window w(nullptr, state);
+    QString shown;
+    QRect box_place, screen_place, ok_place;
+    test::when_message_box([&](QWidget* box) {
+        shown = test::modal_text(box);
+        box_place = box->frameGeometry();
+        screen_place = box->screen()->availableGeometry();
+        if (auto* b = qobject_cast<QMessageBox*>(box); b && !b->buttons().isEmpty()) {
+            QAbstractButton* ok = b->buttons().front();
+            ok_place = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        }
+        test::close_modal(box);
+    });
+    w.do_action();
+    QVERIFY2(box_place.height() <= screen_place.height(),
+             qPrintable(QStringLiteral("%1 of %2").arg(box_place.height()).arg(screen_place.height())));
+    QVERIFY(!ok_place.isEmpty());
+    QVERIFY2(screen_place.contains(ok_place), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                             .arg(ok_place.x())
+                                                             .arg(ok_place.y())
+                                                             .arg(ok_place.width())
+                                                             .arg(ok_place.height())));
+    QVERIFY(shown.contains(QStringLiteral("were left off: 10\u20131000.")));
 }
 
 QTEST_MAIN(gang_window_test)

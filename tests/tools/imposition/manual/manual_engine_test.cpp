@@ -95,7 +95,13 @@ TEST_F(ManualRun, ADamagedFileShowsTheReadersMessageAndKeepsThePageList) {
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), "Not a valid PDF.");
     EXPECT_EQ(engine.layout().rows.size(), 2u);
-    EXPECT_NE(engine.caption(), "Create PDF");
+    // The caption and the file named are those before the read.
+    EXPECT_EQ(engine.caption(), "Create PDF");
+    EXPECT_EQ(engine.pdf_in().filename(), "brochure.pdf");
+    ASSERT_FALSE(user.file_names.empty());
+    EXPECT_EQ(user.file_names.back(), "brochure.pdf");
+    ASSERT_FALSE(user.captions.empty());
+    EXPECT_EQ(user.captions.back(), "Create PDF");
 }
 
 // Pages that take their box from the page tree are listed at that size, and

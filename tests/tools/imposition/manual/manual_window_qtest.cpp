@@ -82,6 +82,8 @@ private slots:
     void escape_presses_c_and_layer_follows_the_click();
     void a_replayed_script_leaves_the_window_idle();
     void derived_margins_and_a_cancelled_dialog();
+    void a_drag_on_the_back_view_follows_the_pointer();
+    void a_damaged_file_gives_the_window_back();
 };
 
 void manual_window_test::help_shows_the_tool_text() {
@@ -473,7 +475,7 @@ void manual_window_test::layout_capture() {
         {"page_details", {549, 197, 257, 178}, nullptr},
         {"rep_button", {810, 197, 32, 20}, "+R"},
         {"layer", {818, 225, 15, 23}, nullptr},
-        {"times", {806, 257, 40, 22}, nullptr},
+        {"times", {806, 257, 36, 22}, nullptr},
         {"add_button", {814, 287, 26, 20}, "+"},
         {"PushButton1", {814, 321, 26, 20}, "C"},
         {"sort_order", {551, 374, 100, 20}, "Page Wise"},
@@ -616,3 +618,89 @@ void manual_window_test::derived_margins_and_a_cancelled_dialog() {
 
 QTEST_MAIN(manual_window_test)
 #include "manual_window_qtest.moc"
+
+// The back view shows the sheet mirrored: a page dragged on it moves the way
+// the pointer goes, and the point the pointer took stays under it.
+void manual_window_test::a_drag_on_the_back_view_follows_the_pointer() {
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    w.findChild<QLineEdit*>("sh_wd")->setText("160");
+    w.findChild<QLineEdit*>("sh_ht")->setText("237.5");
+    QCOMPARE(w.zoom(), 2.0);
+    auto& l = w.layout();
+    for (const bool back : {false, true}) {
+        l.rows = {manual_row{"1", "40", "30", "1", "", "10", "100", "1"}};
+        l.current_page = 0;
+        l.back_side = back;
+        w.show_layout();
+        QTest::mousePress(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
+        const orvane::manual_preview_box pressed = orvane::manual_box(l.rows[0], l, w.zoom());
+        QTest::mouseMove(w.sheet_view(), QPoint(160, 170));
+        const orvane::manual_preview_box moved = orvane::manual_box(l.rows[0], l, w.zoom());
+        QTest::mouseRelease(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 170));
+        QVERIFY(pressed.drawn && moved.drawn);
+        QVERIFY2(std::abs(moved.centre_x - pressed.centre_x - 60) <= 1, back ? "back" : "front");
+        QVERIFY2(std::abs(moved.centre_y - pressed.centre_y - 20) <= 1, back ? "back" : "front");
+        // The sheet keeps front coordinates: 160 pixels from the back's left
+        // edge is 80 mm from the front's right edge.
+        QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("80"));
+        QCOMPARE(QString::fromStdString(l.rows[0][6]), QStringLiteral("85"));
+    }
+    // Off the middle line the two views part: 40 pixels from the back's left
+    // edge is 20 mm from the front's right edge.
+    QTest::mouseClick(w.sheet_view(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QCOMPARE(QString::fromStdString(l.rows[0][5]), QStringLiteral("140"));
+    QCOMPARE(w.findChild<QLineEdit*>("loc_x")->text(), QStringLiteral("140.00"));
+    // The page drawn there is under the pointer: its red outline passes
+    // close to the press.
+    const orvane::manual_preview_box at = orvane::manual_box(l.rows[0], l, w.zoom());
+    QVERIFY(at.drawn);
+    QVERIFY(std::abs(at.label_x - 40) < 6);
+}
+
+// A file the reader refuses leaves the window as it was: the action button
+// takes a file again, the bar is gone and the file field names no file.
+void manual_window_test::a_damaged_file_gives_the_window_back() {
+    test::temp_folder t;
+    const fs::path bad = t / "damaged.pdf";
+    // A catalog with no page tree.
+    test::write_bytes(bad,
+                      "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"
+                      "trailer\n<< /Size 2 /Root 1 0 R >>\n%%EOF\n");
+    const fs::path good = t / "good.pdf";
+    test::write_bytes(good, test::simple_pdf(3, 297.64, 419.53));
+    app_state state;
+    state.pref_unit = "mm";
+    manual_window w(nullptr, state);
+    int chosen = 0;
+    w.set_file_chooser([&](QWidget*, const QString&, const QString&) {
+        ++chosen;
+        return std::vector<fs::path>{good};
+    });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    state.files = {bad};
+    const QString shown = test::message_of([&] { w.do_action(); });
+    QCOMPARE(shown, QStringLiteral("Not a standard PDF file."));
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    QCOMPARE(w.manual().caption(), std::string("Impose Pages"));
+    QVERIFY(!w.progress()->isVisible());
+    QCOMPARE(w.pdf_file()->text(), QString());
+    QCOMPARE(w.page_list()->rowCount(), 0);
+    // The button works: it asks for a file and reads it.
+    QTest::mouseClick(w.action_button(), Qt::LeftButton);
+    QCOMPARE(chosen, 1);
+    QCOMPARE(w.page_list()->rowCount(), 3);
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Create PDF"));
+    QCOMPARE(w.pdf_file()->text(), QStringLiteral("good.pdf"));
+
+    // A damaged file read after a good one (NEW first) names the good one again.
+    test::message_of_saying_yes(
+        [&] { QTest::mouseClick(w.findChild<QPushButton*>("new_button"), Qt::LeftButton); });
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    state.files = {bad};
+    test::message_of([&] { w.do_action(); });
+    QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+    QCOMPARE(w.pdf_file()->text(), QStringLiteral("good.pdf"));
+}

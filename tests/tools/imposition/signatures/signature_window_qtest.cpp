@@ -75,6 +75,8 @@ private slots:
     void description_labels_open_the_text_input();
     void a_sheet_larger_than_the_plate_stops_the_run();
     void recorded_lite_run_replays_in_the_full_window();
+    void replayed_lengths_show_the_fields_decimals();
+    void template_gaps_make_the_same_sheet_in_every_unit();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -138,27 +140,27 @@ const laid_out form_places[] = {
     {"Label31", {619, 245, 24, 20}, {432, 245, 24, 20}},
     {"v_gap", {650, 245, 50, 22}, {463, 245, 50, 22}},
     {"landscape", {722, 246, 100, 20}, {604, 117, 100, 20}},
-    {"Label2", {51, 50, 105, 20}, {}},
+    {"Label2", {52, 50, 104, 20}, {}},
     {"unit", {162, 49, 130, 20}, {}},
-    {"Label36", {51, 78, 105, 20}, {}},
+    {"Label36", {52, 78, 104, 20}, {}},
     {"plate_names", {162, 78, 164, 20}, {}},
     {"plate_label", {338, 79, 124, 20}, {}},
-    {"Label34", {51, 105, 105, 20}, {}},
+    {"Label34", {52, 105, 104, 20}, {}},
     {"set_names", {162, 105, 164, 20}, {}},
-    {"Label39", {51, 146, 105, 20}, {}},
+    {"Label39", {52, 146, 104, 20}, {}},
     {"sh_wd", {162, 146, 65, 22}, {}},
     {"sh_ht", {266, 146, 65, 22}, {}},
     {"BevelButton1", {341, 146, 57, 22}, {}},
-    {"Label30", {51, 180, 105, 20}, {}},
+    {"Label30", {52, 180, 104, 20}, {}},
     {"prt_wd", {162, 177, 65, 22}, {}},
     {"prt_ht", {266, 177, 65, 22}, {}},
-    {"Label28", {50, 209, 105, 20}, {}},
+    {"Label28", {52, 209, 103, 20}, {}},
     {"bleed", {162, 209, 65, 22}, {}},
-    {"Label26", {51, 243, 105, 20}, {}},
+    {"Label26", {52, 243, 104, 20}, {}},
     {"bleed_length", {162, 243, 65, 22}, {}},
     {"bleed_offset", {264, 243, 65, 22}, {}},
     {"Label24", {334, 244, 43, 20}, {}},
-    {"Label23", {51, 273, 105, 20}, {}},
+    {"Label23", {52, 273, 104, 20}, {}},
     {"cut_color_picker", {162, 273, 97, 20}, {}},
     {"cut_mark_color", {266, 272, 60, 22}, {}},
     {"draw_sheet", {162, 332, 128, 20}, {}},
@@ -179,7 +181,7 @@ const laid_out form_places[] = {
     {"PushButton6", {755, 387, 80, 20}, {}},
 };
 const laid_out full_only[] = {
-    {"Label40", {50, 302, 105, 20}, {}},
+    {"Label40", {52, 302, 103, 20}, {}},
     {"job_color_picker", {162, 302, 97, 20}, {}},
     {"job_color", {266, 302, 60, 22}, {}},
 };
@@ -199,7 +201,7 @@ void signature_window_test::both_forms_stand_where_laid_out() {
         QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("FOLDED SIGNATURES"));
         QCOMPARE(w.help_button()->geometry(), QRect(785, 19, 50, 20));
         QCOMPARE(w.copyright_label()->geometry(), QRect(705, 560, 141, 20));
-        QCOMPARE(w.script_button()->geometry(), QRect(50, 10, 80, 20));
+        QCOMPARE(w.script_button()->geometry(), QRect(50, 0, 80, 20));
         QCOMPARE(place_of(&w, w.action_button()), QRect(252, 427, 396, 78));
         QCOMPARE(place_of(&w, w.progress()), QRect(263, 480, 374, 20));
         QCOMPARE(place_of(&w, w.pdf_file()), QRect(349, 395, 299, 22));
@@ -532,7 +534,8 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
 // on a fresh copy of the input, which opens the full window. Returns the
 // recorded and the replayed output.
 std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t, double width,
-                                                       double height, bool labels, const std::string& unit = "mm") {
+                                                       double height, bool labels,
+                                                       const std::string& unit = "mm") {
     const std::string input = test::simple_pdf(8, width, height);
     test::recorded_replay run(t, input, unit);
     app_state& state = run.recording;
@@ -614,7 +617,8 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
                 QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_8 Portrait.pdf");
                 QVERIFY2(without_dates(recorded) == without_dates(replayed), what.constData());
                 const std::string text =
-                    test::run_program({"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"}).output;
+                    test::run_program({"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"})
+                        .output;
                 for (int page = 1; page <= 8; ++page) {
                     const std::string label = "Page " + std::to_string(page);
                     QVERIFY2(text.find(label) != std::string::npos, (what + " " + label.c_str()).constData());
@@ -622,15 +626,15 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
             }
         }
     }
-    // The lite writer writes the offsets across a cell edge with two fixed
-    // decimals ("286.30" where the full one writes "286.3"); where that
-    // shows, the two outputs draw the same sheets.
+    // Both forms step the cells by the page's own width (100 mm, no whole
+    // number of hundredths of a millimetre), so the offsets across a cell
+    // edge stand at the same place in both, and the two outputs draw the
+    // same sheets.
     test::temp_folder t;
     const auto [recorded, replayed] = record_then_replay(true, t.path(), 283.46, 425.2, false);
     QVERIFY(!recorded.empty());
-    QVERIFY(recorded.find("\r286.30 ") != std::string::npos);
-    QVERIFY(replayed.find("\r286.3 ") != std::string::npos);
-    QVERIFY(recorded != replayed);
+    QVERIFY(recorded.find("\r286.29 ") != std::string::npos);
+    QVERIFY(replayed.find("\r286.29 ") != std::string::npos);
     const fs::path a = t / "recorded" / "in_8 Portrait.pdf", b = t / "replayed" / "in_8 Portrait.pdf";
     QVERIFY_QPDF_CHECK_OK(a);
     QVERIFY_QPDF_CHECK_OK(b);
@@ -707,6 +711,69 @@ void signature_window_test::a_sheet_larger_than_the_plate_stops_the_run() {
     // Every page has the plate's size.
     QVERIFY(std::abs(sizes[0].width - 1030 / 25.4 * 72) < 1);
     QVERIFY(std::abs(sizes[0].height - 800 / 25.4 * 72) < 1);
+}
+
+// A lite step replayed under inches carries its lengths with eight decimals;
+// the full window shows each with the two a length field writes and runs on
+// the whole length while the field keeps that text.
+void signature_window_test::replayed_lengths_show_the_fields_decimals() {
+    app_state state;
+    state.pref_unit = "in";
+    signature_window w(nullptr, state, false);
+    w.signature().settings().sh_wd = "12.59842520";
+    w.signature().settings().bleed_length = "0.03937008";
+    w.signature().settings().sh_ht = "18.00";
+    w.show_settings();
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("12.60"));
+    QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("0.04"));
+    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("18.00"));
+    w.do_action();  // no files: only the form's values reach the settings
+    QCOMPARE(w.signature().settings().sh_wd, std::string("12.59842520"));
+    QCOMPARE(w.signature().settings().bleed_length, std::string("0.03937008"));
+    // A length typed over the shown one is taken as typed.
+    field(&w, "sh_wd")->setText(QStringLiteral("13.00"));
+    w.do_action();
+    QCOMPARE(w.signature().settings().sh_wd, std::string("13.00"));
+    QCOMPARE(w.signature().settings().bleed_length, std::string("0.03937008"));
+}
+
+// The templates keep their section gaps in millimetres: "16 Portrait (8 + 8)"
+// chosen in the full window makes the same sheet in every unit, shows its
+// gap in the window's unit, and its recorded step replays to the same bytes.
+void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
+    const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
+    const char* const out_name = "in_16 Portrait (8 + 8).pdf";
+    std::vector<test::page_size> in_mm;
+    for (const auto& [unit, gap] :
+         {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.78740157"}}) {
+        const QByteArray what(unit);
+        test::temp_folder t;
+        test::recorded_replay run(t.path(), test::simple_pdf(16), unit);
+        app_state& state = run.recording;
+        {
+            signature_window w(nullptr, state, false);
+            w.show();
+            popup(&w)->setCurrentText(QStringLiteral("16 Portrait (8 + 8)"));
+            QCOMPARE(field(&w, "h_gap")->text(), QString::fromLatin1(gap));
+            state.files = {t / "recorded" / "in.pdf"};
+            QCOMPARE(message_of_saying_yes([&] { w.do_action(); }), created);
+        }
+        QVERIFY(run.stop_recording());
+        QVERIFY(run.replay(test::reply::yes).startsWith(created));
+        const fs::path recorded = t / "recorded" / out_name, replayed = t / "replayed" / out_name;
+        QVERIFY_QPDF_CHECK_OK(replayed);
+        QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed), what.constData());
+        const auto sizes = test::pdfinfo_page_sizes(replayed);
+        QVERIFY2(!sizes.empty(), what.constData());
+        if (in_mm.empty()) in_mm = sizes;
+        QCOMPARE(sizes.size(), in_mm.size());
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            QVERIFY2(sizes[i].width == in_mm[i].width && sizes[i].height == in_mm[i].height,
+                     (what + " " + QByteArray::number(sizes[i].width) + " x " +
+                      QByteArray::number(sizes[i].height))
+                         .constData());
+        }
+    }
 }
 
 QTEST_MAIN(signature_window_test)

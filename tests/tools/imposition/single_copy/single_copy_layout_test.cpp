@@ -160,9 +160,19 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
     s.sh_wd = "210", s.sh_ht = "297", s.prt_wd = "210", s.prt_ht = "297", s.cut_marks = false;
     EXPECT_TRUE(single_copy_sheet_layout(s, a4, 1, unit::mm).ok);
     auto sq = custom();
-    sq.sh_wd = "200", sq.sh_ht = "200", sq.cut_marks = false;
+    sq.sh_wd = "200", sq.sh_ht = "200", sq.prt_wd = "190", sq.prt_ht = "190", sq.cut_marks = false;
     const auto square = single_copy_sheet_layout(sq, {0, 0, 850.39, 850.39}, 1, unit::mm);
     EXPECT_NE(square.message.rfind("Page size exceeds print size.", 0), 0u) << square.message;
+
+    // A print area beyond its sheet (a width of 32 typed for 320) would
+    // place pages off the sheet: refused with the same message, in every unit.
+    for (const unit u : {unit::mm, unit::cm, unit::in}) {
+        auto wide = single_copy_defaults(u);
+        wide.sh_wd = u == unit::mm ? "32" : u == unit::cm ? "3.2" : "1.26";
+        const auto refused = single_copy_sheet_layout(wide, {0, 0, 28.35, 28.35}, 1, u);
+        EXPECT_FALSE(refused.ok) << static_cast<int>(u);
+        EXPECT_EQ(refused.message.rfind("Page size exceeds print size.", 0), 0u) << refused.message;
+    }
 }
 
 TEST(single_copy_sheet_layout, layouts_without_cells_or_beyond_the_bound_stop) {
@@ -311,7 +321,7 @@ TEST(single_copy_sheet_layout, opa_keeps_room_above_the_grid) {
 TEST(single_copy_sheet_layout, manual_layouts) {
     const single_copy_page_box card_100x50{0, 0, 283.46, 141.73};
     auto s = custom();
-    s.sh_wd = "400", s.sh_ht = "300", s.xg = "10", s.yg = "10";
+    s.sh_wd = "400", s.sh_ht = "300", s.prt_ht = "300", s.xg = "10", s.yg = "10";
     using C = single_copy_cell;
     struct row {
         const char* text;

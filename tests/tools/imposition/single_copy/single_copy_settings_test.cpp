@@ -16,6 +16,12 @@ constexpr const char* recorded_line =
     "job_desc~[filename] [date]|job_desc_size~10|duplex~1|hor_ver~1,0|auto_rotate~0|cut_marks~1|inner~1|"
     "repeat~0|page_wise~0|cut_stack~1|layout~|opa~0|s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~0";
 
+// The items carried after the step's own, with a fresh window's values: a
+// line recorded before them (as the one above) keeps the window's.
+constexpr const char* carried_line =
+    "|no_pg~|page_number~0|r_mark~0|top_strip~0|job_color_row~None|job_color~0 0 0 0|back_color_row~None|"
+    "back_color~0 0 0 0";
+
 // The same line as recorded before the manual layout, the OPA marks and the
 // sheet centre mark were part of it.
 constexpr const char* older_line =
@@ -46,7 +52,7 @@ TEST(single_copy_defaults, what_the_window_shows_after_opening) {
 TEST(single_copy_settings_line, recorded_line_round_trips_with_its_rules) {
     auto s = single_copy_defaults(unit::mm);
     apply_single_copy_line(s, recorded_line, unit::mm);
-    EXPECT_EQ(single_copy_settings_line(s), recorded_line);
+    EXPECT_EQ(single_copy_settings_line(s), std::string(recorded_line) + carried_line);
     EXPECT_TRUE(s.equal_margins);
     EXPECT_TRUE(s.inner);
     EXPECT_FALSE(s.auto_rotate);
@@ -65,7 +71,7 @@ TEST(single_copy_step, records_and_replays_through_the_script) {
     base::line_writer out;
     out.open(folder / "recorded.sts", false);
     write_single_copy_step(out, s);
-    EXPECT_EQ(out.text(), std::string("single_copy\r\n") + recorded_line + "\r\n");
+    EXPECT_EQ(out.text(), std::string("single_copy\r\n") + recorded_line + carried_line + "\r\n");
 
     base::line_reader in;
     in.open_text(out.text());
@@ -106,7 +112,7 @@ TEST(single_copy_settings_line, layout_opa_and_centre_mark_ride_at_the_end) {
         r.set(s);
         const std::string line = single_copy_settings_line(s);
         EXPECT_EQ(line.substr(0, line.find("|layout~")), std::string(older_line)) << r.name;
-        EXPECT_TRUE(line.ends_with(r.tail)) << r.name << ": " << line;
+        EXPECT_TRUE(line.ends_with(r.tail + std::string(carried_line))) << r.name << ": " << line;
         auto replayed = single_copy_defaults(unit::mm);
         apply_single_copy_line(replayed, line, unit::mm);
         EXPECT_EQ(replayed, s) << r.name;

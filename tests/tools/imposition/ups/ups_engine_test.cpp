@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/setting_flags.h"
+#include "geometry/number_text.h"
 #include "pdf/fonts.h"
 #include "scripts/headless_host.h"
 #include "sheet_marks/descriptions.h"
@@ -391,6 +392,72 @@ TEST(ups_engine, run_summaries_and_stops) {
         EXPECT_EQ(f.engine.settings().prt_ht, "140.00");
         EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 rows.");
         EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
+    }
+}
+
+// A print area larger than its sheet (a sheet width of 32 typed for 320),
+// and a size that is no plain number ("1e999" begins with 1), stop the file
+// with the size message in every unit, and an earlier output stays as it
+// was. The same sheet typed as meant writes.
+TEST(ups_engine, a_print_area_beyond_its_sheet_and_a_size_that_is_no_number_are_refused) {
+    struct unit_row {
+        const char* unit;
+        std::string sh_wd, sh_ht, prt_wd, prt_ht, slip;  // slip: the sheet width typed a digit short
+        std::string page;                                // the page as the message gives it
+    };
+    const unit_row units[] = {
+        {"mm", "320.00", "475.00", "315.00", "450.00", "32.00", "100x140"},
+        {"cm", "32.00", "47.50", "31.50", "45.00", "3.20", "10x14"},
+        {"in", "12.60", "18.70", "12.40", "17.72", "1.26", "3.94x5.51"},
+    };
+    for (const auto& u : units) {
+        SCOPED_TRACE(u.unit);
+        struct refused {
+            const char* name;
+            std::string ups_settings::*field;
+            std::string typed;
+            std::string sheet;  // the sheet size as the message gives it
+        };
+        const refused rows[] = {
+            {"sheet width a digit short", &ups_settings::sh_wd, u.slip,
+             geometry::short_number(geometry::read_number(u.slip)) + "x" +
+                 geometry::short_number(geometry::read_number(u.sh_ht))},
+            {"sheet height below the print height", &ups_settings::sh_ht, u.prt_wd,
+             geometry::short_number(geometry::read_number(u.sh_wd)) + "x" +
+                 geometry::short_number(geometry::read_number(u.prt_wd))},
+            {"sheet width with an exponent", &ups_settings::sh_wd, "1e999",
+             "1x" + geometry::short_number(geometry::read_number(u.sh_ht))},
+            {"print height with an exponent", &ups_settings::prt_ht, "1e999", ""},
+            {"print width with a comma", &ups_settings::prt_wd, "31,5", ""},
+        };
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.name);
+            run_fixture f;
+            f.state.pref_unit = u.unit;
+            auto& s = f.engine.settings();
+            s.sh_wd = u.sh_wd, s.sh_ht = u.sh_ht, s.prt_wd = u.prt_wd, s.prt_ht = u.prt_ht;
+            s.xg = s.yg = "0";
+            test::write_bytes(f.dir / "a.pdf", coloured_pages(2));
+            f.state.files = {f.dir / "a.pdf"};
+            const auto good = f.run();
+            ASSERT_EQ(good.written, 1) << (f.user.messages.empty() ? "" : f.user.messages.back());
+            EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
+            const std::string earlier = test::read_bytes(f.dir / "a_ups.pdf");
+
+            s.*r.field = r.typed;
+            f.user.messages.clear();
+            f.state.files = {f.dir / "a.pdf"};
+            const auto out = f.run();
+            EXPECT_EQ(out.written, 0);
+            ASSERT_EQ(f.user.messages.size(), 1u);
+            const std::string said =
+                "Page size exceeds print size.\rPage size : " + u.page + "\rSheet size : ";
+            EXPECT_EQ(f.user.messages.front().rfind(said + r.sheet, 0), 0u) << f.user.messages.front();
+            EXPECT_EQ(test::read_bytes(f.dir / "a_ups.pdf"), earlier);
+            std::size_t files = 0;
+            for ([[maybe_unused]] const auto& e : fs::directory_iterator(f.dir.path())) ++files;
+            EXPECT_EQ(files, 2u) << "no temporary file stays";
+        }
     }
 }
 

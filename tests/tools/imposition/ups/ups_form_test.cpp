@@ -414,7 +414,9 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
         // What a replay needs beyond the 31: the layout modes, OPA marks and
         // the sheet centre mark.
         "turn", "tumble", "head", "orientation", "fill_blanks", "c_margin", "flip_back", "opa", "s_margin",
-        "t_margin", "w_margin", "sheet_centre"};
+        "t_margin", "w_margin", "sheet_centre",
+        // Carried after them, as they change the sheet.
+        "auto_size", "fit_page", "r_mark", "top_strip", "job_color_row", "job_color"};
     ASSERT_EQ(items.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(items[i].key, keys[i]) << i;
     EXPECT_EQ(line.rfind("set_names~0|sh_wd~", 0), 0u);

@@ -257,13 +257,23 @@ TEST(ups_layout, automatic_sheet_size_and_the_page_size_check) {
     EXPECT_EQ(s.prt_ht, "921.00");
     EXPECT_FALSE(ups_page_size_check(s, page_mm(210, 297), unit::mm));
 
-    s.sh_wd = "250", s.sh_ht = "400";
+    s.sh_wd = s.prt_wd = "250", s.sh_ht = s.prt_ht = "400";
     EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 200), unit::mm));
-    s.sh_wd = "280", s.sh_ht = "290";
+    s.sh_wd = s.prt_wd = "280", s.sh_ht = s.prt_ht = "290";
     EXPECT_EQ(ups_page_size_check(s, page_mm(300, 200), unit::mm),
               "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
-    s.sh_wd = "10", s.sh_ht = "10";
+    s.sh_wd = s.prt_wd = "10", s.sh_ht = s.prt_ht = "10";
     EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 300), unit::mm));  // a square page always passes
+
+    // The print area lies on its sheet: equal passes, a hundredth beyond
+    // either side does not.
+    s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "320", s.prt_ht = "475";
+    EXPECT_FALSE(ups_page_size_check(s, page_mm(210, 297), unit::mm));
+    s.prt_wd = "320.01";
+    EXPECT_EQ(ups_page_size_check(s, page_mm(210, 297), unit::mm),
+              "Page size exceeds print size.\rPage size : 210x297\rSheet size : 320x475");
+    s.prt_wd = "315", s.prt_ht = "475.01";
+    EXPECT_TRUE(ups_page_size_check(s, page_mm(210, 297), unit::mm));
 }
 
 }  // namespace

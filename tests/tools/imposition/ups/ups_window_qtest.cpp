@@ -708,12 +708,14 @@ void ups_window_test::every_layout_mode_replays_to_the_same_bytes() {
         else
             QVERIFY2(r.recorded != plain, c.name);
     }
-    // The items a replay needs follow the 31, in their order.
+    // The items a replay needs follow the 31, in their order, and the
+    // carried ones after them.
     test::temp_folder t;
     const replayed_run r = record_then_replay(cases[5], t.path());
     const std::string tail =
         "|inner~0|turn~0|tumble~1|head~0|orientation~0|fill_blanks~0|c_margin~12|flip_back~0|opa~0|"
-        "s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~1";
+        "s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~1|auto_size~0|fit_page~0|r_mark~0|top_strip~0|"
+        "job_color_row~None|job_color~0 0 0 0";
     QVERIFY2(r.line.size() > tail.size() && r.line.substr(r.line.size() - tail.size()) == tail, r.line.c_str());
 }
 

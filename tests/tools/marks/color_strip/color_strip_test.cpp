@@ -155,6 +155,29 @@ TEST(color_strip_settings, record_both_ways) {
     EXPECT_EQ(back.rows[0].text, "Job 12");
 }
 
+// A TEXT item printing "*" (the mark of an empty cell) or a backslash comes
+// back from the step and the settings file; lines without the escapes read
+// as before, a "*" there an empty cell.
+TEST(color_strip_settings, text_cells_come_back_as_typed) {
+    test::temp_folder dir;
+    color_strip_settings s;
+    s.rows = {item("", "", "TEXT", "*", "Left"), item("5", "", "TEXT", "C:\\*", "Left")};
+    const std::string line = color_strip_settings_line(s);
+    EXPECT_EQ(line, "strip_box~*|*|Left|0|12|\\*|TEXT|5|*|Left|0|12|C:\\\\*|TEXT|\\");
+    color_strip_settings back;
+    apply_color_strip_line(back, line, {});
+    EXPECT_EQ(back.rows, s.rows);
+    ASSERT_FALSE(save_color_strip_file(dir.path() / "strip.txt", s));
+    color_strip_settings loaded;
+    ASSERT_FALSE(load_color_strip_file(dir.path() / "strip.txt", loaded, {}));
+    EXPECT_EQ(loaded.rows, s.rows);
+
+    apply_color_strip_line(back, "strip_box~*|*|Left|0|12|*|TEXT|5|*|Left|0|12|C:\\\\*|TEXT", {});
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[0].text, "");
+    EXPECT_EQ(back.rows[1].text, "C:\\\\*");
+}
+
 TEST(color_strip_settings, settings_file_saved_atomically_and_checked_on_load) {
     test::temp_folder dir;
     color_strip_settings s;
@@ -351,7 +374,7 @@ TEST(color_strip_engine, failed_files_are_dropped_and_the_count_is_of_files_writ
     test::recording_opener opener;
     EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 2);
     EXPECT_EQ(state.files, (std::vector<fs::path>{dir / "a_color.pdf", dir / "c_color.pdf"}));
-    EXPECT_EQ(user.messages.back(), "2 files given colour registration marks.");
+    EXPECT_EQ(user.messages.back(), "Colour registration marks added to 2 files.");
     EXPECT_FALSE(fs::exists(dir / "b_color.pdf"));
     EXPECT_EQ(tool.engine->settings().rows[0].x, "25.40");
     EXPECT_EQ(tool.engine->settings().rows[0].y, "-20.00");

@@ -90,7 +90,7 @@ TEST(opa_marks_settings, settings_line_both_ways) {
         line,
         "opa_cnc~1|opa_dia~4|top_margin~13.5|side_margin~3|white~2|opa_color~0|opa_value~0 0 0 1|bar_code~0|"
         "sheet_width~320|sheet_height~475|batch_string~01-|batch_no~1|bar_box~X mm^317^310^Y mm^20^13.5^"
-        "Width^15^15^Height^4^4^Align^Left^Right^Rotate^90^0");
+        "Width^15^15^Height^4^4^Align^Left^Right^Rotate^90^0|ex_pages~");
     opa_settings back;
     back.opa_dia = "9";
     apply_opa_line(back, line, {});
@@ -130,6 +130,24 @@ TEST(opa_marks_settings, settings_line_both_ways) {
     opa_settings untouched;
     apply_opa_line(untouched, "", {});
     EXPECT_EQ(opa_settings_line(untouched), line);
+}
+
+// A bar box cell typed as "*" (the mark of an empty cell) comes back from
+// the step; lines without the escapes read as before.
+TEST(opa_marks_settings, bar_box_cells_come_back_as_typed) {
+    opa_settings s;
+    s.bar_box[bar_align][1] = "*";
+    s.bar_box[bar_align][2] = "";
+    const std::string line = opa_settings_line(s);
+    EXPECT_NE(line.find("Align^\\*^*^"), std::string::npos) << line;
+    opa_settings back;
+    apply_opa_line(back, line, {});
+    EXPECT_EQ(back.bar_box, s.bar_box);
+
+    opa_settings old;
+    apply_opa_line(old, "bar_box~Align^*^a\\b", {});
+    ASSERT_EQ(old.bar_box.size(), 1u);
+    EXPECT_EQ(old.bar_box[0], (bar_row{"Align", "", "a\\b"}));
 }
 
 TEST(opa_marks_settings, defaults_file_created_saved_and_read) {

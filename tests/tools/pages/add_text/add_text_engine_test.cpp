@@ -11,6 +11,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_test_support.h"
+#include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -134,6 +135,49 @@ TEST(add_text_engine, accented_letters_from_a_windows_1252_file_print_in_every_t
         }
         EXPECT_GT(ink[0], ink[1] + 20) << "the accented letters print as nothing";
     }
+}
+
+// Letters the font lacks print as "?"; the run says once, after its
+// summary, which characters could not be printed, typed or from the data
+// file, however many files and pages show them.
+TEST(add_text_engine, a_run_names_the_characters_it_printed_as_question_marks) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "names.txt",
+                      "\xC5\x81\xC3\xB3"
+                      "d\xC5\xBA Dvo\xC5\x99\xC3\xA1k\r\nCaf\xC3\xA9\r\n");
+    const add_text_data data = read_add_text_data(dir / "names.txt");
+    ASSERT_EQ(data.records.size(), 2u) << data.message;
+    test::write_bytes(dir / "a.pdf", plain_pages(2));
+    test::write_bytes(dir / "b.pdf", plain_pages(2));
+    app_state state;
+    state.files = {dir / "a.pdf", dir / "b.pdf"};
+    auto tool = make_add_text_engine(state);
+    add_text_settings& s = tool.engine->settings();
+    s.prefix_text = "\xE2\x84\x96 ";  // the numero sign, not in Windows-1252 either
+    s.num_start = "";
+    s.field = "1";
+    s.records = data.records;
+    test::recording_user_port user;
+    test::recording_opener opener;
+    EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 2);
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{"Text added to 2 files.",
+                                        "These characters are not in the font and were printed "
+                                        "as \"?\": \xE2\x84\x96 \xC5\x81 \xC5\xBA \xC5\x99"}));
+    EXPECT_NE(page_text(dir / "a_text.pdf", 1)
+                  .find("? ?\xC3\xB3"
+                        "d? Dvo?\xC3\xA1k"),
+              std::string::npos)
+        << page_text(dir / "a_text.pdf", 1);
+    EXPECT_QPDF_CHECK_OK(dir / "a_text.pdf");
+
+    // A run that prints every character says nothing more.
+    state.files = {dir / "a.pdf"};
+    s.prefix_text = "";
+    s.records = {"Caf\xC3\xA9 (x) ?", "\xE2\x82\xAC 5"};
+    user.messages.clear();
+    EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"a_text.pdf file created."});
 }
 
 // The ink of a centred line is centred on the page.

@@ -227,6 +227,37 @@ TEST(add_text_draw, the_three_paths_for_pa) {
               std::string::npos);
 }
 
+// Every move of the per-character paths is a sum of two-decimal widths and
+// their halves, so it never needs more than three decimals; the sums' binary
+// noise (10.004999999999999) stays off the page.
+TEST(add_text_draw, per_character_moves_carry_no_binary_noise) {
+    struct row {
+        const char* kern;
+        int align;
+        const char* increase_by;
+        unit u;
+    };
+    const row rows[] = {{"3", 0, "0", unit::mm},    {"3", 1, "0", unit::mm},    {"3.53", 2, "0", unit::mm},
+                        {"0.35", 1, "0", unit::cm}, {"0.14", 0, "0", unit::in}, {"-2.5", 0, "0", unit::mm},
+                        {"0", 0, "0.3", unit::mm},  {"0", 0, "1.15", unit::mm}};
+    for (const row& r : rows) {
+        add_text_settings s;
+        s.p_kern = r.kern;
+        s.kern_align = r.align;
+        s.increase_by = r.increase_by;
+        s.text_size = "11.5";
+        const std::string text =
+            add_text_draw_line(s, regular(), "Orvane PDF 1234 WMil frtj", 0, "0 Tr ", r.u).text;
+        for (std::size_t at = text.find(" 0 Td"); at != std::string::npos; at = text.find(" 0 Td", at + 1)) {
+            const std::size_t begin = text.rfind(' ', at - 1) + 1;
+            const std::string number = text.substr(begin, at - begin);
+            const std::size_t point = number.find('.');
+            EXPECT_TRUE(point == std::string::npos || number.size() - point - 1 <= 3)
+                << number << " with kern " << r.kern << " and increase " << r.increase_by;
+        }
+    }
+}
+
 TEST(add_text_draw, line_opening_colours_and_rotation) {
     add_text_settings s;
     s.text_col = "0 0 0 1";

@@ -206,6 +206,24 @@ TEST_F(combine_fixture, failures_leave_no_output) {
     EXPECT_TRUE(fs::is_directory(folder / "a_Inserted.pdf"));
 }
 
+// An encrypted input, first or later, is refused as every other tool
+// refuses it; the earlier output stays as it was.
+TEST_F(combine_fixture, an_encrypted_input_is_refused_and_the_earlier_output_stays) {
+    const fs::path locked = folder / "locked.pdf";
+    test::write_bytes(locked, test::to_form(sized(2, 500, 600), test::pdf_form::owner_encrypted));
+    const std::string earlier = "an earlier output";
+    for (const auto& files : {std::vector<fs::path>{a, locked}, std::vector<fs::path>{locked, a}}) {
+        const fs::path output = folder / (files.front().stem().string() + "_Combined.pdf");
+        test::write_bytes(output, earlier);
+        user.messages.clear();
+        const auto out = run(files);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(user.messages, (std::vector<std::string>{"Cannot process this PDF file. It is encrypted.",
+                                                           "Unable to combine PDFs"}));
+        EXPECT_EQ(test::read_bytes(output), earlier);
+    }
+}
+
 TEST_F(combine_fixture, an_input_may_be_the_output) {
     const fs::path joined = folder / "a_Combined.pdf";
     test::write_bytes(joined, sized(1, 300, 300));

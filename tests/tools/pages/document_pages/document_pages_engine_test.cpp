@@ -184,6 +184,34 @@ TEST_F(pages_fixture, refused_files_show_both_messages_and_write_nothing) {
     EXPECT_EQ(state.files, (std::vector<fs::path>{folder / "seven.pdf", folder / "broken.pdf"}));
 }
 
+// An encrypted input is refused as every other tool refuses it, by every
+// operation, and an earlier output stays as it was.
+TEST_F(pages_fixture, encrypted_inputs_are_refused_and_earlier_outputs_stay) {
+    const std::string earlier = "an earlier output";
+    for (const auto form : {test::pdf_form::owner_encrypted, test::pdf_form::encrypted}) {
+        for (const page_operation op :
+             {page_operation::reverse, page_operation::split, page_operation::separate}) {
+            SCOPED_TRACE(std::string(test::form_name(form)) + " " + std::to_string(static_cast<int>(op)));
+            test::temp_folder f;
+            const fs::path locked = f / "locked.pdf";
+            test::write_bytes(locked, test::to_form(colour_pdf(8, 8), form));
+            test::write_bytes(f / "locked_Reverse.pdf", earlier);
+            choose(op);
+            user.messages.clear();
+            run({locked});
+            ASSERT_EQ(user.messages.size(), 2u);
+            EXPECT_EQ(user.messages[0], "Cannot process this PDF file. It is encrypted.");
+            EXPECT_EQ(user.messages[1], document_pages_failure(op) + "locked.pdf");
+            EXPECT_EQ(test::read_bytes(f / "locked_Reverse.pdf"), earlier);
+            std::vector<std::string> left;
+            for (const auto& e : fs::directory_iterator(f.path()))
+                left.push_back(e.path().filename().string());
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(left, (std::vector<std::string>{"locked.pdf", "locked_Reverse.pdf"}));
+        }
+    }
+}
+
 TEST_F(pages_fixture, a_failed_file_is_dropped_from_a_script_file_list) {
     test::write_bytes(folder / "seven.pdf", colour_pdf(7, 0));
     state.run_mode = "n";

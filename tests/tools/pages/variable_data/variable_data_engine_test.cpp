@@ -1,20 +1,25 @@
 // The variable data tool end to end: files built in the test are read and
 // written, and the outputs are checked with qpdf, pdftoppm and the reader.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "base/text_streams.h"
+#include "images/jpeg_fixtures.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_test_support.h"
+#include "scripts/headless_host.h"
+#include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
 
@@ -238,6 +243,137 @@ TEST(variable_data_engine, data_records_and_warnings) {
     EXPECT_EQ(r.user.messages, std::vector<std::string>{"Warning : Excess data will be ignored."});
 }
 
+// Numbering needs no data file: "[$auto]" is the running number, in a text
+// with a typed quantity, on every page, or in the name of an image beside
+// the input. Only an item that names a data field waits for the file. Run
+// through the headless step, as a replayed script runs it.
+TEST(variable_data_engine, numbering_runs_without_a_data_file_through_the_step) {
+    struct case_ {
+        const char* what;
+        const char* type;
+        const char* text;
+        variable_data_pages pages;
+        const char* qty;
+        std::vector<std::string> page_texts;  // empty: refused
+        int images = 0;
+    };
+    const case_ cases[] = {
+        {"a number with a typed quantity",
+         "Text",
+         "No. [$auto]",
+         variable_data_pages::selected,
+         "5",
+         {"No. 1", "No. 2", "No. 3", "No. 4", "No. 5"}},
+        {"the page number on every page",
+         "Text",
+         "[$AUTO] of two",
+         variable_data_pages::all,
+         "",
+         {"1 of two", "2 of two"}},
+        {"a bracket that no field closes",
+         "Text",
+         "Total [ 7",
+         variable_data_pages::all,
+         "",
+         {"Total [ 7", "Total [ 7"}},
+        {"numbered images", "Jpeg", "[$auto].jpg", variable_data_pages::all, "", {"", ""}, 2},
+        {"a data field with a typed quantity",
+         "Text",
+         "No. [$auto] for [Name]",
+         variable_data_pages::selected,
+         "5",
+         {}},
+        {"a data field on every page", "Text", "[Name]", variable_data_pages::all, "", {}},
+    };
+    const scripts::tool_registry tools = tools::builtin_tools();
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::temp_folder dir;
+        const auto in = dir / "in.pdf";
+        test::write_bytes(in, test::simple_pdf(2));
+        for (const char* name : {"1.jpg", "2.jpg"}) test::write_bytes(dir / name, test::made_jpeg({"-jpeg"}));
+
+        // The step line the window records for these settings.
+        app_state state;
+        variable_data_engine recorded(state);
+        variable_item item = text_item(c.text);
+        item[vcol_type] = c.type;
+        // An image takes its width from the item.
+        if (std::string(c.type) == "Jpeg") item[vcol_width] = "20";
+        recorded.settings().items = {item};
+        recorded.settings().odd_even = c.pages;
+        recorded.settings().pg_no = c.pages == variable_data_pages::selected ? "1" : "";
+        recorded.settings().pg_qty = c.qty;
+        base::line_writer script;
+        script.open(dir / "script.txt", false);
+        recorded.write_script(script);
+        base::line_reader lines;
+        lines.open_text(script.text());
+        ASSERT_EQ(lines.read_line(), "variable_data");
+        const std::string line = lines.read_line().value_or("");
+
+        test::recording_user_port user;
+        const auto run = scripts::run_step_on_each(tools, "variable_data", line, {in}, user);
+        ASSERT_TRUE(run.error.empty()) << run.error;
+        ASSERT_EQ(run.reports.size(), 1u);
+        const auto out = dir / "in_variable.pdf";
+        if (c.page_texts.empty()) {
+            EXPECT_FALSE(run.reports[0].ok);
+            EXPECT_EQ(user.messages, std::vector<std::string>{"Please select a Variable Data file"});
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        EXPECT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        for (const std::string& m : user.messages) EXPECT_EQ(m, "in_variable.pdf file created.");
+        ASSERT_TRUE(std::filesystem::exists(out));
+        EXPECT_QPDF_CHECK_OK(out);
+        ASSERT_EQ(test::pdfinfo_page_sizes(out).size(), c.page_texts.size());
+        for (std::size_t k = 0; k < c.page_texts.size(); ++k) {
+            const auto text = test::run_program({"pdftotext", "-f", std::to_string(k + 1), "-l",
+                                                 std::to_string(k + 1), "-raw", out.string(), "-"});
+            EXPECT_EQ(text.output.substr(0, text.output.find_last_not_of("\n\f") + 1), c.page_texts[k])
+                << "page " << k + 1;
+        }
+        const auto listed = test::run_program({"pdfimages", "-list", out.string()});
+        EXPECT_EQ(std::count(listed.output.begin(), listed.output.end(), '\n') - 2, c.images)
+            << listed.output;
+    }
+}
+
+// Letters the font lacks print as "?"; the run says once, after its
+// summary, which characters could not be printed.
+TEST(variable_data_engine, a_run_names_the_characters_it_printed_as_question_marks) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", test::simple_pdf(2));
+    test::write_bytes(dir / "b.pdf", test::simple_pdf(2));
+    app_state state;
+    state.files = {dir / "a.pdf", dir / "b.pdf"};
+    auto tool = make_variable_data_engine(state);
+    variable_data_settings& s = tool.engine->settings();
+    s.items = {text_item("[Name]")};
+    s.data.loaded = true;
+    s.data.head = {"Name"};
+    s.data.filedata = {
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA Dvo\xC5\x99\xC3\xA1k",
+        "Caf\xC3\xA9"};
+    s.data.datacount = 2;
+    s.pg_qty = "2";
+    test::recording_user_port user;
+    test::recording_opener opener;
+    EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 2);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.back(),
+              "These characters are not in the font and were printed as \"?\": \xC5\x81 \xC5\xBA \xC5\x99");
+    EXPECT_EQ(std::count(user.messages.begin(), user.messages.end(), user.messages.back()), 1);
+    EXPECT_QPDF_CHECK_OK(dir / "a_variable.pdf");
+    const std::string text = test::run_program({"pdftotext", (dir / "a_variable.pdf").string(), "-"}).output;
+    EXPECT_NE(text.find("?\xC3\xB3"
+                        "d? Dvo?\xC3\xA1k"),
+              std::string::npos)
+        << text;
+}
+
 TEST(variable_data_engine, recorded_step_replays_to_the_same_bytes) {
     const fixture f = three_pages();
     app_state state;
@@ -273,6 +409,105 @@ TEST(variable_data_engine, recorded_step_replays_to_the_same_bytes) {
 
     // The headless step table knows the tool.
     EXPECT_TRUE(tools::builtin_tools().has("variable_data"));
+}
+
+// "400638133" and the record number in three digits, with its EAN-13
+// check digit.
+std::string ean_of(int record) {
+    std::string digits = "400638133" +
+                         std::string(record < 10    ? "00"
+                                     : record < 100 ? "0"
+                                                    : "") +
+                         std::to_string(record);
+    int sum = 0;
+    for (std::size_t i = 0; i < 12; ++i) sum += (digits[i] - '0') * (i % 2 == 0 ? 1 : 3);
+    return digits + std::to_string((10 - sum % 10) % 10);
+}
+
+// A hundred records through the tool's run as the window starts it: the
+// refused values come in one message with their pages, which also says
+// which records went without their barcode; every other record keeps its
+// barcode, and the tool's own message follows.
+TEST(variable_data_engine, refused_barcodes_are_told_once_and_only_their_records_lack_them) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", test::simple_pdf(1));
+    app_state state;
+    state.files = {dir / "in.pdf"};
+    auto tool = make_variable_data_engine(state);
+    auto& s = tool.engine->settings();
+    variable_item ean = text_item("[EAN]");
+    ean[vcol_type] = "EAN 13";
+    ean[vcol_x] = "60";
+    ean[vcol_y] = "60";
+    ean[vcol_align] = "Centre";
+    ean[vcol_width] = "40";
+    ean[vcol_height] = "25";
+    ean[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
+    s.items = {ean};
+    s.odd_even = variable_data_pages::selected;
+    s.pg_no = "1";
+    s.pg_qty = "100";
+    s.data.loaded = true;
+    s.data.head = {"EAN"};
+    for (int r = 1; r <= 100; ++r) s.data.filedata.push_back(ean_of(r));
+    std::string& wrong = s.data.filedata[36];
+    wrong.back() = wrong.back() == '9' ? '0' : static_cast<char>(wrong.back() + 1);
+    for (int r : {60, 61, 62}) s.data.filedata[static_cast<std::size_t>(r - 1)] = "12345";
+    s.data.datacount = 100;
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const run_outcome run = run_tool(tool.description, *tool.engine, state, user, opener);
+    ASSERT_EQ(run.written, 1);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0],
+              wrong +
+                  ": Invalid check digit (page 37)\r12345 is an invalid EAN 13 Number (pages "
+                  "60\xE2\x80\x93"
+                  "62)\rThese records were written without their barcode: 37, 60\xE2\x80\x93"
+                  "62.");
+    EXPECT_EQ(user.messages[1], "in_variable.pdf file created.");
+
+    const auto out = dir / "in_variable.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    // The readable digits after the guard bars end each record's number.
+    const std::string text = test::run_program({"pdftotext", out.string(), "-"}).output;
+    std::vector<std::string> pages;
+    for (std::size_t at = 0, next; (next = text.find('\f', at)) != std::string::npos; at = next + 1)
+        pages.push_back(text.substr(at, next - at));
+    ASSERT_EQ(pages.size(), 100u);
+    for (int r = 1; r <= 100; ++r) {
+        const bool refused = r == 37 || (r >= 60 && r <= 62);
+        const std::string right = ean_of(r).substr(7);
+        EXPECT_EQ(pages[static_cast<std::size_t>(r - 1)].find(right) != std::string::npos, !refused) << r;
+    }
+    // The symbols scan on the records beside the refused ones.
+    for (int r : {36, 37, 63}) {
+        const auto png = dir / ("p" + std::to_string(r));
+        test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-f", std::to_string(r), "-l",
+                           std::to_string(r), "-singlefile", out.string(), png.string()});
+        const auto scan = test::run_program({"zbarimg", "-q", "--raw", png.string() + ".png"});
+        EXPECT_EQ(scan.output.find(ean_of(r)) != std::string::npos, r != 37) << r << ": " << scan.output;
+    }
+
+    // Without a data file the pages are named: a typed value refused on
+    // every page of a replayed step is one message, not one per page.
+    s.items[0][vcol_text] = "4006381333932";
+    s.data = {};
+    s.odd_even = variable_data_pages::all;
+    s.pg_no.clear();
+    s.pg_qty.clear();
+    test::write_bytes(dir / "forty.pdf", test::simple_pdf(40));
+    test::recording_user_port typed;
+    const auto step = scripts::run_step_on_each(tools::builtin_tools(), "variable_data",
+                                                variable_data_line(s), {dir / "forty.pdf"}, typed);
+    ASSERT_EQ(step.reports.size(), 1u);
+    EXPECT_TRUE(step.reports[0].ok);
+    EXPECT_EQ(typed.messages,
+              (std::vector<std::string>{"4006381333932: Invalid check digit (pages 1\xE2\x80\x93"
+                                        "40)\rThese pages were written without their barcode: 1\xE2\x80\x93"
+                                        "40.",
+                                        "forty_variable.pdf file created."}));
+    EXPECT_QPDF_CHECK_OK(dir / "forty_variable.pdf");
 }
 
 }  // namespace

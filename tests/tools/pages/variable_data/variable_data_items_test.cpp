@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+#include "base/text_compare.h"
 #include "pdf/fonts.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -208,15 +209,16 @@ TEST(variable_data_items, barcode_frames_and_digits) {
         "");
     EXPECT_EQ(drawn(item("EAN 13", "", "", "Left", "0", "31", "20", "", "8"), "12345", 6, "", &messages), "");
     EXPECT_EQ(drawn(item("Code 39", "", "", "Left", "0", "31", "20", "", "8"), "A_B", 2, "", &messages), "");
-    // Each refusal names the value and the page, so the record can be found.
+    // Each refusal names the value, so the record can be found; the run adds
+    // its pages.
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            "4006381333932: Invalid check digit (page 1)",
-                            "12345 is an invalid EAN 13 Number (page 7)",
-                            "A_B cannot be encoded as Code 39: the character \"_\" has no pattern (page 3)"}));
+                            "4006381333932: Invalid check digit", "12345 is an invalid EAN 13 Number",
+                            "A_B cannot be encoded as Code 39: the character \"_\" has no pattern"}));
     // An empty value draws no symbol and no readable line in any symbology.
     for (const char* type : {"Code 128", "Code 39", "Code i25", "EAN 13", "UPC A"}) {
         messages.clear();
-        EXPECT_EQ(drawn(item(type, "", "", "Left", "0", "31", "20", "", "8"), "", 0, "", &messages), "") << type;
+        EXPECT_EQ(drawn(item(type, "", "", "Left", "0", "31", "20", "", "8"), "", 0, "", &messages), "")
+            << type;
         EXPECT_TRUE(messages.empty()) << type;
     }
 
@@ -230,6 +232,38 @@ TEST(variable_data_items, barcode_frames_and_digits) {
     const std::string right =
         drawn(item("Code 39", "20", "20", "Left", "0", "50", "10", "", "8"), "A", 1, "Right,Left");
     EXPECT_NE(right.find("q 1 0 0 1 538.59 56.69 cm\r1 0 0 1 -143.595 0 cm\r"), std::string::npos) << right;
+}
+
+// The run's one message about refused values: a line per value with its
+// pages, a few lines at most and a count of the rest, then the records (or
+// pages) written without their barcode.
+TEST(variable_data_items, refused_values_are_told_in_a_few_lines) {
+    barcode_refusals none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.text(true), "");
+
+    barcode_refusals r;
+    for (int page = 1; page <= 1000; ++page)
+        r.add(std::to_string(page % 20) + " is an invalid EAN 13 Number", page);
+    EXPECT_FALSE(r.empty());
+    const std::string text = r.text(true);
+    const std::vector<std::string_view> lines = base::split_text(text, '\r');
+    ASSERT_EQ(lines.size(), 7u) << text;
+    EXPECT_EQ(lines[0].substr(0, 48), "1 is an invalid EAN 13 Number (pages 1, 21, 41, ");
+    EXPECT_NE(lines[0].find(" more)"), std::string_view::npos) << lines[0];
+    EXPECT_EQ(lines[4].substr(0, 30), "5 is an invalid EAN 13 Number ");
+    EXPECT_EQ(lines[5], "15 more values cannot be drawn.");
+    EXPECT_EQ(lines[6],
+              "These records were written without their barcode: 1\xE2\x80\x93"
+              "1000.");
+    for (const auto line : lines) EXPECT_LT(line.size(), 260u) << line;
+
+    barcode_refusals one;
+    one.add("4006381333932: Invalid check digit", 3);
+    one.add("4006381333932: Invalid check digit", 3);
+    EXPECT_EQ(one.text(false),
+              "4006381333932: Invalid check digit (page 3)\r"
+              "These pages were written without their barcode: 3.");
 }
 
 // The five symbols drawn from a settings line, read back by zbarimg on an

@@ -45,6 +45,49 @@ TEST(variable_data_settings, default_line_and_packed_table) {
     EXPECT_EQ(back, s);
 }
 
+// Any text the cells accept comes back: an underscore of its own, a lone
+// "*", a backslash, beside the "|" that breaks a text item's line; lines
+// written without the escapes read as they always did.
+TEST(variable_data_settings, text_cells_come_back_as_typed) {
+    variable_data_settings s;
+    s.items = {
+        row({"Text", "10", "10", "Left", "0", "0", "4", "ORDER_NO", "1", "10",
+             "0 0 0 1,0 0 0 0,.25,100,100"}),
+        row({"Code 128", "", "", "Left", "0", "30", "10", "AB_12", "1", "10", "0 0 0 1,0 0 0 1,.25,100,100"}),
+        row({"Text", "*", "", "Left", "0", "0", "4", "a\\_b|c_d\\", "1", "10", ""}),
+        row({"Text", "", "", "Left", "0", "0", "4", "*", "1", "10", ""})};
+    const std::string line = variable_data_line(s);
+    EXPECT_NE(line.find("ORDER\\_NO"), std::string::npos) << line;
+    variable_data_settings back;
+    apply_variable_data_line(back, line);
+    EXPECT_EQ(back.items, s.items);
+    // Only the rows the plain form can carry: written as before.
+    s.items.resize(1);
+    s.items[0][vcol_text] = "Hello|World";
+    EXPECT_EQ(pack_items(s.items), "Text^10^10^Left^0^0^4^Hello_World^1^10^0 0 0 1,0 0 0 0,.25,100,100");
+
+    struct old_line {
+        std::string value;
+        std::vector<std::string> texts;
+    };
+    const std::vector<old_line> old_lines = {
+        {"Text^10^10^Left^0^0^4^Hello_World^1^10^0 0 0 1,0 0 0 0,.25,100,100#Code "
+         "128^*^*^Left^0^30^10^[code]^1^10^0 0 0 1,0 0 0 1,.25,100,100",
+         {"Hello|World", "[code]"}},
+        {"Text^*^*^*^*^*^*^a\\_b\\^*^*^*", {"a\\|b\\"}},
+        {"Text^*^*^*^*^*^*^*^*^*^*", {""}},
+        // A twelfth cell other than the mark is dropped, as always.
+        {"Text^*^*^*^*^*^*^x_y^*^*^*^\\\\", {"x|y"}},
+        {"Text^*^*^*^*^*^*^x_y^*^*^*^z", {"x|y"}},
+    };
+    for (const auto& o : old_lines) {
+        SCOPED_TRACE(o.value);
+        const auto items = unpack_items(o.value);
+        ASSERT_EQ(items.size(), o.texts.size());
+        for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i][vcol_text], o.texts[i]);
+    }
+}
+
 TEST(variable_data_settings, reading_rules) {
     struct case_ {
         std::string line;

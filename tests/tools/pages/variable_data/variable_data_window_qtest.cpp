@@ -99,6 +99,8 @@ private slots:
     void font_cell_names_the_font_and_barcode_colour_cell_takes_the_panel();
     void recorded_run_replays_to_the_same_bytes();
     void replay_without_its_data_file_writes_nothing();
+    void numbering_with_a_typed_quantity_needs_no_data_file();
+    void underscores_in_text_cells_survive_save_load_and_replay();
     void help_shows_the_tool_text();
 };
 
@@ -473,6 +475,37 @@ void variable_data_window_test::replay_without_its_data_file_writes_nothing() {
     QVERIFY(!fs::exists(t / "replayed" / "in_variable.pdf"));
 }
 
+// "No. [$auto]" with a quantity typed numbers that many copies of the page
+// without a data file; an item that names a data field still asks for one.
+void variable_data_window_test::numbering_with_a_typed_quantity_needs_no_data_file() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(2));
+    app_state state;
+    variable_data_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    add_item_with_text(w, QStringLiteral("No. [$auto]"));
+    if (QTest::currentTestFailed()) return;
+    QTest::mouseClick(member(&w, 3), Qt::LeftButton);
+    QVERIFY(!field(&w, "pg_qty")->isHidden());
+    QTest::keyClicks(field(&w, "pg_qty"), QStringLiteral("5"));
+    state.files = {t / "in.pdf"};
+    QCOMPARE(message_of_saying_yes([&] { w.do_action(); }), QStringLiteral("in_variable.pdf file created."));
+    QVERIFY_QPDF_CHECK_OK(t / "in_variable.pdf");
+    const auto text = test::run_program({"pdftotext", "-raw", (t / "in_variable.pdf").string(), "-"});
+    QCOMPARE(QString::fromStdString(text.output).split(QLatin1Char('\f')).mid(0, 5),
+             (QStringList{"No. 1\n", "No. 2\n", "No. 3\n", "No. 4\n", "No. 5\n"}));
+
+    // A data field's name: refused, and the earlier output stays.
+    const std::string earlier = test::read_bytes(t / "in_variable.pdf");
+    add_item_with_text(w, QStringLiteral("[Name]"));
+    if (QTest::currentTestFailed()) return;
+    state.files = {t / "in.pdf"};
+    QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
+             QStringLiteral("Please select a Variable Data file"));
+    QVERIFY(test::read_bytes(t / "in_variable.pdf") == earlier);
+}
+
 void variable_data_window_test::opening_state_and_unit() {
     app_state state;
     state.pref_unit = "in";
@@ -582,6 +615,59 @@ void variable_data_window_test::saved_settings_load_and_run_to_the_same_bytes() 
         bytes[i++] = test::read_bytes(folder / "in_variable.pdf");
     }
     QVERIFY(bytes[0] == bytes[1]);
+}
+
+// Underscores typed into the Text cells come back from Save and Load and
+// from a replay of the recorded step: "ORDER_NO" prints on one line and the
+// Code 128 "AB_12" scans as one symbol.
+void variable_data_window_test::underscores_in_text_cells_survive_save_load_and_replay() {
+    test::temp_folder t;
+    test::recorded_replay run(t.path(), test::simple_pdf(1), "mm");
+    app_state& state = run.recording;
+    const auto settings_file = [&](QWidget*, bool) {
+        return std::optional<fs::path>(t / "variable_data.txt");
+    };
+    std::vector<orvane::variable_item> typed;
+    {
+        variable_data_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        add_item_with_text(w, QStringLiteral("ORDER_NO"));
+        if (QTest::currentTestFailed()) return;
+        w.findChild<QComboBox*>("variable_type")->setCurrentText(QStringLiteral("Code 128"));
+        add_item_with_text(w, QStringLiteral("AB_12"));
+        if (QTest::currentTestFailed()) return;
+        typed = w.data_engine().settings().items;
+        w.set_path_chooser(settings_file);
+        w.save_settings();
+        state.files = {t / "recorded" / "in.pdf"};
+        QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
+                 QStringLiteral("in_variable.pdf file created."));
+        w.reject();
+    }
+    QVERIFY(run.stop_recording());
+    {
+        app_state other;
+        variable_data_window loaded(nullptr, other);
+        loaded.set_path_chooser(settings_file);
+        loaded.load_settings();
+        QVERIFY(loaded.data_engine().settings().items == typed);
+        auto* table = loaded.findChild<QTableWidget*>("variable_box");
+        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("ORDER_NO"));
+        QCOMPARE(table->item(1, 7)->text(), QStringLiteral("AB_12"));
+    }
+    const QString shown = run.replay(test::reply::yes);
+    QVERIFY2(shown.startsWith(QStringLiteral("in_variable.pdf file created.")), shown.toUtf8());
+    const fs::path replayed = t / "replayed" / "in_variable.pdf";
+    QVERIFY_QPDF_CHECK_OK(replayed);
+    QVERIFY2(test::read_bytes(t / "recorded" / "in_variable.pdf") == test::read_bytes(replayed),
+             "the replayed output differs from the recorded one");
+    const auto text = test::run_program({"pdftotext", replayed.string(), "-"});
+    QVERIFY2(text.output.find("ORDER_NO") != std::string::npos, text.output.c_str());
+    test::run_program(
+        {"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", replayed.string(), (t / "page").string()});
+    const auto scan = test::run_program({"zbarimg", "-q", "--raw", (t / "page.png").string()});
+    QVERIFY2(scan.output.find("AB_12\n") != std::string::npos, scan.output.c_str());
 }
 
 QTEST_MAIN(variable_data_window_test)

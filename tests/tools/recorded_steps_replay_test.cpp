@@ -1,0 +1,325 @@
+// A recorded step replays to the output of the run that recorded it. Each
+// case sets a tool as a user would (through its form's rules, in the order
+// the window allows), runs it with the recorder on, then replays the step it
+// recorded in a fresh application, as a script on another machine does, and
+// compares every file the two runs leave, byte for byte, in mm, cm and in.
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+#include "base/text_streams.h"
+#include "images/jpeg_fixtures.h"
+#include "scripts/headless_host.h"
+#include "scripts/run_modes.h"
+#include "state/app_state.h"
+#include "support/copy_tool.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/album/album_engine.h"
+#include "tools/imposition/centre_pin/centre_pin_engine.h"
+#include "tools/imposition/gang/gang_tool.h"
+#include "tools/imposition/signatures/signature_engine.h"
+#include "tools/imposition/signatures/signature_settings.h"
+#include "tools/imposition/single_copy/single_copy_engine.h"
+#include "tools/imposition/ups/ups_engine.h"
+#include "tools/marks/opa_marks/opa_marks_engine.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using files = std::map<std::string, std::string>;
+
+const char* const units[] = {"mm", "cm", "in"};
+
+// Every file in `dir` but the inputs and the recorded script.
+files outputs_in(const fs::path& dir, const std::vector<std::string>& inputs) {
+    files out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name == "rec.sts" || std::find(inputs.begin(), inputs.end(), name) != inputs.end()) continue;
+        out[name] = test::read_bytes(e.path());
+    }
+    return out;
+}
+
+void remove_outputs(const fs::path& dir, const std::vector<std::string>& inputs) {
+    for (const auto& [name, bytes] : outputs_in(dir, inputs)) fs::remove(dir / name);
+}
+
+// The settings line the recorder wrote for `word`.
+std::string recorded_line(app_state& recording, const std::string& word) {
+    const auto lines = base::split_lines(recording.script_file_out.text());
+    if (lines.size() < 2 || lines[0] != word) return "(no step " + word + " recorded)";
+    return lines[1];
+}
+
+// Replays `line` as a script does, in a fresh application under `unit`, on
+// `inputs` (in `dir`), with the presets of `presets`.
+files replayed(const std::string& word, const std::string& line, const std::string& unit, const fs::path& dir,
+               const std::vector<std::string>& inputs, const app_state& presets) {
+    remove_outputs(dir, inputs);
+    static const scripts::tool_registry tools = tools::builtin_tools();
+    app_state state;
+    state.pref_unit = unit;
+    state.default_plate_name = presets.default_plate_name;
+    state.default_plate_val = presets.default_plate_val;
+    state.run_mode = scripts::run_mode_replaying;
+    for (const std::string& name : inputs) state.files.push_back(dir / name);
+    test::recording_user_port user;
+    scripts::headless_host host(tools, user);
+    host.show_tool_step(word, line, state);
+    return outputs_in(dir, inputs);
+}
+
+void expect_same(const files& recorded, const files& again, const std::string& what) {
+    ASSERT_FALSE(recorded.empty()) << what << ": the recorded run wrote nothing";
+    ASSERT_EQ(again.size(), recorded.size()) << what;
+    for (const auto& [name, bytes] : recorded) {
+        const auto it = again.find(name);
+        ASSERT_NE(it, again.end()) << what << ": the replay wrote no " << name;
+        EXPECT_TRUE(it->second == bytes) << what << ": " << name << " differs";
+    }
+}
+
+// A tool run by the frame: made as its window makes it, set by `set`, run
+// on a `pages`-page A4 file with the recorder on, then replayed.
+// `check`, when given, reads the replayed outputs in their folder.
+template <typename Make, typename Set>
+void expect_frame_replay(const std::string& word, Make make, Set set, int pages = 4,
+                         const std::function<void(const fs::path&)>& check = {}) {
+    for (const char* unit : units) {
+        SCOPED_TRACE(std::string(word) + " under " + unit);
+        test::temp_folder dir;
+        test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(pages));
+        app_state recording;
+        recording.pref_unit = unit;
+        recording.run_mode = scripts::run_mode_recording;
+        recording.script_file_out.open(dir.path() / "rec.sts", false);
+        auto tool = make(recording);
+        set(*tool.engine);
+        recording.files = {dir.path() / "job.pdf"};
+        test::recording_user_port user;
+        test::recording_opener opener;
+        run_tool(tool.description, *tool.engine, recording, user, opener);
+        const files recorded = outputs_in(dir.path(), {"job.pdf"});
+        const std::string line = recorded_line(recording, word);
+        std::string said;
+        for (const std::string& m : user.messages) said += "\n  said: " + m;
+        expect_same(recorded, replayed(word, line, unit, dir.path(), {"job.pdf"}, recording), line + said);
+        if (check) check(dir.path());
+    }
+}
+
+TEST(RecordedSteps, SingleCopyCarriesItsMarksColoursAndPageNumbers) {
+    expect_frame_replay("single_copy", make_single_copy_engine, [](single_copy_engine& e) {
+        auto f = e.form();
+        f.set_rows("1");
+        f.set_columns("2");
+        f.set_page_number(true);
+        f.set_back_color("Cyan");
+        f.set_job_color("Magenta");
+        e.settings().r_mark = true;
+        e.settings().top_strip = true;
+        e.settings().job_desc = "Job";
+    });
+}
+
+TEST(RecordedSteps, MultipleCopiesCarriesItsSizeFitMarksAndColours) {
+    expect_frame_replay("ups", make_ups_engine, [](ups_engine& e) {
+        auto f = e.form();
+        f.set_rows("2");
+        f.set_columns("2");
+        f.set_auto_size(true);
+        f.set_fit_page(true);
+        f.set_job_color("Yellow");
+        e.settings().r_mark = true;
+        e.settings().top_strip = true;
+        e.settings().job_desc = "Job";
+    });
+}
+
+TEST(RecordedSteps, SignaturesCarryTheirGapsPrintAreaAndJobColour) {
+    for (const bool lite : {false, true}) {
+        SCOPED_TRACE(lite ? "lite" : "full");
+        expect_frame_replay(
+            "signature", lite ? make_signature_lite_engine : make_signature_engine,
+            [](signature_engine& e) {
+                auto& s = e.settings();
+                const auto names = signature_template_names();
+                const auto it = std::find(names.begin(), names.end(), "16 Portrait (8 + 8)");
+                ASSERT_NE(it, names.end());
+                choose_signature_template(s, static_cast<int>(it - names.begin()), e.unit());
+                s.h_gap = "0.5";
+                s.v_gap = "0.25";
+                s.job_color_picker = 3;
+                s.job_color = "0 1 0 0";
+                s.job_desc = "Job";
+            },
+            16);
+    }
+}
+
+// A template keeps its section gaps in millimetres: "16 Portrait (8 + 8)"
+// gives the same sheet in every unit, named by a line recorded before the
+// gaps were carried as by a run that chose it in the full form's unit.
+TEST(RecordedSteps, SignatureTemplateGapsAreTheSameLengthInEveryUnit) {
+    const auto names = signature_template_names();
+    const auto it = std::find(names.begin(), names.end(), "16 Portrait (8 + 8)");
+    ASSERT_NE(it, names.end());
+    const int row = static_cast<int>(it - names.begin());
+    const std::string old_line = "signature_type~" + std::to_string(row);
+    std::vector<test::page_size> in_mm;
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        test::temp_folder dir;
+        test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(16));
+        app_state recording;
+        recording.pref_unit = unit;
+        recording.run_mode = scripts::run_mode_recording;
+        recording.script_file_out.open(dir.path() / "rec.sts", false);
+        auto tool = make_signature_engine(recording);
+        choose_signature_template(tool.engine->settings(), row, tool.engine->unit());
+        recording.files = {dir.path() / "job.pdf"};
+        test::recording_user_port user;
+        test::recording_opener opener;
+        run_tool(tool.description, *tool.engine, recording, user, opener);
+        const files recorded = outputs_in(dir.path(), {"job.pdf"});
+        ASSERT_EQ(recorded.size(), 1u);
+        const fs::path out = dir.path() / recorded.begin()->first;
+        const auto sizes = test::pdfinfo_page_sizes(out);
+        ASSERT_FALSE(sizes.empty());
+        if (in_mm.empty()) in_mm = sizes;
+        auto expect_mm_sheet = [&](const std::vector<test::page_size>& got, const std::string& what) {
+            ASSERT_EQ(got.size(), in_mm.size()) << what;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_DOUBLE_EQ(got[i].width, in_mm[i].width) << what << " page " << i + 1;
+                EXPECT_DOUBLE_EQ(got[i].height, in_mm[i].height) << what << " page " << i + 1;
+            }
+        };
+        expect_mm_sheet(sizes, "recorded");
+        const std::string line = recorded_line(recording, "signature");
+        expect_same(recorded, replayed("signature", line, unit, dir.path(), {"job.pdf"}, recording), line);
+        replayed("signature", old_line, unit, dir.path(), {"job.pdf"}, recording);
+        expect_mm_sheet(test::pdfinfo_page_sizes(out), old_line);
+    }
+}
+
+TEST(RecordedSteps, CentrePinKeepsLastPageRotateTickedAfterCustomSections) {
+    expect_frame_replay(
+        "centre_pin", make_centre_pin_engine,
+        [](centre_pin_engine& e) {
+            auto f = e.form();
+            f.set_hor_member(1, true);
+            f.set_custom_sec("1x8,2x4");
+            f.set_last_rotate(true);
+            ASSERT_TRUE(e.settings().last_rotate);
+        },
+        16);
+}
+
+TEST(RecordedSteps, OpaMarksMarkOnlyTheSelectedPages) {
+    expect_frame_replay("opa_marks", make_opa_marks_engine,
+                        [](opa_marks_engine& e) { e.settings().ex_pages = "1,3"; });
+}
+
+// Underscores typed into Text cells: "ORDER_NO" prints on one line and a
+// Code 128 "AB_12" scans as one symbol, after the replay as before it.
+TEST(RecordedSteps, VariableDataTextCellsKeepTheirUnderscores) {
+    auto cells = [](std::string type, std::string x, std::string y, std::string width, std::string height,
+                    std::string text) {
+        variable_item r{"", "", "", "Left", "0", "", "", "", "1", "12", "0 0 0 1,0 0 0 1,.25,100,100"};
+        r[vcol_type] = std::move(type);
+        r[vcol_x] = std::move(x);
+        r[vcol_y] = std::move(y);
+        r[vcol_width] = std::move(width);
+        r[vcol_height] = std::move(height);
+        r[vcol_text] = std::move(text);
+        return r;
+    };
+    expect_frame_replay(
+        "variable_data", make_variable_data_engine,
+        [&](variable_data_engine& e) {
+            e.settings().items = {cells("Text", "20", "250", "0", "4", "ORDER_NO"),
+                                  cells("Code 128", "60", "60", "70", "25", "AB_12")};
+        },
+        1,
+        [](const fs::path& dir) {
+            const fs::path out = dir / "job_variable.pdf";
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto text = test::run_program({"pdftotext", out.string(), "-"});
+            EXPECT_NE(text.output.find("ORDER_NO"), std::string::npos) << text.output;
+            test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", out.string(),
+                               (dir / "page").string()});
+            const auto scan = test::run_program({"zbarimg", "-q", "--raw", (dir / "page.png").string()});
+            EXPECT_NE(scan.output.find("AB_12\n"), std::string::npos) << scan.output;
+            fs::remove(dir / "page.png");
+        });
+}
+
+TEST(RecordedSteps, GangCarriesItsPlateAndColourStrips) {
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        test::temp_folder dir;
+        test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(4, 250, 350));
+        app_state recording;
+        recording.pref_unit = unit;
+        recording.default_plate_name = {"Big"};
+        recording.default_plate_val = {
+            "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\rBig:pl_o:20\rBig:pl_g:10"};
+        recording.run_mode = scripts::run_mode_recording;
+        recording.script_file_out.open(dir.path() / "rec.sts", false);
+        gang_tool gang(recording);
+        auto f = gang.form();
+        f.set_gang_type(static_cast<int>(gang_type::size_wise), true);
+        f.select_plate(1);
+        f.set_c_strip(true);
+        recording.files = {dir.path() / "job.pdf"};
+        test::recording_user_port user;
+        test::recording_opener opener;
+        gang.run(user, opener);
+        const files recorded = outputs_in(dir.path(), {"job.pdf"});
+        const std::string line = recorded_line(recording, "gang");
+        expect_same(recorded, replayed("gang", line, unit, dir.path(), {"job.pdf"}, recording), line);
+    }
+}
+
+TEST(RecordedSteps, AlbumCarriesItsLayoutAndOrientationCheck) {
+    test::temp_folder dir;
+    // A photo stored sideways with its Exif orientation saying so.
+    test::write_bytes(dir.path() / "a.jpg", test::made_jpeg({"-jpeg", "-r", "144"}));
+    test::write_bytes(dir.path() / "b.jpg",
+                      test::after_soi(test::made_jpeg({"-jpeg", "-r", "144"}),
+                                      test::exif_segment(test::tiff_block(false, {test::orientation_entry(false, 6)}))));
+    app_state recording;
+    recording.run_mode = scripts::run_mode_recording;
+    recording.script_file_out.open(dir.path() / "rec.sts", false);
+    album_tool_engine album(recording);
+    auto& s = album.settings();
+    s.sh_wd = "210";
+    s.sh_ht = "297";
+    s.alb_wd = "100";
+    s.alb_ht = "80";
+    s.left_margin = "12";
+    s.top_margin = "15";
+    s.centre_image = true;
+    s.check_orientation = true;
+    s.cut_marks = false;
+    s.select_pages = "1-2";
+    test::recording_user_port user;
+    album.list().intake({dir.path() / "a.jpg", dir.path() / "b.jpg"}, album.list_options(), user, true);
+    const auto run = album.run(user, [](const std::string&) { return std::string("album"); });
+    ASSERT_FALSE(run.written.empty());
+    const files recorded = outputs_in(dir.path(), {"a.jpg", "b.jpg"});
+    const std::string line = recorded_line(recording, "jpeg_pdf");
+    expect_same(recorded, replayed("jpeg_pdf", line, "mm", dir.path(), {"a.jpg", "b.jpg"}, recording), line);
+}
+
+}  // namespace
+}  // namespace orvane
