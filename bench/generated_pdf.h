@@ -47,10 +47,11 @@ private:
     std::vector<long> offsets_;
 };
 
-// A classic file of `pages` pages, each with its own small content stream,
-// under one /Pages node that gives them an inherited A4 MediaBox (or the
-// box given).
-inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 595 842]") {
+// A classic file of `pages` pages, each with its own small content stream
+// (and the entries given), under one /Pages node that gives them an
+// inherited A4 MediaBox (or the box given).
+inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 595 842]",
+                                const std::string& page_entries = {}) {
     classic_pdf pdf(2 * pages + 2);
     auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -61,7 +62,8 @@ inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 
                   kids + "] >>");
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + 2 * i;
-        object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
+        object(page, "<< /Type /Page /Parent 2 0 R " + (page_entries.empty() ? "" : page_entries + " ") +
+                         "/Contents " + std::to_string(page + 1) + " 0 R >>");
         const std::string content = "0 0 0 1 k 10 10 " + std::to_string(10 + i % 500) + " 20 re f";
         object(page + 1,
                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
@@ -153,6 +155,103 @@ inline std::string generate_text_pdf(int pages) {
     return pdf.finish();
 }
 
+// A classic file of one A4 page with `entries` added to its dictionary,
+// `content` as its content stream, and `objects` numbered from 5 on.
+inline std::string one_page_pdf(const std::string& entries, const std::string& content,
+                                const std::vector<std::string>& objects = {}) {
+    std::size_t size = entries.size() + content.size() + 1024;
+    for (const std::string& o : objects) size += o.size() + 40;
+    classic_pdf pdf(4 + static_cast<int>(objects.size()), size);
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R " + entries + " >>");
+    pdf.object(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    for (std::size_t k = 0; k < objects.size(); ++k) pdf.object(5 + static_cast<int>(k), objects[k]);
+    return pdf.finish();
+}
+
+inline std::string repeated(const std::string& text, int times) {
+    std::string out;
+    out.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Files of the shapes on which a scan that is not linear in its text takes
+// minutes where a linear one takes milliseconds: a million-item array and
+// a hundred thousand small objects in object streams, ten thousand pages
+// under one page-tree node, a dictionary of a hundred thousand keys, and
+// page entries and content whose "(" close late or never. The reader
+// benchmark times them beside qpdf; the reading guard test reads and turns
+// them under a time limit.
+struct worst_shape {
+    const char* name;
+    int pages;
+    // Sound files; the others are damaged on purpose, as strings that never
+    // close are only in damaged files.
+    bool valid;
+    // Packed by `qpdf --object-streams=generate` before it is read.
+    bool object_streams;
+    std::string (*make)();  // the classic file
+};
+
+inline const std::vector<worst_shape>& worst_shapes() {
+    static constexpr int parentheses = 50'000;
+    // Content that shows strings needs a font.
+    static const std::string font =
+        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+        "/BaseFont /Helvetica >> >> >>";
+    static const std::string text = "BT /F1 12 Tf 72 720 Td ";
+    static const std::string drawing = "0 0 1 rg 100 100 200 200 re f";
+    static const std::vector<worst_shape> all = {
+        {"million_nulls_in_an_object_stream", 1, true, true,
+         [] { return one_page_pdf("/Nulls 5 0 R", drawing, {"[" + repeated("null ", 1'000'000) + "]"}); }},
+        {"hundred_thousand_objects_in_object_streams", 1, true, true,
+         [] {
+             const int count = 100'000;
+             std::vector<std::string> objects{"["};
+             for (int i = 0; i < count; ++i) {
+                 objects.front() += std::to_string(6 + i) + " 0 R ";
+                 objects.push_back("<< /N " + std::to_string(i) + " >>");
+             }
+             objects.front() += "]";
+             return one_page_pdf("/Parts 5 0 R", drawing, objects);
+         }},
+        {"ten_thousand_pages_under_one_node", 10'000, true, false, [] { return generate_pdf(10'000); }},
+        {"dictionary_of_a_hundred_thousand_keys", 1, true, false,
+         [] {
+             std::string keys;
+             for (int i = 0; i < 100'000; ++i)
+                 keys += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
+             return one_page_pdf(keys, drawing);
+         }},
+        {"page_entry_of_nested_strings_that_close_at_its_end", 1, true, false,
+         [] {
+             return one_page_pdf("/Note " + repeated("(", parentheses) + repeated(")", parentheses), drawing);
+         }},
+        {"page_entry_of_escaped_parentheses", 1, true, false,
+         [] { return one_page_pdf("/Note (" + repeated("\\(", parentheses) + ")", drawing); }},
+        {"content_of_nested_strings_that_close_at_its_end", 1, true, false,
+         [] {
+             return one_page_pdf(font,
+                                 text + repeated("(", parentheses) + repeated(")", parentheses) + " Tj ET");
+         }},
+        {"content_of_many_strings_and_escaped_parentheses", 1, true, false,
+         [] { return one_page_pdf(font, text + repeated("(a) Tj (\\() Tj ", parentheses) + "(b) Tj ET"); }},
+        {"page_entry_of_parentheses_closed_once_at_its_end", 1, false, false,
+         [] { return one_page_pdf("/Junk " + repeated("(", parentheses) + ")", drawing); }},
+        {"page_entry_of_parentheses_that_never_close", 1, false, false,
+         [] { return one_page_pdf("/Note (kept) /Junk " + repeated("(", parentheses), drawing); }},
+        {"content_of_parentheses_closed_once_at_its_end", 1, false, false,
+         [] { return one_page_pdf(font, text + repeated("(", parentheses) + ") Tj ET"); }},
+        {"ten_thousand_pages_with_a_parenthesis_that_never_closes", 10'000, false, false,
+         [] { return generate_pdf(10'000, "[0 0 595 842]", "/Junk ("); }},
+        {"content_of_parentheses_that_never_close", 1, false, false,
+         [] { return one_page_pdf(font, text + "(a) Tj " + repeated("(", parentheses)); }},
+    };
+    return all;
+}
+
 struct child_run {
     double ms = 0;
     long peak_kb = 0;
@@ -171,8 +270,10 @@ inline child_run measure(pid_t pid, std::chrono::steady_clock::time_point t0) {
     return r;
 }
 
-// Runs a program without a shell and measures its time and peak memory.
-inline child_run run(const std::vector<std::string>& argv) {
+// Runs a program without a shell and measures its time and peak memory;
+// a program still running after `limit_seconds` (when given) is stopped,
+// and its status is -1.
+inline child_run run(const std::vector<std::string>& argv, unsigned limit_seconds = 0) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -181,6 +282,7 @@ inline child_run run(const std::vector<std::string>& argv) {
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
+        if (limit_seconds > 0) alarm(limit_seconds);
         execvp(args[0], args.data());
         _exit(127);
     }

@@ -1,8 +1,13 @@
-// Generates a large PDF (default 100,000 pages: 200,000 objects), then times
-// the reader on it, classic and with object streams: indexing the file and
-// fetching every object once. Prints time and peak memory beside qpdf doing
-// comparable work (--show-npages, which also reads the whole index and page
-// tree) on the same file.
+// Reads each of the worst shapes for a scan (bench::worst_shapes) as a
+// tool does (the analysis and every page's objects) beside `qpdf --check` on
+// the same file; the ratio of the two times shows a scan that is no longer
+// linear.
+//
+// Then generates a large PDF (default 100,000 pages: 200,000 objects) and
+// times the reader on it, classic and with object streams: indexing the
+// file and fetching every object once. Prints time and peak memory beside
+// qpdf doing comparable work (--show-npages, which also reads the whole
+// index and page tree) on the same file.
 //
 //   reader_bench [pages]
 #include <chrono>
@@ -19,6 +24,7 @@
 #include "base/ports.h"
 #include "generated_pdf.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
 #include "pdf/xref_reader.h"
 
@@ -58,6 +64,52 @@ void time_reader(const std::filesystem::path& file, const char* label) {
                 q.status);
 }
 
+// The analysis every tool runs, then every page's objects, in a child of
+// its own so that its peak memory is its own.
+bench::child_run read_as_a_tool(const std::filesystem::path& file) {
+    return bench::run_in_child([&] {
+        using namespace orvane;
+        pdf::reader_state state;
+        state.mb = base::read_file(file).value_or(std::string{});
+        base::silent_user_port user;
+        pdf::blank(state);
+        if (!pdf::analyze(state, user)) return 1;
+        for (const std::string& page : state.pages)
+            pdf::get_page_objects(state, pdf::reference_number(page), user);
+        return 0;
+    });
+}
+
+constexpr unsigned qpdf_limit_seconds = 20;
+
+void time_worst_shapes(const std::filesystem::path& folder) {
+    std::printf("%-56s %6s %10s %8s %10s %8s %5s %7s\n", "worst shape", "MB", "orvane ms", "peak MB",
+                "qpdf ms", "peak MB", "exit", "ratio");
+    for (const bench::worst_shape& shape : bench::worst_shapes()) {
+        const auto classic = folder / "shape.pdf";
+        const auto packed = folder / "shape_packed.pdf";
+        orvane::base::write_file_atomic(classic, shape.make());
+        auto file = classic;
+        if (shape.object_streams) {
+            const int packing =
+                bench::run({"qpdf", "--object-streams=generate", classic.string(), packed.string()}).status;
+            if (packing > 3) continue;
+            file = packed;
+        }
+        const bench::child_run ours = read_as_a_tool(file);
+        // qpdf --check exits 0 on the sound shapes, 2 or 3 on the damaged
+        // ones, after reading them whole. It is itself slow on some damaged
+        // shapes (two minutes for the ten thousand pages with a "(" that
+        // never closes), so it is stopped after qpdf_limit; its exit is
+        // then -1.
+        const bench::child_run qpdf =
+            bench::run({"qpdf", "--no-warn", "--check", file.string()}, qpdf_limit_seconds);
+        std::printf("%-56s %6.2f %10.1f %8ld %10.1f %8ld %5d %7.2f%s\n", shape.name, bench::megabytes(file),
+                    ours.ms, ours.peak_kb / 1024, qpdf.ms, qpdf.peak_kb / 1024, qpdf.status,
+                    ours.ms / qpdf.ms, ours.status == 0 ? "" : "  (refused)");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +117,10 @@ int main(int argc, char** argv) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("orvane_reader_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    // First, while this process is small: a child's peak memory counts
+    // what it shared of the parent when it was made.
+    time_worst_shapes(folder);
+    std::printf("\n");
     const auto classic = folder / "classic.pdf";
     const auto packed = folder / "object_streams.pdf";
     const std::string bytes = bench::generate_pdf(pages);

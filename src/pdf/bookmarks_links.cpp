@@ -49,11 +49,11 @@ std::optional<std::string> repoint(std::string_view text, std::string_view array
     return splice(text, page->span, *new_ref);
 }
 
-// A destination array: a page reference followed by one of the view names,
-// which nothing but a destination looks like.
-bool is_destination_array(std::string_view value) {
-    const std::vector<std::string_view> items = array_items(value);
-    return items.size() >= 2 && page_of_destination(value) && is_fit_name(items[1]);
+// A destination array (of these items): a page reference followed by one of
+// the view names, which nothing but a destination looks like. The name is
+// looked at first, so that a long array of anything else is read only once.
+bool is_destination_array(std::string_view value, const std::vector<std::string_view>& items) {
+    return items.size() >= 2 && is_fit_name(items[1]) && page_of_destination(value);
 }
 
 // How deep destinations are looked for inside one object. A catalog that
@@ -80,12 +80,13 @@ void find_destination_pages(std::string_view value, const page_mapping& mapping,
         return !v.empty() && (v.front() == '[' || v.substr(0, 2) == "<<");
     };
     if (value.front() == '[') {
-        if (is_destination_array(value)) {
+        const std::vector<std::string_view> items = array_items(value);
+        if (is_destination_array(value, items)) {
             const auto page = page_of_destination(value);
             if (const auto new_ref = mapping.find(page->text())) found.push_back({page->span, *new_ref});
             return;
         }
-        for (std::string_view item : array_items(value))
+        for (std::string_view item : items)
             if (nested(item)) find_destination_pages(item, mapping, depth + 1, found);
         return;
     }

@@ -92,6 +92,21 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
     return it == state.endobj_offsets.end() ? -1 : *it;
 }
 
+// Whether a delimited "endobj" (as string_search finds one) comes at or
+// after `from` before any "stream": then `text` holds no stream object
+// there, whatever its dictionary holds. Reads no further than the first of
+// the two.
+bool ends_before_any_stream(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i + 6 <= text.size(); ++i) {
+        if (text[i] == 's' && text.compare(i, 6, "stream") == 0) return false;
+        if (text[i] == 'e' && text.compare(i, 6, "endobj") == 0 &&
+            (i == 0 || is_search_delimiter(static_cast<unsigned char>(text[i - 1]))) &&
+            (i + 6 == text.size() || is_search_delimiter(static_cast<unsigned char>(text[i + 6]))))
+            return true;
+    }
+    return false;
+}
+
 // The value of an indirect /Length: a plain number object. Its own end is
 // found without resolving any further length, so this always ends.
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
@@ -105,13 +120,20 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
                                                  bool resolve_length) {
     const std::string_view mb = state.mb;
     const auto header = read_object_header(mb, start);
-    const std::string_view near = mb.substr(0, std::min(mb.size(), header->body + endobj_search_window));
-    const std::size_t value = skip_white_space(near, header->body);
+    // The window opens at the object itself: what the lexer learns about a
+    // whole text is then learnt over this object, never again over every
+    // object before it.
+    const std::size_t body = header->body - start;
+    const std::string_view near = mb.substr(start, std::min(mb.size() - start, body + endobj_search_window));
+    // An object that is no stream is not read through the window: a damaged
+    // "(" in its dictionary would be followed to the window's end.
+    if (ends_before_any_stream(near, body)) return std::nullopt;
+    const std::size_t value = skip_white_space(near, body);
     if (value + 1 >= near.size() || near[value] != '<' || near[value + 1] != '<') return std::nullopt;
     const std::size_t dict_end = value_end(near, value);
     const std::size_t keyword = skip_white_space(near, dict_end);
     if (keyword + 7 > near.size() || !keyword_at(near, keyword, "stream")) return std::nullopt;
-    if (string_search(near.substr(0, keyword + 7), "endobj", static_cast<std::int64_t>(header->body)) >= 0) {
+    if (string_search(near.substr(0, keyword + 7), "endobj", static_cast<std::int64_t>(body)) >= 0) {
         return std::nullopt;
     }
     std::optional<std::int64_t> length;
@@ -120,7 +142,7 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
         if (const auto ref = as_reference(*v); ref && resolve_length)
             length = indirect_length(state, ref->number);
     }
-    std::size_t data = keyword + 6;
+    std::size_t data = start + keyword + 6;
     if (data < mb.size() && mb[data] == '\r') ++data;
     if (data < mb.size() && mb[data] == '\n') ++data;
     if (!length || *length < 0 || static_cast<std::uint64_t>(*length) > mb.size() - data) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/form_object.h"
+#include "pdf/lexer.h"
 #include "pdf/object_text.h"
 
 namespace orvane {
@@ -112,6 +113,10 @@ std::optional<std::string> pagebox_page(std::string_view page_text, std::string_
         error = "The page has no page size.";
         return std::nullopt;
     }
+    // The edits read the page without its comments; a box they replace can
+    // take with it the "<" of a damaged string that held a "%", which would
+    // then start a comment in the page written.
+    const auto edited = [](const std::string& text) { return pdf::without_comments(text); };
     const double x0 = g->left, y0 = g->bottom, x1 = g->left + g->width, y1 = g->bottom + g->height;
     const std::string base_text = pagebox_box_text(x0, y0, x1, y1);
     std::string text = pdf::replace_property(page_text, box_names[media_box], base_text);
@@ -119,7 +124,7 @@ std::optional<std::string> pagebox_page(std::string_view page_text, std::string_
         text = s.boxes[static_cast<std::size_t>(b)] ? pdf::replace_property(text, box_names[b], base_text)
                                                     : pdf::remove_property(text, box_names[b]);
     }
-    if (!s.boxes[trim_box]) return pdf::remove_property(text, box_names[trim_box]);
+    if (!s.boxes[trim_box]) return edited(pdf::remove_property(text, box_names[trim_box]));
     auto margin = [u](const std::string& field) {
         return geometry::read_number(geometry::points(geometry::read_number(field), u));
     };
@@ -131,7 +136,7 @@ std::optional<std::string> pagebox_page(std::string_view page_text, std::string_
         error = "The bleed margins are larger than the page.";
         return std::nullopt;
     }
-    return pdf::replace_property(text, box_names[trim_box], pagebox_box_text(tx0, ty0, tx1, ty1));
+    return edited(pdf::replace_property(text, box_names[trim_box], pagebox_box_text(tx0, ty0, tx1, ty1)));
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geometry/number_text.h"
+#include "pdf/lexer.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -74,6 +75,21 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
     EXPECT_FALSE(
         pagebox_page("1 0 obj <</MediaBox [0 0 595 842]>> endobj", "0 0 595 842", s, unit::mm, error));
     EXPECT_EQ(error, "The bleed margins are larger than the page.");
+}
+
+TEST(PageboxPage, AReplacedBoxLeavesNoCommentBehind) {
+    // The trim box takes the "<" of a damaged hexadecimal string that runs
+    // over a "%" in the entry after it; the "%" must not start a comment in
+    // the page written.
+    pagebox_settings s;
+    std::string error;
+    const auto page = pagebox_page(
+        "3 0 obj\n<< /Type /Page /MediaBox [0 0 595 842] /TrimBox [5 5 590 8<2] /Note [5 % trimmed ]\n 590 "
+        "837] >>\nendobj",
+        "0 0 595 842", s, unit::mm, error);
+    ASSERT_TRUE(page) << error;
+    EXPECT_EQ(pdf::without_comments(*page), *page);
+    EXPECT_NE(page->find("/TrimBox[0.00 0.00 595.00 842.00]"), std::string::npos) << *page;
 }
 
 TEST(PageboxRun, ChosenPagesGetTheirBoxes) {

@@ -1,0 +1,79 @@
+// A hang detector for reading: files of the shapes on which a scan that is
+// not linear in its text takes minutes (a million-item array and a hundred
+// thousand objects in object streams, a ten-thousand-page tree of one node,
+// a dictionary of a hundred thousand keys, strings whose "(" close late or
+// never) are read as every tool reads them and turned by the rotate step.
+// Each shape takes well under a second in an optimised build (a few seconds
+// under the sanitizers) when every scan is linear, and minutes when one is
+// not; the CTest entry's TIMEOUT, not any assertion here, catches that.
+// Built as its own executable, so that its time limit is its own.
+#include <chrono>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "generated_pdf.h"
+#include "pdf/reader_test_support.h"
+#include "scripts/headless_host.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+// The page count qpdf reads from a file, or -1.
+int qpdf_pages(const std::filesystem::path& file) {
+    const auto r = test::run_program({"qpdf", "--show-npages", file.string()});
+    return r.exit_code == 0 ? std::atoi(r.output.c_str()) : -1;
+}
+
+class reading_speed_guard : public testing::TestWithParam<bench::worst_shape> {};
+
+TEST_P(reading_speed_guard, reads_and_turns_the_file) {
+    using clock = std::chrono::steady_clock;
+    const bench::worst_shape& s = GetParam();
+    std::string file = s.make();
+    if (s.object_streams) file = test::to_form(file, test::pdf_form::object_streams);
+    test::temp_folder dir;
+    const auto in = dir / "job.pdf";
+    test::write_bytes(in, file);
+
+    const auto t0 = clock::now();
+    test::read_result read;
+    test::analyze_file(read, file);
+    const auto t1 = clock::now();
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.state.pages.size(), static_cast<std::size_t>(s.pages));
+    EXPECT_EQ(read.state.page_count, s.pages);
+
+    test::recording_user_port user;
+    const auto t2 = clock::now();
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "rotate", "", {in}, user);
+    const auto t3 = clock::now();
+    ASSERT_EQ(run.reports.size(), 1u) << run.error;
+    const scripts::step_report& report = run.reports[0];
+    // A damaged file may be refused, with a message and no output; whatever
+    // is written passes qpdf and has every page.
+    if (s.valid || report.ok) {
+        ASSERT_TRUE(report.ok) << report.text;
+        ASSERT_FALSE(report.output.empty());
+        EXPECT_QPDF_CHECK_OK(report.output);
+        EXPECT_EQ(qpdf_pages(report.output), s.pages);
+    } else {
+        EXPECT_TRUE(report.output.empty());
+        EXPECT_FALSE(report.text.empty());
+    }
+    using ms = std::chrono::duration<double, std::milli>;
+    std::printf("%s: %.1f KB, read in %.1f ms, turned in %.1f ms\n", s.name,
+                static_cast<double>(file.size()) / 1024, ms(t1 - t0).count(), ms(t3 - t2).count());
+}
+
+INSTANTIATE_TEST_SUITE_P(worst_shapes, reading_speed_guard, testing::ValuesIn(bench::worst_shapes()),
+                         [](const testing::TestParamInfo<bench::worst_shape>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace orvane
