@@ -39,6 +39,12 @@ using files = std::map<std::string, std::string>;
 
 const char* const units[] = {"mm", "cm", "in"};
 
+// A plate preset of this machine's defaults, for the tools that place their
+// sheets on one.
+const std::vector<std::string> plate_names{"Big"};
+const std::vector<std::string> plate_values{
+    "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\rBig:pl_o:20\rBig:pl_g:10"};
+
 // Every file in `dir` but the inputs and the recorded script.
 files outputs_in(const fs::path& dir, const std::vector<std::string>& inputs) {
     files out;
@@ -212,12 +218,6 @@ TEST(RecordedSteps, SignatureTemplateGapsAreTheSameLengthInEveryUnit) {
     }
 }
 
-// A plate preset of this machine's defaults, for the tools that place their
-// sheets on one.
-const std::vector<std::string> plate_names{"Big"};
-const std::vector<std::string> plate_values{
-    "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\rBig:pl_o:20\rBig:pl_g:10"};
-
 TEST(RecordedSteps, SignaturesPlaceTheirSheetOnTheRecordedPlate) {
     expect_frame_replay(
         "signature",
@@ -302,9 +302,8 @@ TEST(RecordedSteps, GangCarriesItsPlateAndColourStrips) {
         test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(4, 250, 350));
         app_state recording;
         recording.pref_unit = unit;
-        recording.default_plate_name = {"Big"};
-        recording.default_plate_val = {
-            "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:790\rBig:pl_o:20\rBig:pl_g:10"};
+        recording.default_plate_name = plate_names;
+        recording.default_plate_val = plate_values;
         recording.run_mode = scripts::run_mode_recording;
         recording.script_file_out.open(dir.path() / "rec.sts", false);
         gang_tool gang(recording);
