@@ -119,6 +119,10 @@ void signature_form::select_unit(int row) {
     for (std::string* f :
          {&s_.sh_wd, &s_.sh_ht, &s_.prt_wd, &s_.prt_ht, &s_.bleed, &s_.bleed_length, &s_.bleed_offset})
         *f = geometry::convert_units(*f + from, u);
+    // The section gaps are lengths too: a 20 mm gap stays 20 mm.
+    const geometry::unit was = geometry::unit_from_text(from);
+    s_.h_gap = signature_gap_in(s_.h_gap, was, u);
+    s_.v_gap = signature_gap_in(s_.v_gap, was, u);
     // The writer reads the plate in the preferred unit of the moment, so a
     // chosen plate is read again in the new unit.
     if (p_.chosen) load_plate(s_.plate_name);

@@ -40,18 +40,11 @@ bool signature_custom(const signature_settings& s) {
     return base::same_text(signature_type_name(s), "Custom");
 }
 
-namespace {
-
-// A template's gap in `u`, with decimals enough that the sheet comes out the
-// same number of points as in millimetres (two decimals of an inch would
-// move a 20 mm gap by 0.19 pt).
-std::string template_gap(const std::string& mm_text, geometry::unit u) {
-    if (u == geometry::unit::mm || mm_text.empty()) return mm_text;
-    const double v = geometry::between_units(geometry::read_number(mm_text), geometry::unit::mm, u);
+std::string signature_gap_in(const std::string& text, geometry::unit from, geometry::unit to) {
+    if (from == to || text.empty()) return text;
+    const double v = geometry::between_units(geometry::read_number(text), from, to);
     return geometry::short_number(geometry::round_decimal(v, 8));
 }
-
-}  // namespace
 
 void choose_signature_template(signature_settings& s, int row, geometry::unit u) {
     const auto names = signature_template_names();
@@ -70,8 +63,8 @@ void choose_signature_template(signature_settings& s, int row, geometry::unit u)
     s.sides = t->counts.sides;
     s.rows = t->counts.rows;
     s.columns = t->counts.columns;
-    s.h_gap = template_gap(t->counts.h_gap, u);
-    s.v_gap = template_gap(t->counts.v_gap, u);
+    s.h_gap = signature_gap_in(t->counts.h_gap, geometry::unit::mm, u);
+    s.v_gap = signature_gap_in(t->counts.v_gap, geometry::unit::mm, u);
     s.custom = t->custom;
 }
 

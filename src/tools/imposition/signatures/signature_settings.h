@@ -46,6 +46,11 @@ struct signature_settings {
 std::string signature_type_name(const signature_settings& s);
 bool signature_custom(const signature_settings& s);
 
+// A section gap from one unit to another, with decimals enough that the
+// sheet comes out the same number of points (two decimals of an inch would
+// move a 20 mm gap by 0.19 pt); the templates keep theirs in millimetres.
+std::string signature_gap_in(const std::string& text, geometry::unit from, geometry::unit to);
+
 // Choosing a popup row: a built-in template fills the counts, the gaps and
 // the page lists; "Custom" empties the counts and the page lists and keeps
 // the gaps. A row outside the popup is ignored. The templates keep their

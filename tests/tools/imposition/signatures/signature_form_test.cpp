@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/number_text.h"
 #include "sheet_marks/description_file.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -234,9 +235,12 @@ TEST(signature_form, a_unit_change_converts_the_lengths_there_and_back) {
     EXPECT_EQ(f.s.bleed_offset, "0.04");
     EXPECT_EQ(f.v.unit, "in");
     EXPECT_EQ(f.pref_unit, "in");
-    EXPECT_EQ(f.s.h_gap, "20");
-    EXPECT_EQ(f.s.v_gap, "5");
+    // The section gaps keep their length: 20 mm is no 20 inches.
+    EXPECT_EQ(f.s.h_gap, "0.78740157");
+    EXPECT_EQ(f.s.v_gap, "0.19685039");
     f.form.select_unit(1);
+    EXPECT_NEAR(geometry::read_number(f.s.h_gap), 20, 1e-6);
+    EXPECT_NEAR(geometry::read_number(f.s.v_gap), 5, 1e-6);
     EXPECT_EQ(f.s.sh_wd, "320.04");
     EXPECT_EQ(f.s.sh_ht, "474.98");
     EXPECT_EQ(f.s.bleed_length, "1.02");
