@@ -20,6 +20,7 @@
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "base/text_streams.h"
+#include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "images/jpeg_fixtures.h"
 #include "scripts/headless_host.h"
@@ -726,10 +727,43 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
                 s.back = false;
             }
         });
-    frame("signature", make_signature_engine, signature_settings_table());
-    frame("single_copy", make_single_copy_engine, single_copy_form::table());
-    frame("tile", make_tile_engine, tile_settings_table());
-    frame("ups", make_ups_engine, ups_form::table());
+    // The custom layout's rows are lines in the window; the line joins them
+    // with "^".
+    frame("signature", make_signature_engine, signature_settings_table(),
+          [](signature_settings& s, geometry::unit) { s.custom = base::replace_all(s.custom, "^", "\n"); });
+    // A fresh application has no sheet preset; Equal Margins unticks Centre
+    // Page; a layout typed with cut marks ticked sets Inner, without them
+    // clears it.
+    frame("single_copy", make_single_copy_engine, single_copy_form::table(),
+          [](single_copy_settings& s, geometry::unit) {
+              s.set_names = 0;
+              if (s.equal_margins) s.centre_page = false;
+              if (!s.layout.empty()) s.inner = s.cut_marks;
+          });
+    // A row the preset popup lacks chooses none.
+    frame("tile", make_tile_engine, tile_settings_table(), [](tile_settings& s, geometry::unit) {
+        if (s.set_names >= tile_presets_of(app_state{}).count()) s.set_names = -1;
+    });
+    // A fresh application has no sheet preset; Equal Margins unticks Centre
+    // Page. The sides and turning boxes (duplex, mixed, back side, turn,
+    // tumble, head, orientation, auto rotate, flip back) lock and untick
+    // one another in ways only the order of clicks decides: they keep their
+    // opening values here, and the recorded runs check them.
+    frame("ups", make_ups_engine, ups_form::table(), [](ups_settings& s, geometry::unit) {
+        app_state state;
+        const ups_settings opening = make_ups_engine(state).engine->settings();
+        s.set_names = 0;
+        if (s.equal_margins) s.centre_page = false;
+        s.duplex = opening.duplex;
+        s.mixed = opening.mixed;
+        s.back_side = opening.back_side;
+        s.turn = opening.turn;
+        s.tumble = opening.tumble;
+        s.head = opening.head;
+        s.orientation = opening.orientation;
+        s.auto_rotate = opening.auto_rotate;
+        s.flip_back = opening.flip_back;
+    });
     frame("duplicate", make_duplicate_engine, duplicate_settings_table());
     // With Same Value ticked each opacity typed sets the other as well.
     frame("opacity", make_opacity_engine, opacity_settings_table(), [](opacity_settings& s, geometry::unit) {
@@ -750,8 +784,35 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
                   set_blank_field(s, field, text);
           });
     frame("pagebox", make_pagebox_engine, pagebox_settings_table());
-    frame("resize", make_resize_engine, resize_form::table());
-    frame("split", make_split_engine, split_form::table());
+    // As Bleed, Set Size, Max and Min untick one another and fill the
+    // margins as they are ticked: the drawn values are entered through the
+    // form, in the window's order.
+    frame("resize", make_resize_engine, resize_form::table(), [](resize_settings& s, geometry::unit u) {
+        const resize_settings drawn = s;
+        app_state state;
+        auto fresh = make_resize_engine(state);
+        resize_form f(fresh.engine->settings(), u);
+        f.set_as_bleed(drawn.as_bleed);
+        f.set_set_size(drawn.set_size);
+        f.set_max(drawn.max);
+        f.set_min(drawn.min);
+        f.set_topm(drawn.topm);
+        f.set_leftm(drawn.leftm);
+        f.set_rightm(drawn.rightm);
+        f.set_bottomm(drawn.bottomm);
+        f.set_fill_row(drawn.fill_color_picker);
+        f.set_fill_col(drawn.fill_col);
+        f.set_anchor(drawn.anchor);
+        f.set_sides(drawn.sides);
+        f.set_pg_no(drawn.pg_no);
+        s = fresh.engine->settings();
+    });
+    // A slug needs a band to stand in: a description typed over no margin
+    // gives it one of 5 mm.
+    frame("split", make_split_engine, split_form::table(), [](split_settings& s, geometry::unit u) {
+        s.margin = geometry::length_text_on_change(s.margin, u).value_or(s.margin);
+        if (!s.desc.empty() && geometry::read_number(s.margin) == 0) s.margin = geometry::convert_units("5mm", u);
+    });
     // Join's boxes untick and empty one another as they are ticked: the
     // drawn values are entered through its form, in the window's order.
     frame("join", make_join_engine, join_form::table(), [](join_settings& s, geometry::unit) {
@@ -777,8 +838,42 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         f.set_cut_marks(drawn.cut_marks);
         s = fresh.engine->settings();
     });
-    frame("scale", make_scale_engine, scale_form::table());
-    frame("shapes", make_shapes_engine, shapes_form::table());
+    // Scale's boxes untick one another and its sizes follow Percentage: the
+    // drawn values are entered through the form, in the window's order.
+    frame("scale", make_scale_engine, scale_form::table(), [](scale_settings& s, geometry::unit u) {
+        scale_settings drawn = s;
+        // Under Percentage the sizes are percentages, typed with no unit.
+        if (drawn.percentage)
+            for (std::string* size : {&drawn.s_width, &drawn.s_height})
+                while (!size->empty() && std::isalpha(static_cast<unsigned char>(size->back()))) size->pop_back();
+        app_state state;
+        auto fresh = make_scale_engine(state);
+        scale_form f(fresh.engine->settings(), u);
+        f.set_max(drawn.max);
+        f.set_min(drawn.min);
+        f.set_values(drawn.values);
+        f.set_percentage(drawn.percentage);
+        f.set_width(drawn.s_width);
+        f.set_height(drawn.s_height);
+        f.set_exact(drawn.exact_size);
+        f.set_crop(drawn.crop_size);
+        f.set_stretch(drawn.stretch_size);
+        f.set_fill_row(drawn.fill_color_picker);
+        f.set_fill_col(drawn.fill_col);
+        f.set_sides(drawn.sides);
+        f.set_pg_no(drawn.pg_no);
+        f.set_repeat(drawn.repeat_size);
+        f.set_stretch_side(drawn.stretch_side);
+        s = fresh.engine->settings();
+    });
+    // Radial unticks Linear; Clip unticks Background and turns a line into
+    // a box.
+    frame("shapes", make_shapes_engine, shapes_form::table(), [](shapes_settings& s, geometry::unit) {
+        if (s.radial) s.linear = false;
+        if (!s.clip) return;
+        s.back_ground = false;
+        if (s.line_box == static_cast<int>(shapes_kind::line)) s.line_box = 1;
+    });
     frame("add_text", make_add_text_engine, add_text_form::table(), [](add_text_settings& s, geometry::unit) {
         s.fill_opacity = percent(s.fill_opacity);
         s.stroke_opacity = percent(s.stroke_opacity);
