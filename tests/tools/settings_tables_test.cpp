@@ -340,9 +340,9 @@ Settings expected_of(Settings s, const Table& table, const pin_list& pins, geome
     return s;
 }
 
-// The rows whose member differs between `a` and `b`, drawn and replayed.
+// The rows whose member differs between `a` and `b`, expected and replayed.
 template <typename Settings, typename Table>
-std::string differing(const Settings& drawn, const Settings& a, const Settings& b, const Table& table) {
+std::string differing(const Settings& a, const Settings& b, const Table& table) {
     std::string out;
     for (const auto& row : table.rows()) {
         if (row.repeat || !row.copy_member) continue;
@@ -350,7 +350,7 @@ std::string differing(const Settings& drawn, const Settings& a, const Settings& 
         row.copy_member(t, b);
         if (t == a) continue;
         out += "\n  " + std::string(row.key);
-        if (row.write) out += ": drawn \"" + row.write(drawn) + "\", replayed \"" + row.write(b) + "\"";
+        if (row.write) out += ": expected \"" + row.write(a) + "\", replayed \"" + row.write(b) + "\"";
     }
     return out;
 }
@@ -380,8 +380,9 @@ std::string percent(const std::string& drawn) {
 }
 
 // The settings line a tool's kept-out check starts from where its opening
-// settings write nothing.
+// settings write nothing, or too little to show a setting (one tile).
 const std::map<std::string, std::string, std::less<>> kept_out_opening = {
+    {"tile", "sh_wd~100|sh_ht~100|prt_wd~90|prt_ht~90"},
     {"scale", "s_width~400"},
     {"join", "jpages~2"},
     {"variable_data", "variable_box~Text^20^20^0^0^0^0^Job"},
@@ -438,7 +439,9 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
         app_state state;
         check_rows(word, make(state).engine->settings(), table);
         check_pinned(word, table);
-        if (::testing::Test::HasFailure()) return;
+        // Drawn by the pinned kinds, so that a row whose kind moved fails
+        // here as well.
+        if (!pinned_keys().count(word)) return;
         const pin_list& pins = pinned_keys().find(word)->second;
         for (int round = 0; round < rounds; ++round) {
             state.pref_unit = unit_names[static_cast<std::size_t>(draw(r, 0, 2))];
@@ -463,7 +466,7 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
             const bool same = replayed == expected;
             EXPECT_TRUE(same) << word << " under " << state.pref_unit << ": written " << line
                                               << "\nreplayed " << again << "\nmembers replayed otherwise:"
-                                              << differing(drawn, expected, replayed, table);
+                                              << differing(expected, replayed, table);
             // The replay writes the line of what it was given, a length
             // typed with a unit written in the preferred unit.
             a.engine->settings() = expected;
