@@ -181,11 +181,11 @@ struct tool_check {
     // holds its member: each must fail once.
     std::function<void()> run_without_each_row;
     // Proves by output that each member the step keeps out changes nothing.
-    std::function<void(rng&)> run_kept_out;
+    std::function<void()> run_kept_out;
 };
 
 // The kept-out check of a tool that runs apart from the frame.
-void run_kept_out_apart(const std::string& word, rng& r);
+void run_kept_out_apart(const std::string& word);
 
 // Every member of `settings` is some row's, and no key is two rows'.
 template <typename Settings, typename Table>
@@ -529,8 +529,7 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
     // Each member kept out of the step, drawn away from its opening value,
     // against the opening run: the output must not change by a byte, or a
     // replay, which keeps the opening value, writes another file.
-    auto run_kept_out = [word, make, &table](rng& r) {
-        (void)r;
+    auto run_kept_out = [word, make, &table] {
         std::vector<const typename Table::row*> kept;
         for (const auto& row : table.rows())
             if (row.place == step_place::kept_out) kept.push_back(&row);
@@ -590,7 +589,7 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
                 }
             }
         } else {
-            run_kept_out_apart(word, r);
+            run_kept_out_apart(word);
         }
     };
     return {run, run_outputs, without_each_row, run_kept_out};
@@ -951,7 +950,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
 // The photo album, combine and the bookmarks run apart from the frame's
 // settings value: each is run as the headless host runs it, with the
 // member changed, against the opening run.
-void run_kept_out_apart(const std::string& word, rng&) {
+void run_kept_out_apart(const std::string& word) {
     test::temp_folder folder;
     auto outputs = [&](const std::vector<fs::path>& inputs) {
         std::map<std::string, std::string> out;
@@ -1063,10 +1062,9 @@ TEST(SettingsTables, RandomSettingsReplayToTheSameOutput) {
 }
 
 TEST(SettingsTables, MembersKeptOutOfTheStepChangeNoOutput) {
-    rng r(20261220);
     for (const auto& [word, check] : tool_checks()) {
         SCOPED_TRACE(word);
-        check.run_kept_out(r);
+        check.run_kept_out();
     }
 }
 
