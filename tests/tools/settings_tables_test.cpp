@@ -388,10 +388,8 @@ const std::map<std::string, std::string, std::less<>> kept_out_opening = {
     {"variable_data", "variable_box~Text^20^20^0^0^0^0^Job"},
 };
 
-// Kept-out members no drawing reaches, with why they cannot change a
-// replay's output: the gradient stops add text's window keeps hidden (the
-// run reads none while the gradient box is hidden), and the loaded data
-// files of add text and variable data, read anew from the file a run names.
+// Kept-out members this check cannot draw, being structured values: add
+// text's gradient stops and variable data's loaded data file.
 const std::set<std::string, std::less<>> not_drawn = {"gradient", "data"};
 
 // The files a run leaves in `folder` but its input.
