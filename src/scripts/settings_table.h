@@ -71,9 +71,16 @@ struct setting_row {
     std::function<const void*(const Settings&)> where;
     // Copies the member from one value into another.
     std::function<void(Settings& to, const Settings& from)> copy_member;
-    // The member itself where it is a text, or a tick; empty otherwise.
+    // The member itself where it is a text, and where it is a tick; empty
+    // otherwise.
     std::function<std::string*(Settings&)> text_member;
     std::function<bool*(Settings&)> tick_member;
+    // Sets the member where it is a tick or a whole number (a row, a radio
+    // member), without the row's rules: the property test draws settings
+    // through it and through `text_member`, apart from the codec it checks.
+    std::function<void(Settings&, long long)> set_whole;
+    // The member where it is a list of texts (records read from a file).
+    std::function<std::vector<std::string>*(Settings&)> texts_member;
     std::function<std::string(const Settings&)> write;
     // Applies one replayed value (script variables already substituted).
     std::function<void(Form&, Settings&, const std::string&, geometry::unit)> apply;
@@ -247,6 +254,12 @@ struct setting_rows {
         r.copy_member = [m](S& to, const S& from) { to.*m = from.*m; };
         if constexpr (std::is_same_v<M, std::string>) r.text_member = [m](S& s) { return &(s.*m); };
         if constexpr (std::is_same_v<M, bool>) r.tick_member = [m](S& s) { return &(s.*m); };
+        if constexpr (std::is_same_v<M, std::vector<std::string>>)
+            r.texts_member = [m](S& s) { return &(s.*m); };
+        if constexpr (std::is_same_v<M, bool>)
+            r.set_whole = [m](S& s, long long v) { s.*m = v != 0; };
+        else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>)
+            r.set_whole = [m](S& s, long long v) { s.*m = static_cast<M>(v); };
         return r;
     }
 
