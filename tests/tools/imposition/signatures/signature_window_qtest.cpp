@@ -539,15 +539,18 @@ void signature_window_test::colour_popups_give_their_cmyk_texts() {
 // recorded and the replayed output.
 std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path& t, double width,
                                                        double height, bool labels,
-                                                       const std::string& unit = "mm") {
+                                                       const std::string& unit = "mm",
+                                                       bool labels_last = false) {
     const std::string input = test::simple_pdf(8, width, height);
     test::recorded_replay run(t, input, unit);
     app_state& state = run.recording;
     {
         signature_window w(nullptr, state, lite);
         type_into(&w, "job_desc", QStringLiteral("[filename] [page] [date]"));
-        if (labels) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
+        if (labels && !labels_last) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
         QTest::mouseClick(box(&w, "section"), Qt::LeftButton);
+        // The page labels ticked after the section box, as a user may.
+        if (labels && labels_last) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
         state.files = {t / "recorded" / "in.pdf"};
         const QString shown = message_of_saying_yes([&] { w.do_action(); });
         if (shown != QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) return {};
@@ -609,26 +612,39 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
     }
     {
         // Under centimetres and inches as under millimetres, from either
-        // form: the margin kept for the page labels and the job description
-        // is the same in the recorded and the replayed run, and every label
-        // and description stays on the sheet.
-        for (const char* unit : {"mm", "cm", "in"}) {
-            for (const bool lite : {false, true}) {
-                const QByteArray what = QByteArray(unit) + (lite ? " lite" : " full");
-                test::temp_folder t;
-                const auto [recorded, replayed] = record_then_replay(lite, t.path(), 612, 792, true, unit);
-                QVERIFY2(!recorded.empty(), what.constData());
-                QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_8 Portrait.pdf");
-                QVERIFY2(without_dates(recorded) == without_dates(replayed), what.constData());
-                const std::string text =
-                    test::run_program({"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"})
-                        .output;
-                for (int page = 1; page <= 8; ++page) {
-                    const std::string label = "Page " + std::to_string(page);
-                    QVERIFY2(text.find(label) != std::string::npos, (what + " " + label.c_str()).constData());
+        // form, on Letter pages and on A4 (no whole number of hundredths of
+        // an inch), with the labels ticked before or after the sections: the
+        // margin kept for the page labels and the job description is the
+        // same in the recorded and the replayed run, and every label and
+        // description stays on the sheet.
+        struct page {
+            const char* name;
+            double width, height;
+        };
+        for (const auto& [size, width, height] : {page{"Letter", 612, 792}, page{"A4", 595.28, 841.89}})
+            for (const char* unit : {"mm", "cm", "in"}) {
+                for (const bool lite : {false, true}) {
+                    for (const bool labels_last : {false, true}) {
+                        const QByteArray what = QByteArray(size) + " " + unit + (lite ? " lite" : " full") +
+                                                (labels_last ? ", labels ticked last" : "");
+                        test::temp_folder t;
+                        const auto [recorded, replayed] =
+                            record_then_replay(lite, t.path(), width, height, true, unit, labels_last);
+                        QVERIFY2(!recorded.empty(), what.constData());
+                        QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_8 Portrait.pdf");
+                        QVERIFY2(without_dates(recorded) == without_dates(replayed), what.constData());
+                        const std::string text =
+                            test::run_program(
+                                {"pdftotext", (t / "replayed" / "in_8 Portrait.pdf").string(), "-"})
+                                .output;
+                        for (int page = 1; page <= 8; ++page) {
+                            const std::string label = "Page " + std::to_string(page);
+                            QVERIFY2(text.find(label) != std::string::npos,
+                                     (what + " " + label.c_str()).constData());
+                        }
+                    }
                 }
             }
-        }
     }
     // Both forms step the cells by the page's own width (100 mm, no whole
     // number of hundredths of a millimetre), so the offsets across a cell
@@ -785,7 +801,9 @@ namespace {
 // The control that shows the settings table's row `key`: each is named by its
 // key, the two preset popups by their lists.
 QWidget* control_of_row(QWidget* w, std::string_view key) {
-    const std::string name = key == "set_name" ? "set_names" : key == "plate_name" ? "plate_names" : std::string(key);
+    const std::string name = key == "set_name"     ? "set_names"
+                             : key == "plate_name" ? "plate_names"
+                                                   : std::string(key);
     return w->findChild<QWidget*>(QString::fromStdString(name));
 }
 
@@ -847,7 +865,8 @@ void signature_window_test::every_control_replays_in_a_fresh_window() {
             for (const auto& row : rows) {
                 QWidget* c = control_of_row(&w, row.key);
                 QWidget* shown = control_of_row(&again, row.key);
-                const QByteArray item = what + " " + QByteArray(row.key.data(), static_cast<int>(row.key.size()));
+                const QByteArray item =
+                    what + " " + QByteArray(row.key.data(), static_cast<int>(row.key.size()));
                 if (!c) {
                     // The lite form has no job colour controls.
                     QVERIFY2(lite && row.key.starts_with("job_color"), item.constData());
@@ -864,8 +883,8 @@ void signature_window_test::every_control_replays_in_a_fresh_window() {
                         QVERIFY2(std::abs(points_of(f->text(), "mm") - points_of(held, unit)) < 0.001,
                                  (item + " " + f->text().toUtf8() + " / " + held.toUtf8()).constData());
                     else
-                        QVERIFY2(f->text() == replayed, (item + " " + f->text().toUtf8() + " / " +
-                                                         replayed.toUtf8()).constData());
+                        QVERIFY2(f->text() == replayed,
+                                 (item + " " + f->text().toUtf8() + " / " + replayed.toUtf8()).constData());
                 } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
                     QVERIFY2(b->isChecked() == static_cast<QCheckBox*>(shown)->isChecked(), item.constData());
                 } else if (auto* page = qobject_cast<QPlainTextEdit*>(c)) {
@@ -873,8 +892,9 @@ void signature_window_test::every_control_replays_in_a_fresh_window() {
                              item.constData());
                 } else if (auto* p = qobject_cast<QComboBox*>(c)) {
                     const QString replayed = static_cast<QComboBox*>(shown)->currentText();
-                    QVERIFY2(p->currentText() == replayed,
-                             (item + " " + p->currentText().toUtf8() + " / " + replayed.toUtf8()).constData());
+                    QVERIFY2(
+                        p->currentText() == replayed,
+                        (item + " " + p->currentText().toUtf8() + " / " + replayed.toUtf8()).constData());
                 }
             }
         }
