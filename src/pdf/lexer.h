@@ -66,9 +66,9 @@ private:
 
     std::string_view text_;
     bool learnt_ = false;
-    std::vector<std::size_t> at_;           // each unescaped parenthesis
-    std::vector<std::int64_t> level_;       // the level just after it
-    std::vector<std::int64_t> lowest_from_; // the lowest level from it on
+    std::vector<std::size_t> at_;            // each unescaped parenthesis
+    std::vector<std::int64_t> level_;        // the level just after it
+    std::vector<std::int64_t> lowest_from_;  // the lowest level from it on
 };
 
 // The offset just past the one value (number, name, string, array,

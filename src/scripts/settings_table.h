@@ -149,7 +149,8 @@ public:
     // The same with the values of read-only rows that live in no member (a
     // list the tool holds beside its settings) given by the step: each such
     // row whose key `given` holds is written in its place in the table.
-    std::string line(const Settings& s, const std::vector<std::pair<std::string_view, std::string>>& given) const {
+    std::string line(const Settings& s,
+                     const std::vector<std::pair<std::string_view, std::string>>& given) const {
         base::settings_line l;
         for (const row& r : rows_) {
             if (r.place == step_place::read_only) {
@@ -408,7 +409,8 @@ struct setting_rows {
     // (a ticked page number moving the margins, a section choice resetting
     // a box) undoes it. Lines recorded without it keep the window's value.
     template <typename M>
-    static row carried(std::string_view key, M S::*m, setting_kind kind = carried_kind<M>(), int members = 0) {
+    static row carried(std::string_view key, M S::*m, setting_kind kind = carried_kind<M>(),
+                       int members = 0) {
         row r = base_row(key, kind, m);
         r.members = members;
         if constexpr (std::is_same_v<M, bool>) {

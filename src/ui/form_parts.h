@@ -70,8 +70,12 @@ struct sheet_size_fields {
 
     // Each field under the step key of the member it shows.
     control_list controls() const {
-        return {{"sh_wd", sh_wd},   {"sh_ht", sh_ht},   {"prt_wd", prt_wd},
-                {"prt_ht", prt_ht}, {"bleed", bleed}, {"bleed_length", bleed_length},
+        return {{"sh_wd", sh_wd},
+                {"sh_ht", sh_ht},
+                {"prt_wd", prt_wd},
+                {"prt_ht", prt_ht},
+                {"bleed", bleed},
+                {"bleed_length", bleed_length},
                 {"bleed_offset", bleed_offset}};
     }
 };

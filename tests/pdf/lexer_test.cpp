@@ -158,10 +158,8 @@ TEST(lexer, many_strings_that_never_close_stay_linear) {
 // backslash, for strays that close late, and for values read out of order.
 TEST(lexer, a_reader_kept_over_one_text_reads_each_value_as_a_fresh_walk) {
     const std::string texts[] = {
-        "[( (a) \\( b) ( c]",
-        "<< /A (x /B [1 ( 2] /C (y)) /D \\(z) >>",
-        "(((( (q) ) %(\n)",
-        "[\\( ( \\) ) ( ] (",
+        "[( (a) \\( b) ( c]",   "<< /A (x /B [1 ( 2] /C (y)) /D \\(z) >>",
+        "(((( (q) ) %(\n)",     "[\\( ( \\) ) ( ] (",
         "( ) ) ( ( ) \\ ( ) (",
     };
     for (const std::string& text : texts) {
@@ -174,7 +172,8 @@ TEST(lexer, a_reader_kept_over_one_text_reads_each_value_as_a_fresh_walk) {
         }
         string_closings strings(text);
         for (std::size_t pos = 0; pos < text.size(); ++pos)
-            if (text[pos] == '(') EXPECT_EQ(strings.end_of(pos), literal_string_end(text, pos)) << text << " at " << pos;
+            if (text[pos] == '(')
+                EXPECT_EQ(strings.end_of(pos), literal_string_end(text, pos)) << text << " at " << pos;
     }
 }
 

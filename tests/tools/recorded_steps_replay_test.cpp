@@ -235,7 +235,8 @@ TEST(RecordedSteps, SignaturesPlaceTheirSheetOnTheRecordedPlate) {
             form.select_plate(1);
             ASSERT_TRUE(e.plate().chosen);
         },
-        8, [](const fs::path& dir) {
+        8,
+        [](const fs::path& dir) {
             // The sheet is the plate's, 1030 x 790 mm.
             const auto sizes = test::pdfinfo_page_sizes(dir / "job_8 Portrait.pdf");
             ASSERT_FALSE(sizes.empty());
@@ -325,9 +326,10 @@ TEST(RecordedSteps, AlbumCarriesItsLayoutAndOrientationCheck) {
     test::temp_folder dir;
     // A photo stored sideways with its Exif orientation saying so.
     test::write_bytes(dir.path() / "a.jpg", test::made_jpeg({"-jpeg", "-r", "144"}));
-    test::write_bytes(dir.path() / "b.jpg",
-                      test::after_soi(test::made_jpeg({"-jpeg", "-r", "144"}),
-                                      test::exif_segment(test::tiff_block(false, {test::orientation_entry(false, 6)}))));
+    test::write_bytes(
+        dir.path() / "b.jpg",
+        test::after_soi(test::made_jpeg({"-jpeg", "-r", "144"}),
+                        test::exif_segment(test::tiff_block(false, {test::orientation_entry(false, 6)}))));
     app_state recording;
     recording.run_mode = scripts::run_mode_recording;
     recording.script_file_out.open(dir.path() / "rec.sts", false);

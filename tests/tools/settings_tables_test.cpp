@@ -257,7 +257,8 @@ auto written_rows(const Table& table) {
 template <typename Table>
 pin_list keys_of(const Table& table) {
     pin_list out;
-    for (const auto* row : written_rows(table)) out.push_back(std::string(row->key) + ":" + kind_letter(row->kind));
+    for (const auto* row : written_rows(table))
+        out.push_back(std::string(row->key) + ":" + kind_letter(row->kind));
     return out;
 }
 
@@ -462,9 +463,9 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
                 if (row.place == step_place::kept_out) row.copy_member(expected, replayed);
             same_breaks(replayed, table);
             const bool same = replayed == expected;
-            EXPECT_TRUE(same) << word << " under " << state.pref_unit << ": written " << line
-                                              << "\nreplayed " << again << "\nmembers replayed otherwise:"
-                                              << differing(expected, replayed, table);
+            EXPECT_TRUE(same) << word << " under " << state.pref_unit << ": written " << line << "\nreplayed "
+                              << again
+                              << "\nmembers replayed otherwise:" << differing(expected, replayed, table);
             // The replay writes the line of what it was given, a length
             // typed with a unit written in the preferred unit.
             a.engine->settings() = expected;
@@ -520,7 +521,8 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
             const step_outcome replayed = replay_on_a_file(word, line, units, folder.path());
             if (recorded.files == replayed.files) continue;
             ADD_FAILURE() << word << " under " << unit << ": recorded " << line
-                          << "\nrecorded run: " << described(recorded) << "\nreplayed run: " << described(replayed);
+                          << "\nrecorded run: " << described(recorded)
+                          << "\nreplayed run: " << described(replayed);
             return;
         }
     };
@@ -554,7 +556,8 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
                 return out;
             };
             const step_outcome opening = run_with([](Settings&) {});
-            EXPECT_FALSE(opening.files.empty()) << word << ": the opening settings write nothing" << described(opening);
+            EXPECT_FALSE(opening.files.empty())
+                << word << ": the opening settings write nothing" << described(opening);
             const Settings defaults = make(probe).engine->settings();
             for (const auto* row : kept) {
                 for (int n = 0; n < 3; ++n) {
@@ -613,85 +616,284 @@ struct bare_engine {
 
 const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
     static const std::map<std::string, pin_list, std::less<>> pins = {
-        {"add_text", {"field:t", "d_page:t", "num_start:n", "of_pages:k", "digits:n", "prefix_text:t",
-          "suffix_text:t", "p_x:l", "p_y:l", "text_align:r", "rot:n", "p_lead:l", "p_kern:l", "kern_align:r",
-          "font_name:r", "text_size:n", "increase_by:n", "text_color_picker:r", "text_col:c",
-          "fill_opacity:n", "stroke_color_picker:r", "stroke_col:c", "stroke_opacity:n", "stroke_width:n",
-          "odd_even:o", "first_page:k", "pg_no:t", "pg_qty:n"}},
+        {"add_text",
+         {"field:t",
+          "d_page:t",
+          "num_start:n",
+          "of_pages:k",
+          "digits:n",
+          "prefix_text:t",
+          "suffix_text:t",
+          "p_x:l",
+          "p_y:l",
+          "text_align:r",
+          "rot:n",
+          "p_lead:l",
+          "p_kern:l",
+          "kern_align:r",
+          "font_name:r",
+          "text_size:n",
+          "increase_by:n",
+          "text_color_picker:r",
+          "text_col:c",
+          "fill_opacity:n",
+          "stroke_color_picker:r",
+          "stroke_col:c",
+          "stroke_opacity:n",
+          "stroke_width:n",
+          "odd_even:o",
+          "first_page:k",
+          "pg_no:t",
+          "pg_qty:n"}},
         {"blank_page", {"fblanks:n", "lblanks:n", "ablanks:n", "pg_after:t", "vblanks:n", "vpage:n"}},
         {"blank_pdf", {"page_width:l", "page_height:l", "page_nos:n"}},
         {"bookmarks", {"bookmark_box:s"}},
-        {"centre_pin", {"hor:o", "last_rotate:k", "auto_blanks:k", "sec_pages:n", "min_pages:n",
-          "odd_sec_no:n", "desc:t", "bleed:n", "centre_bleed:k", "extra:n", "thick:n", "creep_scale:k",
-          "cut_marks:k", "cut_color_picker:r", "cut_color:c", "ecut_marks:k", "ecut_color_picker:r",
-          "ecut_color:c", "custom_sec:s", "sec_mark:k", "sm_width:l", "scut_color_picker:r", "scut_color:c",
-          "note_text:t", "note_size:n", "note_x:l", "note_y:l"}},
-        {"combine", {"name_sort:k", "odd_even:k", "last_interleave:k", "last_pdf:k", "last_insert:k",
-          "after:t", "last_replace:k", "replace_page:t"}},
+        {"centre_pin",
+         {"hor:o",
+          "last_rotate:k",
+          "auto_blanks:k",
+          "sec_pages:n",
+          "min_pages:n",
+          "odd_sec_no:n",
+          "desc:t",
+          "bleed:n",
+          "centre_bleed:k",
+          "extra:n",
+          "thick:n",
+          "creep_scale:k",
+          "cut_marks:k",
+          "cut_color_picker:r",
+          "cut_color:c",
+          "ecut_marks:k",
+          "ecut_color_picker:r",
+          "ecut_color:c",
+          "custom_sec:s",
+          "sec_mark:k",
+          "sm_width:l",
+          "scut_color_picker:r",
+          "scut_color:c",
+          "note_text:t",
+          "note_size:n",
+          "note_x:l",
+          "note_y:l"}},
+        {"combine",
+         {"name_sort:k", "odd_even:k", "last_interleave:k", "last_pdf:k", "last_insert:k", "after:t",
+          "last_replace:k", "replace_page:t"}},
         {"duplicate", {"pg_no:t", "delete_others:k", "times:n", "page_wise:k"}},
-        {"gang", {"set_names:r", "unit:r", "sh_wd:l", "sh_ht:l", "prt_wd:l", "prt_ht:l", "bleed:l",
-          "bleed_length:l", "bleed_offset:l", "cut_color_picker:r", "cut_mark_color:c", "job_desc:t",
-          "job_desc_size:n", "plate_desc:t", "plate_desc_size:n", "xg:l", "yg:l", "left_margin:l",
-          "top_margin:l", "front:k", "back:k", "frontback:k", "turn:k", "cut_mark:k", "color_strip:k",
-          "gang_type:o", "plate_names:r", "c_strip:k", "top_strip:k"}},
-        {"join", {"jpages:t", "left_right:k", "right_left:k", "facing:k", "cover:k", "constant_start:k",
+        {"gang",
+         {"set_names:r",
+          "unit:r",
+          "sh_wd:l",
+          "sh_ht:l",
+          "prt_wd:l",
+          "prt_ht:l",
+          "bleed:l",
+          "bleed_length:l",
+          "bleed_offset:l",
+          "cut_color_picker:r",
+          "cut_mark_color:c",
+          "job_desc:t",
+          "job_desc_size:n",
+          "plate_desc:t",
+          "plate_desc_size:n",
+          "xg:l",
+          "yg:l",
+          "left_margin:l",
+          "top_margin:l",
+          "front:k",
+          "back:k",
+          "frontback:k",
+          "turn:k",
+          "cut_mark:k",
+          "color_strip:k",
+          "gang_type:o",
+          "plate_names:r",
+          "c_strip:k",
+          "top_strip:k"}},
+        {"join",
+         {"jpages:t", "left_right:k", "right_left:k", "facing:k", "cover:k", "constant_start:k",
           "constant_end:k", "template_oe:k", "template_oe_f:k", "template:k", "template_f:k", "mpages:t",
           "hor_ver:o", "gutter:p", "bleed:p", "cut_marks:k"}},
-        {"jpeg_pdf", {"sh_wd:p", "sh_ht:p", "unit_menu:r", "combine_jpegs:k", "split_jpeg:k", "hor_ver:r",
-          "fit:r", "fill_col:c", "fill_color_picker:r", "album_name:t", "color_profile:r", "desc_margin:p",
-          "font_size:n", "desc:t", "bind_margin:p", "extend_image:p", "desc_loc:r", "opa:k", "s_margin:p",
-          "t_margin:p", "w_margin:p", "ex_pages:t", "alb_wd:p", "alb_ht:p", "left_margin:p", "top_margin:p",
-          "centre_image:k", "cut_marks:k", "min_res:n", "opa_dia:p", "even_start:k", "blanks:r",
-          "auto_size:r", "rows:n", "columns:n", "check_orientation:k", "flood:k", "name_sort:k",
-          "select_pages:t", "logo:t"}},
-        {"opa_marks", {"opa_cnc:k", "opa_dia:n", "top_margin:n", "side_margin:n", "white:n", "opa_color:r",
-          "opa_value:c", "bar_code:k", "sheet_width:n", "sheet_height:n", "batch_string:t", "batch_no:n",
-          "bar_box:s", "ex_pages:t"}},
-        {"opacity", {"stroke_opacity_value:n", "fill_opacity_value:n", "same_value:k", "ex_pages:t", "sides:o"}},
+        {"jpeg_pdf", {"sh_wd:p",         "sh_ht:p",         "unit_menu:r",
+                      "combine_jpegs:k", "split_jpeg:k",    "hor_ver:r",
+                      "fit:r",           "fill_col:c",      "fill_color_picker:r",
+                      "album_name:t",    "color_profile:r", "desc_margin:p",
+                      "font_size:n",     "desc:t",          "bind_margin:p",
+                      "extend_image:p",  "desc_loc:r",      "opa:k",
+                      "s_margin:p",      "t_margin:p",      "w_margin:p",
+                      "ex_pages:t",      "alb_wd:p",        "alb_ht:p",
+                      "left_margin:p",   "top_margin:p",    "centre_image:k",
+                      "cut_marks:k",     "min_res:n",       "opa_dia:p",
+                      "even_start:k",    "blanks:r",        "auto_size:r",
+                      "rows:n",          "columns:n",       "check_orientation:k",
+                      "flood:k",         "name_sort:k",     "select_pages:t",
+                      "logo:t"}},
+        {"opa_marks",
+         {"opa_cnc:k", "opa_dia:n", "top_margin:n", "side_margin:n", "white:n", "opa_color:r", "opa_value:c",
+          "bar_code:k", "sheet_width:n", "sheet_height:n", "batch_string:t", "batch_no:n", "bar_box:s",
+          "ex_pages:t"}},
+        {"opacity",
+         {"stroke_opacity_value:n", "fill_opacity_value:n", "same_value:k", "ex_pages:t", "sides:o"}},
         {"page", {"even_odd:o", "ex_pages:t", "back:k", "last_page:k", "inter_pages:n", "check_pages:k"}},
         {"page_labels", {"label_box:s"}},
-        {"pagebox", {"topm:p", "bottomm:p", "leftm:p", "rightm:p", "print:o", "mediabox:k", "artbox:k",
-          "cropbox:k", "bleedbox:k", "trimbox:k", "sides:o", "ex_pages:t"}},
-        {"resize", {"as_bleed:k", "set_size:k", "max:k", "min:k", "topm:l", "leftm:l", "rightm:l",
-          "bottomm:l", "fill_color_picker:r", "fill_col:c", "anchor:o", "sides:o", "pg_no:t"}},
+        {"pagebox",
+         {"topm:p", "bottomm:p", "leftm:p", "rightm:p", "print:o", "mediabox:k", "artbox:k", "cropbox:k",
+          "bleedbox:k", "trimbox:k", "sides:o", "ex_pages:t"}},
+        {"resize",
+         {"as_bleed:k", "set_size:k", "max:k", "min:k", "topm:l", "leftm:l", "rightm:l", "bottomm:l",
+          "fill_color_picker:r", "fill_col:c", "anchor:o", "sides:o", "pg_no:t"}},
         {"rotate", {"rotate_flip:o", "hor_ver:o", "rot:r", "sides:o", "ex_pages:t"}},
-        {"scale", {"max:k", "min:k", "values:k", "Percentage:k", "s_width:l", "s_height:l", "exact_size:k",
+        {"scale",
+         {"max:k", "min:k", "values:k", "Percentage:k", "s_width:l", "s_height:l", "exact_size:k",
           "crop_size:k", "stretch_size:k", "fill_color_picker:r", "fill_col:c", "sides:o", "pg_no:t",
           "repeat_size:k", "stretch_side:k"}},
-        {"shapes", {"line_box:o", "back_ground:k", "clip:k", "circle_menu:r", "p_x1:p", "p_y1:p", "p_x2:p",
-          "p_y2:p", "p_r:p", "r_n:n", "r_x:p", "r_y:p", "path_box:s", "stroke_color_picker:r",
-          "stroke_opacity:n", "fill_color_picker:r", "fill_opacity:n", "stroke_col:c", "fill_col:c", "p_t:n",
-          "dash:k", "linear:k", "radial:k", "ang_menu:r", "ang_rad:n", "gradient_box:s", "odd_even:o"}},
-        {"signature", {"signature_type:r", "sides:n", "rows:n", "columns:n", "landscape:k", "custom:s",
-          "job_desc:t", "job_desc_size:n", "plate_desc:t", "plate_desc_size:n", "sh_wd:p", "sh_ht:p",
-          "cut_color_picker:r", "cut_mark_color:c", "bleed:p", "bleed_length:p", "bleed_offset:p",
-          "draw_sheet:k", "cut_marks:k", "inner:k", "r_mark:k", "top_strip:k", "side_lay:k", "pageno:k",
-          "section:k", "h_gap:p", "v_gap:p", "prt_wd:p", "prt_ht:p", "set_name:t", "plate_name:t",
-          "job_color_picker:r", "job_color:c"}},
-        {"single_copy", {"set_names:r", "sh_wd:l", "sh_ht:l", "prt_wd:l", "prt_ht:l", "bleed:l", "fold_h:n",
-          "fold_v:n", "bleed_length:l", "bleed_offset:l", "cut_color_picker:r", "cut_mark_color:c", "rows:n",
-          "columns:n", "centre_page:k", "equal_margins:k", "scale_x:n", "scale_y:n", "percent:k", "xg:l",
-          "yg:l", "left_margin:l", "top_margin:l", "job_desc:t", "job_desc_size:n", "duplex:k", "hor_ver:o",
-          "auto_rotate:k", "cut_marks:k", "inner:k", "repeat:k", "page_wise:k", "cut_stack:k", "layout:s",
-          "opa:k", "s_margin:l", "t_margin:l", "w_margin:l", "sheet_centre:k", "no_pg:n", "page_number:k",
-          "r_mark:k", "top_strip:k", "job_color_row:t", "job_color:c", "back_color_row:t", "back_color:c"}},
-        {"split", {"hor_ver:o", "direction:o", "cover:k", "val_type_button:o", "parts:s", "olap:l",
-          "font_size:n", "margin:l", "desc:t", "ignore_blanks:k", "sides:o", "pg_no:t", "ignore_other_pages:k"}},
+        {"shapes",
+         {"line_box:o",
+          "back_ground:k",
+          "clip:k",
+          "circle_menu:r",
+          "p_x1:p",
+          "p_y1:p",
+          "p_x2:p",
+          "p_y2:p",
+          "p_r:p",
+          "r_n:n",
+          "r_x:p",
+          "r_y:p",
+          "path_box:s",
+          "stroke_color_picker:r",
+          "stroke_opacity:n",
+          "fill_color_picker:r",
+          "fill_opacity:n",
+          "stroke_col:c",
+          "fill_col:c",
+          "p_t:n",
+          "dash:k",
+          "linear:k",
+          "radial:k",
+          "ang_menu:r",
+          "ang_rad:n",
+          "gradient_box:s",
+          "odd_even:o"}},
+        {"signature", {"signature_type:r",   "sides:n",           "rows:n",       "columns:n",
+                       "landscape:k",        "custom:s",          "job_desc:t",   "job_desc_size:n",
+                       "plate_desc:t",       "plate_desc_size:n", "sh_wd:p",      "sh_ht:p",
+                       "cut_color_picker:r", "cut_mark_color:c",  "bleed:p",      "bleed_length:p",
+                       "bleed_offset:p",     "draw_sheet:k",      "cut_marks:k",  "inner:k",
+                       "r_mark:k",           "top_strip:k",       "side_lay:k",   "pageno:k",
+                       "section:k",          "h_gap:p",           "v_gap:p",      "prt_wd:p",
+                       "prt_ht:p",           "set_name:t",        "plate_name:t", "job_color_picker:r",
+                       "job_color:c"}},
+        {"single_copy",
+         {"set_names:r",
+          "sh_wd:l",
+          "sh_ht:l",
+          "prt_wd:l",
+          "prt_ht:l",
+          "bleed:l",
+          "fold_h:n",
+          "fold_v:n",
+          "bleed_length:l",
+          "bleed_offset:l",
+          "cut_color_picker:r",
+          "cut_mark_color:c",
+          "rows:n",
+          "columns:n",
+          "centre_page:k",
+          "equal_margins:k",
+          "scale_x:n",
+          "scale_y:n",
+          "percent:k",
+          "xg:l",
+          "yg:l",
+          "left_margin:l",
+          "top_margin:l",
+          "job_desc:t",
+          "job_desc_size:n",
+          "duplex:k",
+          "hor_ver:o",
+          "auto_rotate:k",
+          "cut_marks:k",
+          "inner:k",
+          "repeat:k",
+          "page_wise:k",
+          "cut_stack:k",
+          "layout:s",
+          "opa:k",
+          "s_margin:l",
+          "t_margin:l",
+          "w_margin:l",
+          "sheet_centre:k",
+          "no_pg:n",
+          "page_number:k",
+          "r_mark:k",
+          "top_strip:k",
+          "job_color_row:t",
+          "job_color:c",
+          "back_color_row:t",
+          "back_color:c"}},
+        {"split",
+         {"hor_ver:o", "direction:o", "cover:k", "val_type_button:o", "parts:s", "olap:l", "font_size:n",
+          "margin:l", "desc:t", "ignore_blanks:k", "sides:o", "pg_no:t", "ignore_other_pages:k"}},
         {"ss_perfect", {"ss_or_perfect:o", "ex_pages:s", "hor_ver:o", "last_rotate:k"}},
-        {"tile", {"set_names:r", "sh_wd:l", "sh_ht:l", "prt_wd:l", "prt_ht:l", "overlap:l", "duplex:k",
+        {"tile",
+         {"set_names:r", "sh_wd:l", "sh_ht:l", "prt_wd:l", "prt_ht:l", "overlap:l", "duplex:k",
           "auto_rotate:k", "tile_no:k"}},
-        {"ups", {"set_names:r", "sh_wd:l", "sh_ht:l", "prt_wd:l", "prt_ht:l", "bleed:l", "fold_h:n",
-          "fold_v:n", "bleed_length:l", "bleed_offset:l", "cut_color_picker:r", "cut_mark_color:c", "rows:n",
-          "columns:n", "scale_x:n", "scale_y:n", "percent:k", "centre_page:k", "equal_margins:k", "xg:l",
-          "yg:l", "left_margin:l", "top_margin:l", "job_desc:t", "job_desc_size:n", "auto_rotate:k",
-          "duplex:k", "mixed:k", "back_side:k", "cut_marks:k", "inner:k", "turn:k", "tumble:k", "head:k",
-          "orientation:k", "fill_blanks:k", "c_margin:l", "flip_back:k", "opa:k", "s_margin:l", "t_margin:l",
-          "w_margin:l", "sheet_centre:k", "auto_size:k", "fit_page:k", "r_mark:k", "top_strip:k",
-          "job_color_row:t", "job_color:c"}},
-        {"variable_data", {"variable_box:s", "num_start:n", "digits:n", "prefix_text:t", "suffix_text:t",
-          "font_name:r", "text_color_picker:r", "text_col:c", "fill_opacity:n", "stroke_color_picker:r",
-          "stroke_col:c", "stroke_width:n", "odd_even:o", "pg_no:t", "of_pages:k", "stroke_opacity:n",
-          "first_page:k", "pg_qty:n"}},
+        {"ups",
+         {"set_names:r",
+          "sh_wd:l",
+          "sh_ht:l",
+          "prt_wd:l",
+          "prt_ht:l",
+          "bleed:l",
+          "fold_h:n",
+          "fold_v:n",
+          "bleed_length:l",
+          "bleed_offset:l",
+          "cut_color_picker:r",
+          "cut_mark_color:c",
+          "rows:n",
+          "columns:n",
+          "scale_x:n",
+          "scale_y:n",
+          "percent:k",
+          "centre_page:k",
+          "equal_margins:k",
+          "xg:l",
+          "yg:l",
+          "left_margin:l",
+          "top_margin:l",
+          "job_desc:t",
+          "job_desc_size:n",
+          "auto_rotate:k",
+          "duplex:k",
+          "mixed:k",
+          "back_side:k",
+          "cut_marks:k",
+          "inner:k",
+          "turn:k",
+          "tumble:k",
+          "head:k",
+          "orientation:k",
+          "fill_blanks:k",
+          "c_margin:l",
+          "flip_back:k",
+          "opa:k",
+          "s_margin:l",
+          "t_margin:l",
+          "w_margin:l",
+          "sheet_centre:k",
+          "auto_size:k",
+          "fit_page:k",
+          "r_mark:k",
+          "top_strip:k",
+          "job_color_row:t",
+          "job_color:c"}},
+        {"variable_data",
+         {"variable_box:s", "num_start:n", "digits:n", "prefix_text:t", "suffix_text:t", "font_name:r",
+          "text_color_picker:r", "text_col:c", "fill_opacity:n", "stroke_color_picker:r", "stroke_col:c",
+          "stroke_width:n", "odd_even:o", "pg_no:t", "of_pages:k", "stroke_opacity:n", "first_page:k",
+          "pg_qty:n"}},
     };
     return pins;
 }
@@ -712,7 +914,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
             };
             return made{std::make_unique<gang_tool>(state)};
         },
-        gang_form::table(), [](gang_settings& s, geometry::unit) {
+        gang_form::table(),
+        [](gang_settings& s, geometry::unit) {
             // A fresh application holds no sheet or plate preset: each popup
             // has its first row alone.
             s.set_names = 0;
@@ -777,10 +980,12 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("blank_page", make_blank_pages_engine, blank_pages_settings_table(),
           [](blank_pages_settings& s, geometry::unit) {
               const blank_pages_settings drawn = s;
-              for (const auto& [field, text] :
-                   {std::pair{blank_field::fblanks, drawn.fblanks}, {blank_field::lblanks, drawn.lblanks},
-                    {blank_field::ablanks, drawn.ablanks}, {blank_field::pg_after, drawn.pg_after},
-                    {blank_field::vblanks, drawn.vblanks}, {blank_field::vpage, drawn.vpage}})
+              for (const auto& [field, text] : {std::pair{blank_field::fblanks, drawn.fblanks},
+                                                {blank_field::lblanks, drawn.lblanks},
+                                                {blank_field::ablanks, drawn.ablanks},
+                                                {blank_field::pg_after, drawn.pg_after},
+                                                {blank_field::vblanks, drawn.vblanks},
+                                                {blank_field::vpage, drawn.vpage}})
                   set_blank_field(s, field, text);
           });
     frame("pagebox", make_pagebox_engine, pagebox_settings_table());
@@ -811,7 +1016,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     // gives it one of 5 mm.
     frame("split", make_split_engine, split_form::table(), [](split_settings& s, geometry::unit u) {
         s.margin = geometry::length_text_on_change(s.margin, u).value_or(s.margin);
-        if (!s.desc.empty() && geometry::read_number(s.margin) == 0) s.margin = geometry::convert_units("5mm", u);
+        if (!s.desc.empty() && geometry::read_number(s.margin) == 0)
+            s.margin = geometry::convert_units("5mm", u);
     });
     // Join's boxes untick and empty one another as they are ticked: the
     // drawn values are entered through its form, in the window's order.
@@ -845,7 +1051,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         // Under Percentage the sizes are percentages, typed with no unit.
         if (drawn.percentage)
             for (std::string* size : {&drawn.s_width, &drawn.s_height})
-                while (!size->empty() && std::isalpha(static_cast<unsigned char>(size->back()))) size->pop_back();
+                while (!size->empty() && std::isalpha(static_cast<unsigned char>(size->back())))
+                    size->pop_back();
         app_state state;
         auto fresh = make_scale_engine(state);
         scale_form f(fresh.engine->settings(), u);
@@ -998,8 +1205,10 @@ void run_kept_out_apart(const std::string& word) {
         opening = [run] { return run([](album_settings&) {}); };
         for (const char* v : {"1,3", "2", "Job 7"}) {
             const std::vector<std::string> texts{v};
-            changed.push_back([run, texts] { return run([texts](album_settings& s) { s.var_page = texts; }); });
-            changed.push_back([run, texts] { return run([texts](album_settings& s) { s.var_data = texts; }); });
+            changed.push_back(
+                [run, texts] { return run([texts](album_settings& s) { s.var_page = texts; }); });
+            changed.push_back(
+                [run, texts] { return run([texts](album_settings& s) { s.var_data = texts; }); });
         }
     } else if (word == "combine") {
         auto run = [&](const std::function<void(combine_settings&)>& change) {

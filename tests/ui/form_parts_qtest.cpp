@@ -14,13 +14,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "scripts/settings_table.h"
 #include "support/copy_tool.h"
 #include "support/qt_modal.h"
 #include "ui/color_picker.h"
-#include "scripts/settings_table.h"
 #include "ui/form_parts.h"
-#include "ui/table_bindings.h"
 #include "ui/length_field.h"
+#include "ui/table_bindings.h"
 #include "ui/tool_window.h"
 
 using namespace orvane::ui;
@@ -102,10 +102,9 @@ struct fake_window {
               &sheet.bleed_offset, &layout.xg, &layout.yg, &layout.left_margin, &layout.top_margin,
               &layout.job_desc, &layout.job_desc_size})
             *f = new reporting_line_edit(&owner);
-        bindings.bind(fake_table(),
-                      joined_controls({sheet.controls(),
-                                       layout.controls(),
-                                       {{"rows", rows}, {"duplex", duplex}, {"opa", opa}}}));
+        bindings.bind(fake_table(), joined_controls({sheet.controls(),
+                                                     layout.controls(),
+                                                     {{"rows", rows}, {"duplex", duplex}, {"opa", opa}}}));
     }
     void wire() {
         bindings.wire(wiring(), [] { return orvane::geometry::unit::mm; });
@@ -167,9 +166,10 @@ private slots:
         QCOMPARE(w.bindings.unbound(), std::vector<std::string>());
 
         QCheckBox stray;
-        w.bindings.bind(fake_table(), joined_controls({w.sheet.controls(),
-                                                       w.layout.controls(),
-                                                       {{"rows", w.rows}, {"duplex", w.duplex}, {"fit_page", &stray}}}));
+        w.bindings.bind(fake_table(),
+                        joined_controls({w.sheet.controls(),
+                                         w.layout.controls(),
+                                         {{"rows", w.rows}, {"duplex", w.duplex}, {"fit_page", &stray}}}));
         QCOMPARE(w.bindings.unbound(),
                  (std::vector<std::string>{"row without control: opa", "control without row: fit_page"}));
     }

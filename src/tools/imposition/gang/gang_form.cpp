@@ -277,9 +277,11 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         // Carried after the items above, as they change the sheet: the
         // plate (whose choice ticks "Color Strips"), then "Color Strips" and
         // "Only Top Strip" as recorded.
-        t::index("plate_names", &S::plate_names, [](F& f, const std::string& v) {
-             if (auto row = popup_row(v, f.plate_rows())) f.select_plate(*row);
-         }).applied(scripts::apply_order::after),
+        t::index("plate_names", &S::plate_names,
+                 [](F& f, const std::string& v) {
+                     if (auto row = popup_row(v, f.plate_rows())) f.select_plate(*row);
+                 })
+            .applied(scripts::apply_order::after),
         // A click in their boxes runs their rules.
         t::carried("c_strip", &S::c_strip).edited_by(&F::set_c_strip),
         t::carried("top_strip", &S::top_strip).edited_by(&F::set_top_strip),

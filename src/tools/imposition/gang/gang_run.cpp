@@ -120,7 +120,8 @@ sheets::plate gang_plate(const gang_settings& s, const gang_fields& f, const app
     sheets::plate plate;
     if (s.plate_names > 0 && s.plate_names <= static_cast<int>(state.default_plate_name.size())) {
         plate.name = state.default_plate_name[static_cast<std::size_t>(s.plate_names - 1)];
-        plate.pl_x = f.plate.pl_x, plate.pl_y = f.plate.pl_y, plate.pl_o = f.plate.pl_o, plate.pl_g = f.plate.pl_g;
+        plate.pl_x = f.plate.pl_x, plate.pl_y = f.plate.pl_y, plate.pl_o = f.plate.pl_o,
+        plate.pl_g = f.plate.pl_g;
     }
     plate.plate_desc = s.plate_desc;
     plate.plate_desc_size = s.plate_desc_size;

@@ -191,24 +191,24 @@ void gang_window::build_controls() {
 }
 
 void gang_window::bind_controls() {
-    bindings_.bind(gang_form::table(), joined_controls({{{"set_names", own_control{set_names_}},
-                                                         {"unit", own_control{unit_}}},
-                                                        sheet_.controls(),
-                                                        {{"cut_color_picker", own_control{cut_color_picker_}},
-                                                         {"cut_mark_color", cut_mark_color_},
-                                                         {"plate_desc", plate_desc_},
-                                                         {"plate_desc_size", plate_desc_size_}},
-                                                        layout_.controls(),
-                                                        {{"front", front_},
-                                                         {"back", back_},
-                                                         {"frontback", frontback_},
-                                                         {"turn", turn_},
-                                                         {"cut_mark", cut_mark_},
-                                                         {"color_strip", color_strip_},
-                                                         {"gang_type", own_control{gang_type_[0]}},
-                                                         {"plate_names", own_control{plate_names_}},
-                                                         {"c_strip", c_strip_},
-                                                         {"top_strip", top_strip_}}}));
+    bindings_.bind(gang_form::table(),
+                   joined_controls({{{"set_names", own_control{set_names_}}, {"unit", own_control{unit_}}},
+                                    sheet_.controls(),
+                                    {{"cut_color_picker", own_control{cut_color_picker_}},
+                                     {"cut_mark_color", cut_mark_color_},
+                                     {"plate_desc", plate_desc_},
+                                     {"plate_desc_size", plate_desc_size_}},
+                                    layout_.controls(),
+                                    {{"front", front_},
+                                     {"back", back_},
+                                     {"frontback", frontback_},
+                                     {"turn", turn_},
+                                     {"cut_mark", cut_mark_},
+                                     {"color_strip", color_strip_},
+                                     {"gang_type", own_control{gang_type_[0]}},
+                                     {"plate_names", own_control{plate_names_}},
+                                     {"c_strip", c_strip_},
+                                     {"top_strip", top_strip_}}}));
 }
 
 void gang_window::wire_controls() {

@@ -138,13 +138,15 @@ void signature_engine::load_script(base::line_reader& script) {
     // this machine holds it, as the plate popup would. A name this machine
     // lacks places it on none.
     const auto& names = state_.default_plate_name;
-    const bool known = std::any_of(names.begin(), names.end(),
-                                   [&](const std::string& n) { return base::same_text(n, settings_.plate_name); });
+    const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return base::same_text(n, settings_.plate_name);
+    });
     plate_.chosen = known && !sheets::is_none(settings_.plate_name);
     if (!plate_.chosen) return;
     defaults::plate_preset loaded{plate_.pl_x, plate_.pl_y, plate_.pl_o, plate_.pl_g, {}};
     defaults::load_plate_preset(settings_.plate_name, names, state_.default_plate_val, unit(), loaded);
-    plate_.pl_x = loaded.pl_x, plate_.pl_y = loaded.pl_y, plate_.pl_o = loaded.pl_o, plate_.pl_g = loaded.pl_g;
+    plate_.pl_x = loaded.pl_x, plate_.pl_y = loaded.pl_y, plate_.pl_o = loaded.pl_o,
+    plate_.pl_g = loaded.pl_g;
 }
 
 void signature_engine::write_script(base::line_writer& script) {
@@ -163,7 +165,8 @@ void signature_engine::write_script(base::line_writer& script) {
         if (!row.is_length()) continue;
         std::string& f = *row.text_member(s);
         if (f.empty()) continue;
-        f = u == geometry::unit::mm ? geometry::convert_units(f + "mm", u) : geometry::convert_unitsd(f + "mm", 8, u);
+        f = u == geometry::unit::mm ? geometry::convert_units(f + "mm", u)
+                                    : geometry::convert_unitsd(f + "mm", 8, u);
     }
     write_signature_step(script, s);
 }

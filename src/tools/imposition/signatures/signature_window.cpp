@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -388,8 +389,9 @@ void signature_window::template_chosen(int row) {
 
 template <typename F>
 void signature_window::for_each_sheet_length(F&& f) {
-    const std::array<const QLineEdit*, 7> sheet{sheet_.sh_wd,  sheet_.sh_ht,        sheet_.prt_wd,      sheet_.prt_ht,
-                                                sheet_.bleed, sheet_.bleed_length, sheet_.bleed_offset};
+    const std::array<const QLineEdit*, 7> sheet{sheet_.sh_wd,       sheet_.sh_ht, sheet_.prt_wd,
+                                                sheet_.prt_ht,      sheet_.bleed, sheet_.bleed_length,
+                                                sheet_.bleed_offset};
     bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
         if (std::find(sheet.begin(), sheet.end(), field) != sheet.end()) f(row, field);
     });

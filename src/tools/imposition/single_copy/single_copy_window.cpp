@@ -204,31 +204,12 @@ void single_copy_window::build_controls() {
     plate_desc_label->setAttribute(Qt::WA_TranslucentBackground);
     auto* save_desc = form_push("PushButton6", "Save Desc.", 764, 367, 80, form_field_height);
     auto* load_desc = form_push("PushButton7", "Load Desc.", 764, 444, 80, form_field_height);
-    for (QWidget* w : std::initializer_list<QWidget*>{copies_.fit_page,
-                                                      no_pg_,
-                                                      pages_label_,
-                                                      page_number_,
-                                                      auto_box,
-                                                      side_lay,
-                                                      sheet_outline,
-                                                      top_strip_,
-                                                      r_mark_,
-                                                      plate_names,
-                                                      plate_desc,
-                                                      plate_desc_size,
-                                                      unit_popup,
-                                                      job_color_picker_,
-                                                      back_color_picker_,
-                                                      cut_mark_color_,
-                                                      job_color_,
-                                                      back_color_,
-                                                      units_label,
-                                                      plate_size_label,
-                                                      back_label,
-                                                      job_color_label,
-                                                      plate_desc_label,
-                                                      save_desc,
-                                                      load_desc})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             copies_.fit_page, no_pg_,          pages_label_,     page_number_,      auto_box,
+             side_lay,         sheet_outline,   top_strip_,       r_mark_,           plate_names,
+             plate_desc,       plate_desc_size, unit_popup,       job_color_picker_, back_color_picker_,
+             cut_mark_color_,  job_color_,      back_color_,      units_label,       plate_size_label,
+             back_label,       job_color_label, plate_desc_label, save_desc,         load_desc})
         hidden(w);
     // The no-plate state: plate description and plate marks off for good.
     side_lay->setEnabled(false);

@@ -289,24 +289,24 @@ void ups_window::build_controls() {
 
 void ups_window::bind_controls() {
     bindings_.bind(ups_form::table(), joined_controls({{{"set_names", own_control{set_names_}}},
-                                                        sheet_.controls(),
-                                                        {{"cut_color_picker", own_control{cut_color_picker_}},
-                                                         {"cut_mark_color", cut_mark_color_},
-                                                         {"mixed", mixed_},
-                                                         {"back_side", back_side_},
-                                                         {"turn", turn_},
-                                                         {"tumble", tumble_},
-                                                         {"head", head_},
-                                                         {"orientation", orientation_},
-                                                         {"fill_blanks", fill_blanks_},
-                                                         {"c_margin", c_margin_},
-                                                         {"flip_back", flip_back_},
-                                                         {"auto_size", auto_},
-                                                         {"r_mark", r_mark_},
-                                                         {"top_strip", top_strip_},
-                                                         {"job_color_row", own_control{job_color_picker_}},
-                                                         {"job_color", job_color_}},
-                                                        copies_.controls()}));
+                                                       sheet_.controls(),
+                                                       {{"cut_color_picker", own_control{cut_color_picker_}},
+                                                        {"cut_mark_color", cut_mark_color_},
+                                                        {"mixed", mixed_},
+                                                        {"back_side", back_side_},
+                                                        {"turn", turn_},
+                                                        {"tumble", tumble_},
+                                                        {"head", head_},
+                                                        {"orientation", orientation_},
+                                                        {"fill_blanks", fill_blanks_},
+                                                        {"c_margin", c_margin_},
+                                                        {"flip_back", flip_back_},
+                                                        {"auto_size", auto_},
+                                                        {"r_mark", r_mark_},
+                                                        {"top_strip", top_strip_},
+                                                        {"job_color_row", own_control{job_color_picker_}},
+                                                        {"job_color", job_color_}},
+                                                       copies_.controls()}));
 }
 
 bool ups_window::eventFilter(QObject* watched, QEvent* event) {
@@ -383,7 +383,8 @@ void ups_window::show_form() {
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     job_color_picker_->select_row(geometry::color_row_index(s.job_color_row), change_report::silent);
     for (reporting_line_edit* f : copies_.layout.margins()) f->setEnabled(v.margins_enabled);
-    for (reporting_line_edit* f : {sheet_.sh_wd, sheet_.sh_ht, sheet_.prt_wd, sheet_.prt_ht}) f->setEnabled(v.sizes_enabled);
+    for (reporting_line_edit* f : {sheet_.sh_wd, sheet_.sh_ht, sheet_.prt_wd, sheet_.prt_ht})
+        f->setEnabled(v.sizes_enabled);
     turn_->setEnabled(v.turn_enabled);
     tumble_->setEnabled(v.tumble_enabled);
     head_->setEnabled(v.head_enabled);

@@ -59,8 +59,8 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
         const double v = num(geometry::spoints(num(cell), geometry::unit::mm));
         return cell.find('-') != std::string::npos ? v + extent : v;
     };
-    std::string out = "q /Perceptual ri 1 0 0 1 " + geometry::stream_number(anchor(row[vcol_x], pg_width)) + " " +
-                      geometry::stream_number(anchor(row[vcol_y], pg_height)) + " cm ";
+    std::string out = "q /Perceptual ri 1 0 0 1 " + geometry::stream_number(anchor(row[vcol_x], pg_width)) +
+                      " " + geometry::stream_number(anchor(row[vcol_y], pg_height)) + " cm ";
     const double angle = num(row[vcol_angle]);
     if (angle != 0) out += geometry::rotate_deg(angle) + " ";
     const std::string& align = row[vcol_align];
@@ -76,7 +76,8 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
     const double w = abs_points(size.w), h = abs_points(size.h), r = abs_points(radius_mm);
     if (radius_mm > 0) {
         out += rounded_path(w, h, r) + "W n" + cr;
-        out += "1 0 0 1 " + geometry::stream_number(-w / 2) + " " + geometry::stream_number(-h / 2) + " cm" + cr;
+        out +=
+            "1 0 0 1 " + geometry::stream_number(-w / 2) + " " + geometry::stream_number(-h / 2) + " cm" + cr;
     }
     out += "q " + geometry::mm(size.w) + " 0 0 " + geometry::mm(size.h) + " 0 0 cm /Im" +
            std::to_string(image) + " Do Q" + cr;
@@ -114,7 +115,8 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
             // The path about the centre again, from the image's corner.
             out += rounded_path(w, h, r) + "S" + cr;
         } else {
-            out += "0 0 " + geometry::stream_number(w) + " " + geometry::stream_number(h) + " re" + cr + "S" + cr;
+            out += "0 0 " + geometry::stream_number(w) + " " + geometry::stream_number(h) + " re" + cr + "S" +
+                   cr;
         }
     }
     return out + "Q" + cr;

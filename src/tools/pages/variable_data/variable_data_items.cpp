@@ -182,8 +182,9 @@ std::string growing_text_line(const pdf::font_metrics& m, int font, double size,
     for (std::size_t i = 0; i < line_1252.size(); ++i) {
         const double advance =
             i == 0 ? 0 : char_points(m, static_cast<unsigned char>(line_1252[i - 1]), size + growth - inc);
-        out += font_prefix(font, geometry::stream_number(size + growth)) + std::string(prefix) + " " + geometry::stream_number(advance) + " 0 Td (" +
-               pdf::escape_page_char(line_1252[i]) + ")Tj" + cr;
+        out += font_prefix(font, geometry::stream_number(size + growth)) + std::string(prefix) + " " +
+               geometry::stream_number(advance) + " 0 Td (" + pdf::escape_page_char(line_1252[i]) + ")Tj" +
+               cr;
         growth += inc;
     }
     return out + "ET" + cr;
@@ -200,14 +201,16 @@ std::string fixed_pitch_line(const pdf::font_metrics& m, int font, double size, 
         const double glyph = char_points(m, static_cast<unsigned char>(line_1252[i]), size + growth);
         std::string dx;
         if (i == 0) {
-            dx = cell_align == 1 ? geometry::stream_number(-glyph / 2) : cell_align == 2 ? geometry::stream_number(-glyph) : "0";
+            dx = cell_align == 1   ? geometry::stream_number(-glyph / 2)
+                 : cell_align == 2 ? geometry::stream_number(-glyph)
+                                   : "0";
         } else {
             const double advance =
                 char_points(m, static_cast<unsigned char>(line_1252[i - 1]), size + growth - inc);
             dx = geometry::stream_number(advance / 2 + pitch - glyph / 2);
         }
-        out += font_prefix(font, geometry::stream_number(size + growth)) + std::string(prefix) + " " + dx + " 0 Td (" +
-               pdf::escape_page_char(line_1252[i]) + ")Tj" + cr;
+        out += font_prefix(font, geometry::stream_number(size + growth)) + std::string(prefix) + " " + dx +
+               " 0 Td (" + pdf::escape_page_char(line_1252[i]) + ")Tj" + cr;
         growth += inc;
     }
     return out + "ET" + cr;
@@ -228,20 +231,24 @@ std::string paint_gradient(double z, std::string_view z_text, double w, std::siz
         const double a = num(angle_or_radius);
         std::string line;
         if (a == 0)
-            line = down + geometry::stream_number(w) + " 0 0 " + geometry::stream_number(-w) + " 0 " + geometry::stream_number(z / 2) + " cm " + name + grad;
+            line = down + geometry::stream_number(w) + " 0 0 " + geometry::stream_number(-w) + " 0 " +
+                   geometry::stream_number(z / 2) + " cm " + name + grad;
         else if (a == 90)
-            line = down + " 0 " + std::string(z_text) + " " + std::string(z_text) + " 0 " + geometry::stream_number(w / 2) +
-                   " 0 cm " + name + grad;
+            line = down + " 0 " + std::string(z_text) + " " + std::string(z_text) + " 0 " +
+                   geometry::stream_number(w / 2) + " 0 cm " + name + grad;
         else if (a == 180)
-            line = down + geometry::stream_number(-w) + " 0 0 " + geometry::stream_number(-w) + " " + geometry::stream_number(w) + " 0 cm " + name + grad;
+            line = down + geometry::stream_number(-w) + " 0 0 " + geometry::stream_number(-w) + " " +
+                   geometry::stream_number(w) + " 0 cm " + name + grad;
         else if (a == 270)
-            line = down + " 0 " + geometry::stream_number(-z) + " " + geometry::stream_number(-w / 2) + " 0 " + geometry::stream_number(w / 2) + " " + std::string(z_text) +
-                   " cm " + name + grad;
+            line = down + " 0 " + geometry::stream_number(-z) + " " + geometry::stream_number(-w / 2) +
+                   " 0 " + geometry::stream_number(w / 2) + " " + std::string(z_text) + " cm " + name + grad;
         if (!line.empty()) out += cr + line + cr;
     } else {
         const double r = angle_or_radius.empty() ? w / 2 : num(angle_or_radius);
         out += cr +
-               ("1 0 0 1 " + geometry::stream_number(w / 2) + " -0 cm " + geometry::stream_number(r) + " 0 0 " + geometry::stream_number(r) + " 0 0 cm " + name + grad) + cr;
+               ("1 0 0 1 " + geometry::stream_number(w / 2) + " -0 cm " + geometry::stream_number(r) +
+                " 0 0 " + geometry::stream_number(r) + " 0 0 cm " + name + grad) +
+               cr;
     }
     return out + "Q" + cr;
 }
@@ -332,10 +339,12 @@ std::string draw_item(const item_page& p, int& cell_align,
                 a = offset(tw);
             }
             out += paint.fill_op + " " + paint.stroke_op + cr;
-            out += "q 1 0 0 1 " + geometry::stream_number(anchor.x) + " " + geometry::stream_number(line_y) + " cm" + cr;
+            out += "q 1 0 0 1 " + geometry::stream_number(anchor.x) + " " + geometry::stream_number(line_y) +
+                   " cm" + cr;
             if (rotation != 0) {
                 const double c = geometry::cos_deg(rotation), s = geometry::sin_deg(rotation);
-                out += geometry::stream_number(c) + " " + geometry::stream_number(s) + " " + geometry::stream_number(-s) + " " + geometry::stream_number(c) + " 0 0 cm" + cr;
+                out += geometry::stream_number(c) + " " + geometry::stream_number(s) + " " +
+                       geometry::stream_number(-s) + " " + geometry::stream_number(c) + " 0 0 cm" + cr;
             }
             if (!kind) {
                 if (S <= 0) {
@@ -352,8 +361,8 @@ std::string draw_item(const item_page& p, int& cell_align,
                         out += growing_text_line(m, cells.font, S, inc, paint.render_prefix, text);
                     if (p.gobj >= 1) {
                         const double z = plain ? S : S + inc * static_cast<double>(text.size());
-                        out += paint_gradient(z, plain ? s_text : geometry::stream_number(z), tw, p.row_index, p.colors->lin_val,
-                                              p.colors->angrad, m.ascent, m.descent);
+                        out += paint_gradient(z, plain ? s_text : geometry::stream_number(z), tw, p.row_index,
+                                              p.colors->lin_val, p.colors->angrad, m.ascent, m.descent);
                     } else {
                         out += std::string("Q") + cr;
                     }
@@ -363,7 +372,8 @@ std::string draw_item(const item_page& p, int& cell_align,
                 const auto n = static_cast<double>(mods.size());
                 const std::string module_width = geometry::fixed_number(n > 0 ? symbol_width / n : 0, 3);
                 const double mw = num(module_width);
-                out += "1 0 0 1 " + geometry::stream_number(so - mw / 2) + " 0 cm" + cr + module_width + " w" + cr;
+                out += "1 0 0 1 " + geometry::stream_number(so - mw / 2) + " 0 cm" + cr + module_width +
+                       " w" + cr;
                 const double guard_base = S * 0.3;
                 if (paint.stroke) {
                     for (std::size_t i = 0; i < mods.size(); ++i) {
@@ -375,7 +385,9 @@ std::string draw_item(const item_page& p, int& cell_align,
                                 const bool guard = k <= 3 || (k >= 46 && k <= 50) || k >= 93;
                                 y1 = guard ? guard_base : 3 * guard_base;
                             }
-                            out += geometry::stream_number(x) + " " + geometry::stream_number(y1) + " m " + geometry::stream_number(x) + " " + geometry::stream_number(bar_height) + " l s " + cr;
+                            out += geometry::stream_number(x) + " " + geometry::stream_number(y1) + " m " +
+                                   geometry::stream_number(x) + " " + geometry::stream_number(bar_height) +
+                                   " l s " + cr;
                         }
                     }
                 }
@@ -383,8 +395,9 @@ std::string draw_item(const item_page& p, int& cell_align,
                     const double w1 = mm_points(
                         S / 72 * (m.width_of(static_cast<unsigned char>(text[0])) * 1.2 / 1000 * 25.4));
                     out += "1 0 0 1 " + geometry::stream_number(3 * mw) + " 0 cm" + cr;
-                    out += "BT " + font_prefix(cells.font, s_text) + "-" + geometry::stream_number(3 * mw + w1) + " 0 Td (" +
-                           text.substr(0, 1) + ")Tj ET" + cr;
+                    out += "BT " + font_prefix(cells.font, s_text) + "-" +
+                           geometry::stream_number(3 * mw + w1) + " 0 Td (" + text.substr(0, 1) + ")Tj ET" +
+                           cr;
                     for (int i = 1; i <= 6; ++i) {
                         out += digit_object(cells.font, s_text, "0",
                                             text.substr(static_cast<std::size_t>(i), 1));
@@ -407,13 +420,18 @@ std::string draw_item(const item_page& p, int& cell_align,
                         S / 72 * (m.width_of(static_cast<unsigned char>(text[1])) * 1.2 / 1000 * 25.4));
                     const double g1 = group(2, 5), g2 = group(7, 5);
                     out += "1 0 0 1 " + geometry::stream_number(3 * mw) + " 0 cm" + cr;
-                    out += "BT " + font_prefix(cells.font, s_text) + "-" + geometry::stream_number(3 * mw + w1) + " 0 Td (" +
-                           text.substr(1, 1) + ")Tj ET" + cr;
-                    out += digit_object(cells.font, s_text, geometry::stream_number(21 * mw - g1 / 2), text.substr(2, 5));
-                    out += digit_object(cells.font, s_text, geometry::stream_number(68 * mw - g2 / 2), text.substr(7, 5));
-                    out += digit_object(cells.font, s_text, geometry::stream_number(92 * mw), text.substr(12, 1));
+                    out += "BT " + font_prefix(cells.font, s_text) + "-" +
+                           geometry::stream_number(3 * mw + w1) + " 0 Td (" + text.substr(1, 1) + ")Tj ET" +
+                           cr;
+                    out += digit_object(cells.font, s_text, geometry::stream_number(21 * mw - g1 / 2),
+                                        text.substr(2, 5));
+                    out += digit_object(cells.font, s_text, geometry::stream_number(68 * mw - g2 / 2),
+                                        text.substr(7, 5));
+                    out += digit_object(cells.font, s_text, geometry::stream_number(92 * mw),
+                                        text.substr(12, 1));
                 } else if (!ean && !upc && paint.fill && S > 0) {
-                    out += "1 0 0 1 " + geometry::stream_number(mw / 2 + symbol_width / 2 + a) + " -" + s_text + " cm" + cr;
+                    out += "1 0 0 1 " + geometry::stream_number(mw / 2 + symbol_width / 2 + a) + " -" +
+                           s_text + " cm" + cr;
                     out += inc == 0 ? plain_text_line(cells.font, s_text, "", text)
                                     : growing_text_line(m, cells.font, S, inc, "", text);
                 }

@@ -13,9 +13,9 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/gang/gang_engine.h"
+#include "tools/imposition/gang/gang_form.h"
 #include "tools/imposition/gang/gang_run.h"
 #include "tools/imposition/ups/ups_fixture.h"
-#include "tools/imposition/gang/gang_form.h"
 
 namespace orvane {
 namespace {

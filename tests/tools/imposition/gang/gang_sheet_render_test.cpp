@@ -15,8 +15,8 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
-#include "tools/imposition/gang/gang_run.h"
 #include "tools/imposition/gang/gang_form.h"
+#include "tools/imposition/gang/gang_run.h"
 
 namespace orvane {
 namespace {

@@ -39,8 +39,9 @@ TEST(signature_settings, a_recorded_line_replays_to_the_same_line) {
         "job_desc_size~12|plate_desc~P|plate_desc_size~30|sh_wd~12.60|sh_ht~18.70|cut_color_picker~10|"
         "cut_mark_color~0 .5 0 0|bleed~0.12|bleed_length~0.25|bleed_offset~-0.10|draw_sheet~1|cut_marks~0|"
         "inner~0|r_mark~1|top_strip~1|side_lay~1|pageno~1|section~1";
-    const std::string carried = "|h_gap~3|v_gap~4.5|prt_wd~12.00|prt_ht~17.50|set_name~SRA3|plate_name~None|"
-                                "job_color_picker~2|job_color~0 1 1 0";
+    const std::string carried =
+        "|h_gap~3|v_gap~4.5|prt_wd~12.00|prt_ht~17.50|set_name~SRA3|plate_name~None|"
+        "job_color_picker~2|job_color~0 1 1 0";
     signature_settings c = signature_defaults();
     apply_signature_line(c, custom_line + carried, {});
     EXPECT_EQ(signature_settings_line(c), custom_line + carried);

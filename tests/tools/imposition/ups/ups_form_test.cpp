@@ -405,12 +405,10 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
     const std::string line = ups_settings_line(f.s);
     const auto items = base::settings_line::parse(line).items();
     const std::vector<std::string> keys{
-        "set_names",     "sh_wd",       "sh_ht",        "prt_wd",       "prt_ht",           "bleed",
-        "fold_h",        "fold_v",      "bleed_length", "bleed_offset", "cut_color_picker", "cut_mark_color",
-        "rows",          "columns",     "scale_x",      "scale_y",      "percent",          "centre_page",
-        "equal_margins", "xg",          "yg",           "left_margin",  "top_margin",       "job_desc",
-        "job_desc_size", "auto_rotate", "duplex",       "mixed",        "back_side",        "cut_marks",
-        "inner",
+        "set_names", "sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "fold_h", "fold_v", "bleed_length",
+        "bleed_offset", "cut_color_picker", "cut_mark_color", "rows", "columns", "scale_x", "scale_y",
+        "percent", "centre_page", "equal_margins", "xg", "yg", "left_margin", "top_margin", "job_desc",
+        "job_desc_size", "auto_rotate", "duplex", "mixed", "back_side", "cut_marks", "inner",
         // What a replay needs beyond the 31: the layout modes, OPA marks and
         // the sheet centre mark.
         "turn", "tumble", "head", "orientation", "fill_blanks", "c_margin", "flip_back", "opa", "s_margin",

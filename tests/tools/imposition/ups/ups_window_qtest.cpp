@@ -672,7 +672,8 @@ replayed_run record_then_replay(const layout_case& c, const fs::path& t) {
         }
         state.files = {t / "recorded" / "in.pdf"};
         const QString shown = message_of([&] { w.do_action(); });
-        if (!shown.startsWith(QStringLiteral("in_ups.pdf file created"))) return {"recorded: " + shown.toStdString()};
+        if (!shown.startsWith(QStringLiteral("in_ups.pdf file created")))
+            return {"recorded: " + shown.toStdString()};
     }
     if (!run.stop_recording()) return {};
     const auto lines = run.script_lines();
@@ -680,7 +681,8 @@ replayed_run record_then_replay(const layout_case& c, const fs::path& t) {
     const QString shown = run.replay();
     if (!shown.startsWith(QStringLiteral("in_ups.pdf file created")) || run.runner.stopped())
         return {"replayed: " + shown.toStdString()};
-    return {lines[2], test::read_bytes(t / "recorded" / "in_ups.pdf"), test::read_bytes(t / "replayed" / "in_ups.pdf")};
+    return {lines[2], test::read_bytes(t / "recorded" / "in_ups.pdf"),
+            test::read_bytes(t / "replayed" / "in_ups.pdf")};
 }
 
 void ups_window_test::every_layout_mode_replays_to_the_same_bytes() {
@@ -701,7 +703,8 @@ void ups_window_test::every_layout_mode_replays_to_the_same_bytes() {
         const replayed_run r = record_then_replay(c, t.path());
         QVERIFY2(!r.recorded.empty(), (std::string(c.name) + ": " + r.line).c_str());
         QVERIFY_QPDF_CHECK_OK(t / "replayed" / "in_ups.pdf");
-        QVERIFY2(r.recorded == r.replayed, (std::string(c.name) + ": the replay differs; step " + r.line).c_str());
+        QVERIFY2(r.recorded == r.replayed,
+                 (std::string(c.name) + ": the replay differs; step " + r.line).c_str());
         // Each mode changes the sheet, so a replay that lost it would show.
         if (plain.empty())
             plain = r.recorded;
@@ -716,7 +719,8 @@ void ups_window_test::every_layout_mode_replays_to_the_same_bytes() {
         "|inner~0|turn~0|tumble~1|head~0|orientation~0|fill_blanks~0|c_margin~12|flip_back~0|opa~0|"
         "s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~1|auto_size~0|fit_page~0|r_mark~0|top_strip~0|"
         "job_color_row~None|job_color~0 0 0 0";
-    QVERIFY2(r.line.size() > tail.size() && r.line.substr(r.line.size() - tail.size()) == tail, r.line.c_str());
+    QVERIFY2(r.line.size() > tail.size() && r.line.substr(r.line.size() - tail.size()) == tail,
+             r.line.c_str());
 }
 
 void ups_window_test::a_line_of_31_items_keeps_the_layout_of_the_window() {
