@@ -49,17 +49,17 @@ private:
 
 // A classic file of `pages` pages, each with its own small content stream
 // (and the entries given), under one /Pages node that gives them an
-// inherited A4 MediaBox (or the box given).
+// inherited A4 MediaBox (or the box given) and holds the node entries given.
 inline std::string generate_pdf(int pages, const std::string& media_box = "[0 0 595 842]",
-                                const std::string& page_entries = {}) {
+                                const std::string& page_entries = {}, const std::string& node_entries = {}) {
     classic_pdf pdf(2 * pages + 2);
     auto object = [&](int n, const std::string& body) { pdf.object(n, body); };
     object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     kids.reserve(static_cast<std::size_t>(pages) * 10);
     for (int i = 0; i < pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
-    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox " + media_box + " /Kids [" +
-                  kids + "] >>");
+    object(2, "<< /Type /Pages /Count " + std::to_string(pages) + " /MediaBox " + media_box + " " +
+                  node_entries + " /Kids [" + kids + "] >>");
     for (int i = 0; i < pages; ++i) {
         const int page = 3 + 2 * i;
         object(page, "<< /Type /Page /Parent 2 0 R " + (page_entries.empty() ? "" : page_entries + " ") +
@@ -177,6 +177,65 @@ inline std::string repeated(const std::string& text, int times) {
     return out;
 }
 
+// One page whose /Parts array (object 6) lists `count` small objects, all of
+// them in one object stream (object 5) that stores them in the reverse order
+// of its header, so each offset in the header is lower than the one before;
+// a cross-reference stream lists them.
+inline std::string descending_object_stream_pdf(int count) {
+    const int stream_number = 5, first_packed = 6, xref_number = first_packed + count + 1;
+    std::vector<std::string> bodies;
+    std::string parts = "[";
+    for (int i = 0; i < count; ++i) parts += std::to_string(first_packed + 1 + i) + " 0 R ";
+    bodies.push_back(parts + "]");
+    for (int i = 0; i < count; ++i) bodies.push_back("<< /N " + std::to_string(i) + " >>");
+    // The data holds the last object first; the header names them in order.
+    std::vector<std::size_t> offsets(bodies.size());
+    std::string data;
+    for (std::size_t k = bodies.size(); k-- > 0;) {
+        offsets[k] = data.size();
+        data += bodies[k] + "\n";
+    }
+    std::string header;
+    for (std::size_t k = 0; k < bodies.size(); ++k)
+        header += std::to_string(first_packed + static_cast<int>(k)) + " " + std::to_string(offsets[k]) + " ";
+    const std::string packed = header + data;
+
+    std::string out = "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<long> at(static_cast<std::size_t>(xref_number) + 1, 0);
+    auto object = [&](int n, const std::string& body) {
+        at[static_cast<std::size_t>(n)] = static_cast<long>(out.size());
+        out += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    const std::string content = "0 0 1 rg 100 100 200 200 re f";
+    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    object(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
+    object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Parts " +
+                  std::to_string(first_packed) + " 0 R >>");
+    object(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    object(stream_number, "<< /Type /ObjStm /N " + std::to_string(bodies.size()) + " /First " +
+                              std::to_string(header.size()) + " /Length " + std::to_string(packed.size()) +
+                              " >>\nstream\n" + packed + "\nendstream");
+    // Rows of 1 + 4 + 2 bytes: type, offset or stream, generation or index.
+    std::string rows;
+    auto row = [&rows](int type, std::uint32_t second, std::uint32_t third) {
+        rows += static_cast<char>(type);
+        for (int shift = 24; shift >= 0; shift -= 8) rows += static_cast<char>((second >> shift) & 0xff);
+        rows += static_cast<char>((third >> 8) & 0xff);
+        rows += static_cast<char>(third & 0xff);
+    };
+    const long xref_at = static_cast<long>(out.size());
+    at[static_cast<std::size_t>(xref_number)] = xref_at;
+    row(0, 0, 0xffff);
+    for (int n = 1; n <= stream_number; ++n) row(1, static_cast<std::uint32_t>(at[static_cast<std::size_t>(n)]), 0);
+    for (std::size_t k = 0; k < bodies.size(); ++k)
+        row(2, static_cast<std::uint32_t>(stream_number), static_cast<std::uint32_t>(k));
+    row(1, static_cast<std::uint32_t>(xref_at), 0);
+    out += std::to_string(xref_number) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xref_number + 1) +
+           " /W [1 4 2] /Root 1 0 R /Length " + std::to_string(rows.size()) + " >>\nstream\n" + rows +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(xref_at) + "\n%%EOF\n";
+    return out;
+}
+
 // Files of the shapes on which a scan that is not linear in its text takes
 // minutes where a linear one takes milliseconds: a million-item array and
 // a hundred thousand small objects in object streams, ten thousand pages
@@ -218,6 +277,14 @@ inline const std::vector<worst_shape>& worst_shapes() {
              return one_page_pdf("/Parts 5 0 R", drawing, objects);
          }},
         {"ten_thousand_pages_under_one_node", 10'000, true, false, [] { return generate_pdf(10'000); }},
+        {"ten_thousand_pages_under_a_node_of_a_hundred_thousand_keys", 10'000, true, false,
+         [] {
+             std::string keys;
+             for (int i = 0; i < 100'000; ++i) keys += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
+             return generate_pdf(10'000, "[0 0 595 842]", {}, keys);
+         }},
+        {"hundred_thousand_objects_stored_in_descending_order", 1, true, false,
+         [] { return descending_object_stream_pdf(100'000); }},
         {"dictionary_of_a_hundred_thousand_keys", 1, true, false,
          [] {
              std::string keys;
@@ -248,6 +315,13 @@ inline const std::vector<worst_shape>& worst_shapes() {
          [] { return generate_pdf(10'000, "[0 0 595 842]", "/Junk ("); }},
         {"content_of_parentheses_that_never_close", 1, false, false,
          [] { return one_page_pdf(font, text + "(a) Tj " + repeated("(", parentheses)); }},
+        // A chain in which each dropped comment lets one more kept "(" close,
+        // so comment removal that went on until nothing changed would settle
+        // one link of it a pass.
+        {"page_entry_of_comments_that_each_free_a_string", 1, false, false,
+         [] { return one_page_pdf("/Junk ((>(" + repeated("%(\n<)(", parentheses), drawing); }},
+        {"content_of_comments_that_each_free_a_string", 1, false, false,
+         [] { return one_page_pdf(font, text + "((>(" + repeated("%(\n<)(", parentheses) + " Tj ET"); }},
     };
     return all;
 }

@@ -26,6 +26,13 @@ inline constexpr int max_tree_depth = 256;
 // rows times columns of memory. Deeper imported items stand at this level.
 inline constexpr std::int64_t max_bookmark_levels = 64;
 
+// Most passes comment removal makes over a damaged text in which a dropped
+// comment lets a kept "(" close. Real texts settle in one or two; each pass
+// reads the rest of the text again, so a crafted chain would otherwise cost
+// the square of its length. What is still unsettled then loses its stray
+// "(" instead, which settles it at once.
+inline constexpr int max_comment_passes = 8;
+
 // Longest chain of /Prev cross-reference sections followed.
 inline constexpr int max_xref_sections = 100'000;
 

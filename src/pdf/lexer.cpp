@@ -285,12 +285,15 @@ std::string without_comments(std::string_view text, unclosed_string unclosed) {
     // Only a kept "(" can read differently on the next pass, and whether a
     // "(" closes depends on nothing before it: what stands before the first
     // kept one is final, and the next pass starts there. A pass that dropped
-    // no comment, or kept no "(", changes nothing more.
+    // no comment, or kept no "(", changes nothing more. A pass that drops the
+    // strays changes nothing either: every "(" left closes where it did.
     comment_pass pass = one_pass_without_comments(text, unclosed);
     std::string done;
-    while (pass.dropped_comment && pass.first_kept_stray != std::string::npos) {
+    for (int passes = 1; pass.dropped_comment && pass.first_kept_stray != std::string::npos; ++passes) {
         done.append(pass.out, 0, pass.first_kept_stray);
-        pass = one_pass_without_comments(std::string_view(pass.out).substr(pass.first_kept_stray), unclosed);
+        const auto rest = std::string_view(pass.out).substr(pass.first_kept_stray);
+        pass = one_pass_without_comments(
+            rest, passes < base::limits::max_comment_passes ? unclosed : unclosed_string::drop);
     }
     if (done.empty()) return std::move(pass.out);
     return done + pass.out;

@@ -21,6 +21,7 @@ namespace orvane::pdf {
 namespace {
 
 constexpr int progress_interval = 50;
+constexpr std::size_t small_node_entries = 16;
 
 std::int64_t header_number(std::string_view text) {
     const auto header = read_object_header(text, 0);
@@ -66,9 +67,21 @@ std::array<double, 4> box_numbers(std::string_view box) {
 std::optional<std::string_view> node_value(reader_state& state, std::int64_t n, std::string_view key,
                                            base::user_port& user) {
     auto found = state.node_entries.find(n);
-    if (found == state.node_entries.end())
-        found = state.node_entries.emplace(n, dict_entries(object_value(get_object(state, n, user)))).first;
-    for (const auto& [name, value] : found->second)
+    if (found == state.node_entries.end()) {
+        reader_state::node_dictionary node;
+        node.entries = dict_entries(object_value(get_object(state, n, user)));
+        // A page or node holds a handful of entries, walked faster than hashed.
+        if (node.entries.size() > small_node_entries)
+            for (const auto& [name, value] : node.entries) node.by_name.emplace(name, value);
+        found = state.node_entries.emplace(n, std::move(node)).first;
+    }
+    const reader_state::node_dictionary& node = found->second;
+    if (!node.by_name.empty()) {
+        const auto named = node.by_name.find(key);
+        if (named == node.by_name.end()) return std::nullopt;
+        return named->second;
+    }
+    for (const auto& [name, value] : node.entries)
         if (name == key) return value;
     return std::nullopt;
 }

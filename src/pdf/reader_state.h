@@ -161,8 +161,13 @@ struct reader_state {
     std::vector<std::int64_t> got_objects;   // examined since the writer emptied it
     // Top-level entries of the page-tree nodes and pages read so far (views
     // into mb or cob_obj), so that an inherited key costs one parse per node
-    // however many pages share it.
-    std::unordered_map<std::int64_t, std::vector<std::pair<std::string_view, std::string_view>>> node_entries;
+    // however many pages share it. A node of many entries also gets them by
+    // name (the first of a name wins), so a lookup never walks all of them.
+    struct node_dictionary {
+        std::vector<std::pair<std::string_view, std::string_view>> entries;
+        std::unordered_map<std::string_view, std::string_view> by_name;
+    };
+    std::unordered_map<std::int64_t, node_dictionary> node_entries;
     // Membership mirror of got_objects, rebuilt whenever a writer has
     // emptied or changed the list, so a closure call costs what it reaches.
     std::unordered_set<std::int64_t> got_set;

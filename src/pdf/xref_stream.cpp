@@ -232,14 +232,24 @@ void unpack_object_streams(reader_state& state) {
             pairs.emplace_back(*number, *off);
             pos = b_end;
         }
+        // Offsets in the order they stand in the data, for objects whose
+        // next offset in the header does not ascend: such an object ends
+        // where the next object in the data begins, so no object's text runs
+        // over the objects after it (copied once for each, a stream of
+        // descending offsets would cost the square of its size).
+        std::vector<std::uint64_t> starts;
+        starts.reserve(pairs.size());
+        for (const auto& pair : pairs) starts.push_back(static_cast<std::uint64_t>(pair.second));
+        std::sort(starts.begin(), starts.end());
         for (std::size_t k = 0; k < pairs.size(); ++k) {
-            const std::uint64_t begin =
-                static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k].second);
+            const auto offset = static_cast<std::uint64_t>(pairs[k].second);
+            const std::uint64_t begin = static_cast<std::uint64_t>(*first) + offset;
             std::uint64_t end = t.size();
+            const auto later = std::upper_bound(starts.begin(), starts.end(), offset);
+            if (later != starts.end()) end = std::min<std::uint64_t>(end, *first + *later);
             if (k + 1 < pairs.size()) {
                 const std::uint64_t next =
                     static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k + 1].second);
-                // Offsets that do not ascend leave this object running to the end.
                 if (next >= begin && next <= t.size()) end = next;
             }
             if (begin > t.size()) continue;

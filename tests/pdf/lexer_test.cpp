@@ -191,4 +191,19 @@ TEST(lexer, comment_removal_settles_a_chain_of_freed_strings) {
     EXPECT_EQ(without_comments(chain), expected);
 }
 
+// A chain in which each dropped comment lets only one more kept "(" close
+// would take a pass per link; past a few passes what is left unsettled loses
+// its stray "(" instead. Either way the text that comes out is settled: its
+// comments removed again, it reads the same.
+TEST(lexer, comment_removal_of_a_long_chain_of_freed_strings_settles_in_a_few_passes) {
+    for (const int links : {3, 20, 20000}) {
+        std::string text = "((>(";
+        for (int k = 0; k < links; ++k) text += "%(\n<)(";
+        const std::string out = without_comments(text);
+        EXPECT_EQ(without_comments(out), out) << links;
+    }
+    // A short chain still settles as passes until nothing changes would.
+    EXPECT_EQ(without_comments("((>(%(\n<)(%(\n<)("), "((>(\n<)(\n<)(");
+}
+
 }  // namespace orvane::pdf

@@ -126,6 +126,27 @@ TEST(page_tree, sizes_compare_in_hundredths_of_a_millimetre) {
     EXPECT_FALSE(flat.state.diff_size);
 }
 
+// A node of many entries is read by name: the first of two entries of one
+// name wins, as on a node of a few, and its pages inherit from it.
+TEST(page_tree, a_node_of_many_entries_gives_each_inherited_key_once) {
+    for (const int extra_keys : {0, 5000}) {
+        std::string keys;
+        for (int i = 0; i < extra_keys; ++i) keys += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
+        read_result r;
+        analyze_file(r, classic_pdf({{1, catalog},
+                                     {2, "<< /Type /Pages " + keys +
+                                             "/Rotate 90 /MediaBox [0 0 612 792] /Rotate 0 /MediaBox [0 0 1 1] "
+                                             "/Kids [3 0 R 4 0 R] /Count 2 >>"},
+                                     {3, page(2)},
+                                     {4, page(2, "/MediaBox [0 0 500 400]")}},
+                                    1));
+        ASSERT_TRUE(r.ok) << extra_keys;
+        EXPECT_EQ(r.state.page_dim, (std::vector<std::string>{"0 0 792 612", "0 0 400 500"})) << extra_keys;
+        EXPECT_EQ(node_value(r.state, 2, "K4999", r.port).value_or(""), extra_keys ? "4999" : "");
+        EXPECT_FALSE(node_value(r.state, 2, "Missing", r.port));
+    }
+}
+
 TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
     const struct {
         const char* name;

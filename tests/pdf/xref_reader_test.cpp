@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pdf/hand_pdf.h"
+#include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "pdf/xref_reader.h"
@@ -577,6 +578,40 @@ TEST(get_object, compressed_entry_without_its_object_stream_is_not_found) {
     EXPECT_EQ(get_object(r.state, 2, r.port), "");
     EXPECT_EQ(get_object(r.state, 4, r.port), "");
     EXPECT_EQ(r.port.messages, (std::vector<std::string>{"2 Object not found", "4 Object not found"}));
+}
+
+// Producers may store an object stream's objects in any order. Each object
+// ends where the next one in the data begins, not at the end of the stream,
+// so no object's text holds the objects stored after it.
+TEST(get_object, objects_stored_in_another_order_than_their_header_end_at_the_next_one) {
+    const std::vector<std::string> bodies = {"<< /A 1 >>", "[2 2]", "<< /C (three) >>", "4"};
+    // The header names 2, 3, 4, 5 in order; the data holds them last first.
+    std::string data, header;
+    std::vector<std::size_t> offsets(bodies.size());
+    for (std::size_t k = bodies.size(); k-- > 0;) {
+        offsets[k] = data.size();
+        data += bodies[k] + "\n";
+    }
+    for (std::size_t k = 0; k < bodies.size(); ++k)
+        header += std::to_string(k + 2) + " " + std::to_string(offsets[k]) + " ";
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Type /Catalog >>");
+    const auto packed = h.add(6, "<< /Type /ObjStm /N 4 /First " + std::to_string(header.size()) +
+                                     " /Length " + std::to_string(header.size() + data.size()) +
+                                     " >>\nstream\n" + header + data + "\nendstream");
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(7, {{1, one, 0}, {2, 6, 0}, {2, 6, 1}, {2, 6, 2}, {2, 6, 3}, {1, packed, 0}, {1, at, 0}},
+                      "/Index [1 7] /Size 8");
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        const std::string_view got = get_object(r.state, static_cast<std::int64_t>(k + 2), r.port);
+        EXPECT_EQ(object_value(got), bodies[k]) << k + 2;
+        EXPECT_LT(got.size(), bodies[k].size() + 20) << got;
+    }
+    EXPECT_TRUE(r.port.messages.empty());
 }
 
 TEST(reader_state, blank_resets_the_index_and_twice_is_once) {

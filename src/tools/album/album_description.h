@@ -34,6 +34,8 @@ struct album_desc_page {
     double ascent = 1069, descent = 293;
 };
 
+// A description holds at most this many parts, separated by "^".
+inline constexpr int album_desc_parts = 6;
 // Part n (1 to 6) of a template; empty when missing.
 std::string album_desc_part(std::string_view desc, int n);
 // The part with its first "[var]" replaced by the page's data value.

@@ -14,6 +14,7 @@
 #include "geometry/units.h"
 #include "images/exif_orientation.h"
 #include "images/jpeg_header.h"
+#include "pdf/fonts.h"
 #include "tools/album/album_description.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"
@@ -338,6 +339,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     // What the descriptions share stands for the whole run, the data file's
     // lines among it; each page then sets only its own place and numbers.
     album_desc_page dp;
+    pdf::unprintable_characters unprintable;
     dp.desc = s.desc;
     dp.album_name = s.album_name;
     dp.select_pages = s.select_pages;
@@ -493,6 +495,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             dp.parts = parts;
             g.description = horizontal ? album_desc_text(dp, album_description_metrics())
                                        : album_desc_text_vertical(dp, album_description_metrics());
+            for (int part = 1; part <= album_desc_parts; ++part)
+                unprintable.note(album_desc_plain(album_desc_part(dp.desc, part), dp));
             g.logo = logo.has_value();
             g.logo_width = logo_size.width;
             g.logo_height = logo_size.height;
@@ -529,6 +533,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     } else {
         user.message(std::to_string(n_files) + " PDFs created.");
     }
+    if (!unprintable.empty()) user.message(unprintable.notice());
     return result;
 }
 

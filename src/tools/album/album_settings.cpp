@@ -6,6 +6,7 @@
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
 #include "base/text_streams.h"
+#include "data_files/data_file.h"
 #include "geometry/number_text.h"
 #include "tools/album/album_dialogs.h"
 
@@ -67,8 +68,9 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         t::carried("name_sort", &S::name_sort),
         t::carried("select_pages", &S::select_pages),
         t::carried("logo", &S::logo),
-        // Not in the step: the "[var]" data file's columns, which a run
-        // reads anew from the file.
+        // Not in the step: the "[var]" data file's columns. The file is the
+        // user's, chosen in the window; a step records no data file, and a
+        // replay prints the descriptions with the file its window holds.
         t::kept_out("var_page", &S::var_page),
         t::kept_out("var_data", &S::var_data),
     }};
@@ -189,7 +191,12 @@ album_logo_preview album_logo_preview_size(int picture_width, int picture_height
 
 album_data_file album_data_from_text(std::string_view text) {
     album_data_file out;
-    for (const std::string& line : base::split_lines(text)) {
+    // Read as every data file is, in the one encoding the whole file shows,
+    // so a spreadsheet's Windows-1252 export keeps its accented letters.
+    data_files::line_source source;
+    source.open_text(std::string(text));
+    std::string line;
+    while (source.read_line(line)) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos) {
             out.var_page.push_back(line);

@@ -258,6 +258,23 @@ TEST(AlbumForm, DataFileFeedsVarAndEveryLineCounts) {
     EXPECT_EQ(f.settings.desc, "Page[var][var]");
 }
 
+// The data file is read in one encoding for the whole file, as every data
+// file is: a Windows-1252 export keeps its accented letters, and a UTF-8 file
+// keeps its own.
+TEST(AlbumForm, DataFileIsReadInTheEncodingTheWholeFileShows) {
+    const struct {
+        std::string bytes, value;
+    } cases[] = {
+        {"1\tJos\xe9 M\xfcller\r\n2\tRen\xe9e\r\n", "Jos\xc3\xa9 M\xc3\xbcller"},
+        {"1\tJos\xc3\xa9 \xc5\x81\xc3\xb3" "d\xc5\xba\n2\tx\n", "Jos\xc3\xa9 \xc5\x81\xc3\xb3" "d\xc5\xba"},
+    };
+    for (const auto& c : cases) {
+        const album_data_file data = album_data_from_text(c.bytes);
+        ASSERT_EQ(data.var_data.size(), 2u) << c.bytes;
+        EXPECT_EQ(data.var_data[0], c.value) << c.bytes;
+    }
+}
+
 TEST(AlbumForm, SavedDescriptionIsWrittenWholeAndReadBack) {
     test::temp_folder tmp;
     const auto file = tmp / "album_desc.txt";

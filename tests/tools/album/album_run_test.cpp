@@ -205,6 +205,29 @@ TEST_F(AlbumRun, CombinedAlbumWithASplitImage) {
     EXPECT_EQ(s.album_name, "album");
 }
 
+// What the font cannot print is said once after the run, however many
+// pages print it.
+TEST_F(AlbumRun, CharactersTheFontCannotPrintAreNamedOnceAfterTheRun) {
+    album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, false);
+    album_settings s;
+    s.desc = "\xc5\x81\xc3\xb3" "d\xc5\xba [var]";
+    s.var_page = {"0"};
+    s.var_data = {"Dvo\xc5\x99\xc3\xa1k"};
+    ASSERT_TRUE(run(s, list).finished);
+    ASSERT_GE(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[user.messages.size() - 2], "PDF album_All.pdf created with 3 pages.");
+    EXPECT_EQ(user.messages.back(),
+              "These characters are not in the font and were printed as \"?\": \xc5\x81 \xc5\xba \xc5\x99");
+
+    user.messages.clear();
+    saved.clear();
+    name = "second";
+    s.desc = "Caf\xc3\xa9 \xe2\x82\xac";
+    s.var_data.clear(), s.var_page.clear();
+    ASSERT_TRUE(run(s, list).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"PDF second_All.pdf created with 3 pages."});
+}
+
 TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     album_list list = list_of({tmp / "a.jpg"}, false);
     album_settings s;

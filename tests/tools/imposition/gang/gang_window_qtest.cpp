@@ -381,7 +381,7 @@ void gang_window_test::work_and_turn_from_the_window() {
     closer.stop();
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown.front(), QStringLiteral("Ganged up file report_gang_height_back.pdf created."));
-    QCOMPARE(state.files.size(), std::size_t{1});
+    QVERIFY2(state.files.size() == 1, qPrintable(shown.join(QStringLiteral(" | "))));
     QCOMPARE(QString::fromStdString(state.files[0].filename().string()),
              QStringLiteral("report_gang_height_front_Combined_joined.pdf"));
     QVERIFY(fs::is_empty(dir / "scripts"));
