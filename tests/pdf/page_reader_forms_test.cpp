@@ -149,6 +149,11 @@ TEST(page_reader_forms, truncated_and_damaged_files_never_crash_or_hang) {
         for (std::size_t cut = 0; cut < whole.size(); cut += step) {
             test::read_result r;
             test::analyze_file(r, whole.substr(0, cut));
+            // A refused file gets a message; a file read has every page's box.
+            if (!r.ok)
+                EXPECT_FALSE(r.port.messages.empty()) << "cut at " << cut << ": refused without a word";
+            else
+                EXPECT_EQ(r.state.page_dim.size(), r.state.pages.size()) << "cut at " << cut;
         }
         std::mt19937 random(11);
         for (int trial = 0; trial < 300; ++trial) {
@@ -157,6 +162,7 @@ TEST(page_reader_forms, truncated_and_damaged_files_never_crash_or_hang) {
                 damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
             test::read_result r;
             test::analyze_file(r, damaged);
+            if (!r.ok) EXPECT_FALSE(r.port.messages.empty()) << "trial " << trial << ": refused without a word";
             if (r.ok) {
                 get_page_objects(r.state, reference_number(r.state.pages[0]), r.port);
                 EXPECT_EQ(r.state.page_dim.size(), r.state.pages.size());
