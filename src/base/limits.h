@@ -97,5 +97,8 @@ inline constexpr std::int64_t max_tiles_per_page = 2'500;
 // listed entries.
 inline constexpr std::size_t max_listed_chars = 180;
 inline constexpr std::size_t max_listed_lines = 5;
+// The listed entries together, where each may carry a list of its own: about
+// six lines of a message box.
+inline constexpr std::size_t max_listed_lines_chars = 2 * max_listed_chars;
 
 }  // namespace orvane::base::limits

@@ -46,4 +46,22 @@ std::string number_ranges_text(std::vector<std::int64_t> numbers) {
     return cut.text + std::string(more) + std::to_string(left) + " more";
 }
 
+void numbered_texts::add(const std::string& text, std::int64_t number) {
+    auto [at, fresh] = index_.try_emplace(text, texts_.size());
+    if (fresh) texts_.push_back({text, {}});
+    // A text met twice on one page names that page once.
+    std::vector<std::int64_t>& numbers = texts_[at->second].numbers;
+    if (numbers.empty() || numbers.back() != number) numbers.push_back(number);
+    if (numbers_.empty() || numbers_.back() != number) numbers_.push_back(number);
+}
+
+cut_list numbered_texts::lines(std::string_view one, std::string_view many, std::size_t max_chars) const {
+    std::vector<std::string> lines;
+    lines.reserve(texts_.size());
+    for (const entry& e : texts_)
+        lines.push_back(e.text + " (" + std::string(e.numbers.size() == 1 ? one : many) + " " +
+                        number_ranges_text(e.numbers) + ")");
+    return cut_list_text(lines, "\r", limits::max_listed_lines, max_chars);
+}
+
 }  // namespace orvane::base

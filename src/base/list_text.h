@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/limits.h"
@@ -32,5 +33,30 @@ cut_list cut_list_text(const std::vector<std::string>& parts, std::string_view s
 // longer than about three lines of a message box ends after the ranges that
 // fit with " and N more", N counting the numbers left out. Empty for none.
 std::string number_ranges_text(std::vector<std::int64_t> numbers);
+
+// A text that would be told once per page or record (a refused value, a
+// page the settings do not cover), gathered: each text once, in the order
+// first met, with the numbers it came with.
+class numbered_texts {
+public:
+    void add(const std::string& text, std::int64_t number);
+    bool empty() const { return texts_.empty(); }
+    // A line per text, "text (page 3)" or "text (pages 1–20)" with `one` or
+    // `many` as the word, joined by CR: no more than max_listed_lines lines
+    // and no more than `max_chars` bytes, though the first line always shows.
+    cut_list lines(std::string_view one, std::string_view many,
+                   std::size_t max_chars = std::string::npos) const;
+    // Every number added, for a list of them all.
+    const std::vector<std::int64_t>& numbers() const { return numbers_; }
+
+private:
+    struct entry {
+        std::string text;
+        std::vector<std::int64_t> numbers;
+    };
+    std::vector<entry> texts_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<std::int64_t> numbers_;
+};
 
 }  // namespace orvane::base

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "base/list_text.h"
 #include "base/utf8_text.h"
 #include "font_texts.h"
 
@@ -198,17 +199,21 @@ void unprintable_characters::note(std::string_view utf8) {
     }
 }
 
-std::string unprintable_characters::list() const {
-    std::string out;
-    for (const char32_t code : found_) {
-        if (!out.empty()) out += ' ';
-        base::append_utf8(out, code);
-    }
-    return out;
-}
-
 std::string unprintable_characters::notice() const {
-    return "These characters are not in the font and were printed as \"?\": " + list();
+    // A text in another script can bring thousands of characters: the
+    // notice shows the first few and counts the rest.
+    std::vector<std::string> characters;
+    characters.reserve(found_.size());
+    for (const char32_t code : found_) {
+        std::string character;
+        base::append_utf8(character, code);
+        characters.push_back(std::move(character));
+    }
+    const base::cut_list cut =
+        base::cut_list_text(characters, " ", characters.size(), base::limits::max_listed_chars);
+    std::string text = "These characters are not in the font and were printed as \"?\": " + cut.text;
+    if (cut.left_out > 0) text += " and " + std::to_string(cut.left_out) + " more";
+    return text;
 }
 
 double text_width(font_face face, std::string_view utf8, double size) {

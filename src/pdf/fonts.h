@@ -88,10 +88,8 @@ public:
         found_.clear();
         seen_.clear();
     }
-    // The characters in UTF-8, separated by blanks ("Ł ź ř").
-    std::string list() const;
     // The run's notice: "These characters are not in the font and were
-    // printed as \"?\": " and the list.
+    // printed as \"?\": " and the list, a long one cut with a count.
     std::string notice() const;
 
 private:

@@ -90,5 +90,35 @@ TEST(cut_list_text, parts_up_to_a_count_and_a_length) {
     EXPECT_EQ(cut_list_text({}, ", ", 5).left_out, 0u);
 }
 
+// Texts met once per page are gathered: each once, in the order first met,
+// with its pages as ranges, a few lines at most.
+TEST(numbered_texts, each_text_once_with_its_numbers) {
+    numbered_texts none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.lines("page", "pages").text, "");
+
+    numbered_texts t;
+    for (std::int64_t page = 1; page <= 3000; ++page) {
+        t.add(page <= 8 ? "short" : "long", page);
+        t.add(page <= 8 ? "short" : "long", page);  // twice on a page names it once
+        if (page == 42) t.add("odd", page);
+    }
+    EXPECT_FALSE(t.empty());
+    const cut_list cut = t.lines("page", "pages");
+    EXPECT_EQ(cut.text, "short (pages 1" + dash + "8)\rlong (pages 9" + dash + "3000)\rodd (page 42)");
+    EXPECT_EQ(cut.left_out, 0u);
+    EXPECT_EQ(number_ranges_text(t.numbers()), "1" + dash + "3000");
+
+    numbered_texts many;
+    for (std::int64_t page = 1; page <= 3000; ++page) many.add("text " + std::to_string(page), page);
+    const cut_list five = many.lines("record", "records");
+    EXPECT_EQ(five.text.substr(0, 35), "text 1 (record 1)\rtext 2 (record 2)");
+    EXPECT_EQ(std::count(five.text.begin(), five.text.end(), '\r'), 4);
+    EXPECT_EQ(five.left_out, 2995u);
+    const cut_list short_lines = many.lines("record", "records", 40);
+    EXPECT_EQ(short_lines.text, "text 1 (record 1)\rtext 2 (record 2)");
+    EXPECT_EQ(short_lines.left_out, 2998u);
+}
+
 }  // namespace
 }  // namespace orvane::base

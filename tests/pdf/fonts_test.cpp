@@ -9,6 +9,7 @@
 #include <sstream>
 #include <zlib.h>
 
+#include "base/utf8_text.h"
 #include "font_texts.h"
 #include "pdf/fonts.h"
 #include "pdf/page_text.h"
@@ -258,6 +259,39 @@ TEST(font_measure, windows_1252_conversion) {
 
 // Every character of Windows-1252, as iconv writes it in UTF-8, converts
 // back to its own code.
+// The characters a run printed as "?", each once in the order first met; a
+// text in another script brings thousands, so the notice shows the first
+// few and counts the rest.
+TEST(font_measure, unprintable_characters_are_listed_briefly) {
+    const std::string start = "These characters are not in the font and were printed as \"?\": ";
+    std::string han;    // 3,000 distinct ideographs, each three bytes
+    std::string shown;  // the first 45 of them, as the notice lists them
+    for (char32_t c = U'\u4E00'; c < U'\u4E00' + 3000; ++c) {
+        std::string one;
+        base::append_utf8(one, c);
+        han += one;
+        if (c < U'\u4E00' + 45) shown += (shown.empty() ? "" : " ") + one;
+    }
+    struct case_ {
+        std::vector<std::string> texts;
+        std::string notice;
+    };
+    const case_ cases[] = {
+        {{"\xC5\x81\xC3\xB3"
+          "d\xC5\xBA",
+          "Dvo\xC5\x99\xC3\xA1k \xC5\x81"},
+         start + "\xC5\x81 \xC5\xBA \xC5\x99"},
+        {{han, han}, start + shown + " and 2955 more"},
+        {{"Caf\xC3\xA9 ?", han.substr(0, 3 * 45)}, start + shown},
+    };
+    for (const auto& c : cases) {
+        unprintable_characters u;
+        for (const auto& t : c.texts) u.note(t);
+        EXPECT_EQ(u.notice(), c.notice);
+        EXPECT_LT(u.notice().size(), 400u);
+    }
+}
+
 TEST(font_measure, windows_1252_round_trip_against_iconv) {
     std::string codes;
     for (int c = 1; c < 256; ++c)

@@ -5,6 +5,7 @@
 
 #include "base/file_io.h"
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
@@ -185,7 +186,19 @@ album_intake_result album_list::intake_pictures(
         append_row(blank_row(), {});
         last_appended = static_cast<int>(rows_.size()) - 1;
     }
-    for (const std::string& name : unreadable) user.message(name + " is not a readable JPEG file.");
+    if (!unreadable.empty()) {
+        // One box for the files dropped, however many of them are unreadable.
+        std::vector<std::string> lines;
+        lines.reserve(unreadable.size());
+        for (const std::string& name : unreadable) lines.push_back(name + " is not a readable JPEG file.");
+        const base::cut_list cut = base::cut_list_text(lines, "\r", base::limits::max_listed_lines,
+                                                       base::limits::max_listed_lines_chars);
+        std::string text = cut.text;
+        if (cut.left_out == 1) text += "\r1 more file is not a readable JPEG file.";
+        if (cut.left_out > 1)
+            text += "\r" + std::to_string(cut.left_out) + " more files are not readable JPEG files.";
+        user.message(text);
+    }
     result.flagged = auto_size_rows(options, user);
     show_pages();
     result.selected = result.flagged.value_or(0);

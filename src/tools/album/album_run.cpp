@@ -1,11 +1,13 @@
 #include "tools/album/album_run.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "base/file_io.h"
+#include "base/list_text.h"
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
 #include "geometry/colors.h"
@@ -24,6 +26,19 @@ namespace orvane {
 namespace {
 
 double V(std::string_view t) { return geometry::read_number(t); }
+
+// Album page numbers as ranges, a long list cut with a count: a record of
+// thousands of saved pages would make the box taller than the screen.
+std::string page_ranges(const std::vector<std::string>& pages) {
+    std::vector<std::int64_t> numbers;
+    numbers.reserve(pages.size());
+    for (const std::string& p : pages) {
+        std::int64_t n = 0;
+        const auto [end, error] = std::from_chars(p.data(), p.data() + p.size(), n);
+        if (error == std::errc() && end == p.data() + p.size()) numbers.push_back(n);
+    }
+    return base::number_ranges_text(std::move(numbers));
+}
 
 }  // namespace
 
@@ -60,28 +75,26 @@ std::optional<std::vector<std::string>> album_select_pages(const std::string& se
         }
     };
     if (base::same_text(select_pages, "All") && !saved.empty()) {
-        std::string joined;
-        for (const auto& p : saved) joined += (joined.empty() ? "" : ",") + p;
         if (saved.size() == pdf_pages.size()) {
             user.message("All pages have already been saved.");
             if (!user.question("Save all pages ?")) return std::nullopt;
         } else {
-            user.message("The following pages have already been saved.\r" + joined);
+            user.message("The following pages have already been saved.\r" + page_ranges(saved));
             if (user.question("Save only remaining pages ?")) remove_saved();
         }
     }
     if (base::same_text(select_pages, "Others")) remove_saved();
     if (pdf_pages.size() >= 2) {
-        std::string repeated;
+        std::vector<std::string> repeated;
         for (const auto& p : pdf_pages) {
             if (std::find(saved.begin(), saved.end(), p) == saved.end()) {
                 saved.push_back(p);
             } else {
-                repeated += (repeated.empty() ? "" : ",") + p;
+                repeated.push_back(p);
             }
         }
         if (!base::same_text(select_pages, "All") && !repeated.empty()) {
-            user.message("These pages have already been saved.\r" + repeated);
+            user.message("These pages have already been saved.\r" + page_ranges(repeated));
             if (!user.question("Proceed ?")) return std::nullopt;
         }
     }

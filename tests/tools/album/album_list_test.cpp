@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "support/recording_user_port.h"
 #include "tools/album/album_list.h"
 
@@ -76,6 +77,43 @@ TEST(AlbumList, DropAppendsBlanksKeepsFilesInStepAndNamesUnreadableFiles) {
     EXPECT_EQ(list.rows().size(), 1u);
     EXPECT_EQ(list.crow(), 0);
     EXPECT_EQ(list.parent_folder(), std::filesystem::path("/q"));
+}
+
+// However many of the files dropped are unreadable, one box names them: a
+// few lines and a count of the rest.
+TEST(AlbumList, UnreadableFilesAreToldInOneShortMessage) {
+    struct case_ {
+        int unreadable;
+        std::vector<std::string> lines;
+    };
+    const case_ cases[] = {
+        {2, {"bad1.jpg is not a readable JPEG file.", "bad2.jpg is not a readable JPEG file."}},
+        {6,
+         {"bad1.jpg is not a readable JPEG file.", "bad2.jpg is not a readable JPEG file.",
+          "bad3.jpg is not a readable JPEG file.", "bad4.jpg is not a readable JPEG file.",
+          "bad5.jpg is not a readable JPEG file.", "1 more file is not a readable JPEG file."}},
+        {3000,
+         {"bad1.jpg is not a readable JPEG file.", "bad2.jpg is not a readable JPEG file.",
+          "bad3.jpg is not a readable JPEG file.", "bad4.jpg is not a readable JPEG file.",
+          "bad5.jpg is not a readable JPEG file.", "2995 more files are not readable JPEG files."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unreadable);
+        pictures dropped;
+        for (int k = 1; k <= c.unreadable; ++k) {
+            dropped.push_back({"/p/good" + std::to_string(k) + ".jpg", picture(720, 360, 0)});
+            dropped.push_back({"/p/bad" + std::to_string(k) + ".jpg", std::nullopt});
+        }
+        album_list list;
+        test::recording_user_port user;
+        list.intake_pictures(dropped, album_list_options{}, user);
+        EXPECT_EQ(list.rows().size(), static_cast<std::size_t>(c.unreadable));
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_LT(user.messages[0].size(), 400u);
+        std::vector<std::string> lines;
+        for (const auto line : base::split_text(user.messages[0], '\r')) lines.emplace_back(line);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 TEST(AlbumList, AutoSizeWorkedExample) {

@@ -121,6 +121,65 @@ TEST(AlbumRunNames, HeaderSizeAgainstTheDecodedPicture) {
     }
 }
 
+// Pages saved by earlier runs are named as ranges, a long list cut with a
+// count: one box that stays on the screen however long the album.
+TEST(AlbumRunNames, SavedPagesAreNamedAsRanges) {
+    const std::string dash = "\xE2\x80\x93";
+    const auto numbers = [](int first, int last, int step) {
+        std::vector<std::string> out;
+        for (int p = first; p <= last; p += step) out.push_back(std::to_string(p));
+        return out;
+    };
+    struct case_ {
+        const char* name;
+        std::string select;
+        std::int64_t total;
+        std::vector<std::string> saved;
+        std::string message, question;
+        std::string message_end;  // when given, `message` is only the start
+    };
+    const case_ cases[] = {
+        {"two of four",
+         "All",
+         4,
+         {"1", "2"},
+         "The following pages have already been saved.\r1, 2",
+         "Save only remaining pages ?",
+         ""},
+        {"a long run", "All", 6000, numbers(9, 3000, 1),
+         "The following pages have already been saved.\r9" + dash + "3000", "Save only remaining pages ?",
+         ""},
+        {"every other page", "All", 6000, numbers(1, 5999, 2),
+         "The following pages have already been saved.\r1, 3, 5, ", "Save only remaining pages ?",
+         " and 2961 more"},
+        {"repeated",
+         "2-4",
+         4,
+         {"2", "3", "4"},
+         "These pages have already been saved.\r2" + dash + "4",
+         "Proceed ?",
+         ""},
+        {"repeated over thousands", "1-3000", 3000, numbers(1, 3000, 1),
+         "These pages have already been saved.\r1" + dash + "3000", "Proceed ?", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> saved = c.saved;
+        test::recording_user_port user;
+        album_select_pages(c.select, c.total, saved, user);
+        ASSERT_EQ(user.messages.size(), 1u);
+        const std::string& m = user.messages[0];
+        EXPECT_LT(m.size(), 400u) << m;
+        if (c.message_end.empty()) {
+            EXPECT_EQ(m, c.message);
+        } else {
+            EXPECT_EQ(m.rfind(c.message, 0), 0u) << m;
+            EXPECT_EQ(m.substr(m.size() - c.message_end.size()), c.message_end) << m;
+        }
+        EXPECT_EQ(user.questions, std::vector<std::string>{c.question});
+    }
+}
+
 TEST(AlbumRunNames, FillColourIsFourNumbersFromZeroToOne) {
     EXPECT_EQ(album_fill_colour("0 0.5 1 0"), "0 0.5 1 0");
     for (const char* bad : {"", "0 0 0", "0 0 0 0 0", "0 0 2 0", "0 0 -1 0", "x y z w", "0 0 0 1)Tj"})

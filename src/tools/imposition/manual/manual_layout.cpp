@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
 #include "geometry/number_text.h"
@@ -65,21 +66,18 @@ manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std:
         row[col_height] = cell_plain(h);
         row[col_r] = manual_size_class(w, h, pw, ph);
         row[col_scale] = "1";
-        if (row[col_r] == "X") {
-            if (!out.oversize.empty()) out.oversize += ',';
-            out.oversize += row[col_page];
-        }
+        if (row[col_r] == "X") out.oversize.push_back(static_cast<std::int64_t>(i) + 1);
         out.rows.push_back(std::move(row));
     }
     return out;
 }
 
-std::string manual_oversize_message(std::string_view oversize) {
+std::string manual_oversize_message(const std::vector<std::int64_t>& oversize) {
     if (oversize.empty()) return {};
-    if (oversize.find(',') == std::string_view::npos)
-        return "Page " + std::string(oversize) +
-               " exceeds the print size. You can ignore them or scale them.\r";
-    return "Pages " + std::string(oversize) + " exceed the print size. You can ignore them or scale them.\r";
+    const std::string pages = base::number_ranges_text(oversize);
+    if (oversize.size() == 1)
+        return "Page " + pages + " exceeds the print size. You can ignore them or scale them.\r";
+    return "Pages " + pages + " exceed the print size. You can ignore them or scale them.\r";
 }
 
 void manual_left_margin_changed(manual_layout& l) {

@@ -6,6 +6,7 @@
 // millimetres, the unit the window forces while it is open.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,15 +81,16 @@ std::string manual_shown_cell(int column, std::string_view text);
 std::string manual_size_class(double w, double h, double pw, double ph);
 
 // The page list of a file read: one row per page box text (x0 y0 x1 y1 in
-// points), and the numbers of the oversize pages, comma-separated.
+// points), and the numbers of the oversize pages, from 1.
 struct manual_page_list {
     std::vector<manual_row> rows;
-    std::string oversize;
+    std::vector<std::int64_t> oversize;
 };
 manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std::string_view prt_wd,
                                   std::string_view prt_ht);
-// The one warning naming the oversize pages; empty when there are none.
-std::string manual_oversize_message(std::string_view oversize);
+// The one warning naming the oversize pages as ranges, a long list cut with
+// a count; empty when there are none.
+std::string manual_oversize_message(const std::vector<std::int64_t>& oversize);
 
 // The right and bottom margins follow the left and top ones: each runs
 // when its field changed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/list_text.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/form_object.h"
@@ -13,6 +14,17 @@ namespace {
 
 double points_of(double length, geometry::unit u) {
     return geometry::read_number(geometry::points(length, u));
+}
+
+// The pages whose lengths the values miss, told in one message: a file of
+// mixed sizes would otherwise ask for a box per page.
+std::string uncovered_text(const base::numbered_texts& uncovered) {
+    const base::cut_list cut = uncovered.lines("page", "pages", base::limits::max_listed_lines_chars);
+    std::string text = cut.text;
+    if (cut.left_out > 0)
+        text += "\r" + std::to_string(cut.left_out) +
+                (cut.left_out == 1 ? " more page length differs." : " more page lengths differ.");
+    return text;
 }
 
 }  // namespace
@@ -44,6 +56,10 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const std::ve
 
     std::vector<page_part> last_parts;
     bool have_geometry = false;
+    base::numbered_texts uncovered;
+    const auto tell_uncovered = [&] {
+        if (!uncovered.empty()) r.warnings.push_back(uncovered_text(uncovered));
+    };
     for (std::size_t i = 0; i < page_dim.size(); ++i) {
         const bool chosen = all || geometry::fenced_selects(spno, static_cast<std::int64_t>(i) + 1);
         if (!chosen && s.ignore_other_pages) continue;
@@ -66,10 +82,16 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const std::ve
                     remainder = axis;
                     for (double v : values) remainder -= points_of(v, u);
                 } else if (std::fabs(points_of(sum, u) - axis) > 1) {
-                    r.warnings.push_back("Warning : Split value covers only " +
-                                         geometry::fixed_number(sum, 2) + " " + geometry::unit_text(u) +
-                                         " out of " +
-                                         geometry::fixed_number(geometry::pref_units(axis, u), 2));
+                    std::string warning = "Warning : Split value covers only " +
+                                          geometry::fixed_number(sum, 2) + " " + geometry::unit_text(u) +
+                                          " out of " +
+                                          geometry::fixed_number(geometry::pref_units(axis, u), 2);
+                    // Pages of one size share the warning, which then
+                    // needs no pages named.
+                    if (!diff_size && all)
+                        r.warnings.push_back(std::move(warning));
+                    else
+                        uncovered.add(warning, static_cast<std::int64_t>(i) + 1);
                 }
             }
             std::vector<page_part> parts;
@@ -103,6 +125,7 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const std::ve
                 if (!(std::isfinite(p.length) && p.length > 0)) {
                     r.message = "A part of page " + std::to_string(i + 1) +
                                 " would have no length: the file is not split.";
+                    tell_uncovered();
                     return r;
                 }
             }
@@ -114,6 +137,7 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const std::ve
         r.part_pages += page.parts.size();
         if (!page.parts.empty()) r.pages.push_back(std::move(page));
     }
+    tell_uncovered();
     if (r.part_pages == 0) {
         r.message = "These settings give no part page for this file.";
         return r;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/file_io.h"
+#include "base/list_text.h"
 #include "geometry/number_text.h"
 #include "images/image_objects.h"
 #include "images/jpeg_header.h"
@@ -36,18 +37,33 @@ pdf::font_face face_of(int font_number) {
     return pdf::font_by_label(variable_data_font_rows[row]).value_or(pdf::font_face::open_sans);
 }
 
-// A message that would come once per page (a missing image) is shown once
-// per run per text.
-class once_per_run {
+// The images a run could not place, told once for the run: a data file that
+// names a missing picture on every record would otherwise ask for a box per
+// record.
+class image_refusals {
 public:
-    explicit once_per_run(base::user_port& user) : user_(user) {}
-    void message(const std::string& text) {
-        if (shown_.insert(text).second) user_.message(text);
+    void add(const std::string& text) { texts_.push_back(text); }
+    void left_off(std::int64_t page) {
+        if (pages_.empty() || pages_.back() != page) pages_.push_back(page);
+    }
+    std::string text(bool records) const {
+        if (texts_.empty()) return {};
+        const base::cut_list cut = base::cut_list_text(texts_, "\r", base::limits::max_listed_lines,
+                                                       base::limits::max_listed_lines_chars);
+        std::string t = cut.text;
+        if (cut.left_out > 0)
+            t += "\r" + std::to_string(cut.left_out) + (cut.left_out == 1 ? " more image" : " more images") +
+                 " cannot be placed.";
+        if (pages_.empty()) return t;
+        return t +
+               (records ? "\rThese records were written without their image: "
+                        : "\rThese pages were written without their image: ") +
+               base::number_ranges_text(pages_) + ".";
     }
 
 private:
-    base::user_port& user_;
-    std::set<std::string> shown_;
+    std::vector<std::string> texts_;  // each refused file once, in the order first met
+    std::vector<std::int64_t> pages_;
 };
 
 }  // namespace
@@ -120,7 +136,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     for (int f : n.fused) font_objects.push_back(n.font_object(f));
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        once_per_run messages(c.user);
+        image_refusals image_messages;
         for (std::size_t i = 0; i < s.items.size(); ++i)
             c.out.write_object(n.opacity_object[i],
                                gstate_object(n.opacity_object[i], s.items[i][vcol_color]));
@@ -155,7 +171,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             if (refused.count(name)) return nullptr;
             auto refuse = [&](const std::string& text) {
                 refused.insert(name);
-                messages.message(text);
+                image_messages.add(text);
                 return nullptr;
             };
             // Only a plain file name beside the input is ever read.
@@ -228,7 +244,10 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                                                  ? expand_fields(row[vcol_text], record, s.data.head, "")
                                                  : expand_fields(row[vcol_text], "", s.data.head, page_text);
                     const image_entry* image = image_for(name);
-                    if (!image) continue;
+                    if (!image) {
+                        image_messages.left_off(k + 1);
+                        continue;
+                    }
                     if (std::find(page_images.begin(), page_images.end(), image->object) == page_images.end())
                         page_images.push_back(image->object);
                     content += image_placement(row, image->object, image->width, image->height, item.pg_width,
@@ -264,8 +283,10 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         c.out.write_object(n.pg_obj_no, page_tree_object(n.pg_obj_no, page_nos));
-        // Once for the run: a value refused on every record would otherwise
-        // ask for one box per page.
+        // Once for the run: an image missing or a value refused on every
+        // record would otherwise ask for one box per page.
+        if (const std::string images = image_messages.text(s.data.datacount > 0); !images.empty())
+            c.user.message(images);
         if (!refusals.empty()) c.user.message(refusals.text(s.data.datacount > 0));
         return std::nullopt;
     };

@@ -443,23 +443,11 @@ std::string draw_item(const item_page& p, int& cell_align,
     return out;
 }
 
-void barcode_refusals::add(const std::string& text, std::int64_t page) {
-    auto [at, fresh] = index_.try_emplace(text, values_.size());
-    if (fresh) values_.push_back({text, {}});
-    std::vector<std::int64_t>& pages = values_[at->second].pages;
-    if (pages.empty() || pages.back() != page) pages.push_back(page);
-    if (pages_.empty() || pages_.back() != page) pages_.push_back(page);
-}
+void barcode_refusals::add(const std::string& text, std::int64_t page) { values_.add(text, page); }
 
 std::string barcode_refusals::text(bool records) const {
     if (values_.empty()) return {};
-    std::vector<std::string> lines;
-    lines.reserve(values_.size());
-    for (const value& v : values_)
-        lines.push_back(v.text + (v.pages.size() == 1 ? " (page " : " (pages ") +
-                        base::number_ranges_text(v.pages) + ")");
-    const base::cut_list cut =
-        base::cut_list_text(lines, "\r", base::limits::max_listed_lines, std::string::npos);
+    const base::cut_list cut = values_.lines("page", "pages");
     std::string t = cut.text;
     if (cut.left_out > 0)
         t += "\r" + std::to_string(cut.left_out) + (cut.left_out == 1 ? " more value" : " more values") +
@@ -467,7 +455,7 @@ std::string barcode_refusals::text(bool records) const {
     return t +
            (records ? "\rThese records were written without their barcode: "
                     : "\rThese pages were written without their barcode: ") +
-           base::number_ranges_text(pages_) + ".";
+           base::number_ranges_text(values_.numbers()) + ".";
 }
 
 }  // namespace orvane

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "barcodes/encoders.h"
+#include "base/list_text.h"
 #include "pdf/fonts.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
@@ -96,13 +96,7 @@ public:
     std::string text(bool records) const;
 
 private:
-    struct value {
-        std::string text;
-        std::vector<std::int64_t> pages;
-    };
-    std::vector<value> values_;  // in the order first met
-    std::unordered_map<std::string, std::size_t> index_;
-    std::vector<std::int64_t> pages_;
+    base::numbered_texts values_;  // in the order first met
 };
 
 // One line's text objects, exposed for tests.

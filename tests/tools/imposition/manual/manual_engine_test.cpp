@@ -139,11 +139,32 @@ TEST_F(ManualRun, InheritedBoxesAreListedAndTheOutlineStaysBehind) {
 }
 
 TEST_F(ManualRun, OversizePagesAreNamedInOneMessage) {
-    engine.layout().prt_wd = "90";
-    engine.layout().prt_ht = "90";
-    engine.impose_pages(input(3), user);
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0], "Pages 1,2,3 exceed the print size. You can ignore them or scale them.\r");
+    const std::string tail = " the print size. You can ignore them or scale them.\r";
+    struct case_ {
+        int pages;
+        std::string message;
+    };
+    const case_ cases[] = {
+        {1, "Page 1 exceeds" + tail},
+        {3,
+         "Pages 1\xE2\x80\x93"
+         "3 exceed" +
+             tail},
+        {3000,
+         "Pages 1\xE2\x80\x93"
+         "3000 exceed" +
+             tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        manual_engine e;
+        e.layout().prt_wd = "90";
+        e.layout().prt_ht = "90";
+        test::recording_user_port u;
+        ASSERT_TRUE(e.impose_pages(input(c.pages), u));
+        ASSERT_EQ(u.messages.size(), 1u);
+        EXPECT_EQ(u.messages[0], c.message);
+    }
 }
 
 TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndRiseByThreeAWrite) {

@@ -38,7 +38,7 @@ TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
     EXPECT_EQ(list.rows[1], letter);
     EXPECT_EQ(list.rows[2][col_r], "X");
     EXPECT_EQ(list.rows[3][col_r], "X");
-    EXPECT_EQ(list.oversize, "3,4");
+    EXPECT_EQ(list.oversize, (std::vector<std::int64_t>{3, 4}));
 }
 
 // The list shows lengths as every length field does; a page 12.9 pt wide is
@@ -59,12 +59,36 @@ TEST(ManualLayout, TheListShowsLengthsWithTwoDecimals) {
         EXPECT_EQ(manual_shown_cell(r.column, r.text), r.shown) << r.column << " " << r.text;
 }
 
-TEST(ManualLayout, OversizeMessageSingularAndPlural) {
-    EXPECT_EQ(manual_oversize_message(""), "");
-    EXPECT_EQ(manual_oversize_message("5"),
-              "Page 5 exceeds the print size. You can ignore them or scale them.\r");
-    EXPECT_EQ(manual_oversize_message("2,5,7"),
-              "Pages 2,5,7 exceed the print size. You can ignore them or scale them.\r");
+// The oversize pages as ranges, and a long list cut with a count, so the
+// message box stays on the screen whatever the file's length.
+TEST(ManualLayout, OversizeMessageNamesRangesAndStaysShort) {
+    const std::string dash = "\xE2\x80\x93";
+    const std::string tail = " the print size. You can ignore them or scale them.\r";
+    std::vector<std::int64_t> odd, from_nine;
+    for (std::int64_t page = 1; page <= 3000; page += 2) odd.push_back(page);
+    for (std::int64_t page = 9; page <= 3000; ++page) from_nine.push_back(page);
+    struct case_ {
+        std::vector<std::int64_t> pages;
+        std::string start, end;  // the whole message when `end` is empty
+    };
+    const case_ cases[] = {
+        {{}, "", ""},
+        {{5}, "Page 5 exceeds" + tail, ""},
+        {{2, 5, 7}, "Pages 2, 5, 7 exceed" + tail, ""},
+        {from_nine, "Pages 9" + dash + "3000 exceed" + tail, ""},
+        {odd, "Pages 1, 3, 5, 7, ", " and 1461 more exceed" + tail},
+    };
+    for (const auto& c : cases) {
+        const std::string m = manual_oversize_message(c.pages);
+        EXPECT_LT(m.size(), 400u) << m;
+        if (c.end.empty()) {
+            EXPECT_EQ(m, c.start);
+            continue;
+        }
+        EXPECT_EQ(m.rfind(c.start, 0), 0u) << m;
+        ASSERT_GE(m.size(), c.end.size());
+        EXPECT_EQ(m.substr(m.size() - c.end.size()), c.end) << m;
+    }
 }
 
 TEST(ManualLayout, RowAtNamesNoRowOutsideTheList) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
@@ -178,6 +179,34 @@ TEST(add_text_engine, a_run_names_the_characters_it_printed_as_question_marks) {
     user.messages.clear();
     EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
     EXPECT_EQ(user.messages, std::vector<std::string>{"a_text.pdf file created."});
+}
+
+// A text in another script: one notice for the run however many characters
+// it could not print, short enough for the screen.
+TEST(add_text_engine, thousands_of_unprintable_characters_give_one_short_notice) {
+    std::string han;
+    for (char32_t c = U'\u4E00'; c < U'\u4E00' + 3000; ++c) base::append_utf8(han, c);
+    test::temp_folder dir;
+    test::write_bytes(dir / "a.pdf", plain_pages(2));
+    app_state state;
+    state.files = {dir / "a.pdf"};
+    auto tool = make_add_text_engine(state);
+    add_text_settings& s = tool.engine->settings();
+    s.prefix_text = han;
+    test::recording_user_port user;
+    test::recording_opener opener;
+    EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
+    EXPECT_QPDF_CHECK_OK(dir / "a_text.pdf");
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0], "a_text.pdf file created.");
+    const std::string& notice = user.messages[1];
+    EXPECT_LT(notice.size(), 400u);
+    EXPECT_EQ(notice.rfind("These characters are not in the font and were printed as \"?\": \xE4\xB8\x80 "
+                           "\xE4\xB8\x81 ",
+                           0),
+              0u)
+        << notice;
+    EXPECT_EQ(notice.substr(notice.size() - 14), " and 2955 more") << notice;
 }
 
 // The ink of a centred line is centred on the page.

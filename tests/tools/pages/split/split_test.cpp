@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "base/text_compare.h"
 #include "base/text_streams.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
@@ -135,6 +136,51 @@ TEST(split_layout, page_choice_and_refusals) {
         const auto r = plan_split(c.s, unit::mm, three, false, "");
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message.rfind(c.start, 0), 0u) << r.message;
+    }
+}
+
+// Values that miss the lengths of many pages of mixed sizes are told in one
+// warning that names the pages as ranges, a few lines at most: a box per
+// page would stack thousands of boxes.
+TEST(split_layout, pages_the_values_miss_are_told_in_a_few_lines) {
+    const std::string dash = "\xE2\x80\x93";
+    const std::string warning = "Warning : Split value covers only 200.00 mm out of 211.67";
+    struct case_ {
+        const char* name;
+        double (*width)(std::size_t index);
+        std::vector<std::string> lines;  // the last line whole, the others by their start
+    };
+    const case_ cases[] = {
+        {"every page its own width",
+         [](std::size_t i) { return 600.0 + static_cast<double>(i); },
+         {warning + " (page 1)", "Warning : Split value covers only 200.00 mm out of 212.02 (page 2)", "", "",
+          "Warning : Split value covers only 200.00 mm out of 213.08 (page 5)",
+          "2995 more page lengths differ."}},
+        {"two widths in turn",
+         [](std::size_t i) { return i % 2 == 0 ? 600.0 : 700.0; },
+         {warning + " (pages 1, 3, 5, 7, ", "1 more page length differs."}},
+        {"the first eight pages covered",
+         [](std::size_t i) { return i < 8 ? 566.93 : 600.0; },
+         {warning + " (pages 9" + dash + "3000)"}},
+        {"one page among many",
+         [](std::size_t i) { return i == 41 ? 600.0 : 566.93; },
+         {warning + " (page 42)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> pages;
+        for (std::size_t i = 0; i < 3000; ++i) pages.push_back("0 0 " + std::to_string(c.width(i)) + " 800");
+        const auto l =
+            plan_split(with_parts({"100", "100"}, split_values::lengths), unit::mm, pages, true, "");
+        ASSERT_TRUE(l.ok) << l.message;
+        ASSERT_EQ(l.warnings.size(), 1u);
+        const std::string& text = l.warnings[0];
+        EXPECT_LT(text.size(), 400u) << text;
+        const auto lines = base::split_text(text, '\r');
+        ASSERT_EQ(lines.size(), c.lines.size()) << text;
+        for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+            EXPECT_EQ(lines[k].substr(0, c.lines[k].size()), c.lines[k]) << text;
+        EXPECT_EQ(lines.back(), c.lines.back()) << text;
     }
 }
 
@@ -388,6 +434,33 @@ TEST(split_engine, numbering_of_the_output) {
     const auto table = bytes.substr(bytes.find("xref\r"));
     const std::size_t entry = table.find('\n') + 1 + 20 * static_cast<std::size_t>(l + 3);
     EXPECT_EQ(table.substr(entry, 20), "0000000000 00000 f \r");
+}
+
+// Forty pages of mixed sizes the values miss: one warning box before the
+// file is written, not one per page.
+TEST(split_engine, mixed_sizes_the_values_miss_give_one_warning) {
+    test::pdf_builder b;
+    for (int i = 0; i < 40; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 600.0 + 10 * i, 800};
+        b.add_page(p);
+    }
+    test::temp_folder dir;
+    split_result r;
+    split_file(r, dir.path(), b.build(), "val_type_button~0,0,1|parts~100,100");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    EXPECT_EQ(test::pdfinfo_page_sizes(r.out).size(), 80u);
+    ASSERT_EQ(r.user.messages.size(), 2u);
+    const std::string& warning = r.user.messages[0];
+    EXPECT_LT(warning.size(), 400u);
+    EXPECT_EQ(warning.rfind("Warning : Split value covers only 200.00 mm out of 211.67 (page 1)\r"
+                            "Warning : Split value covers only 200.00 mm out of 215.19 (page 2)\r",
+                            0),
+              0u)
+        << warning;
+    EXPECT_EQ(warning.substr(warning.rfind('\r') + 1), "35 more page lengths differ.");
+    EXPECT_EQ(r.user.messages[1], "Split job_hsplit.pdf file created.");
 }
 
 TEST(split_engine, refusals_and_replay) {

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "base/text_compare.h"
 #include "images/jpeg_fixtures.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -164,8 +165,10 @@ TEST(variable_data_images, colour_spaces_one_object_per_file_and_names_per_page)
          {"rgb.jpg", test::made_jpeg({"-jpeg", "-r", "72"})},
          {"cmyk.jpg", test::made_jpeg({"-jpegcmyk", "-r", "72"})}});
     ASSERT_TRUE(r.written);
-    EXPECT_EQ(r.user.messages, (std::vector<std::string>{"../escape.jpg image does not exist.",
-                                                         "missing.jpg image does not exist."}));
+    EXPECT_EQ(r.user.messages,
+              (std::vector<std::string>{"../escape.jpg image does not exist.\r"
+                                        "missing.jpg image does not exist.\r"
+                                        "These records were written without their image: 3, 4."}));
     EXPECT_QPDF_CHECK_OK(r.out);
     EXPECT_EQ(test::mutool_draw(r.out).exit_code, 0);
     const std::string list = test::run_program({"pdfimages", "-list", r.out.string()}).output;
@@ -193,8 +196,62 @@ TEST(variable_data_images, colour_spaces_one_object_per_file_and_names_per_page)
     run(b, bad, 2, {{"text.jpg", "not a jpeg"}, {"cut.jpg", whole.substr(0, whole.size() * 2 / 3)}});
     ASSERT_TRUE(b.written);
     EXPECT_EQ(b.user.messages,
-              (std::vector<std::string>{"text.jpg is not a JPEG image.", "cut.jpg is not a JPEG image."}));
+              (std::vector<std::string>{"text.jpg is not a JPEG image.\r"
+                                        "cut.jpg is not a JPEG image.\r"
+                                        "These pages were written without their image: 1, 2."}));
     EXPECT_QPDF_CHECK_OK(b.out);
+}
+
+// Pictures missing on thousands of records are told in one message: the
+// files by name, a few lines at most, and the records left without their
+// picture as ranges.
+TEST(variable_data_images, missing_images_are_told_once_per_run) {
+    const std::string dash = "\xE2\x80\x93";
+    struct case_ {
+        const char* name;
+        std::string item;                 // the image item's text
+        std::string (*record)(int page);  // the data file's record, none for ""
+        std::vector<std::string> lines;
+    };
+    const case_ cases[] = {
+        {"every record its own missing picture",
+         "[File]",
+         [](int page) { return "pic" + std::to_string(page) + ".jpg"; },
+         {"pic1.jpg image does not exist.", "pic2.jpg image does not exist.",
+          "pic3.jpg image does not exist.", "pic4.jpg image does not exist.",
+          "pic5.jpg image does not exist.", "2995 more images cannot be placed.",
+          "These records were written without their image: 1" + dash + "3000."}},
+        {"one picture missing from record 9 on",
+         "[File]",
+         [](int page) { return std::string(page <= 8 ? "grey.jpg" : "missing.jpg"); },
+         {"missing.jpg image does not exist.",
+          "These records were written without their image: 9" + dash + "3000."}},
+        {"a fixed name without a data file",
+         "gone.jpg",
+         nullptr,
+         {"gone.jpg image does not exist.",
+          "These pages were written without their image: 1" + dash + "3000."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        variable_data_settings s;
+        s.items = {image_item(c.item)};
+        if (c.record) {
+            s.data.loaded = true;
+            s.data.head = {"File"};
+            for (int page = 1; page <= 3000; ++page) s.data.filedata.push_back(c.record(page));
+            s.data.datacount = 3000;
+        }
+        run_result r;
+        run(r, s, 3000, {{"grey.jpg", test::made_grey_jpeg()}});
+        ASSERT_TRUE(r.written);
+        ASSERT_EQ(r.user.messages.size(), 1u);
+        const std::string& text = r.user.messages[0];
+        EXPECT_LT(text.size(), 400u) << text;
+        const auto lines = base::split_text(text, '\r');
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines) << text;
+        EXPECT_QPDF_CHECK_OK(r.out);
+    }
 }
 
 TEST(variable_data_images, gradient_text_changes_colour) {
