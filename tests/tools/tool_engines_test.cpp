@@ -48,16 +48,22 @@ std::map<std::string, refused_run> refused_runs() {
           "",
           {"job_text.pdf"}}},
         {"blank_page", {"ablanks~1|pg_after~9", "Page 9 is out of range.", "", {"job_blank.pdf"}}},
-        {"bookmarks", {nothing_read_is_refused, "", "bookmark_box~1\tCover", {"job_bookmarks.pdf"}}},
-        // Declined: adding the blank pages the sections need.
-        {"centre_pin", {"sec_pages~12", "Please add 4 blank pages.", "", {"job_imposed.pdf"}}},
+        {"bookmarks",
+         {"bookmark_box~99\tCover",
+          "Row 1 of the bookmark list opens page 99, but job.pdf has 8 pages.",
+          "bookmark_box~1\tCover",
+          {"job_bookmarks.pdf"}}},
+        // Its last check before writing: sheets so thick that the creep
+        // outgrows the page.
+        {"centre_pin", {"thick~500", "The creep of ", "", {"job_imposed.pdf"}}},
         {"color_strip", {nothing_read_is_refused, "", "", {"job_color.pdf"}}},
         {"duplicate",
          {"pg_no~|delete_others~0|times~0|page_wise~0",
           "These settings leave no page to write.",
           "times~2",
           {"job_duplicated.pdf"}}},
-        {"join", {"jpages~0", "Pages to join must be a number from 1 to", "", {"job_joined.pdf"}}},
+        // Declined: the blank page that completes the last group of three.
+        {"join", {"jpages~3", "Please add 1 blank pages.", "", {"job_joined.pdf"}}},
         {"opa_marks",
          {"bar_code~1|batch_string~Lot \xC3\xA9",
           "The batch text Lot",
@@ -81,18 +87,24 @@ std::map<std::string, refused_run> refused_runs() {
           "",
           {"job_resized.pdf", "job_bleed.pdf"}}},
         {"rotate", {nothing_read_is_refused, "", "", {"job_rotated.pdf", "job_flipped.pdf"}}},
+        // Refused page by page while the writer runs.
         {"scale",
-         {"values~1|s_width~100|s_height~-5",
-          "Enter a page width, a page height or both to scale to.",
+         {"values~1|s_width~0.0001|s_height~0.0001",
+          "Page 1 would have no width or height: the file is not scaled.",
           "values~1|s_width~200|s_height~300",
           {"job_scaled.pdf"}}},
         {"shapes", {nothing_read_is_refused, "", "", {"job_shapes.pdf"}}},
+        // A sheet set without a sheet size: the check after the pages are
+        // laid out.
         {"signature",
-         {"signature_type~7",
-          "Please add 8 blank pages.",
+         {"set_name~Custom|sh_wd~0",
+          "Sheet size should be at least",
           "",
           {"job_" + signature_template_names().front() + ".pdf", "job_16 Portrait.pdf"}}},
-        {"single_copy", {"sh_wd~0", "Page size exceeds print size.", "", {"job_single.pdf"}}},
+        // Declined: the blanks that fill the last sheet of three copies, once
+        // the sheet is laid out.
+        {"single_copy",
+         {"sh_wd~700|prt_wd~690|columns~3|rows~1", "Please add 4 blanks.", "", {"job_single.pdf"}}},
         {"split", {"parts~0,0", "The parts add up to 0", "", {"job_hsplit.pdf", "job_vsplit.pdf"}}},
         {"ss_perfect",
          {"ss_or_perfect~0,1|ex_pages~1x4",
@@ -100,9 +112,12 @@ std::map<std::string, refused_run> refused_runs() {
           "",
           {"job_hperfect.pdf", "job_vperfect.pdf"}}},
         {"tile", {"sh_wd~0", std::string(tile_size_text), "", {"job_tiled.pdf"}}},
-        // A sheet width typed a digit short leaves a print area wider than
-        // the sheet.
-        {"ups", {"sh_wd~32", "Page size exceeds print size.", "", {"job_ups.pdf", "job_back_ups.pdf"}}},
+        // More folds than the trim can take: the last check of the layout.
+        {"ups",
+         {"fold_h~999",
+          "The number of folds is too large for the trim",
+          "",
+          {"job_ups.pdf", "job_back_ups.pdf"}}},
         {"variable_data",
          {data_item + "|odd_even~0,0,0,1|pg_qty~5|pg_no~99",
           "The page list \"99\" names no page of this file.",
@@ -110,12 +125,16 @@ std::map<std::string, refused_run> refused_runs() {
           {"job_variable.pdf"}}},
         {"blank_pdf", {"page_nos~0", "The number of pages must be 1 or more.", "", {"Untitled.pdf"}}},
         {"combine", {nothing_read_is_refused, "", "", {"job_Combined.pdf", "job_combined.pdf"}}},
+        // Size Wise under a top margin past the sheet: the laid-out sheet
+        // holds no page.
         {"gang",
-         {"sh_wd~0",
-          "Page size is too small to gang up.",
+         {"gang_type~1,0,0|top_margin~500",
+          "No page of job.pdf fits on the sheet",
           "",
           {"job_gang_height.pdf", "job_gang_size.pdf", "job_gang_width.pdf"}}},
-        {"jpeg_pdf", {nothing_read_is_refused, "", "", {"album_All.pdf"}}},
+        // The logo is read after every photo.
+        {"jpeg_pdf",
+         {"logo~/nonexistent/logo.jpg", "logo.jpg is not a readable JPEG file.", "", {"album_All.pdf"}}},
     };
 }
 

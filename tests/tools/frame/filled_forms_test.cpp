@@ -119,7 +119,13 @@ TEST(FilledForms, EveryToolStepPrintsEachCopysFieldsOnce) {
 
 const int turns[] = {0, 90, 180, 270};
 
-std::string turned_form_pdf(const std::vector<int>& page_turns, bool subtype) {
+// The page shapes of a form: every page 600 x 400; every page square; or
+// 600 x 400 turned 0 and 180 and 400 x 600 turned 90 and 270, so that every
+// page shows 600 wide and 400 high whatever its turn.
+enum class form_media { landscape, square, shown_landscape };
+
+std::string turned_form_pdf(const std::vector<int>& page_turns, bool subtype,
+                            form_media media = form_media::landscape) {
     test::pdf_builder b;
     const int font =
         b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
@@ -143,7 +149,10 @@ std::string turned_form_pdf(const std::vector<int>& page_turns, bool subtype) {
                                       ref(on) + " /Off " + ref(off) + " >> >> >>");
         fields += ref(text) + " " + ref(tick) + " ";
         test::page_spec page;
-        page.media = test::box{0, 0, 600, 400};
+        const bool quarter = turn % 180 != 0;
+        page.media = media == form_media::square                       ? test::box{0, 0, 600, 600}
+                     : media == form_media::shown_landscape && quarter ? test::box{0, 0, 400, 600}
+                                                                       : test::box{0, 0, 600, 400};
         page.rotate = turn;
         page.content =
             "BT /Helv 8 Tf 30 30 Td (ANCHORA) Tj 170 0 Td (ANCHORB) Tj -170 140 Td (ANCHORC) Tj "
@@ -297,6 +306,10 @@ struct placing_step {
     // Whether the tool places every page of a file whose pages differ in
     // size (a page turned a quarter is another size as shown).
     bool mixed_sizes = true;
+    // Whether it takes pages that show one size from boxes of different
+    // shapes (a 400 x 600 page turned 90 beside a 600 x 400 one): blank
+    // pages compares the boxes as stored.
+    bool shown_sizes = true;
 };
 
 // Every tool that writes pages showing the pages of a PDF file (those that
@@ -305,13 +318,14 @@ struct placing_step {
 const std::vector<placing_step>& placing_steps() {
     static const std::vector<placing_step> all = {
         {"add_text", "", {}},
-        {"blank_page", "", {}},
+        {"blank_page", "", {}, true, false},
         {"bookmarks", "bookmark_box~1\tCover", {}},
         {"centre_pin", "", {true}, false},
         {"color_strip", "", {}},
         {"combine", "", {}},
         {"duplicate", "times~2", {}},
-        {"gang", "", {}, false},
+        // A sheet that holds four square pages.
+        {"gang", "sh_wd~500|sh_ht~500|prt_wd~490|prt_ht~490", {}, false},
         {"join", "", {true, true}},
         {"opa_marks", "", {}},
         {"opacity", "", {}},
@@ -335,8 +349,12 @@ const std::vector<placing_step>& placing_steps() {
 
 // Runs every tool's step on `source` and checks what it prints: each copy
 // of each page shows the turns in `want`.
+// `one_shown_size`: every page shows the same size, so that the tools that
+// place only such files take it too; `one_stored_size`: the boxes as stored
+// are all of one size as well.
 void check_every_tool(const std::string& source, const std::string& name,
-                      const std::vector<std::string>& want, const test::temp_folder& dir) {
+                      const std::vector<std::string>& want, const test::temp_folder& dir,
+                      bool one_shown_size = false, bool one_stored_size = true) {
     const auto tools = tools::builtin_tools();
     const auto original = dir / (name + ".pdf");
     test::write_bytes(original, source);
@@ -348,7 +366,8 @@ void check_every_tool(const std::string& source, const std::string& name,
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, want);
     for (const placing_step& step : placing_steps()) {
-        if (want.size() > 1 && !step.mixed_sizes) continue;
+        if (want.size() > 1 && !step.mixed_sizes && !one_shown_size) continue;
+        if (!one_stored_size && !step.shown_sizes) continue;
         const std::string label = std::string(step.word) + " " + name;
         SCOPED_TRACE(label);
         const auto folder = dir / (std::string(step.word) + "_" + name);
@@ -391,6 +410,23 @@ TEST(FilledForms, EveryToolStepPrintsEachFieldAtItsBoxUpright) {
     }
 }
 
+// The case of a real form whose pages differ only in their turn: four pages
+// of one shown size in the four turns share the check box's appearances.
+// Every tool takes such a file, the tools that place only pages of one
+// size among them.
+TEST(FilledForms, EveryToolStepPrintsSharedAppearancesOfPagesOfOneShownSize) {
+    test::temp_folder dir;
+    for (const bool subtype : {true, false}) {
+        const std::string kind = subtype ? "_typed" : "_untyped";
+        for (const auto& [media, name] : {std::pair{form_media::square, "square"},
+                                          std::pair{form_media::shown_landscape, "shown_landscape"}}) {
+            check_every_tool(turned_form_pdf({0, 90, 180, 270}, subtype, media), std::string(name) + kind,
+                             {"TURN0", "TURN180", "TURN270", "TURN90"}, dir, true,
+                             media == form_media::square);
+        }
+    }
+}
+
 TEST(FilledForms, ManualImpositionPrintsEachPlacedCopysFields) {
     test::temp_folder dir;
     test::recording_user_port user;
@@ -406,6 +442,57 @@ TEST(FilledForms, ManualImpositionPrintsEachPlacedCopysFields) {
     l.rows[0][col_x] = "10";
     l.rows[0][col_y] = "100";
     check_output(engine.create_pdf(user), "manual", true);
+}
+
+// Manual imposition over the turned forms, its appearances with and without
+// /Subtype: a page placed on a sheet prints its field values once, at their
+// boxes, upright as the input shows them; so does each page of the four
+// turns that share the check box's appearances, each on a sheet of its own.
+TEST(FilledForms, ManualImpositionPrintsEachFieldAtItsBoxUpright) {
+    test::temp_folder dir;
+    struct form_case {
+        std::string name;
+        std::vector<int> turns;
+        form_media media;
+    };
+    std::vector<form_case> cases;
+    for (const int turn : turns)
+        cases.push_back({"turn" + std::to_string(turn), {turn}, form_media::landscape});
+    cases.push_back({"turns", {0, 90, 180, 270}, form_media::landscape});
+    cases.push_back({"square_turns", {0, 90, 180, 270}, form_media::square});
+    for (const bool subtype : {true, false}) {
+        for (const form_case& c : cases) {
+            const std::string label = "manual " + c.name + (subtype ? "_typed" : "_untyped");
+            SCOPED_TRACE(label);
+            const auto folder = dir / label;
+            std::filesystem::create_directory(folder);
+            const auto in = folder / "form.pdf";
+            test::write_bytes(in, turned_form_pdf(c.turns, subtype, c.media));
+            const input_words input = words_by_turn(test::words_of(in));
+            test::recording_user_port user;
+            manual_engine engine;
+            ASSERT_TRUE(engine.impose_pages(in, user));
+            manual_layout& l = engine.layout();
+            ASSERT_EQ(l.rows.size(), c.turns.size());
+            l.sh_wd = "500";
+            l.sh_ht = "500";
+            l.sheet_count = static_cast<int>(l.rows.size());
+            for (std::size_t k = 0; k < l.rows.size(); ++k) {
+                l.rows[k][col_sheet] = std::to_string(k + 1);
+                l.rows[k][col_x] = "40";
+                l.rows[k][col_y] = "250";
+            }
+            const auto out = engine.create_pdf(user);
+            ASSERT_FALSE(out.empty());
+            EXPECT_QPDF_CHECK_OK(out);
+            std::vector<std::string> seen = check_fields(out, input, label);
+            std::vector<std::string> want;
+            for (const int turn : c.turns) want.push_back("TURN" + std::to_string(turn));
+            std::sort(seen.begin(), seen.end());
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(seen, want);
+        }
+    }
 }
 
 }  // namespace
