@@ -381,8 +381,10 @@ std::string percent(const std::string& drawn) {
 }
 
 // The settings line a tool's kept-out check starts from where its opening
-// settings write nothing, or too little to show a setting (one tile).
+// settings write nothing, or too little to show a setting (one tile, a gang
+// sheet packed by height, which draws no marks or strips).
 const std::map<std::string, std::string, std::less<>> kept_out_opening = {
+    {"gang", "gang_type~1,0,0"},
     {"tile", "sh_wd~100|sh_ht~100|prt_wd~90|prt_ht~90"},
     {"scale", "s_width~400"},
     {"join", "jpages~2"},
@@ -535,7 +537,9 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
             if (row.place == step_place::kept_out) kept.push_back(&row);
         if (kept.empty()) return;
         app_state probe;
-        if constexpr (requires { make(probe).description; }) {
+        // Gang-up runs as a whole, as its recorded runs do.
+        if constexpr (requires { make(probe).description; } ||
+                      std::is_same_v<decltype(*make(probe).engine), gang_tool&>) {
             test::temp_folder folder;
             const fs::path input = folder.path() / "job.pdf";
             auto run_with = [&](const std::function<void(Settings&)>& change) {
@@ -549,7 +553,10 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
                 change(a.engine->settings());
                 test::recording_user_port user;
                 test::recording_opener opener;
-                run_tool(a.description, *a.engine, state, user, opener);
+                if constexpr (requires { a.description; })
+                    run_tool(a.description, *a.engine, state, user, opener);
+                else
+                    a.engine->run(user, opener);
                 step_outcome out;
                 out.files = outputs_in(folder.path(), input);
                 out.said = user.messages;
