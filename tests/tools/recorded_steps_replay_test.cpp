@@ -29,6 +29,7 @@
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/marks/opa_marks/opa_marks_engine.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
+#include "tools/pages/shapes/shapes_engine.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -352,6 +353,23 @@ TEST(RecordedSteps, AlbumCarriesItsLayoutAndOrientationCheck) {
     const files recorded = outputs_in(dir.path(), {"a.jpg", "b.jpg"});
     const std::string line = recorded_line(recording, "jpeg_pdf");
     expect_same(recorded, replayed("jpeg_pdf", line, "mm", dir.path(), {"a.jpg", "b.jpg"}, recording), line);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Shapes on "Selected" pages "1,3" of a four-page file: the replay must draw
+// on the same pages.
+TEST(RecordedSteps, ShapesKeepTheirSelectedPages) {
+    expect_frame_replay("shapes", make_shapes_engine, [](shapes_engine& e) {
+        auto f = e.form();
+        f.set_odd_even(static_cast<int>(shapes_pages::selected));
+        f.set_pg_no("1,3");
+        ASSERT_EQ(e.settings().sindex, static_cast<int>(shapes_pages::selected));
+    });
 }
 
 }  // namespace
