@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include "base/text_streams.h"
@@ -81,6 +82,7 @@ private slots:
     void replayed_lengths_show_the_fields_decimals();
     void template_gaps_make_the_same_sheet_in_every_unit();
     void every_control_replays_in_a_fresh_window();
+    void section_gaps_show_whole_in_their_fields();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -898,6 +900,29 @@ void signature_window_test::every_control_replays_in_a_fresh_window() {
                 }
             }
         }
+    }
+}
+
+// A section gap in inches, from a template kept in millimetres or from a
+// replayed lite step, is shown whole in its field (a length field's two
+// decimals), not cut at the field's edge.
+void signature_window_test::section_gaps_show_whole_in_their_fields() {
+    app_state state;
+    state.pref_unit = "in";
+    signature_window w(nullptr, state, false);
+    w.show();
+    popup(&w)->setCurrentText(QStringLiteral("16 Portrait (8 + 8)"));
+    w.signature().settings().v_gap = "0.19685039";  // 5 mm, as a lite step carries it
+    w.show_settings();
+    for (const char* name : {"h_gap", "v_gap"}) {
+        QLineEdit* f = field(&w, name);
+        QStyleOptionFrame opt;
+        opt.initFrom(f);
+        const int room = f->style()->subElementRect(QStyle::SE_LineEditContents, &opt, f).width() - 4;
+        const int needed = f->fontMetrics().horizontalAdvance(f->text());
+        QVERIFY2(needed <= room, (QByteArray(name) + " shows " + f->text().toUtf8() + ": " +
+                                  QByteArray::number(needed) + " px in " + QByteArray::number(room))
+                                     .constData());
     }
 }
 
