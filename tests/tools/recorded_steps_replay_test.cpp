@@ -28,8 +28,8 @@
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/marks/opa_marks/opa_marks_engine.h"
-#include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/pages/shapes/shapes_engine.h"
+#include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -324,35 +324,40 @@ TEST(RecordedSteps, GangCarriesItsPlateAndColourStrips) {
 }
 
 TEST(RecordedSteps, AlbumCarriesItsLayoutAndOrientationCheck) {
-    test::temp_folder dir;
-    // A photo stored sideways with its Exif orientation saying so.
-    test::write_bytes(dir.path() / "a.jpg", test::made_jpeg({"-jpeg", "-r", "144"}));
-    test::write_bytes(
-        dir.path() / "b.jpg",
-        test::after_soi(test::made_jpeg({"-jpeg", "-r", "144"}),
-                        test::exif_segment(test::tiff_block(false, {test::orientation_entry(false, 6)}))));
-    app_state recording;
-    recording.run_mode = scripts::run_mode_recording;
-    recording.script_file_out.open(dir.path() / "rec.sts", false);
-    album_tool_engine album(recording);
-    auto& s = album.settings();
-    s.sh_wd = "210";
-    s.sh_ht = "297";
-    s.alb_wd = "100";
-    s.alb_ht = "80";
-    s.left_margin = "12";
-    s.top_margin = "15";
-    s.centre_image = true;
-    s.check_orientation = true;
-    s.cut_marks = false;
-    s.select_pages = "1-2";
-    test::recording_user_port user;
-    album.list().intake({dir.path() / "a.jpg", dir.path() / "b.jpg"}, album.list_options(), user, true);
-    const auto run = album.run(user, [](const std::string&) { return std::string("album"); });
-    ASSERT_FALSE(run.written.empty());
-    const files recorded = outputs_in(dir.path(), {"a.jpg", "b.jpg"});
-    const std::string line = recorded_line(recording, "jpeg_pdf");
-    expect_same(recorded, replayed("jpeg_pdf", line, "mm", dir.path(), {"a.jpg", "b.jpg"}, recording), line);
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        test::temp_folder dir;
+        // A photo stored sideways with its Exif orientation saying so.
+        test::write_bytes(dir.path() / "a.jpg", test::made_jpeg({"-jpeg", "-r", "144"}));
+        test::write_bytes(dir.path() / "b.jpg",
+                          test::after_soi(test::made_jpeg({"-jpeg", "-r", "144"}),
+                                          test::exif_segment(
+                                              test::tiff_block(false, {test::orientation_entry(false, 6)}))));
+        app_state recording;
+        recording.pref_unit = unit;
+        recording.run_mode = scripts::run_mode_recording;
+        recording.script_file_out.open(dir.path() / "rec.sts", false);
+        album_tool_engine album(recording);
+        auto& s = album.settings();
+        s.sh_wd = "210";
+        s.sh_ht = "297";
+        s.alb_wd = "100";
+        s.alb_ht = "80";
+        s.left_margin = "12";
+        s.top_margin = "15";
+        s.centre_image = true;
+        s.check_orientation = true;
+        s.cut_marks = false;
+        s.select_pages = "1-2";
+        test::recording_user_port user;
+        album.list().intake({dir.path() / "a.jpg", dir.path() / "b.jpg"}, album.list_options(), user, true);
+        const auto run = album.run(user, [](const std::string&) { return std::string("album"); });
+        ASSERT_FALSE(run.written.empty());
+        const files recorded = outputs_in(dir.path(), {"a.jpg", "b.jpg"});
+        const std::string line = recorded_line(recording, "jpeg_pdf");
+        expect_same(recorded, replayed("jpeg_pdf", line, unit, dir.path(), {"a.jpg", "b.jpg"}, recording),
+                    line);
+    }
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "base/text_streams.h"
