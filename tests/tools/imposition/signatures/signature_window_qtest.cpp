@@ -761,13 +761,13 @@ void signature_window_test::replayed_lengths_show_the_fields_decimals() {
 
 // The templates keep their section gaps in millimetres: "16 Portrait (8 + 8)"
 // chosen in the full window makes the same sheet in every unit, shows its
-// gap in the window's unit, and its recorded step replays to the same bytes.
+// gap in the window's unit with a length field's decimals while the run
+// keeps the whole gap, and its recorded step replays to the same bytes.
 void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
     const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
     const char* const out_name = "in_16 Portrait (8 + 8).pdf";
     std::vector<test::page_size> in_mm;
-    for (const auto& [unit, gap] :
-         {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.78740157"}}) {
+    for (const auto& [unit, gap] : {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.79"}}) {
         const QByteArray what(unit);
         test::temp_folder t;
         test::recorded_replay run(t.path(), test::simple_pdf(16), unit);
