@@ -153,6 +153,17 @@ TEST(RecordedSteps, MultipleCopiesCarriesItsSizeFitMarksAndColours) {
     });
 }
 
+// A4 pages fit twice on the sheet only turned, and a turned sheet takes no
+// back side: the run names its file for "Back Side" and then unticks it. The
+// step carries the box as the run began, so the replay names its file the
+// same.
+TEST(RecordedSteps, MultipleCopiesKeepTheNameOfABackSideTheRunDrops) {
+    expect_frame_replay("ups", make_ups_engine, [](ups_engine& e) {
+        ASSERT_TRUE(e.settings().auto_rotate);
+        e.settings().back_side = true;
+    });
+}
+
 TEST(RecordedSteps, SignaturesCarryTheirGapsPrintAreaAndJobColour) {
     for (const bool lite : {false, true}) {
         SCOPED_TRACE(lite ? "lite" : "full");
@@ -297,29 +308,50 @@ TEST(RecordedSteps, VariableDataTextCellsKeepTheirUnderscores) {
         });
 }
 
+// The gang sheet's plate goes by its name: the replaying machine holds the
+// same plates in another order, and a row number would place the sheet on
+// the other plate. The strips are replayed as recorded whichever the plate's
+// rule ticks.
 TEST(RecordedSteps, GangCarriesItsPlateAndColourStrips) {
-    for (const char* unit : units) {
-        SCOPED_TRACE(unit);
-        test::temp_folder dir;
-        test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(4, 250, 350));
-        app_state recording;
-        recording.pref_unit = unit;
-        recording.default_plate_name = plate_names;
-        recording.default_plate_val = plate_values;
-        recording.run_mode = scripts::run_mode_recording;
-        recording.script_file_out.open(dir.path() / "rec.sts", false);
-        gang_tool gang(recording);
-        auto f = gang.form();
-        f.set_gang_type(static_cast<int>(gang_type::size_wise), true);
-        f.select_plate(1);
-        f.set_c_strip(true);
-        recording.files = {dir.path() / "job.pdf"};
-        test::recording_user_port user;
-        test::recording_opener opener;
-        gang.run(user, opener);
-        const files recorded = outputs_in(dir.path(), {"job.pdf"});
-        const std::string line = recorded_line(recording, "gang");
-        expect_same(recorded, replayed("gang", line, unit, dir.path(), {"job.pdf"}, recording), line);
+    const std::vector<std::string> names{"Small", "Big"};
+    const std::vector<std::string> values{
+        "Small:type:plate\rSmall:pref_unit:mm\rSmall:pl_wd:520\rSmall:pl_ht:400\rSmall:pl_o:10\rSmall:pl_g:"
+        "5",
+        plate_values[0]};
+    struct strips {
+        const char* what;
+        bool c_strip, top_strip;
+    };
+    for (const strips& st : {strips{"colour strips", true, false}, strips{"top strip alone", false, true},
+                             strips{"no strips", false, false}}) {
+        for (const char* unit : units) {
+            SCOPED_TRACE(std::string(st.what) + " under " + unit);
+            test::temp_folder dir;
+            test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(4, 250, 350));
+            app_state recording;
+            recording.pref_unit = unit;
+            recording.default_plate_name = names;
+            recording.default_plate_val = values;
+            recording.run_mode = scripts::run_mode_recording;
+            recording.script_file_out.open(dir.path() / "rec.sts", false);
+            gang_tool gang(recording);
+            auto f = gang.form();
+            f.set_gang_type(static_cast<int>(gang_type::size_wise), true);
+            f.select_plate(2);  // "Big"
+            f.set_c_strip(st.c_strip);
+            f.set_top_strip(st.top_strip);
+            recording.files = {dir.path() / "job.pdf"};
+            test::recording_user_port user;
+            test::recording_opener opener;
+            gang.run(user, opener);
+            const files recorded = outputs_in(dir.path(), {"job.pdf"});
+            const std::string line = recorded_line(recording, "gang");
+            // Another machine: the same plates, listed the other way round.
+            app_state other;
+            other.default_plate_name = {names[1], names[0]};
+            other.default_plate_val = {values[1], values[0]};
+            expect_same(recorded, replayed("gang", line, unit, dir.path(), {"job.pdf"}, other), line);
+        }
     }
 }
 
