@@ -39,7 +39,7 @@ void ups_engine::change_unit(geometry::unit to) {
 }
 
 std::optional<std::string> ups_engine::check_run() {
-    // Every run asks here first.
+    // The run frame asks this before it reads a file: the run begins here.
     run_began_with_ = settings_;
     if (settings_.auto_size &&
         (geometry::read_number(settings_.rows) == 0 || geometry::read_number(settings_.columns) == 0)) {

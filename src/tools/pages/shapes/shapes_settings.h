@@ -1,8 +1,9 @@
 #pragma once
 // What the add shapes engine reads, as one plain value: the 27 items of the
 // tool's settings line, the page choice the window last clicked (`sindex`)
-// and its page list (carried after those items). Lengths are texts in the preferred unit, as the form
-// shows them, so an empty field (the middle of the page) differs from 0.
+// and its page list (carried after those items). Lengths are texts in the
+// preferred unit, as the form shows them, so an empty field (the middle of
+// the page) differs from 0.
 
 #include <functional>
 #include <string>
