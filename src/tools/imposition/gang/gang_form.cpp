@@ -64,13 +64,10 @@ std::string gang_form::plate_row_text(int row) const {
 }
 
 int gang_form::plate_row_named(std::string_view name) const {
-    int any_case = -1;
-    for (int row = 0; row < plate_rows(); ++row) {
-        const std::string text = plate_row_text(row);
-        if (text == name) return row;
-        if (any_case < 0 && base::same_text(text, name)) any_case = row;
-    }
-    return any_case < 0 ? 0 : any_case;
+    // A plate named "none" is no plate, as the first row.
+    if (base::same_text(name, "None")) return 0;
+    const int plate = base::find_text(listed(lists_.plate_names), name);
+    return plate < 0 ? 0 : plate + 1;
 }
 
 std::string gang_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }

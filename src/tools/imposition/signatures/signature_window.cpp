@@ -44,9 +44,8 @@ void show_rows(QComboBox* popup, const std::vector<std::string>& rows, int row) 
 // The preset popups show the name the settings hold, which a replayed step
 // carries; the form's own row while no row has that name.
 int row_named(const std::vector<std::string>& rows, const std::string& name, int otherwise) {
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (base::same_text(rows[i], name)) return static_cast<int>(i);
-    return otherwise;
+    const int row = base::find_text(rows, name);
+    return row < 0 ? otherwise : row;
 }
 
 bool is_gap_unit(const std::string& t) {
