@@ -79,18 +79,25 @@ public:
     // run rather than on each change).
     void show_as_held() { as_held_ = true; }
 
-    // Rows without a control in the window (a key written again after
-    // another item is the same control) and controls whose key names no row.
+    // Rows of the step without a control in the window (a key written
+    // again after another item is the same control), controls whose key
+    // names no row, and controls on a row kept out of the step: such a row
+    // has nothing to write or apply, so showing or changing its control
+    // would call an empty function.
     std::vector<std::string> unbound() const {
         std::vector<std::string> keys;
         if (!table_) return keys;
         for (const row_type& r : table_->rows()) {
-            if (r.repeat) continue;
+            if (r.repeat || r.place == scripts::step_place::kept_out) continue;
             const bound* b = find(r.key);
             if (!b || !has_widget(b->widget)) keys.push_back("row without control: " + std::string(r.key));
         }
-        for (const bound& b : bound_)
-            if (!b.row) keys.push_back("control without row: " + std::string(b.key));
+        for (const bound& b : bound_) {
+            if (!b.row)
+                keys.push_back("control without row: " + std::string(b.key));
+            else if (b.row->place == scripts::step_place::kept_out)
+                keys.push_back("control on a kept-out row: " + std::string(b.key));
+        }
         return keys;
     }
 

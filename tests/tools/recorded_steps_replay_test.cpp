@@ -28,6 +28,7 @@
 #include "tools/imposition/single_copy/single_copy_engine.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/marks/opa_marks/opa_marks_engine.h"
+#include "tools/pages/shapes/shapes_engine.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
 
@@ -149,6 +150,17 @@ TEST(RecordedSteps, MultipleCopiesCarriesItsSizeFitMarksAndColours) {
         e.settings().r_mark = true;
         e.settings().top_strip = true;
         e.settings().job_desc = "Job";
+    });
+}
+
+// A4 pages fit twice on the sheet only turned, and a turned sheet takes no
+// back side: the run names its file for "Back Side" and then unticks it. The
+// step carries the box as the run began, so the replay names its file the
+// same.
+TEST(RecordedSteps, MultipleCopiesKeepTheNameOfABackSideTheRunDrops) {
+    expect_frame_replay("ups", make_ups_engine, [](ups_engine& e) {
+        ASSERT_TRUE(e.settings().auto_rotate);
+        e.settings().back_side = true;
     });
 }
 
@@ -296,62 +308,105 @@ TEST(RecordedSteps, VariableDataTextCellsKeepTheirUnderscores) {
         });
 }
 
+// The gang sheet's plate goes by its name: the replaying machine holds the
+// same plates in another order, and a row number would place the sheet on
+// the other plate. The strips are replayed as recorded whichever the plate's
+// rule ticks.
 TEST(RecordedSteps, GangCarriesItsPlateAndColourStrips) {
-    for (const char* unit : units) {
-        SCOPED_TRACE(unit);
-        test::temp_folder dir;
-        test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(4, 250, 350));
-        app_state recording;
-        recording.pref_unit = unit;
-        recording.default_plate_name = plate_names;
-        recording.default_plate_val = plate_values;
-        recording.run_mode = scripts::run_mode_recording;
-        recording.script_file_out.open(dir.path() / "rec.sts", false);
-        gang_tool gang(recording);
-        auto f = gang.form();
-        f.set_gang_type(static_cast<int>(gang_type::size_wise), true);
-        f.select_plate(1);
-        f.set_c_strip(true);
-        recording.files = {dir.path() / "job.pdf"};
-        test::recording_user_port user;
-        test::recording_opener opener;
-        gang.run(user, opener);
-        const files recorded = outputs_in(dir.path(), {"job.pdf"});
-        const std::string line = recorded_line(recording, "gang");
-        expect_same(recorded, replayed("gang", line, unit, dir.path(), {"job.pdf"}, recording), line);
+    const std::vector<std::string> names{"Small", "Big"};
+    const std::vector<std::string> values{
+        "Small:type:plate\rSmall:pref_unit:mm\rSmall:pl_wd:520\rSmall:pl_ht:400\rSmall:pl_o:10\rSmall:pl_g:"
+        "5",
+        plate_values[0]};
+    struct strips {
+        const char* what;
+        bool c_strip, top_strip;
+    };
+    for (const strips& st : {strips{"colour strips", true, false}, strips{"top strip alone", false, true},
+                             strips{"no strips", false, false}}) {
+        for (const char* unit : units) {
+            SCOPED_TRACE(std::string(st.what) + " under " + unit);
+            test::temp_folder dir;
+            test::write_bytes(dir.path() / "job.pdf", test::simple_pdf(4, 250, 350));
+            app_state recording;
+            recording.pref_unit = unit;
+            recording.default_plate_name = names;
+            recording.default_plate_val = values;
+            recording.run_mode = scripts::run_mode_recording;
+            recording.script_file_out.open(dir.path() / "rec.sts", false);
+            gang_tool gang(recording);
+            auto f = gang.form();
+            f.set_gang_type(static_cast<int>(gang_type::size_wise), true);
+            f.select_plate(2);  // "Big"
+            f.set_c_strip(st.c_strip);
+            f.set_top_strip(st.top_strip);
+            recording.files = {dir.path() / "job.pdf"};
+            test::recording_user_port user;
+            test::recording_opener opener;
+            gang.run(user, opener);
+            const files recorded = outputs_in(dir.path(), {"job.pdf"});
+            const std::string line = recorded_line(recording, "gang");
+            // Another machine: the same plates, listed the other way round.
+            app_state other;
+            other.default_plate_name = {names[1], names[0]};
+            other.default_plate_val = {values[1], values[0]};
+            expect_same(recorded, replayed("gang", line, unit, dir.path(), {"job.pdf"}, other), line);
+        }
     }
 }
 
 TEST(RecordedSteps, AlbumCarriesItsLayoutAndOrientationCheck) {
-    test::temp_folder dir;
-    // A photo stored sideways with its Exif orientation saying so.
-    test::write_bytes(dir.path() / "a.jpg", test::made_jpeg({"-jpeg", "-r", "144"}));
-    test::write_bytes(
-        dir.path() / "b.jpg",
-        test::after_soi(test::made_jpeg({"-jpeg", "-r", "144"}),
-                        test::exif_segment(test::tiff_block(false, {test::orientation_entry(false, 6)}))));
-    app_state recording;
-    recording.run_mode = scripts::run_mode_recording;
-    recording.script_file_out.open(dir.path() / "rec.sts", false);
-    album_tool_engine album(recording);
-    auto& s = album.settings();
-    s.sh_wd = "210";
-    s.sh_ht = "297";
-    s.alb_wd = "100";
-    s.alb_ht = "80";
-    s.left_margin = "12";
-    s.top_margin = "15";
-    s.centre_image = true;
-    s.check_orientation = true;
-    s.cut_marks = false;
-    s.select_pages = "1-2";
-    test::recording_user_port user;
-    album.list().intake({dir.path() / "a.jpg", dir.path() / "b.jpg"}, album.list_options(), user, true);
-    const auto run = album.run(user, [](const std::string&) { return std::string("album"); });
-    ASSERT_FALSE(run.written.empty());
-    const files recorded = outputs_in(dir.path(), {"a.jpg", "b.jpg"});
-    const std::string line = recorded_line(recording, "jpeg_pdf");
-    expect_same(recorded, replayed("jpeg_pdf", line, "mm", dir.path(), {"a.jpg", "b.jpg"}, recording), line);
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        test::temp_folder dir;
+        // A photo stored sideways with its Exif orientation saying so.
+        test::write_bytes(dir.path() / "a.jpg", test::made_jpeg({"-jpeg", "-r", "144"}));
+        test::write_bytes(dir.path() / "b.jpg",
+                          test::after_soi(test::made_jpeg({"-jpeg", "-r", "144"}),
+                                          test::exif_segment(
+                                              test::tiff_block(false, {test::orientation_entry(false, 6)}))));
+        app_state recording;
+        recording.pref_unit = unit;
+        recording.run_mode = scripts::run_mode_recording;
+        recording.script_file_out.open(dir.path() / "rec.sts", false);
+        album_tool_engine album(recording);
+        auto& s = album.settings();
+        s.sh_wd = "210";
+        s.sh_ht = "297";
+        s.alb_wd = "100";
+        s.alb_ht = "80";
+        s.left_margin = "12";
+        s.top_margin = "15";
+        s.centre_image = true;
+        s.check_orientation = true;
+        s.cut_marks = false;
+        s.select_pages = "1-2";
+        test::recording_user_port user;
+        album.list().intake({dir.path() / "a.jpg", dir.path() / "b.jpg"}, album.list_options(), user, true);
+        const auto run = album.run(user, [](const std::string&) { return std::string("album"); });
+        ASSERT_FALSE(run.written.empty());
+        const files recorded = outputs_in(dir.path(), {"a.jpg", "b.jpg"});
+        const std::string line = recorded_line(recording, "jpeg_pdf");
+        expect_same(recorded, replayed("jpeg_pdf", line, unit, dir.path(), {"a.jpg", "b.jpg"}, recording),
+                    line);
+    }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Shapes on "Selected" pages "1,3" of a four-page file: the replay must draw
+// on the same pages.
+TEST(RecordedSteps, ShapesKeepTheirSelectedPages) {
+    expect_frame_replay("shapes", make_shapes_engine, [](shapes_engine& e) {
+        auto f = e.form();
+        f.set_odd_even(static_cast<int>(shapes_pages::selected));
+        f.set_pg_no("1,3");
+        ASSERT_EQ(e.settings().sindex, static_cast<int>(shapes_pages::selected));
+    });
 }
 
 }  // namespace

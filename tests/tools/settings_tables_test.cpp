@@ -381,12 +381,22 @@ std::string percent(const std::string& drawn) {
 }
 
 // The settings line a tool's kept-out check starts from where its opening
-// settings write nothing, or too little to show a setting (one tile).
+// settings write nothing, or too little to show a setting (one tile, a gang
+// sheet packed by height, which draws no marks or strips).
 const std::map<std::string, std::string, std::less<>> kept_out_opening = {
+    {"gang", "gang_type~1,0,0"},
     {"tile", "sh_wd~100|sh_ht~100|prt_wd~90|prt_ht~90"},
     {"scale", "s_width~400"},
     {"join", "jpages~2"},
     {"variable_data", "variable_box~Text^20^20^0^0^0^0^Job"},
+};
+
+// Openings the kept-out check runs over besides the one above, each making
+// members matter that the defaults leave unread: a member the output reads
+// only once another is set (shapes' page list under "Selected") changes
+// nothing from the defaults, so only such an opening shows it lost.
+const std::map<std::string, std::vector<std::string>, std::less<>> kept_out_openings_that_matter = {
+    {"shapes", {"odd_even~0,0,0,1"}},
 };
 
 // Kept-out members this check cannot draw, being structured values: add
@@ -535,58 +545,75 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
             if (row.place == step_place::kept_out) kept.push_back(&row);
         if (kept.empty()) return;
         app_state probe;
-        if constexpr (requires { make(probe).description; }) {
+        // Gang-up runs as a whole, as its recorded runs do.
+        if constexpr (requires { make(probe).description; } ||
+                      std::is_same_v<decltype(*make(probe).engine), gang_tool&>) {
             test::temp_folder folder;
             const fs::path input = folder.path() / "job.pdf";
-            auto run_with = [&](const std::function<void(Settings&)>& change) {
-                for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
-                test::write_bytes(input, test::simple_pdf(8));
-                app_state state;
-                state.files = {input};
-                auto a = make(state);
-                if (const auto it = kept_out_opening.find(word); it != kept_out_opening.end())
-                    load(*a.engine, it->second);
-                change(a.engine->settings());
-                test::recording_user_port user;
-                test::recording_opener opener;
-                run_tool(a.description, *a.engine, state, user, opener);
-                step_outcome out;
-                out.files = outputs_in(folder.path(), input);
-                out.said = user.messages;
-                return out;
-            };
-            const step_outcome opening = run_with([](Settings&) {});
-            EXPECT_FALSE(opening.files.empty())
-                << word << ": the opening settings write nothing" << described(opening);
-            const Settings defaults = make(probe).engine->settings();
-            for (const auto* row : kept) {
-                for (int n = 0; n < 3; ++n) {
-                    std::function<void(Settings&)> change;
-                    if (row->text_member) {
-                        // A page list, a number and a text.
-                        static const std::array<std::string, 3> texts{"1,3", "2", "Job 7"};
-                        const std::string v = texts[static_cast<std::size_t>(n)];
-                        change = [row, v](Settings& s) { *row->text_member(s) = v; };
-                    } else if (row->set_whole) {
-                        change = [row, n](Settings& s) { row->set_whole(s, n); };
-                    } else if (row->texts_member) {
-                        const std::vector<std::string> v(static_cast<std::size_t>(n + 1), "Job 7");
-                        change = [row, v](Settings& s) { *row->texts_member(s) = v; };
-                    } else {
-                        EXPECT_TRUE(not_drawn.count(std::string(row->key)))
-                            << word << ": kept-out member " << row->key << " cannot be drawn";
-                        break;
+            std::vector<std::string> openings{""};
+            if (const auto it = kept_out_opening.find(word); it != kept_out_opening.end())
+                openings.front() = it->second;
+            if (const auto it = kept_out_openings_that_matter.find(word);
+                it != kept_out_openings_that_matter.end())
+                openings.insert(openings.end(), it->second.begin(), it->second.end());
+            for (const std::string& opening_line : openings) {
+                auto run_with = [&](const std::function<void(Settings&)>& change) {
+                    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
+                    test::write_bytes(input, test::simple_pdf(8));
+                    app_state state;
+                    state.files = {input};
+                    auto a = make(state);
+                    if (!opening_line.empty()) load(*a.engine, opening_line);
+                    change(a.engine->settings());
+                    test::recording_user_port user;
+                    test::recording_opener opener;
+                    if constexpr (requires { a.description; })
+                        run_tool(a.description, *a.engine, state, user, opener);
+                    else
+                        a.engine->run(user, opener);
+                    step_outcome out;
+                    out.files = outputs_in(folder.path(), input);
+                    out.said = user.messages;
+                    return out;
+                };
+                const step_outcome opening = run_with([](Settings&) {});
+                EXPECT_FALSE(opening.files.empty()) << word << ": the opening settings " << opening_line
+                                                    << " write nothing" << described(opening);
+                // The members are drawn away from the opening's values.
+                app_state fresh;
+                auto first = make(fresh);
+                if (!opening_line.empty()) load(*first.engine, opening_line);
+                const Settings start = first.engine->settings();
+                for (const auto* row : kept) {
+                    for (int n = 0; n < 3; ++n) {
+                        std::function<void(Settings&)> change;
+                        if (row->text_member) {
+                            // A page list, a number and a text.
+                            static const std::array<std::string, 3> texts{"1,3", "2", "Job 7"};
+                            const std::string v = texts[static_cast<std::size_t>(n)];
+                            change = [row, v](Settings& s) { *row->text_member(s) = v; };
+                        } else if (row->set_whole) {
+                            change = [row, n](Settings& s) { row->set_whole(s, n); };
+                        } else if (row->texts_member) {
+                            const std::vector<std::string> v(static_cast<std::size_t>(n + 1), "Job 7");
+                            change = [row, v](Settings& s) { *row->texts_member(s) = v; };
+                        } else {
+                            EXPECT_TRUE(not_drawn.count(std::string(row->key)))
+                                << word << ": kept-out member " << row->key << " cannot be drawn";
+                            break;
+                        }
+                        Settings changed = start;
+                        change(changed);
+                        if (changed == start) continue;
+                        const step_outcome out = run_with(change);
+                        if (out.files == opening.files) continue;
+                        // A run that dates its marks may cross a second.
+                        EXPECT_TRUE(run_with([](Settings&) {}).files == out.files)
+                            << word << ": kept-out member " << row->key << " changes the output from "
+                            << (opening_line.empty() ? std::string("the defaults") : opening_line)
+                            << ", so a replay loses it: opening run " << described(opening)
+                            << "\nchanged run " << described(out);
                     }
-                    Settings changed = defaults;
-                    change(changed);
-                    if (changed == defaults) continue;
-                    const step_outcome out = run_with(change);
-                    if (out.files == opening.files) continue;
-                    // A run that dates its marks may cross a second.
-                    EXPECT_TRUE(run_with([](Settings&) {}).files == out.files)
-                        << word << ": kept-out member " << row->key
-                        << " changes the output, so a replay loses it: opening run " << described(opening)
-                        << "\nchanged run " << described(out);
                 }
             }
         } else {
@@ -707,7 +734,7 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "cut_mark:k",
           "color_strip:k",
           "gang_type:o",
-          "plate_names:r",
+          "plate_names:t",
           "c_strip:k",
           "top_strip:k"}},
         {"join",
@@ -774,7 +801,8 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "ang_menu:r",
           "ang_rad:n",
           "gradient_box:s",
-          "odd_even:o"}},
+          "odd_even:o",
+          "pg_no:t"}},
         {"signature", {"signature_type:r",   "sides:n",           "rows:n",       "columns:n",
                        "landscape:k",        "custom:s",          "job_desc:t",   "job_desc_size:n",
                        "plate_desc:t",       "plate_desc_size:n", "sh_wd:p",      "sh_ht:p",
@@ -919,7 +947,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
             // A fresh application holds no sheet or plate preset: each popup
             // has its first row alone.
             s.set_names = 0;
-            s.plate_names = 0;
+            s.plate_name = "None";
             // Front and back tick each other off; both sides on one sheet,
             // or turned, print the front alone, and turning unticks both
             // sides.

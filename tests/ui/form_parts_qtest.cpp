@@ -33,6 +33,7 @@ struct fake_settings {
     std::string xg, yg, left_margin, top_margin, job_desc, job_desc_size;
     std::string rows;
     bool duplex = false, opa = false;
+    bool opa_shown = true;  // what the window shows, kept out of the step
     int set_row = -1, plate_row = -1;
     int cut_color_picker = 0;
     std::string cut_mark_color = "unchanged";
@@ -58,7 +59,8 @@ struct fake_form {
 // The fake tool's settings table: the sheet and layout fields, the rows
 // through their rule, the duplex box through its rule, and the OPA box
 // carried after the other items, straight into its member on replay and
-// through the duplex rule's partner on a click.
+// through the duplex rule's partner on a click, and a member the step keeps
+// out.
 const orvane::scripts::settings_table<fake_settings, fake_form>& fake_table() {
     using t = orvane::scripts::setting_rows<fake_settings, fake_form>;
     using S = fake_settings;
@@ -79,6 +81,7 @@ const orvane::scripts::settings_table<fake_settings, fake_form>& fake_table() {
         t::text("rows", &S::rows, &fake_form::set_rows),
         t::tick("duplex", &S::duplex, &fake_form::set_duplex),
         t::carried("opa", &S::opa).edited_by(&fake_form::set_opa),
+        t::kept_out("opa_shown", &S::opa_shown),
     }};
     return rows;
 }
@@ -161,17 +164,23 @@ private slots:
         QCOMPARE(w.s.job_desc, std::string("typed"));
     }
 
+    // A kept-out row needs no control, and a control on one is listed: the
+    // row has no writer or reader, so the window would stop on its first
+    // show or click.
     void a_row_without_its_control_or_a_control_without_its_row_is_listed() {
         fake_window w;
         QCOMPARE(w.bindings.unbound(), std::vector<std::string>());
 
-        QCheckBox stray;
-        w.bindings.bind(fake_table(),
-                        joined_controls({w.sheet.controls(),
-                                         w.layout.controls(),
-                                         {{"rows", w.rows}, {"duplex", w.duplex}, {"fit_page", &stray}}}));
+        QCheckBox stray, shown;
+        w.bindings.bind(
+            fake_table(),
+            joined_controls(
+                {w.sheet.controls(),
+                 w.layout.controls(),
+                 {{"rows", w.rows}, {"duplex", w.duplex}, {"fit_page", &stray}, {"opa_shown", &shown}}}));
         QCOMPARE(w.bindings.unbound(),
-                 (std::vector<std::string>{"row without control: opa", "control without row: fit_page"}));
+                 (std::vector<std::string>{"row without control: opa", "control without row: fit_page",
+                                           "control on a kept-out row: opa_shown"}));
     }
 
     void reading_takes_every_control_into_its_member() {

@@ -1,7 +1,8 @@
 // The windows whose tools declare their settings in one table tie each row of
-// it to a control and name no control the table lacks: a setting the step
-// carries and the window cannot show (or a control whose value reaches no
-// setting) would be lost between a window and a replay.
+// it to a control, name no control the table lacks and bind no control to a
+// row kept out of the step: a setting the step carries and the window cannot
+// show (or a control whose value reaches no setting) would be lost between a
+// window and a replay, and a kept-out row has nothing to show or apply.
 #include <string>
 #include <vector>
 

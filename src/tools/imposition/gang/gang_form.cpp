@@ -63,6 +63,13 @@ std::string gang_form::plate_row_text(int row) const {
     return listed(lists_.plate_names)[static_cast<std::size_t>(row - 1)];
 }
 
+int gang_form::plate_row_named(std::string_view name) const {
+    // A plate named "none" is no plate, as the first row.
+    if (base::same_text(name, "None")) return 0;
+    const int plate = base::find_text(listed(lists_.plate_names), name);
+    return plate < 0 ? 0 : plate + 1;
+}
+
 std::string gang_form::color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
 void gang_form::open() {
@@ -77,7 +84,7 @@ void gang_form::open() {
     // The popups have no row selected until they are filled, so selecting
     // the first rows always loads them.
     s_.set_names = -1;
-    s_.plate_names = -1;
+    s_.plate_name.clear();
     select_set(sheet_rows() > 1 ? 1 : 0);
     select_plate(0);
     // Height Wise is already selected on the form; the index must say so all
@@ -103,9 +110,10 @@ void gang_form::load_defaults(std::string_view name) {
 }
 
 void gang_form::select_plate(int row) {
-    if (row < 0 || row >= plate_rows() || row == s_.plate_names) return;
-    s_.plate_names = row;
+    if (row < 0 || row >= plate_rows()) return;
     const std::string name = plate_row_text(row);
+    if (name == s_.plate_name) return;
+    s_.plate_name = name;
     if (base::same_text(name, "None")) {
         // The plate's values stay; without a plate the layout ignores them.
         v_.plate_caption.clear();
@@ -276,11 +284,11 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
             gang_type_members),
         // Carried after the items above, as they change the sheet: the
         // plate (whose choice ticks "Color Strips"), then "Color Strips" and
-        // "Only Top Strip" as recorded.
-        t::index("plate_names", &S::plate_names,
-                 [](F& f, const std::string& v) {
-                     if (auto row = popup_row(v, f.plate_rows())) f.select_plate(*row);
-                 })
+        // "Only Top Strip" as recorded. The plate goes by its name, as the
+        // signatures' does: a replay loads that preset as this machine holds
+        // it, and a name this machine lacks places the sheet on none.
+        t::text("plate_names", &S::plate_name,
+                [](F& f, const std::string& v) { f.select_plate(f.plate_row_named(v)); })
             .applied(scripts::apply_order::after),
         // A click in their boxes runs their rules.
         t::carried("c_strip", &S::c_strip).edited_by(&F::set_c_strip),

@@ -91,6 +91,11 @@ public:
     int sheet_rows() const;  // "Custom" and the named sheet presets
     int plate_rows() const;  // "None" and the named plates
     std::string plate_row_text(int row) const;
+    // The row of the plate of that name, letter case ignored; "None" where
+    // no plate has it.
+    int plate_row_named(std::string_view name) const;
+    // The row of the plate the settings name.
+    int plate_row() const { return plate_row_named(s_.plate_name); }
 
     // The sheet preset popup; a row that is no row of the popup is ignored.
     void select_set(int row);

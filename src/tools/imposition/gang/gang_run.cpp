@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "base/list_text.h"
 #include "base/setting_flags.h"
+#include "base/text_compare.h"
 #include "pdf/page_reader.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
@@ -118,8 +119,12 @@ void gang_work_and_turn(const std::vector<std::filesystem::path>& outputs, app_s
 
 sheets::plate gang_plate(const gang_settings& s, const gang_fields& f, const app_state& state) {
     sheets::plate plate;
-    if (s.plate_names > 0 && s.plate_names <= static_cast<int>(state.default_plate_name.size())) {
-        plate.name = state.default_plate_name[static_cast<std::size_t>(s.plate_names - 1)];
+    // The settings name the plate; a name this machine's presets lack is no
+    // plate.
+    const int row =
+        sheets::is_none(s.plate_name) ? -1 : base::find_text(state.default_plate_name, s.plate_name);
+    if (row >= 0) {
+        plate.name = state.default_plate_name[static_cast<std::size_t>(row)];
         plate.pl_x = f.plate.pl_x, plate.pl_y = f.plate.pl_y, plate.pl_o = f.plate.pl_o,
         plate.pl_g = f.plate.pl_g;
     }

@@ -21,8 +21,10 @@ struct gang_settings {
     std::string bleed = "0.00";
     std::string bleed_length = "1.00";
     std::string bleed_offset = "1.00";
-    int set_names = 0;         // sheet preset row, 0 "Custom"
-    int plate_names = 0;       // plate preset row, 0 "None"
+    int set_names = 0;  // sheet preset row, 0 "Custom"
+    // The plate preset's name, so that a replay on a machine whose presets
+    // differ or stand in another order places the sheet on the same plate.
+    std::string plate_name = "None";
     int cut_color_picker = 0;  // cut mark colour row, 0 Black
     std::string cut_mark_color = "0 0 0 1";
     std::string plate_desc;

@@ -275,7 +275,7 @@ void gang_window::show_settings() {
     const gang_settings& s = gang().settings();
     const gang_view& v = gang().view();
     show_index(set_names_, s.set_names);
-    show_index(plate_names_, s.plate_names);
+    show_index(plate_names_, gang().form().plate_row());
     // The unit popup always rests on "Change Units to".
     show_index(unit_, 0);
     bindings_.show(s);

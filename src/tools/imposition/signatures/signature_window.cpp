@@ -1,8 +1,5 @@
 #include "tools/imposition/signatures/signature_window.h"
 
-#include <algorithm>
-#include <array>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -47,9 +44,8 @@ void show_rows(QComboBox* popup, const std::vector<std::string>& rows, int row) 
 // The preset popups show the name the settings hold, which a replayed step
 // carries; the form's own row while no row has that name.
 int row_named(const std::vector<std::string>& rows, const std::string& name, int otherwise) {
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (base::same_text(rows[i], name)) return static_cast<int>(i);
-    return otherwise;
+    const int row = base::find_text(rows, name);
+    return row < 0 ? otherwise : row;
 }
 
 bool is_gap_unit(const std::string& t) {
@@ -387,24 +383,14 @@ void signature_window::template_chosen(int row) {
     if (signature_custom(signature().settings())) sides_->setFocus();
 }
 
-template <typename F>
-void signature_window::for_each_sheet_length(F&& f) {
-    const std::array<const QLineEdit*, 7> sheet{sheet_.sh_wd,       sheet_.sh_ht, sheet_.prt_wd,
-                                                sheet_.prt_ht,      sheet_.bleed, sheet_.bleed_length,
-                                                sheet_.bleed_offset};
-    bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
-        if (std::find(sheet.begin(), sheet.end(), field) != sheet.end()) f(row, field);
-    });
-}
-
 void signature_window::form_to_engine() {
     if (showing_) return;
     auto& s = signature().settings();
     bindings_.read(s);
-    // A sheet length shown with fewer decimals than it holds (a replayed
-    // lite step's) keeps its whole value while the field still shows that
-    // text.
-    for_each_sheet_length([&](const auto& row, QLineEdit* field) {
+    // A length shown with fewer decimals than it holds (a replayed lite
+    // step's, a template's millimetre gap in inches) keeps its whole value
+    // while the field still shows that text.
+    bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
         const auto held = held_lengths_.find(field);
         if (held != held_lengths_.end() && field->text() == held->second.first)
             *row.text_member(s) = held->second.second;
@@ -435,11 +421,11 @@ void signature_window::show_settings() {
     save_as_->setEnabled(custom);
     load_from_->setEnabled(custom);
     page_order_help_label_->setText(QString::fromStdString(signature_help_label(s)));
-    // The sizes are shown as the settings hold them, with no more decimals
-    // than a length field writes: the length fields' own conversion waits
-    // for the user's typing.
+    // The sizes and section gaps are shown as the settings hold them, with
+    // no more decimals than a length field writes: the length fields' own
+    // conversion waits for the user's typing.
     held_lengths_.clear();
-    for_each_sheet_length([&](const auto& row, QLineEdit* field) {
+    bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
         const std::string& length = *row.text_member(signature().settings());
         const auto value = geometry::whole_number(length);
         const auto shown = geometry::measure_text_on_leave(length);

@@ -59,9 +59,6 @@ private:
     void build_controls();
     // Ties each control to the row of the settings table it shows.
     void bind_controls();
-    // Runs `f(row, field)` for each length field of the sheet group.
-    template <typename F>
-    void for_each_sheet_length(F&& f);
     void template_chosen(int row);
     // Runs one rule of the form on the values the controls hold now.
     template <typename Rule>
@@ -83,9 +80,10 @@ private:
     QLineEdit *job_desc_ = nullptr, *job_desc_size_ = nullptr, *plate_desc_ = nullptr,
               *plate_desc_size_ = nullptr;
     sheet_size_fields sheet_;
-    // A sheet length held with more decimals than its field shows (a lite
-    // step replayed in inches carries eight): the field's text and the
-    // length the run keeps while the field still shows that text.
+    // A length (a sheet size, a section gap) held with more decimals than
+    // its field shows (a lite step replayed in inches carries eight): the
+    // field's text and the length the run keeps while the field still
+    // shows that text.
     std::map<const QLineEdit*, std::pair<QString, std::string>> held_lengths_;
     QLineEdit *cut_mark_color_ = nullptr, *job_color_ = nullptr;
     QCheckBox *draw_sheet_ = nullptr, *side_lay_ = nullptr, *r_mark_ = nullptr, *top_strip_ = nullptr;

@@ -60,9 +60,11 @@ struct single_copy_settings {
     std::string w_margin = "2";
     bool sheet_centre = false;
 
-    // Read by the writers but not recorded: the window's starting values.
-    bool fit_page = false;  // replayed when a line carries it
-    std::string no_pg;      // page count that "Fit to" sets
+    // Carried after the items above and applied once their rules have run;
+    // a line without them keeps the window's values. "Fit to" is read when
+    // a line carries it but never written.
+    bool fit_page = false;
+    std::string no_pg;  // page count that "Fit to" sets
     bool page_number = false;
     bool r_mark = false;     // "Side Reg. Mark"
     bool top_strip = false;  // "Top Color Strip"

@@ -39,6 +39,8 @@ void ups_engine::change_unit(geometry::unit to) {
 }
 
 std::optional<std::string> ups_engine::check_run() {
+    // The run frame asks this before it reads a file: the run begins here.
+    run_began_with_ = settings_;
     if (settings_.auto_size &&
         (geometry::read_number(settings_.rows) == 0 || geometry::read_number(settings_.columns) == 0)) {
         return std::string(ups_auto_size_text);
@@ -52,6 +54,11 @@ bool ups_engine::check_file(base::user_port& user) {
         return false;
     }
     return true;
+}
+
+void ups_engine::write_script(base::line_writer& script) {
+    write_ups_step(script, run_began_with_.value_or(settings_));
+    run_began_with_.reset();
 }
 
 std::string ups_engine::output_suffix(const tool_description&) { return ups_suffix(settings_.back_side); }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/ports.h"
@@ -37,6 +38,11 @@ public:
     std::string output_suffix(const tool_description& tool) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
+    // The step records the settings the run began with: a run unticks "Back
+    // Side" and "Mixed Layout" where its sheets cannot take them, after the
+    // first file is already named for them, and a replay from the unticked
+    // boxes would name it otherwise.
+    void write_script(base::line_writer& script) override;
 
     ups_view& view() { return view_; }
     // The settings, the plate and the view with their option rules, in the
@@ -56,6 +62,7 @@ private:
     sheets::plate plate_;
     ups_counts counts_;
     std::filesystem::path pdf_in_;
+    std::optional<ups_settings> run_began_with_;
 };
 
 using ups_tool = engine_tool<ups_engine>;

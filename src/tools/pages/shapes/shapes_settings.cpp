@@ -178,9 +178,13 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
                 s.gradient = rows;
             }),
         radio("odd_even", &S::odd_even, 4, &F::set_odd_even),
-        // Not in the step: the page choice last clicked and the page list.
+        // Not in the step: the page choice last clicked, which `odd_even`'s
+        // rule sets to the chosen member as a replay applies it.
         t::kept_out("sindex", &S::sindex),
-        t::kept_out("pg_no", &S::pg_no),
+        // Carried after the items above, as "Selected" draws on its pages:
+        // the page list as recorded, once `odd_even`'s rule has emptied it.
+        // A line recorded without it keeps the window's list.
+        t::carried("pg_no", &S::pg_no),
     }};
     return rows;
 }

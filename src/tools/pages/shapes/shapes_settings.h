@@ -1,8 +1,9 @@
 #pragma once
 // What the add shapes engine reads, as one plain value: the 27 items of the
 // tool's settings line, the page choice the window last clicked (`sindex`)
-// and its page list. Lengths are texts in the preferred unit, as the form
-// shows them, so an empty field (the middle of the page) differs from 0.
+// and its page list (carried after those items). Lengths are texts in the
+// preferred unit, as the form shows them, so an empty field (the middle of
+// the page) differs from 0.
 
 #include <functional>
 #include <string>
@@ -62,8 +63,9 @@ struct shapes_settings {
     std::vector<pdf::gradient_stop> gradient;
     int odd_even = 2;  // a shapes_pages; -1 when a replayed line leaves none on
 
-    // Not recorded: the page choice last clicked and the page list.
+    // Not recorded: the page choice last clicked, which follows `odd_even`.
     int sindex = 2;
+    // Carried after the items above: the pages "Selected" draws on.
     std::string pg_no;
 
     bool operator==(const shapes_settings&) const = default;

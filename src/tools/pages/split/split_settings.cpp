@@ -214,7 +214,9 @@ const scripts::settings_table<split_settings, split_form>& split_form::table() {
         t::text("pg_no", &S::pg_no, &F::set_pg_no),
         t::tick("ignore_other_pages", &S::ignore_other_pages, &F::set_ignore_other_pages),
         // Not in the step: what the window shows, the part count the list
-        // gives, and the slug data file's records, which a run reads anew.
+        // gives, the part row last clicked, and the slug data file's
+        // records, which stay empty: the window hides its Data File button,
+        // so no file is ever loaded.
         t::kept_out("split_into", &S::split_into),
         t::kept_out("split_into_editable", &S::split_into_editable),
         t::kept_out("olap_shown", &S::olap_shown),

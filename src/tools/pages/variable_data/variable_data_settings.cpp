@@ -129,7 +129,9 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
         t::number("stroke_opacity", &S::stroke_opacity),
         t::tick("first_page", &S::first_page),
         t::number("pg_qty", &S::pg_qty),
-        // Not in the step: the loaded data file, which a run reads anew.
+        // Not in the step: the loaded data file, which the step does not
+        // name: a replayed run whose cells name a data field refuses,
+        // asking for one.
         t::kept_out("data", &S::data),
     }};
     return rows;

@@ -54,7 +54,7 @@ TEST(gang_form, opening_without_presets) {
     EXPECT_TRUE(x.s.front);
     EXPECT_FALSE(x.s.back);
     EXPECT_TRUE(x.v.front_enabled);
-    EXPECT_EQ(x.s.plate_names, 0);
+    EXPECT_EQ(x.s.plate_name, "None");
     EXPECT_FALSE(x.v.plate_desc_enabled);
     EXPECT_EQ(x.v.plate_caption, "");
     EXPECT_FALSE(x.v.progress_shown);
@@ -212,13 +212,13 @@ TEST(gang_form, plate_rule) {
     // In inches the plate reads in inches, two decimals.
     form_fixture in = x;
     in.pref_unit = "in";
-    in.s.plate_names = -1;
+    in.s.plate_name.clear();
     in.form().select_plate(1);
     EXPECT_EQ(in.v.plate_caption, "40.55x31.10");
     EXPECT_DOUBLE_EQ(in.f.plate.pl_x, 40.55);
     // A row the popup lacks changes nothing.
     in.form().select_plate(9);
-    EXPECT_EQ(in.s.plate_names, 1);
+    EXPECT_EQ(in.s.plate_name, "Big");
 }
 
 TEST(gang_form, unit_change_converts_every_length) {

@@ -263,8 +263,8 @@ TEST(gang_step, the_settings_line) {
         "set_names~0|unit~0|sh_wd~320.00|sh_ht~475.00|prt_wd~315.00|prt_ht~450.00|bleed~0.00|"
         "bleed_length~1.00|bleed_offset~1.00|cut_color_picker~0|cut_mark_color~0 0 0 1|job_desc~|"
         "job_desc_size~10|plate_desc~|plate_desc_size~36|xg~0.00|yg~0.00|left_margin~|top_margin~|front~1|"
-        "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0|plate_names~0|c_strip~0|top_"
-        "strip~0");
+        "back~0|frontback~0|turn~0|cut_mark~0|color_strip~0|gang_type~0,1,0|plate_names~None|c_strip~0|"
+        "top_strip~0");
 }
 
 TEST(gang_step, a_replayed_step_writes_the_same_bytes) {

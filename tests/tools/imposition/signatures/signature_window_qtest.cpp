@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -81,6 +82,7 @@ private slots:
     void replayed_lengths_show_the_fields_decimals();
     void template_gaps_make_the_same_sheet_in_every_unit();
     void every_control_replays_in_a_fresh_window();
+    void section_gaps_show_whole_in_their_fields();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -759,13 +761,13 @@ void signature_window_test::replayed_lengths_show_the_fields_decimals() {
 
 // The templates keep their section gaps in millimetres: "16 Portrait (8 + 8)"
 // chosen in the full window makes the same sheet in every unit, shows its
-// gap in the window's unit, and its recorded step replays to the same bytes.
+// gap in the window's unit with a length field's decimals while the run
+// keeps the whole gap, and its recorded step replays to the same bytes.
 void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
     const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
     const char* const out_name = "in_16 Portrait (8 + 8).pdf";
     std::vector<test::page_size> in_mm;
-    for (const auto& [unit, gap] :
-         {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.78740157"}}) {
+    for (const auto& [unit, gap] : {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.79"}}) {
         const QByteArray what(unit);
         test::temp_folder t;
         test::recorded_replay run(t.path(), test::simple_pdf(16), unit);
@@ -898,6 +900,29 @@ void signature_window_test::every_control_replays_in_a_fresh_window() {
                 }
             }
         }
+    }
+}
+
+// A section gap in inches, from a template kept in millimetres or from a
+// replayed lite step, is shown whole in its field (a length field's two
+// decimals), not cut at the field's edge.
+void signature_window_test::section_gaps_show_whole_in_their_fields() {
+    app_state state;
+    state.pref_unit = "in";
+    signature_window w(nullptr, state, false);
+    w.show();
+    popup(&w)->setCurrentText(QStringLiteral("16 Portrait (8 + 8)"));
+    w.signature().settings().v_gap = "0.19685039";  // 5 mm, as a lite step carries it
+    w.show_settings();
+    for (const char* name : {"h_gap", "v_gap"}) {
+        QLineEdit* f = field(&w, name);
+        QStyleOptionFrame opt;
+        opt.initFrom(f);
+        const int room = f->style()->subElementRect(QStyle::SE_LineEditContents, &opt, f).width() - 4;
+        const int needed = f->fontMetrics().horizontalAdvance(f->text());
+        QVERIFY2(needed <= room, (QByteArray(name) + " shows " + f->text().toUtf8() + ": " +
+                                  QByteArray::number(needed) + " px in " + QByteArray::number(room))
+                                     .constData());
     }
 }
 

@@ -76,6 +76,36 @@ TEST(shapes_form, shape_type_interlocks) {
     EXPECT_EQ(f.v.second_x, "Triangle Base");
 }
 
+// The page list rides after the items: a replay on "Selected" keeps the
+// recorded pages whether or not the window was on "Selected" already (whose
+// rule empties the list), and a line recorded without the list keeps the
+// window's.
+TEST(shapes_form, replayed_page_list) {
+    struct row {
+        const char* line;
+        int window_pages;  // the window's choice before the replay
+        const char* window_list;
+        int odd_even;
+        const char* pg_no;
+    };
+    const row rows[] = {
+        {"odd_even~0,0,0,1|pg_no~1,3", 2, "", 3, "1,3"},
+        {"pg_no~1,3|odd_even~0,0,0,1", 2, "", 3, "1,3"},
+        {"odd_even~0,0,0,1|pg_no~1,3", 3, "2", 3, "1,3"},
+        {"odd_even~0,0,0,1", 3, "2", 3, "2"},
+        {"odd_even~0,0,1,0", 3, "2", 2, ""},
+    };
+    for (const row& r : rows) {
+        form_fixture f;
+        f.form.set_odd_even(r.window_pages);
+        f.form.set_pg_no(r.window_list);
+        shapes_form::table().apply(f.form, f.s, r.line, geometry::unit::mm);
+        EXPECT_EQ(f.s.odd_even, r.odd_even) << r.line;
+        EXPECT_EQ(f.s.sindex, r.odd_even) << r.line;
+        EXPECT_EQ(f.s.pg_no, r.pg_no) << r.line;
+    }
+}
+
 TEST(shapes_form, page_repeat_and_option_interlocks) {
     form_fixture f;
     f.form.set_odd_even(3);
@@ -177,7 +207,8 @@ TEST(shapes_form, box_example_records_and_replays_its_line) {
         "r_n~0|r_x~0|r_y~0|path_box~|stroke_color_picker~0|stroke_opacity~100|fill_color_picker~7|"
         "fill_opacity~50|stroke_col~0 0 0 1|fill_col~0 0 1 0|p_t~0.5|dash~0|linear~0|radial~0|ang_menu~0|"
         "ang_rad~0|gradient_box~|odd_even~0,0,1,0";
-    EXPECT_EQ(shapes_line(f.s), line);
+    // The page list follows the items; the line without it still loads.
+    EXPECT_EQ(shapes_line(f.s), line + "|pg_no~");
     form_fixture g;
     g.form.apply_line(line);
     EXPECT_EQ(g.s, f.s);

@@ -35,7 +35,7 @@ TEST(shapes_line, box_example_written_and_read) {
         "line_box~0,1,0,0,0,0|back_ground~0|clip~0|circle_menu~0|p_x1~|p_y1~|p_x2~100.00|p_y2~50.00|p_r~5.00|"
         "r_n~0|r_x~0|r_y~0|path_box~|stroke_color_picker~0|stroke_opacity~100|fill_color_picker~7|"
         "fill_opacity~50|stroke_col~0 0 0 1|fill_col~0 0 1 0|p_t~0.5|dash~0|linear~0|radial~0|ang_menu~0|"
-        "ang_rad~0|gradient_box~|odd_even~0,0,1,0";
+        "ang_rad~0|gradient_box~|odd_even~0,0,1,0|pg_no~";
     EXPECT_EQ(shapes_line(box_example()), line);
     shapes_settings fresh;
     fresh.line_box = 0;
