@@ -164,6 +164,45 @@ TEST(RecordedSteps, MultipleCopiesKeepTheNameOfABackSideTheRunDrops) {
     });
 }
 
+// The plate chosen from this machine's presets, its boxes as left and its
+// description typed: the replay places the sheet on the same plate and draws
+// the same side lay marks, outline and text. With the outline and the side
+// mark unticked after the choice, the boxes' own values are carried, not the
+// ones choosing the plate ticks.
+TEST(RecordedSteps, MultipleCopiesCarriesItsPlate) {
+    for (const bool outline : {true, false}) {
+        SCOPED_TRACE(outline ? "outline ticked" : "outline and side mark unticked");
+        expect_frame_replay(
+            "ups",
+            [](app_state& state) {
+                state.default_plate_name = plate_names;
+                state.default_plate_val = plate_values;
+                return make_ups_engine(state);
+            },
+            [outline](ups_engine& e) {
+                auto f = e.form();
+                f.select_plate(1);
+                ASSERT_EQ(e.settings().plate_name, "Big");
+                e.settings().side_lay = true;
+                e.settings().sheet_outline = outline;
+                e.settings().r_mark = outline;
+                e.settings().plate_desc = "Plate [page] of [filename]";
+                e.settings().plate_desc_size = "24";
+            },
+            4,
+            [](const fs::path& dir) {
+                const fs::path out = dir / "job_ups.pdf";
+                EXPECT_QPDF_CHECK_OK(out);
+                // The sheet is the plate's, 1030 x 790 mm.
+                const auto sizes = test::pdfinfo_page_sizes(out);
+                ASSERT_FALSE(sizes.empty());
+                EXPECT_NEAR(sizes[0].width, 1030 / 25.4 * 72, 1);
+                const auto text = test::run_program({"pdftotext", out.string(), "-"});
+                EXPECT_NE(text.output.find("1 of job.pdf"), std::string::npos) << text.output;
+            });
+    }
+}
+
 TEST(RecordedSteps, SignaturesCarryTheirGapsPrintAreaAndJobColour) {
     for (const bool lite : {false, true}) {
         SCOPED_TRACE(lite ? "lite" : "full");

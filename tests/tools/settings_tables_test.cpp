@@ -916,7 +916,12 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "r_mark:k",
           "top_strip:k",
           "job_color_row:t",
-          "job_color:c"}},
+          "job_color:c",
+          "plate_name:t",
+          "sheet_outline:k",
+          "side_lay:k",
+          "plate_desc:t",
+          "plate_desc_size:n"}},
         {"variable_data",
          {"variable_box:s", "num_start:n", "digits:n", "prefix_text:t", "suffix_text:t", "font_name:r",
           "text_color_picker:r", "text_col:c", "fill_opacity:n", "stroke_color_picker:r", "stroke_col:c",
@@ -994,6 +999,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         s.orientation = opening.orientation;
         s.auto_rotate = opening.auto_rotate;
         s.flip_back = opening.flip_back;
+        // A plate name this machine's presets lack keeps the window's plate.
+        s.plate_name = opening.plate_name;
     });
     frame("duplicate", make_duplicate_engine, duplicate_settings_table());
     // With Same Value ticked each opacity typed sets the other as well.

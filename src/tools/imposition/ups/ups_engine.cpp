@@ -33,6 +33,16 @@ ups_form ups_engine::form(ups_form::custom_color custom, base::user_port* user) 
                     defaults::preset_lists_of(state_), std::move(custom), user);
 }
 
+sheets::plate ups_engine::run_plate() const {
+    sheets::plate p = plate_;
+    p.name = settings_.plate_name;
+    p.sheet_outline = settings_.sheet_outline;
+    p.side_lay = settings_.side_lay;
+    p.plate_desc = settings_.plate_desc;
+    p.plate_desc_size = settings_.plate_desc_size;
+    return p;
+}
+
 void ups_engine::change_unit(geometry::unit to) {
     form().change_unit(to);
     state_.pref_unit = geometry::unit_text(to);
@@ -85,8 +95,9 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         user.message(*refused);
         return outcome;
     }
-    if (plate_.chosen() && (geometry::read_number(settings_.sh_wd) > plate_.pl_x ||
-                            geometry::read_number(settings_.sh_ht) > plate_.pl_y)) {
+    const sheets::plate plate = run_plate();
+    if (plate.chosen() && (geometry::read_number(settings_.sh_wd) > plate.pl_x ||
+                           geometry::read_number(settings_.sh_ht) > plate.pl_y)) {
         user.message("Sheet size exceeds Plate size.");
         return outcome;
     }
@@ -104,7 +115,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         // The plan applies the lasting changes ("Mixed Layout" and "Back
         // Side" unticked) as the sheets go; they stay after a stop too.
         ups_settings lasting = settings_;
-        mixed_sheets = ups_mixed_plan(lasting, forms, boxes, u, plate_);
+        mixed_sheets = ups_mixed_plan(lasting, forms, boxes, u, plate);
         if (!lasting.mixed && settings_.mixed) {
             settings_.mixed = false;
             settings_.back_side = false;
@@ -130,7 +141,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     } else {
         layouts.reserve(boxes.size());
         for (const auto& box : boxes) {
-            auto r = ups_sheet_layout(settings_, box, u, plate_);
+            auto r = ups_sheet_layout(settings_, box, u, plate);
             if (r.untick_back_side) {
                 settings_.back_side = false;
                 view_.back_side_enabled = false;
@@ -149,7 +160,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     ups_file_input file;
     file.settings = settings_;
     file.unit = u;
-    file.plate = plate_;
+    file.plate = plate;
     file.file_name = pdf_in.filename().string();
     file.date = base::current_date_string(clock_);
     file.sheet_count = sheet_count;

@@ -50,7 +50,12 @@ public:
     // plates. `custom` answers the colour popup's "Custom" row; `user`
     // shows the form's one message.
     ups_form form(ups_form::custom_color custom = {}, base::user_port* user = nullptr);
+    // The chosen plate's size and offsets, loaded from its preset; its name,
+    // boxes and description live in the settings, which the step carries.
     sheets::plate& plate() { return plate_; }
+    // The plate the writers receive: the preset's numbers with the settings'
+    // name, boxes and description.
+    sheets::plate run_plate() const;
     // The unit popup: every length converted, and the unit made the
     // application's preferred unit.
     void change_unit(geometry::unit to);

@@ -19,6 +19,18 @@ using geometry::read_number;
 
 int rows_of(const std::vector<std::string>* names) { return 1 + static_cast<int>(listed(names).size()); }
 
+scripts::setting_row<ups_settings, ups_form> plate_name_row() {
+    auto r = scripts::setting_rows<ups_settings, ups_form>::carried("plate_name", &ups_settings::plate_name);
+    // Choosing a plate ticks the side mark, which the line carries before
+    // the plate as it was recorded.
+    r.apply = [](ups_form& f, ups_settings& s, const std::string& v, geometry::unit) {
+        const bool r_mark = s.r_mark;
+        f.load_plate(v);
+        s.r_mark = r_mark;
+    };
+    return r;
+}
+
 }  // namespace
 
 ups_form::ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::unit u,
@@ -44,6 +56,7 @@ void ups_form::open() {
     s_.set_names = -1;
     select_set(set_rows_count() > 1 ? 1 : 0);
     p_ = sheets::plate{};
+    s_.plate_desc_size = p_.plate_desc_size;
     load_plate("None");
     set_mixed(false);
     s_.back_side = false;
@@ -83,22 +96,22 @@ void ups_form::select_plate(int row) {
 
 void ups_form::load_plate(std::string_view name) {
     if (sheets::is_none(name) || !presets_.plate_names || !presets_.plate_values) {
-        p_.name = "None";
-        p_.plate_desc.clear();
-        p_.side_lay = p_.sheet_outline = false;
+        s_.plate_name = "None";
+        s_.plate_desc.clear();
+        s_.side_lay = s_.sheet_outline = false;
         v_.plate_fields_enabled = false;
         v_.plate_caption.clear();
         return;
     }
     if (base::find_text(*presets_.plate_names, name) < 0) return;
-    p_.name = std::string(name);
+    s_.plate_name = std::string(name);
     defaults::plate_preset loaded{p_.pl_x, p_.pl_y, p_.pl_o, p_.pl_g, v_.plate_caption};
     defaults::load_plate_preset(name, *presets_.plate_names, listed(presets_.plate_values), u_, loaded);
     p_.pl_x = loaded.pl_x, p_.pl_y = loaded.pl_y, p_.pl_o = loaded.pl_o, p_.pl_g = loaded.pl_g;
     v_.plate_caption = loaded.label;
     s_.r_mark = true;
     v_.plate_fields_enabled = true;
-    p_.side_lay = p_.sheet_outline = true;
+    s_.side_lay = s_.sheet_outline = true;
 }
 
 void ups_form::change_unit(geometry::unit to) {
@@ -350,6 +363,13 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
         {t::carried("auto_size", &S::auto_size).edited_by(&ups_form::set_auto_size),
          t::carried("fit_page", &S::fit_page).edited_by(&ups_form::set_fit_page)},
         carried_mark_rows(),
+        // The plate, after everything else: its name loads this machine's
+        // preset of that name as the popup would (ticking both boxes), a
+        // name it lacks keeping the window's plate; the plate's boxes and
+        // description then take their recorded values.
+        {plate_name_row(), t::carried("sheet_outline", &S::sheet_outline),
+         t::carried("side_lay", &S::side_lay), t::carried("plate_desc", &S::plate_desc),
+         t::carried("plate_desc_size", &S::plate_desc_size, scripts::setting_kind::number)},
     })};
     return rows;
 }

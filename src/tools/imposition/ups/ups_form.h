@@ -94,7 +94,7 @@ private:
 };
 
 // The step's settings line: the 31 items "key~value" joined by "|", then
-// the layout modes, OPA marks and sheet centre mark a replay needs.
+// the layout modes, OPA marks, sheet centre mark and plate a replay needs.
 std::string ups_settings_line(const ups_settings& s);
 void write_ups_step(base::line_writer& script, const ups_settings& s);
 

@@ -57,6 +57,14 @@ struct ups_settings {
     std::string job_color = "0 0 0 1";
     std::string job_desc;
     std::string job_desc_size = "10";
+    // The plate: the popup's row text and its own fields. The plate's size
+    // and offsets come from the named preset; the writers receive them with
+    // these in one `sheets::plate`.
+    std::string plate_name = "None";
+    bool sheet_outline = false;
+    bool side_lay = false;
+    std::string plate_desc;
+    std::string plate_desc_size = "36";
 
     bool operator==(const ups_settings&) const = default;
 };

@@ -271,13 +271,13 @@ void ups_window::build_controls() {
     fill_plate_popup(plate_names_, state());
     connect(save_desc_, &QPushButton::clicked, this, [this] {
         sheets::save_descriptions(state().plate_desc_folder,
-                                  {ups().settings().job_desc, ups().plate().plate_desc}, user());
+                                  {ups().settings().job_desc, ups().settings().plate_desc}, user());
     });
     connect(load_desc_, &QPushButton::clicked, this, [this] {
         const auto pair = sheets::load_descriptions(state().plate_desc_folder, user());
         if (!pair) return;
-        sheets::apply_descriptions(*pair, ups().plate().chosen(), ups().settings().job_desc,
-                                   ups().plate().plate_desc,
+        sheets::apply_descriptions(*pair, !sheets::is_none(ups().settings().plate_name),
+                                   ups().settings().job_desc, ups().settings().plate_desc,
                                    [this](std::string_view title, const std::string& text) {
                                        return fill_description_variables(title, text, this);
                                    });
@@ -305,7 +305,12 @@ void ups_window::bind_controls() {
                                                         {"r_mark", r_mark_},
                                                         {"top_strip", top_strip_},
                                                         {"job_color_row", own_control{job_color_picker_}},
-                                                        {"job_color", job_color_}},
+                                                        {"job_color", job_color_},
+                                                        {"plate_name", own_control{plate_names_}},
+                                                        {"sheet_outline", sheet_outline_},
+                                                        {"side_lay", side_lay_},
+                                                        {"plate_desc", plate_desc_},
+                                                        {"plate_desc_size", plate_desc_size_}},
                                                        copies_.controls()}));
 }
 
@@ -323,7 +328,7 @@ void ups_window::edit_description(bool job) {
     const std::string text =
         ui::edit_description(state(), from_qt((job ? copies_.layout.job_desc : plate_desc_)->text()), this);
     change([this, job, &text](ups_form&) {
-        (job ? ups().settings().job_desc : ups().plate().plate_desc) = text;
+        (job ? ups().settings().job_desc : ups().settings().plate_desc) = text;
     });
 }
 
@@ -344,13 +349,6 @@ void ups_window::wire_controls() {
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int row) { change_unit(row); });
     wire_plate(wiring, plate_names_);
     bindings_.wire(wiring, [this] { return geometry::unit_from_text(state().pref_unit); });
-    // The plate's own fields and boxes write the chosen plate, not the settings.
-    wiring.on_text(plate_desc_,
-                   [this](ups_form&, std::string v) { ups().plate().plate_desc = std::move(v); });
-    wiring.on_text(plate_desc_size_,
-                   [this](ups_form&, std::string v) { ups().plate().plate_desc_size = std::move(v); });
-    wiring.on_tick(side_lay_, [this](ups_form&, bool on) { ups().plate().side_lay = on; });
-    wiring.on_tick(sheet_outline_, [this](ups_form&, bool on) { ups().plate().sheet_outline = on; });
     connect(cut_color_picker_, &color_picker::row_changed, this, [this](int row) {
         change([&](ups_form& f) {
             geometry::choose_cut_color(f, ups().settings(), row,
@@ -371,15 +369,10 @@ void ups_window::show_form() {
     showing_ = true;
     const ups_settings& s = ups().settings();
     const ups_view& v = ups().view();
-    const sheets::plate& p = ups().plate();
     show_index(set_names_, s.set_names);
-    const int plate_row = plate_names_->findText(to_qt(p.name), Qt::MatchFixedString);
+    const int plate_row = plate_names_->findText(to_qt(s.plate_name), Qt::MatchFixedString);
     show_index(plate_names_, plate_row < 0 ? 0 : plate_row);
     bindings_.show(s);
-    show_text(plate_desc_, p.plate_desc);
-    show_text(plate_desc_size_, p.plate_desc_size);
-    show_tick(side_lay_, p.side_lay);
-    show_tick(sheet_outline_, p.sheet_outline);
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     job_color_picker_->select_row(geometry::color_row_index(s.job_color_row), change_report::silent);
     for (reporting_line_edit* f : copies_.layout.margins()) f->setEnabled(v.margins_enabled);

@@ -300,10 +300,10 @@ TEST(ups_engine, plate_pieces_drawn_by_the_engine) {
     fixed_clock clock;
     ups_engine engine(state, clock);
     engine.settings() = s;
-    engine.plate().name = "Plate 20";
+    engine.settings().plate_name = "Plate 20";
     engine.plate().pl_x = 340, engine.plate().pl_y = 500, engine.plate().pl_o = 20, engine.plate().pl_g = 10;
-    engine.plate().sheet_outline = engine.plate().side_lay = true;
-    engine.plate().plate_desc = "Plate [page] of [filename]";
+    engine.settings().sheet_outline = engine.settings().side_lay = true;
+    engine.settings().plate_desc = "Plate [page] of [filename]";
     const std::string input = coloured_pages(1);
     const auto in = r.dir / "in.pdf";
     test::write_bytes(in, input);

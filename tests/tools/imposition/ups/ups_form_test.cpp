@@ -337,16 +337,16 @@ TEST(ups_form, sheet_sets_and_plates) {
     // A colour naming no row of the popup selects Black, never an empty text.
     EXPECT_EQ(f.s.cut_color_picker, 0);
     EXPECT_EQ(f.s.cut_mark_color, "0 0 0 1");
-    EXPECT_FALSE(f.p.chosen());
+    EXPECT_EQ(f.s.plate_name, "None");
     form.select_plate(1);
-    EXPECT_TRUE(f.p.chosen());
+    EXPECT_EQ(f.s.plate_name, "GTO");
     EXPECT_EQ(f.v.plate_caption, "720.00x520.00");
     EXPECT_DOUBLE_EQ(f.p.pl_g, 10);
     EXPECT_TRUE(f.s.r_mark);
-    EXPECT_TRUE(f.p.side_lay && f.p.sheet_outline);
+    EXPECT_TRUE(f.s.side_lay && f.s.sheet_outline);
     form.select_plate(0);
-    EXPECT_FALSE(f.p.chosen());
-    EXPECT_FALSE(f.p.side_lay);
+    EXPECT_EQ(f.s.plate_name, "None");
+    EXPECT_FALSE(f.s.side_lay);
     EXPECT_EQ(f.v.plate_caption, "");
     // "None" leaves the plate's values; a plate without an offset line keeps
     // the one before.
@@ -414,7 +414,9 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
         "turn", "tumble", "head", "orientation", "fill_blanks", "c_margin", "flip_back", "opa", "s_margin",
         "t_margin", "w_margin", "sheet_centre",
         // Carried after them, as they change the sheet.
-        "auto_size", "fit_page", "r_mark", "top_strip", "job_color_row", "job_color"};
+        "auto_size", "fit_page", "r_mark", "top_strip", "job_color_row", "job_color",
+        // The plate, last.
+        "plate_name", "sheet_outline", "side_lay", "plate_desc", "plate_desc_size"};
     ASSERT_EQ(items.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(items[i].key, keys[i]) << i;
     EXPECT_EQ(line.rfind("set_names~0|sh_wd~", 0), 0u);
@@ -446,6 +448,44 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
     });
     EXPECT_FALSE(h.s.mixed);
     EXPECT_EQ(h.s.job_desc, "Jo x");
+}
+
+TEST(ups_form, replayed_plate_loads_this_machines_preset) {
+    form_fixture f;
+    f.plate_names = {"GTO"};
+    f.plate_values = {
+        "GTO:type:plate\rGTO:pref_unit:mm\rGTO:pl_wd:720\rGTO:pl_ht:520\rGTO:pl_o:12\rGTO:pl_g:10"};
+    auto form = f.form();
+    form.open();
+    // The name loads the preset; the boxes and text then apply as recorded,
+    // and the side mark stays as the line had it.
+    form.apply_line(
+        "r_mark~0|plate_name~gto|sheet_outline~0|side_lay~1|plate_desc~P [page]|plate_desc_size~20");
+    EXPECT_EQ(f.s.plate_name, "gto");
+    EXPECT_DOUBLE_EQ(f.p.pl_x, 720);
+    EXPECT_EQ(f.v.plate_caption, "720.00x520.00");
+    EXPECT_TRUE(f.v.plate_fields_enabled);
+    EXPECT_FALSE(f.s.sheet_outline);
+    EXPECT_TRUE(f.s.side_lay);
+    EXPECT_FALSE(f.s.r_mark);
+    EXPECT_EQ(f.s.plate_desc, "P [page]");
+    EXPECT_EQ(f.s.plate_desc_size, "20");
+    // A line recorded without the plate, or naming a plate this machine
+    // lacks, keeps the window's plate.
+    for (const char* line : {"rows~2|inner~1", "plate_name~Other"}) {
+        form.apply_line(line);
+        EXPECT_EQ(f.s.plate_name, "gto") << line;
+        EXPECT_FALSE(f.s.sheet_outline) << line;
+        EXPECT_TRUE(f.s.side_lay) << line;
+        EXPECT_EQ(f.s.plate_desc, "P [page]") << line;
+        EXPECT_EQ(f.s.plate_desc_size, "20") << line;
+    }
+    EXPECT_DOUBLE_EQ(f.p.pl_x, 720);
+    // "None" takes the plate away.
+    form.apply_line("plate_name~None");
+    EXPECT_EQ(f.s.plate_name, "None");
+    EXPECT_FALSE(f.s.side_lay || f.s.sheet_outline);
+    EXPECT_EQ(f.s.plate_desc, "");
 }
 
 }  // namespace
