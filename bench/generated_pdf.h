@@ -226,7 +226,8 @@ inline std::string descending_object_stream_pdf(int count) {
     const long xref_at = static_cast<long>(out.size());
     at[static_cast<std::size_t>(xref_number)] = xref_at;
     row(0, 0, 0xffff);
-    for (int n = 1; n <= stream_number; ++n) row(1, static_cast<std::uint32_t>(at[static_cast<std::size_t>(n)]), 0);
+    for (int n = 1; n <= stream_number; ++n)
+        row(1, static_cast<std::uint32_t>(at[static_cast<std::size_t>(n)]), 0);
     for (std::size_t k = 0; k < bodies.size(); ++k)
         row(2, static_cast<std::uint32_t>(stream_number), static_cast<std::uint32_t>(k));
     row(1, static_cast<std::uint32_t>(xref_at), 0);
@@ -280,7 +281,8 @@ inline const std::vector<worst_shape>& worst_shapes() {
         {"ten_thousand_pages_under_a_node_of_a_hundred_thousand_keys", 10'000, true, false,
          [] {
              std::string keys;
-             for (int i = 0; i < 100'000; ++i) keys += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
+             for (int i = 0; i < 100'000; ++i)
+                 keys += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
              return generate_pdf(10'000, "[0 0 595 842]", {}, keys);
          }},
         {"hundred_thousand_objects_stored_in_descending_order", 1, true, false,

@@ -162,7 +162,8 @@ TEST(page_reader_forms, truncated_and_damaged_files_never_crash_or_hang) {
                 damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
             test::read_result r;
             test::analyze_file(r, damaged);
-            if (!r.ok) EXPECT_FALSE(r.port.messages.empty()) << "trial " << trial << ": refused without a word";
+            if (!r.ok)
+                EXPECT_FALSE(r.port.messages.empty()) << "trial " << trial << ": refused without a word";
             if (r.ok) {
                 get_page_objects(r.state, reference_number(r.state.pages[0]), r.port);
                 EXPECT_EQ(r.state.page_dim.size(), r.state.pages.size());

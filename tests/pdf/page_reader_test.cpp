@@ -133,13 +133,14 @@ TEST(page_tree, a_node_of_many_entries_gives_each_inherited_key_once) {
         std::string keys;
         for (int i = 0; i < extra_keys; ++i) keys += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
         read_result r;
-        analyze_file(r, classic_pdf({{1, catalog},
-                                     {2, "<< /Type /Pages " + keys +
-                                             "/Rotate 90 /MediaBox [0 0 612 792] /Rotate 0 /MediaBox [0 0 1 1] "
-                                             "/Kids [3 0 R 4 0 R] /Count 2 >>"},
-                                     {3, page(2)},
-                                     {4, page(2, "/MediaBox [0 0 500 400]")}},
-                                    1));
+        analyze_file(r,
+                     classic_pdf({{1, catalog},
+                                  {2, "<< /Type /Pages " + keys +
+                                          "/Rotate 90 /MediaBox [0 0 612 792] /Rotate 0 /MediaBox [0 0 1 1] "
+                                          "/Kids [3 0 R 4 0 R] /Count 2 >>"},
+                                  {3, page(2)},
+                                  {4, page(2, "/MediaBox [0 0 500 400]")}},
+                                 1));
         ASSERT_TRUE(r.ok) << extra_keys;
         EXPECT_EQ(r.state.page_dim, (std::vector<std::string>{"0 0 792 612", "0 0 400 500"})) << extra_keys;
         EXPECT_EQ(node_value(r.state, 2, "K4999", r.port).value_or(""), extra_keys ? "4999" : "");

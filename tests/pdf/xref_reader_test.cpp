@@ -600,7 +600,8 @@ TEST(get_object, objects_stored_in_another_order_than_their_header_end_at_the_ne
                                      " /Length " + std::to_string(header.size() + data.size()) +
                                      " >>\nstream\n" + header + data + "\nendstream");
     const auto at = static_cast<std::int64_t>(h.bytes.size());
-    h.add_xref_stream(7, {{1, one, 0}, {2, 6, 0}, {2, 6, 1}, {2, 6, 2}, {2, 6, 3}, {1, packed, 0}, {1, at, 0}},
+    h.add_xref_stream(7,
+                      {{1, one, 0}, {2, 6, 0}, {2, 6, 1}, {2, 6, 2}, {2, 6, 3}, {1, packed, 0}, {1, at, 0}},
                       "/Index [1 7] /Size 8");
     h.startxref(at);
     read_result r;

@@ -67,7 +67,7 @@ std::string run(const std::string& colour, std::string_view utf8) {
 std::string album_desc_part(std::string_view desc, int n) {
     const auto parts = base::split_text(desc, '^');
     return n >= 1 && n <= album_desc_parts && n <= static_cast<int>(parts.size()) ? std::string(parts[n - 1])
-                                                                   : std::string();
+                                                                                  : std::string();
 }
 
 std::string album_desc_with_var(std::string_view part, const album_desc_page& p) {

@@ -269,7 +269,9 @@ TEST_F(AlbumRun, CombinedAlbumWithASplitImage) {
 TEST_F(AlbumRun, CharactersTheFontCannotPrintAreNamedOnceAfterTheRun) {
     album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, false);
     album_settings s;
-    s.desc = "\xc5\x81\xc3\xb3" "d\xc5\xba [var]";
+    s.desc =
+        "\xc5\x81\xc3\xb3"
+        "d\xc5\xba [var]";
     s.var_page = {"0"};
     s.var_data = {"Dvo\xc5\x99\xc3\xa1k"};
     ASSERT_TRUE(run(s, list).finished);
