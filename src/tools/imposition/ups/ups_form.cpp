@@ -95,7 +95,9 @@ void ups_form::select_plate(int row) {
 }
 
 void ups_form::load_plate(std::string_view name) {
-    if (sheets::is_none(name) || !presets_.plate_names || !presets_.plate_values) {
+    // A replayed plate this machine lacks places the sheet on no plate.
+    if (sheets::is_none(name) || !presets_.plate_names || !presets_.plate_values ||
+        base::find_text(*presets_.plate_names, name) < 0) {
         s_.plate_name = "None";
         s_.plate_desc.clear();
         s_.side_lay = s_.sheet_outline = false;
@@ -103,7 +105,6 @@ void ups_form::load_plate(std::string_view name) {
         v_.plate_caption.clear();
         return;
     }
-    if (base::find_text(*presets_.plate_names, name) < 0) return;
     s_.plate_name = std::string(name);
     defaults::plate_preset loaded{p_.pl_x, p_.pl_y, p_.pl_o, p_.pl_g, v_.plate_caption};
     defaults::load_plate_preset(name, *presets_.plate_names, listed(presets_.plate_values), u_, loaded);

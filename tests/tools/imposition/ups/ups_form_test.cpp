@@ -470,22 +470,24 @@ TEST(ups_form, replayed_plate_loads_this_machines_preset) {
     EXPECT_FALSE(f.s.r_mark);
     EXPECT_EQ(f.s.plate_desc, "P [page]");
     EXPECT_EQ(f.s.plate_desc_size, "20");
-    // A line recorded without the plate, or naming a plate this machine
-    // lacks, keeps the window's plate.
-    for (const char* line : {"rows~2|inner~1", "plate_name~Other"}) {
-        form.apply_line(line);
-        EXPECT_EQ(f.s.plate_name, "gto") << line;
-        EXPECT_FALSE(f.s.sheet_outline) << line;
-        EXPECT_TRUE(f.s.side_lay) << line;
-        EXPECT_EQ(f.s.plate_desc, "P [page]") << line;
-        EXPECT_EQ(f.s.plate_desc_size, "20") << line;
-    }
+    // A line recorded without the plate keeps the window's plate.
+    form.apply_line("rows~2|inner~1");
+    EXPECT_EQ(f.s.plate_name, "gto");
+    EXPECT_FALSE(f.s.sheet_outline);
+    EXPECT_TRUE(f.s.side_lay);
+    EXPECT_EQ(f.s.plate_desc, "P [page]");
+    EXPECT_EQ(f.s.plate_desc_size, "20");
     EXPECT_DOUBLE_EQ(f.p.pl_x, 720);
-    // "None" takes the plate away.
-    form.apply_line("plate_name~None");
-    EXPECT_EQ(f.s.plate_name, "None");
-    EXPECT_FALSE(f.s.side_lay || f.s.sheet_outline);
-    EXPECT_EQ(f.s.plate_desc, "");
+    // "None", or a plate this machine lacks, takes the plate away, as the
+    // gang-up and signature steps do.
+    for (const char* line : {"plate_name~None", "plate_name~Other"}) {
+        form.apply_line("plate_name~gto");
+        form.apply_line(line);
+        EXPECT_EQ(f.s.plate_name, "None") << line;
+        EXPECT_FALSE(f.s.side_lay || f.s.sheet_outline) << line;
+        EXPECT_EQ(f.s.plate_desc, "") << line;
+        EXPECT_FALSE(f.v.plate_fields_enabled) << line;
+    }
 }
 
 }  // namespace
