@@ -19,6 +19,13 @@ cut_list cut_list_text(const std::vector<std::string>& parts, std::string_view s
     return cut;
 }
 
+std::string with_left_out_line(const cut_list& cut, std::string_view one, std::string_view many,
+                               std::string_view before) {
+    if (cut.left_out == 0) return cut.text;
+    return cut.text + "\r" + std::string(before) + std::to_string(cut.left_out) +
+           std::string(cut.left_out == 1 ? one : many);
+}
+
 std::string number_ranges_text(std::vector<std::int64_t> numbers) {
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());

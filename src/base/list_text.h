@@ -27,6 +27,12 @@ struct cut_list {
 cut_list cut_list_text(const std::vector<std::string>& parts, std::string_view separator,
                        std::size_t max_parts, std::size_t max_chars = limits::max_listed_chars);
 
+// The cut list's text and, where it left parts out, a line that counts
+// them: `before`, the count, then `one` or `many` (" more image cannot be
+// placed." / " more images cannot be placed.").
+std::string with_left_out_line(const cut_list& cut, std::string_view one, std::string_view many,
+                               std::string_view before = {});
+
 // "3, 7, 8, 10–3000": the numbers ascending without repeats, each run of
 // three or more consecutive numbers as its first and last joined by the en
 // dash. A list

@@ -70,9 +70,12 @@ std::optional<std::string_view> node_value(reader_state& state, std::int64_t n, 
     if (found == state.node_entries.end()) {
         reader_state::node_dictionary node;
         node.entries = dict_entries(object_value(get_object(state, n, user)));
-        // A page or node holds a handful of entries, walked faster than hashed.
-        if (node.entries.size() > small_node_entries)
+        // A page or node holds a handful of entries, walked faster than
+        // hashed; a node of many is kept by name instead.
+        if (node.entries.size() > small_node_entries) {
             for (const auto& [name, value] : node.entries) node.by_name.emplace(name, value);
+            node.entries = {};
+        }
         found = state.node_entries.emplace(n, std::move(node)).first;
     }
     const reader_state::node_dictionary& node = found->second;

@@ -161,8 +161,8 @@ struct reader_state {
     std::vector<std::int64_t> got_objects;   // examined since the writer emptied it
     // Top-level entries of the page-tree nodes and pages read so far (views
     // into mb or cob_obj), so that an inherited key costs one parse per node
-    // however many pages share it. A node of many entries also gets them by
-    // name (the first of a name wins), so a lookup never walks all of them.
+    // however many pages share it. A node of many entries is kept by name
+    // instead (the first of a name wins), so a lookup never walks them all.
     struct node_dictionary {
         std::vector<std::pair<std::string_view, std::string_view>> entries;
         std::unordered_map<std::string_view, std::string_view> by_name;

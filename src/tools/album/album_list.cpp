@@ -193,11 +193,8 @@ album_intake_result album_list::intake_pictures(
         for (const std::string& name : unreadable) lines.push_back(name + " is not a readable JPEG file.");
         const base::cut_list cut = base::cut_list_text(lines, "\r", base::limits::max_listed_lines,
                                                        base::limits::max_listed_lines_chars);
-        std::string text = cut.text;
-        if (cut.left_out == 1) text += "\r1 more file is not a readable JPEG file.";
-        if (cut.left_out > 1)
-            text += "\r" + std::to_string(cut.left_out) + " more files are not readable JPEG files.";
-        user.message(text);
+        user.message(base::with_left_out_line(cut, " more file is not a readable JPEG file.",
+                                              " more files are not readable JPEG files."));
     }
     result.flagged = auto_size_rows(options, user);
     show_pages();

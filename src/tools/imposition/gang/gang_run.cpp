@@ -26,11 +26,7 @@ std::string gang_left_off_lines(const std::vector<std::string>& lines) {
     if (lines.empty()) return {};
     const base::cut_list cut =
         base::cut_list_text(lines, "\r", base::limits::max_listed_lines, std::string::npos);
-    std::string text = "\r" + cut.text;
-    if (cut.left_out > 0)
-        text += "\rPages were also left off " + std::to_string(cut.left_out) +
-                (cut.left_out == 1 ? " more sheet." : " more sheets.");
-    return text;
+    return "\r" + base::with_left_out_line(cut, " more sheet.", " more sheets.", "Pages were also left off ");
 }
 
 base::settings_line gang_settings_line(const gang_settings& s) {

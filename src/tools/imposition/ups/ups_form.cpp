@@ -366,7 +366,7 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
         carried_mark_rows(),
         // The plate, after everything else: its name loads this machine's
         // preset of that name as the popup would (ticking both boxes), a
-        // name it lacks keeping the window's plate; the plate's boxes and
+        // name it lacks placing the sheet on no plate; the plate's boxes and
         // description then take their recorded values.
         {plate_name_row(), t::carried("sheet_outline", &S::sheet_outline),
          t::carried("side_lay", &S::side_lay), t::carried("plate_desc", &S::plate_desc),

@@ -20,11 +20,7 @@ double points_of(double length, geometry::unit u) {
 // mixed sizes would otherwise ask for a box per page.
 std::string uncovered_text(const base::numbered_texts& uncovered) {
     const base::cut_list cut = uncovered.lines("page", "pages", base::limits::max_listed_lines_chars);
-    std::string text = cut.text;
-    if (cut.left_out > 0)
-        text += "\r" + std::to_string(cut.left_out) +
-                (cut.left_out == 1 ? " more page length differs." : " more page lengths differ.");
-    return text;
+    return base::with_left_out_line(cut, " more page length differs.", " more page lengths differ.");
 }
 
 }  // namespace

@@ -50,10 +50,8 @@ public:
         if (texts_.empty()) return {};
         const base::cut_list cut = base::cut_list_text(texts_, "\r", base::limits::max_listed_lines,
                                                        base::limits::max_listed_lines_chars);
-        std::string t = cut.text;
-        if (cut.left_out > 0)
-            t += "\r" + std::to_string(cut.left_out) + (cut.left_out == 1 ? " more image" : " more images") +
-                 " cannot be placed.";
+        const std::string t =
+            base::with_left_out_line(cut, " more image cannot be placed.", " more images cannot be placed.");
         if (pages_.empty()) return t;
         return t +
                (records ? "\rThese records were written without their image: "

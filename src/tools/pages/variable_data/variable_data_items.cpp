@@ -448,11 +448,7 @@ void barcode_refusals::add(const std::string& text, std::int64_t page) { values_
 std::string barcode_refusals::text(bool records) const {
     if (values_.empty()) return {};
     const base::cut_list cut = values_.lines("page", "pages");
-    std::string t = cut.text;
-    if (cut.left_out > 0)
-        t += "\r" + std::to_string(cut.left_out) + (cut.left_out == 1 ? " more value" : " more values") +
-             " cannot be drawn.";
-    return t +
+    return base::with_left_out_line(cut, " more value cannot be drawn.", " more values cannot be drawn.") +
            (records ? "\rThese records were written without their barcode: "
                     : "\rThese pages were written without their barcode: ") +
            base::number_ranges_text(values_.numbers()) + ".";
